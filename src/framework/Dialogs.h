@@ -1,0 +1,41 @@
+#pragma once
+// Message boxes, questions and file dialogs. All go through one hook so that a test
+// answers them (and sees what was asked) without a modal dialog ever blocking.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+enum class DialogAnswer { OK, Cancel, Yes, No };
+
+struct DialogRequest {
+    QString kind;          // "message", "question", "open", "save", "folder"
+    QString text;          // the message or the dialog's prompt
+    QStringList buttons;   // button captions, default first
+    QString filter;        // file dialogs: the file-type filter
+    QString suggested;     // save dialog: the suggested file name
+};
+
+struct DialogReply {
+    DialogAnswer answer = DialogAnswer::OK;
+    QString path;          // file dialogs: the chosen path ("" = cancelled)
+    int button = 0;        // index of the button pressed
+};
+
+// Installs a hook that answers every dialog instead of showing it; pass {} to remove.
+void SetDialogHook(std::function<DialogReply(const DialogRequest&)> hook);
+// Every request made since the last call (the hook sees them too).
+QStringList TakeDialogLog();
+
+// A message box with an OK button.
+void MsgBox(const QString& text);
+// A question with Yes, No and Cancel (cancelable) or Yes and No.
+DialogAnswer AskYesNoCancel(const QString& text, bool cancelable = true);
+// A question with custom buttons; returns the index of the button pressed (-1 cancelled).
+int AskButtons(const QString& text, const QStringList& buttons, int defaultButton = 0, int cancelButton = -1);
+// File dialogs; "" when cancelled.
+QString GetOpenFilePath(const QString& prompt, const QString& filter);
+QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter);
+QString GetFolderPath(const QString& prompt);
+// Opens a URL in the desktop's browser or mail client (through the hook in tests).
+bool ShowURL(const QString& url);

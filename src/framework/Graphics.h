@@ -1,0 +1,117 @@
+#pragma once
+// Drawing with the program's own semantics over QPainter: a fore colour and pen width
+// for lines and shapes, a text font, size (points; one point is one pixel on screen,
+// 1/72 inch on paper) and style, strings drawn at their baseline, and pictures.
+// The same Graphics serves windows, off-screen pictures and printer pages.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+// Packs &hRRGGBB into a QColor and back.
+QColor RGBColor(quint32 rgb);
+quint32 ColorToRGB(const QColor& c);
+
+class Picture;
+
+class Graphics {
+public:
+    // Draws with painter over an area of width by height units.
+    Graphics(QPainter* painter, int width, int height);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    QPainter* Painter() const { return m_p; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    QColor ForeColor() const { return m_fore; }
+    void SetForeColor(const QColor& c);
+    void SetForeColor(quint32 rgb) { SetForeColor(RGBColor(rgb)); }
+    int PenWidth() const { return m_penWidth; }
+    int PenHeight() const { return m_penHeight; }
+    void SetPenWidth(int w);
+    void SetPenHeight(int h);
+    // Antialiasing is off by default so that pixels land where the coordinates say.
+    void SetAntialias(bool on);
+
+    QString TextFont() const { return m_family; }
+    void SetTextFont(const QString& family);      // "System" or "" is the default sans font
+    double TextSize() const { return m_size; }
+    void SetTextSize(double size);                // 0 is the default size (12)
+    bool Bold() const { return m_bold; }
+    void SetBold(bool b);
+    bool Italic() const { return m_italic; }
+    void SetItalic(bool b);
+    bool Underline() const { return m_underline; }
+    void SetUnderline(bool b);
+
+    // Text drawn with its baseline at y; with wrapWidth > 0 the text wraps at that width.
+    void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
+    double StringWidth(const QString& text) const;
+    double StringHeight(const QString& text, double wrapWidth) const;
+    double TextHeight() const;      // line height
+    double TextAscent() const;
+
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRect(double x, double y, double w, double h);
+    void FillRect(double x, double y, double w, double h);
+    void DrawOval(double x, double y, double w, double h);
+    void FillOval(double x, double y, double w, double h);
+    void DrawRoundRect(double x, double y, double w, double h, double ovalW, double ovalH);
+    void FillRoundRect(double x, double y, double w, double h, double ovalW, double ovalH);
+    // Points as x1, y1, x2, y2, ... (the program's polygon arrays start at index 1).
+    void DrawPolygon(const QVector<double>& xy);
+    void FillPolygon(const QVector<double>& xy);
+    void ClearRect(double x, double y, double w, double h);   // fills with white
+
+    void DrawPicture(const QImage& img, double x, double y);
+    void DrawPicture(const QImage& img, double x, double y, double w, double h,
+                     double srcX, double srcY, double srcW, double srcH);
+    void DrawPicture(const Picture& pic, double x, double y);
+
+    // Clip to a rectangle until the next ClearClip.
+    void SetClip(double x, double y, double w, double h);
+    void ClearClip();
+
+private:
+    void applyPen();
+    void applyFont();
+    QPainter* m_p;
+    int m_width, m_height;
+    QColor m_fore = Qt::black;
+    int m_penWidth = 1, m_penHeight = 1;
+    QString m_family;
+    double m_size = 0;
+    bool m_bold = false, m_italic = false, m_underline = false;
+};
+
+// An off-screen picture with its own Graphics.
+class Picture {
+public:
+    Picture() = default;
+    Picture(int width, int height);   // white, 32-bit
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    ~Picture();
+
+    bool IsNull() const { return m_image.isNull(); }
+    int Width() const { return m_image.width(); }
+    int Height() const { return m_image.height(); }
+    // The picture's Graphics, made on first use; ends when the picture is copied or destroyed.
+    Graphics& graphics();
+    const QImage& Image() const;
+    QImage& Image();
+    // Ends any drawing in progress so Image() is complete.
+    void EndDrawing();
+    bool Save(const QString& path) const;
+
+private:
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<Graphics> m_graphics;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// An HTTP client control over QNetworkAccessManager: asynchronous GET and POST with
+// PageReceived, DownloadComplete and Error events on the main thread, GET into a file,
+// and a blocking GET with a time-out.
+
+#include "Control.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class HTTPSocket : public QObject, public Control {
+    Q_OBJECT
+public:
+    HTTPSocket(Window* w, const QString& name, int index = -1);
+    explicit HTTPSocket(QObject* parent = nullptr);   // one that belongs to no window
+    ~HTTPSocket() override;
+
+    void SetRequestHeader(const QString& name, const QString& value);
+    void ClearRequestHeaders();
+    // Form fields sent by the next Post, url-encoded.
+    void SetFormData(const QHash<QString, QString>& fields);
+    void SetPostContent(const QByteArray& content, const QString& contentType);
+    int Yield = 0;   // kept for callers that set it; events always come on the main thread
+
+    void Get(const QString& url);
+    void Post(const QString& url);
+    void GetToFile(const QString& url, const QString& path);
+    // Waits up to timeoutSeconds for the page; returns the content ("" on error or time-out).
+    QByteArray SendSync(const QString& method, const QString& url, int timeoutSeconds);
+    QByteArray GetSync(const QString& url, int timeoutSeconds) { return SendSync("GET", url, timeoutSeconds); }
+
+    void Disconnect();             // aborts the request in flight
+    bool IsBusy() const;
+    int HTTPStatusCode() const { return m_status; }
+    int ErrorCode() const { return m_error; }
+    QString PageHeader(const QString& name) const;
+
+    // Events.
+    std::function<void(const QString& url, int httpStatus, const QByteArray& content)> PageReceived;
+    std::function<void(const QString& url, int httpStatus, const QString& path)> DownloadComplete;
+    std::function<void(int code)> Error;
+
+private:
+    void start(const QString& method, const QString& url, const QString& toFile);
+    void finished(QNetworkReply* r);
+    QNetworkAccessManager* m_nam;
+    QPointer<QNetworkReply> m_reply;
+    QHash<QString, QString> m_headers;
+    QByteArray m_postContent;
+    QString m_postType;
+    QString m_toFile;
+    QHash<QByteArray, QByteArray> m_replyHeaders;
+    int m_status = 0;
+    int m_error = 0;
+};

@@ -1,0 +1,151 @@
+#pragma once
+// A list of rows and columns of cell texts with tags, check boxes, editable cells,
+// headings, column widths in the width text form ("30,*,20%"), sorting, custom cell
+// painting, the selected row (-1 for none) and hierarchical rows.
+
+#include "Control.h"
+
+#include <QColor>
+#include <QTableWidget>
+#include <QVariant>
+#include <functional>
+
+class Graphics;
+
+class ListBox : public QTableWidget, public Control {
+    Q_OBJECT
+public:
+    // Cell types: the column's or cell's kind.
+    enum CellType { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
+
+    ListBox(Window* w, const QString& name, int index = -1);
+
+    // Columns and headings.
+    int ColumnCount() const { return columnCount(); }
+    void SetColumnCount(int n);
+    // Width text: entries separated by commas, each pixels ("30"), a percentage of the
+    // list's width ("20%") or a share of what remains ("*", "2*"); missing entries are "*".
+    void SetColumnWidths(const QString& widths);
+    QString ColumnWidths() const { return m_columnWidths; }
+    int ColumnWidthActual(int col) const { return columnWidth(col); }
+    bool HasHeading() const { return m_hasHeading; }
+    void SetHasHeading(bool on);
+    QString Heading(int col) const;
+    void SetHeading(int col, const QString& text);
+    // All headings at once, separated by tabs, as the form does: "Year\tSales\t...".
+    void SetInitialValue(const QString& tabbedHeadings);
+    void SetColumnAlignment(int col, int align);   // 0 default, 1 left, 2 centre, 3 right, 4 decimal (right)
+    int ColumnAlignment(int col) const;
+    void SetColumnType(int col, CellType t);
+    CellType ColumnType(int col) const;
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int h);
+    bool GridLinesHorizontal = false, GridLinesVertical = false;
+    void SetGridLines(bool horizontal, bool vertical);
+
+    // Rows.
+    int ListCount() const { return rowCount(); }
+    void AddRow(const QStringList& cells);           // cell 0 first; returns via LastIndex
+    void AddRow(const QString& cell0) { AddRow(QStringList{cell0}); }
+    void InsertRow(int row, const QStringList& cells);
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    int LastIndex() const { return m_lastIndex; }
+    QString Cell(int row, int col) const;
+    void SetCell(int row, int col, const QString& text);
+    QString List(int row) const { return Cell(row, 0); }
+    QVariant RowTag(int row) const;
+    void SetRowTag(int row, const QVariant& tag);
+    QVariant CellTag(int row, int col) const;
+    void SetCellTag(int row, int col, const QVariant& tag);
+    bool CellCheck(int row, int col) const;
+    void SetCellCheck(int row, int col, bool on);
+    CellType CellTypeAt(int row, int col) const;
+    void SetCellType(int row, int col, CellType t);
+    void SetCellAlignment(int row, int col, int align);
+    void SetCellBold(int row, int col, bool on);
+    void SetCellTextColor(int row, int col, const QColor& c);   // invalid colour: default
+    void SetCellBackColor(int row, int col, const QColor& c);
+
+    // Selection: the selected row, -1 for none.
+    int ListIndex() const;
+    void SetListIndex(int row);       // raises Change when it differs
+    bool Selected(int row) const;
+    void SetSelected(int row, bool on);
+    int SelCount() const;
+    void SetMultipleSelection(bool on);
+
+    // Editing a cell in place; the edit ends with Return, Tab or focus loss.
+    void EditCell(int row, int col);
+    bool IsEditing() const;
+    int EditRow() const { return m_editRow; }
+    int EditColumn() const { return m_editCol; }
+    QString ActiveCellText() const;
+
+    // Sorting.
+    int SortedColumn() const { return m_sortedColumn; }
+    void SetSortedColumn(int col) { m_sortedColumn = col; }
+    int ColumnSortDirection(int col) const;      // 1 ascending, -1 descending, 0 none
+    void SetColumnSortDirection(int col, int dir);
+    void Sort();
+    // Rows compared with CompareRows when it is set (return true when handled, result -1/0/1).
+    std::function<bool(int row1, int row2, int col, int& result)> CompareRows;
+
+    // Hierarchical rows.
+    void AddFolder(const QStringList& cells);
+    bool RowIsFolder(int row) const;
+    int RowDepth(int row) const;
+    bool Expanded(int row) const;
+    void SetExpanded(int row, bool on);
+    std::function<void(int row)> ExpandRow;
+    std::function<void(int row)> CollapseRow;
+
+    // Scrolling.
+    int ScrollPosition() const;
+    void SetScrollPosition(int row);
+
+    // Row and column at a point in list coordinates (-1 when none).
+    int RowFromXY(int x, int y) const;
+    int ColumnFromXY(int x, int y) const;
+
+    // Events.
+    std::function<void()> Change;
+    std::function<bool(int row, int col, int x, int y)> CellClick;
+    std::function<void(int row, int col)> CellAction;          // an edit ended with a change
+    std::function<void(int row, int col)> CellGotFocus;
+    std::function<void(int row, int col)> CellLostFocus;
+    std::function<bool(int row, int col, const QString& key)> CellKeyDown;
+    std::function<bool(const QString& key)> KeyDown;
+    std::function<void()> DoubleClick;
+    std::function<bool(int col)> HeaderPressed;
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void(int x, int y)> ContextMenu;
+    // Painting: g covers the cell; x, y are where the text would be drawn (baseline).
+    std::function<bool(Graphics& g, int row, int col)> CellBackgroundPaint;
+    std::function<bool(Graphics& g, int row, int col, int x, int y)> CellTextPaint;
+
+    // Printing and pictures of the list use the same cell texts and colours.
+    QColor CellTextColor(int row, int col) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void ApplyFont() override;
+
+private:
+    friend class ListBoxDelegate;
+    void applyColumnWidths();
+    void finishEdit(bool commit);
+    QString m_columnWidths;
+    bool m_hasHeading = false;
+    int m_lastIndex = -1;
+    int m_sortedColumn = -1;
+    int m_editRow = -1, m_editCol = -1;
+    QVector<int> m_columnTypes;
+    QVector<int> m_columnAlign;
+    QVector<int> m_sortDir;
+    int m_lastListIndex = -1;
+};

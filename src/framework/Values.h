@@ -1,0 +1,57 @@
+#pragma once
+// Value helpers shared by every window: number masks, lenient number reading,
+// dates, ticks, base64 and the platform line end.
+
+#include <QDate>
+#include <QString>
+
+// Formats a number through a mask:
+//   "#"  a digit written only where the value needs one (0.15 with "-#.00" gives ".15")
+//   "0"  a digit always written ("0000" pads to four digits)
+//   "."  the decimal point; the value is rounded half away from zero to the mask's decimals
+//   ","  thousands grouping of the integer part, wherever it stands in the mask
+//   "-"  a leading minus for negative values only; a mask without "-" drops the minus
+//   "%"  the value times 100, followed by "%"
+//   ";"  sections: positive;negative;zero
+// Decimals after the point: "0" always written, "#" written only when not zero (trailing).
+// Literal characters other than these are copied. NaN and infinities are written as "NMF".
+QString Format(double value, const QString& mask);
+
+// Lenient reading: the longest decimal number at the start of the text (after leading
+// blanks) is taken and the rest ignored: "24.8%" -> 24.8, "12/31/2010" -> 12, "" -> 0,
+// "abc" -> 0. A leading sign, a decimal point, thousands separators between digit groups
+// ("1,234.5" -> 1234.5) and an exponent ("1e3" -> 1000) are accepted.
+double Val(const QString& text);
+
+// Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
+int ValInt(const QString& text);
+
+// A number without a mask: no decimals when whole, a leading minus when negative,
+// otherwise the shortest text that reads back to the same double ("12.5", "-3", "0.25").
+QString Str(double value);
+
+// The platform's line end ("\n" here). Files of the program's own use "\r\n" explicitly.
+QString EndOfLine();
+
+// Ticks: sixtieths of a second since the program started.
+qint64 Ticks();
+// Microseconds since the program started.
+qint64 Microseconds();
+
+// Dates.
+QString DateMDY(const QDate& d);          // month/day/year without padding: "3/7/2024"
+QString DateMMDDYYYY(const QDate& d);     // two-digit month and day, four-digit year: "03/07/2024"
+QString ShortDate(const QDate& d);        // the short date of the desktop: "3/7/24"
+QString SQLDate(const QDate& d);          // "2024-03-07"
+// Reads "m/d/y" (two-digit years mean 20yy below 50, 19yy otherwise), "yyyy-mm-dd",
+// or "yyyymmdd"; an invalid QDate when the text is none of these.
+QDate ParseDate(const QString& text);
+
+// Base64 of the UTF-8 bytes, and back (invalid input gives the empty text).
+QString EncodeBase64(const QString& text);
+QString DecodeBase64(const QString& text);
+
+// Replaces every single quote with two, for text stored in the doubled-quote form.
+QString DoubleQuotes(const QString& text);
+// The reverse: every doubled single quote becomes one.
+QString UndoubleQuotes(const QString& text);

@@ -1,0 +1,84 @@
+#pragma once
+// A top-level window whose controls are kept in index order and by name, with the
+// window events the program's windows handle (Open, Resized, Activate, CancelClose,
+// Close, EnableMenuItems) and per-window menu handlers bound by item name.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QVector>
+#include <functional>
+
+class Control;
+class QMenuBar;
+
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // Controls in creation order (their index), by name, and by name and array index.
+    int ControlCount() const { return m_controls.size(); }
+    Control* ControlAt(int i) const;
+    Control* ControlByName(const QString& name, int arrayIndex = -1,
+                           Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    template <class T> T* Find(const QString& name, int arrayIndex = -1,
+                               Qt::CaseSensitivity cs = Qt::CaseSensitive) const {
+        return dynamic_cast<T*>(ControlByName(name, arrayIndex, cs));
+    }
+    // The widget controls are placed on; window coordinates are relative to it.
+    QWidget* Content() const { return m_content; }
+
+    // Size of the content area (what the program calls the window's width and height).
+    int Width() const;
+    int Height() const;
+    void SetSize(int width, int height);
+    int Left() const;
+    int Top() const;
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString& t) { setWindowTitle(t); }
+
+    // Runs the Open event once; a subclass calls it at the end of its constructor,
+    // after it has created its controls.
+    void Open();
+    bool IsOpened() const { return m_opened; }
+
+    // Asks the window to close: CancelClose may refuse. Returns whether it closed.
+    bool CloseWindow(bool appQuitting = false);
+
+    // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
+    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+    bool HasMenuHandler(const QString& itemName) const;
+    bool HandleMenu(const QString& itemName);
+
+    // Events for subclasses.
+    virtual void Event_Open() {}
+    virtual void Event_Resized() {}
+    virtual void Event_Resizing() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual bool Event_CancelClose(bool appQuitting) { return false; }  // true refuses
+    virtual void Event_Close() {}
+    virtual void Event_EnableMenuItems() {}
+
+    // Registration, called by Control's constructor and destructor.
+    void RegisterControl(Control* c);
+    void UnregisterControl(Control* c);
+
+signals:
+    void windowActivated(Window* w);
+    void windowClosed(Window* w);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QWidget* m_content;
+    QVector<Control*> m_controls;
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+    bool m_opened = false;
+    bool m_closing = false;
+    bool m_appQuitting = false;
+};

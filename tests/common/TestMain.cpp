@@ -1,0 +1,63 @@
+#include "TestMain.h"
+
+#include "framework/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdlib>
+
+namespace arbelotest {
+namespace {
+struct Entry { const char* name; Factory factory; };
+std::vector<Entry>& registry() { static std::vector<Entry> r; return r; }
+QString g_home;
+}
+
+int registerTest(const char* name, Factory f) {
+    registry().push_back({name, std::move(f)});
+    return static_cast<int>(registry().size());
+}
+
+QString dataPath(const QString& name) { return QStringLiteral(ARBELO_TEST_DATA) + "/" + name; }
+QString homePath() { return g_home; }
+}
+
+int main(int argc, char** argv) {
+    // A throw-away HOME, so Preferences, Documents and databases are real files nobody needs.
+    QTemporaryDir home;
+    home.setAutoRemove(true);
+    arbelotest::g_home = home.path();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    qputenv("ARBELO_RESOURCES", QByteArray(ARBELO_RESOURCES));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(home.path() + "/Documents");
+
+    QApplication app(argc, argv);
+    app.setApplicationName("Arbelo");
+    app.setQuitOnLastWindowClosed(false);
+    SetDialogHook([](const DialogRequest& r) {
+        DialogReply reply;
+        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+        return reply;
+    });
+
+    // Optional: run only the classes named with -class Name (other arguments go to QTest).
+    QStringList args = app.arguments();
+    QString only;
+    int at = args.indexOf("-class");
+    if (at >= 0 && at + 1 < args.size()) { only = args[at + 1]; args.remove(at, 2); }
+
+    int failed = 0;
+    for (auto& e : arbelotest::registry()) {
+        if (!only.isEmpty() && only != e.name) continue;
+        auto obj = e.factory();
+        failed += QTest::qExec(obj.get(), args);
+    }
+    return failed == 0 ? 0 : 1;
+}
