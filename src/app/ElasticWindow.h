@@ -49,11 +49,6 @@ class ElasticWindow : public Window {
 public:
     explicit ElasticWindow(QWidget* parent = nullptr);
 
-    // Subclass events (the base handles the window's own Open/Resized/Resizing first).
-    virtual void Open_() {}
-    virtual void Resized_() {}
-    virtual void Resizing_() {}
-
     void Ignore(const QString& controlName, bool ignore);
     virtual bool IsBeingIgnored(const QString& controlName) const;
     void ResetSize();
@@ -66,10 +61,11 @@ public:
     int InitialWidth() const { return m_iInitialWidth; }
     int InitialHeight() const { return m_iInitialHeight; }
 
-    // The window events, final here: subclasses handle Open_, Resized_ and Resizing_.
-    void Event_Open() final;
-    void Event_Resized() final;
-    void Event_Resizing() final;
+    // The window's own Open, Resized and Resizing: record, raise the subclass's
+    // Event_Open / Event_Resized / Event_Resizing, and scale.
+    void WindowOpened() override;
+    void WindowResized() override;
+    void WindowResizing() override;
 
 protected:
     void ResizeWindow(bool force);

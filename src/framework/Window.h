@@ -51,6 +51,14 @@ public:
     bool HasMenuHandler(const QString& itemName) const;
     bool HandleMenu(const QString& itemName);
 
+    // The window's own handling of its Open, Resized and Resizing events; by default they
+    // raise Event_Open, Event_Resized and Event_Resizing. A base class that does work of
+    // its own at these points (the self-scaling window) overrides these and raises the
+    // events itself, so its subclasses keep the ordinary event names.
+    virtual void WindowOpened() { Event_Open(); }
+    virtual void WindowResized() { Event_Resized(); }
+    virtual void WindowResizing() { Event_Resizing(); }
+
     // Events for subclasses.
     virtual void Event_Open() {}
     virtual void Event_Resized() {}
