@@ -1,0 +1,132 @@
+#pragma once
+// The application object: the program-wide state every window reads and writes
+// directly (settings, graph colours, log-ins, the two databases, the library window,
+// window counters, the document hand-over text), and the application's own events
+// and menu commands.
+//
+// Reaching it: the class and its accessor would share one name, so the accessor is
+// the free function `app()`. It returns the one registered object, or nullptr until
+// start-up has registered it (and after it is gone):
+//     if (App* a = app()) a->sColor ...;      or, where start-up is long done,
+//     app()->NumberofWindows += 1;
+//
+// Colours are quint32 packed as 0xRRGGBB (0 = unset), the same packing as
+// framework/Graphics.h RGBColor()/ColorToRGB(); convert with RGBColor(app()->sColor).
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class LibraryWindow;
+class Window;
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // ---- Properties, all public, zero at construction ----
+    quint32 CARcolor = 0;          // comparison highlight; 0 means the window uses 0xFFFF88
+    quint32 cColor = 0;            // cash-flow line
+    QString chartpref;             // price-chart period: list index as decimal text
+    bool checkupdates = false;
+    QString DataService;           // "NAIC", "StockCentral" or "Free"
+    QString dblocation;            // "Default" or base64 of a saved reference to the library file
+    quint32 eColor = 0;            // EPS line
+    QString email;
+    QString email2;
+    bool FreeData = false;
+    QPointer<LibraryWindow> L;     // the one library window
+    bool MyHelpTag = false;
+    qint32 NumberofStocks = 0;
+    qint32 NumberofWindows = 0;    // "Untitled N" counter
+    bool OpenMenuToggle = false;
+    QString password;
+    QString password2;
+    quint32 pColor = 0;            // pretax-profit line
+    bool PlotCashFlow = false;
+    QString Preparer;
+    bool quitting = false;
+    quint32 sColor = 0;            // sales line
+    QSqlDatabase StocksDB;         // "StockLibrary.rsd" (invalid until ConnectToDB)
+    QString streamin;              // document text handed to the next analysis window
+    QSqlDatabase SymbolsDB;        // "StockSymbols.rsd"
+    bool updatequote = false;
+    bool UseDottedLine = false;
+    bool windowclosed = false;
+    qint32 winheight = 0;
+    qint32 winwidth = 0;
+    QString ZoningPref;
+
+    // ---- Application events ----
+    void Event_Activate();
+    bool Event_CancelClose();
+    void Event_Close();
+    void Event_EnableMenuItems();
+    void Event_Open();
+    void Event_OpenDocument(const QString& path);
+
+    // ---- Menu handlers (true: handled) ----
+    bool _FileAboutArbelo_Action();
+    bool _FileExportSSG_Action();
+    bool _FileImportSSG_Action();
+    bool _FileNew_Action();
+    bool _FilePageSetup_Action();
+    bool _FileSaveAs_Action();
+    bool _HelpCheckforUpdates_Action();
+    bool _HelpVelkoWebsite_Action();
+    bool _HelpARBHelp_Action();
+    bool _Preferences_Action();
+
+    // ---- Methods ----
+    void ChangeMenuItem(Window* w);                   // drops w's Window-menu entry
+    bool CheckForField(const QString& table, const QString& column);
+    void CloseThisWindow(Window* w);                  // drops a closing window's entry
+    void ConnectToDB();
+    void CreateDatabaseFile();
+    void CreateSymbolsDB();
+    void DisplayDatabaseError(bool rollback);
+    void UpdateSymbols();
+
+    // ---- The application side of the desktop framework ----
+    // Binds a menu item name to an application handler.
+    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+    // A menu command: the front window's handler first, then the application's.
+    // Returns whether someone handled it.
+    bool HandleMenuCommand(const QString& itemName);
+    // The front-most of the program's windows (nullptr when none is open).
+    Window* FrontWindow() const;
+    // Asks to quit: CancelClose, then every window may refuse, then Close.
+    // Returns false when a window refused.
+    bool Quit(int status = 0);
+    bool AutoQuit() const { return m_autoQuit; }
+    void SetAutoQuit(bool on);
+    // True once a failure ended the program (a database that cannot be opened).
+    bool Failed() const { return m_failed; }
+
+signals:
+    void quitRequested(int status);
+
+private:
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+    bool m_autoQuit = false;
+    bool m_failed = false;
+};
+
+// The registered application object, or nullptr while there is none.
+App* app();
+// Registers (or, with nullptr, unregisters) the application object.
+void RegisterApp(App* a);
+
+// Start-up steps, in the order RunArbelo calls them.
+void _InitFileTypes();
+App* _NewAppInstance();
+void _ApplicationAddMenuHandlers();
+
+// The program's entry: start-up, the event loop, and the exit status.
+int RunArbelo(int argc, char** argv);
