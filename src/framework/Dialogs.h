@@ -9,7 +9,7 @@
 enum class DialogAnswer { OK, Cancel, Yes, No };
 
 struct DialogRequest {
-    QString kind;          // "message", "question", "open", "save", "folder"
+    QString kind;          // "message", "question", "open", "save", "folder", "url"
     QString text;          // the message or the dialog's prompt
     QStringList buttons;   // button captions, default first
     QString filter;        // file dialogs: the file-type filter

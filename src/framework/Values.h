@@ -15,6 +15,10 @@
 //   ";"  sections: positive;negative;zero
 // Decimals after the point: "0" always written, "#" written only when not zero (trailing).
 // Literal characters other than these are copied. NaN and infinities are written as "NMF".
+// A value that would show no digit at all ("#" or "-#.##" for 0) is written "0"; when every
+// decimal place is "#" and none is needed, the point is left out ("-#.##": 2 gives "2").
+// A value that rounds to zero has no minus. The negative section gets the magnitude, and
+// writes a minus only where it has a "-"; a section without digit places is copied as is.
 QString Format(double value, const QString& mask);
 
 // Lenient reading: the longest decimal number at the start of the text (after leading

@@ -1,0 +1,284 @@
+#include "framework/Values.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A non-negative decimal number as significant digits and the place of the point:
+// value = 0.d1d2d3... x 10^point.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+};
+
+// Fifteen significant digits: enough for every double a user typed or a computation
+// meant, and it rounds 0.15 or 2.675 the way a person expects (up), not by their
+// binary neighbours just below.
+Decimal toDecimal(double magnitude) {
+    Decimal d;
+    if (magnitude == 0) return d;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    std::string s(buf, res.ptr);
+    const auto e = s.find('e');
+    const int exp = std::stoi(s.substr(e + 1));
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] >= '0' && s[i] <= '9') d.digits += s[i];
+    d.point = exp + 1;
+    return d;
+}
+
+// Rounds half away from zero (the magnitude half up) to `decimals` places, and splits
+// into integer digits (no leading zeros, "" for zero) and exactly `decimals` fraction digits.
+void roundSplit(const Decimal& in, int decimals, std::string& intPart, std::string& fracPart) {
+    std::string digits = in.digits;
+    int point = in.point;
+    const int keep = point + decimals;
+    if (keep < 0 || digits.empty()) {
+        digits.clear();
+    } else if (keep < static_cast<int>(digits.size())) {
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9') { digits[i] = '0'; --i; }
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits = "1" + digits;
+                ++point;
+            }
+        }
+    }
+    intPart.clear();
+    fracPart.clear();
+    for (int i = 0; i < point; ++i)
+        intPart += i < static_cast<int>(digits.size()) ? digits[i] : '0';
+    for (int i = point; i < point + decimals; ++i)
+        fracPart += (i >= 0 && i < static_cast<int>(digits.size())) ? digits[i] : '0';
+    const auto nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+}
+
+std::string group(const std::string& s) {
+    std::string out;
+    const int n = static_cast<int>(s.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += s[i];
+    }
+    return out;
+}
+
+// One section of a mask applied to the magnitude of a value.
+QString formatSection(double magnitude, bool negative, const QString& mask) {
+    const int pointAt = mask.indexOf('.');
+    int minInt = 0, minDec = 0, maxDec = 0;
+    bool grouping = false, percent = false;
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        const bool afterPoint = pointAt >= 0 && i > pointAt;
+        if (c == ',') grouping = true;
+        else if (c == '%') percent = true;
+        else if (c == '0' || c == '#') {
+            if (afterPoint) {
+                ++maxDec;
+                if (c == '0') minDec = maxDec;   // a "0" fixes every place up to it
+            } else {
+                if (c == '0') ++minInt;
+            }
+        }
+    }
+    if (percent) magnitude *= 100;
+
+    std::string intPart, fracPart;
+    roundSplit(toDecimal(magnitude), maxDec, intPart, fracPart);
+    while (static_cast<int>(fracPart.size()) > minDec && fracPart.back() == '0') fracPart.pop_back();
+    if (intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos)
+        negative = false;   // no "-0" or "-.00"
+    if (static_cast<int>(intPart.size()) < minInt)
+        intPart = std::string(minInt - intPart.size(), '0') + intPart;
+    // Something must show: a value rounding to nothing under "#" or "-#.##" is "0".
+    if (intPart.empty() && fracPart.empty()) intPart.push_back('0');
+    if (grouping) intPart = group(intPart);
+
+    const QString intText = QString::fromStdString(intPart);
+    const QString fracText = QString::fromStdString(fracPart);
+    QString out;
+    bool intDone = false, fracDone = false;
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        const bool afterPoint = pointAt >= 0 && i > pointAt;
+        if (c == '-') {
+            if (negative) out += '-';
+        } else if (i == pointAt) {
+            if (!intDone) { out += intText; intDone = true; }
+            // "-#.##" writes 2 as "2", not "2."; a mask with no decimal places ("0.") keeps its point.
+            if (!fracText.isEmpty() || maxDec == 0) out += '.';
+        } else if (c == '0' || c == '#' || c == ',') {
+            if (afterPoint) {
+                if (c != ',' && !fracDone) { out += fracText; fracDone = true; }
+            } else if (!intDone) {
+                out += intText;
+                intDone = true;
+            }
+        } else {
+            out += c;   // "%" and literal characters stand where they are
+        }
+    }
+    return out;
+}
+
+struct Clock {
+    QElapsedTimer t;
+    Clock() { t.start(); }
+};
+Clock& startClock() {
+    static Clock c;
+    return c;
+}
+// Starts the clock when the program loads rather than at the first call.
+const bool clockStarted = (startClock(), true);
+
+}  // namespace
+
+QString Format(double value, const QString& mask) {
+    if (!std::isfinite(value)) return QStringLiteral("NMF");
+    if (mask.isEmpty()) return Str(value);
+    const QStringList sections = mask.split(';');
+    if (sections.size() >= 3 && value == 0) return formatSection(0, false, sections[2]);
+    if (sections.size() >= 2 && value < 0) return formatSection(-value, true, sections[1]);
+    return formatSection(std::fabs(value), value < 0, sections[0]);
+}
+
+double Val(const QString& text) {
+    const QString s = text;
+    const int n = s.size();
+    int i = 0;
+    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+    QString num;
+    if (i < n && (s[i] == '+' || s[i] == '-')) num += s[i++];
+    auto isDigit = [&](int k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    int intDigits = 0;
+    const int intStart = i;
+    while (isDigit(i)) { num += s[i++]; ++intDigits; }
+    // Thousands separators only between proper groups: "1,234,567" but not "12/3,4".
+    if (intDigits >= 1 && intDigits <= 3 && s[intStart] != '0') {
+        while (i < n && s[i] == ',' && isDigit(i + 1) && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4)) {
+            num += s.mid(i + 1, 3);
+            intDigits += 3;
+            i += 4;
+        }
+    }
+    int fracDigits = 0;
+    if (i < n && s[i] == '.') {
+        int k = i + 1;
+        QString frac;
+        while (isDigit(k)) frac += s[k++];
+        if (!frac.isEmpty() || intDigits > 0) {
+            num += '.';
+            num += frac;
+            fracDigits = static_cast<int>(frac.size());
+            i = k;
+        }
+    }
+    if (intDigits == 0 && fracDigits == 0) return 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        int k = i + 1;
+        QString e = "e";
+        if (k < n && (s[k] == '+' || s[k] == '-')) e += s[k++];
+        if (isDigit(k)) {
+            while (isDigit(k)) e += s[k++];
+            num += e;
+        }
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return 0;
+    return v;
+}
+
+int ValInt(const QString& text) {
+    const double v = std::trunc(Val(text));
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+QString Str(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("NMF");
+    if (value == 0) return QStringLiteral("0");
+    char buf[400];
+    const double a = std::fabs(value);
+    const auto fmt = (a >= 1e-6 && a < 1e21) ? std::chars_format::fixed : std::chars_format::general;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, fmt);
+    return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+}
+
+QString EndOfLine() { return QStringLiteral("\n"); }
+
+qint64 Ticks() { return startClock().t.elapsed() * 60 / 1000; }
+qint64 Microseconds() { return startClock().t.nsecsElapsed() / 1000; }
+
+QString DateMDY(const QDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
+}
+
+QString DateMMDDYYYY(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("M/d/yy")); }
+
+QString SQLDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QDate ParseDate(const QString& text) {
+    const QString t = text.trimmed();
+    auto allDigits = [](const QString& s) {
+        if (s.isEmpty()) return false;
+        for (QChar c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    const QStringList slash = t.split('/');
+    if (slash.size() == 3) {
+        for (const QString& p : slash)
+            if (!allDigits(p) || p.size() > 4) return {};
+        int y = slash[2].toInt();
+        if (slash[2].size() <= 2) y += y < 50 ? 2000 : 1900;
+        return QDate(y, slash[0].toInt(), slash[1].toInt());
+    }
+    const QStringList dash = t.split('-');
+    if (dash.size() == 3) {
+        if (dash[0].size() != 4 || !allDigits(dash[0]) || !allDigits(dash[1]) || !allDigits(dash[2])
+            || dash[1].size() > 2 || dash[2].size() > 2)
+            return {};
+        return QDate(dash[0].toInt(), dash[1].toInt(), dash[2].toInt());
+    }
+    if (t.size() == 8 && allDigits(t))
+        return QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    return {};
+}
+
+QString EncodeBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+
+QString DecodeBase64(const QString& text) {
+    auto r = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!r) return {};
+    return QString::fromUtf8(*r);
+}
+
+QString DoubleQuotes(const QString& text) {
+    QString s = text;
+    return s.replace(QStringLiteral("'"), QStringLiteral("''"));
+}
+
+QString UndoubleQuotes(const QString& text) {
+    QString s = text;
+    return s.replace(QStringLiteral("''"), QStringLiteral("'"));
+}

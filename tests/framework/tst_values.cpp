@@ -1,0 +1,242 @@
+// Number masks, lenient reading and the other value helpers every window relies on.
+#include "TestMain.h"
+
+#include "framework/Values.h"
+
+#include <QThread>
+#include <QtTest>
+#include <climits>
+#include <limits>
+
+class TestValues : public QObject {
+    Q_OBJECT
+private slots:
+    void format_data();
+    void format();
+    void formatNotFinite();
+    void val_data();
+    void val();
+    void valInt_data();
+    void valInt();
+    void str_data();
+    void str();
+    void dates();
+    void parseDate_data();
+    void parseDate();
+    void base64AndQuotes();
+    void ticks();
+};
+
+void TestValues::format_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("expected");
+    struct Row { double v; const char* mask; const char* out; };
+    const Row rows[] = {
+        // "#" writes no digit before the point for values below 1
+        {0.15, "-#.00", ".15"},
+        {0, "#.00", ".00"},
+        {-2, "-#.00", "-2.00"},
+        {-2, "#.00", "2.00"},                 // no "-" in the mask: no minus
+        {1234.567, "-#.00", "1234.57"},
+        {0.000001, "-#.00", ".00"},
+        {-0.001, "-#.00", ".00"},             // rounds to zero: no lone minus
+        // half away from zero, by the decimal value rather than its binary neighbour
+        {0.15, "#.0", ".2"},
+        {-0.15, "-#.0", "-.2"},
+        {0.25, "-#.0", ".3"},
+        {-0.25, "-#.0", "-.3"},
+        {2.675, "#.00", "2.68"},
+        {9.995, "#.00", "10.00"},
+        {2.5, "#", "3"},
+        {-2.5, "-#", "-3"},
+        {-0.4, "-#", "0"},
+        {0, "#", "0"},
+        {2024, "#", "2024"},
+        {1e20, "#", "100000000000000000000"},
+        {-1.2345, "#.000", "1.235"},
+        {0.0005, "-#.000", ".001"},
+        {1.23456, "-#.0000", "1.2346"},
+        {-7.25, "-#.0", "-7.3"},
+        // "0" always writes its digit
+        {0, "0.00", "0.00"},
+        {1.5, "0.000", "1.500"},
+        {-0.001, "-0.00", "0.00"},
+        {-3.25, "0.0", "3.3"},
+        {0, "0", "0"},
+        {41.6, "0", "42"},
+        {7, "0000", "0007"},
+        {2024, "0000", "2024"},
+        {12345, "0000", "12345"},
+        {5, "0.", "5."},
+        {3.14159, ".00", "3.14"},
+        {0.5, ".0", ".5"},
+        // optional trailing decimals
+        {2.5, "-#.0#", "2.5"},
+        {2, "-#.0#", "2.0"},
+        {2.456, "-#.0#", "2.46"},
+        {-0.5, "-#.0#", "-.5"},
+        {2, "-#.##", "2"},
+        {2.5, "-#.##", "2.5"},
+        {1.005, "-#.##", "1.01"},
+        {0.001, "-#.##", "0"},
+        {-12.345, "-#.##", "-12.35"},
+        // thousands grouping wherever the comma stands
+        {1234567.891, "-#,.00", "1,234,567.89"},
+        {-1234.5, "-,#.00", "-1,234.50"},
+        {999.96, "-#,.0", "1,000.0"},
+        {123, "0,", "123"},
+        {1234, "0,", "1,234"},
+        {0, "0,", "0"},
+        {12345.67, "-0,.0", "12,345.7"},
+        {-12345.67, "-0,.0", "-12,345.7"},
+        {-0.04, "-0,.0", "0.0"},
+        {0.5, "0,.0", "0.5"},
+        // percent
+        {0.248, "-#.0%", "24.8%"},
+        {-1.5, "-#.0%", "-150.0%"},
+        {0.001, "-#.0%", ".1%"},
+        {0.5, "0%", "50%"},
+        {0.125, "0.0%", "12.5%"},
+        {-0.125, "-0.0%", "-12.5%"},
+        {-0.125, "0.0%", "12.5%"},
+        // literals and sections
+        {-1234.5, "$-#,.00", "$-1,234.50"},
+        {1.5, "#.00;(#.00);zero", "1.50"},
+        {-1.5, "#.00;(#.00);zero", "(1.50)"},
+        {0, "#.00;(#.00);zero", "zero"},
+        {-1.5, "#.00;-#.0", "-1.5"},
+        {0, "#.00;-#.0", ".00"},
+    };
+    for (const Row& r : rows)
+        QTest::addRow("%g %s", r.v, r.mask) << r.v << QString(r.mask) << QString(r.out);
+}
+
+void TestValues::format() {
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, expected);
+    QCOMPARE(Format(value, mask), expected);
+}
+
+void TestValues::formatNotFinite() {
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+        QCOMPARE(Format(v, "-#.00"), QString("NMF"));
+        QCOMPARE(Format(v, "0%"), QString("NMF"));
+        QCOMPARE(Str(v), QString("NMF"));
+    }
+}
+
+void TestValues::val_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    struct Row { const char* text; double v; };
+    const Row rows[] = {
+        {"", 0}, {"abc", 0}, {"NMF", 0}, {"nan", 0}, {"inf", 0}, {".", 0}, {"-", 0}, {"+", 0},
+        {"24.8%", 24.8}, {"12/31/2010", 12}, {"2010-03-15", 2010}, {"99.9+", 99.9},
+        {"   12.35", 12.35}, {"\t7", 7}, {"-2", -2}, {"+4", 4}, {".5", 0.5}, {"-.5", -0.5},
+        {"5.", 5}, {"007", 7}, {"1,234.5", 1234.5}, {"-1,234,567", -1234567}, {"12,5", 12},
+        {"1,23", 1}, {"1234,567", 1234}, {"0,124,0", 0}, {"1e3", 1000}, {"1E-2", 0.01},
+        {"2e", 2}, {"2e+", 2}, {"1e999", 0}, {"- 5", 0}, {"4.00 %", 4},
+    };
+    for (const Row& r : rows)
+        QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.v;
+}
+
+void TestValues::val() {
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(Val(text), expected);
+}
+
+void TestValues::valInt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("truncates") << "3.9" << 3;
+    QTest::newRow("toward zero") << "-3.9" << -3;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("date") << "12/31/2010" << 12;
+    QTest::newRow("too big") << "1e12" << INT_MAX;
+    QTest::newRow("too small") << "-1e12" << INT_MIN;
+}
+
+void TestValues::valInt() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(ValInt(text), expected);
+}
+
+void TestValues::str_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("half") << 12.5 << "12.5";
+    QTest::newRow("negative whole") << -3.0 << "-3";
+    QTest::newRow("quarter") << 0.25 << "0.25";
+    QTest::newRow("year") << 2024.0 << "2024";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("large whole") << 1e20 << "100000000000000000000";
+}
+
+void TestValues::str() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Str(value), expected);
+    QCOMPARE(Val(Str(value)), value);
+}
+
+void TestValues::dates() {
+    const QDate d(2024, 3, 7);
+    QCOMPARE(DateMDY(d), QString("3/7/2024"));
+    QCOMPARE(DateMMDDYYYY(d), QString("03/07/2024"));
+    QCOMPARE(ShortDate(d), QString("3/7/24"));
+    QCOMPARE(SQLDate(d), QString("2024-03-07"));
+    QCOMPARE(DateMDY(QDate(2010, 12, 31)), QString("12/31/2010"));
+}
+
+void TestValues::parseDate_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("m/d/yyyy") << "3/7/2024" << QDate(2024, 3, 7);
+    QTest::newRow("mm/dd/yyyy") << "03/07/2024" << QDate(2024, 3, 7);
+    QTest::newRow("two-digit year, 20yy") << "3/7/24" << QDate(2024, 3, 7);
+    QTest::newRow("two-digit year, 19yy") << "12/31/99" << QDate(1999, 12, 31);
+    QTest::newRow("sql") << "2024-03-07" << QDate(2024, 3, 7);
+    QTest::newRow("compact") << "20240307" << QDate(2024, 3, 7);
+    QTest::newRow("leap day") << "2/29/2024" << QDate(2024, 2, 29);
+    QTest::newRow("no such day") << "2/30/2024" << QDate();
+    QTest::newRow("two parts") << "3/7" << QDate();
+    QTest::newRow("words") << "March 7" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestValues::parseDate() {
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(ParseDate(text), expected);
+    QCOMPARE(ParseDate(text).isValid(), expected.isValid());
+}
+
+void TestValues::base64AndQuotes() {
+    QCOMPARE(EncodeBase64("Man"), QString("TWFu"));
+    const QString accented = QString::fromUtf8("h\xc3\xa9llo: user@example.com");
+    QCOMPARE(DecodeBase64(EncodeBase64(accented)), accented);
+    QCOMPARE(DecodeBase64("!!not base64!!"), QString());
+    QCOMPARE(DoubleQuotes("O'Neil's"), QString("O''Neil''s"));
+    QCOMPARE(UndoubleQuotes("O''Neil''s"), QString("O'Neil's"));
+    QCOMPARE(UndoubleQuotes(DoubleQuotes("'''")), QString("'''"));
+    QCOMPARE(EndOfLine(), QString("\n"));
+}
+
+void TestValues::ticks() {
+    const qint64 t0 = Ticks();
+    const qint64 u0 = Microseconds();
+    QThread::msleep(120);
+    QVERIFY(Ticks() - t0 >= 6);
+    QVERIFY(Microseconds() - u0 >= 110000);
+}
+
+ARBELO_TEST(TestValues)
+#include "tst_values.moc"
