@@ -1,4 +1,8 @@
 #pragma once
+// Note for the second half's table: besides the kinds listed below, the factory also makes
+// "RoundRectangle", "GraphCanvas", "ContextualMenu" and "ARBtoolbar" (the window's toolbar).
+// For a control-array member, index is its index and name the name it is registered under
+// ("rbProjection" for members 2 and 3). Extra keys the factory reads: see FormSpec.cpp.
 // The analysis window's form as data: one record per control, in creation order (which is
 // also the stacking order), built by one factory. Event bindings are made in code afterwards.
 

@@ -1,0 +1,941 @@
+#pragma once
+// The analysis window: one open SSG study. It carries the document (`ssgdata`) with its
+// bookkeeping, the graph and evaluation state that several pages and the printouts share,
+// the roll-forward buffers, and every control of its form, reached through one accessor
+// per control name.
+//
+// Where the code lives (one file per subsystem, so each owner edits one file):
+//   ssWindow.cpp                 construction, Layout/CreateControls, accessors
+//   ssWindow_formA.cpp           form table, first half (steps 0-4)
+//   ssWindow_formB.cpp           form table, second half (steps 5-10)
+//   ssWindow_formB_handlers.cpp  every handler of the controls the second half creates,
+//                                except the window-level members below
+//   ssWindow_members.cpp         window-level members: context menus, magnifier, timers
+//   ssWindow_doc.cpp             document lines, files, library saving, add year/quarter
+//   ssWindow_eval.cpp            sections 2 to 5
+//   ssWindow_graph.cpp           semi-log graph, graph data and interaction, data graphs
+//   ssWindow_pert.cpp            quarterly performance tables and plots
+//   ssWindow_shell.cpp           window events, menus, toolbar, page changes, data entry
+//   ssWindow_online.cpp          online data
+//   ssWindow_print.cpp           printing
+
+#include "app/ElasticWindow.h"
+#include "framework/Graphics.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+class QAction;
+class Control;
+class TabPanel;
+class ListBox;
+class Canvas;
+class ElasticCanvas;
+class Label;
+class TextField;
+class TextArea;
+class Separator;
+class PopupMenu;
+class PushButton;
+class BevelButton;
+class RadioButton;
+class CheckBox;
+class GroupBox;
+class ProgressWheel;
+class HTTPSocket;
+class Timer;
+class Rectangle;
+class RoundRectangle;
+class ContextualMenu;
+class GraphCanvas;
+class ARBtoolbar;
+class ToolItem;
+class SSGgraph;
+class DataSet;
+class PrinterSetup;
+
+namespace form { struct Control; }
+
+// The second half of the form, defined with its table.
+extern const form::Control kFormB[];
+extern const int kFormBCount;
+
+class ssWindow : public ElasticWindow {
+    Q_OBJECT
+public:
+    ssWindow();
+    ~ssWindow() override;
+
+    // ---- The document and its bookkeeping ----
+    QStringList ssgdata;              // 539 elements, element i = line i (0 unused, 538 spare)
+    bool SSGdataLoaded = false;
+    bool TextHasChanged = false;
+    QString Document;                 // path of the .ssg file; empty for none
+    QString FileID;                   // Stocks.ID of the library row, empty when none
+    QString lbinvestID;               // Investments.ID of the holding, empty when none
+    bool OpenedFromLibrary = false;
+    qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
+    QString website;
+
+    // ---- Quarters after the fiscal year, roll-forward and undo ----
+    qint32 numQtrs = 0;
+    bool plotqtrs = false;
+    QVector<double> QTRdata;          // 0..4
+    QString NextQTR;
+    QString NextQTRyy;
+    bool QuarterAdded = false;
+    bool YearAdded = false;
+    QStringList Temp1, Temp2, Temp3;  // 0..10
+    QString RevertQuarter;
+    QStringList MonthDays;            // 0..13
+
+    // ---- The semi-log graph and the chart pages ----
+    std::shared_ptr<SSGgraph> ThePlot;
+    QVector<bool> DontPlot;           // 0..15, years 1..10
+    QVector<bool> cashDontPlot;       // 0..10
+    qint32 ExtraCycles = 0;
+    qint32 sScaleFactor = 0;
+    qint32 pScaleFactor = 0;
+    qint32 cScaleFactor = 0;
+    QString PretaxPlotSymbol;
+    double lastepsplotted = 0;
+    float lastyearnumplotted = 0;
+    double ProjSales = 0;
+    QVector<qint32> ClickZoneX1, ClickZoneX2, ClickZoneY1, ClickZoneY2;   // 0..10
+    std::shared_ptr<DataSet> SelectedSet;
+    QString LastName;
+    qint32 ClickedCellRow = 0;
+    qint32 ClickedCellColumn = 0;
+    Picture mypic;
+
+    // ---- Evaluation results ----
+    double BuyZone = 0;
+    double HoldZone = 0;
+    double pr5YrYield = 0;
+    double Trend1 = 0, Trend2 = 0, Trend3 = 0;
+    QString salesarrow, capitalarrow, debtarrow;
+    bool highpechange = false;
+    bool lowpechange = false;
+    bool highepschange = false;
+    bool lowepschange = false;
+
+    // ---- Downloads, printing and the window's controls ----
+    Picture Image;
+    QString PrinterSettings;
+    bool mousegrid = false;
+
+protected:
+    QString ZoningType;               // "Normal" or "25"
+    qint32 Chartselected = 0;
+    bool Firstrun = false;
+    float preferred = 0;
+    qint32 Prefyears = 0;
+
+public:
+    // ---- The form ----
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void _CreateControls3();
+    void _CreateControls4();
+    void _CreateControls5();
+    void _CreateControls6();
+    void _CreateControls7();
+    void _CreateControls8();
+    void _CreateControls9();
+    void _CreateControls10();
+
+    // Event bindings: those of the first half here, the second half's with its handlers,
+    // the window-level members' with theirs. Each runs once, after every control exists.
+    void BindFormA();
+    void BindFormB();
+    void BindMembers();
+    // The controls' Open events, in form order, once the whole form is bound.
+    void OpenControlsA();
+    void OpenControlsB();
+    void OpenMembers();
+
+    // ---- Control accessors (names compare case-insensitively; null when absent) ----
+    TabPanel* TabPanel1() const;
+    ListBox* ssGrid() const;
+    Canvas* Canvas7() const;
+    Label* StaticText27() const;
+    Label* StaticText87() const;
+    Label* stAvePE() const;
+    Label* stCurrentPE() const;
+    Label* StaticText4() const;
+    Label* StaticText5() const;
+    Label* stAveLowPrice() const;
+    Label* stAveHighPE() const;
+    Label* stAveLowPE() const;
+    Label* stAvePayout() const;
+    Label* stTotalLow() const;
+    Label* w1() const;
+    Label* w2() const;
+    Label* stTotalHigh() const;
+    ListBox* lbSection2() const;
+    TextField* efTickerSymbol() const;
+    TextField* efCompanyName() const;
+    TextField* efTotCap() const;
+    TextField* efDebt() const;
+    TextField* efCapital() const;
+    TextField* efIndustry() const;
+    TextField* efCurrentPrice() const;
+    TextField* efYearHigh() const;
+    TextField* efYearLow() const;
+    TextField* efPrefAuth() const;
+    TextField* efPrefIssued() const;
+    TextField* efCommonAuth() const;
+    TextField* efPrefDiv() const;
+    TextField* efFiscalYear() const;
+    TextField* efQtrEnds() const;
+    ListBox* lbQTRdata() const;
+    ListBox* lbAnnualData() const;
+    TextField* efPreparer() const;
+    Label* StaticText7() const;
+    Label* StaticText8() const;
+    Label* stexchange() const;
+    Label* StaticText9() const;
+    Label* StaticText10() const;
+    Label* StaticText11() const;
+    Label* StaticText12() const;
+    Separator* Separator1() const;
+    Label* StaticText14() const;
+    Label* StaticText15() const;
+    TextField* EstSalesGrowth() const;
+    TextField* EstEPSGrowth() const;
+    Label* StaticText21() const;
+    Label* StaticText22() const;
+    Label* StaticText23() const;
+    Label* StaticText25() const;
+    Label* StaticText26() const;
+    Separator* Separator2() const;
+    Canvas* plotCanv() const;
+    ListBox* Data() const;
+    Label* GraphTitle() const;
+    Label* HistoricalEPS() const;
+    Label* stEstimatedSales() const;
+    Label* stEstimatedEPS() const;
+    Label* stPresentPrice() const;
+    Label* StaticText3() const;
+    Label* st52weekHigh() const;
+    Label* st52WeekLow() const;
+    Rectangle* Rectangle2() const;
+    Label* stLowAvePE() const;
+    Label* StaticText37() const;
+    Label* StaticText38() const;
+    TextField* efCalcLow() const;
+    Label* stAveLow() const;
+    TextField* efAveLowPrice() const;
+    Label* stSevereLow() const;
+    TextField* efSevereLow() const;
+    Label* stDivSupport() const;
+    Label* stSelectedLow() const;
+    TextField* efAveLowPE() const;
+    TextField* efLowEPS() const;
+    TextField* efLowPrice() const;
+    TextField* efDivSupport() const;
+    RadioButton* RadioButton1(int index) const;
+    Label* stEvalZones() const;
+    Label* StaticText30() const;
+    Label* StaticTextB() const;
+    Rectangle* Rectangle5() const;
+    TextField* efHighPrice() const;
+    Label* StaticText32() const;
+    TextField* efAveHighPE() const;
+    TextField* efProjEPS() const;
+    Label* StaticText33() const;
+    Label* StaticText34() const;
+    Label* StaticTextD() const;
+    Rectangle* Rectangle3() const;
+    Label* stBuyZone() const;
+    Label* stHoldZone() const;
+    Label* stSellZone() const;
+    Label* stzoning() const;
+    Label* stZoningType() const;
+    Label* StaticTextC() const;
+    Rectangle* Rectangle4() const;
+    Label* StaticText45() const;
+    Separator* Separator3() const;
+    Label* stHighPrice() const;
+    Label* stCurrentPrice() const;
+    Label* StaticText47() const;
+    Label* stCurrentPrice2() const;
+    Separator* Separator11() const;
+    Label* stLowPrice() const;
+    Separator* Separator12() const;
+    Label* StaticText50() const;
+    Label* StaticText51() const;
+    Label* stUpDown() const;
+    Separator* Separator4() const;
+    Separator* Separator10() const;
+    Label* StaticText48() const;
+    Label* StaticTextA() const;
+    Label* StaticText53() const;
+    Label* StaticText54() const;
+    Label* StaticText55() const;
+    Label* StaticText60() const;
+    Label* stACEestimate() const;
+    Label* stCurrentRatio() const;
+    Label* stprojratio() const;
+    PopupMenu* pmExchange() const;
+    PopupMenu* pmDataSource() const;
+    Label* StaticText61() const;
+    Label* stCurrentYield() const;
+    Label* st5YrYield() const;
+    Label* stAppreciation() const;
+    ListBox* lbQtrPRT() const;
+    TextField* SalesHeader() const;
+    TextField* PretaxHeader() const;
+    TextField* EPSheader() const;
+    ListBox* lbYrPRT() const;
+    TextField* EditField1() const;
+    TextField* EditField2() const;
+    TextField* EditField3() const;
+    Label* StaticText29() const;
+    Label* StaticText31() const;
+    TextField* EditField4() const;
+    Label* stCashFlow() const;
+    Label* stPretax() const;
+    Label* stSaleslegend() const;
+    Label* stEPSlegend() const;
+    Separator* Separator7() const;
+    Separator* Separator6() const;
+    Label* stEditData() const;
+    PushButton* pbFetchSSG() const;
+    ProgressWheel* progresswheel2() const;
+    Label* stEarnings() const;
+    Label* stReturn() const;
+    GroupBox* GroupBox1() const;
+    Label* StaticText36() const;
+    Label* HistoricalSales() const;
+    Label* StaticText62() const;
+    Label* StaticText67() const;
+    Label* StaticText68() const;
+    ListBox* lbPRTdata() const;
+    Label* StaticText44() const;
+    Label* stCoName() const;
+    BevelButton* BevelButton1() const;
+    BevelButton* bbPrintReports() const;
+    Canvas* Canvas1() const;
+    BevelButton* BevelButton2() const;
+    Canvas* Canvas2() const;
+    BevelButton* BevelButton3() const;
+    Canvas* Canvas3() const;
+    Label* StaticText71() const;
+    Canvas* Canvas4() const;
+    Label* StaticText72() const;
+    BevelButton* BevelButton4() const;
+    Label* StaticText73() const;
+    Canvas* Canvas5() const;
+    BevelButton* BevelButton5() const;
+    Label* stpreferred() const;
+    Label* StaticText75() const;
+    TextArea* efDescription() const;
+    Label* stPrefGrowthRate() const;
+    PushButton* pbFreeData() const;
+    TextField* efSector() const;
+    Label* StaticText79() const;
+    Canvas* Canvas6() const;
+    Label* StaticText69() const;
+    Label* StaticText74() const;
+    Label* StaticText70() const;
+    Label* StaticText81() const;
+    Label* stDate() const;
+    Label* stSPstrength() const;
+    Canvas* GraphPlus() const;
+    Canvas* GraphMinus() const;
+    Label* StaticText39() const;
+    Canvas* SalesPlus() const;
+    Canvas* SalesMinus() const;
+    Label* StaticText40() const;
+    Canvas* PretaxPlus() const;
+    Canvas* PretaxMinus() const;
+    Label* StaticText42() const;
+    Canvas* CashPlus() const;
+    Canvas* CashMinus() const;
+    Label* StaticText43() const;
+    GroupBox* GroupBox5() const;
+    RadioButton* rbprojection(int index) const;
+    Label* StaticText41() const;
+    Label* StaticText88() const;
+    CheckBox* cbperformanceimage() const;
+    GraphCanvas* GraphCanvas1() const;
+    ListBox* series() const;
+    Canvas* GraphInfo() const;
+    Label* StaticText89() const;
+    ListBox* lbExtended() const;
+    Label* StaticText63() const;
+    GraphCanvas* GraphCanvasprt2() const;
+    GraphCanvas* GraphCanvasprt1() const;
+    ListBox* ChartListbox() const;
+    Label* stPEG() const;
+    Label* stProjPEG() const;
+    Label* stAveHighPrice() const;
+    Label* stPriceVariant() const;
+    TextField* efPriceVariant() const;
+    TextField* efQuoteDate() const;
+    Label* StaticText76() const;
+    Label* StaticText2() const;
+    Label* StaticText90() const;
+    Label* stRecommendation() const;
+    Label* StaticText52() const;
+    Label* stRelValue() const;
+    Label* stProjRV() const;
+    Label* stPriceTarget() const;
+    Label* stAveTotReturn() const;
+    Label* stHeader1() const;
+    Label* stHeader2() const;
+    Label* stAveYield() const;
+    Label* stAveYield1() const;
+    Separator* Separator5() const;
+    Label* stAveReturn() const;
+    Label* stPAR() const;
+    Label* stYieldLabel() const;
+    Label* stAppLabel() const;
+    Label* stRtnLabel() const;
+    Separator* Separator13() const;
+    GroupBox* GroupBox4() const;
+    Label* StaticText13() const;
+    Label* StaticText16() const;
+    Label* StaticText17() const;
+    Label* StaticText18() const;
+    Label* StaticText19() const;
+    Label* StaticText20() const;
+    TextField* efCommonIssued() const;
+    Canvas* RefreshDescrip() const;
+    ProgressWheel* progresswheel3() const;
+    Label* StaticText82() const;
+    TextField* efDividend() const;
+    Label* StaticText91() const;
+    RoundRectangle* rectAvePayout() const;
+    TextField* efAvePayout() const;
+    Label* stAvePayoutLabel() const;
+    Canvas* closewidgetcanvas() const;
+    TextField* efACEestimate() const;
+    Label* StaticText83() const;
+    Label* StaticText92() const;
+    Canvas* bt5yrYield() const;
+    TextField* efInsider() const;
+    Label* StaticText1() const;
+    TextField* efInst() const;
+    Label* StaticText93() const;
+    Label* StaticText94() const;
+    Label* stInstOwnership() const;
+    ListBox* lbPosition() const;
+    Label* StaticText95() const;
+    TextField* efBeta() const;
+    Label* StaticText96() const;
+    TextField* efSIC() const;
+    Label* StaticText97() const;
+    Label* StaticText64() const;
+    ListBox* lbmonthly() const;
+    Label* StaticText65() const;
+    Label* stSalesR2() const;
+    Label* stEPSr2() const;
+    Label* stSusGrowth() const;
+    Canvas* cPriceChart() const;
+    TextField* efDiluted() const;
+    Label* StaticText86() const;
+    TextArea* efNotes() const;
+    ListBox* Matchlist() const;
+    TextField* efSourceDate() const;
+    ListBox* lbLastQuarter() const;
+    HTTPSocket* HTTPquote() const;
+    HTTPSocket* HTTPannounce() const;
+    HTTPSocket* HTTPSocket4() const;
+    HTTPSocket* HTTPMSN() const;
+    Canvas* SmallGraph() const;
+    HTTPSocket* PriceChartSocket() const;
+    HTTPSocket* HistoricalQuotes() const;
+    HTTPSocket* HTTPmsnDescrip() const;
+    HTTPSocket* HTTPmsnQTR() const;
+    HTTPSocket* HTTPBookValue() const;
+    ListBox* values() const;
+    ListBox* seriesprt2() const;
+    ListBox* valuesprt2() const;
+    ContextualMenu* ContextualMenu1() const;
+    ContextualMenu* ContextualMenu2() const;
+    ContextualMenu* ContextualMenu3() const;
+    ContextualMenu* ContextualMenu4() const;
+    HTTPSocket* HTTPmsnCash() const;
+    HTTPSocket* HTTPMSNincome() const;
+    HTTPSocket* HTTPmsnLastqtr() const;
+    HTTPSocket* HTTPmsnAnalyst() const;
+    HTTPSocket* HttpStockData() const;
+    Timer* TimerForWindow() const;
+    ARBtoolbar* ARBtoolbar1() const;
+    Timer* TimerProgressWheel() const;
+    HTTPSocket* HTTPauSocket() const;
+    ElasticCanvas* cPriceCharthover() const;
+    Timer* GetDescription() const;
+    HTTPSocket* HTTPmsnDividends() const;
+    // ---- Menu-item accessors: the item of that name in the window's menu bar ----
+    QAction* HelpMenu() const;
+    QAction* HelpCheckforUpdates() const;
+    QAction* HelpEmailVelkoSoftware() const;
+    QAction* HelpVelkoWebsite() const;
+    QAction* HelpARBHelp() const;
+    QAction* WindowMenu() const;
+    QAction* AnalysisMenu() const;
+    QAction* WeightedEPS() const;
+    QAction* DataZoning() const;
+    QAction* ViewMenu() const;
+    QAction* ProjectionTrend() const;
+    QAction* ProjectionQTR() const;
+    QAction* ProjectionEPS() const;
+    QAction* UntitledSeparator0() const;
+    QAction* ViewScaleCashFlowDown() const;
+    QAction* ViewScaleCashFlowUp() const;
+    QAction* ViewScaleSalesDown() const;
+    QAction* ViewScaleSalesUp() const;
+    QAction* ViewScalePretaxDown() const;
+    QAction* ViewScalePretaxUp() const;
+    QAction* UntitledSeparator() const;
+    QAction* ViewContractChart() const;
+    QAction* ViewExpandChart() const;
+    QAction* DataMenu() const;
+    QAction* HelpStockQuote() const;
+    QAction* DataStockSplit() const;
+    QAction* UntitledSeparator2() const;
+    QAction* DataUndoAdd1Yr() const;
+    QAction* DataUndoAdd1Qtr() const;
+    QAction* UntitledSeparator1() const;
+    QAction* DataAdd1Year() const;
+    QAction* DataAdd1Quarter() const;
+    QAction* UntitledMenu0() const;
+    QAction* Preferences() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledMenu1() const;
+    QAction* EditUndo() const;
+    QAction* UntitledMenu2() const;
+    QAction* FileQuit() const;
+    QAction* FilePrintBoth() const;
+    QAction* FilePrintPage() const;
+    QAction* FilePageSetup() const;
+    QAction* UntitledSeparator6() const;
+    QAction* FileExportDatabase() const;
+    QAction* FileImportDatabase() const;
+    QAction* UntitledSeparator7() const;
+    QAction* FileSaveAs() const;
+    QAction* FileExportSSG() const;
+    QAction* ImportSSG() const;
+    QAction* UntitledSeparator5() const;
+    QAction* SaveToLibrary() const;
+    QAction* FileClose() const;
+    QAction* UntitledSeparator4() const;
+    QAction* FileImportSSG() const;
+    QAction* NewPortfolio() const;
+    QAction* FileNew() const;
+    QAction* UntitledSeparator3() const;
+    QAction* FileAboutArbelo() const;
+    // ---- Menu handlers (true: handled) ----
+    void AddMenuHandlers();
+    bool _DataAdd1Quarter_Action();
+    bool _DataAdd1Year_Action();
+    bool _DataStockSplit_Action();
+    bool _DataUndoAdd1Qtr_Action();
+    bool _DataUndoAdd1Yr_Action();
+    bool _DataZoning_Action();
+    bool _EditCopy_Action();
+    bool _FileClose_Action();
+    bool _FileExportSSG_Action();
+    bool _FileImportSSG_Action();
+    bool _FilePageSetup_Action();
+    bool _FilePrintBoth_Action();
+    bool _FilePrintPage_Action();
+    bool _FileSaveAs_Action();
+    bool _HelpVelkoWebsite_Action();
+    bool _HelpEmailVelkoSoftware_Action();
+    bool _HelpARBHelp_Action();
+    bool _HelpStockQuote_Action();
+    bool _ProjectionEPS_Action();
+    bool _ProjectionQTR_Action();
+    bool _ProjectionTrend_Action();
+    bool _SaveToLibrary_Action();
+    bool _ViewContractChart_Action();
+    bool _ViewExpandChart_Action();
+    bool _ViewScaleCashFlowDown_Action();
+    bool _ViewScaleCashFlowUp_Action();
+    bool _ViewScalePretaxDown_Action();
+    bool _ViewScalePretaxUp_Action();
+    bool _ViewScaleSalesDown_Action();
+    bool _ViewScaleSalesUp_Action();
+    bool _WeightedEPS_Action();
+    // ---- Window events ----
+    void Event_Activate() override;
+    bool Event_CancelClose(bool appQuitting) override;   // true keeps the window open
+    void Event_DropObject(const QString& path, int action);
+    void Event_EnableMenuItems() override;
+    void Event_Moved();
+    void Event_Open() override;
+    void Event_Resized() override;
+
+    // ---- Methods ----
+    void AddaQuarter();
+    void AddaYear();
+    void AnnualtoSSGdata();
+    void CalculateRV();
+    void ChangeTitle();
+    void CompleteSection3();
+    void CreateGraph();
+    void DataToGraphListBox();
+    QString EscapeSQLdata(const QString& text);
+    void ExtraQTRs();
+    void FillExtended();
+    void FillPlot();
+    void FillQrtlyPRTtable();
+    void FillQuarterlyResultBox();
+    void FillSection2();
+    void FillSection3();
+    float GetPrefRate();
+    void GetPriceChart();
+    void GraphData();
+    void Hotzones();
+    void Loaddata();
+    void LoadSSG();
+    double Log10(double value);
+    void OpenFile();
+    void ParseSSGdata(const QString& text);
+    void PlotCanvasPRT1();
+    void PlotCanvasPRT2();
+    void PlotSemiLog();
+    void PositionToSSG();
+    void PreferredProcedure();
+    void PrintCompanyData();
+    void PrintDataGraph(Graphics& g, PrinterSetup& setup);
+    void PrintPerformancePageImage(Graphics& g, PrinterSetup& setup);
+    void QuarterlyToSSGdata();
+    void RefreshCanv(qint32 x, qint32 y, qint32 width, qint32 height);
+    void SaveFile(bool askForFile);
+    void SaveSSGtoLibrary();
+    void SSGdataToAnnual();
+    void SSGdataToCompany();
+    void SSGdatatoLastQuarter();
+    void SSGdataToQtrPRT();
+    void SSGdataToQuarterly();
+    void SSGdataToYrPRT();
+    void SSGtoPosition();
+    void UpdateQuote();
+
+protected:
+    void Print2Pages();
+    void PrintBack(Graphics& g, PrinterSetup& setup);
+    void PrintGraph(Graphics& g, PrinterSetup& setup);
+    void Printing();
+    void PrintPerformanceReport();
+    QString SP(qint32 count);
+
+private:
+    void AveHighPE();
+    void AveLowPe();
+    void AvePEratio();
+    void SSGdataToMonthly();
+
+    void CreateSteps(int first, int last);
+
+public:
+    // ---- Control event handlers ----
+    // First half of the form (bodies in the subsystem files named above):
+    void TabPanel1_Change(TabPanel* sender);
+    void ssGrid_MouseExit(ListBox* sender);
+    void ssGrid_CellTextChange(ListBox* sender, int row, int column);
+    void ssGrid_MouseEnter(ListBox* sender);
+    void ssGrid_Open(ListBox* sender);
+    bool ssGrid_SortColumn(ListBox* sender, int column);
+    void ssGrid_MouseMove(ListBox* sender, int x, int y);
+    bool ssGrid_CellClick(ListBox* sender, int row, int column, int x, int y);
+    bool ssGrid_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    bool ssGrid_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    void Canvas7_Paint(Canvas* sender, Graphics& g);
+    void lbSection2_MouseExit(ListBox* sender);
+    void lbSection2_MouseEnter(ListBox* sender);
+    void lbSection2_MouseMove(ListBox* sender, int x, int y);
+    bool lbSection2_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    bool lbSection2_SortColumn(ListBox* sender, int column);
+    bool lbSection2_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void lbSection2_Open(ListBox* sender);
+    bool efTickerSymbol_KeyDown(TextField* sender, const QString& key);
+    void efTickerSymbol_TextChange(TextField* sender);
+    void efTickerSymbol_LostFocus(TextField* sender);
+    void efCompanyName_TextChange(TextField* sender);
+    void efTotCap_LostFocus(TextField* sender);
+    void efTotCap_TextChange(TextField* sender);
+    void efDebt_LostFocus(TextField* sender);
+    void efDebt_TextChange(TextField* sender);
+    void efCapital_TextChange(TextField* sender);
+    void efIndustry_TextChange(TextField* sender);
+    void efIndustry_LostFocus(TextField* sender);
+    void efCurrentPrice_LostFocus(TextField* sender);
+    void efCurrentPrice_TextChange(TextField* sender);
+    void efYearHigh_LostFocus(TextField* sender);
+    void efYearHigh_TextChange(TextField* sender);
+    void efYearLow_LostFocus(TextField* sender);
+    void efYearLow_TextChange(TextField* sender);
+    void efPrefAuth_LostFocus(TextField* sender);
+    void efPrefIssued_TextChange(TextField* sender);
+    void efCommonAuth_LostFocus(TextField* sender);
+    void efPrefDiv_LostFocus(TextField* sender);
+    void efFiscalYear_LostFocus(TextField* sender);
+    bool efFiscalYear_KeyDown(TextField* sender, const QString& key);
+    void efQtrEnds_LostFocus(TextField* sender);
+    bool efQtrEnds_KeyDown(TextField* sender, const QString& key);
+    void lbQTRdata_CellAction(ListBox* sender, int row, int column);
+    void lbQTRdata_Open(ListBox* sender);
+    bool lbQTRdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    bool lbQTRdata_SortColumn(ListBox* sender, int column);
+    bool lbQTRdata_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    bool lbAnnualData_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    void lbAnnualData_CellAction(ListBox* sender, int row, int column);
+    bool lbAnnualData_SortColumn(ListBox* sender, int column);
+    void lbAnnualData_Open(ListBox* sender);
+    bool lbAnnualData_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    void efPreparer_LostFocus(TextField* sender);
+    void efPreparer_Open(TextField* sender);
+    void efPreparer_TextChange(TextField* sender);
+    void EstSalesGrowth_LostFocus(TextField* sender);
+    bool EstSalesGrowth_KeyDown(TextField* sender, const QString& key);
+    void EstEPSGrowth_LostFocus(TextField* sender);
+    bool EstEPSGrowth_KeyDown(TextField* sender, const QString& key);
+    void plotCanv_MouseExit(Canvas* sender);
+    bool plotCanv_MouseDown(Canvas* sender, int x, int y);
+    void plotCanv_MouseMove(Canvas* sender, int x, int y);
+    void plotCanv_Paint(Canvas* sender, Graphics& g);
+    void Data_Open(ListBox* sender);
+    void efCalcLow_TextChange(TextField* sender);
+    void efAveLowPE_Open(TextField* sender);
+    bool efAveLowPE_MouseDown(TextField* sender, int x, int y);
+    void efAveLowPE_MouseExit(TextField* sender);
+    void efAveLowPE_MouseEnter(TextField* sender);
+    void efAveLowPE_TextChange(TextField* sender);
+    void efAveLowPE_LostFocus(TextField* sender);
+    bool efAveLowPE_KeyDown(TextField* sender, const QString& key);
+    void efLowEPS_MouseExit(TextField* sender);
+    void efLowEPS_MouseEnter(TextField* sender);
+    bool efLowEPS_MouseDown(TextField* sender, int x, int y);
+    void efLowEPS_TextChange(TextField* sender);
+    void efLowEPS_LostFocus(TextField* sender);
+    bool efLowEPS_KeyDown(TextField* sender, const QString& key);
+    bool efLowPrice_MouseDown(TextField* sender, int x, int y);
+    void efLowPrice_MouseExit(TextField* sender);
+    void efLowPrice_MouseEnter(TextField* sender);
+    void efLowPrice_TextChange(TextField* sender);
+    void efLowPrice_LostFocus(TextField* sender);
+    bool efLowPrice_KeyDown(TextField* sender, const QString& key);
+    void RadioButton1_Action(RadioButton* sender);
+    void efHighPrice_TextChange(TextField* sender);
+    void efHighPrice_LostFocus(TextField* sender);
+    void efHighPrice_Open(TextField* sender);
+    bool efAveHighPE_MouseDown(TextField* sender, int x, int y);
+    void efAveHighPE_MouseExit(TextField* sender);
+    void efAveHighPE_MouseEnter(TextField* sender);
+    void efAveHighPE_TextChange(TextField* sender);
+    void efAveHighPE_LostFocus(TextField* sender);
+    void efAveHighPE_Open(TextField* sender);
+    bool efAveHighPE_KeyDown(TextField* sender, const QString& key);
+    bool efProjEPS_MouseDown(TextField* sender, int x, int y);
+    void efProjEPS_MouseExit(TextField* sender);
+    void efProjEPS_MouseEnter(TextField* sender);
+    void efProjEPS_TextChange(TextField* sender);
+    void efProjEPS_LostFocus(TextField* sender);
+    bool efProjEPS_KeyDown(TextField* sender, const QString& key);
+    void pmExchange_Open(PopupMenu* sender);
+    void pmExchange_Change(PopupMenu* sender);
+    void pmDataSource_Open(PopupMenu* sender);
+    void pmDataSource_Change(PopupMenu* sender);
+    bool st5YrYield_MouseDown(Label* sender, int x, int y);
+    void st5YrYield_MouseEnter(Label* sender);
+    void st5YrYield_MouseExit(Label* sender);
+    bool lbQtrPRT_MouseDown(ListBox* sender, int x, int y);
+    void lbQtrPRT_Open(ListBox* sender);
+    bool lbQtrPRT_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    bool SalesHeader_MouseDown(TextField* sender, int x, int y);
+    bool PretaxHeader_MouseDown(TextField* sender, int x, int y);
+    bool EPSheader_MouseDown(TextField* sender, int x, int y);
+    bool lbYrPRT_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    bool lbYrPRT_MouseDown(ListBox* sender, int x, int y);
+    void lbYrPRT_Open(ListBox* sender);
+    bool lbYrPRT_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    bool EditField1_MouseDown(TextField* sender, int x, int y);
+    bool EditField2_MouseDown(TextField* sender, int x, int y);
+    bool EditField3_MouseDown(TextField* sender, int x, int y);
+    bool EditField4_MouseDown(TextField* sender, int x, int y);
+    void stSaleslegend_Open(Label* sender);
+    void stEPSlegend_Open(Label* sender);
+    bool stEditData_MouseDown(Label* sender, int x, int y);
+    // Second half of the form: every one of these is defined in ssWindow_formB_handlers.cpp
+    // (its own behaviour where the form describes it, otherwise the least its subsystem asks).
+    void pbFetchSSG_Action(PushButton* sender);
+    void pbFetchSSG_Open(PushButton* sender);
+    void lbPRTdata_CellAction(ListBox* sender, int row, int column);
+    bool lbPRTdata_SortColumn(ListBox* sender, int column);
+    bool lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    void lbPRTdata_Open(ListBox* sender);
+    bool lbPRTdata_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    void BevelButton1_Action(BevelButton* sender);
+    void bbPrintReports_Action(BevelButton* sender);
+    bool Canvas1_MouseDown(Canvas* sender, int x, int y);
+    void BevelButton2_Action(BevelButton* sender);
+    bool Canvas2_MouseDown(Canvas* sender, int x, int y);
+    void BevelButton3_Action(BevelButton* sender);
+    bool Canvas3_MouseDown(Canvas* sender, int x, int y);
+    bool Canvas4_MouseDown(Canvas* sender, int x, int y);
+    void BevelButton4_Action(BevelButton* sender);
+    bool Canvas5_MouseDown(Canvas* sender, int x, int y);
+    void BevelButton5_Action(BevelButton* sender);
+    void efDescription_TextChange(TextArea* sender);
+    void pbFreeData_Open(PushButton* sender);
+    void pbFreeData_Action(PushButton* sender);
+    void efSector_TextChange(TextField* sender);
+    void efSector_Open(TextField* sender);
+    bool Canvas6_MouseDown(Canvas* sender, int x, int y);
+    void stDate_Open(Label* sender);
+    bool GraphPlus_MouseDown(Canvas* sender, int x, int y);
+    void GraphPlus_MouseUp(Canvas* sender, int x, int y);
+    bool GraphMinus_MouseDown(Canvas* sender, int x, int y);
+    void GraphMinus_MouseUp(Canvas* sender, int x, int y);
+    bool SalesPlus_MouseDown(Canvas* sender, int x, int y);
+    void SalesPlus_MouseUp(Canvas* sender, int x, int y);
+    bool SalesMinus_MouseDown(Canvas* sender, int x, int y);
+    void SalesMinus_MouseUp(Canvas* sender, int x, int y);
+    bool PretaxPlus_MouseDown(Canvas* sender, int x, int y);
+    void PretaxPlus_MouseUp(Canvas* sender, int x, int y);
+    bool PretaxMinus_MouseDown(Canvas* sender, int x, int y);
+    void PretaxMinus_MouseUp(Canvas* sender, int x, int y);
+    bool CashPlus_MouseDown(Canvas* sender, int x, int y);
+    void CashPlus_MouseUp(Canvas* sender, int x, int y);
+    bool CashMinus_MouseDown(Canvas* sender, int x, int y);
+    void CashMinus_MouseUp(Canvas* sender, int x, int y);
+    void rbprojection_Action(RadioButton* sender);
+    void GraphCanvas1_Paint(GraphCanvas* sender, Graphics& g);
+    QString GraphCanvas1_FormatValue(GraphCanvas* sender, double value, bool flag);
+    QString GraphCanvas1_FormatXvalue(GraphCanvas* sender, double value, bool flag);
+    bool GraphCanvas1_MouseDown(GraphCanvas* sender, int x, int y);
+    bool series_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    void series_CellAction(ListBox* sender, int row, int column);
+    void series_DoubleClick(ListBox* sender);
+    bool series_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void series_Change(ListBox* sender);
+    void GraphInfo_Paint(Canvas* sender, Graphics& g);
+    void lbExtended_Open(ListBox* sender);
+    bool lbExtended_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    bool lbExtended_SortColumn(ListBox* sender, int column);
+    bool lbExtended_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    void lbExtended_CellAction(ListBox* sender, int row, int column);
+    void GraphCanvasprt2_Paint(GraphCanvas* sender, Graphics& g);
+    QString GraphCanvasprt2_FormatValue(GraphCanvas* sender, double value, bool flag);
+    QString GraphCanvasprt2_FormatXvalue(GraphCanvas* sender, double value, bool flag);
+    bool GraphCanvasprt2_MouseDown(GraphCanvas* sender, int x, int y);
+    void GraphCanvasprt1_Paint(GraphCanvas* sender, Graphics& g);
+    QString GraphCanvasprt1_FormatValue(GraphCanvas* sender, double value, bool flag);
+    QString GraphCanvasprt1_FormatXvalue(GraphCanvas* sender, double value, bool flag);
+    bool GraphCanvasprt1_MouseDown(GraphCanvas* sender, int x, int y);
+    bool ChartListbox_CellClick(ListBox* sender, int row, int column, int x, int y);
+    bool StaticText2_MouseDown(Label* sender, int x, int y);
+    void efCommonIssued_TextChange(TextField* sender);
+    bool RefreshDescrip_MouseDown(Canvas* sender, int x, int y);
+    void efDividend_LostFocus(TextField* sender);
+    void efDividend_TextChange(TextField* sender);
+    bool efDividend_KeyDown(TextField* sender, const QString& key);
+    bool efAvePayout_KeyDown(TextField* sender, const QString& key);
+    bool closewidgetcanvas_MouseDown(Canvas* sender, int x, int y);
+    void closewidgetcanvas_MouseEnter(Canvas* sender);
+    void closewidgetcanvas_MouseExit(Canvas* sender);
+    void closewidgetcanvas_MouseUp(Canvas* sender, int x, int y);
+    bool efACEestimate_KeyDown(TextField* sender, const QString& key);
+    void efACEestimate_LostFocus(TextField* sender);
+    bool bt5yrYield_MouseDown(Canvas* sender, int x, int y);
+    void bt5yrYield_MouseEnter(Canvas* sender);
+    void bt5yrYield_MouseExit(Canvas* sender);
+    void bt5yrYield_MouseUp(Canvas* sender, int x, int y);
+    void efInsider_LostFocus(TextField* sender);
+    void efInsider_TextChange(TextField* sender);
+    void efInst_TextChange(TextField* sender);
+    bool lbPosition_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    bool lbPosition_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    void lbPosition_Open(ListBox* sender);
+    bool lbPosition_SortColumn(ListBox* sender, int column);
+    void lbPosition_CellAction(ListBox* sender, int row, int column);
+    void efBeta_TextChange(TextField* sender);
+    void efSIC_TextChange(TextField* sender);
+    bool lbmonthly_SortColumn(ListBox* sender, int column);
+    void lbmonthly_Open(ListBox* sender);
+    bool lbmonthly_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    void lbmonthly_CellAction(ListBox* sender, int row, int column);
+    void stSusGrowth_Open(Label* sender);
+    bool stSusGrowth_MouseDown(Label* sender, int x, int y);
+    void cPriceChart_Paint(Canvas* sender, Graphics& g);
+    void cPriceChart_MouseMove(Canvas* sender, int x, int y);
+    void cPriceChart_MouseExit(Canvas* sender);
+    void efDiluted_TextChange(TextField* sender);
+    bool efNotes_KeyDown(TextArea* sender, const QString& key);
+    bool Matchlist_CellClick(ListBox* sender, int row, int column, int x, int y);
+    bool Matchlist_KeyDown(ListBox* sender, const QString& key);
+    bool Matchlist_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
+    void Matchlist_Open(ListBox* sender);
+    void Matchlist_MouseMove(ListBox* sender, int x, int y);
+    void Matchlist_MouseExit(ListBox* sender);
+    bool efSourceDate_KeyDown(TextField* sender, const QString& key);
+    void efSourceDate_LostFocus(TextField* sender);
+    void efSourceDate_TextChange(TextField* sender);
+    // Window-level members (ContextualMenu1-4, cPriceCharthover_Paint and
+    // TimerProgressWheel_Action in ssWindow_members.cpp; the rest in the subsystem files):
+    void lbLastQuarter_Open(ListBox* sender);
+    bool lbLastQuarter_SortColumn(ListBox* sender, int column);
+    void HTTPquote_Error(HTTPSocket* sender, int code);
+    void HTTPquote_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPannounce_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPMSN_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void SmallGraph_MouseExit(Canvas* sender);
+    bool SmallGraph_MouseDown(Canvas* sender, int x, int y);
+    void SmallGraph_MouseMove(Canvas* sender, int x, int y);
+    void SmallGraph_Paint(Canvas* sender, Graphics& g);
+    void PriceChartSocket_DownloadComplete(HTTPSocket* sender, const QString& url, int httpStatus, const QString& file);
+    void HistoricalQuotes_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPmsnDescrip_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPmsnQTR_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPBookValue_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    bool values_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    void values_CellAction(ListBox* sender, int row, int column);
+    bool values_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void values_DoubleClick(ListBox* sender);
+    bool seriesprt2_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);
+    void seriesprt2_CellAction(ListBox* sender, int row, int column);
+    void seriesprt2_DoubleClick(ListBox* sender);
+    bool seriesprt2_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void seriesprt2_Change(ListBox* sender);
+    bool valuesprt2_CellKeyDown(ListBox* sender, int row, int column, const QString& key);
+    void valuesprt2_CellAction(ListBox* sender, int row, int column);
+    bool valuesprt2_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void valuesprt2_DoubleClick(ListBox* sender);
+    void ContextualMenu1_Open(ContextualMenu* sender);
+    void ContextualMenu1_Action(ContextualMenu* sender, const QString& item);
+    void ContextualMenu2_Open(ContextualMenu* sender);
+    void ContextualMenu2_Action(ContextualMenu* sender, const QString& item);
+    void ContextualMenu3_Open(ContextualMenu* sender);
+    void ContextualMenu3_Action(ContextualMenu* sender, const QString& item);
+    void ContextualMenu4_Open(ContextualMenu* sender);
+    void ContextualMenu4_Action(ContextualMenu* sender, const QString& item);
+    void HTTPmsnCash_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPMSNincome_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HTTPmsnAnalyst_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void HttpStockData_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    void TimerForWindow_Action(Timer* sender);
+    void ARBtoolbar1_Action(ARBtoolbar* sender, ToolItem* item);
+    void TimerProgressWheel_Action(Timer* sender);
+    void HTTPauSocket_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    bool cPriceCharthover_Paint(ElasticCanvas* sender, Graphics& g);
+    void GetDescription_Action(Timer* sender);
+    void HTTPmsnDividends_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
+    // Form, second half: handlers
+    // (declarations the second half needs beyond those above go here)
+    // End of form, second half: handlers
+};
