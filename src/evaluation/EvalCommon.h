@@ -1,0 +1,39 @@
+#pragma once
+// Shared ground of the section 2 to 5 computations: the document's lines, the year omit
+// flags and the number-to-text rules every figure goes through.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace evaluation {
+
+// The document: element i holds SSG line i (0..538, element 0 unused).
+using Lines = QStringList;
+
+// Year omit flags (the window's DontPlot): element k, 1 = oldest .. 10 = latest fiscal
+// year, True = the year is left out of the calculations. Element 0 is unused.
+using OmitFlags = std::array<bool, 11>;
+
+// The text of line i; empty when the array is shorter.
+QString Line(const Lines& ssgdata, int i);
+// The lenient value of line i.
+double LineValue(const Lines& ssgdata, int i);
+
+// Format(value, mask) for figures: "NMF" for a value without a finite value, and a
+// negative value keeps its minus under a mask without "-" (the figures are read back from
+// their texts, so a dropped sign would turn a loss into a profit).
+QString Fmt(double value, const QString& mask);
+
+// The same for a saved line: empty instead of "NMF".
+QString LineFmt(double value, const QString& mask);
+
+// The P/E display adjustment: a ratio above 0 whose plain text ends in "5" gets 0.01 more,
+// so that a half always rounds up at one decimal.
+double PEAdjust(double ratio);
+
+// The latest year 1..10 that is not omitted; 0 when all are.
+int LatestCountedYear(const OmitFlags& dontPlot);
+
+}  // namespace evaluation

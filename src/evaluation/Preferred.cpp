@@ -1,0 +1,104 @@
+#include "evaluation/Preferred.h"
+
+#include "framework/Values.h"
+
+#include <cmath>
+
+namespace evaluation {
+
+std::optional<PreferredResult> PreferredProcedure(const PreferredInputs& in)
+{
+    double S = 0;
+    if (!in.commonAuth.isEmpty())
+        S = Val(in.commonAuth);
+    else if (!in.commonIssued.isEmpty())
+        S = Val(in.commonIssued);
+
+    if (!(in.projSales > 0) || !std::isfinite(in.projSales))
+        return std::nullopt;
+
+    PreferredResult r;
+    r.prefyears = LatestCountedYear(in.dontPlot);
+    // With every year omitted there is no year to take a tax rate from: none applies.
+    const double t = r.prefyears > 0 ? Val(in.taxCells[r.prefyears - 1]) / 100 : 0;
+    const double m = Val(in.marginCell) / 100;
+
+    const double sales = in.projSales;
+    const double X = sales * (1 - m);
+    const double I = sales - X;
+    const double T = I * t;
+    const double prefDiv = Val(in.prefDiv);
+
+    double eps = 0;
+    if (S > 0) {
+        eps = ((sales - X) - T - prefDiv) / S;
+        r.preferred = float(eps);
+        r.label = QStringLiteral("Preferred Method EPS = $") + Fmt(eps, QStringLiteral("-#.00"));
+    } else {
+        r.label = QStringLiteral("Preferred Method EPS   = Undefined");
+    }
+    r.line140 = LineFmt(eps, QStringLiteral("-#.00"));
+
+    PreferredWorksheet& w = r.sheet;
+    w.sales = Fmt(sales, QStringLiteral("#.00"));
+    w.expenses = Fmt(X, QStringLiteral("#.00"));
+    w.taxes = Fmt(T, QStringLiteral("#.00"));
+    w.prefDiv = in.prefDiv;
+    w.numShares = Str(S);
+    w.taxRate = Fmt(t * 100, QStringLiteral("#.0"));
+    w.earnings = Fmt(I - T - prefDiv, QStringLiteral("-#.00"));
+    w.income = I;
+    w.total = Fmt(eps, QStringLiteral("#.00"));
+    return r;
+}
+
+PrefRate GetPrefRate(int projectionType, int numQtrs, const QList<double>& qtrData,
+                     const OmitFlags& dontPlot, const QList<double>& eYvalue,
+                     float preferred, int prefyears)
+{
+    PrefRate r;
+    float base;
+    if (projectionType == 1 && numQtrs > 0) {
+        r.lastyearnumplotted = 10 + numQtrs * 0.25f;
+        r.lastepsplotted = qtrData.value(numQtrs);
+        base = float(*r.lastepsplotted);
+    } else {
+        const int y = LatestCountedYear(dontPlot);
+        r.lastyearnumplotted = float(y);
+        base = float(eYvalue.value(y));
+    }
+    const float ratio = preferred / base;
+    const float p = std::pow(ratio, 1.0f / float(15 - prefyears));
+    const float rate = (p - 1) * 100;
+    if (std::isfinite(rate))
+        r.rate = rate;
+    return r;
+}
+
+QString PrefRateText(const std::optional<float>& rate, bool withPercent)
+{
+    const QString head = QStringLiteral("Preferred EPS Growth Rate = ");
+    if (!rate)
+        return head + QStringLiteral("NMF");
+    return head + Fmt(*rate, QStringLiteral("-#.00")) + (withPercent ? QStringLiteral("%") : QString());
+}
+
+std::optional<double> GrowthToReach(double eps, double lastepsplotted, double lastyearnumplotted)
+{
+    if (lastepsplotted == 0 || !(lastyearnumplotted < 15))
+        return std::nullopt;
+    const double g = (std::pow(eps / lastepsplotted, 1 / (15 - lastyearnumplotted)) - 1) * 100;
+    if (!std::isfinite(g))
+        return std::nullopt;
+    return g;
+}
+
+WorksheetTotals PreferredTotals(double sales, double expenses, double taxes, double prefDiv, double shares)
+{
+    WorksheetTotals t;
+    t.earnings = sales - expenses - taxes - prefDiv;
+    t.total = shares > 0 ? t.earnings / shares : 0;
+    return t;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,121 @@
+#include "evaluation/Section2.h"
+
+#include "framework/Values.h"
+
+namespace evaluation {
+
+namespace {
+const QString kBlank = QStringLiteral(" ");
+const QString kNMF = QStringLiteral("NMF");
+const QString kMask = QStringLiteral("-#.0");
+}  // namespace
+
+Section2State::Section2State()
+{
+    for (auto& row : cells)
+        row.fill(kBlank);
+}
+
+Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Section2State& previous)
+{
+    Section2Result r;
+    r.state = previous;
+    auto& cells = r.state.cells;
+
+    // Headings.
+    if (!Line(d, 94).isEmpty()) {
+        const int y = ValInt(Line(d, 94));
+        QStringList h;
+        for (int c = 0; c < 10; ++c) {
+            QString year = QString::number(y - 9 + c);
+            h << (dontPlot[c + 1] ? QLatin1Char('(') + year + QLatin1Char(')') : year);
+        }
+        h << QStringLiteral("5 Yr Ave") << QStringLiteral("Trend");
+        r.headings = h;
+    }
+
+    // Yearly ratios.
+    for (int i = 0; i < 10; ++i) {
+        // Pretax profit on sales.
+        if (!Line(d, 21 + i).isEmpty() && !Line(d, 41 + i).isEmpty()) {
+            const double sales = LineValue(d, 21 + i);
+            cells[0][i] = sales == 0 ? kNMF : Fmt(LineValue(d, 41 + i) * 100 / sales, kMask);
+        } else {
+            cells[0][i] = kBlank;
+        }
+
+        // Earned on equity, and for the latest year the sustainable growth.
+        if (!Line(d, 71 + i).isEmpty() && !Line(d, 61 + i).isEmpty()) {
+            const double book = LineValue(d, 61 + i);
+            if (book == 0) {
+                cells[1][i] = kNMF;
+            } else {
+                const double roe = LineValue(d, 71 + i) * 100 / book;
+                cells[1][i] = Fmt(roe, kMask);
+                const double eps = LineValue(d, 80);
+                if (i == 9 && eps != 0)
+                    r.susGrowth = QStringLiteral("Sustainable Growth = ")
+                                  + Fmt(roe * (1 - LineValue(d, 90) / eps), kMask);
+            }
+        } else {
+            cells[1][i] = kBlank;
+        }
+
+        // Long-term debt to equity.
+        const double equity = LineValue(d, 61 + i) * LineValue(d, 175 + i);
+        if (!Line(d, 165 + i).isEmpty() && equity != 0) {
+            const double ratio = LineValue(d, 165 + i) * 100 / equity;
+            cells[2][i] = ratio < 0 ? kNMF : Fmt(ratio, kMask);
+        } else {
+            cells[2][i] = kBlank;
+        }
+    }
+
+    // Five-year averages over the counted latest years, from the shown one-decimal texts.
+    for (int row = 0; row < 3; ++row) {
+        double sum = 0;
+        int count = 0;
+        for (int j = 5; j <= 9; ++j) {
+            const QString& t = cells[row][j];
+            if (dontPlot[j + 1] || t == kNMF || t.isEmpty() || t == kBlank)
+                continue;
+            sum += Val(t);
+            ++count;
+        }
+        if (count > 0) {
+            const double avg = sum / count;
+            r.state.trend[row] = avg;
+            cells[row][10] = Fmt(avg, kMask);
+        } else {
+            cells[row][10] = kNMF;
+        }
+        if (row == 2 && (count == 0 || sum / count == 0))
+            r.state.trend[2] = 0;
+    }
+
+    // Trends: the latest year against the average, 5 % either way.
+    for (int row = 0; row < 3; ++row) {
+        if (cells[row][9].isEmpty())
+            continue;
+        const double v = Val(cells[row][9]);
+        const double a = r.state.trend[row];
+        QString shown, stored;
+        if (v < a * 0.95) {
+            shown = stored = QStringLiteral("DOWN");
+        } else if (v > a * 1.05) {
+            shown = stored = QStringLiteral("UP");
+        } else {
+            stored = QStringLiteral("FLAT");
+            shown = row == 0 ? QStringLiteral("EVEN") : stored;
+        }
+        if (row == 2 && r.state.trend[2] == 0) {
+            shown.clear();
+            stored = QStringLiteral("NUL");  // no debt, no trend
+        }
+        cells[row][11] = shown;
+        r.state.arrow[row] = stored;
+    }
+    return r;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,286 @@
+#include "evaluation/Section3.h"
+
+#include "framework/Values.h"
+
+#include <cmath>
+
+namespace evaluation {
+
+namespace {
+const QString kNMF = QStringLiteral("NMF");
+
+void blankRow(Section3Grid& g, int row)
+{
+    for (int c = ColHigh; c <= ColHighYield; ++c)
+        g.cell[row][c] = Section3Grid::emptyCell(c);
+}
+
+// Writes a P/E ratio into its cell, or "NMF" with the cell excluded, italic and centred.
+void putPE(Section3Grid& g, int row, int column, double ratio)
+{
+    const double x = PEAdjust(ratio);
+    if (x > 0 && std::isfinite(x)) {
+        g.cell[row][column] = Fmt(x, QStringLiteral("-#.0"));
+    } else {
+        g.cell[row][column] = kNMF;
+        g.excluded[row][column - ColPEHigh] = true;
+        g.italic[row][column] = true;
+        g.centred[row][column] = true;
+    }
+}
+}  // namespace
+
+Section3Grid::Section3Grid()
+{
+    for (auto& row : cell)
+        for (int c = 0; c < 9; ++c)
+            row[c] = emptyCell(c);
+}
+
+QString Section3Grid::emptyCell(int column)
+{
+    return column <= ColPELow ? QStringLiteral(" ") : QString();
+}
+
+int Section3RowCount(const Lines& d)
+{
+    const double v = LineValue(d, 95);
+    if (v < 4)
+        return v >= 1 ? int(v) : 0;
+    return 5;
+}
+
+PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLine)
+{
+    PEAverage r;
+    double sum = 0;
+    for (int row = 0; row < 5; ++row) {
+        const QString& t = grid.cell[row][column];
+        if (t.isEmpty() || t == kNMF || !(Val(t) > 0) || grid.excluded[row][column - ColPEHigh])
+            continue;
+        sum += Val(t);
+        ++r.count;
+    }
+    r.average = PEAdjust(r.count ? sum / r.count : 0);
+    r.allCounted = r.count == 5;
+    r.label = Fmt(r.average, QStringLiteral("-#.0"));
+    const double user = Val(userLine);
+    r.field = (!userLine.isEmpty() && user != 0 && std::isfinite(user)) ? userLine : r.label;
+    return r;
+}
+
+PEAverage AveHighPE(const Section3Grid& grid, const QString& line111)
+{
+    return AveragePE(grid, ColPEHigh, line111);
+}
+
+PEAverage AveLowPe(const Section3Grid& grid, const QString& line112)
+{
+    return AveragePE(grid, ColPELow, line112);
+}
+
+PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel)
+{
+    const double p = (Val(aveHighPELabel) + Val(aveLowPELabel)) / 2;
+    PERatio r;
+    r.label = Fmt(p, QStringLiteral("-#.0"));
+    r.line132 = std::isfinite(p) ? r.label : QString();
+    return r;
+}
+
+std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
+                                         const std::array<QString, 4>& quarterEPS,
+                                         const QString& avePELabel)
+{
+    if (currentPrice.isEmpty())
+        return std::nullopt;
+    double s = 0;
+    for (const QString& q : quarterEPS)
+        s += Val(q);
+    if (s == 0)
+        return std::nullopt;
+    RelativeValue r;
+    r.currentPE = Fmt(Val(currentPrice) / s, QStringLiteral("-#.0"));
+    r.currentRatio = QStringLiteral("Current PE Ratio Based on Current EPS [$")
+                     + Fmt(s, QStringLiteral("-#.00")) + QLatin1Char(']');
+    const double avePE = Val(avePELabel);
+    const double rv = Val(r.currentPE) * 100 / avePE;
+    r.relValue = (avePE != 0 && std::isfinite(rv))
+                     ? QStringLiteral("Relative Value = ") + Fmt(rv, QStringLiteral("-#.0")) + QLatin1Char('%')
+                     : QStringLiteral("Relative Value = NMF");
+    return r;
+}
+
+Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid,
+                            const Section3Fields& f)
+{
+    Section3Result r;
+    r.grid = grid;
+    Section3Grid& g = r.grid;
+    const int n = Section3RowCount(d);
+
+    // Year column, all five rows.
+    const double latestYear = LineValue(d, 94);
+    for (int i = 0; i < 5; ++i) {
+        const int row = 4 - i;
+        const QString year = Str(latestYear - i);
+        const bool omitted = dontPlot[10 - i];
+        g.italic[row][ColYear] = omitted;
+        g.cell[row][ColYear] = omitted ? QLatin1Char('(') + year + QLatin1Char(')') : year;
+    }
+
+    // Rows without history hold nothing of an earlier fill.
+    for (int row = 0; row < 5 - n; ++row)
+        blankRow(g, row);
+
+    double highSum = 0, lowSum = 0, payoutSum = 0;
+    int highCount = 0, lowCount = 0, payoutCount = 0;
+    for (int j = 0; j < n; ++j) {
+        const int row = 4 - j;
+        const bool omitted = dontPlot[10 - j];
+        const QString high = Line(d, 10 - j), low = Line(d, 20 - j);
+        const QString eps = Line(d, 80 - j), div = Line(d, 90 - j);
+
+        g.cell[row][ColHigh] = high.isEmpty() ? Section3Grid::emptyCell(ColHigh) : Fmt(Val(high), QStringLiteral("#.0"));
+        g.cell[row][ColLow] = low.isEmpty() ? Section3Grid::emptyCell(ColLow) : Fmt(Val(low), QStringLiteral("#.0"));
+        if (!omitted && !low.isEmpty()) {
+            lowSum += Val(low);
+            ++lowCount;
+        }
+        if (!omitted && !high.isEmpty()) {
+            highSum += Val(high);
+            ++highCount;
+        }
+        g.cell[row][ColEPS] = eps.isEmpty() ? Section3Grid::emptyCell(ColEPS) : Fmt(Val(eps), QStringLiteral("-#.00"));
+
+        const double e = Val(eps);
+        if (e != 0) {
+            putPE(g, row, ColPEHigh, Val(high) / e);
+            putPE(g, row, ColPELow, Val(low) / e);
+        } else {
+            g.cell[row][ColPEHigh] = Section3Grid::emptyCell(ColPEHigh);
+            g.cell[row][ColPELow] = Section3Grid::emptyCell(ColPELow);
+        }
+
+        g.cell[row][ColDividend] = div;
+        if (e != 0) {
+            const double p = Val(div) / e * 100;
+            g.cell[row][ColPayout] = Fmt(p, QStringLiteral("#.0"));
+            if (!omitted && p != 0) {
+                payoutSum += p;
+                ++payoutCount;
+            }
+        } else {
+            g.cell[row][ColPayout] = Section3Grid::emptyCell(ColPayout);
+        }
+
+        const double lowValue = Val(low);
+        g.cell[row][ColHighYield] = lowValue != 0 ? Fmt(Val(div) / lowValue * 100, QStringLiteral("#.0"))
+                                                  : Section3Grid::emptyCell(ColHighYield);
+    }
+
+    // Recent market low: the three latest yearly lows and the 52-week low.
+    double m = 500000;
+    for (int line : {20, 19, 18})
+        m = std::min(m, LineValue(d, line));
+    m = std::min(m, Val(f.yearLow));
+    r.severeLow = Fmt(m, QStringLiteral("#.0"));
+
+    // Totals and averages of the counted prices.
+    r.totalLow = Fmt(lowSum, QStringLiteral("#.0"));
+    r.totalHigh = Fmt(highSum, QStringLiteral("#.0"));
+    r.aveLowPrice = lowCount ? Fmt(lowSum / lowCount, QStringLiteral("#.0")) : kNMF;
+    r.aveHighPrice = highCount ? Fmt(highSum / highCount, QStringLiteral("#.0")) : kNMF;
+
+    // Average payout, and the user's payout when it differs.
+    r.avePayout = payoutCount ? Fmt(payoutSum / payoutCount, QStringLiteral("#.0")) : QStringLiteral("0.0");
+    r.avePayoutField = r.avePayout;
+    if (!Line(d, 148).isEmpty()) {
+        const QString user = Fmt(LineValue(d, 148), QStringLiteral("-#.0"));
+        if (user != r.avePayoutField) {
+            r.avePayoutField = user;
+            r.userPayout = true;
+        }
+    }
+
+    // P/E averages and the average P/E; without a filled row the labels stay as they are.
+    QString highLabel = f.aveHighPELabel, lowLabel = f.aveLowPELabel;
+    if (n > 0) {
+        r.high = AveHighPE(g, Line(d, 111));
+        r.low = AveLowPe(g, Line(d, 112));
+        highLabel = r.high->label;
+        lowLabel = r.low->label;
+    }
+    r.avePE = AvePEratio(highLabel, lowLabel);
+
+    r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
+
+    if (n == 0 && f.aveLowPEField.isEmpty())
+        r.aveLowPEFromLabel = lowLabel;
+
+    // Estimated low EPS: the latest EPS unless the user's differs.
+    r.lowEPS = Fmt(LineValue(d, 80), QStringLiteral("#.00"));
+    if (!Line(d, 124).isEmpty() && LineValue(d, 124) != LineValue(d, 80)) {
+        r.lowEPS = Fmt(LineValue(d, 124), QStringLiteral("#.00"));
+        r.userLowEPS = true;
+    }
+
+    // Dividend price support from the highest yield shown.
+    double h = 0;
+    for (int row = 0; row < 5; ++row)
+        h = std::max(h, Val(g.cell[row][ColHighYield]));
+    const double s = h != 0 ? Val(f.latestDividendCell) / h * 100 : 0;
+    if (s != 0)
+        r.divSupport = Fmt(s, QStringLiteral("#.0"));
+
+    // Price variant from the totals as shown.
+    const double totalLow = Val(r.totalLow);
+    const double variant = totalLow == 0 ? 0 : Val(f.yearHigh) * (totalLow / Val(r.totalHigh));
+    r.priceVariant = std::isfinite(variant) ? Fmt(variant, QStringLiteral("#.0")) : QString();
+
+    r.line150 = f.projEPSField;
+    return r;
+}
+
+WeightedPE WeightedPEAverages(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid)
+{
+    const int n = Section3RowCount(d);
+    double sum[2] = {0, 0}, weight[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+        const int row = 4 - i;
+        if (dontPlot[10 - i])
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const double p = Val(grid.cell[row][ColPEHigh + k]);
+            if (p != 0) {
+                sum[k] += p * (5 - i);
+                weight[k] += 5 - i;
+            }
+        }
+    }
+    double avg[2];
+    bool weighted[2];
+    for (int k = 0; k < 2; ++k) {
+        weighted[k] = weight[k] != 0;
+        avg[k] = weighted[k] ? sum[k] / weight[k] : AveragePE(grid, ColPEHigh + k).average;
+    }
+    WeightedPE r;
+    r.highLabel = Fmt(avg[0], QStringLiteral("-#.0"));
+    r.lowLabel = Fmt(avg[1], QStringLiteral("-#.0"));
+    r.highWeighted = weighted[0];
+    r.lowWeighted = weighted[1];
+    r.avePE = Fmt((avg[0] + avg[1]) / 2, QStringLiteral("-#.0"));
+    r.line132 = r.avePE;
+    return r;
+}
+
+QString PEExclusionLine(const Section3Grid& grid)
+{
+    QString s;
+    for (int k = 0; k < 2; ++k)
+        for (int row = 0; row < 5; ++row)
+            s += grid.excluded[row][k] ? QStringLiteral("1,") : QStringLiteral("0,");
+    return s;
+}
+
+}  // namespace evaluation

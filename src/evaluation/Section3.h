@@ -1,0 +1,123 @@
+#pragma once
+// Section 3, price-earnings history: the five-year table, its totals and averages, the
+// P/E averages (plain and EPS-weighted), the average and current P/E, the relative value,
+// and the history-based low-price candidates of section 4.
+
+#include "evaluation/EvalCommon.h"
+
+#include <optional>
+
+namespace evaluation {
+
+// Columns of ssGrid.
+enum Section3Column { ColYear = 0, ColHigh, ColLow, ColEPS, ColPEHigh, ColPELow, ColDividend,
+                      ColPayout, ColHighYield };
+
+// The state of ssGrid: rows 0..4 (row 4 = the latest fiscal year), nine columns.
+// excluded[r][0] / [r][1] are the exclusion marks of the PE High / PE Low cells of row r.
+// italic and centred are the cell styles the fill sets ("NMF" cells are centred with
+// alignment offset 0; the others stay decimal-aligned). A new grid holds a single blank in
+// columns 0 to 5 and nothing in 6 to 8.
+struct Section3Grid {
+    std::array<std::array<QString, 9>, 5> cell;
+    std::array<std::array<bool, 2>, 5> excluded{};
+    std::array<std::array<bool, 9>, 5> italic{};
+    std::array<std::array<bool, 9>, 5> centred{};
+    Section3Grid();
+    static QString emptyCell(int column);
+};
+
+// One P/E column's average (AveHighPE / AveLowPe).
+struct PEAverage {
+    int count = 0;          // cells that counted
+    double average = 0;     // after the display adjustment; 0 when none counted
+    QString label;          // stAveHighPE / stAveLowPE: average "-#.0"
+    QString field;          // efAveHighPE / efAveLowPE: the user's line text, or the label
+    bool allCounted = false;  // all five counted: clear highpechange / lowpechange first
+};
+
+// AveHighPE (column ColPEHigh with line 111) and AveLowPe (ColPELow with line 112).
+// Reads the five cells of the column with their exclusion marks and the user's line; a
+// cell counts when it is not empty, not "NMF", above 0 and not excluded.
+PEAverage AveHighPE(const Section3Grid& grid, const QString& line111);
+PEAverage AveLowPe(const Section3Grid& grid, const QString& line112);
+// The same for either column without a user's line (the P/E cell click: field = label).
+PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLine = QString());
+
+// AvePEratio: the average P/E from the two average labels' texts.
+struct PERatio {
+    QString label;   // stAvePE, "-#.0"
+    QString line132; // line 132 (the label's text; empty when not computable)
+};
+PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
+
+// CalculateRV: current P/E and relative value. Reads efCurrentPrice, the EPS of the four
+// latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Nothing when the price is
+// empty or the quarters add up to 0.
+struct RelativeValue {
+    QString currentPE;     // stCurrentPE, "-#.0"
+    QString currentRatio;  // stCurrentRatio
+    QString relValue;      // stRelValue; "Relative Value = NMF" when the average P/E is 0
+};
+std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
+                                         const std::array<QString, 4>& quarterEPS,
+                                         const QString& avePELabel);
+
+// Inputs of FillSection3 besides the lines, the omit flags and the grid.
+struct Section3Fields {
+    QString yearHigh;           // efYearHigh
+    QString yearLow;            // efYearLow
+    QString aveHighPELabel;     // stAveHighPE as it stands (kept when no row is filled)
+    QString aveLowPELabel;      // stAveLowPE as it stands
+    QString aveLowPEField;      // efAveLowPE as it stands
+    QString projEPSField;       // efProjEPS
+    QString latestDividendCell; // lbAnnualData row 9, column 4 ("Div")
+};
+
+struct Section3Result {
+    Section3Grid grid;
+    QString totalHigh, totalLow;          // stTotalHigh, stTotalLow
+    QString aveHighPrice, aveLowPrice;    // stAveHighPrice, stAveLowPrice ("NMF": no price counted)
+    QString avePayout;                    // stAvePayout ("0.0" when none counted)
+    QString avePayoutField;               // efAvePayout
+    bool userPayout = false;              // line 148 in use: st5YrYield, stAveYield, stAveYield1 turn red
+    std::optional<PEAverage> high, low;   // AveHighPE / AveLowPe, when at least one row was filled
+    PERatio avePE;                        // AvePEratio at the end of the fill
+    QString aveLowPriceField;             // efAveLowPrice (empty when no low price counted)
+    QString severeLow;                    // efSevereLow
+    std::optional<QString> divSupport;    // efDivSupport, only when computed
+    QString priceVariant;                 // efPriceVariant (empty when the high total is 0)
+    QString lowEPS;                       // efLowEPS
+    bool userLowEPS = false;              // line 124 in use: lowepschange becomes True
+    // When efAveLowPE was empty: efAveLowPE and line 112 get this text, lowpechange False.
+    std::optional<QString> aveLowPEFromLabel;
+    QString line150;                      // line 150
+};
+
+// FillSection3. Reads lines 10-20 (prices), 18-20, 71-80, 81-90, 94, 95, 124, 148, the
+// omit flags, the grid as it stands (marks and styles) and the fields above. Returns the
+// whole grid after the fill and every text the fill writes. Cells of rows beyond the
+// history, and cells whose inputs are missing, are blanked so that no earlier figure
+// feeds the averages. The window runs CompleteSection3 after it, as every caller does.
+Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
+                            const Section3Grid& grid, const Section3Fields& fields);
+
+// Number of section 3 rows line 95 fills: 5 from "4" up, "3" gives 3, below 1 none.
+int Section3RowCount(const Lines& ssgdata);
+
+// The EPS-weighted P/E averages (weights 5 for the latest year down to 1). Reads the P/E
+// cells (marks are not consulted), line 95 and the omit flags. A column with no weighted
+// value falls back to its plain average (AveragePE).
+struct WeightedPE {
+    QString highLabel, lowLabel;        // stAveHighPE, stAveLowPE (and efAveHighPE/efAveLowPE, lines 111/112)
+    bool highWeighted = true, lowWeighted = true;  // False: the plain average stood in
+    QString avePE;                       // stAvePE
+    QString line132;
+};
+WeightedPE WeightedPEAverages(const Lines& ssgdata, const OmitFlags& dontPlot,
+                              const Section3Grid& grid);
+
+// Line 252: ten entries "1," / "0,", PE High rows 0..4 then PE Low rows 0..4.
+QString PEExclusionLine(const Section3Grid& grid);
+
+}  // namespace evaluation

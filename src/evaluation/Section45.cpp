@@ -1,0 +1,241 @@
+#include "evaluation/Section45.h"
+
+#include "framework/Values.h"
+
+#include <cmath>
+
+namespace evaluation {
+
+namespace {
+const QString kNMF = QStringLiteral("NMF");
+
+// A percentage figure: the value "-#.0" followed by "%", or "NMF" without a real value.
+QString percent(double value)
+{
+    return std::isfinite(value) ? Fmt(value, QStringLiteral("-#.0")) + QLatin1Char('%') : kNMF;
+}
+
+// Compound yearly growth over five years, in percent.
+double fifthRootGrowth(double ratio)
+{
+    return (std::pow(ratio, 0.2) - 1) * 100;
+}
+}  // namespace
+
+Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
+{
+    Section45Result r;
+    const double P = Val(in.currentPrice);
+    const double g = Val(in.estEPSGrowth);
+    const double pay = Val(in.avePayoutField);
+    const double E = Val(in.projEPS);
+
+    // 1. Price labels.
+    r.presentPrice = QStringLiteral("Present Price = ") + in.currentPrice;
+    r.yearHighLabel = QStringLiteral("52 Week High= ") + in.yearHigh;
+    r.yearLowLabel = QStringLiteral("52 Week Low= ") + in.yearLow;
+
+    // 2. Forecast high price. A change of the field recomputes once more, nested, and that
+    // run shows the selected low price again from line 110 before this run zones it.
+    r.highPrice = Fmt(Val(in.aveHighPE) * E, QStringLiteral("#.0"));
+    r.highPriceChanged = r.highPrice != in.highPrice;
+    QString lowPrice = in.lowPrice;
+    if (r.highPriceChanged && !Line(d, 110).isEmpty())
+        lowPrice = Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
+
+    // 3. Calculated low price.
+    r.calcLow = Fmt(Val(in.aveLowPE) * Val(in.lowEPS), QStringLiteral("#.00"));
+    r.line145 = LineFmt(Val(r.calcLow), QStringLiteral("-#.0"));
+
+    const double H = Val(r.highPrice);
+
+    // 4. Zoning, upside-downside ratio and recommendation.
+    if (!lowPrice.isEmpty()) {
+        Zones z;
+        const double L = Val(lowPrice);
+        const double R = H - L;
+        const bool thirds = in.zoningType == QLatin1String("Normal");
+        const double w = thirds ? R / 3 : R / 4;
+        z.zoning = w;
+        z.zoningText = QStringLiteral("Selected High of $") + Fmt(H, QStringLiteral("#.00"))
+                       + QStringLiteral(" minus Selected Low of $") + Fmt(L, QStringLiteral("#.00"))
+                       + QStringLiteral(" = $") + Fmt(R, QStringLiteral("#.00"))
+                       + (thirds ? QStringLiteral(" Range.   1/3 of Range = $")
+                                 : QStringLiteral(" Range.   1/4 of Range = $"))
+                       + Fmt(w, QStringLiteral("#.000"));
+        z.buyZone = L + w;
+        z.holdZone = z.buyZone + (thirds ? w : 2 * w);
+        z.buy = QStringLiteral("Buy Zone= $") + lowPrice + QStringLiteral(" to $") + Fmt(z.buyZone, QStringLiteral("#.0"));
+        z.hold = QStringLiteral("Hold Zone= $") + Fmt(z.buyZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
+                 + Fmt(z.holdZone, QStringLiteral("#.0"));
+        z.sell = QStringLiteral("Sell Zone= $") + Fmt(z.holdZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
+                 + r.highPrice;
+        z.highPrice = r.highPrice;
+        z.currentPrice = in.currentPrice;
+        z.lowPrice = lowPrice;
+
+        if (P - L > 0) {
+            double U = (H - P) / (P - L);
+            if (U == -1 && H == 0)
+                U = 0;
+            z.upDown = Fmt(U, QStringLiteral("-#.0"));
+            z.line133 = LineFmt(U, QStringLiteral("-#.0"));
+            if (U == 0 && H == 0)
+                z.line133.clear();
+        } else {
+            z.upDown = z.line133 = QStringLiteral("99.9+");
+        }
+
+        const double price = Val(z.currentPrice);
+        const QString zone = price > z.holdZone  ? QStringLiteral(" is in the SELL zone")
+                             : price > z.buyZone ? QStringLiteral(" is in the HOLD zone")
+                                                 : QStringLiteral(" is in the BUY zone");
+        z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + zone;
+        r.zones = z;
+    }
+
+    // 5. Average five-year yield.
+    r.pr5YrYield = in.pr5YrYield;
+    double E5 = 0;
+    double Y5 = 0;  // computed in this run, else 0
+    if (!in.estEPSGrowth.isEmpty()) {
+        const int Y = LatestCountedYear(in.dontPlot);
+        E5 = in.eYvalue.value(Y) * std::pow(1 + g / 100, 3);
+        if (!std::isfinite(E5))
+            E5 = 0;
+        if (P != 0 && Val(in.avePayoutLabel) != 0) {
+            const double y5 = E5 * pay / P;
+            if (std::isfinite(y5)) {
+                Y5 = y5;
+                r.pr5YrYield = y5;
+                r.fiveYrYield = QStringLiteral("Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (")
+                                + Fmt(E5, QStringLiteral("-#.00")) + QStringLiteral(" * ") + in.avePayoutField
+                                + QStringLiteral(")/") + Fmt(P, QStringLiteral("#.0")) + QStringLiteral(" = ")
+                                + Fmt(y5, QStringLiteral("-#.0")) + QLatin1Char('%');
+            }
+        }
+        if (r.pr5YrYield == 0)
+            r.fiveYrYield = QStringLiteral("5 Yr. Yield = 0.0%");
+    }
+
+    // 6. Simple price appreciation.
+    const double A = (H == 0 || P == 0) ? 0 : ((100 * H / P) - 100) / 5;
+    r.priceTarget = QStringLiteral("Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = ")
+                    + Fmt(A, QStringLiteral("-#.0")) + QStringLiteral(" %");
+
+    // 7. Average total return, each term as shown.
+    const double T = Val(Fmt(Y5, QStringLiteral("-#.0"))) + Val(Fmt(A, QStringLiteral("-#.0")));
+    r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
+                     + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
+
+    // 8. Average-case yield.
+    const double PEavg = (Val(in.aveHighPE) + Val(in.aveLowPE)) / 2;
+    const double Ya = (PEavg == 0 || E5 == 0) ? 0 : pay / PEavg;
+    r.aveYield = percent(Ya);
+
+    // 9. Current yield.
+    double Yc = 0;
+    if (!Line(d, 93).isEmpty()) {
+        const double Dv = LineValue(d, 93);
+        Yc = (Dv == 0 || P == 0) ? 0 : Dv / P;
+        r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
+                         + Fmt(Dv, QStringLiteral("-#.00")) + QStringLiteral(" / ") + Fmt(P, QStringLiteral("-#.0"))
+                         + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
+        r.line354 = LineFmt(Yc, QStringLiteral("#.000"));
+    }
+
+    // 10. High-case yield.
+    const double Yh = H == 0 ? 0 : pay * E / H;
+    r.aveYield1 = percent(Yh);
+
+    // 11. Compound appreciation to the forecast high price.
+    const double Ch = (P == 0 || H == 0) ? 0 : fifthRootGrowth(H / P);
+    r.appreciation = percent(Ch);
+
+    // 12. Compounded annual returns.
+    if (Yc == 0)
+        r.currentYield = QStringLiteral("Current Yield = 0.00%");
+    const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
+    r.returnText = percent(Yh + G);
+    r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
+    if (H == 0 && P != 0) {
+        r.returnText = QStringLiteral("0.0% ");
+        r.line197.clear();
+    }
+    const double Ga = (P == 0 || E == 0 || PEavg == 0) ? 0 : fifthRootGrowth(PEavg * E / P);
+    r.aveReturn = percent(Ga);
+    r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+
+    // 13. Projected P/E on the trailing EPS grown one year.
+    double PEp = 0;
+    if (!in.estEPSGrowth.isEmpty()) {
+        double Q = 0;
+        for (const QString& q : in.quarterEPS)
+            Q += Val(q);
+        if (Q != 0) {
+            const double Ep = Q * (1 + g / 100);
+            PEp = P / Ep;
+            if (!std::isfinite(PEp) || PEp < 0)
+                PEp = std::nan("");  // no meaningful projected P/E
+            const bool ok = std::isfinite(PEp);
+            r.projRatio = QStringLiteral("Projected PE Ratio of [") + (ok ? Fmt(PEp, QStringLiteral("#.0")) : kNMF)
+                          + QStringLiteral("] Based on Projected EPS [$") + Fmt(Ep, QStringLiteral("#.0"))
+                          + QLatin1Char(']');
+            r.line92 = ok ? Fmt(PEp, QStringLiteral("#.0")) : QString();
+            const double avePE = Val(in.avePELabel);
+            const double rv = PEp * 100 / avePE;
+            r.projRV = (ok && avePE != 0 && std::isfinite(rv))
+                           ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
+                           : QStringLiteral("Proj Rel Value = NMF");
+        }
+    }
+
+    // 14. The selected low price shown again from its line.
+    if (!Line(d, 110).isEmpty())
+        r.lowPriceField = Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
+
+    // 16. Current P/E and relative value (computed first so the PEG uses this run's P/E).
+    r.rv = CalculateRV(in.currentPrice, in.quarterEPS, in.avePELabel);
+
+    // 15. PEG ratios.
+    if (g != 0) {
+        const QString currentPE = r.rv ? r.rv->currentPE : in.currentPELabel;
+        r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(currentPE) / g, QStringLiteral("#.00"));
+        r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
+    }
+    return r;
+}
+
+ZoningRule ZoningFromPref(const QString& zoningPref)
+{
+    if (zoningPref == QLatin1String("Normal"))
+        return {QStringLiteral("Normal"), QStringLiteral("Use 25/50/25 Zoning"), QString()};
+    return {QStringLiteral("25"), QStringLiteral("Use 33/33/33 Zoning"), QStringLiteral("25%/50%/25% Zoning")};
+}
+
+ZoningRule ToggleZoning(const QString& zoningType)
+{
+    return ZoningFromPref(zoningType == QLatin1String("Normal") ? QStringLiteral("25") : QStringLiteral("Normal"));
+}
+
+PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel)
+{
+    PayoutCommit c;
+    c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));
+    c.userPayout = c.field != avePayoutLabel;
+    c.line148 = c.userPayout ? c.field : QString();
+    return c;
+}
+
+std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
+{
+    if (fieldText.isEmpty() || fieldText == QLatin1String(" "))
+        return std::nullopt;
+    ACECommit c;
+    c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));
+    c.line229 = LineFmt(Val(c.field) / 100, QStringLiteral("-#.000"));
+    c.label = QStringLiteral("ACE 5-year EPS Growth Estimate: ") + c.field + QLatin1Char('%');
+    return c;
+}
+
+}  // namespace evaluation

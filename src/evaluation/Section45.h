@@ -1,0 +1,111 @@
+#pragma once
+// Sections 4 and 5: forecast prices, buy/hold/sell zoning, upside-downside ratio,
+// recommendation, yields, appreciation, compounded returns, projected P/E and PEG; the
+// zoning rule; and the commits of the payout override and the analysts' estimate.
+
+#include "evaluation/EvalCommon.h"
+#include "evaluation/Section3.h"
+
+#include <optional>
+
+namespace evaluation {
+
+// What CompleteSection3 reads besides the lines (93 and 110).
+struct Section45Inputs {
+    QString currentPrice, yearHigh, yearLow;   // efCurrentPrice, efYearHigh, efYearLow
+    QString aveHighPE, projEPS, highPrice;     // efAveHighPE, efProjEPS, efHighPrice as it stands
+    QString aveLowPE, lowEPS, lowPrice;        // efAveLowPE, efLowEPS, efLowPrice
+    QString zoningType;                        // ZoningType: "Normal" thirds, anything else 25/50/25
+    QString estEPSGrowth;                      // EstEPSGrowth (percent)
+    QString avePayoutField;                    // efAvePayout: the payout in use
+    QString avePayoutLabel;                    // stAvePayout: the computed average payout
+    QString avePELabel;                        // stAvePE
+    QString currentPELabel;                    // stCurrentPE before this run
+    std::array<QString, 4> quarterEPS;         // lbQTRdata rows 1..4, column 2
+    OmitFlags dontPlot{};
+    QList<double> eYvalue;                     // ThePlot.eYvalue: element y = EPS of year y
+    double pr5YrYield = 0;                     // kept when this run computes none
+};
+
+// Step 4, only when a selected low price is present.
+struct Zones {
+    double zoning = 0, buyZone = 0, holdZone = 0;   // the window properties
+    QString zoningText;                  // stzoning
+    QString buy, hold, sell;             // stBuyZone, stHoldZone, stSellZone
+    QString highPrice;                   // stHighPrice
+    QString currentPrice;                // stCurrentPrice and stCurrentPrice2
+    QString lowPrice;                    // stLowPrice
+    QString upDown;                      // stUpDown: "-#.0" or "99.9+"
+    QString line133;                     // line 133 ("-#.0", "99.9+" or empty)
+    QString recommendation;              // stRecommendation
+};
+
+struct Section45Result {
+    // Step 1.
+    QString presentPrice, yearHighLabel, yearLowLabel;   // stPresentPrice, st52weekHigh, st52WeekLow
+    // Step 2: efHighPrice. When it differs from the field's text, the field's change handling
+    // writes line 151, marks the document changed and runs this computation once more
+    // (which then gives the same figures).
+    QString highPrice;
+    bool highPriceChanged = false;
+    // Step 3: efCalcLow; its change handling writes line 145 = line145.
+    QString calcLow, line145;
+    std::optional<Zones> zones;                 // step 4
+    std::optional<QString> fiveYrYield;         // st5YrYield (step 5)
+    double pr5YrYield = 0;                      // the window's pr5YrYield after the run
+    QString priceTarget;                        // stPriceTarget
+    QString aveTotReturn;                       // stAveTotReturn
+    QString aveYield;                           // stAveYield
+    QString currentYield;                       // stCurrentYield
+    std::optional<QString> line354;             // line 354, only with a current dividend
+    QString aveYield1;                          // stAveYield1
+    QString appreciation;                       // stAppreciation
+    QString returnText;                         // stReturn
+    QString line197;                            // line 197
+    QString aveReturn;                          // stAveReturn
+    QString par;                                // stPAR
+    std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13)
+    std::optional<QString> line92;              // line 92 (step 13, when the ratio is meaningful)
+    std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
+    std::optional<QString> peg, projPeg;        // stPEG, stProjPEG (step 15)
+    std::optional<RelativeValue> rv;            // CalculateRV (step 16)
+};
+
+// CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
+// Reads the inputs above and lines 93 and 110; returns every text, line and property it
+// writes (an unset optional leaves the control or line as it is). The PEG ratio uses the
+// current P/E of this same run.
+Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in);
+
+// The zoning rule of a window: ZoningType, the caption of the menu item DataZoning and the
+// text of stZoningType.
+struct ZoningRule {
+    QString type;
+    QString menuCaption;
+    QString label;
+};
+// From App.ZoningPref when the window is prepared: "Normal" gives thirds, anything else 25/50/25.
+ZoningRule ZoningFromPref(const QString& zoningPref);
+// _DataZoning_Action: the other rule (the window then runs CompleteSection3).
+ZoningRule ToggleZoning(const QString& zoningType);
+
+// Commit of the average-payout pop-over (Tab, Return or Enter in efAvePayout). Reads the
+// field's and stAvePayout's texts.
+struct PayoutCommit {
+    QString field;      // efAvePayout, "-#.0"
+    QString line148;    // the override, or empty when the entry equals the computed average
+    bool userPayout;    // True: st5YrYield, stAveYield, stAveYield1 red; False: black
+    // The override is part of the document: the window marks it changed.
+};
+PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel);
+
+// Commit of the analysts' growth estimate efACEestimate; nothing when the text is empty or
+// a single blank.
+struct ACECommit {
+    QString field;     // efACEestimate, "-#.0"
+    QString line229;   // the fraction, "-#.000"
+    QString label;     // stACEestimate
+};
+std::optional<ACECommit> CommitACEestimate(const QString& fieldText);
+
+}  // namespace evaluation
