@@ -3,10 +3,12 @@
 // coordinates (relative to the window's content area), whatever page it sits on.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QWidget;
 class QObject;
+class QKeyEvent;
 class Window;
 class TabPanel;
 
@@ -68,6 +70,12 @@ public:
 
     // Default text size in pixels used when TextSize() is 0.
     static constexpr int DefaultTextSize = 13;
+
+    // The font the control's settings give (family mapped, pixel size, bold).
+    QFont ControlFont() const;
+    // A key press as the KeyDown events name it: the typed text, "\r", "\t", "\x1b",
+    // "\b", DEL, or "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDown".
+    static QString KeyText(const QKeyEvent* e);
 
 protected:
     virtual void ApplyFont();

@@ -108,9 +108,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void ApplyFont() override;
 
 private:
     QColor m_color;
+    bool m_italic = false, m_underline = false, m_pressed = false;
 };
 
 class PushButton : public QPushButton, public Control {
@@ -149,6 +151,16 @@ public:
     bool Value() const { return isChecked(); }
     void SetValue(bool v);   // raises Action when it turns on
     std::function<void()> Action;
+    // Radio buttons turn each other off within one group: the same Group text when set,
+    // otherwise the same innermost GroupBox around them on the same page.
+    QString Group;
+
+protected:
+    // A radio button stays on when clicked again; only another button turns it off.
+    void nextCheckState() override;
+
+private:
+    void turnOffOthers();
 };
 
 class CheckBox : public QCheckBox, public Control {
@@ -284,6 +296,8 @@ class Separator : public QFrame, public Control {
     Q_OBJECT
 public:
     Separator(Window* w, const QString& name, int index = -1);
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A spinning busy indicator.

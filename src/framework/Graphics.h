@@ -8,8 +8,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
+#include <QStringList>
 #include <memory>
+
+// The family to use on this machine for a family the program names: "Arial",
+// "Helvetica", "System" and "" become the metric-compatible "Liberation Sans".
+QString ScreenFontFamily(const QString& family);
 
 // Packs &hRRGGBB into a QColor and back.
 QColor RGBColor(quint32 rgb);
@@ -78,10 +84,16 @@ public:
     void SetClip(double x, double y, double w, double h);
     void ClearClip();
 
+    // The font DrawString uses now.
+    QFont CurrentFont() const;
+
 private:
     void applyPen();
     void applyFont();
+    QStringList wrapLines(const QString& text, double wrapWidth) const;
     QPainter* m_p;
+    bool m_hadClip = false;
+    QPainterPath m_baseClip;
     int m_width, m_height;
     QColor m_fore = Qt::black;
     int m_penWidth = 1, m_penHeight = 1;

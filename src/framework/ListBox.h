@@ -6,6 +6,8 @@
 #include "Control.h"
 
 #include <QColor>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QVariant>
 #include <functional>
@@ -133,12 +135,26 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void ApplyFont() override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class ListBoxDelegate;
     void applyColumnWidths();
     void finishEdit(bool commit);
+    void headerClicked(int col);
+    QTableWidgetItem* ensureItem(int row, int col);
+    int effectiveType(int row, int col) const;
+    int checkBoxLeft(int row, int col) const;   // x of the check box in the cell, -1 when none
+    int indentOf(int row, int col) const;       // the folder indent of the cell's content
+    QString m_editOriginal;
+    QPointer<QLineEdit> m_editor;
+    bool m_hierarchical = false;
+    bool m_rowHeightSet = false;
+    bool m_applyingWidths = false;
+    int m_expandInsertAt = -1;
+    int m_expandDepth = 0;
     QString m_columnWidths;
     bool m_hasHeading = false;
     int m_lastIndex = -1;

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <QUrl>
 #include <QVector>
 #include <functional>
 
@@ -69,6 +71,15 @@ public:
     virtual void Event_Close() {}
     virtual void Event_EnableMenuItems() {}
 
+    // Files dropped on the window: the accepted file types (extensions without the dot,
+    // case-insensitive; empty accepts every file) and the handler that gets their paths.
+    // Setting DropFiles with AcceptFileDrops turns dropping on.
+    void AcceptFileDrops(const QStringList& extensions);
+    QStringList AcceptedFileTypes() const { return m_dropTypes; }
+    std::function<void(const QStringList& paths)> DropFiles;
+    // The local files among urls whose type is accepted.
+    QStringList AcceptableDrops(const QList<QUrl>& urls) const;
+
     // Registration, called by Control's constructor and destructor.
     void RegisterControl(Control* c);
     void UnregisterControl(Control* c);
@@ -81,6 +92,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     QWidget* m_content;
@@ -89,4 +103,5 @@ private:
     bool m_opened = false;
     bool m_closing = false;
     bool m_appQuitting = false;
+    QStringList m_dropTypes;
 };

@@ -1,0 +1,601 @@
+#include "Controls.h"
+
+#include "Graphics.h"
+#include "Window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTimerEvent>
+#include <QtMath>
+
+namespace {
+QWidget* contentOf(Window* w) { return w ? w->Content() : nullptr; }
+
+Qt::Alignment horizontal(TextAlign a) {
+    switch (a) {
+    case TextAlign::Center: return Qt::AlignHCenter;
+    case TextAlign::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(role, c.isValid() ? c : QApplication::palette().color(role));
+    w->setPalette(pal);
+}
+}
+
+// --- TextField ---------------------------------------------------------------
+
+TextField::TextField(Window* w, const QString& name, int index)
+    : QLineEdit(contentOf(w)), Control(w, this, this, name, index) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (TextChange)
+            TextChange();
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (m_mask.startsWith('>') && t != t.toUpper()) {
+            const int pos = cursorPosition();
+            setText(t.toUpper());
+            setCursorPosition(pos);
+        }
+    });
+}
+
+void TextField::SetText(const QString& t) {
+    const QString v = m_mask.startsWith('>') ? t.toUpper() : t;
+    if (v == text())
+        return;
+    m_settingText = true;
+    setText(v);
+    m_settingText = false;
+}
+
+void TextField::SetAlignment(TextAlign a) { setAlignment(horizontal(a) | Qt::AlignVCenter); }
+
+void TextField::SetMask(const QString& mask) {
+    m_mask = mask;
+    if (m_mask.startsWith('>') && text() != text().toUpper())
+        setText(text().toUpper());
+}
+
+void TextField::SetTextColor(const QColor& c) { setTextColor(this, QPalette::Text, c); }
+
+int TextField::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TextField::SelLength() const { return hasSelectedText() ? selectionLength() : 0; }
+void TextField::SetSelStart(int s) { setCursorPosition(qBound(0, s, int(text().size()))); }
+void TextField::SetSelLength(int n) {
+    const int start = SelStart();
+    setSelection(start, qBound(0, n, int(text().size()) - start));
+}
+
+void TextField::keyPressEvent(QKeyEvent* e) {
+    if (KeyDown && KeyDown(KeyText(e)))
+        return;
+    QLineEdit::keyPressEvent(e);
+}
+
+bool TextField::event(QEvent* e) {
+    // Tab never reaches keyPressEvent (focus moves first); KeyDown sees it here.
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && KeyDown && KeyDown(KeyText(ke)))
+            return true;
+    }
+    return QLineEdit::event(e);
+}
+
+void TextField::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (GotFocus)
+        GotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (LostFocus)
+        LostFocus();
+}
+
+// --- TextArea ----------------------------------------------------------------
+
+TextArea::TextArea(Window* w, const QString& name, int index)
+    : QPlainTextEdit(contentOf(w)), Control(w, this, this, name, index) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (TextChange)
+            TextChange();
+    });
+}
+
+void TextArea::SetText(const QString& t) {
+    if (t != toPlainText())
+        setPlainText(t);
+}
+
+void TextArea::SetTextColor(const QColor& c) { setTextColor(this, QPalette::Text, c); }
+
+void TextArea::keyPressEvent(QKeyEvent* e) {
+    if (KeyDown && KeyDown(KeyText(e)))
+        return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    if (GotFocus)
+        GotFocus();
+}
+
+void TextArea::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (LostFocus)
+        LostFocus();
+}
+
+// --- Label -------------------------------------------------------------------
+
+Label::Label(Window* w, const QString& name, int index)
+    : QLabel(contentOf(w)), Control(w, this, this, name, index) {
+    // Captions are plain text: a "<" in a company name must not start markup.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ApplyFont();
+}
+
+void Label::SetAlignment(TextAlign a) { setAlignment(horizontal(a) | Qt::AlignTop); }
+
+void Label::SetTextColor(const QColor& c) {
+    m_color = c;
+    setTextColor(this, QPalette::WindowText, c);
+}
+
+void Label::SetItalic(bool on) { m_italic = on; ApplyFont(); }
+void Label::SetUnderline(bool on) { m_underline = on; ApplyFont(); }
+
+void Label::ApplyFont() {
+    QFont f = ControlFont();
+    f.setItalic(m_italic);
+    f.setUnderline(m_underline);
+    setFont(f);
+}
+
+void Label::mousePressEvent(QMouseEvent* e) {
+    m_pressed = false;
+    if (MouseDown && MouseDown(e->position().toPoint().x(), e->position().toPoint().y())) {
+        m_pressed = true;
+        return;
+    }
+    QLabel::mousePressEvent(e);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_pressed) {
+        m_pressed = false;
+        if (MouseUp)
+            MouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+        return;
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+void Label::enterEvent(QEnterEvent* e) {
+    QLabel::enterEvent(e);
+    if (MouseEnter)
+        MouseEnter();
+}
+
+void Label::leaveEvent(QEvent* e) {
+    QLabel::leaveEvent(e);
+    if (MouseExit)
+        MouseExit();
+}
+
+// --- Buttons -----------------------------------------------------------------
+
+PushButton::PushButton(Window* w, const QString& name, int index)
+    : QPushButton(contentOf(w)), Control(w, this, this, name, index) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Action)
+            Action();
+    });
+}
+
+BevelButton::BevelButton(Window* w, const QString& name, int index)
+    : QToolButton(contentOf(w)), Control(w, this, this, name, index) {
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setAutoRaise(false);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (Action)
+            Action();
+    });
+}
+
+void BevelButton::SetIcon(const QImage& img) {
+    if (img.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    setIcon(QIcon(QPixmap::fromImage(img)));
+    setIconSize(img.size());
+    setToolButtonStyle(text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+}
+
+void BevelButton::mousePressEvent(QMouseEvent* e) {
+    if (MouseDown && MouseDown(e->position().toPoint().x(), e->position().toPoint().y()))
+        return;
+    QToolButton::mousePressEvent(e);
+}
+
+RadioButton::RadioButton(Window* w, const QString& name, int index)
+    : QRadioButton(contentOf(w)), Control(w, this, this, name, index) {
+    // Every control shares the content widget as parent, so Qt's own grouping would make
+    // all radio buttons of a window one group; groups are kept here instead.
+    setAutoExclusive(false);
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        turnOffOthers();
+        if (Action)
+            Action();
+    });
+}
+
+void RadioButton::SetValue(bool v) { setChecked(v); }
+
+void RadioButton::nextCheckState() {
+    if (!isChecked())
+        setChecked(true);
+}
+
+static GroupBox* enclosingGroup(Control* c) {
+    Window* w = c->window();
+    if (!w || !c->widget())
+        return nullptr;
+    const QRect r = c->widget()->geometry();
+    GroupBox* best = nullptr;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        auto* g = dynamic_cast<GroupBox*>(w->ControlAt(i));
+        if (!g || g->PagePanel() != c->PagePanel() || (g->PagePanel() && g->Page() != c->Page()))
+            continue;
+        if (!g->geometry().contains(r))
+            continue;
+        if (!best || g->width() * g->height() < best->width() * best->height())
+            best = g;
+    }
+    return best;
+}
+
+void RadioButton::turnOffOthers() {
+    Window* w = Control::window();
+    if (!w)
+        return;
+    GroupBox* mine = Group.isEmpty() ? enclosingGroup(this) : nullptr;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        auto* r = dynamic_cast<RadioButton*>(w->ControlAt(i));
+        if (!r || r == this || !r->isChecked())
+            continue;
+        bool same;
+        if (!Group.isEmpty() || !r->Group.isEmpty())
+            same = Group == r->Group;
+        else
+            same = r->PagePanel() == PagePanel() && r->Page() == Page() && enclosingGroup(r) == mine;
+        if (same)
+            r->setChecked(false);
+    }
+}
+
+CheckBox::CheckBox(Window* w, const QString& name, int index)
+    : QCheckBox(contentOf(w)), Control(w, this, this, name, index) {
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (Action)
+            Action();
+    });
+}
+
+void CheckBox::SetValue(bool v) { setChecked(v); }
+
+// --- PopupMenu ---------------------------------------------------------------
+
+PopupMenu::PopupMenu(Window* w, const QString& name, int index)
+    : QComboBox(contentOf(w)), Control(w, this, this, name, index) {
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (Change)
+            Change();
+    });
+}
+
+void PopupMenu::AddRow(const QString& text, const QVariant& tag) {
+    // Adding rows selects nothing (Qt would select the first row added).
+    const bool none = currentIndex() < 0;
+    const QSignalBlocker block(this);
+    addItem(text, tag);
+    if (none)
+        setCurrentIndex(-1);
+}
+
+void PopupMenu::AddRows(const QStringList& rows) {
+    for (const QString& r : rows)
+        AddRow(r);
+}
+
+void PopupMenu::DeleteAllRows() {
+    const QSignalBlocker block(this);
+    clear();
+}
+
+void PopupMenu::SetListIndex(int i) {
+    if (i < -1 || i >= count())
+        i = -1;
+    if (i != currentIndex())
+        setCurrentIndex(i);
+}
+
+// --- Canvas ------------------------------------------------------------------
+
+Canvas::Canvas(Window* w, const QString& name, int index)
+    : QWidget(contentOf(w)), Control(w, this, this, name, index) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void Canvas::SetBackdrop(const QImage& img) {
+    m_backdrop = img;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_backdrop.isNull())
+        p.drawImage(rect(), m_backdrop);
+    if (Paint) {
+        Graphics g(&p, width(), height());
+        Paint(g);
+    }
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    const QPoint pt = e->position().toPoint();
+    m_pressed = MouseDown && MouseDown(pt.x(), pt.y());
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
+        if (MouseUp)
+            MouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    if (e->buttons() & Qt::LeftButton) {
+        if (m_pressed && MouseDrag)
+            MouseDrag(pt.x(), pt.y());
+    } else if (MouseMove) {
+        MouseMove(pt.x(), pt.y());
+    }
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (DoubleClick)
+        DoubleClick(e->position().toPoint().x(), e->position().toPoint().y());
+    else
+        mousePressEvent(e);
+}
+
+void Canvas::enterEvent(QEnterEvent*) {
+    if (MouseEnter)
+        MouseEnter();
+}
+
+void Canvas::leaveEvent(QEvent*) {
+    if (MouseExit)
+        MouseExit();
+}
+
+void Canvas::keyPressEvent(QKeyEvent* e) {
+    if (KeyDown && KeyDown(KeyText(e)))
+        return;
+    QWidget::keyPressEvent(e);
+}
+
+void Canvas::contextMenuEvent(QContextMenuEvent* e) {
+    if (ContextMenu)
+        ContextMenu(e->pos().x(), e->pos().y());
+    else
+        QWidget::contextMenuEvent(e);
+}
+
+ElasticCanvas::ElasticCanvas(Window* w, const QString& name, int index) : Canvas(w, name, index) {}
+
+void ElasticCanvas::paintEvent(QPaintEvent* e) {
+    if (Paint || SourceImage.isNull()) {
+        Canvas::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(rect(), SourceImage);
+}
+
+// --- TabPanel ----------------------------------------------------------------
+
+TabPanel::TabPanel(Window* w, const QString& name, const QStringList& captions, int index)
+    : QWidget(contentOf(w)), Control(w, this, this, name, index), m_bar(new QTabBar(this)) {
+    m_bar->setObjectName(objectName() + "_bar");
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    for (const QString& c : captions)
+        m_bar->addTab(c);
+    connect(m_bar, &QTabBar::currentChanged, this, [this] {
+        UpdatePages();
+        if (Change)
+            Change();
+    });
+}
+
+int TabPanel::Value() const { return m_bar->currentIndex(); }
+
+void TabPanel::SetValue(int page) {
+    if (page >= 0 && page < m_bar->count() && page != m_bar->currentIndex())
+        m_bar->setCurrentIndex(page);
+}
+
+int TabPanel::PageCount() const { return m_bar->count(); }
+QString TabPanel::Caption(int page) const { return m_bar->tabText(page); }
+void TabPanel::SetCaption(int page, const QString& caption) { m_bar->setTabText(page, caption); }
+
+void TabPanel::UpdatePages() {
+    Window* w = Control::window();
+    if (!w)
+        return;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        Control* c = w->ControlAt(i);
+        if (c->PagePanel() == this)
+            c->UpdateShown();
+    }
+}
+
+void TabPanel::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const QSize hint = m_bar->sizeHint();
+    const int bw = qMin(hint.width(), width());
+    // Tabs sit centred on the top edge of the page frame.
+    m_bar->setGeometry((width() - bw) / 2, 0, bw, hint.height());
+}
+
+void TabPanel::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    const int top = m_bar->height() / 2;
+    opt.rect = QRect(0, top, width(), height() - top);
+    opt.shape = QTabBar::RoundedNorth;
+    opt.tabBarSize = m_bar->size();
+    opt.tabBarRect = m_bar->geometry();
+    opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    p.drawPrimitive(QStyle::PE_FrameTabWidget, opt);
+}
+
+// --- GroupBox, Line, Separator -------------------------------------------------
+
+GroupBox::GroupBox(Window* w, const QString& name, int index)
+    : QGroupBox(contentOf(w)), Control(w, this, this, name, index) {}
+
+Line::Line(Window* w, const QString& name, int index)
+    : QWidget(contentOf(w)), Control(w, this, this, name, index) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Line::SetPoints(int x1, int y1, int x2, int y2) {
+    m_x1 = x1; m_y1 = y1; m_x2 = x2; m_y2 = y2;
+    place();
+}
+
+void Line::SetLineColor(const QColor& c) {
+    m_color = c;
+    update();
+}
+
+void Line::SetBorderWidth(int w) {
+    m_borderWidth = qMax(1, w);
+    place();
+}
+
+void Line::place() {
+    // The widget covers the line's bounding box, pen included.
+    const int l = qMin(m_x1, m_x2), t = qMin(m_y1, m_y2);
+    setGeometry(l, t, qAbs(m_x2 - m_x1) + m_borderWidth, qAbs(m_y2 - m_y1) + m_borderWidth);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Graphics g(&p, width(), height());
+    g.SetForeColor(m_color);
+    g.SetPenWidth(m_borderWidth);
+    g.SetPenHeight(m_borderWidth);
+    const int l = qMin(m_x1, m_x2), t = qMin(m_y1, m_y2);
+    g.DrawLine(m_x1 - l, m_y1 - t, m_x2 - l, m_y2 - t);
+}
+
+Separator::Separator(Window* w, const QString& name, int index)
+    : QFrame(contentOf(w)), Control(w, this, this, name, index) {
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+}
+
+void Separator::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    setFrameShape(height() > width() ? QFrame::VLine : QFrame::HLine);
+}
+
+// --- ProgressWheel -----------------------------------------------------------
+
+ProgressWheel::ProgressWheel(Window* w, const QString& name, int index)
+    : QWidget(contentOf(w)), Control(w, this, this, name, index) {}
+
+void ProgressWheel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double side = qMin(width(), height());
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double outer = side / 2.0 - 1, inner = outer * 0.45;
+    constexpr int spokes = 12;
+    for (int i = 0; i < spokes; ++i) {
+        // The spoke at the current step is darkest; the rest fade behind it.
+        const int age = (m_step - i + spokes) % spokes;
+        QColor col(0, 0, 0, 255 - age * 200 / spokes);
+        p.setPen(QPen(col, qMax(1.5, side / 10.0), Qt::SolidLine, Qt::RoundCap));
+        const double a = 2 * M_PI * i / spokes;
+        p.drawLine(c + QPointF(qSin(a) * inner, -qCos(a) * inner),
+                   c + QPointF(qSin(a) * outer, -qCos(a) * outer));
+    }
+}
+
+void ProgressWheel::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == m_timer) {
+        m_step = (m_step + 1) % 12;
+        update();
+    }
+}
+
+void ProgressWheel::showEvent(QShowEvent*) {
+    if (!m_timer)
+        m_timer = startTimer(80);
+}
+
+void ProgressWheel::hideEvent(QHideEvent*) {
+    if (m_timer)
+        killTimer(m_timer);
+    m_timer = 0;
+}
+
+// --- HTMLViewer --------------------------------------------------------------
+
+HTMLViewer::HTMLViewer(Window* w, const QString& name, int index)
+    : QTextBrowser(contentOf(w)), Control(w, this, this, name, index) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (LinkClicked)
+            LinkClicked(url.toString());
+    });
+}
+
+void HTMLViewer::LoadPage(const QString& html) { setHtml(html); }

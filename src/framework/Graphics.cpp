@@ -1,0 +1,348 @@
+#include "Graphics.h"
+
+#include <QFontMetricsF>
+#include <QPolygonF>
+#include <QTextLayout>
+
+QString ScreenFontFamily(const QString& family) {
+    const QString f = family.trimmed();
+    if (f.isEmpty() || f.compare("System", Qt::CaseInsensitive) == 0 ||
+        f.compare("SmallSystem", Qt::CaseInsensitive) == 0 ||
+        f.compare("Arial", Qt::CaseInsensitive) == 0 ||
+        f.compare("Helvetica", Qt::CaseInsensitive) == 0 ||
+        f.compare("Helvetica Neue", Qt::CaseInsensitive) == 0 ||
+        f.compare("Lucida Grande", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    if (f.compare("Times", Qt::CaseInsensitive) == 0 ||
+        f.compare("Times New Roman", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    if (f.compare("Courier", Qt::CaseInsensitive) == 0 ||
+        f.compare("Courier New", Qt::CaseInsensitive) == 0 ||
+        f.compare("Monaco", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return f;
+}
+
+QColor RGBColor(quint32 rgb) {
+    return QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
+}
+
+quint32 ColorToRGB(const QColor& c) {
+    return (quint32(c.red()) << 16) | (quint32(c.green()) << 8) | quint32(c.blue());
+}
+
+Graphics::Graphics(QPainter* painter, int width, int height)
+    : m_p(painter), m_width(width), m_height(height) {
+    if (m_p) {
+        m_p->setRenderHint(QPainter::Antialiasing, false);
+        m_hadClip = m_p->hasClipping();
+        if (m_hadClip)
+            m_baseClip = m_p->clipPath();
+    }
+    applyPen();
+    applyFont();
+}
+
+Graphics::~Graphics() = default;
+
+void Graphics::SetForeColor(const QColor& c) {
+    m_fore = c;
+    applyPen();
+}
+
+void Graphics::SetPenWidth(int w) {
+    m_penWidth = qMax(0, w);
+    applyPen();
+}
+
+void Graphics::SetPenHeight(int h) {
+    m_penHeight = qMax(0, h);
+    applyPen();
+}
+
+void Graphics::SetAntialias(bool on) {
+    if (m_p)
+        m_p->setRenderHint(QPainter::Antialiasing, on);
+}
+
+void Graphics::SetTextFont(const QString& family) {
+    m_family = family;
+    applyFont();
+}
+
+void Graphics::SetTextSize(double size) {
+    m_size = size < 0 ? 0 : size;
+    applyFont();
+}
+
+void Graphics::SetBold(bool b) { m_bold = b; applyFont(); }
+void Graphics::SetItalic(bool b) { m_italic = b; applyFont(); }
+void Graphics::SetUnderline(bool b) { m_underline = b; applyFont(); }
+
+void Graphics::applyPen() {
+    if (!m_p)
+        return;
+    const int w = qMax(m_penWidth, m_penHeight);
+    // Width 1 is the cosmetic pen: one device pixel per coordinate step, both ends drawn.
+    QPen pen(m_fore, w <= 1 ? 0 : w, Qt::SolidLine, w <= 1 ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
+    m_p->setPen(pen);
+    m_p->setBrush(Qt::NoBrush);
+}
+
+QFont Graphics::CurrentFont() const {
+    QFont f(ScreenFontFamily(m_family));
+    // Sizes are in the painter's units: pixels on screen, 1/72 inch on a scaled printer page.
+    f.setPixelSize(qMax(1, qRound(m_size > 0 ? m_size : 12.0)));
+    f.setBold(m_bold);
+    f.setItalic(m_italic);
+    f.setUnderline(m_underline);
+    return f;
+}
+
+void Graphics::applyFont() {
+    if (m_p)
+        m_p->setFont(CurrentFont());
+}
+
+QStringList Graphics::wrapLines(const QString& text, double wrapWidth) const {
+    QFontMetricsF fm(CurrentFont());
+    QStringList out;
+    const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+    for (const QString& para : paragraphs) {
+        if (wrapWidth <= 0 || fm.horizontalAdvance(para) <= wrapWidth) {
+            out << para;
+            continue;
+        }
+        const QStringList words = para.split(' ');
+        QString line;
+        for (const QString& word : words) {
+            const QString trial = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(trial) > wrapWidth) {
+                out << line;
+                line = word;
+            } else {
+                line = trial;
+            }
+            // A single word wider than the width is broken between characters.
+            while (fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
+                int n = line.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(line.left(n)) > wrapWidth)
+                    --n;
+                out << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+void Graphics::DrawString(const QString& text, double x, double y, double wrapWidth, bool condense) {
+    if (!m_p || text.isEmpty())
+        return;
+    m_p->save();
+    m_p->setPen(m_fore);
+    if (condense && wrapWidth > 0) {
+        QFontMetricsF fm(CurrentFont());
+        m_p->drawText(QPointF(x, y), fm.elidedText(text, Qt::ElideRight, wrapWidth));
+    } else if (wrapWidth > 0 || text.contains('\n') || text.contains('\r')) {
+        const double lh = TextHeight();
+        const QStringList lines = wrapLines(text, wrapWidth);
+        for (int i = 0; i < lines.size(); ++i)
+            m_p->drawText(QPointF(x, y + i * lh), lines[i]);
+    } else {
+        m_p->drawText(QPointF(x, y), text);
+    }
+    m_p->restore();
+}
+
+double Graphics::StringWidth(const QString& text) const {
+    QFontMetricsF fm(CurrentFont());
+    double w = 0;
+    for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n'))
+        w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+double Graphics::StringHeight(const QString& text, double wrapWidth) const {
+    return wrapLines(text, wrapWidth).size() * TextHeight();
+}
+
+double Graphics::TextHeight() const { return QFontMetricsF(CurrentFont()).lineSpacing(); }
+double Graphics::TextAscent() const { return QFontMetricsF(CurrentFont()).ascent(); }
+
+void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!m_p)
+        return;
+    if (qMax(m_penWidth, m_penHeight) <= 1) {
+        // Aliased cosmetic line: pixel (x, y) is the square to the right of and below
+        // the coordinate, so these land exactly on the end points.
+        m_p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    } else {
+        // A thick pen covers the square of its size whose top-left follows the line.
+        const double ox = m_penWidth / 2.0 - 0.5, oy = m_penHeight / 2.0 - 0.5;
+        m_p->drawLine(QPointF(x1 + ox, y1 + oy), QPointF(x2 + ox, y2 + oy));
+    }
+}
+
+void Graphics::DrawRect(double x, double y, double w, double h) {
+    if (!m_p || w <= 0 || h <= 0)
+        return;
+    // The frame lies inside the rectangle, pen width thick at the sides and pen height
+    // at top and bottom.
+    const double pw = qMin<double>(qMax(1, m_penWidth), w), ph = qMin<double>(qMax(1, m_penHeight), h);
+    m_p->fillRect(QRectF(x, y, w, ph), m_fore);
+    m_p->fillRect(QRectF(x, y + h - ph, w, ph), m_fore);
+    m_p->fillRect(QRectF(x, y, pw, h), m_fore);
+    m_p->fillRect(QRectF(x + w - pw, y, pw, h), m_fore);
+}
+
+void Graphics::FillRect(double x, double y, double w, double h) {
+    if (m_p && w > 0 && h > 0)
+        m_p->fillRect(QRectF(x, y, w, h), m_fore);
+}
+
+void Graphics::DrawOval(double x, double y, double w, double h) {
+    if (!m_p || w <= 0 || h <= 0)
+        return;
+    m_p->drawEllipse(QRectF(x, y, w - 1, h - 1));
+}
+
+void Graphics::FillOval(double x, double y, double w, double h) {
+    if (!m_p || w <= 0 || h <= 0)
+        return;
+    m_p->save();
+    m_p->setPen(Qt::NoPen);
+    m_p->setBrush(m_fore);
+    m_p->drawEllipse(QRectF(x, y, w, h));
+    m_p->restore();
+}
+
+void Graphics::DrawRoundRect(double x, double y, double w, double h, double ovalW, double ovalH) {
+    if (!m_p || w <= 0 || h <= 0)
+        return;
+    m_p->drawRoundedRect(QRectF(x, y, w - 1, h - 1), ovalW / 2, ovalH / 2);
+}
+
+void Graphics::FillRoundRect(double x, double y, double w, double h, double ovalW, double ovalH) {
+    if (!m_p || w <= 0 || h <= 0)
+        return;
+    m_p->save();
+    m_p->setPen(Qt::NoPen);
+    m_p->setBrush(m_fore);
+    m_p->drawRoundedRect(QRectF(x, y, w, h), ovalW / 2, ovalH / 2);
+    m_p->restore();
+}
+
+static QPolygonF toPolygon(const QVector<double>& xy) {
+    QPolygonF poly;
+    poly.reserve(xy.size() / 2);
+    for (int i = 0; i + 1 < xy.size(); i += 2)
+        poly << QPointF(xy[i], xy[i + 1]);
+    return poly;
+}
+
+void Graphics::DrawPolygon(const QVector<double>& xy) {
+    if (m_p)
+        m_p->drawPolygon(toPolygon(xy));
+}
+
+void Graphics::FillPolygon(const QVector<double>& xy) {
+    if (!m_p)
+        return;
+    m_p->save();
+    m_p->setPen(Qt::NoPen);
+    m_p->setBrush(m_fore);
+    m_p->drawPolygon(toPolygon(xy));
+    m_p->restore();
+}
+
+void Graphics::ClearRect(double x, double y, double w, double h) {
+    if (m_p && w > 0 && h > 0)
+        m_p->fillRect(QRectF(x, y, w, h), Qt::white);
+}
+
+void Graphics::DrawPicture(const QImage& img, double x, double y) {
+    if (m_p && !img.isNull())
+        m_p->drawImage(QPointF(x, y), img);
+}
+
+void Graphics::DrawPicture(const QImage& img, double x, double y, double w, double h,
+                           double srcX, double srcY, double srcW, double srcH) {
+    if (!m_p || img.isNull() || w <= 0 || h <= 0)
+        return;
+    const bool scaled = qAbs(w - srcW) > 0.01 || qAbs(h - srcH) > 0.01;
+    m_p->save();
+    m_p->setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    m_p->drawImage(QRectF(x, y, w, h), img, QRectF(srcX, srcY, srcW, srcH));
+    m_p->restore();
+}
+
+void Graphics::DrawPicture(const Picture& pic, double x, double y) {
+    DrawPicture(pic.Image(), x, y);
+}
+
+void Graphics::SetClip(double x, double y, double w, double h) {
+    if (!m_p)
+        return;
+    if (m_hadClip) {
+        m_p->setClipPath(m_baseClip);
+        m_p->setClipRect(QRectF(x, y, w, h), Qt::IntersectClip);
+    } else {
+        m_p->setClipRect(QRectF(x, y, w, h));
+    }
+}
+
+void Graphics::ClearClip() {
+    if (!m_p)
+        return;
+    // Back to the clip the painter had when this Graphics was made (a list cell's, say).
+    if (m_hadClip)
+        m_p->setClipPath(m_baseClip);
+    else
+        m_p->setClipping(false);
+}
+
+// ---------------------------------------------------------------------------
+
+Picture::Picture(int width, int height)
+    : m_image(qMax(1, width), qMax(1, height), QImage::Format_ARGB32_Premultiplied) {
+    m_image.fill(Qt::white);
+}
+
+Picture::Picture(const Picture& other) : m_image(other.m_image.copy()) {}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this != &other) {
+        EndDrawing();
+        m_image = other.m_image.copy();
+    }
+    return *this;
+}
+
+Picture::~Picture() { EndDrawing(); }
+
+Graphics& Picture::graphics() {
+    if (!m_graphics) {
+        if (m_image.isNull()) {
+            m_image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            m_image.fill(Qt::white);
+        }
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_graphics = std::make_unique<Graphics>(m_painter.get(), m_image.width(), m_image.height());
+    }
+    return *m_graphics;
+}
+
+const QImage& Picture::Image() const { return m_image; }
+QImage& Picture::Image() { return m_image; }
+
+void Picture::EndDrawing() {
+    m_graphics.reset();
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
+
+bool Picture::Save(const QString& path) const { return m_image.save(path); }

@@ -1,0 +1,200 @@
+#include "Window.h"
+
+#include "Control.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMimeData>
+#include <QResizeEvent>
+
+Window::Window(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Window"));
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("Content"));
+    setCentralWidget(m_content);
+}
+
+Window::~Window() {
+    // The controls' widgets die with the content widget after this; keep them from
+    // calling back into a window that is gone.
+    for (Control* c : std::as_const(m_controls))
+        c->m_window = nullptr;
+    m_controls.clear();
+}
+
+Control* Window::ControlAt(int i) const {
+    return i >= 0 && i < m_controls.size() ? m_controls[i] : nullptr;
+}
+
+Control* Window::ControlByName(const QString& name, int arrayIndex, Qt::CaseSensitivity cs) const {
+    for (Control* c : m_controls) {
+        if (c->Index() == arrayIndex && c->Name().compare(name, cs) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+void Window::RegisterControl(Control* c) {
+    if (!c || m_controls.contains(c))
+        return;
+    c->m_controlIndex = m_controls.size();
+    m_controls.append(c);
+}
+
+void Window::UnregisterControl(Control* c) {
+    const int i = m_controls.indexOf(c);
+    if (i < 0)
+        return;
+    m_controls.remove(i);
+    for (int k = i; k < m_controls.size(); ++k)
+        m_controls[k]->m_controlIndex = k;
+    c->m_controlIndex = -1;
+}
+
+// Before the window is shown Qt has not laid it out; do it now so the content area's
+// size is known.
+static void layOut(QMainWindow* w) {
+    if (w->layout())
+        w->layout()->activate();
+}
+
+int Window::Width() const { return m_content->width(); }
+int Window::Height() const { return m_content->height(); }
+
+void Window::SetSize(int width, int height) {
+    width = qMax(1, width);
+    height = qMax(1, height);
+    // What the frame around the content area takes (menu bar, tool bars, status bar).
+    layOut(this);
+    QSize extra = size() - m_content->size();
+    if (extra.width() < 0 || extra.height() < 0 || m_content->size().isEmpty())
+        extra = QSize(0, 0);
+    resize(width + extra.width(), height + extra.height());
+    layOut(this);
+    // The chrome can change with the width (a wrapping tool bar): correct once.
+    const QSize got = m_content->size();
+    if (got != QSize(width, height) && !got.isEmpty())
+        resize(size() + QSize(width, height) - got);
+    if (!isVisible())
+        m_content->resize(width, height);
+}
+
+int Window::Left() const { return geometry().x(); }
+int Window::Top() const { return geometry().y(); }
+
+void Window::Open() {
+    if (m_opened)
+        return;
+    m_opened = true;
+    WindowOpened();
+}
+
+bool Window::CloseWindow(bool appQuitting) {
+    m_appQuitting = appQuitting;
+    const bool closed = close();
+    m_appQuitting = false;
+    return closed;
+}
+
+void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
+    m_menuHandlers.insert(itemName, std::move(handler));
+}
+
+bool Window::HasMenuHandler(const QString& itemName) const {
+    return m_menuHandlers.contains(itemName);
+}
+
+bool Window::HandleMenu(const QString& itemName) {
+    auto it = m_menuHandlers.constFind(itemName);
+    if (it == m_menuHandlers.constEnd() || !*it)
+        return false;
+    return (*it)();
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // The content area follows only after the layout runs; let it run first.
+    layOut(this);
+    WindowResizing();
+    WindowResized();
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    const bool refuse = Event_CancelClose(m_appQuitting);
+    if (refuse) {
+        m_closing = false;
+        e->ignore();
+        return;
+    }
+    Event_Close();
+    e->accept();
+    m_closing = false;
+    emit windowClosed(this);
+}
+
+void Window::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            Event_Activate();
+            emit windowActivated(this);
+        } else {
+            Event_Deactivate();
+        }
+    }
+}
+
+void Window::AcceptFileDrops(const QStringList& extensions) {
+    m_dropTypes.clear();
+    for (QString ext : extensions) {
+        if (ext.startsWith('.'))
+            ext.remove(0, 1);
+        if (!ext.isEmpty())
+            m_dropTypes << ext.toLower();
+    }
+    setAcceptDrops(true);
+}
+
+QStringList Window::AcceptableDrops(const QList<QUrl>& urls) const {
+    QStringList paths;
+    for (const QUrl& u : urls) {
+        if (!u.isLocalFile())
+            continue;
+        const QString path = u.toLocalFile();
+        if (m_dropTypes.isEmpty() || m_dropTypes.contains(QFileInfo(path).suffix().toLower()))
+            paths << path;
+    }
+    return paths;
+}
+
+void Window::dragEnterEvent(QDragEnterEvent* e) {
+    if (DropFiles && e->mimeData()->hasUrls() && !AcceptableDrops(e->mimeData()->urls()).isEmpty())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Window::dragMoveEvent(QDragMoveEvent* e) {
+    if (DropFiles && e->mimeData()->hasUrls() && !AcceptableDrops(e->mimeData()->urls()).isEmpty())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Window::dropEvent(QDropEvent* e) {
+    const QStringList paths = e->mimeData()->hasUrls() ? AcceptableDrops(e->mimeData()->urls()) : QStringList();
+    if (!DropFiles || paths.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    DropFiles(paths);
+}
