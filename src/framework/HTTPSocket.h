@@ -30,8 +30,11 @@ public:
 
     void Get(const QString& url);
     void Post(const QString& url);
+    // The body replaces the file (atomically) only for a 2xx answer; DownloadComplete
+    // comes either way with the status.
     void GetToFile(const QString& url, const QString& path);
     // Waits up to timeoutSeconds for the page; returns the content ("" on error or time-out).
+    // Raises no events; a time-out leaves ErrorCode() 4. timeoutSeconds <= 0 waits without limit.
     QByteArray SendSync(const QString& method, const QString& url, int timeoutSeconds);
     QByteArray GetSync(const QString& url, int timeoutSeconds) { return SendSync("GET", url, timeoutSeconds); }
 
@@ -44,11 +47,17 @@ public:
     // Events.
     std::function<void(const QString& url, int httpStatus, const QByteArray& content)> PageReceived;
     std::function<void(const QString& url, int httpStatus, const QString& path)> DownloadComplete;
+    // Raised when no HTTP answer arrived: the code is a QNetworkReply::NetworkError
+    // (1 connection refused, 3 host not found, 4 time-out, ...) or FileWriteError.
+    // An answer with any HTTP status, 404 included, is a page, not an error.
     std::function<void(int code)> Error;
+    static constexpr int FileWriteError = 1001;   // GetToFile could not write its file
 
 private:
     void start(const QString& method, const QString& url, const QString& toFile);
     void finished(QNetworkReply* r);
+    QNetworkReply* send(const QString& method, const QString& url);
+    QByteArray collect(QNetworkReply* r);   // status, headers, error code and body
     QNetworkAccessManager* m_nam;
     QPointer<QNetworkReply> m_reply;
     QHash<QString, QString> m_headers;

@@ -1,0 +1,165 @@
+#include "framework/HTTPSocket.h"
+
+#include "framework/Window.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+// Some quote and finance pages refuse clients that do not look like a browser.
+const QByteArray kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Arbelo/3.0";
+}
+
+HTTPSocket::HTTPSocket(Window* w, const QString& name, int index)
+    : QObject(w), Control(w, this, nullptr, name, index), m_nam(new QNetworkAccessManager(this)) {}
+
+HTTPSocket::HTTPSocket(QObject* parent)
+    : QObject(parent), Control(nullptr, this, nullptr, QString(), -1), m_nam(new QNetworkAccessManager(this)) {}
+
+HTTPSocket::~HTTPSocket() { Disconnect(); }
+
+void HTTPSocket::SetRequestHeader(const QString& name, const QString& value) { m_headers.insert(name, value); }
+
+void HTTPSocket::ClearRequestHeaders() { m_headers.clear(); }
+
+void HTTPSocket::SetFormData(const QHash<QString, QString>& fields) {
+    // Every name and value is percent-encoded, so user text cannot add or break fields.
+    QStringList keys = fields.keys();
+    std::sort(keys.begin(), keys.end());
+    QByteArray body;
+    for (const QString& k : keys) {
+        if (!body.isEmpty()) body += '&';
+        body += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(fields.value(k));
+    }
+    m_postContent = body;
+    m_postType = QStringLiteral("application/x-www-form-urlencoded");
+}
+
+void HTTPSocket::SetPostContent(const QByteArray& content, const QString& contentType) {
+    m_postContent = content;
+    m_postType = contentType;
+}
+
+void HTTPSocket::Get(const QString& url) { start(QStringLiteral("GET"), url, QString()); }
+
+void HTTPSocket::Post(const QString& url) { start(QStringLiteral("POST"), url, QString()); }
+
+void HTTPSocket::GetToFile(const QString& url, const QString& path) { start(QStringLiteral("GET"), url, path); }
+
+bool HTTPSocket::IsBusy() const { return m_reply && m_reply->isRunning(); }
+
+QString HTTPSocket::PageHeader(const QString& name) const {
+    return QString::fromUtf8(m_replyHeaders.value(name.toLatin1().toLower()));
+}
+
+void HTTPSocket::Disconnect() {
+    if (!m_reply) return;
+    QNetworkReply* r = m_reply;
+    m_reply = nullptr;
+    r->disconnect(this);   // an aborted request raises no event
+    r->abort();
+    r->deleteLater();
+}
+
+QNetworkReply* HTTPSocket::send(const QString& method, const QString& url) {
+    Disconnect();
+    m_status = 0;
+    m_error = 0;
+    m_replyHeaders.clear();
+    QNetworkRequest req{QUrl(url)};
+    req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
+        req.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
+    if (method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0) {
+        if (!m_postType.isEmpty() && !m_headers.contains(QStringLiteral("Content-Type")))
+            req.setHeader(QNetworkRequest::ContentTypeHeader, m_postType);
+        return m_nam->post(req, m_postContent);
+    }
+    if (method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0) return m_nam->get(req);
+    return m_nam->sendCustomRequest(req, method.toLatin1(), m_postContent);
+}
+
+QByteArray HTTPSocket::collect(QNetworkReply* r) {
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    m_status = status.isValid() ? status.toInt() : 0;
+    m_replyHeaders.clear();
+    for (const auto& pair : r->rawHeaderPairs()) m_replyHeaders.insert(pair.first.toLower(), pair.second);
+    // An HTTP answer of any status is a page; only a failure to get one is an error.
+    m_error = (m_status == 0 && r->error() != QNetworkReply::NoError) ? static_cast<int>(r->error()) : 0;
+    return r->readAll();
+}
+
+void HTTPSocket::start(const QString& method, const QString& url, const QString& toFile) {
+    QNetworkReply* r = send(method, url);
+    m_reply = r;
+    m_toFile = toFile;
+    r->setProperty("requestedUrl", url);   // the events name the URL as the caller gave it
+    connect(r, &QNetworkReply::finished, this, [this, r] { finished(r); });
+}
+
+void HTTPSocket::finished(QNetworkReply* r) {
+    if (r != m_reply) return;
+    m_reply = nullptr;
+    r->deleteLater();
+    const QString url = r->property("requestedUrl").toString();
+    const QByteArray body = collect(r);
+    const QString path = m_toFile;
+    m_toFile.clear();
+
+    // Handlers may start another request or replace themselves: copy before calling,
+    // and touch no member afterwards.
+    if (m_error != 0) {
+        auto onError = Error;
+        if (onError) onError(m_error);
+        return;
+    }
+    if (!path.isEmpty()) {
+        if (m_status >= 200 && m_status < 300) {
+            QSaveFile f(path);
+            const bool written = f.open(QIODevice::WriteOnly) && f.write(body) == body.size() && f.commit();
+            if (!written) {
+                m_error = FileWriteError;
+                auto onError = Error;
+                if (onError) onError(m_error);
+                return;
+            }
+        }
+        auto onDone = DownloadComplete;
+        const int status = m_status;
+        if (onDone) onDone(url, status, path);
+        return;
+    }
+    auto onPage = PageReceived;
+    const int status = m_status;
+    if (onPage) onPage(url, status, body);
+}
+
+QByteArray HTTPSocket::SendSync(const QString& method, const QString& url, int timeoutSeconds) {
+    m_toFile.clear();
+    QNetworkReply* r = send(method, url);
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (timeoutSeconds > 0) limit.start(timeoutSeconds * 1000);
+    if (!r->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!r->isFinished()) {
+        r->disconnect(&loop);
+        r->abort();
+        r->deleteLater();
+        m_status = 0;
+        m_error = QNetworkReply::TimeoutError;
+        return {};
+    }
+    r->deleteLater();
+    const QByteArray body = collect(r);
+    return m_error != 0 ? QByteArray() : body;
+}

@@ -1,0 +1,359 @@
+// Files, dialogs, timers and HTTP against a loopback server.
+#include "TestHttpServer.h"
+#include "TestMain.h"
+
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/HTTPSocket.h"
+#include "framework/Timer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QtTest>
+
+class TestIO : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void folders();
+    void writeAndRead();
+    void writeIntoMissingFolderFails();
+    void dialogHookAnswers();
+    void dialogsWithoutHookDoNotBlock();
+    void timerModes();
+    void httpGet();
+    void httpStatusIsAPage();
+    void httpPostForm();
+    void httpGetToFile();
+    void httpGetToFileKeepsFileOnError();
+    void httpSendSync();
+    void httpSendSyncTimesOut();
+    void httpConnectionRefused();
+    void httpDisconnectIsSilent();
+};
+
+void TestIO::cleanup() {
+    // Back to the harness's answer-everything hook.
+    SetDialogHook([](const DialogRequest& r) {
+        DialogReply reply;
+        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+        return reply;
+    });
+    TakeDialogLog();
+}
+
+void TestIO::folders() {
+    const QString home = QDir(arbelotest::homePath()).canonicalPath();
+    const QString prefs = PreferencesFolder();
+    QVERIFY(QDir(prefs).exists());
+    QVERIFY2(QDir(prefs).canonicalPath().startsWith(home), qPrintable(prefs));
+    QDir(DocumentsFolder()).removeRecursively();
+    const QString docs = DocumentsFolder();   // made again when missing
+    QVERIFY(QDir(docs).exists());
+    QVERIFY2(QDir(docs).canonicalPath().startsWith(home), qPrintable(docs));
+    QCOMPARE(ResourcesFolder(), QDir::cleanPath(qEnvironmentVariable("ARBELO_RESOURCES")));
+}
+
+void TestIO::writeAndRead() {
+    const QString path = PreferencesFolder() + "/io test";
+    const QString text = QString::fromUtf8("line one\r\nS\xc3\xa9" "cond \xe2\x82\xac\r\n");
+    QVERIFY(WriteTextFile(path, text));
+    QString back;
+    QVERIFY(ReadTextFile(path, back));
+    QCOMPARE(back, text);   // bytes as written: CR+LF kept, UTF-8
+    QVERIFY(WriteTextFile(path, "short"));
+    QVERIFY(ReadTextFile(path, back));
+    QCOMPARE(back, QString("short"));
+    QByteArray bytes;
+    QVERIFY(ReadBinaryFile(path, bytes));
+    QCOMPARE(bytes, QByteArray("short"));
+    // Nothing but the file itself is left in the folder.
+    QCOMPARE(QDir(PreferencesFolder()).entryList({"io test*"}, QDir::Files | QDir::Hidden), QStringList{"io test"});
+
+    QString untouched = "before";
+    QVERIFY(!ReadTextFile(PreferencesFolder() + "/no such file", untouched));
+    QVERIFY(!ReadBinaryFile(PreferencesFolder() + "/no such file", bytes));
+}
+
+void TestIO::writeIntoMissingFolderFails() {
+    const QString path = arbelotest::homePath() + "/no such folder/file.txt";
+    QVERIFY(!WriteTextFile(path, "x"));
+    QVERIFY(!WriteBinaryFile(path, "x"));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestIO::dialogHookAnswers() {
+    QList<DialogRequest> seen;
+    SetDialogHook([&](const DialogRequest& r) {
+        seen.append(r);
+        DialogReply reply;
+        if (r.kind == "question" && r.buttons.contains("Cancel")) reply.answer = DialogAnswer::No;
+        if (r.kind == "question" && r.buttons.contains("Later")) reply.button = r.buttons.indexOf("Later");
+        if (r.kind == "save") reply.path = "/tmp/chosen.ssg";
+        if (r.kind == "open") reply.answer = DialogAnswer::Cancel;
+        return reply;
+    });
+    TakeDialogLog();
+    MsgBox("Hello");
+    QCOMPARE(AskYesNoCancel("Save changes?"), DialogAnswer::No);
+    // The default button is listed first; the answer is still the caller's index.
+    QCOMPARE(AskButtons("Update now?", {"Now", "Later", "Never"}, 2, -1), 1);
+    QCOMPARE(seen.last().buttons, (QStringList{"Never", "Now", "Later"}));
+    QCOMPARE(GetSaveFilePath("Save as", "IBM.ssg", "*.ssg"), QString("/tmp/chosen.ssg"));
+    QCOMPARE(seen.last().suggested, QString("IBM.ssg"));
+    QCOMPARE(GetOpenFilePath("Open", "*.ssg"), QString());
+    QVERIFY(ShowURL("https://example.com/help"));
+    QCOMPARE(TakeDialogLog(), (QStringList{"message: Hello", "question: Save changes?", "question: Update now?",
+                                           "save: Save as", "open: Open", "url: https://example.com/help"}));
+    QCOMPARE(TakeDialogLog(), QStringList());
+    QCOMPARE(seen.size(), 6);
+}
+
+void TestIO::dialogsWithoutHookDoNotBlock() {
+    SetDialogHook({});
+    TakeDialogLog();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog not shown"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog not shown"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog not shown"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog not shown"));
+    MsgBox("Nobody sees this");
+    QCOMPARE(AskYesNoCancel("Quit?"), DialogAnswer::Yes);
+    QCOMPARE(AskButtons("Pick", {"A", "B"}, 1), 1);
+    QCOMPARE(GetFolderPath("Where?"), QString());
+    QCOMPARE(TakeDialogLog(), (QStringList{"message: Nobody sees this", "question: Quit?", "question: Pick",
+                                           "folder: Where?"}));
+}
+
+void TestIO::timerModes() {
+    Timer single(20, Timer::ModeSingle);
+    int singles = 0;
+    single.Action = [&] { ++singles; };
+    QTRY_COMPARE(singles, 1);
+    QCOMPARE(single.GetMode(), int(Timer::ModeOff));
+    QTest::qWait(80);
+    QCOMPARE(singles, 1);
+
+    Timer multiple(10, Timer::ModeOff);
+    int ticks = 0;
+    multiple.Action = [&] {
+        if (++ticks == 3) multiple.SetMode(Timer::ModeOff);
+    };
+    QTest::qWait(50);
+    QCOMPARE(ticks, 0);   // off never fires
+    multiple.SetMode(Timer::ModeMultiple);
+    QTRY_COMPARE(ticks, 3);
+    QTest::qWait(60);
+    QCOMPARE(ticks, 3);
+}
+
+void TestIO::httpGet() {
+    TestHttpServer server;
+    TestHttpServer::Answer a;
+    a.body = "<html>IBM 123.45</html>";
+    a.headers = {{"Content-Type", "text/html"}, {"X-Quote", "fresh"}};
+    server.setAnswer("/quote", a);
+    HTTPSocket sock;
+    sock.SetRequestHeader("Cookie", "B=abc");
+    QString gotUrl;
+    int gotStatus = -1;
+    QByteArray gotBody;
+    sock.PageReceived = [&](const QString& url, int status, const QByteArray& body) {
+        gotUrl = url;
+        gotStatus = status;
+        gotBody = body;
+        QVERIFY(!sock.IsBusy());
+    };
+    sock.Error = [](int code) { QFAIL(qPrintable(QString("error %1").arg(code))); };
+    const QString url = server.url("/quote?s=IBM&f=sl1");
+    sock.Get(url);
+    QVERIFY(sock.IsBusy());
+    QTRY_COMPARE(gotStatus, 200);
+    QCOMPARE(gotUrl, url);
+    QCOMPARE(gotBody, a.body);
+    QCOMPARE(sock.HTTPStatusCode(), 200);
+    QCOMPARE(sock.PageHeader("x-quote"), QString("fresh"));
+    QCOMPARE(server.requests().size(), 1);
+    const auto req = server.requests().first();
+    QCOMPARE(req.method, QByteArray("GET"));
+    QCOMPARE(req.target, QByteArray("/quote?s=IBM&f=sl1"));
+    QCOMPARE(req.headers.value("cookie"), QByteArray("B=abc"));
+    QVERIFY(req.headers.value("user-agent").contains("Arbelo"));
+}
+
+void TestIO::httpStatusIsAPage() {
+    TestHttpServer server;
+    HTTPSocket sock;
+    int status = -1, errors = 0;
+    QByteArray body;
+    sock.PageReceived = [&](const QString&, int s, const QByteArray& b) { status = s; body = b; };
+    sock.Error = [&](int) { ++errors; };
+    sock.Get(server.url("/missing"));
+    QTRY_COMPARE(status, 404);
+    QCOMPARE(body, QByteArray("not found"));
+    QCOMPARE(errors, 0);
+    QCOMPARE(sock.ErrorCode(), 0);
+}
+
+void TestIO::httpPostForm() {
+    TestHttpServer server;
+    server.setAnswer("/login", "welcome");
+    HTTPSocket sock;
+    sock.SetFormData({{"user", "a&b=c d"}, {"pass", "p+w/%"}});
+    QByteArray got;
+    sock.PageReceived = [&](const QString&, int, const QByteArray& b) { got = b; };
+    sock.Post(server.url("/login"));
+    QTRY_COMPARE(got, QByteArray("welcome"));
+    const auto req = server.requests().first();
+    QCOMPARE(req.method, QByteArray("POST"));
+    QCOMPARE(req.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    // Each value is encoded whole: the user's "&" and "=" cannot make new fields.
+    QCOMPARE(req.body, QByteArray("pass=p%2Bw%2F%25&user=a%26b%3Dc%20d"));
+
+    sock.SetPostContent("{\"q\":1}", "application/json");
+    got.clear();
+    sock.Post(server.url("/login"));
+    QTRY_COMPARE(got, QByteArray("welcome"));
+    QCOMPARE(server.requests().last().body, QByteArray("{\"q\":1}"));
+    QCOMPARE(server.requests().last().headers.value("content-type"), QByteArray("application/json"));
+}
+
+void TestIO::httpGetToFile() {
+    TestHttpServer server;
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\x01" "binary", 16);
+    TestHttpServer::Answer a;
+    a.body = png;
+    server.setAnswer("/chart.png", a);
+    HTTPSocket sock;
+    const QString path = DocumentsFolder() + "/chart.png";
+    QString donePath;
+    int doneStatus = 0;
+    bool pageRaised = false;
+    sock.DownloadComplete = [&](const QString&, int status, const QString& p) {
+        // The file is complete when the event comes.
+        QByteArray onDisk;
+        QVERIFY(ReadBinaryFile(p, onDisk));
+        QCOMPARE(onDisk, png);
+        donePath = p;
+        doneStatus = status;
+    };
+    sock.PageReceived = [&](const QString&, int, const QByteArray&) { pageRaised = true; };
+    sock.GetToFile(server.url("/chart.png"), path);
+    QTRY_COMPARE(doneStatus, 200);
+    QCOMPARE(donePath, path);
+    QVERIFY(!pageRaised);
+}
+
+void TestIO::httpGetToFileKeepsFileOnError() {
+    TestHttpServer server;
+    server.setAnswer("/chart.png", "server error page", 500);
+    const QString path = DocumentsFolder() + "/kept.png";
+    QVERIFY(WriteBinaryFile(path, "good old chart"));
+    HTTPSocket sock;
+    int doneStatus = 0;
+    sock.DownloadComplete = [&](const QString&, int status, const QString&) { doneStatus = status; };
+    sock.GetToFile(server.url("/chart.png"), path);
+    QTRY_COMPARE(doneStatus, 500);
+    QByteArray onDisk;
+    QVERIFY(ReadBinaryFile(path, onDisk));
+    QCOMPARE(onDisk, QByteArray("good old chart"));
+
+    // An unwritable target is an error, not a download.
+    int error = 0;
+    doneStatus = 0;
+    server.setAnswer("/chart.png", "png");
+    sock.Error = [&](int code) { error = code; };
+    sock.GetToFile(server.url("/chart.png"), arbelotest::homePath() + "/no such folder/x.png");
+    QTRY_COMPARE(error, int(HTTPSocket::FileWriteError));
+    QCOMPARE(doneStatus, 0);
+}
+
+void TestIO::httpSendSync() {
+    TestHttpServer server;
+    server.setAnswer("/rss", "<rss/>");
+    HTTPSocket sock;
+    bool events = false;
+    sock.PageReceived = [&](const QString&, int, const QByteArray&) { events = true; };
+    QCOMPARE(sock.GetSync(server.url("/rss"), 5), QByteArray("<rss/>"));
+    QCOMPARE(sock.HTTPStatusCode(), 200);
+    QCOMPARE(sock.SendSync("GET", server.url("/other"), 5), QByteArray("not found"));
+    QCOMPARE(sock.HTTPStatusCode(), 404);
+    QTest::qWait(20);
+    QVERIFY(!events);
+}
+
+void TestIO::httpSendSyncTimesOut() {
+    TestHttpServer server;
+    TestHttpServer::Answer slow;
+    slow.body = "late";
+    slow.delayMs = 4000;
+    server.setAnswer("/slow", slow);
+    HTTPSocket sock;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(sock.GetSync(server.url("/slow"), 1), QByteArray());
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(sock.ErrorCode(), int(QNetworkReply::TimeoutError));
+    QCOMPARE(sock.HTTPStatusCode(), 0);
+    // The socket is usable again at once.
+    server.setAnswer("/fast", "ok");
+    QCOMPARE(sock.GetSync(server.url("/fast"), 5), QByteArray("ok"));
+    QCOMPARE(sock.ErrorCode(), 0);
+}
+
+void TestIO::httpConnectionRefused() {
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const QString url = QString("http://127.0.0.1:%1/x").arg(closedPort);
+    HTTPSocket sock;
+    int error = 0;
+    bool page = false;
+    sock.Error = [&](int code) { error = code; };
+    sock.PageReceived = [&](const QString&, int, const QByteArray&) { page = true; };
+    sock.Get(url);
+    QTRY_COMPARE(error, int(QNetworkReply::ConnectionRefusedError));
+    QVERIFY(!page);
+    QCOMPARE(sock.ErrorCode(), int(QNetworkReply::ConnectionRefusedError));
+    QCOMPARE(sock.GetSync(url, 5), QByteArray());
+    QCOMPARE(sock.ErrorCode(), int(QNetworkReply::ConnectionRefusedError));
+
+    // A server that hangs up without answering is an error too.
+    TestHttpServer server;
+    TestHttpServer::Answer drop;
+    drop.drop = true;
+    server.setAnswer("/drop", drop);
+    error = 0;
+    sock.Get(server.url("/drop"));
+    QTRY_VERIFY(error != 0);
+    QVERIFY(!page);
+}
+
+void TestIO::httpDisconnectIsSilent() {
+    TestHttpServer server;
+    TestHttpServer::Answer slow;
+    slow.body = "late";
+    slow.delayMs = 300;
+    server.setAnswer("/slow", slow);
+    server.setAnswer("/fast", "fast");
+    HTTPSocket sock;
+    QStringList events;
+    sock.PageReceived = [&](const QString& url, int, const QByteArray& b) { events << QString::fromUtf8(b); };
+    sock.Error = [&](int code) { events << QString("error %1").arg(code); };
+    sock.Get(server.url("/slow"));
+    sock.Disconnect();
+    QVERIFY(!sock.IsBusy());
+    // A new request replaces the one in flight; only its page arrives.
+    sock.Get(server.url("/slow"));
+    sock.Get(server.url("/fast"));
+    QTest::qWait(600);
+    QCOMPARE(events, QStringList{"fast"});
+}
+
+ARBELO_TEST(TestIO)
+#include "tst_io.moc"
