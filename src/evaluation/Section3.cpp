@@ -215,8 +215,11 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
 
     r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
 
-    if (n == 0 && f.aveLowPEField.isEmpty())
+    if (n == 0 && f.aveLowPEField.isEmpty()) {
         r.aveLowPEFromLabel = lowLabel;
+        // A caption such as "Ave Low PE" is no average to save.
+        r.aveLowPELine112 = Val(lowLabel) != 0 ? lowLabel : QString();
+    }
 
     // Estimated low EPS: the latest EPS unless the user's differs.
     r.lowEPS = Fmt(LineValue(d, 80), QStringLiteral("#.00"));

@@ -89,8 +89,10 @@ struct Section3Result {
     QString priceVariant;                 // efPriceVariant (empty when the high total is 0)
     QString lowEPS;                       // efLowEPS
     bool userLowEPS = false;              // line 124 in use: lowepschange becomes True
-    // When efAveLowPE was empty: efAveLowPE and line 112 get this text, lowpechange False.
+    // When efAveLowPE was empty: efAveLowPE gets this text and lowpechange becomes False;
+    // line 112 gets aveLowPELine112 (the same text, or empty when it holds no number).
     std::optional<QString> aveLowPEFromLabel;
+    QString aveLowPELine112;
     QString line150;                      // line 150
 };
 

@@ -1,0 +1,423 @@
+// Section 3: the price-earnings history, its averages, the P/E averages (plain and
+// weighted), the average and current P/E, the relative value and the low-price candidates.
+#include "EvalFixtures.h"
+#include "TestMain.h"
+
+#include "evaluation/Section3.h"
+#include "framework/Values.h"
+
+#include <QtTest>
+
+using namespace evaluation;
+using namespace evalfix;
+
+namespace {
+
+// Five years 2004..2008 of a company growing steadily; P/E values come out exact.
+Lines growerDoc()
+{
+    return doc({{94, "2008"}, {95, "9"},
+                {6, "20"}, {7, "25"}, {8, "27"}, {9, "36"}, {10, "45"},
+                {16, "12"}, {17, "15"}, {18, "18"}, {19, "24"}, {20, "30"},
+                {76, "1.00"}, {77, "1.25"}, {78, "1.50"}, {79, "2.00"}, {80, "2.50"},
+                {86, "0.25"}, {87, "0.25"}, {88, "0.30"}, {89, "0.40"}, {90, "0.50"}});
+}
+
+Section3Fields fields()
+{
+    Section3Fields f;
+    f.yearHigh = "50";
+    f.yearLow = "28.50";
+    f.aveHighPELabel = "Ave High PE";
+    f.aveLowPELabel = "Ave Low PE";
+    f.aveLowPEField = "";
+    f.projEPSField = "4.00";
+    f.latestDividendCell = ".500";
+    return f;
+}
+
+QStringList row(const Section3Grid& g, int r)
+{
+    QStringList l;
+    for (const QString& c : g.cell[r])
+        l << c;
+    return l;
+}
+
+Section3Grid peGrid(const QStringList& high, const QStringList& low)
+{
+    Section3Grid g;
+    for (int r = 0; r < 5; ++r) {
+        g.cell[r][ColPEHigh] = high.value(r);
+        g.cell[r][ColPELow] = low.value(r);
+    }
+    return g;
+}
+
+}  // namespace
+
+class TestSection3 : public QObject {
+    Q_OBJECT
+private slots:
+    void steadyGrower();
+    void lossYear();
+    void omittedYear();
+    void rowCount_data();
+    void rowCount();
+    void fewerYearsBlanksStaleRows();
+    void noHistory();
+    void zeroDividends();
+    void latestLossKeepsSign();
+    void peDisplayAdjustment_data();
+    void peDisplayAdjustment();
+    void userLines();
+    void averagePE();
+    void avePERatio();
+    void calculateRV_data();
+    void calculateRV();
+    void weighted_data();
+    void weighted();
+    void weightedFallsBackToPlain();
+    void exclusionLine();
+};
+
+void TestSection3::steadyGrower()
+{
+    const Section3Result r = FillSection3(growerDoc(), noneOmitted(), Section3Grid(), fields());
+
+    QCOMPARE(row(r.grid, 0), QStringList({"2004", "20.0", "12.0", "1.00", "20.0", "12.0", "0.25", "25.0", "2.1"}));
+    QCOMPARE(row(r.grid, 1), QStringList({"2005", "25.0", "15.0", "1.25", "20.0", "12.0", "0.25", "20.0", "1.7"}));
+    QCOMPARE(row(r.grid, 2), QStringList({"2006", "27.0", "18.0", "1.50", "18.0", "12.0", "0.30", "20.0", "1.7"}));
+    QCOMPARE(row(r.grid, 4), QStringList({"2008", "45.0", "30.0", "2.50", "18.0", "12.0", "0.50", "20.0", "1.7"}));
+    QCOMPARE(r.totalHigh, "153.0");
+    QCOMPARE(r.totalLow, "99.0");
+    QCOMPARE(r.aveHighPrice, "30.6");
+    QCOMPARE(r.aveLowPrice, "19.8");
+    QCOMPARE(r.aveLowPriceField, "19.8");
+    QCOMPARE(r.avePayout, "21.0");
+    QCOMPARE(r.avePayoutField, "21.0");
+    QVERIFY(!r.userPayout);
+
+    // (20 + 20 + 18 + 18 + 18) / 5 and five 12s; all counted.
+    QVERIFY(r.high && r.low);
+    QCOMPARE(r.high->label, "18.8");
+    QCOMPARE(r.high->field, "18.8");
+    QCOMPARE(r.high->count, 5);
+    QVERIFY(r.high->allCounted);
+    QCOMPARE(r.low->label, "12.0");
+    QCOMPARE(r.avePE.label, "15.4");
+    QCOMPARE(r.avePE.line132, "15.4");
+
+    // Candidates: lows 18, 24, 30 and the 52-week low 28.5; support .5 / 2.1 (highest
+    // yield shown) x 100; variant 50 x 99.0 / 153.0.
+    QCOMPARE(r.severeLow, "18.0");
+    QCOMPARE(r.divSupport.value_or("unset"), "23.8");
+    QCOMPARE(r.priceVariant, "32.4");
+    QCOMPARE(r.lowEPS, "2.50");
+    QVERIFY(!r.userLowEPS);
+    QVERIFY(!r.aveLowPEFromLabel);
+    QCOMPARE(r.line150, "4.00");
+}
+
+void TestSection3::lossYear()
+{
+    Lines d = growerDoc();
+    set(d, 79, "-1.20");  // 2007, row 3
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
+
+    for (int c : {ColPEHigh, ColPELow}) {
+        QCOMPARE(r.grid.cell[3][c], "NMF");
+        QVERIFY(r.grid.excluded[3][c - ColPEHigh]);
+        QVERIFY(r.grid.italic[3][c]);
+        QVERIFY(r.grid.centred[3][c]);
+    }
+    // .40 / -1.20 x 100: a negative payout that counts.
+    QCOMPARE(r.grid.cell[3][ColPayout], "-33.3");
+    QCOMPARE(r.avePayout, "10.3");
+    QCOMPARE(r.high->label, "19.0");
+    QCOMPARE(r.high->count, 4);
+    QVERIFY(!r.high->allCounted);
+    // (19.0 + 12.0) / 2 gets no display adjustment.
+    QCOMPARE(r.avePE.label, "15.5");
+}
+
+void TestSection3::omittedYear()
+{
+    Section3Grid g;
+    g.excluded[2] = {true, true};  // the year click marks both P/E values
+    const Section3Result r = FillSection3(growerDoc(), omitted({8}), g, fields());
+
+    QCOMPARE(r.grid.cell[2][ColYear], "(2006)");
+    QVERIFY(r.grid.italic[2][ColYear]);
+    QVERIFY(!r.grid.italic[3][ColYear]);
+    QCOMPARE(r.grid.cell[2][ColHigh], "27.0");  // still shown
+    QCOMPARE(r.totalHigh, "126.0");
+    QCOMPARE(r.totalLow, "81.0");
+    QCOMPARE(r.aveHighPrice, "31.5");
+    QCOMPARE(r.aveLowPrice, "20.3");
+    QCOMPARE(r.avePayout, "21.3");
+    QCOMPARE(r.high->label, "19.0");
+    QCOMPARE(r.priceVariant, "32.1");
+}
+
+void TestSection3::rowCount_data()
+{
+    QTest::addColumn<QString>("line95");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("nine") << "9" << 5;
+    QTest::newRow("four") << "4" << 5;
+    QTest::newRow("three") << "3" << 3;
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("minus one") << "-1" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestSection3::rowCount()
+{
+    QFETCH(QString, line95);
+    QFETCH(int, rows);
+    QCOMPARE(Section3RowCount(doc({{95, line95.toUtf8().constData()}})), rows);
+}
+
+void TestSection3::fewerYearsBlanksStaleRows()
+{
+    // A grid that showed five years, refilled from a history of four EPS years ("3").
+    const Section3Grid full = FillSection3(growerDoc(), noneOmitted(), Section3Grid(), fields()).grid;
+    Lines d = growerDoc();
+    set(d, 95, "3");
+    const Section3Result r = FillSection3(d, noneOmitted(), full, fields());
+
+    QCOMPARE(row(r.grid, 0), QStringList({"2004", " ", " ", " ", " ", " ", "", "", ""}));
+    QCOMPARE(row(r.grid, 1), QStringList({"2005", " ", " ", " ", " ", " ", "", "", ""}));
+    QCOMPARE(r.grid.cell[2][ColHigh], "27.0");
+    QCOMPARE(r.totalHigh, "108.0");
+    QCOMPARE(r.totalLow, "72.0");
+    // Only the three filled rows count: the earlier 20.0s are gone.
+    QCOMPARE(r.high->label, "18.0");
+    QCOMPARE(r.high->count, 3);
+    // Support from the yields still shown: .5 / 1.7 x 100.
+    QCOMPARE(r.divSupport.value_or("unset"), "29.4");
+}
+
+void TestSection3::noHistory()
+{
+    Section3Fields f = fields();
+    f.yearLow = "";
+    const Section3Result r = FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f);
+
+    QCOMPARE(r.grid.cell[4][ColYear], "2008");
+    QCOMPARE(r.grid.cell[0][ColYear], "2004");
+    QCOMPARE(r.grid.cell[4][ColHigh], " ");
+    QCOMPARE(Val(r.totalHigh), 0.0);
+    QCOMPARE(Val(r.totalLow), 0.0);
+    // No price counted: no average, and no candidate to pick.
+    QCOMPARE(r.aveLowPrice, "NMF");
+    QCOMPARE(r.aveHighPrice, "NMF");
+    QCOMPARE(r.aveLowPriceField, "");
+    QCOMPARE(r.avePayout, "0.0");
+    QCOMPARE(r.priceVariant, Format(0, "#.0"));
+    QCOMPARE(r.severeLow, Format(0, "#.0"));  // empty lows count as 0
+    QVERIFY(!r.divSupport);
+    // The averages are not recomputed; the average P/E reads the labels as they stand.
+    QVERIFY(!r.high && !r.low);
+    QCOMPARE(r.avePE.label, Format(0, "-#.0"));
+    // efAveLowPE was empty: it takes the label; a label without a number leaves line 112 empty.
+    QCOMPARE(r.aveLowPEFromLabel.value_or("unset"), "Ave Low PE");
+    QCOMPARE(r.aveLowPELine112, "");
+
+    f.aveLowPELabel = "10.5";
+    const Section3Result r2 = FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f);
+    QCOMPARE(r2.aveLowPEFromLabel.value_or("unset"), "10.5");
+    QCOMPARE(r2.aveLowPELine112, "10.5");
+    f.aveLowPEField = "9.0";
+    QVERIFY(!FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f).aveLowPEFromLabel);
+}
+
+void TestSection3::zeroDividends()
+{
+    Lines d = growerDoc();
+    for (int line = 86; line <= 90; ++line)
+        set(d, line, "0");
+    Section3Fields f = fields();
+    f.latestDividendCell = ".000";
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), f);
+
+    QCOMPARE(r.grid.cell[4][ColDividend], "0");
+    QCOMPARE(r.grid.cell[4][ColPayout], Format(0, "#.0"));
+    QCOMPARE(r.grid.cell[4][ColHighYield], Format(0, "#.0"));
+    QCOMPARE(r.avePayout, "0.0");
+    QVERIFY(!r.divSupport);  // the field keeps its text
+
+    // The user's payout replaces the computed "0.0".
+    set(d, 148, "45");
+    const Section3Result u = FillSection3(d, noneOmitted(), Section3Grid(), f);
+    QCOMPARE(u.avePayoutField, "45.0");
+    QVERIFY(u.userPayout);
+}
+
+void TestSection3::latestLossKeepsSign()
+{
+    Lines d = growerDoc();
+    set(d, 80, "-0.50");
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
+    QCOMPARE(r.lowEPS, "-.50");
+    QCOMPARE(r.grid.cell[4][ColEPS], "-.50");
+}
+
+void TestSection3::peDisplayAdjustment_data()
+{
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("eps");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("12.25 up") << "24.5" << "2" << "12.3";
+    QTest::newRow("7.5 stays") << "30" << "4" << "7.5";
+    QTest::newRow("3.65 up") << "7.3" << "2" << "3.7";
+    QTest::newRow("plain") << "36" << "2" << "18.0";
+    QTest::newRow("no high price") << "0" << "2" << "NMF";
+}
+
+void TestSection3::peDisplayAdjustment()
+{
+    QFETCH(QString, high);
+    QFETCH(QString, eps);
+    QFETCH(QString, cell);
+    Lines d = doc({{94, "2008"}, {95, "1"}});
+    set(d, 10, high);
+    set(d, 20, "1");
+    set(d, 80, eps);
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
+    QCOMPARE(r.grid.cell[4][ColPEHigh], cell);
+}
+
+void TestSection3::userLines()
+{
+    Lines d = growerDoc();
+    set(d, 111, "19.5");
+    set(d, 112, "0");
+    set(d, 124, "1.50");
+    set(d, 148, "21");
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
+    QCOMPARE(r.high->field, "19.5");
+    QCOMPARE(r.high->label, "18.8");
+    QCOMPARE(r.low->field, "12.0");  // 0 means none
+    QCOMPARE(r.lowEPS, "1.50");
+    QVERIFY(r.userLowEPS);
+    QCOMPARE(r.avePayoutField, "21.0");  // equal to the computed text
+    QVERIFY(!r.userPayout);
+
+    set(d, 124, "2.5");  // the same value as line 80
+    QVERIFY(!FillSection3(d, noneOmitted(), Section3Grid(), fields()).userLowEPS);
+}
+
+void TestSection3::averagePE()
+{
+    // 12.0 and 14.5 count: 13.25, adjusted to 13.26.
+    Section3Grid g = peGrid({"12.0", "14.5", "NMF", "16.0", ""}, {});
+    g.excluded[3][0] = true;
+    const PEAverage a = AveHighPE(g, QString());
+    QCOMPARE(a.count, 2);
+    QCOMPARE(a.label, "13.3");
+    QVERIFY(!a.allCounted);
+
+    const PEAverage none = AveLowPe(g, QString());
+    QCOMPARE(none.count, 0);
+    QCOMPARE(none.label, Format(0, "-#.0"));
+    QCOMPARE(none.field, none.label);
+
+    const PEAverage five = AveHighPE(peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {}), "abc");
+    QCOMPARE(five.label, "14.0");
+    QCOMPARE(five.field, "14.0");
+    QVERIFY(five.allCounted);
+}
+
+void TestSection3::avePERatio()
+{
+    QCOMPARE(AvePEratio("17.5", "10.1").label, "13.8");
+    QCOMPARE(AvePEratio("17.5", "10.1").line132, "13.8");
+}
+
+void TestSection3::calculateRV_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("quarters");
+    QTest::addColumn<QString>("avePE");
+    QTest::addColumn<bool>("computed");
+    QTest::addColumn<QString>("currentPE");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<QString>("relValue");
+    QTest::newRow("normal") << "30" << QStringList{".50", ".55", ".60", ".65"} << "20.0" << true << "13.0"
+                            << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.0%";
+    QTest::newRow("no average P/E") << "30" << QStringList{".50", ".55", ".60", ".65"} << ".0" << true << "13.0"
+                                    << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = NMF";
+    QTest::newRow("no price") << "" << QStringList{".50", ".55", ".60", ".65"} << "20.0" << false << "" << "" << "";
+    QTest::newRow("no quarters") << "30" << QStringList{"", "", "", ""} << "20.0" << false << "" << "" << "";
+}
+
+void TestSection3::calculateRV()
+{
+    QFETCH(QString, price);
+    QFETCH(QStringList, quarters);
+    QFETCH(QString, avePE);
+    QFETCH(bool, computed);
+    const auto rv = CalculateRV(price, {quarters[0], quarters[1], quarters[2], quarters[3]}, avePE);
+    QCOMPARE(bool(rv), computed);
+    if (!rv)
+        return;
+    QTEST(rv->currentPE, "currentPE");
+    QTEST(rv->currentRatio, "ratio");
+    QTEST(rv->relValue, "relValue");
+}
+
+void TestSection3::weighted_data()
+{
+    QTest::addColumn<QString>("line95");
+    QTest::addColumn<int>("omittedYear");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("avePE");
+    QTest::newRow("five years") << "9" << 0 << "15.3" << "8.7" << "12.0";
+    QTest::newRow("row 3 omitted") << "9" << 9 << "15.1" << "8.5" << "11.8";
+    QTest::newRow("three years") << "3" << 0 << "16.3" << "9.2" << "";
+}
+
+void TestSection3::weighted()
+{
+    QFETCH(QString, line95);
+    QFETCH(int, omittedYear);
+    Section3Grid g = peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {"6.0", "7.0", "8.0", "9.0", "10.0"});
+    g.excluded[4][0] = true;  // an excluded value still weighs
+    OmitFlags f = noneOmitted();
+    if (omittedYear)
+        f[omittedYear] = true;
+    const WeightedPE w = WeightedPEAverages(doc({{95, line95.toUtf8().constData()}}), f, g);
+    QVERIFY(w.highWeighted && w.lowWeighted);
+    QTEST(w.highLabel, "high");
+    QTEST(w.lowLabel, "low");
+    QFETCH(QString, avePE);
+    if (!avePE.isEmpty())  // 12.75 for three years sits on a rounding edge
+        QCOMPARE(w.avePE, avePE);
+    QCOMPARE(w.line132, w.avePE);
+}
+
+void TestSection3::weightedFallsBackToPlain()
+{
+    // No row takes part (line 95 empty): the plain averages stand in, no division by 0.
+    const Section3Grid g = peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {"NMF", "NMF", "NMF", "NMF", "NMF"});
+    const WeightedPE w = WeightedPEAverages(doc({}), noneOmitted(), g);
+    QVERIFY(!w.highWeighted);
+    QCOMPARE(w.highLabel, "14.0");
+    QCOMPARE(w.lowLabel, Format(0, "-#.0"));
+    QCOMPARE(w.avePE, "7.0");
+}
+
+void TestSection3::exclusionLine()
+{
+    Section3Grid g;
+    g.excluded[1][0] = true;
+    g.excluded[4][1] = true;
+    QCOMPARE(PEExclusionLine(g), "0,1,0,0,0,0,0,0,0,1,");
+}
+
+ARBELO_TEST(TestSection3)
+#include "tst_section3.moc"
