@@ -1,0 +1,443 @@
+// Sections 4 and 5: forecast prices, zoning, upside-downside ratio, recommendation,
+// yields, returns, projected P/E and PEG; the zoning rule; the payout and estimate commits.
+#include "EvalFixtures.h"
+#include "TestMain.h"
+
+#include "evaluation/Section45.h"
+#include "framework/Values.h"
+
+#include <QtTest>
+
+using namespace evaluation;
+using namespace evalfix;
+
+namespace {
+
+// Price 40, high P/E 15 x EPS 4 = 60, low P/E 10 x EPS 2 = 20, selected low 30, growth 10 %,
+// payout 25, latest EPS 2.00, current dividend 1.00, trailing EPS 2.20, average P/E 12.5.
+Section45Inputs example()
+{
+    Section45Inputs in;
+    in.currentPrice = "40";
+    in.yearHigh = "45";
+    in.yearLow = "28";
+    in.aveHighPE = "15";
+    in.projEPS = "4.00";
+    in.highPrice = "60.0";
+    in.aveLowPE = "10";
+    in.lowEPS = "2.00";
+    in.lowPrice = "30.0";
+    in.zoningType = "Normal";
+    in.estEPSGrowth = "10";
+    in.avePayoutField = "25.0";
+    in.avePayoutLabel = "25.0";
+    in.avePELabel = "12.5";
+    in.currentPELabel = "20.0";
+    in.quarterEPS = {".50", ".55", ".55", ".60"};
+    in.eYvalue = {0, 1, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 2.0};
+    return in;
+}
+
+Lines exampleDoc()
+{
+    return doc({{93, "1.00"}});
+}
+
+}  // namespace
+
+class TestSection45 : public QObject {
+    Q_OBJECT
+private slots:
+    void steadyExample();
+    void zones_data();
+    void zones();
+    void priceOutsideRange_data();
+    void priceOutsideRange();
+    void forecastHighZero();
+    void highBelowLow();
+    void noSelectedLow();
+    void nestedRunShowsLowFromLine110();
+    void noCurrentDividend();
+    void noPrice();
+    void noGrowthEstimate();
+    void allYearsOmitted();
+    void yieldKeptWhenNoPayout();
+    void notMeaningful_data();
+    void notMeaningful();
+    void zoningRule();
+    void payoutCommit_data();
+    void payoutCommit();
+    void aceCommit_data();
+    void aceCommit();
+};
+
+void TestSection45::steadyExample()
+{
+    const Section45Result r = CompleteSection3(exampleDoc(), example());
+
+    QCOMPARE(r.presentPrice, "Present Price = 40");
+    QCOMPARE(r.yearHighLabel, "52 Week High= 45");
+    QCOMPARE(r.yearLowLabel, "52 Week Low= 28");
+    QCOMPARE(r.highPrice, "60.0");
+    QVERIFY(!r.highPriceChanged);
+    QCOMPARE(r.calcLow, "20.00");
+    QCOMPARE(r.line145, "20.0");
+
+    QVERIFY(r.zones);
+    QCOMPARE(r.zones->zoningText,
+             "Selected High of $60.00 minus Selected Low of $30.00 = $30.00 Range.   1/3 of Range = $10.000");
+    QCOMPARE(r.zones->zoning, 10.0);
+    QCOMPARE(r.zones->buyZone, 40.0);
+    QCOMPARE(r.zones->holdZone, 50.0);
+    QCOMPARE(r.zones->buy, "Buy Zone= $30.0 to $40.0");
+    QCOMPARE(r.zones->hold, "Hold Zone= $40.0 to $50.0");
+    QCOMPARE(r.zones->sell, "Sell Zone= $50.0 to $60.0");
+    QCOMPARE(r.zones->highPrice, "60.0");
+    QCOMPARE(r.zones->currentPrice, "40");
+    QCOMPARE(r.zones->lowPrice, "30.0");
+    QCOMPARE(r.zones->upDown, "2.0");
+    QCOMPARE(r.zones->line133, "2.0");
+    QCOMPARE(r.zones->recommendation, "Current price of $40 is in the BUY zone");
+
+    // E5 = 2 x 1.1^3 = 2.662; 2.662 x 25 / 40 = 1.66375.
+    QCOMPARE(r.fiveYrYield.value_or("unset"),
+             "Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (2.66 * 25.0)/40.0 = 1.7%");
+    QVERIFY(qAbs(r.pr5YrYield - 1.66375) < 1e-9);
+    QCOMPARE(r.priceTarget, "Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = 10.0 %");
+    QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 11.7 %");
+    QCOMPARE(r.aveYield, "2.0%");
+    QCOMPARE(r.currentYield, "Current Yield = (100 * Current Dividend)÷Current Price = 100 * 1.00 / 40.0 = 2.5%");
+    QCOMPARE(r.line354.value_or("unset"), ".025");
+    QCOMPARE(r.aveYield1, "1.7%");
+    QCOMPARE(r.appreciation, "8.4%");
+    QCOMPARE(r.returnText, "10.1%");
+    QCOMPARE(r.line197, "10.1");
+    QCOMPARE(r.aveReturn, "4.6%");
+    QCOMPARE(r.par, "6.6%");
+
+    // Ep = 2.20 x 1.1 = 2.42, 40 / 2.42 = 16.53.
+    QCOMPARE(r.projRatio.value_or("unset"), "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]");
+    QCOMPARE(r.line92.value_or("unset"), "16.5");
+    QCOMPARE(r.projRV.value_or("unset"), "Proj Rel Value = 132.2%");
+    QVERIFY(!r.lowPriceField);  // line 110 empty
+
+    // Current P/E of this run: 40 / 2.20 = 18.2; PEG 18.2 / 10, projected 16.53 / 10.
+    QVERIFY(r.rv);
+    QCOMPARE(r.rv->currentPE, "18.2");
+    QCOMPARE(r.rv->relValue, "Relative Value = 145.6%");
+    QCOMPARE(r.peg.value_or("unset"), "PEG Ratio = 1.82");
+    QCOMPARE(r.projPeg.value_or("unset"), "Proj PEG = 1.65");
+}
+
+void TestSection45::zones_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("zone");
+    // Thirds of 30..60: bounds 40 and 50; a price on a bound belongs to the lower zone.
+    QTest::newRow("thirds at buy bound") << "Normal" << "40" << "BUY";
+    QTest::newRow("thirds above buy bound") << "Normal" << "40.01" << "HOLD";
+    QTest::newRow("thirds at hold bound") << "Normal" << "50" << "HOLD";
+    QTest::newRow("thirds above hold bound") << "Normal" << "50.1" << "SELL";
+    // 25/50/25: bounds 37.5 and 52.5.
+    QTest::newRow("quarter at buy bound") << "25" << "37.5" << "BUY";
+    QTest::newRow("quarter above buy bound") << "25" << "37.51" << "HOLD";
+    QTest::newRow("quarter at hold bound") << "25" << "52.5" << "HOLD";
+    QTest::newRow("quarter above hold bound") << "25" << "52.6" << "SELL";
+    QTest::newRow("empty rule acts as 25") << "" << "37.51" << "HOLD";
+}
+
+void TestSection45::zones()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, price);
+    QFETCH(QString, zone);
+    Section45Inputs in = example();
+    in.zoningType = rule;
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QVERIFY(r.zones);
+    QCOMPARE(r.zones->recommendation, "Current price of $" + price + " is in the " + zone + " zone");
+    if (rule != "Normal") {
+        QCOMPARE(r.zones->zoningText,
+                 "Selected High of $60.00 minus Selected Low of $30.00 = $30.00 Range.   1/4 of Range = $7.500");
+        QCOMPARE(r.zones->buy, "Buy Zone= $30.0 to $37.5");
+        QCOMPARE(r.zones->hold, "Hold Zone= $37.5 to $52.5");
+        QCOMPARE(r.zones->sell, "Sell Zone= $52.5 to $60.0");
+    }
+}
+
+void TestSection45::priceOutsideRange_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("upDown");
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("above the forecast high") << "70" << "-.3" << "SELL";  // (60 - 70) / (70 - 30)
+    QTest::newRow("at the selected low") << "30" << "99.9+" << "BUY";
+    QTest::newRow("below the selected low") << "25" << "99.9+" << "BUY";
+}
+
+void TestSection45::priceOutsideRange()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, upDown);
+    Section45Inputs in = example();
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.zones->upDown, upDown);
+    QCOMPARE(r.zones->line133, upDown);
+    QTEST(r.zones->recommendation.section(' ', -2, -2), "zone");
+}
+
+void TestSection45::forecastHighZero()
+{
+    Section45Inputs in = example();
+    in.aveHighPE = "";
+    in.lowPrice = "0";
+    in.currentPrice = "10";
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.highPrice, Format(0, "#.0"));
+    QVERIFY(r.highPriceChanged);
+    // (0 - 10) / (10 - 0) = -1 becomes 0; the line stays empty.
+    QCOMPARE(r.zones->upDown, Format(0, "-#.0"));
+    QCOMPARE(r.zones->line133, "");
+    // G = -100 with a price: no return shown, line 197 empty.
+    QCOMPARE(r.returnText, "0.0% ");
+    QCOMPARE(r.line197, "");
+    QCOMPARE(r.appreciation, Format(0, "-#.0") + "%");
+}
+
+void TestSection45::highBelowLow()
+{
+    Section45Inputs in = example();
+    in.projEPS = "1.3333";  // 15 x 1.3333 = 20.0
+    in.highPrice = "20.0";
+    in.currentPrice = "40";
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.highPrice, "20.0");
+    QVERIFY(qAbs(r.zones->zoning + 10.0 / 3) < 1e-9);
+    QVERIFY(qAbs(r.zones->buyZone - 26.6667) < 1e-3);
+    QVERIFY(qAbs(r.zones->holdZone - 23.3333) < 1e-3);
+    QCOMPARE(r.zones->zoningText,
+             "Selected High of $20.00 minus Selected Low of $30.00 = $-10.00 Range.   1/3 of Range = $-3.333");
+    QCOMPARE(r.zones->upDown, "-2.0");
+    QCOMPARE(r.zones->recommendation, "Current price of $40 is in the SELL zone");
+}
+
+void TestSection45::noSelectedLow()
+{
+    Section45Inputs in = example();
+    in.lowPrice = "";
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QVERIFY(!r.zones);
+    QCOMPARE(r.highPrice, "60.0");
+    QCOMPARE(r.returnText, "10.1%");
+}
+
+void TestSection45::nestedRunShowsLowFromLine110()
+{
+    // A changed forecast high re-runs the computation, whose last step shows line 110 again
+    // in the low-price field before the zones are cut.
+    Section45Inputs in = example();
+    in.lowPrice = "12.34";
+    const Lines d = doc({{93, "1.00"}, {110, "12.34"}});
+    in.highPrice = "60.0";
+    const Section45Result same = CompleteSection3(d, in);
+    QCOMPARE(same.zones->buy, "Buy Zone= $12.34 to $28.2");  // 12.34 + 47.66 / 3
+    QCOMPARE(same.lowPriceField.value_or("unset"), "12.3");
+
+    in.highPrice = "";
+    const Section45Result changed = CompleteSection3(d, in);
+    QVERIFY(changed.highPriceChanged);
+    QCOMPARE(changed.zones->buy, "Buy Zone= $12.3 to $28.2");
+    QCOMPARE(changed.zones->lowPrice, "12.3");
+}
+
+void TestSection45::noCurrentDividend()
+{
+    const Section45Result r = CompleteSection3(doc({}), example());
+    QCOMPARE(r.currentYield, "Current Yield = 0.00%");
+    QVERIFY(!r.line354);
+    QCOMPARE(r.par, "4.6%");        // without the yield
+    QCOMPARE(r.returnText, "10.1%");
+}
+
+void TestSection45::noPrice()
+{
+    Section45Inputs in = example();
+    in.currentPrice = "";
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.priceTarget.section("= ", -1), Format(0, "-#.0") + " %");
+    QCOMPARE(r.aveTotReturn.section("= ", -1), Format(0, "-#.0") + " %");
+    // No yield without a price; none was ever computed in this window.
+    QCOMPARE(r.fiveYrYield.value_or("unset"), "5 Yr. Yield = 0.0%");
+    QCOMPARE(r.pr5YrYield, 0.0);
+    QCOMPARE(r.currentYield, "Current Yield = 0.00%");
+    QCOMPARE(r.returnText, "1.7%");
+    QCOMPARE(r.line197, "1.7");
+    QCOMPARE(r.aveReturn, Format(0, "-#.0") + "%");
+    QCOMPARE(r.par, Format(0, "-#.0") + "%");
+    QCOMPARE(r.projRatio.value_or("unset"),
+             "Projected PE Ratio of [" + Format(0, "#.0") + "] Based on Projected EPS [$2.4]");
+    QVERIFY(!r.rv);
+}
+
+void TestSection45::noGrowthEstimate()
+{
+    Section45Inputs in = example();
+    in.estEPSGrowth = "";
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QVERIFY(!r.fiveYrYield);
+    QVERIFY(!r.projRatio && !r.projRV && !r.line92);
+    QVERIFY(!r.peg && !r.projPeg);
+    QCOMPARE(r.aveYield, Format(0, "-#.0") + "%");
+    QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
+}
+
+void TestSection45::allYearsOmitted()
+{
+    Section45Inputs in = example();
+    in.dontPlot.fill(true);
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.fiveYrYield.value_or("unset"), "5 Yr. Yield = 0.0%");
+    QCOMPARE(r.pr5YrYield, 0.0);
+}
+
+void TestSection45::yieldKeptWhenNoPayout()
+{
+    Section45Inputs in = example();
+    in.avePayoutLabel = "0.0";
+    in.pr5YrYield = 2.5;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QVERIFY(!r.fiveYrYield);
+    QCOMPARE(r.pr5YrYield, 2.5);
+    QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
+}
+
+void TestSection45::notMeaningful_data()
+{
+    QTest::addColumn<QString>("growth");
+    QTest::addColumn<QString>("projEPS");
+    QTest::addColumn<QStringList>("quarters");
+    QTest::addColumn<QString>("avePE");
+    QTest::addColumn<QString>("projRatio");
+    QTest::addColumn<QString>("projRV");
+    QTest::addColumn<QString>("projPeg");
+    QTest::addColumn<QString>("returnText");
+    QTest::addColumn<QString>("line197");
+
+    const QStringList q{".50", ".55", ".55", ".60"};
+    // Growth of -100 %: the projected EPS is 0.
+    QTest::newRow("growth -100") << "-100" << "4.00" << q << "12.5"
+                                 << "Projected PE Ratio of [NMF] Based on Projected EPS [$" + Format(0, "#.0") + "]"
+                                 << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
+    // Losses in the trailing quarters: a negative P/E means nothing.
+    QTest::newRow("trailing loss") << "10" << "4.00" << QStringList{"-.50", "-.55", "-.55", "-.60"} << "12.5"
+                                   << "Projected PE Ratio of [NMF] Based on Projected EPS [$-2.4]"
+                                   << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
+    // Average P/E of 0: no relative value.
+    QTest::newRow("no average P/E") << "10" << "4.00" << q << ".0"
+                                    << "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]"
+                                    << "Proj Rel Value = NMF" << "Proj PEG = 1.65" << "10.1%" << "10.1";
+    // A projected loss: a negative forecast high has no fifth root.
+    QTest::newRow("projected loss") << "10" << "-2.00" << q << "12.5"
+                                    << "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]"
+                                    << "Proj Rel Value = 132.2%" << "Proj PEG = 1.65" << "NMF" << "";
+}
+
+void TestSection45::notMeaningful()
+{
+    QFETCH(QString, growth);
+    QFETCH(QString, projEPS);
+    QFETCH(QStringList, quarters);
+    QFETCH(QString, avePE);
+    Section45Inputs in = example();
+    in.estEPSGrowth = growth;
+    in.projEPS = projEPS;
+    in.quarterEPS = {quarters[0], quarters[1], quarters[2], quarters[3]};
+    in.avePELabel = avePE;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.projRatio.value_or("unset"), "projRatio");
+    QTEST(r.projRV.value_or("unset"), "projRV");
+    QTEST(r.projPeg.value_or("unset"), "projPeg");
+    QTEST(r.returnText, "returnText");
+    QTEST(r.line197, "line197");
+    if (r.projRatio->contains("NMF"))
+        QCOMPARE(r.line92.value_or("unset"), "");
+    if (projEPS.startsWith('-')) {
+        QCOMPARE(r.highPrice, "-30.0");  // the sign survives the mask
+        QCOMPARE(r.appreciation, "NMF");
+        QCOMPARE(r.aveReturn, "NMF");
+        QCOMPARE(r.par, "NMF");
+    }
+    // Nothing without a finite value ever reaches a text.
+    for (const QString& t : {r.highPrice, r.calcLow, r.aveYield, r.aveYield1, r.priceTarget, r.aveTotReturn,
+                             r.currentYield, r.line197, r.line145})
+        QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive), qPrintable(t));
+}
+
+void TestSection45::zoningRule()
+{
+    const ZoningRule normal = ZoningFromPref("Normal");
+    QCOMPARE(normal.type, "Normal");
+    QCOMPARE(normal.menuCaption, "Use 25/50/25 Zoning");
+    QCOMPARE(normal.label, "");
+    const ZoningRule quarter = ZoningFromPref("");
+    QCOMPARE(quarter.type, "25");
+    QCOMPARE(quarter.menuCaption, "Use 33/33/33 Zoning");
+    QCOMPARE(quarter.label, "25%/50%/25% Zoning");
+    QCOMPARE(ToggleZoning("Normal").type, "25");
+    QCOMPARE(ToggleZoning("25").type, "Normal");
+    QCOMPARE(ToggleZoning(ToggleZoning("Normal").type).menuCaption, "Use 25/50/25 Zoning");
+}
+
+void TestSection45::payoutCommit_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("computed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("line148");
+    QTest::addColumn<bool>("user");
+    QTest::newRow("same as computed") << "35.2" << "35.2" << "35.2" << "" << false;
+    QTest::newRow("override") << "40" << "35.2" << "40.0" << "40.0" << true;
+    QTest::newRow("texts compared") << "0" << "0.0" << Format(0, "-#.0") << Format(0, "-#.0") << true;
+}
+
+void TestSection45::payoutCommit()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, computed);
+    const PayoutCommit c = CommitAvePayout(entry, computed);
+    QTEST(c.field, "field");
+    QTEST(c.line148, "line148");
+    QTEST(c.userPayout, "user");
+}
+
+void TestSection45::aceCommit_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("line229");
+    QTest::newRow("rounded") << "12.34" << true << "12.3" << ".123";
+    QTest::newRow("negative") << "-3" << true << "-3.0" << "-.030";
+    QTest::newRow("empty") << "" << false << "" << "";
+    QTest::newRow("one blank") << " " << false << "" << "";
+    QTest::newRow("two blanks") << "  " << true << Format(0, "-#.0") << Format(0, "-#.000");
+}
+
+void TestSection45::aceCommit()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, stored);
+    const auto c = CommitACEestimate(entry);
+    QCOMPARE(bool(c), stored);
+    if (!c)
+        return;
+    QTEST(c->field, "field");
+    QTEST(c->line229, "line229");
+    QCOMPARE(c->label, "ACE 5-year EPS Growth Estimate: " + c->field + "%");
+}
+
+ARBELO_TEST(TestSection45)
+#include "tst_section45.moc"
