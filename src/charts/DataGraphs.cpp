@@ -1,0 +1,232 @@
+#include "charts/DataGraphs.h"
+
+#include "charts/Performance.h"
+#include "framework/Graphics.h"
+#include "framework/Values.h"
+
+#include <cmath>
+
+namespace {
+double L(const QStringList& lines, int n) { return Val(lines.value(n)); }
+
+double debtSum(const QStringList& lines) {
+    double sum = 0;
+    for (int n = 165; n <= 174; ++n) sum += L(lines, n);
+    return sum;
+}
+
+const QString kNA = QStringLiteral("NA");
+
+// A quotient shown with its mask, or "NA" when there is no finite quotient.
+QString ratioText(double num, double den, const QString& mask) {
+    if (den == 0) return kNA;
+    return FormatSigned(num / den, mask);
+}
+}
+
+DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& pretax, const QStringList& roe) {
+    DataGraphChart chart;
+    chart.xLabel = QStringLiteral("Year");
+    const double fy = L(ssgdata, 94);
+    auto year = [&](int i) { return fy - 9 + i; };
+    DataGraphSeries s;
+    switch (row) {
+    case 0:
+    case 1: {
+        const QStringList& cells = row == 0 ? roe : pretax;
+        s.caption = row == 0 ? QStringLiteral("ROE") : QStringLiteral("%Pretax Profit");
+        s.name = row == 0 ? QStringLiteral("ROE") : QStringLiteral("% Pretax Profit");
+        s.colour = row == 0 ? 0x0000CC : 0xF5781E;
+        chart.title = row == 0 ? QStringLiteral("Return On Equity") : QStringLiteral("Percent Pretax Income to Sales");
+        chart.yLabel = QStringLiteral("Percent");
+        for (int i = 0; i < 10; ++i)
+            if (cells.value(i) != QLatin1String("NMF")) s.points << QPointF(year(i), Val(cells.value(i)));
+        chart.series << s;
+        break;
+    }
+    case 2:
+    case 3: {
+        s.caption = row == 2 ? QStringLiteral("Long-Term Debt") : QStringLiteral("Debt to Equity");
+        s.name = row == 2 ? QStringLiteral("Total Debt") : QStringLiteral("Debt to Equity");
+        s.colour = row == 2 ? 0xCC0000 : 0xCC0011;
+        chart.title = row == 2 ? QStringLiteral("Total Long-Term Debt")
+                               : QStringLiteral("Long Term Debt to Shareholders' Equity");
+        chart.yLabel = row == 2 ? QStringLiteral("$ Millions") : QStringLiteral("Percent");
+        const double sum = debtSum(ssgdata);
+        if (sum == 0) chart.title = QStringLiteral("No Long Term Debt to Plot");
+        for (int i = 0; i < 10 && sum != 0; ++i) {
+            if (ssgdata.value(165 + i).isEmpty()) continue;
+            if (row == 2) {
+                s.points << QPointF(year(i), L(ssgdata, 165 + i));
+            } else {
+                const double equity = L(ssgdata, 61 + i) * L(ssgdata, 175 + i);
+                if (equity != 0) s.points << QPointF(year(i), L(ssgdata, 165 + i) * 100 / equity);
+            }
+        }
+        chart.series << s;
+        break;
+    }
+    case 4: {
+        chart.title = QStringLiteral("High and Low PE Ratios");
+        chart.yLabel = QStringLiteral("PE Ratio");
+        DataGraphSeries low;
+        s.caption = QStringLiteral("High PE Ratio");
+        s.name = QStringLiteral("High PE");
+        s.colour = 0xCC0011;
+        low.caption = QStringLiteral("Low PE Ratio");
+        low.name = QStringLiteral("Low PE");
+        low.colour = 0x00CC11;
+        for (int i = 0; i < 10; ++i) {
+            const double eps = L(ssgdata, 71 + i);
+            if (eps == 0) continue;
+            s.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, 1 + i) / eps, QStringLiteral("#.00"))));
+            low.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, 11 + i) / eps, QStringLiteral("#.00"))));
+        }
+        chart.series << s << low;
+        break;
+    }
+    default:
+        break;
+    }
+    return chart;
+}
+
+DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const QStringList& pretax,
+                                   const QStringList& roe) {
+    DataGraphTable t;
+    t.chart = chart;
+    t.fiscalYear = int(L(ssgdata, 94));
+    t.sizes.fill(16);
+    switch (chart) {
+    case 1:
+    case 2: {
+        const QStringList& cells = chart == 1 ? roe : pretax;
+        t.heading = chart == 1 ? QStringLiteral("Return on Equity (%)  -  (Percent Earned on Capital)")
+                               : QStringLiteral("Percent Pretax Profit (%)");
+        for (int k = 0; k < 10; ++k) t.values[size_t(k)] = cells.value(k);
+        // A ratio that is not meaningful stays out of the average rather than counting as 0.
+        double sum = 0;
+        int counted = 0;
+        for (int k = 5; k <= 9; ++k) {
+            if (cells.value(k) == QLatin1String("NMF")) continue;
+            sum += Val(cells.value(k));
+            ++counted;
+        }
+        if (counted > 0) t.average = FormatSigned(sum / counted, QStringLiteral("-#.00"));
+        break;
+    }
+    case 3: {
+        t.heading = QStringLiteral("Long-Term Debt  ($ Millions)");
+        bool wide = false;
+        for (int k = 0; k < 10; ++k) {
+            t.values[size_t(k)] = FormatSigned(L(ssgdata, 165 + k), QStringLiteral("#.0"));
+            if (t.values[size_t(k)].size() > 5) wide = true;
+        }
+        double size = wide ? 14 : 16;
+        for (int k = 0; k < 10; ++k) {
+            if (t.values[size_t(k)].size() > 7) size = 13;
+            t.sizes[size_t(k)] = size;
+        }
+        double sum = 0;
+        for (int n = 170; n <= 174; ++n) sum += L(ssgdata, n);
+        t.average = FormatSigned(sum / 5, QStringLiteral("-#.00"));
+        break;
+    }
+    case 4: {
+        t.heading = QStringLiteral("Long Term Debt to Shareholders' Equity (%)");
+        double sum = 0;
+        int counted = 0;
+        for (int k = 0; k < 10; ++k) {
+            if (ssgdata.value(165 + k).isEmpty()) {
+                if (k >= 5) ++counted;   // no debt line: no debt that year
+                continue;
+            }
+            const double equity = L(ssgdata, 61 + k) * L(ssgdata, 175 + k);
+            t.values[size_t(k)] = ratioText(100 * L(ssgdata, 165 + k), equity, QStringLiteral("-#.00"));
+            if (k >= 5 && equity != 0) {
+                sum += 100 * L(ssgdata, 165 + k) / equity;
+                ++counted;
+            }
+        }
+        if (counted > 0) t.average = FormatSigned(sum / counted, QStringLiteral("-#.00"));
+        break;
+    }
+    case 5: {
+        t.heading = QStringLiteral("High PE Ratios & Low PE Ratios");
+        for (int k = 0; k < 10; ++k) {
+            const double eps = L(ssgdata, 71 + k);
+            t.values[size_t(k)] = ratioText(L(ssgdata, 1 + k), eps, QStringLiteral("#.00"));
+            t.lowValues[size_t(k)] = ratioText(L(ssgdata, 11 + k), eps, QStringLiteral("#.00"));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return t;
+}
+
+void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, const QString& companyName) {
+    const int c = W / 16;
+    const int r = H / 10;
+    const int y1 = int(std::lround(H / 1.8));
+    const int y2 = int(std::lround(H / 3.3));
+    const int B = H - r - 8;
+    auto centred = [&](const QString& text, int column, int baseline) {
+        const double w = g.StringWidth(text);
+        g.DrawString(text, column * c + std::lround((c - w) / 2), baseline);
+    };
+
+    g.SetForeColor(0xFFFFFFu);
+    g.FillRect(0, 0, W, H);
+    g.SetForeColor(QColor(237, 243, 254));
+    g.FillRoundRect(0, 0, W, y2, 10, 10);
+    g.SetForeColor(QColor(208, 255, 205));
+    g.FillRect(8 * c, y1, 5 * c, H - y1);
+    g.SetForeColor(QColor(204, 204, 204));
+    g.DrawRoundRect(0, 0, W, H, 10, 10);
+    g.DrawLine(0, y1, W, y1);
+    g.DrawLine(0, y2, W, y2);
+    for (int k = 3; k <= 13; ++k) g.DrawLine(k * c, y2, k * c, H);
+
+    g.SetForeColor(0x000000u);
+    g.SetTextFont(QStringLiteral("Arial"));
+    g.SetTextSize(16);
+    g.SetBold(true);
+    centred(QStringLiteral("5 Year Average"), 14, 5 * r);
+    for (int k = 0; k < 10; ++k) centred(QString::number(t.fiscalYear - 9 + k), 3 + k, 5 * r);
+    g.SetBold(false);
+
+    if (companyName.size() < 20) {
+        g.DrawString(companyName, 5, B, 2 * c + 35);
+    } else {
+        g.SetTextSize(12);
+        g.DrawString(companyName, 5, B - 5, 2 * c + 36);
+        g.SetTextSize(16);
+    }
+
+    if (t.chart < 1 || t.chart > 5) return;
+    g.SetBold(true);
+    g.DrawString(t.heading, c / 2, 2 * r);
+    g.SetBold(false);
+    if (t.chart == 5) {
+        for (int k = 0; k < 10; ++k) {
+            g.SetForeColor(QColor(204, 0, 17));
+            centred(t.values[size_t(k)], 3 + k, B - 15);
+            g.SetForeColor(QColor(0, 255, 17));
+            centred(t.lowValues[size_t(k)], 3 + k, B + 10);
+        }
+        g.SetForeColor(QColor(204, 0, 17));
+        g.DrawString(QStringLiteral("High PE"), 13 * c + 8, B - 15);
+        g.SetForeColor(QColor(0, 255, 17));
+        g.DrawString(QStringLiteral("Low PE "), 13 * c + 8, B + 10);
+        g.SetForeColor(0x000000u);
+        return;
+    }
+    for (int k = 0; k < 10; ++k) {
+        g.SetTextSize(t.sizes[size_t(k)]);
+        centred(t.values[size_t(k)], 3 + k, B);
+    }
+    g.SetTextSize(16);
+    if (!t.average.isEmpty()) g.DrawString(t.average, 14 * c, B);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The Data Graphs page without widgets: the five ratio charts over the ten annual years
+// and the yearly table under them (its values, and its painting, used on screen and by
+// the printout through the window's picture).
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+class Graphics;
+
+struct DataGraphSeries {
+    QString caption;   // the series list's text
+    QString name;      // the legend's text
+    quint32 colour = 0;
+    QVector<QPointF> points;   // (year, value), oldest first
+};
+
+struct DataGraphChart {
+    QString title, xLabel, yLabel;
+    int tickMarks = 10;
+    QVector<DataGraphSeries> series;
+};
+
+// Chart of ChartListbox row 0..4 from the lines and the section 2 grid's rows
+// (pretax: row 0, roe: row 1; ten cell texts each, oldest first).
+DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& section2Pretax,
+                              const QStringList& section2ROE);
+
+// The yearly table of chart 1..5 (any other value: the table without a chart).
+struct DataGraphTable {
+    int chart = 0;
+    QString heading;
+    int fiscalYear = 0;
+    std::array<QString, 10> values;    // the one row (charts 1-4) or the high P/E row
+    std::array<QString, 10> lowValues; // chart 5: the low P/E row
+    std::array<double, 10> sizes{};    // text size of each value
+    QString average;                   // empty: none drawn
+};
+DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const QStringList& section2Pretax,
+                                   const QStringList& section2ROE);
+
+// Paints the table over the whole of g (w x h).
+void PaintDataGraphTable(Graphics& g, int w, int h, const DataGraphTable& table, const QString& companyName);

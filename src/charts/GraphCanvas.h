@@ -1,0 +1,101 @@
+#pragma once
+// A general line chart: series (DataSet) drawn as polylines with point markers
+// (GraphNode) into a back buffer, with axes, tick labels, title, captions and a legend,
+// a grey crosshair under the mouse and the value label of the marker under it.
+//
+// Holders drive it: reset(), addSet(), set graphName/xLabel/yLabel/tickMarks, fill the
+// series, then forceUpdate() (addSet alone only marks the buffer stale). Numbers become
+// text through FormatValue / FormatXvalue; an unset handler or an empty answer gives the
+// default text ("-#.##" for y, "-#" for x). Canvas::Paint runs at the end of every paint.
+
+#include "charts/DataSet.h"
+#include "charts/GraphNode.h"
+#include "framework/Controls.h"
+
+#include <QImage>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Graphics;
+
+class GraphCanvas : public Canvas {
+    Q_OBJECT
+public:
+    GraphCanvas(Window* w, const QString& name, int index = -1);
+
+    // Public settings written directly by the holder; they force nothing.
+    bool PRTgrapher = false;
+    QStringList prtlabels = QStringList(QVector<QString>(17));
+    qint32 tickMarks = 0;
+    qint32 yposition = 0;
+
+    std::function<QString(GraphCanvas& chart, double value, bool isY)> FormatValue;
+    std::function<QString(GraphCanvas& chart, double value, bool isY)> FormatXvalue;
+
+    void addSet(const std::shared_ptr<DataSet>& series);
+    void removeSet(int index);
+    void reset();
+    void forceUpdate();
+    // The back buffer itself (no crosshair, no hover label).
+    const QImage& getPicture() const { return buffer; }
+    const std::vector<std::shared_ptr<DataSet>>& getSets() const { return data; }
+    qint32 maxCount() const { return maxItems; }
+
+    // Draws the whole chart into g (the buffer's Graphics on a paint).
+    void repaint(Graphics& g);
+    using QWidget::repaint;
+    void drawSet(const DataSet& series, Graphics& g, double leastY, double greatestY, double leastX,
+                 double greatestX, qint32 count, bool isLongest);
+    void drawSet(const DataSet& series, Graphics& g, bool isLongest);
+    static qint32 mapx(float value, qint32 extent, float least, float greatest, qint32 offset);
+    static qint32 mapy(float value, qint32 extent, float least, float greatest, qint32 offset);
+
+    QColor axisColor() const { return _axisColor; }
+    void axisColor(const QColor& c) { _axisColor = c; forceUpdate(); }
+    QString graphName() const { return _graphName; }
+    void graphName(const QString& s) { _graphName = s; forceUpdate(); }
+    QColor labelColor() const { return _labelColor; }
+    void labelColor(const QColor& c) { _labelColor = c; forceUpdate(); }
+    bool showCaptions() const { return _showCaptions; }
+    void showCaptions(bool b) { _showCaptions = b; forceUpdate(); }
+    bool showZero() const { return _showZero; }
+    void showZero(bool b) { _showZero = b; forceUpdate(); }
+    QString xLabel() const { return _xLabel; }
+    void xLabel(const QString& s) { _xLabel = s; forceUpdate(); }
+    QString yLabel() const { return _yLabel; }
+    void yLabel(const QString& s) { _yLabel = s; forceUpdate(); }
+
+    // The markers of the last drawing, in drawing order.
+    const std::vector<GraphNode>& Nodes() const { return nodes; }
+    // Mouse events as the canvas receives them (also for tests).
+    void Event_MouseMove(int x, int y);
+    void Event_MouseExit();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+    QImage buffer;
+    std::vector<std::shared_ptr<DataSet>> data;
+    qint32 maxItems = 0;
+    std::vector<GraphNode> nodes;
+    std::optional<GraphNode> overNode;   // a copy of the marker under the mouse
+    qint32 ox = -1;
+    qint32 oy = -1;
+    bool shouldRepaint = true;
+    QColor _axisColor = Qt::black;
+    QString _graphName;
+    QColor _labelColor = Qt::black;
+    bool _showCaptions = true;
+    bool _showZero = false;
+    QString _xLabel;
+    QString _yLabel;
+
+private:
+    QString yText(double v);
+    QString xText(double v);
+};

@@ -1,0 +1,746 @@
+#include "charts/SemiLogPlot.h"
+
+#include "charts/DottedLine.h"
+#include "charts/LinearReg.h"
+#include "charts/SSGgraph.h"
+#include "framework/Values.h"
+
+#include <QPoint>
+#include <algorithm>
+#include <cmath>
+
+double Log10(double x)
+{
+    return std::log(x) / 2.302585092994;
+}
+
+namespace {
+
+int rnd(double v) { return int(std::lround(v)); }
+
+// Colours of the graph's own elements.
+constexpr quint32 kGrey = 0xA0A0A0;
+constexpr quint32 kBlack = 0x000000;
+constexpr quint32 kGuide = 0x937EAF;
+constexpr quint32 kYear10 = 0x00C800;
+constexpr quint32 kOmitted = 0xD20000;
+constexpr quint32 kRed = 0xFF0000;
+constexpr quint32 kEpsTrend = 0xDC0000;   // RGB(220, 0, 0)
+
+// Rows of the quarterly results box reach this far below the top margin.
+constexpr int kBoxBand = 155;
+
+struct Series {
+    // Element k (1..10) of a series, 0 when the array is short.
+    const QVector<double>* v;
+    double operator()(int k) const { return k >= 0 && k < v->size() ? (*v)[k] : 0.0; }
+};
+
+class Pass {
+public:
+    Pass(const SemiLogInput& in, Graphics& g) : in(in), g(g), plot(*in.plot)
+    {
+        X = Series{&plot.Xvalue};
+        E = Series{&plot.eYvalue};
+        S = Series{&plot.sYvalue};
+        P = Series{&plot.pYvalue};
+        C = Series{&plot.cYvalue};
+        Hi = Series{&plot.YrHighPrice};
+        Lo = Series{&plot.YrLowPrice};
+    }
+
+    SemiLogResult run();
+
+private:
+    QString line(int i) const
+    {
+        return in.ssgdata && i >= 0 && i < in.ssgdata->size() ? in.ssgdata->at(i) : QString();
+    }
+    bool omitted(int i) const { return i >= 0 && i < int(in.DontPlot.size()) && in.DontPlot[size_t(i)]; }
+    bool cashOmitted(int i) const { return i >= 0 && i < int(in.cashDontPlot.size()) && in.cashDontPlot[size_t(i)]; }
+    int xAt(int i, double d) const { return rnd((X(i) - sc.firstYear + d) * sc.yearWidth) + sc.Xoffset; }
+    int yAt(double v) const { return sc.yOfValue(v); }
+    int firstIndex() const { return 11 - r.epsYearCount; }
+    int lastPlottedYear() const
+    {
+        int last = 0;
+        for (int i = 1; i <= 10; ++i)
+            if (!omitted(i))
+                last = i;
+        return last;
+    }
+    void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
+
+    void setup();
+    void gridAndLabels();
+    void yearAxis();
+    void guides();
+    void seriesLines();
+    void valueLabels();
+    void quarterlyAndSymbols();
+    void priceBars();
+    void trends();
+    void projections();
+    QString valueLabelText(int k) const;
+
+    const SemiLogInput& in;
+    Graphics& g;
+    const SSGgraph& plot;
+    Series X, E, S, P, C, Hi, Lo;
+    SemiLogScale sc;
+    SemiLogResult r;
+    double epsTrendEnd = 0;
+    bool epsTrendFitted = false;
+    bool epsEndSet = false, salesEndSet = false, pretaxEndSet = false, cashEndSet = false;
+};
+
+void Pass::setup()
+{
+    // Years with EPS; a count above ten would reach before the first year.
+    const QString l95 = line(95);
+    long count;
+    if (l95.isEmpty()) {
+        count = 0;
+        for (bool filled : in.epsCellFilled)
+            count += filled ? 1 : 0;
+        r.line95Recounted = true;
+        r.line95 = QString::number(count - 1);
+    } else {
+        const double v = Val(l95) + 1;
+        count = std::isfinite(v) ? std::lround(std::clamp(v, -1.0, 11.0)) : 0;
+    }
+    r.epsYearCount = int(std::clamp<long>(count, 0, 10));
+
+    r.sScaleFactor = in.sScaleFactor == 0 ? 100 : in.sScaleFactor;
+    r.pScaleFactor = in.pScaleFactor == 0 ? 10 : in.pScaleFactor;
+    r.cScaleFactor = in.cScaleFactor == 0 ? 1 : in.cScaleFactor;
+
+    sc.width = in.width > 0 ? in.width : g.Width();
+    sc.height = in.height > 0 ? in.height : g.Height();
+    sc.yearWidth = sc.plotWidth() / 14.0;
+    sc.yearLabelStep = 1;
+    if (sc.yearWidth > 0) {
+        while (sc.yearLabelStep * sc.yearWidth < 25) {
+            sc.yearLabelStep *= 2;
+            if (sc.yearLabelStep * sc.yearWidth >= 25) break;
+            sc.yearLabelStep *= 2.5;
+            if (sc.yearLabelStep * sc.yearWidth >= 25) break;
+            sc.yearLabelStep *= 2;
+        }
+    }
+    sc.yearLabelSpacing = sc.yearWidth * sc.yearLabelStep;
+    sc.firstYear = int(std::floor(X(1)));
+
+    // Value range over all ten years: the top from pretax and sales, the bottom from EPS
+    // and scaled cash flow, each counted only when positive.
+    double top = -1e9, bottom = 1e9;
+    for (int i = 1; i <= 10; ++i) {
+        if (P(i) > 0 && P(i) > top) top = P(i);
+        if (S(i) > top) top = S(i);
+        if (E(i) > 0 && E(i) < bottom) bottom = E(i);
+        const double cf = C(i) * r.cScaleFactor;
+        if (cf > 0 && cf < bottom) bottom = cf;
+    }
+    // Without a positive top and bottom there is no log range to draw values on.
+    const int plotHeight = sc.height - sc.Yoffset - sc.Yinset;
+    if (top > 0 && bottom < 1e9 && sc.yearWidth > 0 && plotHeight > 0) {
+        const double topLog = Log10(top), bottomLog = Log10(bottom);
+        sc.lowExp = int(std::floor(bottomLog));
+        const long cycles = long(std::ceil(topLog)) - long(std::floor(bottomLog)) + in.ExtraCycles;
+        // Contracting below one decade would leave no scale at all.
+        sc.cycleCount = int(std::max(1L, cycles));
+        sc.cycleHeight = double(plotHeight) / double(sc.cycleCount);
+        sc.hasValueScale = true;
+    }
+}
+
+QString Pass::valueLabelText(int k) const
+{
+    return SemiLogValueLabel(k);
+}
+
+} // namespace
+
+QString SemiLogValueLabel(int k)
+{
+    const double value = std::exp(2.3026 * k);
+    QString fmt = "#";
+    if (k < 0)
+        fmt = "0." + QString(-k, QLatin1Char('0'));
+    QString text = Format(value, fmt);
+    if (value > 1000.0)
+        text = QString::number(std::lround(value / 1000)) + "K";
+    return text;
+}
+
+namespace {
+
+void Pass::gridAndLabels()
+{
+    const int bottom = sc.plotBottom(), right = sc.plotRight();
+    g.SetForeColor(kBlack);
+    g.DrawLine(sc.Xoffset, sc.Yoffset, sc.Xoffset, bottom);
+    g.DrawLine(sc.Xoffset, bottom, right, bottom);
+    if (!sc.hasValueScale)
+        return;
+
+    const int boxEdge = sc.Xoffset + rnd(6 * sc.yearLabelSpacing);
+    for (int c = 0; c < sc.cycleCount; ++c) {
+        for (int j = 1; j <= 10; ++j) {
+            if (c > 0 && j == 1)
+                continue;
+            const int y = bottom - rnd(c * sc.cycleHeight + Log10(j) * sc.cycleHeight);
+            g.SetForeColor(kBlack);
+            g.DrawLine(sc.Xoffset - 3, y, sc.Xoffset, y);
+            const bool edge = (c == 0 && j == 1) || (c == sc.cycleCount - 1 && j == 10);
+            g.SetForeColor(edge ? kBlack : kGrey);
+            const int startX = y < sc.Yoffset + kBoxBand ? boxEdge : sc.Xoffset;
+            g.DrawLine(startX, y, right, y);
+        }
+        auto label = [&](int k, int y) {
+            const QString text = valueLabelText(k);
+            g.SetTextFont("Arial");
+            g.SetTextSize(9);
+            g.SetBold(false);
+            g.SetForeColor(kBlack);
+            g.DrawString(text, int(sc.Xoffset - (g.StringWidth(text) + 4)), y + 4);
+        };
+        label(sc.lowExp + c, bottom - rnd(c * sc.cycleHeight));
+        if (c == sc.cycleCount - 1)
+            label(sc.lowExp + sc.cycleCount, sc.Yoffset);
+    }
+}
+
+void Pass::yearAxis()
+{
+    const int bottom = sc.plotBottom();
+    if (sc.yearLabelSpacing <= 0)
+        return;
+    g.SetTextFont("Arial");
+    g.SetTextSize(9);
+    g.SetBold(false);
+    for (int j = 0; j <= int(std::floor(sc.plotWidth() / sc.yearLabelSpacing)); ++j) {
+        const int x = rnd(sc.yearLabelSpacing * j) + sc.Xoffset;
+        g.SetForeColor(kBlack);
+        g.DrawLine(x, bottom, x, bottom + 3);
+        if (j == 9) {
+            g.SetForeColor(kYear10);
+            g.SetPenWidth(2);
+        } else {
+            g.SetForeColor(kGrey);
+            g.SetPenWidth(1);
+        }
+        if (j > 0 && j < 7) {
+            g.DrawLine(x, bottom, x, sc.Yoffset + kBoxBand);
+            if (j == 6) {
+                g.SetForeColor(0xFFFFFF);
+                g.FillRect(sc.Xoffset, sc.Yoffset, x - sc.Xoffset + 1, kBoxBand + 1);
+                g.SetForeColor(kBlack);
+                g.DrawRect(sc.Xoffset, sc.Yoffset, x - sc.Xoffset + 1, kBoxBand + 1);
+            }
+        } else {
+            g.DrawLine(x, bottom, x, sc.Yoffset);
+        }
+        g.SetPenWidth(1);
+        const QString year = QString::number(std::llround(j * sc.yearLabelStep + sc.firstYear + 1));
+        QString text = year;
+        g.SetForeColor(kBlack);
+        if (omitted(j + 1)) {
+            g.SetForeColor(kOmitted);
+            text = "(" + year + ")";
+        }
+        const int half = rnd(g.StringWidth(text) / 2) - 1;
+        g.DrawString(text, x - half, bottom + 2 + rnd(g.TextHeight()));
+    }
+}
+
+void Pass::guides()
+{
+    static const double constants[6] = {0.198, 0.3797, 0.70759, 1.284, 2.274, 3.937};
+    static const char* labels[6] = {"5%", "10%", "15%", "20%", "25%", "30%"};
+    const int bottom = sc.plotBottom(), right = sc.plotRight();
+    g.SetForeColor(kGuide);
+    int yEnd[6];
+    for (int k = 0; k < 6; ++k) {
+        yEnd[k] = bottom - rnd((Log10(constants[k]) + 1) * sc.cycleHeight);
+        g.DrawLine(sc.Xoffset, bottom, right, yEnd[k]);
+    }
+    g.SetTextFont("Arial");
+    g.SetTextSize(10);
+    g.SetBold(false);
+    for (int k = 0; k < 6; ++k)
+        g.DrawString(labels[k], right + 1, yEnd[k]);
+}
+
+void Pass::seriesLines()
+{
+    const int bottom = sc.plotBottom();
+    std::array<int, 8> prev{};
+    // A value with no logarithm (0 or below) goes to the bottom edge: the segment into it
+    // ends 0.2 year left of the year, the next one starts 0.4 year right of it.
+    bool firstPoint = true;
+    for (int i = firstIndex(); i <= 10; ++i) {
+        if (omitted(i))
+            continue;
+        const double eps = E(i), sales = S(i) / r.sScaleFactor, pretax = P(i) / r.pScaleFactor;
+        if (firstPoint) {
+            prev[0] = prev[2] = prev[4] = xAt(i, 0);
+            if (eps <= 0) { prev[0] = xAt(i, 0.2); prev[1] = bottom; } else prev[1] = yAt(eps);
+            if (sales <= 0) { prev[2] = xAt(i, 0.2); prev[3] = bottom; } else prev[3] = yAt(sales);
+            if (pretax <= 0) { prev[4] = xAt(i, 0.2); prev[5] = bottom; } else prev[5] = yAt(pretax);
+            firstPoint = false;
+            continue;
+        }
+        const bool eLow = eps <= 0, sLow = sales <= 0, pLow = pretax <= 0;
+        const QPoint eEnd = eLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(eps));
+        const QPoint sEnd = sLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(sales));
+        const QPoint pEnd = pLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(pretax));
+
+        g.SetForeColor(in.colors.eColor);
+        g.SetPenHeight(eLow ? 1 : 3);
+        g.DrawLine(prev[0], prev[1], eEnd.x(), eEnd.y());
+        g.SetForeColor(in.colors.sColor);
+        g.SetPenHeight(sLow ? 1 : 3);
+        g.DrawLine(prev[2], prev[3], sEnd.x(), sEnd.y());
+        g.SetForeColor(in.colors.pColor);
+        g.SetPenHeight(pLow ? 1 : 3);
+        g.DrawLine(prev[4], prev[5], pEnd.x(), pEnd.y());
+
+        r.seriesEnd[0] = eEnd;
+        r.seriesEnd[1] = sEnd;
+        r.seriesEnd[2] = pEnd;
+        epsEndSet = salesEndSet = pretaxEndSet = true;
+        prev[0] = eLow ? xAt(i, 0.4) : eEnd.x();
+        prev[1] = eEnd.y();
+        prev[2] = sLow ? xAt(i, 0.4) : sEnd.x();
+        prev[3] = sEnd.y();
+        prev[4] = pLow ? xAt(i, 0.4) : pEnd.x();
+        prev[5] = pEnd.y();
+    }
+
+    if (!in.PlotCashFlow)
+        return;
+    firstPoint = true;
+    for (int i = firstIndex(); i <= 10; ++i) {
+        if (omitted(i) || cashOmitted(i))
+            continue;
+        const double cf = C(i) * r.cScaleFactor;
+        if (firstPoint) {
+            if (cf <= 0) { prev[6] = xAt(i, 0.2); prev[7] = bottom; }
+            else { prev[6] = xAt(i, 0); prev[7] = yAt(cf); }
+            firstPoint = false;
+            continue;
+        }
+        const bool low = cf <= 0;
+        const QPoint end = low ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(cf));
+        g.SetForeColor(in.colors.cColor);
+        g.SetPenHeight(low ? 1 : 3);
+        g.DrawLine(prev[6], prev[7], end.x(), end.y());
+        r.seriesEnd[3] = end;
+        cashEndSet = true;
+        prev[6] = low ? xAt(i, 0.4) : end.x();
+        prev[7] = end.y();
+    }
+}
+
+void Pass::valueLabels()
+{
+    const int L = lastPlottedYear();
+    int Cy = 0;
+    for (int i = 1; i <= 10; ++i)
+        if (!cashOmitted(i))
+            Cy = i;
+    // Without a plotted year or a drawn segment there is no line end to label.
+    if (L == 0 || !epsEndSet)
+        return;
+    const QPoint eEnd = r.seriesEnd[0], sEnd = r.seriesEnd[1], pEnd = r.seriesEnd[2], cEnd = r.seriesEnd[3];
+    const bool cashLabel = in.PlotCashFlow && cashEndSet && Cy > 0;
+    g.SetForeColor(kBlack);
+    g.DrawString(Format(S(L), "#"), eEnd.x() + 12, sEnd.y() - 12);
+    if (P(L) < 0 && E(L) < 0) {
+        const QString name = in.PretaxPlotSymbol == "N" ? "  Net Income" : "  Pretax Income";
+        g.DrawString(Format(P(L), "-#") + name, eEnd.x() + 14, pEnd.y() - 36);
+        g.DrawString(Format(E(L), "-#.00") + "  EPS", eEnd.x() + 14, eEnd.y() - 12);
+        return;
+    }
+    if (Cy > 0 && C(Cy) < 0) {
+        if (cashLabel)
+            g.DrawString(Format(C(Cy), "-#.00") + "  Cash Flow", cEnd.x() - 24, cEnd.y() - 24);
+        return;
+    }
+    g.DrawString(Format(P(L), "-#"), eEnd.x() + 14, pEnd.y() - 12);
+    g.DrawString(Format(E(L), "-#.00"), eEnd.x() + 14, eEnd.y() - 12);
+    if (cashLabel)
+        g.DrawString(Format(C(Cy), "-#.00"), cEnd.x() - 24, cEnd.y() - 12);
+}
+
+void Pass::quarterlyAndSymbols()
+{
+    const int numQtrs = std::clamp(in.numQtrs, 0, 4);
+    auto q = [&](int k) { return QPoint(xAt(10, k / 4.0), yAt(in.QTRdata[size_t(k)])); };
+    if (!omitted(10) && in.plotqtrs) {
+        // Without an annual EPS segment the extension starts at its first quarter.
+        bool haveCurrent = epsEndSet;
+        QPoint current = r.seriesEnd[0];
+        for (int k = 1; k <= numQtrs; ++k) {
+            if (in.QTRdata[size_t(k)] <= 0)
+                continue;
+            const QPoint pt = q(k);
+            if (haveCurrent) {
+                g.SetForeColor(in.colors.eColor);
+                g.SetPenHeight(3);
+                g.DrawLine(current.x(), current.y(), pt.x(), pt.y());
+            }
+            current = pt;
+            haveCurrent = true;
+        }
+    }
+    if (in.plotqtrs) {
+        for (int k = 1; k <= numQtrs; ++k) {
+            if (in.QTRdata[size_t(k)] <= 0)
+                continue;
+            g.SetTextFont("Arial");
+            g.SetTextSize(12);
+            g.SetBold(false);
+            g.SetForeColor(kBlack);
+            const QPoint pt = q(k);
+            letter("e", pt.x(), pt.y());
+        }
+    }
+    for (int i = firstIndex(); i <= 10; ++i) {
+        g.SetTextFont("Arial");
+        g.SetTextSize(12);
+        g.SetBold(false);
+        g.SetForeColor(kBlack);
+        const int x = xAt(i, 0);
+        if (E(i) > 0)
+            letter("e", x, yAt(E(i)));
+        if (in.PlotCashFlow && C(i) > 0)
+            letter("c", x, yAt(C(i) * r.cScaleFactor));
+        if (S(i) > 0)
+            letter("s", x, yAt(S(i) / r.sScaleFactor));
+        if (P(i) > 0)
+            letter(in.PretaxPlotSymbol == "N" ? "n" : "p", x, yAt(P(i) / r.pScaleFactor));
+    }
+}
+
+void Pass::priceBars()
+{
+    auto bar = [&](int x, double low, double high) {
+        const int yLow = yAt(low), yHigh = yAt(high);
+        g.SetForeColor(kBlack);
+        g.SetPenHeight(1);
+        g.SetPenWidth(2);
+        g.DrawLine(x, yLow, x, yHigh);
+        g.DrawLine(x - 2, yLow, x + 2, yLow);
+        g.DrawLine(x - 2, yHigh, x + 2, yHigh);
+    };
+    bool barDrawn = false;
+    int lastX = 0;
+    for (int i = firstIndex(); i <= 10; ++i) {
+        if (Lo(i) > 0 && Hi(i) > 0) {
+            lastX = xAt(i, 0);
+            bar(lastX, Lo(i), Hi(i));
+            barDrawn = true;
+        }
+    }
+    const int weekX = rnd((X(10) + 1 - sc.firstYear) * sc.yearWidth) + sc.Xoffset;
+    if (!in.efYearHigh.isEmpty() && !in.efYearLow.isEmpty()) {
+        // A 52-week value of 0 or below has no place on the log scale.
+        const double high = Val(line(96)), low = Val(line(97));
+        if (high > 0 && low > 0) {
+            bar(weekX, low, high);
+            lastX = weekX;
+            barDrawn = true;
+        }
+    }
+    if (!line(91).isEmpty()) {
+        const double price = Val(line(91));
+        if (price > 0) {
+            const int x = barDrawn ? lastX : weekX;
+            const int y = yAt(price);
+            g.SetForeColor(kRed);
+            g.SetPenHeight(1);
+            g.SetPenWidth(2);
+            g.FillOval(x - 2, y - 2, 6, 6);
+        }
+    }
+}
+
+// Growth in percent from a slope of base-10 logarithms per year.
+double growthFromSlope(double slope)
+{
+    const double gr = (std::pow(10.0, slope) - 1) * 100;
+    return std::isfinite(gr) ? gr : 0.0;
+}
+
+void Pass::trends()
+{
+    const bool draw = sc.hasValueScale;
+    // End points of a fitted line over the ten years, moved up to the bottom edge
+    // where the line lies below it; false when there is no line to draw.
+    auto endPoints = [&](const LinearReg& lr, double& Ls, double& Le, QPoint& a, QPoint& b) {
+        double Xs = X(1), Xe = X(plot.Xvalue.size() - 1);
+        Ls = lr.slope * Xs + lr.intercept;
+        Le = lr.slope * Xe + lr.intercept;
+        if (sc.hasValueScale && (Ls < sc.lowExp || Le < sc.lowExp)) {
+            if (lr.slope == 0)
+                return false;
+            if (Ls < sc.lowExp) { Xs = (sc.lowExp - lr.intercept) / lr.slope; Ls = lr.slope * Xs + lr.intercept; }
+            if (Le < sc.lowExp) { Xe = (sc.lowExp - lr.intercept) / lr.slope; Le = lr.slope * Xe + lr.intercept; }
+        }
+        if (!std::isfinite(Xs) || !std::isfinite(Xe) || !std::isfinite(Ls) || !std::isfinite(Le))
+            return false;
+        a = QPoint(rnd((Xs - sc.firstYear) * sc.yearWidth) + sc.Xoffset, sc.yOfLog(Ls));
+        b = QPoint(rnd((Xe - sc.firstYear) * sc.yearWidth) + sc.Xoffset, sc.yOfLog(Le));
+        return true;
+    };
+
+    // EPS: a loss (or no earnings) counts as an EPS of 0.10.
+    {
+        LinearReg lr;
+        for (int i = 1; i <= 10; ++i) lr.DontPlot[i] = omitted(i);
+        lr.Ydata.resize(11);
+        lr.Xdata.resize(11);
+        lr.nYears = r.epsYearCount;
+        for (int i = firstIndex(); i <= 10; ++i) {
+            if (omitted(i)) continue;
+            lr.Ydata[i - 1] = E(i) > 0 ? Log10(E(i)) : -1;
+            lr.Xdata[i - 1] = X(i);
+        }
+        epsTrendFitted = lr.doLinReg();
+        r.epsGrowth = growthFromSlope(lr.slope);
+        r.epsR2 = std::isfinite(lr.R2) ? lr.R2 : 0;
+        r.HistoricalEPS = "(3) Historical EPS Growth = " + Format(r.epsGrowth, "-#.00") + "%";
+        r.line131 = Format(r.epsGrowth, "-#.00");
+        r.EPSr2 = "EPS Growth R^2 = " + Format(r.epsR2, "-#.00");
+        double Ls = 0, Le = 0;
+        QPoint a, b;
+        const bool haveLine = epsTrendFitted && endPoints(lr, Ls, Le, a, b);
+        if (in.ProjectionType == 2 && epsTrendFitted)
+            epsTrendEnd = std::exp((haveLine ? Le : lr.slope * X(10) + lr.intercept) * 2.302585092994);
+        if (draw && haveLine) {
+            g.SetForeColor(kEpsTrend);
+            g.SetPenWidth(1);
+            g.SetPenHeight(1);
+            g.DrawLine(a.x(), a.y(), b.x(), b.y());
+        }
+    }
+    // Sales, over the same years; a year without positive sales has no logarithm and
+    // stays out of the fit.
+    {
+        LinearReg lr;
+        for (int i = 1; i <= 10; ++i) lr.DontPlot[i] = omitted(i) || S(i) <= 0;
+        lr.Ydata.resize(11);
+        lr.Xdata.resize(11);
+        lr.nYears = r.epsYearCount;
+        for (int i = firstIndex(); i <= 10; ++i) {
+            lr.Ydata[i - 1] = S(i) > 0 ? Log10(S(i) / r.sScaleFactor) : 0;
+            lr.Xdata[i - 1] = X(i);
+        }
+        const bool fitted = lr.doLinReg();
+        r.salesGrowth = growthFromSlope(lr.slope);
+        r.salesR2 = std::isfinite(lr.R2) ? lr.R2 : 0;
+        r.line143 = Format(r.salesGrowth, "-#.00");
+        r.HistoricalSales = "(1) Historical Sales Growth = " + Format(r.salesGrowth, "-#.00") + "%";
+        r.SalesR2 = "Sales Growth R^2 = " + Format(r.salesR2, "-#.00");
+        double Ls = 0, Le = 0;
+        QPoint a, b;
+        if (draw && fitted && endPoints(lr, Ls, Le, a, b)) {
+            g.SetForeColor(kRed);
+            g.SetPenWidth(1);
+            g.SetPenHeight(1);
+            g.DrawLine(a.x(), a.y(), b.x(), b.y());
+        }
+    }
+}
+
+void Pass::projections()
+{
+    const int L = lastPlottedYear();
+    const bool draw = sc.hasValueScale;
+    const int endYear = int(std::floor(X(10))) + 5;
+    const int x2 = rnd((endYear - sc.firstYear) * sc.yearWidth) + sc.Xoffset;
+    auto projLine = [&](int x1, int y1, int y2, const QString& text) {
+        g.SetForeColor(kRed);
+        g.SetPenWidth(1);
+        g.SetPenHeight(2);
+        g.SetTextFont("Arial");
+        g.SetTextSize(10);
+        if (in.UseDottedLine)
+            DottedLine(g, x1, y1, x2, y2, "110000");
+        else
+            g.DrawLine(x1, y1, x2, y2);
+        g.DrawString(text, int(sc.plotRight() - g.StringWidth(text) - 1), y2);
+    };
+    // A growth of -100 % or less leaves nothing after five years.
+    auto factor = [](const QString& text) { return std::max(0.0, 1 + Val(text) / 100); };
+
+    if (!in.EstEPSGrowth.isEmpty()) {
+        const double gr = factor(in.EstEPSGrowth);
+        const int numQtrs = std::clamp(in.numQtrs, 0, 4);
+        // Quarterly bases exist only for one to three quarters past the fiscal year, and
+        // the trend base only when a trend could be fitted; otherwise the last year serves.
+        int type = in.ProjectionType;
+        if ((type == 1 || type == 3) && (numQtrs < 1 || numQtrs > 3)) type = 0;
+        if (type == 2 && !epsTrendFitted) type = 0;
+        if (type < 0 || type > 3) type = 0;
+        double startYear = 0;
+        bool ok = true;
+        switch (type) {
+        case 1:
+            r.lastyearnumplotted = float(10 + numQtrs * 0.25);
+            r.lastepsplotted = in.QTRdata[size_t(numQtrs)];
+            startYear = X(10) + numQtrs * 0.25;
+            break;
+        case 2:
+            r.lastyearnumplotted = 10;
+            r.lastepsplotted = epsTrendEnd;
+            startYear = X(10);
+            break;
+        case 3:
+            r.lastyearnumplotted = 10;
+            r.lastepsplotted = in.QTRdata[size_t(numQtrs)];
+            startYear = X(10);
+            break;
+        default:
+            ok = L > 0;   // every year omitted: nothing to start from
+            r.lastyearnumplotted = float(L);
+            r.lastepsplotted = E(L);
+            startYear = X(L);
+            break;
+        }
+        if (ok) {
+            double proj = r.lastepsplotted * std::pow(gr, 15 - double(r.lastyearnumplotted));
+            if (!std::isfinite(proj)) proj = 0;
+            const QString text = Format(proj, "-#.00");
+            r.epsProjected = true;
+            r.line141 = text;
+            if (draw && r.lastepsplotted > 0 && proj > 0)
+                projLine(rnd((startYear - sc.firstYear) * sc.yearWidth) + sc.Xoffset, yAt(r.lastepsplotted), yAt(proj), text);
+        }
+    }
+
+    if (!in.EstSalesGrowth.isEmpty() && L > 0) {
+        const double gr = factor(in.EstSalesGrowth);
+        const int n = 15 - L;
+        double grown = std::pow(gr, n);
+        if (!std::isfinite(grown)) grown = 0;
+        const QString text = Format(S(L) * grown, "-#.0");
+        const double base = S(L) / r.sScaleFactor;
+        const double V = base * grown;
+        r.salesProjected = true;
+        r.ProjSales = Val(Format(V * r.sScaleFactor, "#.00"));
+        if (draw && base > 0 && V > 0)
+            projLine(xAt(L, 0), yAt(base), yAt(V), text);
+    }
+}
+
+SemiLogResult Pass::run()
+{
+    setup();
+    r.scale = sc;
+    gridAndLabels();
+    yearAxis();
+    if (sc.hasValueScale) {
+        guides();
+        seriesLines();
+        valueLabels();
+        quarterlyAndSymbols();
+        priceBars();
+    }
+    trends();
+    projections();
+    for (int i = firstIndex(); i <= 10; ++i)
+        if (P(i) > 0 && in.PretaxPlotSymbol == "N")
+            r.netIncomeSymbols = true;
+    r.scale = sc;
+    if (in.finish)
+        in.finish(g, r);
+    return r;
+}
+
+} // namespace
+
+int SemiLogScale::xOfYear(double t) const
+{
+    return Xoffset + rnd((t - firstYear) * yearWidth);
+}
+
+int SemiLogScale::yOfValue(double v) const
+{
+    return plotBottom() - rnd((Log10(v) - lowExp) * cycleHeight);
+}
+
+int SemiLogScale::yOfLog(double L) const
+{
+    return plotBottom() - rnd((L - lowExp) * cycleHeight);
+}
+
+QRect SemiLogScale::yearLabelZone(int i) const
+{
+    const int x = rnd(yearLabelSpacing * (i - 1)) + Xoffset;
+    return QRect(QPoint(x - 10, plotBottom() + 2), QPoint(x + 10, plotBottom() + 17));
+}
+
+void SemiLogResult::WriteLines(QList<QString>& ssgdata) const
+{
+    if (ssgdata.size() < 539)
+        ssgdata.resize(539);
+    if (line95Recounted)
+        ssgdata[95] = line95;
+    ssgdata[131] = line131;
+    ssgdata[143] = line143;
+    if (epsProjected)
+        ssgdata[141] = line141;
+}
+
+SemiLogResult PlotSemiLog(const SemiLogInput& in, Graphics& g)
+{
+    static const SSGgraph empty;
+    SemiLogInput local = in;
+    if (!local.plot)
+        local.plot = &empty;
+    Pass pass(local, g);
+    return pass.run();
+}
+
+SemiLogResult PlotSemiLogPicture(const SemiLogInput& in, SSGgraph& plot)
+{
+    SemiLogInput local = in;
+    if (!local.plot)
+        local.plot = &plot;
+    const int w = std::max(1, in.width), h = std::max(1, in.height);
+    local.width = w;
+    local.height = h;
+    plot.Xoffset = 30;
+    plot.Yoffset = 20;
+    plot.Xinset = 35;
+    plot.Yinset = 31;
+    plot.offScrGraph = Picture(w, h);
+    SemiLogResult r = PlotSemiLog(local, plot.offScrGraph.graphics());
+    plot.offScrGraph.EndDrawing();
+    plot.Xscale = r.scale.yearWidth;
+    return r;
+}
+
+QRect SemiLogThumbnailRect(int pw, int ph, int sw, int sh, int cw, int ch)
+{
+    if (pw <= 0 || ph <= 0)
+        return QRect();
+    const double p = 1.2 * std::min(double(sw) / pw, double(sh) / ph);
+    return QRect(rnd((cw - p * sw) / 2), rnd((ch - p * sh) / 2), rnd(p * pw), rnd(p * ph));
+}
+
+void RefreshCanv(const QImage& graph, Graphics& plotCanv, int x, int y, int w, int h,
+                 Graphics* smallGraph, int sw, int sh, int cw, int ch)
+{
+    if (graph.isNull())
+        return;
+    plotCanv.DrawPicture(graph, x, y, w, h, 0, 0, w, h);
+    if (smallGraph) {
+        const QRect t = SemiLogThumbnailRect(w, h, sw, sh, cw, ch);
+        if (!t.isEmpty())
+            smallGraph->DrawPicture(graph, t.x(), t.y(), t.width(), t.height(), 0, 0, w, h);
+    }
+}
