@@ -1,0 +1,40 @@
+// Opening a stock must feel instant: parsing and joining one SSG text.
+#include "analysis/SSGData.h"
+
+#include <QFile>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+QString fixture(const char* name) {
+    QFile f(QStringLiteral(ARBELO_TEST_DATA) + "/" + name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+static void BM_ParseJoin(benchmark::State& state) {
+    const QString text = fixture("steady-grower.ssg");
+    if (text.isEmpty()) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    for (auto _ : state) {
+        QStringList lines = ssg::Parse(text);
+        QString out = ssg::Join(lines);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ParseJoin)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_ParseLF(benchmark::State& state) {
+    const QString text = fixture("lf-lines.ssg");
+    for (auto _ : state) {
+        QStringList lines = ssg::Parse(text);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ParseLF)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,356 @@
+#include "analysis/SSGData.h"
+
+#include "framework/Values.h"
+
+namespace ssg {
+
+QStringList EmptyLines() {
+    QStringList lines;
+    lines.resize(kUpperBound + 1);
+    return lines;
+}
+
+void EnsureSize(QStringList& lines) {
+    if (lines.size() < kUpperBound + 1) lines.resize(kUpperBound + 1);
+}
+
+QString Line(const QStringList& lines, int n) {
+    return n >= 0 && n < lines.size() ? lines[n] : QString();
+}
+
+void SetLine(QStringList& lines, int n, const QString& text) {
+    if (n < 0 || n > kUpperBound) return;
+    EnsureSize(lines);
+    lines[n] = text;
+}
+
+Separator DetectSeparator(const QString& text) {
+    // Positions count from 1, so index i is position i + 1 and the bound 538 is index 537.
+    const qsizetype crlf = text.indexOf(QLatin1String("\r\n"));
+    if (crlf >= 0 && crlf <= kUpperBound - 1) return Separator::CRLF;
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    if (lf >= 0 && lf <= kUpperBound - 1) return Separator::LF;
+    return Separator::CR;
+}
+
+void ParseInto(QStringList& lines, const QString& text) {
+    EnsureSize(lines);
+    if (text.isEmpty()) return;
+    QString sep;
+    switch (DetectSeparator(text)) {
+    case Separator::CRLF: sep = QStringLiteral("\r\n"); break;
+    case Separator::LF: sep = QStringLiteral("\n"); break;
+    case Separator::CR: sep = QStringLiteral("\r"); break;
+    }
+    // Fields 1..538 at most; the rest of an oversized text is never looked at.
+    qsizetype from = 0;
+    for (int i = 1; i <= kUpperBound; ++i) {
+        const qsizetype at = text.indexOf(sep, from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        if (end > from) lines[i] = text.mid(from, end - from);
+        if (at < 0) break;
+        from = at + sep.size();
+    }
+}
+
+QStringList Parse(const QString& text) {
+    QStringList lines = EmptyLines();
+    ParseInto(lines, text);
+    return lines;
+}
+
+QString Join(const QStringList& lines) {
+    qsizetype size = 2 * kLineCount;
+    for (int i = 1; i <= kLineCount && i < lines.size(); ++i) size += lines[i].size();
+    QString out;
+    out.reserve(size);
+    for (int i = 1; i <= kLineCount; ++i) {
+        if (i < lines.size()) out += lines[i];
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QString VersionStamp(int major, int minor, int release) {
+    return QStringLiteral("ARB %1.%2.%3").arg(major).arg(minor).arg(release);
+}
+
+// ---- Annual grid ----
+
+const std::array<AnnualColumn, 10> kAnnualColumns = {{
+    {0, ""},          // Year
+    {1, "-#.000"},    // High Price
+    {11, "-#.000"},   // Low Price
+    {71, "-#.00"},    // E/S
+    {81, "-#.000"},   // Div
+    {61, "-#.00"},    // Bk Val
+    {21, "-#.000"},   // Sales
+    {51, "-#.000"},   // Net Profit
+    {31, "-#.000"},   // % Tax
+    {185, "-#.000"},  // CashFlow/sh
+}};
+
+namespace {
+Cells blankCells(int rows, int cols) {
+    Cells c(rows);
+    for (auto& row : c) row.resize(cols);
+    return c;
+}
+QString cell(const Cells& c, int r, int col) {
+    return r < c.size() && col < c[r].size() ? c[r][col] : QString();
+}
+bool equalsNoCase(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+Cells AnnualCellsFromLines(QStringList& lines) {
+    EnsureSize(lines);
+    if (Val(lines[1]) == 0 && lines[2].isEmpty()) lines[1].clear();
+    Cells cells = blankCells(10, 10);
+    const double year = Val(lines[94]);
+    for (int i = 0; i <= 9; ++i) {
+        cells[9 - i][0] = Str(year - i);
+        for (int col = 1; col <= 9; ++col) {
+            const QString& line = lines[kAnnualColumns[col].base + i];
+            if (!line.isEmpty()) cells[i][col] = Format(Val(line), QLatin1String(kAnnualColumns[col].mask));
+        }
+    }
+    return cells;
+}
+
+int EpsYearsMinusOne(const QStringList& lines) {
+    int n = 0;
+    for (int l = 71; l <= 80; ++l)
+        if (!Line(lines, l).isEmpty()) ++n;
+    return n - 1;
+}
+
+void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted) {
+    EnsureSize(lines);
+    lines[94] = cell(cells, 9, 0);
+    for (int r = 0; r <= 9; ++r)
+        for (int col = 1; col <= 9; ++col) lines[kAnnualColumns[col].base + r] = cell(cells, r, col);
+    for (int r = 0; r <= 9; ++r) {
+        const double tax = Val(cell(cells, r, 8));
+        // A rate of 100 or more leaves nothing before tax to derive (and would divide by zero).
+        if (tax >= 0 && tax < 100)
+            lines[41 + r] = Format(Val(cell(cells, r, 7)) / (1 - tax / 100), QStringLiteral("-#.00"));
+    }
+    for (int k = 1; k <= 10; ++k) {
+        const int r = k - 1;
+        for (int col : {3, 6, 7, 0}) {
+            if (equalsNoCase(cell(cells, r, col), "NA")) {
+                lines[113 + k] = QStringLiteral("1");
+                if (omitted) (*omitted)[k] = true;
+                break;
+            }
+        }
+    }
+}
+
+// ---- Quarterly grid ----
+
+int MonthDays(int month) {
+    static const int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 ? days[month] : 0;
+}
+
+std::array<int, 4> FiscalQuarterMonths(int fyEnd, bool* wrapped) {
+    std::array<int, 4> m{};
+    bool w = false;
+    for (int k = 1; k <= 4; ++k) {
+        m[k - 1] = fyEnd + 3 * k;
+        if (m[k - 1] > 12) {
+            m[k - 1] -= 12;
+            w = true;
+        }
+    }
+    if (wrapped) *wrapped = w;
+    return m;
+}
+
+QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& months, int* quarter) {
+    static const char* const ord[5] = {"", "1st Qtr ", "2nd Qtr ", "3rd Qtr ", "4th Qtr "};
+    auto label = [](int q, int year) { return QLatin1String(ord[q]) + QString::number(year); };
+    int match = 0;
+    for (int k = 1; k <= 4; ++k) {
+        if (m == months[k - 1]) {
+            match = k;
+            break;
+        }
+    }
+    if (quarter) *quarter = match;
+    QStringList out;
+    if (match == 0) {
+        out << label(4, fy - 1) << label(1, fy) << label(2, fy) << label(3, fy) << label(4, fy);
+        return out;
+    }
+    // Row 4 is quarter `match` of year y; each row above is one quarter earlier.
+    for (int row = 0; row <= 4; ++row) {
+        int q = match - (4 - row);
+        int year = y;
+        while (q <= 0) {
+            q += 4;
+            --year;
+        }
+        out << label(q, year);
+    }
+    return out;
+}
+
+Cells QuarterlyCellsFromLines(const QStringList& lines) {
+    Cells cells = blankCells(5, 4);
+    for (int r = 0; r <= 4; ++r) {
+        const QString s = Line(lines, 205 + r), e = Line(lines, 213 + r), d = Line(lines, 221 + r);
+        if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("#.00"));
+        if (!e.isEmpty()) cells[r][2] = Format(Val(e), QStringLiteral("-#.00"));
+        if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("#.000"));
+    }
+    return cells;
+}
+
+void QuarterlyCellsToLines(const Cells& cells, QStringList& lines) {
+    EnsureSize(lines);
+    for (int r = 0; r <= 4; ++r) {
+        lines[205 + r] = cell(cells, r, 1);
+        lines[213 + r] = cell(cells, r, 2);
+        lines[221 + r] = cell(cells, r, 3);
+    }
+    lines[93] = Format(Val(cell(cells, 4, 3)) * 4, QStringLiteral("-#.00"));
+}
+
+// ---- Adding a quarter or a year ----
+
+QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, QuarterUndo& undo) {
+    EnsureSize(lines);
+    QuarterAdd r;
+    int m = 0, y = 0;
+    if (!qtrEnds.isEmpty()) {
+        const QStringList parts = qtrEnds.split(QLatin1Char('/'));
+        m = ValInt(parts.value(0));
+        y = ValInt(parts.value(2));
+    }
+    m += 3;
+    if (m > 12) {
+        m -= 12;
+        y += 1;
+    }
+    const int days = (m == 2 && y % 4 == 0) ? 29 : MonthDays(m);
+    undo.revertQuarter = qtrEnds;
+    r.month = m;
+    r.year = y;
+    r.date = QString::number(m) + '/' + QString::number(days) + '/' + QString::number(y);
+    lines[255] = r.date;
+
+    const int fy = ValInt(lines[94]);
+    const int fyEnd = ValInt(lines[232]);
+    bool wrapped = false;
+    const auto months = FiscalQuarterMonths(fyEnd, &wrapped);
+    r.plotqtrsSet = wrapped;
+    r.plotqtrsCleared = QString::number(y) == lines[94];
+    r.labels = QuarterRowLabels(m, y, fy, months, &r.quarter);
+
+    undo.saved.clear();
+    for (int l = 202; l <= 225; ++l) undo.saved << lines[l];
+    undo.valid = true;
+    for (int base : {202, 210, 218}) {
+        for (int k = 0; k <= 6; ++k) lines[base + k] = undo.saved[base - 202 + k + 1];
+        lines[base + 7].clear();
+    }
+    // Rows 0..3 show the quarters now in lines 205-208 (the same masks as the grid's fill,
+    // so a negative EPS keeps its sign and an empty quarter stays empty); row 4 is empty.
+    r.figures = QuarterlyCellsFromLines(lines);
+    return r;
+}
+
+void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo) {
+    if (!undo.valid) return;
+    EnsureSize(lines);
+    lines[255] = undo.revertQuarter;
+    for (int l = 202; l <= 225; ++l) lines[l] = undo.saved.value(l - 202);
+}
+
+namespace {
+bool isYearLine(int l) { return (l >= 1 && l <= 90) || l == 94 || (l >= 185 && l <= 194); }
+}
+
+Cells AddYearToLines(QStringList& lines, YearUndo& undo) {
+    EnsureSize(lines);
+    undo.saved = EmptyLines();
+    for (int l = 1; l <= kUpperBound; ++l)
+        if (isYearLine(l)) undo.saved[l] = lines[l];
+    undo.valid = true;
+
+    const int fy = ValInt(lines[94]);
+    Cells cells = blankCells(10, 10);
+    for (int i = 0; i <= 8; ++i) {
+        cells[8 - i][0] = QString::number(fy - i);
+        for (int col = 1; col <= 9; ++col) cells[i][col] = lines[kAnnualColumns[col].base + 1 + i];
+    }
+    lines[94] = QString::number(fy + 1);
+    cells[9][0] = lines[94];
+    return cells;
+}
+
+void UndoAddYear(QStringList& lines, const YearUndo& undo) {
+    if (!undo.valid) return;
+    EnsureSize(lines);
+    for (int l = 1; l <= kUpperBound; ++l)
+        if (isYearLine(l)) lines[l] = undo.saved.value(l);
+}
+
+QString FiscalYearText(const QStringList& lines) {
+    const QString fyEnd = Line(lines, 232);
+    QString monthText = fyEnd.left(fyEnd.indexOf(QLatin1Char('\n')));
+    // A whole date typed into the fiscal-year field: its month is the part before the "/".
+    if (monthText.contains(QLatin1Char('/'))) monthText = monthText.section(QLatin1Char('/'), 0, 0);
+    return monthText + '/' + QString::number(MonthDays(ValInt(fyEnd))) + '/' + Line(lines, 94);
+}
+
+// ---- Stock split ----
+
+const std::array<SplitGroup, 12> kSplitGroups = {{
+    {1, 20, true, "-#.000"},      // yearly high and low prices
+    {61, 91, true, "-#.000"},     // book value, EPS, dividends, current price
+    {93, 93, true, "-#.00"},      // current annual dividend
+    {96, 97, true, "-#.000"},     // 52-week high and low
+    {98, 101, false, "-#.000"},   // common and preferred shares
+    {106, 107, true, "-#.000"},
+    {109, 110, true, "-#.00"},    // line 109, selected low price
+    {124, 125, true, "-#.00"},    // user's low EPS, line 125
+    {175, 184, false, "-#.00"},   // shares outstanding per year
+    {185, 194, true, "-#.000"},   // cash flow per share
+    {210, 225, true, "-#.000"},   // quarterly EPS and dividends
+    {414, 425, true, "-#.000"},   // EPS of quarters 9 to 20
+}};
+
+namespace {
+// Whether the text starts with a number, as the lenient reading would take it.
+bool startsWithNumber(const QString& t) {
+    int i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    if (i < t.size() && t[i] == QLatin1Char('.')) ++i;
+    return i < t.size() && t[i].isDigit();
+}
+} // namespace
+
+bool ApplyStockSplit(QStringList& lines, const QString& newShares, const QString& oldShares) {
+    if (newShares.isEmpty() || Val(newShares) == 0 || Val(oldShares) == 0 || oldShares.isEmpty())
+        return false;
+    EnsureSize(lines);
+    const double n = Val(newShares), o = Val(oldShares);
+    const double perShare = o / n, shareCount = n / o;
+    for (const SplitGroup& g : kSplitGroups) {
+        const double f = g.perShare ? perShare : shareCount;
+        for (int l = g.first; l <= g.last; ++l) {
+            // "NA" and other words keep their meaning; only numbers are rescaled.
+            if (lines[l].isEmpty() || !startsWithNumber(lines[l])) continue;
+            lines[l] = Format(Val(lines[l]) * f, QLatin1String(g.mask));
+        }
+    }
+    return true;
+}
+
+} // namespace ssg

@@ -1,0 +1,135 @@
+#pragma once
+// The SSG document as lines: splitting a text into its numbered lines, joining them back,
+// the version stamp, and the operations on lines that need no window (the annual and
+// quarterly grids as cell tables, adding a quarter or a year with undo, a stock split).
+//
+// A document is a QStringList of 539 elements indexed 0..538: element n holds line n,
+// element 0 is never used and element 538 only receives the 538th line of an oversized
+// text. Functions here accept shorter arrays and grow them as needed.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+namespace ssg {
+
+constexpr int kLineCount = 537;   // lines of a written document
+constexpr int kUpperBound = 538;  // upper index of the line array
+
+// A fresh array: 539 empty elements.
+QStringList EmptyLines();
+// Makes sure the array has indexes 0..538.
+void EnsureSize(QStringList& lines);
+// Line n, or the empty text when the array has no such element.
+QString Line(const QStringList& lines, int n);
+void SetLine(QStringList& lines, int n, const QString& text);
+
+enum class Separator { CRLF, LF, CR };
+// CR+LF when the first one starts within the first 538 characters, else LF by the same
+// bound, else CR (whether or not the text holds one).
+Separator DetectSeparator(const QString& text);
+
+// Splits `text` by its separator and stores every non-empty field i (1..538, at most one
+// past 537) as line i. Empty fields leave their line as it was: callers start from an
+// emptied array. Nothing is trimmed or checked.
+void ParseInto(QStringList& lines, const QString& text);
+// ParseInto a fresh array.
+QStringList Parse(const QString& text);
+
+// Lines 1..537, each followed by CR+LF.
+QString Join(const QStringList& lines);
+
+// "ARB major.minor.release", the text of line 243.
+QString VersionStamp(int major, int minor, int release);
+constexpr int kVersionLine = 243;
+
+// ---- Annual grid (10 rows, row 9 the latest year; columns as the annual data grid) ----
+
+using Cells = QVector<QStringList>;   // [row][column]
+
+// First line of each column's ten-year block (column 0, the year, has none) and the mask
+// the grid shows it with.
+struct AnnualColumn { int base; const char* mask; };
+extern const std::array<AnnualColumn, 10> kAnnualColumns;
+
+// The grid's cells from the lines; a stray "0" in line 1 with line 2 empty is emptied first.
+Cells AnnualCellsFromLines(QStringList& lines);
+// Line 95: the number of years with an EPS value (lines 71-80), minus one.
+int EpsYearsMinusOne(const QStringList& lines);
+// Stores the grid into lines 1-40, 51-90, 94 and 185-194, derives each year's pretax
+// profit (lines 41-50) from net profit and tax rate, and marks years whose year, EPS,
+// sales or net profit cell reads "NA" as omitted (line 113 + year = "1"; omitted[year] set,
+// years 1..10). A tax rate below 0 or at 100 and above leaves the pretax line as it was.
+void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted = nullptr);
+
+// ---- Quarterly grid (5 rows, row 4 the newest quarter; columns label, sales, EPS, dividend) ----
+
+// Month lengths 1..12 as the window keeps them (February always 28).
+int MonthDays(int month);
+// End months of the four quarters of a fiscal year that ends in month `fyEnd`; each above 12
+// has 12 taken off once, and `wrapped` is set when that happened to any.
+std::array<int, 4> FiscalQuarterMonths(int fyEnd, bool* wrapped = nullptr);
+// Labels of rows 0..4 for a latest quarter ending in month m of year y. `quarter` becomes the
+// matching fiscal quarter (1..4), or 0 when m matches none; the labels then count from the
+// fiscal year fy ("4th Qtr fy-1", "1st Qtr fy" ... "4th Qtr fy").
+QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& months, int* quarter);
+
+// The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
+Cells QuarterlyCellsFromLines(const QStringList& lines);
+// Stores columns 1..3 into those lines, and line 93 = four times the newest dividend.
+void QuarterlyCellsToLines(const Cells& cells, QStringList& lines);
+
+// ---- Adding a quarter or a year ----
+
+struct QuarterUndo {
+    QStringList saved;        // lines 202..225 before the add
+    QString revertQuarter;    // the quarter-end text before the add
+    bool valid = false;
+};
+
+struct QuarterAdd {
+    int month = 0, year = 0;  // the new quarter's end
+    QString date;             // m/d/y
+    QStringList labels;       // rows 0..4 of the quarterly grid
+    Cells figures;            // rows 0..3 show the moved quarters, row 4 is empty
+    int quarter = 0;          // fiscal quarter of the new date, 0 when none matches
+    bool plotqtrsSet = false; // the fiscal months passed December (plotqtrs becomes true)
+    bool plotqtrsCleared = false; // the new quarter falls in the year of line 94
+};
+
+// Moves the eight-quarter sales, EPS and dividend history one quarter back, empties the
+// newest quarter, and advances line 255 by three months from `qtrEnds` (the quarter-end
+// text shown). `undo` receives what the add replaced.
+QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, QuarterUndo& undo);
+// Restores lines 202-225 and line 255 exactly.
+void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo);
+
+struct YearUndo {
+    QStringList saved;        // lines 1..90, 94, 185..194 before the add (by line number)
+    bool valid = false;
+};
+
+// Advances line 94 by one and returns the annual grid moved one row up: rows 0..8 hold the
+// lines of the following year as stored, row 9 is the new, empty year. The year blocks
+// follow when the grid is next stored into the lines.
+Cells AddYearToLines(QStringList& lines, YearUndo& undo);
+// Restores line 94 and the year blocks, also when the moved grid was stored in between.
+void UndoAddYear(QStringList& lines, const YearUndo& undo);
+
+// Fiscal-year field text after adding or undoing a year: month of line 232, its month length,
+// and line 94 ("12/31/2010").
+QString FiscalYearText(const QStringList& lines);
+
+// ---- Stock split ----
+
+struct SplitGroup { int first; int last; bool perShare; const char* mask; };
+// The rescaled line groups, in processing order.
+extern const std::array<SplitGroup, 12> kSplitGroups;
+
+// Applies a split of `newShares` for `oldShares`: per-share lines are multiplied by
+// old/new, share counts by new/old. Returns false, changing nothing, when either text is
+// empty or reads as 0. Empty lines and lines that hold no number stay as they are.
+bool ApplyStockSplit(QStringList& lines, const QString& newShares, const QString& oldShares);
+
+} // namespace ssg

@@ -1,0 +1,358 @@
+// The SSG document as lines: parse and join, bad input, adding a quarter or a year with
+// undo, the annual write-back and the stock split.
+#include "TestMain.h"
+
+#include "analysis/SSGData.h"
+#include "framework/Values.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+QString readFixture(const QString& name) {
+    QFile f(arbelotest::dataPath(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+QString toCRLF(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+// The lines where two documents differ.
+QSet<int> diff(const QStringList& a, const QStringList& b) {
+    QSet<int> out;
+    for (int i = 0; i <= ssg::kUpperBound; ++i)
+        if (ssg::Line(a, i) != ssg::Line(b, i)) out.insert(i);
+    return out;
+}
+QSet<int> range(int first, int last) {
+    QSet<int> s;
+    for (int i = first; i <= last; ++i) s.insert(i);
+    return s;
+}
+} // namespace
+
+class TestSSGData : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void separatorBound_data();
+    void separatorBound();
+    void badInput_data();
+    void badInput();
+    void emptyFieldsKeepLines();
+    void addQuarterUndo_data();
+    void addQuarterUndo();
+    void addQuarterDates_data();
+    void addQuarterDates();
+    void addYearUndo_data();
+    void addYearUndo();
+    void annualWriteBack();
+    void splitTwoForOne();
+    void splitRefused_data();
+    void splitRefused();
+};
+
+void TestSSGData::roundTrip_data() {
+    QTest::addColumn<QString>("text");
+    const QString grower = readFixture("steady-grower.ssg");
+    QTest::newRow("CR+LF") << grower;
+    QTest::newRow("CR+LF, June year end") << readFixture("june-loss.ssg");
+    QTest::newRow("LF") << readFixture("lf-lines.ssg");
+    QString cr = grower;
+    cr.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    QTest::newRow("CR") << cr;
+}
+
+void TestSSGData::roundTrip() {
+    QFETCH(QString, text);
+    QVERIFY(!text.isEmpty());
+    const QStringList lines = ssg::Parse(text);
+    QCOMPARE(lines.size(), ssg::kUpperBound + 1);
+    QVERIFY(lines[0].isEmpty());
+    QVERIFY(lines[538].isEmpty());
+    QVERIFY(!lines[537].isEmpty());
+    for (const QString& l : lines) {
+        QVERIFY(!l.contains(QLatin1Char('\r')));
+        QVERIFY(!l.contains(QLatin1Char('\n')));
+    }
+    QCOMPARE(ssg::Join(lines), toCRLF(text));
+}
+
+void TestSSGData::separatorBound_data() {
+    QTest::addColumn<int>("firstLength");
+    QTest::addColumn<bool>("splitOnCRLF");
+    QTest::newRow("537 characters") << 537 << true;
+    QTest::newRow("538 characters") << 538 << false;
+}
+
+void TestSSGData::separatorBound() {
+    QFETCH(int, firstLength);
+    QFETCH(bool, splitOnCRLF);
+    const QString text = QString(firstLength, QLatin1Char('x')) + "\r\n12.5\r\n7\r\n";
+    const QStringList lines = ssg::Parse(text);
+    QCOMPARE(lines[1], QString(firstLength, QLatin1Char('x')));
+    // Split on CR, every later line keeps the LF of its CR+LF.
+    QCOMPARE(lines[2], splitOnCRLF ? QString("12.5") : QString("\n12.5"));
+    QCOMPARE(lines[3], splitOnCRLF ? QString("7") : QString("\n7"));
+}
+
+void TestSSGData::badInput_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lastFilled");   // highest non-empty line after parsing
+
+    QByteArray bytes(4096, '\0');
+    auto* rng = QRandomGenerator::global();
+    for (char& c : bytes) c = static_cast<char>(rng->bounded(256));
+    bytes[10] = '\0';
+    bytes.replace('\n', 'x').replace('\r', 'y');    // no separator at all: one line
+    QTest::newRow("binary") << QString::fromLatin1(bytes) << 1;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("a few lines") << QString("12.5\r\n\r\nabc\r\n") << 3;
+    QString big;
+    for (int i = 1; i <= 600; ++i) big += QString::number(i) + "\r\n";
+    QTest::newRow("600 lines") << big << 538;
+    QString words = readFixture("steady-grower.ssg");
+    words.replace(QLatin1String("2023"), QLatin1String("last year"));
+    words.replace(QLatin1String("118.42"), QLatin1String("n/a"));
+    QTest::newRow("words where numbers belong") << words << 537;
+}
+
+void TestSSGData::badInput() {
+    QFETCH(QString, text);
+    QFETCH(int, lastFilled);
+    QStringList lines = ssg::Parse(text);
+    QCOMPARE(lines.size(), ssg::kUpperBound + 1);
+    int last = 0;
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].isEmpty()) last = i;
+    QCOMPARE(last, lastFilled);
+
+    // Whatever came in, the written text is 537 lines of CR+LF and the grids can be built.
+    const QString joined = ssg::Join(lines);
+    QCOMPARE(joined.count(QLatin1String("\r\n")), ssg::kLineCount);
+    QVERIFY(joined.endsWith(QLatin1String("\r\n")));
+    const ssg::Cells annual = ssg::AnnualCellsFromLines(lines);
+    QCOMPARE(annual.size(), 10);
+    ssg::AnnualCellsToLines(annual, lines);
+    QCOMPARE(lines.size(), ssg::kUpperBound + 1);
+    const ssg::Cells quarters = ssg::QuarterlyCellsFromLines(lines);
+    QCOMPARE(quarters.size(), 5);
+}
+
+void TestSSGData::emptyFieldsKeepLines() {
+    // Runs of empty lines keep their numbers; the parse never clears a line it has no text
+    // for, which is why every caller starts from an emptied array.
+    QStringList lines = ssg::Parse("1\r\n\r\n\r\n4\r\n");
+    QCOMPARE(lines[1], QString("1"));
+    QVERIFY(lines[2].isEmpty() && lines[3].isEmpty());
+    QCOMPARE(lines[4], QString("4"));
+    ssg::ParseInto(lines, "\r\nB\r\n");
+    QCOMPARE(lines[1], QString("1"));
+    QCOMPARE(lines[2], QString("B"));
+    QCOMPARE(lines[4], QString("4"));
+    QCOMPARE(ssg::VersionStamp(3, 0, 12), QString("ARB 3.0.12"));
+}
+
+void TestSSGData::addQuarterUndo_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("December year end") << "steady-grower.ssg";
+    QTest::newRow("June year end, gaps") << "june-loss.ssg";
+    QTest::newRow("September year end") << "lf-lines.ssg";
+}
+
+void TestSSGData::addQuarterUndo() {
+    QFETCH(QString, fixture);
+    const QStringList before = ssg::Parse(readFixture(fixture));
+    QStringList lines = before;
+    ssg::QuarterUndo undo;
+    const ssg::QuarterAdd add = ssg::AddQuarterToLines(lines, lines[255], undo);
+
+    // The history moved one quarter back, the newest quarter is empty, the oldest left.
+    for (int base : {202, 210, 218}) {
+        for (int k = 0; k <= 6; ++k) QCOMPARE(lines[base + k], before[base + k + 1]);
+        QVERIFY(lines[base + 7].isEmpty());
+    }
+    QCOMPARE(diff(before, lines) - range(202, 225), QSet<int>{255});
+    QCOMPARE(lines[255], add.date);
+    QCOMPARE(add.figures.size(), 5);
+    for (int c = 1; c <= 3; ++c) QVERIFY(add.figures[4][c].isEmpty());
+    QCOMPARE(add.figures[3][2], ssg::QuarterlyCellsFromLines(lines)[3][2]);
+
+    ssg::UndoAddQuarter(lines, undo);
+    QCOMPARE(diff(before, lines), QSet<int>());
+}
+
+void TestSSGData::addQuarterDates_data() {
+    QTest::addColumn<QString>("qtrEnds");
+    QTest::addColumn<QString>("fyEnd");
+    QTest::addColumn<QString>("fiscalYear");
+    QTest::addColumn<QString>("newDate");
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<int>("quarter");
+    QTest::addColumn<bool>("plotqtrs");   // set by the wrap and not cleared by the year
+
+    QTest::newRow("December year end") << "12/31/2009" << "12" << "2009" << "3/31/2010"
+        << "1st Qtr 2009|2nd Qtr 2009|3rd Qtr 2009|4th Qtr 2009|1st Qtr 2010" << 1 << true;
+    QTest::newRow("June year end, same year") << "9/30/2009" << "6" << "2009" << "12/31/2009"
+        << "2nd Qtr 2008|3rd Qtr 2008|4th Qtr 2008|1st Qtr 2009|2nd Qtr 2009" << 2 << false;
+    QTest::newRow("leap February") << "11/30/2011" << "12" << "2011" << "2/29/2012"
+        << "4th Qtr 2010|1st Qtr 2011|2nd Qtr 2011|3rd Qtr 2011|4th Qtr 2011" << 0 << true;
+    QTest::newRow("plain February") << "11/30/2012" << "12" << "2012" << "2/28/2013"
+        << "4th Qtr 2011|1st Qtr 2012|2nd Qtr 2012|3rd Qtr 2012|4th Qtr 2012" << 0 << true;
+    QTest::newRow("empty field") << "" << "" << "" << "3/31/0"
+        << "1st Qtr -1|2nd Qtr -1|3rd Qtr -1|4th Qtr -1|1st Qtr 0" << 1 << false;
+}
+
+void TestSSGData::addQuarterDates() {
+    QFETCH(QString, qtrEnds);
+    QFETCH(QString, fyEnd);
+    QFETCH(QString, fiscalYear);
+    QFETCH(QString, newDate);
+    QFETCH(QString, labels);
+    QFETCH(int, quarter);
+    QFETCH(bool, plotqtrs);
+    QStringList lines = ssg::EmptyLines();
+    lines[232] = fyEnd;
+    lines[94] = fiscalYear;
+    lines[255] = qtrEnds;
+    ssg::QuarterUndo undo;
+    const ssg::QuarterAdd add = ssg::AddQuarterToLines(lines, qtrEnds, undo);
+    QCOMPARE(add.date, newDate);
+    QCOMPARE(lines[255], newDate);
+    QCOMPARE(add.labels.join('|'), labels);
+    QCOMPARE(add.quarter, quarter);
+    QCOMPARE(add.plotqtrsSet && !add.plotqtrsCleared, plotqtrs);
+}
+
+void TestSSGData::addYearUndo_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("storedBetween");
+    QTest::newRow("undo at once") << "steady-grower.ssg" << false;
+    QTest::newRow("grid stored before the undo") << "steady-grower.ssg" << true;
+    QTest::newRow("young company, grid stored") << "june-loss.ssg" << true;
+}
+
+void TestSSGData::addYearUndo() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, storedBetween);
+    const QStringList before = ssg::Parse(readFixture(fixture));
+    QStringList lines = before;
+    ssg::YearUndo undo;
+    const ssg::Cells grid = ssg::AddYearToLines(lines, undo);
+
+    QCOMPARE(diff(before, lines), QSet<int>{94});
+    QCOMPARE(lines[94], QString("2024"));
+    QCOMPARE(grid[9][0], QString("2024"));
+    QCOMPARE(grid[0][0], QString("2015"));
+    QCOMPARE(grid[8][0], QString("2023"));
+    for (int c = 1; c <= 9; ++c) {
+        QVERIFY(grid[9][c].isEmpty());
+        // Row 8 shows the former latest year, exactly as stored.
+        QCOMPARE(grid[8][c], before[ssg::kAnnualColumns[c].base + 9]);
+    }
+    QCOMPARE(ssg::FiscalYearText(lines), lines[232] == "12" ? QString("12/31/2024") : QString("6/30/2024"));
+
+    if (storedBetween) {
+        ssg::AnnualCellsToLines(grid, lines);
+        QCOMPARE(lines[71 + 8], before[80]);   // the year blocks really moved
+    }
+    ssg::UndoAddYear(lines, undo);
+    QCOMPARE(diff(before, lines), QSet<int>());
+}
+
+void TestSSGData::annualWriteBack() {
+    QStringList lines = ssg::Parse(readFixture("steady-grower.ssg"));
+    ssg::Cells cells = ssg::AnnualCellsFromLines(lines);
+    QCOMPARE(cells[9][0], QString("2023"));
+    QCOMPARE(cells[0][0], QString("2014"));
+    QCOMPARE(cells[9][3], Format(Val(lines[80]), "-#.00"));
+    QCOMPARE(ssg::EpsYearsMinusOne(lines), 9);
+
+    const QString oldPretax = lines[43];
+    cells[0][7] = "60"; cells[0][8] = "40";        // 60 / (1 - 0.40)
+    cells[1][7] = "60"; cells[1][8] = "";          // no rate: pretax equals net
+    cells[2][7] = "60"; cells[2][8] = "100";       // would divide by zero
+    cells[4][6] = "na";                            // sales not available: omit the year
+    std::array<bool, 11> omitted{};
+    ssg::AnnualCellsToLines(cells, lines, &omitted);
+    QCOMPARE(lines[41], QString("100.00"));
+    QCOMPARE(lines[42], QString("60.00"));
+    QCOMPARE(lines[43], oldPretax);
+    QCOMPARE(lines[118], QString("1"));
+    QVERIFY(omitted[5]);
+    QVERIFY(!omitted[4] && !omitted[6]);
+    QCOMPARE(lines[25], QString("na"));
+
+    // A stray zero high price in the first year with no low price is dropped.
+    QStringList young = ssg::EmptyLines();
+    young[1] = "0";
+    QVERIFY(ssg::AnnualCellsFromLines(young)[0][1].isEmpty());
+    QVERIFY(young[1].isEmpty());
+    QCOMPARE(ssg::EpsYearsMinusOne(young), -1);
+}
+
+void TestSSGData::splitTwoForOne() {
+    const QStringList before = ssg::Parse(readFixture("june-loss.ssg"));
+    QStringList lines = before;
+    lines[1] = "45.5"; lines[110] = "30"; lines[175] = "150"; lines[190] = "NA";
+    const QStringList prepared = lines;
+    QVERIFY(ssg::ApplyStockSplit(lines, "2", "1"));
+
+    QSet<int> rescaled;
+    for (const auto& g : ssg::kSplitGroups) rescaled |= range(g.first, g.last);
+    const QSet<int> expected = range(1, 20) | range(61, 91) | QSet<int>{93} | range(96, 101)
+        | QSet<int>{106, 107, 109, 110, 124, 125} | range(175, 194) | range(210, 225) | range(414, 425);
+    QCOMPARE(rescaled, expected);
+    // Every changed line is one of those, and every one of those holding a non-zero number changed.
+    const QSet<int> changed = diff(prepared, lines);
+    QCOMPARE(changed - expected, QSet<int>());
+    for (int l : expected)
+        if (Val(prepared[l]) != 0) QVERIFY2(changed.contains(l), qPrintable(QString::number(l)));
+
+    QCOMPARE(lines[1], QString("22.750"));
+    QCOMPARE(lines[110], QString("15.00"));
+    QCOMPARE(lines[98], QString("86.600"));        // 43.3 million shares become 86.6
+    QCOMPARE(lines[175], QString("300.00"));
+    QCOMPARE(lines[77], Format(Val(prepared[77]) / 2, "-#.000"));   // the loss year's EPS stays negative
+    QVERIFY(lines[77].startsWith('-'));
+    QCOMPARE(lines[190], QString("NA"));           // not a number: left as it is
+    QVERIFY(lines[71].isEmpty());                  // years without data stay empty
+    QVERIFY(lines[215].isEmpty());
+    // Ratios do not change with a split; neither do sales, monthly prices and the rest.
+    for (int l : {92, 111, 112, 202, 209, 478, 537}) QCOMPARE(lines[l], prepared[l]);
+
+    // 3 for 2: per-share by 2/3, share counts by 1.5.
+    QStringList three = ssg::EmptyLines();
+    three[61] = "45"; three[98] = "150";
+    QVERIFY(ssg::ApplyStockSplit(three, "3", "2"));
+    QCOMPARE(three[61], QString("30.000"));
+    QCOMPARE(three[98], QString("225.000"));
+}
+
+void TestSSGData::splitRefused_data() {
+    QTest::addColumn<QString>("newShares");
+    QTest::addColumn<QString>("oldShares");
+    QTest::newRow("empty new") << "" << "1.0";
+    QTest::newRow("zero new") << "0" << "1.0";
+    QTest::newRow("words") << "two" << "1.0";
+    QTest::newRow("empty old") << "2" << "";
+    QTest::newRow("zero old") << "2" << "0.0";
+}
+
+void TestSSGData::splitRefused() {
+    QFETCH(QString, newShares);
+    QFETCH(QString, oldShares);
+    const QStringList before = ssg::Parse(readFixture("steady-grower.ssg"));
+    QStringList lines = before;
+    QVERIFY(!ssg::ApplyStockSplit(lines, newShares, oldShares));
+    QCOMPARE(lines, before);
+}
+
+ARBELO_TEST(TestSSGData)
+#include "tst_ssgdata.moc"
