@@ -83,8 +83,10 @@ void Graphics::applyPen() {
     if (!m_p)
         return;
     const int w = qMax(m_penWidth, m_penHeight);
-    // Width 1 is the cosmetic pen: one device pixel per coordinate step, both ends drawn.
-    QPen pen(m_fore, w <= 1 ? 0 : w, Qt::SolidLine, w <= 1 ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
+    // Width 1 is the cosmetic pen (one pixel) where a unit is a pixel; on a scaled page
+    // (a printer's 1/72 inch) it is one unit wide, as thick as on screen.
+    const bool unitIsPixel = !m_p->worldTransform().isScaling();
+    QPen pen(m_fore, w <= 1 ? (unitIsPixel ? 0 : 1) : w, Qt::SolidLine, w <= 1 ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
     m_p->setPen(pen);
     m_p->setBrush(Qt::NoBrush);
 }
@@ -174,10 +176,14 @@ double Graphics::TextAscent() const { return QFontMetricsF(CurrentFont()).ascent
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
     if (!m_p)
         return;
+    applyPen();
     if (qMax(m_penWidth, m_penHeight) <= 1) {
         // Aliased cosmetic line: pixel (x, y) is the square to the right of and below
-        // the coordinate, so these land exactly on the end points.
+        // the coordinate, so the pixels land exactly on the end points.
+        // Qt leaves out one end of a cosmetic line; the program's lines include both.
         m_p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        m_p->drawPoint(QPointF(x1, y1));
+        m_p->drawPoint(QPointF(x2, y2));
     } else {
         // A thick pen covers the square of its size whose top-left follows the line.
         const double ox = m_penWidth / 2.0 - 0.5, oy = m_penHeight / 2.0 - 0.5;
@@ -205,6 +211,7 @@ void Graphics::FillRect(double x, double y, double w, double h) {
 void Graphics::DrawOval(double x, double y, double w, double h) {
     if (!m_p || w <= 0 || h <= 0)
         return;
+    applyPen();
     m_p->drawEllipse(QRectF(x, y, w - 1, h - 1));
 }
 
@@ -221,6 +228,7 @@ void Graphics::FillOval(double x, double y, double w, double h) {
 void Graphics::DrawRoundRect(double x, double y, double w, double h, double ovalW, double ovalH) {
     if (!m_p || w <= 0 || h <= 0)
         return;
+    applyPen();
     m_p->drawRoundedRect(QRectF(x, y, w - 1, h - 1), ovalW / 2, ovalH / 2);
 }
 
@@ -243,8 +251,10 @@ static QPolygonF toPolygon(const QVector<double>& xy) {
 }
 
 void Graphics::DrawPolygon(const QVector<double>& xy) {
-    if (m_p)
-        m_p->drawPolygon(toPolygon(xy));
+    if (!m_p)
+        return;
+    applyPen();
+    m_p->drawPolygon(toPolygon(xy));
 }
 
 void Graphics::FillPolygon(const QVector<double>& xy) {

@@ -237,7 +237,13 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     horizontalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
-        m_lastListIndex = ListIndex();
+        const int now = ListIndex();
+        // Rows coming and going above the selection move it without changing it; only
+        // losing the selected row is a change then.
+        const bool lost = m_lastListIndex >= 0 && now < 0;
+        m_lastListIndex = now;
+        if (m_rowsMoving && !lost)
+            return;
         if (Change)
             Change();
     });
@@ -405,7 +411,9 @@ void ListBox::InsertRow(int row, const QStringList& cells) {
     row = qBound(0, row, rowCount());
     if (m_editRow >= row)
         ++m_editRow;
+    m_rowsMoving = true;
     insertRow(row);
+    m_rowsMoving = false;
     const int n = qMin<int>(qMax<int>(1, cells.size()), columnCount());
     for (int c = 0; c < n; ++c)
         setItem(row, c, new ListItem(cells.value(c)));
@@ -424,8 +432,10 @@ void ListBox::RemoveRow(int row) {
         m_editRow = m_editCol = -1;
     else if (m_editRow >= end)
         m_editRow -= end - row;
+    m_rowsMoving = true;
     for (int r = end - 1; r >= row; --r)
         removeRow(r);
+    m_rowsMoving = false;
 }
 
 void ListBox::DeleteAllRows() {
@@ -623,6 +633,9 @@ QString ListBox::ActiveCellText() const {
 void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     // Ending an edit never moves on to edit another cell.
     QTableWidget::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
+    // The delegate has committed (or reverted) the text already.
+    if (m_editor == editor)
+        m_editor = nullptr;
     finishEdit(true);
 }
 
@@ -695,7 +708,9 @@ void ListBox::Sort() {
             it->setData(RankRole, k);
         }
     }
+    m_rowsMoving = true;
     sortItems(col, Qt::AscendingOrder);
+    m_rowsMoving = false;
 }
 
 void ListBox::headerClicked(int col) {
@@ -749,8 +764,10 @@ void ListBox::SetExpanded(int row, bool on) {
         int end = row + 1;
         while (end < rowCount() && RowDepth(end) > depth)
             ++end;
+        m_rowsMoving = true;
         for (int r = end - 1; r > row; --r)
             removeRow(r);
+        m_rowsMoving = false;
         if (CollapseRow)
             CollapseRow(row);
     }

@@ -49,6 +49,8 @@ public:
     int ListCount() const { return rowCount(); }
     void AddRow(const QStringList& cells);           // cell 0 first; returns via LastIndex
     void AddRow(const QString& cell0) { AddRow(QStringList{cell0}); }
+    // AddRow({"a"}) and AddRow({"a", "b"}) alike take cells.
+    void AddRow(std::initializer_list<QString> cells) { AddRow(QStringList(cells)); }
     void InsertRow(int row, const QStringList& cells);
     void RemoveRow(int row);
     void DeleteAllRows();
@@ -153,6 +155,7 @@ private:
     bool m_hierarchical = false;
     bool m_rowHeightSet = false;
     bool m_applyingWidths = false;
+    bool m_rowsMoving = false;   // rows inserted, removed or sorted: the selection only shifts
     int m_expandInsertAt = -1;
     int m_expandDepth = 0;
     QString m_columnWidths;

@@ -1,0 +1,230 @@
+// Drawing: where lines, rectangles, text and clips put their pixels in a Picture.
+#include "TestMain.h"
+
+#include "framework/Clipboard.h"
+#include "framework/Graphics.h"
+
+#include <QFontInfo>
+#include <QtTest>
+
+namespace {
+bool dark(const QImage& img, int x, int y) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return false;
+    return qGray(img.pixel(x, y)) < 128;
+}
+
+// Rows of the image that hold a dark pixel, from the first to the last.
+QPair<int, int> darkRows(const QImage& img) {
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (dark(img, x, y)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+int darkCount(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += dark(img, x, y);
+    return n;
+}
+}
+
+class TestGraphics : public QObject {
+    Q_OBJECT
+private slots:
+    void lineEnds_data();
+    void lineEnds();
+    void rectangles();
+    void thickFrameStaysInside();
+    void textSitsOnBaseline();
+    void textWrapsAtWidth();
+    void clipAndClearClip();
+    void fontsMapToLiberation();
+    void pictureCopiesAreIndependent();
+    void colours();
+    void clipboard();
+};
+
+void TestGraphics::lineEnds_data() {
+    QTest::addColumn<int>("x1");
+    QTest::addColumn<int>("y1");
+    QTest::addColumn<int>("x2");
+    QTest::addColumn<int>("y2");
+    QTest::newRow("horizontal") << 5 << 10 << 25 << 10;
+    QTest::newRow("vertical") << 7 << 3 << 7 << 30;
+    QTest::newRow("diagonal") << 2 << 2 << 30 << 30;
+    QTest::newRow("backwards") << 30 << 20 << 4 << 6;
+    QTest::newRow("single point") << 12 << 12 << 12 << 12;
+}
+
+void TestGraphics::lineEnds() {
+    QFETCH(int, x1);
+    QFETCH(int, y1);
+    QFETCH(int, x2);
+    QFETCH(int, y2);
+    Picture pic(40, 40);
+    pic.graphics().DrawLine(x1, y1, x2, y2);
+    pic.EndDrawing();
+    const QImage& img = pic.Image();
+    QVERIFY(dark(img, x1, y1));
+    QVERIFY(dark(img, x2, y2));
+    // Nothing beyond the ends along the line's direction.
+    const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
+    if (dx || dy) {
+        QVERIFY(!dark(img, x2 + dx, y2 + dy));
+        QVERIFY(!dark(img, x1 - dx, y1 - dy));
+    }
+    const int expected = qMax(qAbs(x2 - x1), qAbs(y2 - y1)) + 1;
+    QCOMPARE(darkCount(img), expected);
+}
+
+void TestGraphics::rectangles() {
+    Picture pic(40, 40);
+    Graphics& g = pic.graphics();
+    g.DrawRect(10, 10, 5, 4);
+    g.SetForeColor(RGBColor(0xffc800));   // light: not counted as dark
+    g.FillRect(20, 20, 3, 2);
+    pic.EndDrawing();
+    const QImage& img = pic.Image();
+    // Frame corners are the rectangle's first and last pixels; the inside stays white.
+    for (auto [x, y] : {std::pair{10, 10}, {14, 10}, {10, 13}, {14, 13}, {12, 10}, {10, 12}})
+        QVERIFY2(dark(img, x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+    for (auto [x, y] : {std::pair{15, 10}, {10, 14}, {12, 11}, {9, 10}, {10, 9}})
+        QVERIFY2(!dark(img, x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+    QCOMPARE(darkCount(img), 14);
+    // The fill covers exactly width x height pixels.
+    int blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (img.pixel(x, y) == qRgb(255, 200, 0)) {
+                ++blue;
+                QVERIFY(x >= 20 && x < 23 && y >= 20 && y < 22);
+            }
+    QCOMPARE(blue, 6);
+}
+
+void TestGraphics::thickFrameStaysInside() {
+    Picture pic(30, 30);
+    Graphics& g = pic.graphics();
+    g.SetPenWidth(2);
+    g.SetPenHeight(2);
+    g.DrawRect(5, 5, 10, 10);
+    pic.EndDrawing();
+    const QImage& img = pic.Image();
+    QVERIFY(dark(img, 5, 5) && dark(img, 6, 6) && dark(img, 14, 14) && dark(img, 13, 13));
+    QVERIFY(!dark(img, 4, 5) && !dark(img, 15, 14) && !dark(img, 7, 7) && !dark(img, 12, 12));
+}
+
+void TestGraphics::textSitsOnBaseline() {
+    Picture pic(200, 60);
+    Graphics& g = pic.graphics();
+    g.SetTextSize(20);
+    const double ascent = g.TextAscent();
+    g.DrawString("HHH", 10, 40);
+    const double width = g.StringWidth("HHH");
+    pic.EndDrawing();
+    const QImage& img = pic.Image();
+    const auto [top, bottom] = darkRows(img);
+    // Capitals end on the row just above the baseline and rise about 0.7 of the size.
+    QCOMPARE(bottom, 39);
+    QVERIFY2(top >= 40 - ascent && top <= 40 - 12, qPrintable(QString::number(top)));
+    QVERIFY(ascent > 14 && ascent < 22);
+    QVERIFY(g.TextHeight() >= ascent);
+    // The text starts at x and is about as wide as StringWidth says.
+    int left = 200, right = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (dark(img, x, y)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    QVERIFY(left >= 10 && left <= 13);
+    QVERIFY(qAbs((right + 1 - 10) - width) <= 4);
+}
+
+void TestGraphics::textWrapsAtWidth() {
+    Picture pic(300, 100);
+    Graphics& g = pic.graphics();
+    const double lh = g.TextHeight();
+    const double oneLine = g.StringWidth("alpha beta");
+    QCOMPARE(g.StringHeight("alpha beta gamma", 0), lh);
+    QCOMPARE(g.StringHeight("alpha beta gamma", oneLine + 1), 2 * lh);
+    g.DrawString("HHHH HHHH", 5, 20, g.StringWidth("HHHH") + 2);
+    pic.EndDrawing();
+    const auto [top, bottom] = darkRows(pic.Image());
+    // Two lines: the second ends one line height below the first baseline.
+    QCOMPARE(bottom, 19 + qRound(lh));
+    QVERIFY(top < 20);
+}
+
+void TestGraphics::clipAndClearClip() {
+    Picture pic(40, 40);
+    Graphics& g = pic.graphics();
+    g.SetClip(10, 10, 5, 5);
+    g.FillRect(0, 0, 40, 20);
+    g.ClearClip();
+    g.FillRect(0, 30, 2, 2);
+    pic.EndDrawing();
+    const QImage& img = pic.Image();
+    QCOMPARE(darkCount(img), 25 + 4);
+    QVERIFY(dark(img, 10, 10) && dark(img, 14, 14) && !dark(img, 9, 10) && !dark(img, 15, 14));
+}
+
+void TestGraphics::fontsMapToLiberation() {
+    QCOMPARE(ScreenFontFamily("Arial"), QString("Liberation Sans"));
+    QCOMPARE(ScreenFontFamily("helvetica"), QString("Liberation Sans"));
+    QCOMPARE(ScreenFontFamily(""), QString("Liberation Sans"));
+    QCOMPARE(ScreenFontFamily("System"), QString("Liberation Sans"));
+    QCOMPARE(ScreenFontFamily("DejaVu Sans"), QString("DejaVu Sans"));
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    g.SetTextFont("Arial");
+    g.SetTextSize(11);
+    g.SetBold(true);
+    const QFontInfo info(g.Painter()->font());
+    QCOMPARE(info.family(), QString("Liberation Sans"));
+    QCOMPARE(info.pixelSize(), 11);
+    QVERIFY(info.bold());
+}
+
+void TestGraphics::pictureCopiesAreIndependent() {
+    Picture a(20, 20);
+    a.graphics().FillRect(0, 0, 5, 5);
+    Picture b(a);
+    a.graphics().FillRect(10, 10, 5, 5);
+    a.EndDrawing();
+    QVERIFY(dark(a.Image(), 12, 12));
+    QVERIFY(dark(b.Image(), 2, 2));
+    QVERIFY(!dark(b.Image(), 12, 12));
+    // A fresh picture is white.
+    QCOMPARE(Picture(3, 3).Image().pixel(1, 1), qRgb(255, 255, 255));
+}
+
+void TestGraphics::colours() {
+    QCOMPARE(RGBColor(0x123456), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(ColorToRGB(QColor(0xab, 0xcd, 0xef)), quint32(0xabcdef));
+}
+
+void TestGraphics::clipboard() {
+    Clipboard::SetText("ticker\tprice");
+    QVERIFY(Clipboard::HasText());
+    QCOMPARE(Clipboard::Text(), QString("ticker\tprice"));
+    Picture pic(8, 6);
+    pic.graphics().FillRect(0, 0, 2, 2);
+    pic.EndDrawing();
+    Clipboard::SetPicture(pic.Image());
+    const QImage got = Clipboard::Picture();
+    QCOMPARE(got.size(), QSize(8, 6));
+    QVERIFY(dark(got, 1, 1) && !dark(got, 3, 3));
+}
+
+ARBELO_TEST(TestGraphics)
+#include "tst_graphics.moc"

@@ -1,0 +1,414 @@
+// The list box: column widths, tags, checks, in-place editing, sorting, selection,
+// folders and custom cell painting.
+#include "TestMain.h"
+
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Window.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+struct ListFixture {
+    Window w;
+    ListBox* lb;
+    explicit ListFixture(int columns = 3) {
+        lb = new ListBox(&w, "lbStocks");
+        // No frame, so the list's inside is exactly its width.
+        lb->setFrameShape(QFrame::NoFrame);
+        lb->SetBounds(0, 0, 300, 200);
+        lb->SetColumnCount(columns);
+        w.SetSize(320, 220);
+    }
+    void fill(const QList<QStringList>& rows) {
+        for (const QStringList& r : rows)
+            lb->AddRow(r);
+    }
+    QLineEdit* editor() const { return lb->findChild<QLineEdit*>(); }
+};
+}
+
+class TestListBox : public QObject {
+    Q_OBJECT
+private slots:
+    void columnWidths_data();
+    void columnWidths();
+    void widthsFollowResize();
+    void cellsTagsAndChecks();
+    void editEndsWithReturnTabOrFocus_data();
+    void editEndsWithReturnTabOrFocus();
+    void clicksEditAndCheck();
+    void sorting();
+    void headerClickSorts();
+    void listIndex();
+    void folders();
+    void cellPainting();
+    void headings();
+};
+
+void TestListBox::columnWidths_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("pixels, star, percent") << "30,*,20%" << 3 << QList<int>{30, 210, 60};
+    QTest::newRow("shares") << "*,2*" << 2 << QList<int>{100, 200};
+    QTest::newRow("missing entries are stars") << "50" << 3 << QList<int>{50, 125, 125};
+    QTest::newRow("percent only") << "10%,10%" << 2 << QList<int>{30, 30};
+    QTest::newRow("empty") << "" << 4 << QList<int>{75, 75, 75, 75};
+    QTest::newRow("blanks and share") << " 40 , 3* , * " << 3 << QList<int>{40, 195, 65};
+    QTest::newRow("wider than the list") << "200,200,*" << 3 << QList<int>{200, 200, 0};
+    QTest::newRow("rounding goes to the last star") << "*,*,*" << 3 << QList<int>{100, 100, 100};
+    QTest::newRow("uneven thirds") << "1,*,*,*" << 4 << QList<int>{1, 99, 99, 101};
+}
+
+void TestListBox::columnWidths() {
+    QFETCH(QString, widths);
+    QFETCH(int, columns);
+    QFETCH(QList<int>, expected);
+    ListFixture f(columns);
+    f.w.show();
+    QCOMPARE(f.lb->viewport()->width(), 300);
+    f.lb->SetColumnWidths(widths);
+    QCOMPARE(f.lb->ColumnWidths(), widths);
+    QList<int> got;
+    for (int c = 0; c < columns; ++c)
+        got << f.lb->ColumnWidthActual(c);
+    QCOMPARE(got, expected);
+}
+
+void TestListBox::widthsFollowResize() {
+    ListFixture f;
+    f.lb->SetColumnWidths("30,*,20%");
+    f.w.show();
+    f.lb->SetWidth(400);
+    QCOMPARE(f.lb->ColumnWidthActual(0), 30);
+    QCOMPARE(f.lb->ColumnWidthActual(1), 290);
+    QCOMPARE(f.lb->ColumnWidthActual(2), 80);
+    // A vertical scroll bar narrows the inside; the columns still fill it.
+    for (int i = 0; i < 50; ++i)
+        f.lb->AddRow(QString::number(i));
+    QApplication::processEvents();
+    const int inside = f.lb->viewport()->width();
+    QVERIFY(inside < 400);
+    QCOMPARE(f.lb->ColumnWidthActual(0) + f.lb->ColumnWidthActual(1) + f.lb->ColumnWidthActual(2), inside);
+}
+
+void TestListBox::cellsTagsAndChecks() {
+    ListFixture f;
+    f.fill({{"IBM", "120.5", "x"}, {"AAPL"}});
+    QCOMPARE(f.lb->ListCount(), 2);
+    QCOMPARE(f.lb->LastIndex(), 1);
+    QCOMPARE(f.lb->Cell(0, 1), QString("120.5"));
+    QCOMPARE(f.lb->Cell(1, 2), QString());
+    QCOMPARE(f.lb->List(1), QString("AAPL"));
+    f.lb->SetCell(1, 2, "late");
+    QCOMPARE(f.lb->Cell(1, 2), QString("late"));
+    f.lb->SetCell(5, 0, "nowhere");   // out of range: ignored
+    f.lb->SetCell(0, 9, "nowhere");
+    QCOMPARE(f.lb->ListCount(), 2);
+    f.lb->SetRowTag(1, 42);
+    f.lb->SetCellTag(0, 2, "cell");
+    QCOMPARE(f.lb->RowTag(1).toInt(), 42);
+    QVERIFY(!f.lb->RowTag(0).isValid());
+    QCOMPARE(f.lb->CellTag(0, 2).toString(), QString("cell"));
+    QVERIFY(!f.lb->CellTag(7, 0).isValid());
+    f.lb->SetColumnType(0, ListBox::TypeCheckbox);
+    f.lb->SetCellCheck(1, 0, true);
+    QVERIFY(f.lb->CellCheck(1, 0));
+    QVERIFY(!f.lb->CellCheck(0, 0));
+    f.lb->InsertRow(0, {"MSFT"});
+    QCOMPARE(f.lb->LastIndex(), 0);
+    QCOMPARE(f.lb->RowTag(2).toInt(), 42);
+    QVERIFY(f.lb->CellCheck(2, 0));
+    f.lb->RemoveRow(0);
+    QCOMPARE(f.lb->List(0), QString("IBM"));
+    f.lb->SetCellTextColor(0, 1, Qt::red);
+    QCOMPARE(f.lb->CellTextColor(0, 1), QColor(Qt::red));
+    f.lb->SetCellTextColor(0, 1, QColor());
+    QCOMPARE(f.lb->CellTextColor(0, 1), f.lb->palette().color(QPalette::Text));
+}
+
+void TestListBox::editEndsWithReturnTabOrFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("actions");
+    QTest::newRow("return, changed") << "return" << "25.5" << "25.5" << 1;
+    QTest::newRow("return, unchanged") << "return" << "12" << "12" << 0;
+    QTest::newRow("tab, changed") << "tab" << "30" << "30" << 1;
+    QTest::newRow("escape reverts") << "escape" << "99" << "12" << 0;
+    QTest::newRow("focus loss, changed") << "focus" << "7" << "7" << 1;
+}
+
+void TestListBox::editEndsWithReturnTabOrFocus() {
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(int, actions);
+    ListFixture f;
+    auto* other = new QLineEdit(f.w.Content());
+    other->setGeometry(0, 205, 100, 14);
+    f.fill({{"2020", "10"}, {"2021", "12"}});
+    f.w.show();
+    QApplication::setActiveWindow(&f.w);
+    QList<QPair<int, int>> got;
+    f.lb->CellAction = [&](int r, int c) { got << qMakePair(r, c); };
+    f.lb->EditCell(1, 1);
+    QVERIFY(f.lb->IsEditing());
+    QCOMPARE(f.lb->EditRow(), 1);
+    QCOMPARE(f.lb->EditColumn(), 1);
+    QLineEdit* ed = f.editor();
+    QVERIFY(ed);
+    QCOMPARE(ed->text(), QString("12"));
+    ed->setText(typed);
+    QCOMPARE(f.lb->ActiveCellText(), typed);
+    if (how == "return")
+        QTest::keyClick(ed, Qt::Key_Return);
+    else if (how == "tab")
+        QTest::keyClick(ed, Qt::Key_Tab);
+    else if (how == "escape")
+        QTest::keyClick(ed, Qt::Key_Escape);
+    else
+        other->setFocus();
+    QApplication::processEvents();
+    QVERIFY(!f.lb->IsEditing());
+    QCOMPARE(f.lb->Cell(1, 1), result);
+    QCOMPARE(got.size(), actions);
+    if (actions)
+        QCOMPARE(got.first(), qMakePair(1, 1));
+    // The cell is not left editable, and no other cell started editing.
+    QVERIFY(!(f.lb->item(1, 1)->flags() & Qt::ItemIsEditable));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.lb->findChildren<QLineEdit*>().size(), 0);
+}
+
+void TestListBox::clicksEditAndCheck() {
+    ListFixture f;
+    f.lb->SetColumnWidths("100,100,100");
+    f.lb->SetColumnType(0, ListBox::TypeCheckbox);
+    f.lb->SetColumnType(1, ListBox::TypeEditable);
+    f.fill({{"a", "1"}, {"b", "2"}});
+    f.w.show();
+    QList<QPair<int, int>> got;
+    f.lb->CellAction = [&](int r, int c) { got << qMakePair(r, c); };
+    const int rowH = f.lb->rowHeight(0);
+    // The check box sits at the cell's left.
+    QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(8, rowH + rowH / 2));
+    QVERIFY(f.lb->CellCheck(1, 0));
+    QCOMPARE(got, (QList<QPair<int, int>>{{1, 0}}));
+    QCOMPARE(f.lb->ListIndex(), 1);
+    // Clicking the text of a check box cell does not toggle it.
+    QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(80, rowH + rowH / 2));
+    QVERIFY(f.lb->CellCheck(1, 0));
+    // An editable cell edits on a click.
+    QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(150, rowH / 2));
+    QVERIFY(f.lb->IsEditing());
+    QCOMPARE(f.lb->EditRow(), 0);
+    QCOMPARE(f.lb->EditColumn(), 1);
+    // CellClick returning true stops the rest.
+    f.lb->CellClick = [](int, int, int, int) { return true; };
+    f.lb->SetListIndex(-1);
+    QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(8, rowH / 2));
+    QVERIFY(!f.lb->CellCheck(0, 0));
+    QCOMPARE(f.lb->ListIndex(), -1);
+}
+
+void TestListBox::sorting() {
+    ListFixture f;
+    f.fill({{"beta", "10"}, {"Alpha", "9"}, {"gamma", "100"}, {"alpha", "9.5"}});
+    for (int r = 0; r < 4; ++r)
+        f.lb->SetRowTag(r, f.lb->Cell(r, 1));
+    f.lb->SetListIndex(0);   // "beta"
+    f.lb->SetSortedColumn(0);
+    f.lb->Sort();
+    QStringList order;
+    for (int r = 0; r < 4; ++r)
+        order << f.lb->Cell(r, 0);
+    // Case does not count; equal keys keep their order.
+    QCOMPARE(order, (QStringList{"Alpha", "alpha", "beta", "gamma"}));
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(f.lb->RowTag(r).toString(), f.lb->Cell(r, 1));
+    QCOMPARE(f.lb->ListIndex(), 2);
+    QCOMPARE(f.lb->List(f.lb->ListIndex()), QString("beta"));
+
+    // Numbers through CompareRows, descending.
+    f.lb->CompareRows = [&](int a, int b, int col, int& result) {
+        if (col != 1)
+            return false;
+        const double x = f.lb->Cell(a, 1).toDouble(), y = f.lb->Cell(b, 1).toDouble();
+        result = x < y ? -1 : (x > y ? 1 : 0);
+        return true;
+    };
+    f.lb->SetSortedColumn(1);
+    f.lb->SetColumnSortDirection(1, -1);
+    f.lb->Sort();
+    order.clear();
+    for (int r = 0; r < 4; ++r)
+        order << f.lb->Cell(r, 1);
+    QCOMPARE(order, (QStringList{"100", "10", "9.5", "9"}));
+    QCOMPARE(f.lb->List(f.lb->ListIndex()), QString("beta"));
+}
+
+void TestListBox::headerClickSorts() {
+    ListFixture f;
+    f.lb->SetHasHeading(true);
+    f.fill({{"b"}, {"c"}, {"a"}});
+    f.w.show();
+    emit f.lb->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(f.lb->SortedColumn(), 0);
+    QCOMPARE(f.lb->List(0), QString("a"));
+    emit f.lb->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(f.lb->ColumnSortDirection(0), -1);
+    QCOMPARE(f.lb->List(0), QString("c"));
+    int pressed = -1;
+    f.lb->HeaderPressed = [&](int col) { pressed = col; return true; };
+    emit f.lb->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(pressed, 0);
+    QCOMPARE(f.lb->List(0), QString("c"));
+    // A column with no sort direction does not sort.
+    f.lb->HeaderPressed = nullptr;
+    f.lb->SetColumnSortDirection(1, 0);
+    emit f.lb->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(f.lb->SortedColumn(), 0);
+}
+
+void TestListBox::listIndex() {
+    ListFixture f;
+    int changes = 0;
+    f.lb->Change = [&] { ++changes; };
+    QCOMPARE(f.lb->ListIndex(), -1);
+    f.fill({{"a"}, {"b"}, {"c"}, {"d"}});
+    QCOMPARE(f.lb->ListIndex(), -1);
+    QCOMPARE(changes, 0);
+    f.lb->SetListIndex(2);
+    f.lb->SetListIndex(2);
+    QCOMPARE(changes, 1);
+    QCOMPARE(f.lb->ListIndex(), 2);
+    QVERIFY(f.lb->Selected(2));
+    QCOMPARE(f.lb->SelCount(), 1);
+    f.lb->RemoveRow(0);
+    QCOMPARE(f.lb->ListIndex(), 1);
+    QCOMPARE(f.lb->List(1), QString("c"));
+    f.lb->SetListIndex(-1);
+    QCOMPARE(f.lb->ListIndex(), -1);
+    QCOMPARE(changes, 2);
+    f.lb->SetListIndex(10);
+    QCOMPARE(f.lb->ListIndex(), -1);
+    f.lb->SetMultipleSelection(true);
+    f.lb->SetSelected(2, true);
+    f.lb->SetSelected(0, true);
+    QCOMPARE(f.lb->SelCount(), 2);
+    QCOMPARE(f.lb->ListIndex(), 0);
+    f.lb->DeleteAllRows();
+    QCOMPARE(f.lb->ListIndex(), -1);
+    QCOMPARE(f.lb->ListCount(), 0);
+    // Row and column under a point in the list's coordinates.
+    f.lb->SetMultipleSelection(false);
+    f.lb->SetHasHeading(true);
+    f.lb->SetColumnWidths("100,100,100");
+    f.fill({{"a"}, {"b"}});
+    f.w.show();
+    const int head = f.lb->horizontalHeader()->height();
+    const int rowH = f.lb->rowHeight(0);
+    QCOMPARE(f.lb->RowFromXY(5, head + rowH + 2), 1);
+    QCOMPARE(f.lb->RowFromXY(5, head + 3 * rowH), -1);
+    QCOMPARE(f.lb->RowFromXY(5, head - 2), -1);
+    QCOMPARE(f.lb->ColumnFromXY(150, head + 2), 1);
+}
+
+void TestListBox::folders() {
+    ListFixture f(2);
+    f.lb->ExpandRow = [&](int row) {
+        f.lb->AddRow("child 1 of " + f.lb->List(row));
+        f.lb->AddFolder({"sub of " + f.lb->List(row)});
+    };
+    QList<int> collapsed;
+    f.lb->CollapseRow = [&](int row) { collapsed << row; };
+    f.lb->AddFolder({"Tech"});
+    f.lb->AddRow({"Loose"});
+    QVERIFY(f.lb->RowIsFolder(0));
+    QVERIFY(!f.lb->RowIsFolder(1));
+    f.lb->SetExpanded(0, true);
+    QVERIFY(f.lb->Expanded(0));
+    QCOMPARE(f.lb->ListCount(), 4);
+    QCOMPARE(f.lb->List(1), QString("child 1 of Tech"));
+    QCOMPARE(f.lb->List(2), QString("sub of Tech"));
+    QCOMPARE(f.lb->List(3), QString("Loose"));
+    QCOMPARE(f.lb->RowDepth(1), 1);
+    QCOMPARE(f.lb->RowDepth(3), 0);
+    f.lb->SetExpanded(2, true);
+    QCOMPARE(f.lb->ListCount(), 6);
+    QCOMPARE(f.lb->RowDepth(3), 2);
+    QCOMPARE(f.lb->List(5), QString("Loose"));
+    // Collapsing removes every row below the folder, at any depth.
+    f.lb->SetExpanded(0, false);
+    QCOMPARE(f.lb->ListCount(), 2);
+    QCOMPARE(f.lb->List(1), QString("Loose"));
+    QCOMPARE(collapsed, QList<int>{0});
+    // The triangle expands on a click.
+    f.w.show();
+    const int rowH = f.lb->rowHeight(0);
+    QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(10, rowH / 2));
+    QVERIFY(f.lb->Expanded(0));
+    QCOMPARE(f.lb->ListCount(), 4);
+    // Removing a folder removes its children.
+    f.lb->RemoveRow(0);
+    QCOMPARE(f.lb->ListCount(), 1);
+    QCOMPARE(f.lb->List(0), QString("Loose"));
+}
+
+void TestListBox::cellPainting() {
+    ListFixture f(2);
+    f.lb->SetColumnWidths("150,150");
+    f.fill({{"a", "b"}, {"c", "d"}});
+    int baseline = -1, textX = -1;
+    f.lb->CellBackgroundPaint = [](Graphics& g, int row, int col) {
+        if (row != 1 || col != 1)
+            return false;
+        g.SetForeColor(RGBColor(0xff0000));
+        g.FillRect(0, 0, g.Width(), g.Height());
+        return true;
+    };
+    f.lb->CellTextPaint = [&](Graphics& g, int row, int col, int x, int y) {
+        if (row == 0 && col == 0) {
+            baseline = y;
+            textX = x;
+            g.SetForeColor(RGBColor(0x0000ff));
+            g.FillRect(x, y - 2, 4, 2);   // a mark just above the baseline
+            return true;
+        }
+        return false;
+    };
+    f.w.show();
+    const QImage img = f.lb->viewport()->grab().toImage();
+    const int rowH = f.lb->rowHeight(0);
+    // The background callback covers exactly its cell.
+    QCOMPARE(QColor(img.pixel(150, rowH)), QColor(Qt::red));
+    QCOMPARE(QColor(img.pixel(299, 2 * rowH - 1)), QColor(Qt::red));
+    QVERIFY(QColor(img.pixel(149, rowH)) != QColor(Qt::red));
+    QVERIFY(QColor(img.pixel(150, rowH - 1)) != QColor(Qt::red));
+    // The text callback gets the baseline in cell coordinates and draws there.
+    const QFontMetrics fm(f.lb->font());
+    QVERIFY(baseline >= fm.ascent() && baseline < rowH);
+    QVERIFY(textX >= 0 && textX < 10);
+    QCOMPARE(QColor(img.pixel(textX + 1, baseline - 1)), QColor(Qt::blue));
+}
+
+void TestListBox::headings() {
+    ListFixture f(2);
+    f.lb->SetHasHeading(true);
+    f.lb->SetInitialValue("Year\tSales\tEPS");
+    QCOMPARE(f.lb->ColumnCount(), 3);
+    QCOMPARE(f.lb->Heading(1), QString("Sales"));
+    f.lb->SetHeading(2, "Earnings");
+    QCOMPARE(f.lb->Heading(2), QString("Earnings"));
+    f.w.show();
+    QVERIFY(f.lb->horizontalHeader()->isVisible());
+    f.lb->SetHasHeading(false);
+    QVERIFY(!f.lb->horizontalHeader()->isVisible());
+}
+
+ARBELO_TEST(TestListBox)
+#include "tst_listbox.moc"
