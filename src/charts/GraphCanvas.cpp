@@ -166,9 +166,9 @@ void GraphCanvas::repaint(Graphics& g)
         const double D = a10 + 4;
 
         if (anyDrawable) {
-            const double S = _yLabel.trimmed().isEmpty() ? 0 : int(a10 + 8);
+            const double S = _yLabel.trimmed().isEmpty() ? 0 : ipix(a10 + 8);
             const double L = std::max(baseWidth(g, Format(leastY, "-#.##")), baseWidth(g, Format(greatY, "-#.##"))) + 15 + S;
-            yposition = int(L);
+            yposition = ipix(L);
         }
 
         for (int i = 0; i < n; ++i) {
@@ -239,19 +239,19 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
     double tickCol = 0, tickRow = 0, xTick = 0, yTick = 0, xStep = 0, yStep = 0;
     int prevCol = 0, prevRow = 0;
 
-    auto column = [&](double x) { return mapx(float(x), int(XR - X0), leastX, greatestX, int(X0)); };
-    auto row = [&](double y) { return mapy(float(y), int(Y0 - 40), leastY, greatestY, int(Y0)); };
+    auto column = [&](double x) { return mapx(float(x), ipix(XR - X0), leastX, greatestX, ipix(X0)); };
+    auto row = [&](double y) { return mapy(float(y), ipix(Y0 - 40), leastY, greatestY, ipix(Y0)); };
 
     for (int i = 0; i < series.count(); ++i) {
         if (i == 0) {
-            nCap = _xLabel.trimmed().isEmpty() ? 0 : int(a10 + 2);
-            S = _yLabel.trimmed().isEmpty() ? 0 : int(a10 + 8);
+            nCap = _xLabel.trimmed().isEmpty() ? 0 : ipix(a10 + 2);
+            S = _yLabel.trimmed().isEmpty() ? 0 : ipix(a10 + 8);
             L = std::max(baseWidth(g, Format(leastY, "-#.##")), baseWidth(g, Format(greatestY, "-#.##"))) + 15 + S;
-            yposition = int(L);
+            yposition = ipix(L);
             colW = (W - L - 20) / count;
             X0 = L + colW;
             XR = W - 20;
-            A = int(H - 2 * a12 - nCap);
+            A = ipix(H - 2 * a12 - nCap);
             R = (H - 2 * a12 - 40 - nCap) / count;
             Y0 = H - 2 * a12 - R - nCap;
 
@@ -261,8 +261,8 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
                 g.SetBold(true);
                 g.SetPenWidth(2);
                 g.SetPenHeight(2);
-                g.DrawLine(int(L), 0, int(L), A);
-                g.DrawLine(int(L), A, g.Width(), A);
+                g.DrawLine(ipix(L), 0, ipix(L), A);
+                g.DrawLine(ipix(L), A, g.Width(), A);
                 // A tick count below 1 labels every row.
                 labelStep = tickMarks < 1 ? 1 : int(std::ceil(double(count) / tickMarks));
                 nextLabelled = 1;
@@ -290,7 +290,7 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
             if (_showZero) {
                 g.SetForeColor(RGBColor(0xDDDDDD));
                 const int y0 = row(0), x0 = column(0);
-                g.DrawLine(int(L), y0, W, y0);
+                g.DrawLine(ipix(L), y0, W, y0);
                 g.DrawLine(x0, 0, x0, A);
             }
             tickCol = X0;
@@ -316,13 +316,13 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
             const double aL = g.TextAscent();
             const bool labelled = k == nextLabelled || k == 1 || k == count;
             g.SetForeColor(_axisColor);
-            g.DrawLine(int(tickCol), A - 2, int(tickCol), A);
+            g.DrawLine(ipix(tickCol), A - 2, ipix(tickCol), A);
             g.SetForeColor(_labelColor);
             if (labelled)
                 g.DrawString(xt, ipix(tickCol - g.StringWidth(xt) / 2), ipix(H - aL + 2 - nCap));
             const QString yt = yText(yTick);
             g.SetForeColor(_axisColor);
-            g.DrawLine(int(L), int(tickRow), int(L + 2), int(tickRow));
+            g.DrawLine(ipix(L), ipix(tickRow), ipix(L + 2), ipix(tickRow));
             g.SetForeColor(_labelColor);
             if (labelled) {
                 g.DrawString(yt, ipix((L - S) / 2 - g.StringWidth(yt) / 2 + S), ipix(tickRow + aL / 2));
