@@ -273,6 +273,7 @@ void TestSection3::peDisplayAdjustment_data()
     QTest::newRow("12.25 up") << "24.5" << "2" << "12.3";
     QTest::newRow("7.5 stays") << "30" << "4" << "7.5";
     QTest::newRow("3.65 up") << "7.3" << "2" << "3.7";
+    QTest::newRow("3.045 becomes 3.055") << "6.09" << "2" << "3.1";
     QTest::newRow("plain") << "36" << "2" << "18.0";
     QTest::newRow("no high price") << "0" << "2" << "NMF";
 }
