@@ -442,6 +442,7 @@ TabPanel::TabPanel(Window* w, const QString& name, const QStringList& captions, 
     m_bar->setExpanding(false);
     for (const QString& c : captions)
         m_bar->addTab(c);
+    m_bar->show();   // made after the panel itself was shown
     connect(m_bar, &QTabBar::currentChanged, this, [this] {
         UpdatePages();
         if (Change)

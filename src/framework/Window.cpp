@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Control.h"
+#include "Graphics.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -12,6 +13,10 @@
 
 Window::Window(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Window"));
+    // The window's own parts (menu bar, tool bars) use the controls' default font.
+    QFont f(ScreenFontFamily(QString()));
+    f.setPixelSize(Control::DefaultTextSize);
+    setFont(f);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("Content"));
     setCentralWidget(m_content);
