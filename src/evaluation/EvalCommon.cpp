@@ -6,6 +6,14 @@
 
 namespace evaluation {
 
+OmitFlags ToOmitFlags(const QList<bool>& dontPlot)
+{
+    OmitFlags f{};
+    for (int k = 1; k <= 10; ++k)
+        f[k] = dontPlot.value(k, false);
+    return f;
+}
+
 QString Line(const Lines& ssgdata, int i)
 {
     return ssgdata.value(i);

@@ -16,6 +16,10 @@ using Lines = QStringList;
 // year, True = the year is left out of the calculations. Element 0 is unused.
 using OmitFlags = std::array<bool, 11>;
 
+// The window's DontPlot (a Boolean list indexed by year, 1..10 used) as omit flags;
+// missing elements count as not omitted.
+OmitFlags ToOmitFlags(const QList<bool>& dontPlot);
+
 // The text of line i; empty when the array is shorter.
 QString Line(const Lines& ssgdata, int i);
 // The lenient value of line i.
