@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(rows[0].year, QString("2014"));
         QCOMPARE(rows[9].year, QString("2023"));
         QCOMPARE(rows[0].debt, QString("12.3"));
-        QCOMPARE(rows[5].debt, QString("0"));   // an empty line shows the number 0
+        QCOMPARE(rows[5].debt, Format(0, "#.0"));   // an empty line shows the number 0
         QCOMPARE(rows[9].shares, QString("250.0"));
     }
 
