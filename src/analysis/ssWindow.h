@@ -28,7 +28,7 @@
 #include <QVector>
 #include <memory>
 
-class QAction;
+class MenuItem;
 class Control;
 class TabPanel;
 class ListBox;
@@ -54,6 +54,7 @@ class GraphCanvas;
 class ARBtoolbar;
 class ToolItem;
 class SSGgraph;
+class PRTgraph;
 class DataSet;
 class PrinterSetup;
 
@@ -94,6 +95,8 @@ public:
 
     // ---- The semi-log graph and the chart pages ----
     std::shared_ptr<SSGgraph> ThePlot;
+    std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
+    bool yearclicked = false;
     QVector<bool> DontPlot;           // 0..15, years 1..10
     QVector<bool> cashDontPlot;       // 0..10
     qint32 ExtraCycles = 0;
@@ -476,67 +479,67 @@ public:
     Timer* GetDescription() const;
     HTTPSocket* HTTPmsnDividends() const;
     // ---- Menu-item accessors: the item of that name in the window's menu bar ----
-    QAction* HelpMenu() const;
-    QAction* HelpCheckforUpdates() const;
-    QAction* HelpEmailVelkoSoftware() const;
-    QAction* HelpVelkoWebsite() const;
-    QAction* HelpARBHelp() const;
-    QAction* WindowMenu() const;
-    QAction* AnalysisMenu() const;
-    QAction* WeightedEPS() const;
-    QAction* DataZoning() const;
-    QAction* ViewMenu() const;
-    QAction* ProjectionTrend() const;
-    QAction* ProjectionQTR() const;
-    QAction* ProjectionEPS() const;
-    QAction* UntitledSeparator0() const;
-    QAction* ViewScaleCashFlowDown() const;
-    QAction* ViewScaleCashFlowUp() const;
-    QAction* ViewScaleSalesDown() const;
-    QAction* ViewScaleSalesUp() const;
-    QAction* ViewScalePretaxDown() const;
-    QAction* ViewScalePretaxUp() const;
-    QAction* UntitledSeparator() const;
-    QAction* ViewContractChart() const;
-    QAction* ViewExpandChart() const;
-    QAction* DataMenu() const;
-    QAction* HelpStockQuote() const;
-    QAction* DataStockSplit() const;
-    QAction* UntitledSeparator2() const;
-    QAction* DataUndoAdd1Yr() const;
-    QAction* DataUndoAdd1Qtr() const;
-    QAction* UntitledSeparator1() const;
-    QAction* DataAdd1Year() const;
-    QAction* DataAdd1Quarter() const;
-    QAction* UntitledMenu0() const;
-    QAction* Preferences() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QAction* UntitledMenu2() const;
-    QAction* FileQuit() const;
-    QAction* FilePrintBoth() const;
-    QAction* FilePrintPage() const;
-    QAction* FilePageSetup() const;
-    QAction* UntitledSeparator6() const;
-    QAction* FileExportDatabase() const;
-    QAction* FileImportDatabase() const;
-    QAction* UntitledSeparator7() const;
-    QAction* FileSaveAs() const;
-    QAction* FileExportSSG() const;
-    QAction* ImportSSG() const;
-    QAction* UntitledSeparator5() const;
-    QAction* SaveToLibrary() const;
-    QAction* FileClose() const;
-    QAction* UntitledSeparator4() const;
-    QAction* FileImportSSG() const;
-    QAction* NewPortfolio() const;
-    QAction* FileNew() const;
-    QAction* UntitledSeparator3() const;
-    QAction* FileAboutArbelo() const;
+    MenuItem* HelpMenu() const;
+    MenuItem* HelpCheckforUpdates() const;
+    MenuItem* HelpEmailVelkoSoftware() const;
+    MenuItem* HelpVelkoWebsite() const;
+    MenuItem* HelpARBHelp() const;
+    MenuItem* WindowMenu() const;
+    MenuItem* AnalysisMenu() const;
+    MenuItem* WeightedEPS() const;
+    MenuItem* DataZoning() const;
+    MenuItem* ViewMenu() const;
+    MenuItem* ProjectionTrend() const;
+    MenuItem* ProjectionQTR() const;
+    MenuItem* ProjectionEPS() const;
+    MenuItem* UntitledSeparator0() const;
+    MenuItem* ViewScaleCashFlowDown() const;
+    MenuItem* ViewScaleCashFlowUp() const;
+    MenuItem* ViewScaleSalesDown() const;
+    MenuItem* ViewScaleSalesUp() const;
+    MenuItem* ViewScalePretaxDown() const;
+    MenuItem* ViewScalePretaxUp() const;
+    MenuItem* UntitledSeparator() const;
+    MenuItem* ViewContractChart() const;
+    MenuItem* ViewExpandChart() const;
+    MenuItem* DataMenu() const;
+    MenuItem* HelpStockQuote() const;
+    MenuItem* DataStockSplit() const;
+    MenuItem* UntitledSeparator2() const;
+    MenuItem* DataUndoAdd1Yr() const;
+    MenuItem* DataUndoAdd1Qtr() const;
+    MenuItem* UntitledSeparator1() const;
+    MenuItem* DataAdd1Year() const;
+    MenuItem* DataAdd1Quarter() const;
+    MenuItem* UntitledMenu0() const;
+    MenuItem* Preferences() const;
+    MenuItem* EditClear() const;
+    MenuItem* EditPaste() const;
+    MenuItem* EditCopy() const;
+    MenuItem* EditCut() const;
+    MenuItem* UntitledMenu1() const;
+    MenuItem* EditUndo() const;
+    MenuItem* UntitledMenu2() const;
+    MenuItem* FileQuit() const;
+    MenuItem* FilePrintBoth() const;
+    MenuItem* FilePrintPage() const;
+    MenuItem* FilePageSetup() const;
+    MenuItem* UntitledSeparator6() const;
+    MenuItem* FileExportDatabase() const;
+    MenuItem* FileImportDatabase() const;
+    MenuItem* UntitledSeparator7() const;
+    MenuItem* FileSaveAs() const;
+    MenuItem* FileExportSSG() const;
+    MenuItem* ImportSSG() const;
+    MenuItem* UntitledSeparator5() const;
+    MenuItem* SaveToLibrary() const;
+    MenuItem* FileClose() const;
+    MenuItem* UntitledSeparator4() const;
+    MenuItem* FileImportSSG() const;
+    MenuItem* NewPortfolio() const;
+    MenuItem* FileNew() const;
+    MenuItem* UntitledSeparator3() const;
+    MenuItem* FileAboutArbelo() const;
     // ---- Menu handlers (true: handled) ----
     void AddMenuHandlers();
     bool _DataAdd1Quarter_Action();
@@ -937,5 +940,59 @@ public:
     void HTTPmsnDividends_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
     // Form, second half: handlers
     // (declarations the second half needs beyond those above go here)
+    // Institutional holdings as a share of the common shares, when both are known.
+    void ShowInstOwnership();
+    void RedrawAfterScale();
+    void OpenPayoutPopover();
+    void PrintBackPage();
     // End of form, second half: handlers
+
+    // Document: helpers
+    // The exclusion mark of an ssGrid cell is its CellCheck; its italic flag is its CellTag (bool).
+    bool ssGridMarked(int row, int column) const;
+    void SetssGridMarked(int row, int column, bool on);
+    bool ssGridItalic(int row, int column) const;
+    void SetssGridItalic(int row, int column, bool on);
+    QString VersionStampText() const;     // line 243 as both saves write it
+    void ClearDocumentControls();         // what a replacing document must not inherit
+    void MarkChanged();                   // TextHasChanged and the leading "*" of the title
+    QStringList YearUndoLines;            // lines 1-90, 94, 185-194 before Add 1 Year
+    // End of Document: helpers
+
+    // Graph and performance: helpers
+    // The results box and frame, drawn last into a drawing pass of the semi-log graph.
+    void FillQuarterlyResultBox(Graphics& g);
+    // A projection choice (0-3) applied as its radio button's action applies it.
+    void ApplyProjectionChoice(int index);
+    // Selects projection button `index` without raising the group's action.
+    void SelectProjectionButton(int index);
+    // The year label click: toggles year 1..10 out of (or back into) the graph and section 3.
+    void ToggleYear(int year);
+    // Data Graphs: builds the chart of ChartListbox row 0-4; paints the yearly table.
+    void BuildDataGraphChart(int row);
+    void PaintGraphInfo(Graphics& g);
+    // Data Graphs series list: colour swatch, recolour, caption edit.
+    void PaintSeriesSwatch(ListBox* list, Graphics& g, int row, int column);
+    void RecolourSeries(ListBox* list, int row);
+    void SeriesCaptionEdited(ListBox* list, int row, int column);
+    // Quarterly history grid: the edited cell's line only goes back into the document.
+    void PrtDataCellEdited(ListBox* list, int row, int column);
+    // Rows of a list box's cell texts, for the plain performance functions.
+    static QVector<QStringList> TableTexts(ListBox* list, int rows, int columns);
+    int graphRedrawDepth = 0;   // GraphData running (a choice it applies redraws once more)
+    // End of graph and performance: helpers
+
+    // Evaluation: helpers
+    double zoning = 0;            // zone width of the last zoning (a third or a quarter of the range)
+    bool WeightedPEmode = false;  // this window shows EPS-weighted P/E averages
+    // The Analysis menu's two captions follow the front window's own zoning and weighting.
+    void ShowEvaluationCaptions();
+    // The average-payout pop-over's commit (Tab, Return or Enter in efAvePayout): stores or
+    // drops the override in line 148, colours the yield figures, marks the document changed
+    // when line 148 changes, and recomputes sections 4 and 5.
+    void CommitAvePayout(TextField* field);
+    // The Graph page's "Preferred EPS Procedure Calculation": the dialog for this window,
+    // shown modally, then the procedure again.
+    void OpenPreferredScreen();
+    // End of evaluation: helpers
 };
