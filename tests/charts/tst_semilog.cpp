@@ -403,6 +403,32 @@ private slots:
             QCOMPARE(r.ProjSales, 734.66);
     }
 
+    // "Trend Line" starts where the EPS trend ends at the latest year; a trend that cannot
+    // be fitted (one year) leaves the latest year's EPS as the base.
+    void trendLineProjection()
+    {
+        Years y;
+        for (int i = 0; i < 10; ++i)
+            y.eps.append(std::pow(1.1, i));
+        y.sales = QVector<double>(10, 500);
+        const SSGgraph plot = makePlot(y);
+        QStringList lines = emptyLines();
+        SemiLogInput in = baseInput(plot, lines, 530, 507);
+        in.ProjectionType = 2;
+        in.EstEPSGrowth = "10";
+        SemiLogResult r;
+        draw(in, &r);
+        QCOMPARE(r.lastyearnumplotted, 10.0f);
+        QCOMPARE(r.lastepsplotted, std::pow(1.1, 9));
+        QCOMPARE(r.line141, Format(std::pow(1.1, 14), "-#.00"));
+
+        lines[95] = "0";
+        draw(in, &r);
+        QCOMPARE(r.lastepsplotted, std::pow(1.1, 9));
+        QCOMPARE(r.line141, Format(std::pow(1.1, 14), "-#.00"));
+        QCOMPARE(r.line131, QString(".00"));
+    }
+
     void noGrowthFields()
     {
         Years y;
