@@ -20,7 +20,7 @@ Control::Control(Window* window, QObject* self, QWidget* widget, const QString& 
     if (m_window)
         m_window->RegisterControl(this);
     // Controls made before their window shows appear with it; later ones appear at once.
-    if (m_widget)
+    if (m_widget && m_window)
         m_widget->setVisible(true);
 }
 

@@ -92,7 +92,7 @@ public:
             }
         }
         if (lb->GridLinesHorizontal || lb->GridLinesVertical) {
-            p->setPen(QColor(0xd0, 0xd0, 0xd0));
+            p->setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 0, Qt::DotLine));
             if (lb->GridLinesHorizontal)
                 p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
             if (lb->GridLinesVertical)
@@ -343,7 +343,8 @@ void ListBox::SetHeading(int col, const QString& text) {
 }
 
 void ListBox::SetInitialValue(const QString& tabbedHeadings) {
-    // The first line holds the headings; any further lines are rows.
+    // The first line holds the headings; every further line is a row, blank ones too
+    // (a form's grid starts with its rows, empty).
     QStringList lines = QString(tabbedHeadings).replace("\r\n", "\n").replace('\r', '\n').split('\n');
     const QStringList heads = lines.takeFirst().split('\t');
     if (heads.size() > columnCount())
@@ -351,8 +352,7 @@ void ListBox::SetInitialValue(const QString& tabbedHeadings) {
     for (int c = 0; c < heads.size(); ++c)
         SetHeading(c, heads[c]);
     for (const QString& line : std::as_const(lines))
-        if (!line.isEmpty())
-            AddRow(line.split('\t'));
+        AddRow(line.split('\t'));
 }
 
 void ListBox::SetColumnAlignment(int col, int align) {

@@ -399,8 +399,12 @@ void TestListBox::cellPainting() {
 void TestListBox::headings() {
     ListFixture f(2);
     f.lb->SetHasHeading(true);
-    f.lb->SetInitialValue("Year\tSales\tEPS");
+    // Heading line, then one line per row; blank lines are empty rows.
+    f.lb->SetInitialValue("Year\tSales\tEPS\r\r2010\t5.5");
     QCOMPARE(f.lb->ColumnCount(), 3);
+    QCOMPARE(f.lb->ListCount(), 2);
+    QCOMPARE(f.lb->Cell(0, 0), QString());
+    QCOMPARE(f.lb->Cell(1, 1), QString("5.5"));
     QCOMPARE(f.lb->Heading(1), QString("Sales"));
     f.lb->SetHeading(2, "Earnings");
     QCOMPARE(f.lb->Heading(2), QString("Earnings"));
