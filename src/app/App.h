@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -90,8 +91,19 @@ public:
     void ConnectToDB();
     void CreateDatabaseFile();
     void CreateSymbolsDB();
-    void DisplayDatabaseError(bool rollback);
+    // Shows the library's last error ("Database Error: " code, two line ends, message)
+    // and rolls the library back when asked. Pass the failing query's error where the
+    // connection does not carry it (QSqlQuery::lastError()).
+    void DisplayDatabaseError(bool rollback, const QSqlError& error = QSqlError());
     void UpdateSymbols();
+
+    // ---- Start-up steps of Event_Open, callable one by one ----
+    void SetStartValues();        // default colours and library location
+    void StartPause();            // waits StartPauseTicks ticks
+    void ReadPreferences();       // "ARB3 prefs", or the older files
+    void ReadPreferencesText(const QString& text);   // one "ARB3 prefs" text
+    void ReadWindowSize();        // "ARB3_window"
+    qint32 StartPauseTicks = 80;  // the pause of Event_Open, in ticks (60 a second)
 
     // ---- The application side of the desktop framework ----
     // Binds a menu item name to an application handler.
@@ -99,11 +111,13 @@ public:
     // A menu command: the front window's handler first, then the application's.
     // Returns whether someone handled it.
     bool HandleMenuCommand(const QString& itemName);
+    bool HasMenuHandler(const QString& itemName) const;
     // The front-most of the program's windows (nullptr when none is open).
     Window* FrontWindow() const;
     // Asks to quit: CancelClose, then every window may refuse, then Close.
     // Returns false when a window refused.
-    bool Quit(int status = 0);
+    // `closing` is a window already on its way out (the library window asking to quit).
+    bool Quit(int status = 0, Window* closing = nullptr);
     bool AutoQuit() const { return m_autoQuit; }
     void SetAutoQuit(bool on);
     // True once a failure ended the program (a database that cannot be opened).
@@ -116,6 +130,9 @@ private:
     QHash<QString, std::function<bool()>> m_menuHandlers;
     bool m_autoQuit = false;
     bool m_failed = false;
+    bool m_inQuit = false;
+    QPointer<Window> m_front;
+    void EndProgram();
 };
 
 // The registered application object, or nullptr while there is none.
@@ -127,6 +144,12 @@ void RegisterApp(App* a);
 void _InitFileTypes();
 App* _NewAppInstance();
 void _ApplicationAddMenuHandlers();
+
+// Opens the documents given on the command line (after start-up).
+void OpenDocumentArguments(const QStringList& args);
+// Everything before the event loop: file types, the application object, its menu
+// handlers, and Event_Open queued as the loop's first event (then the documents).
+void StartArbelo(const QStringList& args);
 
 // The program's entry: start-up, the event loop, and the exit status.
 int RunArbelo(int argc, char** argv);

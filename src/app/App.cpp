@@ -1,0 +1,183 @@
+#include "app/App.h"
+
+#include "app/Menus.h"
+#include "framework/Dialogs.h"
+#include "framework/Window.h"
+#include "prefs/AboutWindow.h"
+#include "prefs/PrefsWindow.h"
+#include "prefs/UpdateWindow.h"
+#include "web/helpWindowWeb.h"
+#include "framework/Controls.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+App* g_app = nullptr;
+// The maker's web site.
+const char* const kMakerWebsite = "https://www.velkosoftware.com/";
+}  // namespace
+
+App* app() {
+    return g_app;
+}
+
+void RegisterApp(App* a) {
+    g_app = a;
+}
+
+App::App() {
+    setObjectName(QStringLiteral("App"));
+    // The front window is the last of our windows to become active.
+    if (auto* qa = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(qa, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now) return;
+            if (auto* w = qobject_cast<Window*>(now->window())) m_front = w;
+        });
+}
+
+App::~App() {
+    if (g_app == this) g_app = nullptr;
+    const QString stocks = StocksDB.connectionName();
+    const QString symbols = SymbolsDB.connectionName();
+    StocksDB.close();
+    SymbolsDB.close();
+    StocksDB = QSqlDatabase();
+    SymbolsDB = QSqlDatabase();
+    if (!stocks.isEmpty()) QSqlDatabase::removeDatabase(stocks);
+    if (!symbols.isEmpty()) QSqlDatabase::removeDatabase(symbols);
+}
+
+// ---------------------------------------------------------------------------------------
+// Application events
+
+void App::Event_Activate() {}
+
+bool App::Event_CancelClose() {
+    quitting = true;
+    return false;
+}
+
+void App::Event_Close() {
+    if (Window* w = FrontWindow()) CloseThisWindow(w);
+}
+
+void App::Event_EnableMenuItems() {
+    ::FileImportSSG()->Enable();
+    ::FileNew()->Enable();
+    if (!OpenMenuToggle) ::FileImportSSG()->Disable();
+    ::ImportSSG()->Enable();
+    ::FileQuit()->Enable();
+    ::HelpARBHelp()->Enable();
+    ::HelpVelkoWebsite()->Enable();
+    ::HelpCheckforUpdates()->Enable();
+}
+
+// ---------------------------------------------------------------------------------------
+// Menu handlers
+
+bool App::_FileAboutArbelo_Action() {
+    aboutWindow()->ShowModal();
+    return false;
+}
+
+bool App::_FileExportSSG_Action() {
+    return false;
+}
+
+bool App::_FilePageSetup_Action() {
+    return false;
+}
+
+bool App::_FileSaveAs_Action() {
+    return false;
+}
+
+bool App::_HelpCheckforUpdates_Action() {
+    updateWindow()->ShowModal();
+    return true;
+}
+
+bool App::_HelpVelkoWebsite_Action() {
+    ShowURL(QString::fromLatin1(kMakerWebsite));
+    return true;
+}
+
+bool App::_HelpARBHelp_Action() {
+    // "helpfiles" beside the folder of the executable.
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    helpViewer()->helpShow(dir.filePath(QStringLiteral("helpfiles")));
+    return true;
+}
+
+bool App::_Preferences_Action() {
+    auto* p = new PrefsWindow();
+    p->cbFreeData()->SetValue(FreeData);
+    p->Show();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The application side of the framework
+
+void App::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
+    m_menuHandlers.insert(itemName.toLower(), std::move(handler));
+}
+
+bool App::HasMenuHandler(const QString& itemName) const {
+    return m_menuHandlers.contains(itemName.toLower());
+}
+
+bool App::HandleMenuCommand(const QString& itemName) {
+    if (Window* w = FrontWindow()) {
+        // Windows bind by name; a few bind the lower-case form.
+        const QString lower = itemName.toLower();
+        if (w->HasMenuHandler(itemName) && w->HandleMenu(itemName)) return true;
+        if (lower != itemName && w->HasMenuHandler(lower) && w->HandleMenu(lower)) return true;
+    }
+    auto it = m_menuHandlers.constFind(itemName.toLower());
+    if (it == m_menuHandlers.constEnd() || !*it) return false;
+    return (*it)();
+}
+
+Window* App::FrontWindow() const {
+    if (auto* w = qobject_cast<Window*>(QApplication::activeWindow())) return w;
+    if (m_front && m_front->isVisible()) return m_front;
+    return nullptr;
+}
+
+bool App::Quit(int status, Window* closing) {
+    if (m_inQuit) return true;
+    m_inQuit = true;
+    Event_CancelClose();
+    // Every window is asked; one that refuses stops the quit.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget* tw : tops) {
+        auto* w = qobject_cast<Window*>(tw);
+        if (!w || w == closing) continue;
+        if (!w->isVisible() && !w->IsOpened()) continue;
+        if (!w->CloseWindow(true)) {
+            m_inQuit = false;
+            return false;
+        }
+    }
+    Event_Close();
+    m_inQuit = false;
+    emit quitRequested(status);
+    QCoreApplication::exit(status);
+    return true;
+}
+
+void App::SetAutoQuit(bool on) {
+    m_autoQuit = on;
+    if (auto* qa = qobject_cast<QApplication*>(QCoreApplication::instance())) qa->setQuitOnLastWindowClosed(on);
+}
+
+void App::EndProgram() {
+    m_failed = true;
+    quitting = true;
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,335 @@
+// The stock library and the stock symbol list: App.ConnectToDB and its helpers.
+
+#include "app/Database.h"
+
+#include "app/App.h"
+#include "app/Resources.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/Values.h"
+#include "library/LibraryWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+const char* const kCreateStocks =
+    "create table Stocks (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate varchar, "
+    "Price varchar, PriceDate varchar, SSG varchar, Projection varchar, Description varchar, Notes varchar, "
+    "HighPrice varchar, LowPrice varchar, Yield varchar, website varchar)";
+const char* const kCreatePortfolioList =
+    "create table PortfolioList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)";
+const char* const kCreateInvestments =
+    "create table Investments (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, Shares varchar, "
+    "Cost varchar, Price varchar, PriceDate varchar, SSGid varchar)";
+const char* const kCreateInvestList =
+    "create table InvestList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)";
+const char* const kCreateSymbolsList = "create table SymbolsList (StockSymbol varchar, CompanyName varchar)";
+
+QStringList LibraryCreateStatements() {
+    return {QString::fromLatin1(kCreateStocks), QString::fromLatin1(kCreatePortfolioList),
+            QString::fromLatin1(kCreateInvestments), QString::fromLatin1(kCreateInvestList)};
+}
+
+QString DefaultLibraryPath() {
+    return QDir(DocumentsFolder()).filePath(QStringLiteral("StockLibrary.rsd"));
+}
+
+QString SymbolsPath() {
+    return QDir(DocumentsFolder()).filePath(QStringLiteral("StockSymbols.rsd"));
+}
+
+QString MakeFileReference(const QString& path) {
+    return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
+}
+
+QString ResolveFileReference(const QString& stored) {
+    QString compact = stored;
+    compact.remove(QLatin1Char('\r'));
+    compact.remove(QLatin1Char('\n'));
+    const QByteArray raw = QByteArray::fromBase64(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QString path = QString::fromUtf8(raw);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return QString();
+    const QFileInfo info(path);
+    if (info.isDir() || !info.absoluteDir().exists()) return QString();
+    return info.absoluteFilePath();
+}
+
+bool ExecSQL(QSqlDatabase& db, const QString& sql, QString* error) {
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    if (error) *error = q.lastError().text();
+    return false;
+}
+
+QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed) {
+    QVector<QPair<QString, QString>> found;
+    if (!db.isOpen()) return found;
+    // Names are stored with single quotes doubled, so the text is matched in that form.
+    QString text = DoubleQuotes(typed.toUpper());
+    const int length = text.size();
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    QSqlQuery q(db);
+    if (length <= 4) {
+        q.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\'"));
+        q.addBindValue(text + QLatin1Char('%'));
+    } else {
+        q.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\' "
+                                 "OR UPPER(CompanyName) LIKE ? ESCAPE '\\'"));
+        q.addBindValue(text + QLatin1Char('%'));
+        q.addBindValue(QLatin1Char('%') + text + QLatin1Char('%'));
+    }
+    if (!q.exec()) return found;
+    while (q.next()) found.append({q.value(0).toString(), q.value(1).toString()});
+    return found;
+}
+
+namespace {
+
+int g_connectionSerial = 0;
+
+// A fresh connection for a file, replacing (and closing) the one held in `held`.
+QSqlDatabase Reconnect(QSqlDatabase& held, const QString& prefix, const QString& path) {
+    const QString old = held.connectionName();
+    held.close();
+    held = QSqlDatabase();
+    if (!old.isEmpty()) QSqlDatabase::removeDatabase(old);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                prefix + QString::number(++g_connectionSerial));
+    db.setDatabaseName(path);
+    held = db;
+    return db;
+}
+
+// SQLite opens any file lazily; a first read tells whether it is a database at all.
+bool Probe(QSqlDatabase& db, QSqlError& error) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) return true;
+    error = q.lastError();
+    return false;
+}
+
+QString ErrorText(const QSqlError& e) {
+    const QString eol = EndOfLine();
+    QString code = e.nativeErrorCode();
+    if (code.isEmpty()) code = QStringLiteral("0");
+    QString message = e.databaseText();
+    if (message.isEmpty()) message = e.driverText();
+    return QStringLiteral("Database Error: ") + code + eol + eol + message;
+}
+
+void ReportDatabaseError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
+    MsgBox(ErrorText(given.isValid() ? given : db.lastError()));
+    if (rollback) db.rollback();
+}
+
+void CreationFailed() {
+    const QString eol = EndOfLine();
+    MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+}
+
+bool HasTable(QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+qint64 RowCount(QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next()) return -1;
+    return q.value(0).toLongLong();
+}
+
+// Rebuilds one table into its current declaration, keeping every row and key. Runs inside
+// the caller's transaction; false at the first failing step.
+bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create) {
+    if (HasTable(db, QStringLiteral("temp_table"))) return false;   // never take stale rows for current ones
+    const qint64 before = RowCount(db, table);
+    if (before < 0) return false;
+    const QStringList steps = {
+        QStringLiteral("create table temp_table as select * from ") + table,
+        QStringLiteral("drop table ") + table,
+        create,
+        QStringLiteral("insert into ") + table + QStringLiteral(" select * from temp_table"),
+    };
+    for (const QString& s : steps)
+        if (!ExecSQL(db, s)) return false;
+    if (RowCount(db, table) != before) return false;
+    return ExecSQL(db, QStringLiteral("drop table temp_table"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void App::DisplayDatabaseError(bool rollback, const QSqlError& error) {
+    ReportDatabaseError(StocksDB, rollback, error);
+}
+
+bool App::CheckForField(const QString& table, const QString& column) {
+    QSqlQuery q(StocksDB);
+    if (!q.exec(QStringLiteral("PRAGMA table_info ('") + QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
+                QStringLiteral("')")))
+        return false;
+    const QString wanted = column.toLower();
+    while (q.next())
+        if (q.value(1).toString().toLower() == wanted) return true;
+    return false;
+}
+
+void App::CreateDatabaseFile() {
+    if (!StocksDB.open()) {
+        CreationFailed();
+        EndProgram();
+        return;
+    }
+    StocksDB.transaction();
+    for (const QString& s : LibraryCreateStatements()) {
+        if (!ExecSQL(StocksDB, s)) {
+            StocksDB.rollback();
+            CreationFailed();
+            EndProgram();
+            return;
+        }
+    }
+    StocksDB.commit();
+}
+
+void App::ConnectToDB() {
+    QString path = DefaultLibraryPath();
+    if (dblocation != QLatin1String("Default")) {
+        const QString resolved = ResolveFileReference(dblocation);
+        if (!resolved.isEmpty()) path = resolved;
+        else MsgBox(QStringLiteral("Database not found, using default location"));
+    }
+    Reconnect(StocksDB, QStringLiteral("StockLibrary_"), path);
+
+    if (QFileInfo::exists(path)) {
+        QSqlError error;
+        if (!StocksDB.open() || !Probe(StocksDB, error)) {
+            DisplayDatabaseError(false, error);
+            EndProgram();
+            return;
+        }
+        // A database without the library's tables (any SQLite file picked as the
+        // library) gets them, so the program can work with it.
+        const QStringList names = {QStringLiteral("Stocks"), QStringLiteral("PortfolioList"),
+                                   QStringLiteral("Investments"), QStringLiteral("InvestList")};
+        const QStringList creates = LibraryCreateStatements();
+        for (int i = 0; i < names.size(); ++i)
+            if (!HasTable(StocksDB, names[i])) ExecSQL(StocksDB, creates[i]);
+        if (!CheckForField(QStringLiteral("Stocks"), QStringLiteral("website"))) {
+            StocksDB.transaction();
+            if (ExecSQL(StocksDB, QStringLiteral("Alter Table Stocks Add website varchar"))) StocksDB.commit();
+            else StocksDB.rollback();
+        }
+    } else {
+        CreateDatabaseFile();
+        if (m_failed) return;
+    }
+
+    CreateSymbolsDB();
+    if (m_failed) return;
+
+    NumberofStocks = 0;
+    {
+        QSqlQuery q(StocksDB);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) from Stocks")) && q.next()) NumberofStocks = q.value(0).toInt();
+    }
+
+    if (L) {
+        L->UpdateLibraryList();
+        L->UpdatePortfolioList();
+    } else {
+        auto* w = new LibraryWindow();
+        w->show();
+        w->UpdateLibraryList();
+        L = w;
+    }
+    SetAutoQuit(true);
+}
+
+void App::CreateSymbolsDB() {
+    const QString path = SymbolsPath();
+    Reconnect(SymbolsDB, QStringLiteral("StockSymbols_"), path);
+
+    if (QFileInfo::exists(path)) {
+        QSqlError error;
+        if (!SymbolsDB.open() || !Probe(SymbolsDB, error)) {
+            ReportDatabaseError(SymbolsDB, false, error);
+            EndProgram();
+            return;
+        }
+        UpdateSymbols();
+        return;
+    }
+
+    if (!SymbolsDB.open() || !ExecSQL(SymbolsDB, QString::fromLatin1(kCreateSymbolsList))) {
+        CreationFailed();
+        EndProgram();
+        return;
+    }
+
+    // Records end with "#" and CR; fields are separated by TAB.
+    const QStringList records = symbolsdata().split(QStringLiteral("#\r"));
+    SymbolsDB.transaction();
+    QSqlQuery q(SymbolsDB);
+    q.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
+    for (const QString& record : records) {
+        const int tab = record.indexOf(QLatin1Char('\t'));
+        const QString symbol = tab < 0 ? record : record.left(tab);
+        QString name;
+        if (tab >= 0) {
+            const int next = record.indexOf(QLatin1Char('\t'), tab + 1);
+            name = next < 0 ? record.mid(tab + 1) : record.mid(tab + 1, next - tab - 1);
+        }
+        q.bindValue(0, symbol.toUpper());
+        q.bindValue(1, DoubleQuotes(name));
+        if (!q.exec()) {
+            ReportDatabaseError(SymbolsDB, true, q.lastError());
+            return;
+        }
+    }
+    SymbolsDB.commit();
+}
+
+void App::UpdateSymbols() {
+    for (const QString& symbol : {QStringLiteral("BRK.A"), QStringLiteral("BRK.B")}) {
+        QSqlQuery find(SymbolsDB);
+        find.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol)=?"));
+        find.addBindValue(symbol);
+        if (find.exec() && find.next()) continue;
+        SymbolsDB.transaction();
+        QSqlQuery add(SymbolsDB);
+        add.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
+        add.addBindValue(symbol);
+        add.addBindValue(QStringLiteral("Berkshire Hathaway, Inc."));
+        if (!add.exec()) {
+            ReportDatabaseError(SymbolsDB, true, add.lastError());
+            return;
+        }
+        SymbolsDB.commit();
+    }
+
+    // Library files written by the export declare their date columns as "date": rebuild
+    // Stocks and Investments with the current declarations, in one transaction, so a
+    // failure leaves both tables as they were.
+    QSqlQuery info(StocksDB);
+    if (!info.exec(QStringLiteral("PRAGMA table_info ('Stocks')"))) return;
+    QString type;
+    for (int row = 0; row < 4 && info.next(); ++row)
+        if (row == 3) type = info.value(2).toString();
+    info.finish();
+    if (type.compare(QLatin1String("date"), Qt::CaseInsensitive) != 0) return;
+    if (!StocksDB.transaction()) return;
+    if (RebuildTable(StocksDB, QStringLiteral("Stocks"), QString::fromLatin1(kCreateStocks)) &&
+        RebuildTable(StocksDB, QStringLiteral("Investments"), QString::fromLatin1(kCreateInvestments)))
+        StocksDB.commit();
+    else
+        StocksDB.rollback();
+}

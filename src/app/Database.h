@@ -1,0 +1,35 @@
+#pragma once
+// The library and symbol-list files: creation statements, the stored file reference of a
+// chosen library file, and the ticker look-up. App (App.h) opens, creates and repairs them.
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The four library tables, in creation order.
+extern const char* const kCreateStocks;
+extern const char* const kCreatePortfolioList;
+extern const char* const kCreateInvestments;
+extern const char* const kCreateInvestList;
+extern const char* const kCreateSymbolsList;
+QStringList LibraryCreateStatements();
+
+// The library file's default place: "StockLibrary.rsd" in the Documents folder.
+QString DefaultLibraryPath();
+// "StockSymbols.rsd" in the Documents folder.
+QString SymbolsPath();
+
+// A stored reference to a chosen library file: base64 of its absolute path. It resolves
+// while the file's folder exists (the file itself may be gone: it is then created).
+QString MakeFileReference(const QString& path);
+QString ResolveFileReference(const QString& stored);   // "" when it does not resolve
+
+// Ticker look-up for the ticker fields: up to four characters match the start of the
+// symbol; longer text also matches anywhere in the company name. Values are bound, never
+// spliced into the statement. Returns (symbol, company name as stored) pairs.
+QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed);
+
+// Runs one statement; false (and the error in *error) when it fails.
+bool ExecSQL(QSqlDatabase& db, const QString& sql, QString* error = nullptr);

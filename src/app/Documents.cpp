@@ -1,0 +1,112 @@
+// Documents from the desktop, File > Open... and File > New, and the Window menu.
+
+#include "app/AnalysisWindows.h"
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Menus.h"
+#include "framework/Dialogs.h"
+#include "framework/Window.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The whole file into App.streamin, as stored; line ends are the parser's business.
+void ReadDocument(App* a, const QString& path) {
+    a->streamin.clear();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) a->streamin = QString::fromUtf8(f.readAll());
+}
+
+void ApplyStoredSize(App* a, Window* w) {
+    if (a->winwidth > 0 && a->winheight > 0) {
+        w->SetSize(a->winwidth, w->Height());
+        w->SetSize(w->Width(), a->winheight);
+    }
+}
+
+// Steps shared by Open from the desktop and File > Open... into a new window.
+void ShowNewDocumentWindow(App* a, Window* w, const QString& path) {
+    w->SetTitle(QFileInfo(path).fileName());
+    SetAnalysisDocument(w, path);
+    SetAnalysisSSGdataLoaded(w, true);
+    if (a->NumberofWindows == 0) a->NumberofWindows = 1;
+    w->show();
+    a->windowclosed = false;
+    ListWindow(w, w->Title());
+}
+
+}  // namespace
+
+void App::Event_OpenDocument(const QString& path) {
+    if (path.isEmpty()) return;
+    ReadDocument(this, path);
+    Window* w = NewAnalysisWindow();
+    ApplyStoredSize(this, w);
+    ShowNewDocumentWindow(this, w, path);
+}
+
+bool App::_FileImportSSG_Action() {
+    const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
+    if (path.isEmpty()) return false;
+    ReadDocument(this, path);
+
+    Window* front = FrontWindow();
+    if (!windowclosed && WindowMenu()->Count() > 0 && front && IsAnalysisWindow(front)) {
+        front->SetTitle(QFileInfo(path).fileName());
+        SetAnalysisDocument(front, path);
+        // The file replaces the document: the window no longer stands for its library
+        // row, so its next save adds a row instead of overwriting another stock's.
+        DetachFromLibrary(front);
+        ChangeMenuItem(front);
+        ListWindow(front, QFileInfo(path).fileName());
+        windowclosed = false;
+        SetAnalysisSSGdataLoaded(front, true);
+        ReloadAnalysisWindow(front);
+        return false;
+    }
+
+    // A front window that is not an analysis window (the library, say) gets a new one.
+    Window* w = NewAnalysisWindow();
+    ShowNewDocumentWindow(this, w, path);
+    return false;
+}
+
+bool App::_FileNew_Action() {
+    streamin.clear();
+    NumberofWindows += 1;
+    Window* w = NewAnalysisWindow();
+    w->SetTitle(QStringLiteral("Untitled ") + QString::number(NumberofWindows));
+    ApplyStoredSize(this, w);
+    w->show();
+    windowclosed = false;
+    ListWindow(w, w->Title());
+    ::FileImportSSG()->Enable();
+    return false;
+}
+
+void App::ChangeMenuItem(Window* w) {
+    MenuItem* menu = WindowMenu();
+    const int n = menu->Count();
+    for (int i = 0; i < n; ++i) {
+        auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
+        if (entry && entry->IsWindow(w)) {
+            menu->Remove(i);
+            return;
+        }
+    }
+}
+
+void App::CloseThisWindow(Window* w) {
+    MenuItem* menu = WindowMenu();
+    const int n = menu->Count();
+    for (int i = 0; i < n; ++i) {
+        auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
+        if (entry && entry->IsWindow(w)) {
+            menu->Remove(i);
+            return;
+        }
+        if (n == 2) windowclosed = true;
+    }
+}

@@ -1,0 +1,67 @@
+// From process start to the event loop and back.
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Menus.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+void _InitFileTypes() {
+    FileTypes::Init();
+}
+
+App* _NewAppInstance() {
+    auto* a = new App();
+    menu();   // the shared main menu bar exists before any window
+    RegisterApp(a);
+    return a;
+}
+
+void _ApplicationAddMenuHandlers() {
+    App* a = app();
+    if (!a) return;
+    a->AddMenuHandler(QStringLiteral("FileAboutArbelo"), [a] { return a->_FileAboutArbelo_Action(); });
+    a->AddMenuHandler(QStringLiteral("FileExportSSG"), [a] { return a->_FileExportSSG_Action(); });
+    a->AddMenuHandler(QStringLiteral("FileImportSSG"), [a] { return a->_FileImportSSG_Action(); });
+    a->AddMenuHandler(QStringLiteral("FileNew"), [a] { return a->_FileNew_Action(); });
+    a->AddMenuHandler(QStringLiteral("FilePageSetup"), [a] { return a->_FilePageSetup_Action(); });
+    a->AddMenuHandler(QStringLiteral("FileSaveAs"), [a] { return a->_FileSaveAs_Action(); });
+    a->AddMenuHandler(QStringLiteral("HelpCheckforUpdates"), [a] { return a->_HelpCheckforUpdates_Action(); });
+    a->AddMenuHandler(QStringLiteral("HelpVelkoWebsite"), [a] { return a->_HelpVelkoWebsite_Action(); });
+    a->AddMenuHandler(QStringLiteral("HelpARBHelp"), [a] { return a->_HelpARBHelp_Action(); });
+    a->AddMenuHandler(QStringLiteral("Preferences"), [a] { return a->_Preferences_Action(); });
+}
+
+void OpenDocumentArguments(const QStringList& args) {
+    App* a = app();
+    if (!a || a->Failed()) return;
+    // Documents the desktop hands over arrive as file arguments.
+    for (int i = 1; i < args.size(); ++i)
+        if (QFileInfo(args[i]).isFile()) a->Event_OpenDocument(QFileInfo(args[i]).absoluteFilePath());
+}
+
+void StartArbelo(const QStringList& args) {
+    QApplication::setQuitOnLastWindowClosed(false);   // until the library is up
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+    QTimer::singleShot(0, qApp, [args] {
+        if (App* a = app()) a->Event_Open();
+        OpenDocumentArguments(args);
+    });
+}
+
+int RunArbelo(int argc, char** argv) {
+    QApplication qa(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Arbelo"));
+    QApplication::setOrganizationName(QStringLiteral("Velko"));
+    StartArbelo(qa.arguments());
+    int status = 0;
+    if (App* a = app(); !(a && a->Failed())) status = qa.exec();
+    delete app();
+    RegisterApp(nullptr);
+    ReleaseMenuBars();
+    return status;
+}
