@@ -239,8 +239,16 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
             }
         }
     } else if (auto* tf = dynamic_cast<TextField*>(c)) {
-        if (x.contains("mask"))
-            tf->SetMask(x.value("mask"));
+        if (x.contains("mask")) {
+            const QString mask = x.value("mask");
+            tf->SetMask(mask);
+            // Every character of the mask but the case markers is one place of the text.
+            int places = 0;
+            for (QChar ch : mask)
+                places += (ch != QLatin1Char('>') && ch != QLatin1Char('<') && ch != QLatin1Char('!'));
+            if (places > 0)
+                tf->setMaxLength(places);
+        }
         tf->SetText(text);
         tf->SetAlignment(fieldAlign(align));
         if (x.value("noborder") == "1")

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace {
@@ -227,6 +228,12 @@ void ssWindow::Event_Resized() {
                                   "stAveLowPE", "stAvePayout"})
             if (Control* c = ControlByName(QString::fromLatin1(name), -1, Qt::CaseInsensitive))
                 c->SetLeft(int(c->Left() + (Width() - 795) / 15.0));
+    }
+    // The tab panel lays its tabs out again for their new text size, then redraws.
+    if (TabPanel* panel = TabPanel1()) {
+        QResizeEvent relayout(panel->size(), panel->size());
+        QCoreApplication::sendEvent(panel, &relayout);
+        panel->update();
     }
     if (App* a = app()) {
         a->winwidth = Width();
