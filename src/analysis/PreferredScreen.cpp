@@ -1,0 +1,271 @@
+#include "analysis/PreferredScreen.h"
+
+#include "analysis/ssWindow.h"
+#include "evaluation/Preferred.h"
+#include "framework/Controls.h"
+#include "framework/Values.h"
+
+#include <QEventLoop>
+#include <cmath>
+#include <optional>
+
+namespace ev = evaluation;
+
+namespace {
+std::function<void(PreferredScreen&)>& modalHook() {
+    static std::function<void(PreferredScreen&)> hook;
+    return hook;
+}
+QPointer<PreferredScreen>& shared() {
+    static QPointer<PreferredScreen> instance;
+    return instance;
+}
+double ValueOf(const TextField* f) { return f ? Val(f->Text()) : 0; }
+void Reformat(TextField* f) {
+    if (f) f->SetText(ev::Fmt(Val(f->Text()), QStringLiteral("-#.00")));
+}
+} // namespace
+
+PreferredScreen::PreferredScreen() {
+    setObjectName(QStringLiteral("PreferredScreen"));
+    Layout();
+    CreateControls();
+    if (TextField* e = efEarnings()) efEarnings_Open(e);
+    Open();
+}
+
+PreferredScreen::~PreferredScreen() {
+    if (m_quit) m_quit();
+}
+
+PreferredScreen* PreferredScreen::Shared() {
+    if (!shared()) shared() = new PreferredScreen();
+    return shared();
+}
+
+void PreferredScreen::SetModalHook(std::function<void(PreferredScreen&)> hook) { modalHook() = std::move(hook); }
+
+void PreferredScreen::Layout() {
+    SetTitle(QStringLiteral("Preferred Procedure"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    SetSize(514, 373);
+    setFixedSize(size());
+    setAttribute(Qt::WA_DeleteOnClose, true);
+}
+
+void PreferredScreen::CreateControls() {
+    auto place = [](Control* c, int l, int t, int w, int h, double size) {
+        c->SetBounds(l, t, w, h);
+        c->SetTextFont(QStringLiteral("System"));
+        c->SetTextSize(size);
+        c->LockLeft = true;
+        c->LockTop = true;
+    };
+    auto label = [&](const char* name, const QString& text, int l, int t, int w, int h, double size,
+                     Qt::Alignment align) {
+        auto* c = new Label(this, QString::fromLatin1(name));
+        place(c, l, t, w, h, size);
+        c->SetText(text);
+        c->setAlignment(align | Qt::AlignTop);
+        return c;
+    };
+    auto field = [&](const char* name, int l, int t, int w, int h, double size, bool right) {
+        auto* c = new TextField(this, QString::fromLatin1(name));
+        place(c, l, t, w, h, size);
+        c->SetAlignment(right ? TextAlign::Right : TextAlign::Default);
+        return c;
+    };
+    auto button = [&](const char* name, const QString& caption, int l, int t) {
+        auto* c = new PushButton(this, QString::fromLatin1(name));
+        place(c, l, t, 69, 20, 12);
+        c->SetCaption(caption);
+        c->setAutoDefault(false);
+        c->setDefault(false);
+        return c;
+    };
+
+    // Creation order as the class lists its controls.
+    label("StaticText1", QStringLiteral("Projected 5 Yr. Sales:"), 78, 52, 198, 20, 12, Qt::AlignRight);
+    PushButton* cancel = button("PushButton1", QStringLiteral("Cancel"), 44, 333);
+    Label* title = label("StaticText2", QStringLiteral("Preferred Projected EPS Calculation"), 90, 0, 332, 26, 14,
+                         Qt::AlignHCenter);
+    title->SetBold(true);
+    PushButton* use = button("PushButton2", QStringLiteral("Use"), 409, 333);
+    label("StaticText3", QStringLiteral("Tab key updates values"), 310, 301, 160, 20, 9, Qt::AlignRight);
+    TextField* sales = field("efsales", 373, 51, 97, 22, 12, true);
+    TextField* expenses = field("efexpenses", 373, 91, 97, 22, 12, true);
+    TextField* taxes = field("eftaxes", 372, 128, 97, 22, 12, true);
+    TextField* prefdiv = field("efprefdiv", 373, 166, 97, 22, 12, true);
+    TextField* shares = field("efnumshares", 373, 242, 97, 22, 12, true);
+    TextField* total = field("eftotal", 373, 280, 97, 22, 12, true);
+    total->SetBold(true);
+    total->SetTextColor(QColor(0xFF, 0x00, 0x06));
+    Label* expLabel = label("StaticText4",
+                            QStringLiteral("Less Ave Expenses:\r(Ave 5 yr Pretax Profit Margin * Sales) ").replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                            29, 90, 247, 35, 0, Qt::AlignRight);
+    expLabel->setWordWrap(true);
+    label("StaticText5", QStringLiteral("Less Taxes:"), 176, 128, 100, 20, 0, Qt::AlignRight);
+    label("StaticText6", QStringLiteral("Less Preferred Dividend:"), 111, 166, 165, 20, 0, Qt::AlignRight);
+    label("StaticText7", QStringLiteral("Projected 5 Yr. Total Earnings:"), 69, 204, 207, 20, 0, Qt::AlignRight)->SetBold(true);
+    label("StaticText8", QStringLiteral("Divided by  shares outstanding:"), 56, 242, 220, 20, 0, Qt::AlignRight);
+    Label* totalLabel = label("StaticText9", QStringLiteral("Total:"), 176, 280, 100, 20, 0, Qt::AlignRight);
+    totalLabel->SetBold(true);
+    totalLabel->SetTextColor(QColor(0xFF, 0x00, 0x00));
+    TextField* earnings = field("efEarnings", 372, 203, 97, 22, 0, true);
+    earnings->SetBold(true);
+    earnings->SetEnabled(false);
+    earnings->setFocusPolicy(Qt::NoFocus);
+    TextField* taxrate = field("eftaxrate", 301, 127, 47, 22, 0, false);
+    Label* rateCaption = label("StaticText10", QStringLiteral("Tax Rate"), 249, 147, 100, 20, 12, Qt::AlignRight);
+    rateCaption->SetTextColor(QColor(0x4C, 0x4C, 0x4C));
+
+    // The tax rate comes last in the Tab order although it sits on the taxes row.
+    setTabOrder(sales, expenses);
+    setTabOrder(expenses, taxes);
+    setTabOrder(taxes, prefdiv);
+    setTabOrder(prefdiv, shares);
+    setTabOrder(shares, total);
+    setTabOrder(total, taxrate);
+
+    cancel->Action = [this, cancel] { PushButton1_Action(cancel); };
+    use->Action = [this, use] { PushButton2_Action(use); };
+    sales->LostFocus = [this, sales] { efsales_LostFocus(sales); };
+    expenses->LostFocus = [this, expenses] { efexpenses_LostFocus(expenses); };
+    taxes->LostFocus = [this, taxes] { eftaxes_LostFocus(taxes); };
+    prefdiv->LostFocus = [this, prefdiv] { efprefdiv_LostFocus(prefdiv); };
+    shares->LostFocus = [this, shares] { efnumshares_LostFocus(shares); };
+    taxrate->LostFocus = [this, taxrate] { eftaxrate_LostFocus(taxrate); };
+    total->TextChange = [this, total] { eftotal_TextChange(total); };
+    total->KeyDown = [this, total](const QString& k) { return eftotal_KeyDown(total, k); };
+}
+
+Label* PreferredScreen::StaticText1() const { return Find<Label>(QStringLiteral("StaticText1")); }
+PushButton* PreferredScreen::PushButton1() const { return Find<PushButton>(QStringLiteral("PushButton1")); }
+Label* PreferredScreen::StaticText2() const { return Find<Label>(QStringLiteral("StaticText2")); }
+PushButton* PreferredScreen::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2")); }
+Label* PreferredScreen::StaticText3() const { return Find<Label>(QStringLiteral("StaticText3")); }
+TextField* PreferredScreen::efsales() const { return Find<TextField>(QStringLiteral("efsales")); }
+TextField* PreferredScreen::efexpenses() const { return Find<TextField>(QStringLiteral("efexpenses")); }
+TextField* PreferredScreen::eftaxes() const { return Find<TextField>(QStringLiteral("eftaxes")); }
+TextField* PreferredScreen::efprefdiv() const { return Find<TextField>(QStringLiteral("efprefdiv")); }
+TextField* PreferredScreen::efnumshares() const { return Find<TextField>(QStringLiteral("efnumshares")); }
+TextField* PreferredScreen::eftotal() const { return Find<TextField>(QStringLiteral("eftotal")); }
+Label* PreferredScreen::StaticText4() const { return Find<Label>(QStringLiteral("StaticText4")); }
+Label* PreferredScreen::StaticText5() const { return Find<Label>(QStringLiteral("StaticText5")); }
+Label* PreferredScreen::StaticText6() const { return Find<Label>(QStringLiteral("StaticText6")); }
+Label* PreferredScreen::StaticText7() const { return Find<Label>(QStringLiteral("StaticText7")); }
+Label* PreferredScreen::StaticText8() const { return Find<Label>(QStringLiteral("StaticText8")); }
+Label* PreferredScreen::StaticText9() const { return Find<Label>(QStringLiteral("StaticText9")); }
+TextField* PreferredScreen::efEarnings() const { return Find<TextField>(QStringLiteral("efEarnings")); }
+TextField* PreferredScreen::eftaxrate() const { return Find<TextField>(QStringLiteral("eftaxrate")); }
+Label* PreferredScreen::StaticText10() const { return Find<Label>(QStringLiteral("StaticText10")); }
+
+void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
+    if (TextField* f = efsales()) f->SetText(s.sales);
+    if (TextField* f = efexpenses()) f->SetText(s.expenses);
+    if (TextField* f = eftaxes()) f->SetText(s.taxes);
+    if (TextField* f = efprefdiv()) f->SetText(s.prefDiv);
+    if (TextField* f = efnumshares()) f->SetText(s.numShares);
+    if (TextField* f = eftaxrate()) f->SetText(s.taxRate);
+    if (TextField* f = efEarnings()) f->SetText(s.earnings);
+    Income = s.income;
+    if (TextField* f = eftotal()) f->SetText(s.total);
+}
+
+void PreferredScreen::ShowModal() {
+    QPointer<PreferredScreen> self(this);
+    if (modalHook()) {
+        modalHook()(*this);
+        return;
+    }
+    QEventLoop loop;
+    m_quit = [&loop] { loop.quit(); };
+    show();
+    raise();
+    activateWindow();
+    loop.exec();
+    if (self) m_quit = nullptr;
+}
+
+void PreferredScreen::Recompute() {
+    const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
+                                                      ValueOf(efprefdiv()), ValueOf(efnumshares()));
+    if (TextField* f = efEarnings()) f->SetText(Str(t.earnings));
+    if (TextField* f = eftotal()) f->SetText(Str(t.total));
+}
+
+void PreferredScreen::efsales_LostFocus(TextField* sender) {
+    Reformat(sender);
+    Recompute();
+}
+void PreferredScreen::efexpenses_LostFocus(TextField* sender) {
+    Reformat(sender);
+    Recompute();
+}
+void PreferredScreen::eftaxes_LostFocus(TextField* sender) {
+    Reformat(sender);
+    Recompute();
+}
+void PreferredScreen::efprefdiv_LostFocus(TextField* sender) {
+    Reformat(sender);
+    Recompute();
+}
+
+// The share count enters the Total as typed; only then is it shown with two decimals.
+void PreferredScreen::efnumshares_LostFocus(TextField* sender) {
+    const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
+                                                      ValueOf(efprefdiv()), ValueOf(sender));
+    if (TextField* f = eftotal()) f->SetText(Str(t.total));
+    Reformat(sender);
+}
+
+void PreferredScreen::eftaxrate_LostFocus(TextField* sender) {
+    if (TextField* f = eftaxes()) f->SetText(ev::Fmt(Income * (Val(sender->Text()) / 100), QStringLiteral("-#.00")));
+    Recompute();
+}
+
+// The Total always shows two decimals; setting the text it already has raises nothing.
+void PreferredScreen::eftotal_TextChange(TextField* sender) { Reformat(sender); }
+
+bool PreferredScreen::eftotal_KeyDown(TextField*, const QString&) { return false; }
+
+void PreferredScreen::efEarnings_Open(TextField* sender) {
+    sender->SetText(ev::Fmt(ev::PreferredTotals(0, 0, 0, 0, 0).earnings, QStringLiteral("-#.00")));
+}
+
+void PreferredScreen::PushButton1_Action(PushButton*) { Dismiss(); }
+
+void PreferredScreen::PushButton2_Action(PushButton*) {
+    ssWindow* t = target;
+    if (t) {
+        const double total = ValueOf(eftotal());
+        if (TextField* f = t->efProjEPS()) f->SetText(ev::Fmt(total, QStringLiteral("-#.00")));
+        if (t->lastepsplotted != 0) {
+            // No rate without a real root (a Total and base of opposite signs): the growth
+            // field and line 126 keep what they hold.
+            if (const auto g = ev::GrowthToReach(total, t->lastepsplotted, t->lastyearnumplotted)) {
+                if (TextField* f = t->EstEPSGrowth()) f->SetText(ev::Fmt(*g, QStringLiteral("-#.00")));
+                if (t->ssgdata.size() > 126)
+                    t->ssgdata[126] = ev::LineFmt(float(*g / 100), QStringLiteral("-#.00"));
+            }
+        }
+        t->highepschange = true;
+        if (TextField* f = t->efProjEPS()) f->SetTextColor(QColor(0xFF, 0x00, 0x00));
+        t->CompleteSection3();
+        t->PreferredProcedure();
+        const float rate = t->GetPrefRate();
+        if (Label* l = t->stPrefGrowthRate())
+            l->SetText(ev::PrefRateText(std::isfinite(rate) ? std::optional<float>(rate) : std::nullopt, false));
+        if (TabPanel* tp = t->TabPanel1(); tp && tp->Value() == 1) t->GraphData();
+    }
+    Dismiss();
+}
+
+void PreferredScreen::Dismiss() {
+    if (m_quit) m_quit();
+    m_quit = nullptr;
+    if (shared() == this) shared() = nullptr;
+    close();
+}

@@ -1,0 +1,878 @@
+// Sections 2 to 5 of the SSG on the Analysis page: the window side. The figures come from
+// the plain functions of evaluation/; this file reads the controls and lines they need,
+// writes their results back, and handles the page's grids, entry fields and menu items.
+
+#include "analysis/ssWindow.h"
+
+#include "analysis/PreferredScreen.h"
+#include "app/Menus.h"
+#include "charts/SSGgraph.h"
+#include "evaluation/Preferred.h"
+#include "evaluation/Section2.h"
+#include "evaluation/Section3.h"
+#include "evaluation/Section45.h"
+#include "framework/Controls.h"
+#include "framework/ListBox.h"
+#include "framework/Values.h"
+
+#include <QButtonGroup>
+#include <QCursor>
+#include <QGuiApplication>
+#include <cmath>
+#include <limits>
+
+namespace ev = evaluation;
+
+namespace {
+
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlack(0x00, 0x00, 0x00);
+
+bool IsCommitKey(const QString& key) { return key == QLatin1String("\r") || key == QString(QChar(3)); }
+bool IsTabKey(const QString& key) { return key == QLatin1String("\t"); }
+
+QString TextOf(const TextField* f) { return f ? f->Text() : QString(); }
+QString TextOf(const Label* l) { return l ? l->Text() : QString(); }
+void SetTextOf(TextField* f, const QString& t) { if (f) f->SetText(t); }
+void SetTextOf(Label* l, const QString& t) { if (l) l->SetText(t); }
+void SetColourOf(TextField* f, const QColor& c) { if (f) f->SetTextColor(c); }
+void SetColourOf(Label* l, const QColor& c) { if (l) l->SetTextColor(c); }
+
+void SetLine(QStringList& lines, int i, const QString& v) {
+    if (i >= 0 && i < lines.size()) lines[i] = v;
+}
+
+// The application's pointer, set for the whole application until it is set again: the
+// arrow gives every widget its own pointer back.
+enum class Pointer { Arrow, IBeam, Click };
+void SetPointer(Pointer p) {
+    if (p == Pointer::Arrow) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor c(p == Pointer::IBeam ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(c);
+    else
+        QGuiApplication::setOverrideCursor(c);
+}
+
+ev::OmitFlags OmitFlagsOf(const ssWindow* w) { return ev::ToOmitFlags(w->DontPlot); }
+
+// The section 3 grid as the plain functions see it: texts, exclusion marks and italics.
+ev::Section3Grid ReadGrid(const ssWindow* w) {
+    ev::Section3Grid g;
+    ListBox* lb = w->ssGrid();
+    if (!lb) return g;
+    for (int r = 0; r < 5 && r < lb->ListCount(); ++r) {
+        for (int c = 0; c < 9; ++c) {
+            g.cell[r][c] = lb->Cell(r, c);
+            g.italic[r][c] = w->ssGridItalic(r, c);
+        }
+        g.excluded[r][0] = w->ssGridMarked(r, ev::ColPEHigh);
+        g.excluded[r][1] = w->ssGridMarked(r, ev::ColPELow);
+    }
+    return g;
+}
+
+void WriteGrid(ssWindow* w, const ev::Section3Grid& g) {
+    ListBox* lb = w->ssGrid();
+    if (!lb) return;
+    for (int r = 0; r < 5 && r < lb->ListCount(); ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (lb->Cell(r, c) != g.cell[r][c]) lb->SetCell(r, c, g.cell[r][c]);
+            w->SetssGridItalic(r, c, g.italic[r][c]);
+        }
+        w->SetssGridMarked(r, ev::ColPEHigh, g.excluded[r][0]);
+        w->SetssGridMarked(r, ev::ColPELow, g.excluded[r][1]);
+    }
+    lb->viewport()->update();
+}
+
+// AveHighPE / AveLowPe results into the average row and the section 4 field. The flag is
+// cleared first when all five values count, so the field's change handling sees it.
+void ApplyPEAverage(ssWindow* w, bool high, const ev::PEAverage& a) {
+    if (a.allCounted) (high ? w->highpechange : w->lowpechange) = false;
+    SetTextOf(high ? w->stAveHighPE() : w->stAveLowPE(), a.label);
+    SetTextOf(high ? w->efAveHighPE() : w->efAveLowPE(), a.field);
+}
+
+QString Fmt(double v, const char* mask) { return ev::Fmt(v, QString::fromLatin1(mask)); }
+
+void ShowWeightedAverages(ssWindow* w);
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Section 2: management evaluation
+
+void ssWindow::FillSection2() {
+    ListBox* lb = lbSection2();
+    if (!lb) return;
+    ev::Section2State previous;
+    for (int r = 0; r < 3 && r < lb->ListCount(); ++r)
+        for (int c = 0; c < 12; ++c)
+            previous.cells[r][c] = lb->Cell(r, c);
+    previous.trend = {Trend1, Trend2, Trend3};
+    previous.arrow = {salesarrow, capitalarrow, debtarrow};
+
+    const ev::Section2Result res = ev::FillSection2(ssgdata, OmitFlagsOf(this), previous);
+    if (res.headings)
+        for (int c = 0; c < 12 && c < res.headings->size(); ++c)
+            lb->SetHeading(c, res.headings->at(c));
+    for (int r = 0; r < 3 && r < lb->ListCount(); ++r) {
+        for (int c = 0; c < 12; ++c)
+            if (lb->Cell(r, c) != res.state.cells[r][c]) lb->SetCell(r, c, res.state.cells[r][c]);
+        lb->SetCellAlignment(r, 10, 2);
+        lb->SetCellAlignment(r, 11, 2);
+    }
+    Trend1 = res.state.trend[0];
+    Trend2 = res.state.trend[1];
+    Trend3 = res.state.trend[2];
+    salesarrow = res.state.arrow[0];
+    capitalarrow = res.state.arrow[1];
+    debtarrow = res.state.arrow[2];
+    if (res.susGrowth) SetTextOf(stSusGrowth(), *res.susGrowth);
+}
+
+// ---------------------------------------------------------------------------------------
+// Section 3: price-earnings history and its averages
+
+void ssWindow::AveHighPE() {
+    ApplyPEAverage(this, true, ev::AveHighPE(ReadGrid(this), ssgdata.value(111)));
+}
+
+void ssWindow::AveLowPe() {
+    ApplyPEAverage(this, false, ev::AveLowPe(ReadGrid(this), ssgdata.value(112)));
+}
+
+void ssWindow::AvePEratio() {
+    const ev::PERatio p = ev::AvePEratio(TextOf(stAveHighPE()), TextOf(stAveLowPE()));
+    SetTextOf(stAvePE(), p.label);
+    SetLine(ssgdata, 132, p.line132);
+    CompleteSection3();
+}
+
+void ssWindow::CalculateRV() {
+    std::array<QString, 4> q;
+    if (ListBox* lb = lbQTRdata())
+        for (int i = 0; i < 4; ++i) q[i] = lb->Cell(i + 1, 2);
+    const auto rv = ev::CalculateRV(TextOf(efCurrentPrice()), q, TextOf(stAvePE()));
+    if (!rv) return;
+    SetTextOf(stCurrentPE(), rv->currentPE);
+    SetTextOf(stCurrentRatio(), rv->currentRatio);
+    SetTextOf(stRelValue(), rv->relValue);
+}
+
+void ssWindow::FillSection3() {
+    ev::Section3Fields f;
+    f.yearHigh = TextOf(efYearHigh());
+    f.yearLow = TextOf(efYearLow());
+    f.aveHighPELabel = TextOf(stAveHighPE());
+    f.aveLowPELabel = TextOf(stAveLowPE());
+    f.aveLowPEField = TextOf(efAveLowPE());
+    f.projEPSField = TextOf(efProjEPS());
+    if (ListBox* a = lbAnnualData()) f.latestDividendCell = a->Cell(9, 4);
+
+    const ev::Section3Result r = ev::FillSection3(ssgdata, OmitFlagsOf(this), ReadGrid(this), f);
+    WriteGrid(this, r.grid);
+    if (r.high) ApplyPEAverage(this, true, *r.high);
+    if (r.low) ApplyPEAverage(this, false, *r.low);
+
+    SetTextOf(efSevereLow(), r.severeLow);
+    SetTextOf(stTotalLow(), r.totalLow);
+    SetTextOf(stTotalHigh(), r.totalHigh);
+    SetTextOf(stAveLowPrice(), r.aveLowPrice);
+    SetTextOf(stAveHighPrice(), r.aveHighPrice);
+    SetTextOf(stAvePayout(), r.avePayout);
+    SetTextOf(efAvePayout(), r.avePayoutField);
+    if (r.userPayout)
+        for (Label* l : {st5YrYield(), stAveYield(), stAveYield1()}) SetColourOf(l, kRed);
+
+    // The average P/E, which recomputes sections 4 and 5 from the payout just set.
+    SetTextOf(stAvePE(), r.avePE.label);
+    SetLine(ssgdata, 132, r.avePE.line132);
+    CompleteSection3();
+
+    SetTextOf(efAveLowPrice(), r.aveLowPriceField);
+    if (r.aveLowPEFromLabel) {
+        SetTextOf(efAveLowPE(), *r.aveLowPEFromLabel);
+        SetLine(ssgdata, 112, r.aveLowPELine112);
+        lowpechange = false;
+    }
+    SetTextOf(efLowEPS(), r.lowEPS);
+    if (r.userLowEPS) lowepschange = true;
+    if (r.divSupport) SetTextOf(efDivSupport(), *r.divSupport);
+    SetTextOf(efPriceVariant(), r.priceVariant);
+    // An empty field (a document just loaded, before the page has shown its projection)
+    // must not wipe the projected EPS the document holds.
+    if (!TextOf(efProjEPS()).isEmpty()) SetLine(ssgdata, 150, TextOf(efProjEPS()));
+
+    // A window in weighted mode keeps showing weighted averages after a refill.
+    if (WeightedPEmode) ShowWeightedAverages(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Sections 4 and 5: forecast prices, zoning, yields and returns
+
+void ssWindow::CompleteSection3() {
+    ev::Section45Inputs in;
+    in.currentPrice = TextOf(efCurrentPrice());
+    in.yearHigh = TextOf(efYearHigh());
+    in.yearLow = TextOf(efYearLow());
+    in.aveHighPE = TextOf(efAveHighPE());
+    in.projEPS = TextOf(efProjEPS());
+    in.highPrice = TextOf(efHighPrice());
+    in.aveLowPE = TextOf(efAveLowPE());
+    in.lowEPS = TextOf(efLowEPS());
+    in.lowPrice = TextOf(efLowPrice());
+    in.zoningType = ZoningType;
+    in.estEPSGrowth = TextOf(EstEPSGrowth());
+    in.avePayoutField = TextOf(efAvePayout());
+    in.avePayoutLabel = TextOf(stAvePayout());
+    in.avePELabel = TextOf(stAvePE());
+    in.currentPELabel = TextOf(stCurrentPE());
+    if (ListBox* q = lbQTRdata())
+        for (int i = 0; i < 4; ++i) in.quarterEPS[i] = q->Cell(i + 1, 2);
+    in.dontPlot = OmitFlagsOf(this);
+    if (ThePlot) in.eYvalue = ThePlot->eYvalue;
+    in.pr5YrYield = pr5YrYield;
+
+    const ev::Section45Result r = ev::CompleteSection3(ssgdata, in);
+
+    SetTextOf(stPresentPrice(), r.presentPrice);
+    SetTextOf(st52weekHigh(), r.yearHighLabel);
+    SetTextOf(st52WeekLow(), r.yearLowLabel);
+    // A new forecast high price runs the field's change handling: line 151 and one nested
+    // recomputation, which sets the same text and so ends there.
+    SetTextOf(efHighPrice(), r.highPrice);
+    SetTextOf(efCalcLow(), r.calcLow);
+
+    if (r.zones) {
+        const ev::Zones& z = *r.zones;
+        zoning = z.zoning;
+        BuyZone = z.buyZone;
+        HoldZone = z.holdZone;
+        SetTextOf(stzoning(), z.zoningText);
+        SetTextOf(stBuyZone(), z.buy);
+        SetTextOf(stHoldZone(), z.hold);
+        SetTextOf(stSellZone(), z.sell);
+        SetTextOf(stHighPrice(), z.highPrice);
+        SetTextOf(stCurrentPrice(), z.currentPrice);
+        SetTextOf(stCurrentPrice2(), z.currentPrice);
+        SetTextOf(stLowPrice(), z.lowPrice);
+        SetTextOf(stUpDown(), z.upDown);
+        SetLine(ssgdata, 133, z.line133);
+        SetTextOf(stRecommendation(), z.recommendation);
+    }
+
+    if (r.fiveYrYield) SetTextOf(st5YrYield(), *r.fiveYrYield);
+    pr5YrYield = r.pr5YrYield;
+    SetTextOf(stPriceTarget(), r.priceTarget);
+    SetTextOf(stAveTotReturn(), r.aveTotReturn);
+    SetTextOf(stAveYield(), r.aveYield);
+    if (!r.currentYield.isEmpty()) SetTextOf(stCurrentYield(), r.currentYield);
+    if (r.line354) SetLine(ssgdata, 354, *r.line354);
+    SetTextOf(stAveYield1(), r.aveYield1);
+    SetTextOf(stAppreciation(), r.appreciation);
+    SetTextOf(stReturn(), r.returnText);
+    SetLine(ssgdata, 197, r.line197);
+    SetTextOf(stAveReturn(), r.aveReturn);
+    SetTextOf(stPAR(), r.par);
+    if (r.projRatio) SetTextOf(stprojratio(), *r.projRatio);
+    if (r.projRV) SetTextOf(stProjRV(), *r.projRV);
+    if (r.line92) SetLine(ssgdata, 92, *r.line92);
+    if (r.lowPriceField) SetTextOf(efLowPrice(), *r.lowPriceField);
+    if (r.peg) SetTextOf(stPEG(), *r.peg);
+    if (r.projPeg) SetTextOf(stProjPEG(), *r.projPeg);
+    if (r.rv) {
+        SetTextOf(stCurrentPE(), r.rv->currentPE);
+        SetTextOf(stCurrentRatio(), r.rv->currentRatio);
+        SetTextOf(stRelValue(), r.rv->relValue);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The preferred procedure
+
+void ssWindow::PreferredProcedure() {
+    ev::PreferredInputs in;
+    in.commonAuth = TextOf(efCommonAuth());
+    in.commonIssued = TextOf(efCommonIssued());
+    in.prefDiv = TextOf(efPrefDiv());
+    in.projSales = ProjSales;
+    in.dontPlot = OmitFlagsOf(this);
+    if (ListBox* a = lbAnnualData())
+        for (int r = 0; r < 10; ++r) in.taxCells[r] = a->Cell(r, 8);
+    if (ListBox* s = lbSection2()) in.marginCell = s->Cell(0, 10);
+
+    const auto r = ev::PreferredProcedure(in);
+    if (!r) return;
+    Prefyears = r->prefyears;
+    if (r->preferred) preferred = *r->preferred;
+    if (Label* l = stpreferred()) {
+        l->SetText(r->label);
+        l->SetVisible(true);
+    }
+    SetLine(ssgdata, 140, r->line140);
+    PreferredScreen::Shared()->Fill(r->sheet);
+}
+
+// NaN when no rate exists (a base of 0, a negative ratio): its text is then "NMF".
+float ssWindow::GetPrefRate() {
+    QList<double> eps;
+    if (ThePlot) eps = ThePlot->eYvalue;
+    const ev::PrefRate r = ev::GetPrefRate(ProjectionType, numQtrs, QTRdata, OmitFlagsOf(this), eps,
+                                           preferred, Prefyears);
+    lastyearnumplotted = r.lastyearnumplotted;
+    if (r.lastepsplotted) lastepsplotted = *r.lastepsplotted;
+    return r.rate ? *r.rate : std::numeric_limits<float>::quiet_NaN();
+}
+
+void ssWindow::OpenPreferredScreen() {
+    PreferredScreen* d = PreferredScreen::Shared();
+    d->target = this;
+    d->ShowModal();
+    PreferredProcedure();
+}
+
+namespace {
+// The EPS-weighted averages into the average row, the section 4 fields and lines 111, 112
+// and 132, in red with the "(w)" marks; a column without any weighted value shows its
+// plain average in black.
+void ShowWeightedAverages(ssWindow* w) {
+    const ev::WeightedPE wp = ev::WeightedPEAverages(w->ssgdata, OmitFlagsOf(w), ReadGrid(w));
+    w->highpechange = true;
+    w->lowpechange = true;
+    SetTextOf(w->stAveLowPE(), wp.lowLabel);
+    SetColourOf(w->stAveLowPE(), wp.lowWeighted ? kRed : kBlack);
+    SetTextOf(w->stAveHighPE(), wp.highLabel);
+    SetColourOf(w->stAveHighPE(), wp.highWeighted ? kRed : kBlack);
+    SetColourOf(w->efAveHighPE(), kRed);
+    SetColourOf(w->efAveLowPE(), kRed);
+    if (Label* l = w->w1()) l->SetVisible(wp.highWeighted);
+    if (Label* l = w->w2()) l->SetVisible(wp.lowWeighted);
+    SetTextOf(w->stAvePE(), wp.avePE);
+    SetLine(w->ssgdata, 132, wp.line132);
+    SetTextOf(w->efAveHighPE(), TextOf(w->stAveHighPE()));
+    SetTextOf(w->efAveLowPE(), TextOf(w->stAveLowPE()));
+    w->highpechange = true;
+    w->lowpechange = true;
+    SetLine(w->ssgdata, 111, TextOf(w->stAveHighPE()));
+    SetLine(w->ssgdata, 112, TextOf(w->stAveLowPE()));
+    SetTextOf(w->efHighPrice(), Fmt(Val(TextOf(w->efAveHighPE())) * Val(TextOf(w->efProjEPS())), "#.0"));
+    SetTextOf(w->efCalcLow(), Fmt(Val(TextOf(w->efAveLowPE())) * Val(TextOf(w->efLowEPS())), "#.00"));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The Analysis menu
+
+void ssWindow::ShowEvaluationCaptions() {
+    if (MenuItem* m = DataZoning())
+        m->SetText(ev::ZoningFromPref(ZoningType).menuCaption);
+    if (MenuItem* m = WeightedEPS())
+        m->SetText(WeightedPEmode ? QStringLiteral("Standard EPS Weights") : QStringLiteral("Weighted Average EPS"));
+}
+
+bool ssWindow::_DataZoning_Action() {
+    const ev::ZoningRule z = ev::ToggleZoning(ZoningType);
+    ZoningType = z.type;
+    if (MenuItem* m = DataZoning()) m->SetText(z.menuCaption);
+    SetTextOf(stZoningType(), z.label);
+    CompleteSection3();
+    return false;
+}
+
+// The weighting is this window's own: the choice reads the window's mode, not the shared
+// menu's caption, which only shows the front window's mode.
+bool ssWindow::_WeightedEPS_Action() {
+    if (!WeightedPEmode) {
+        WeightedPEmode = true;
+        ShowWeightedAverages(this);
+    } else {
+        WeightedPEmode = false;
+        if (Label* l = w1()) l->SetVisible(false);
+        if (Label* l = w2()) l->SetVisible(false);
+        highpechange = false;
+        lowpechange = false;
+        // The plain averages replace what the fields and lines held.
+        SetLine(ssgdata, 111, QString());
+        SetLine(ssgdata, 112, QString());
+        FillSection3();
+        SetTextOf(efAveHighPE(), TextOf(stAveHighPE()));
+        SetTextOf(efAveLowPE(), TextOf(stAveLowPE()));
+        SetLine(ssgdata, 111, TextOf(stAveHighPE()));
+        SetLine(ssgdata, 112, TextOf(stAveLowPE()));
+        SetColourOf(stAveLowPE(), kBlack);
+        SetColourOf(stAveHighPE(), kBlack);
+        SetColourOf(efAveHighPE(), kBlack);
+        SetColourOf(efAveLowPE(), kBlack);
+        SetTextOf(efHighPrice(), Fmt(Val(TextOf(efAveHighPE())) * Val(TextOf(efProjEPS())), "#.0"));
+        SetTextOf(efCalcLow(), Fmt(Val(TextOf(efAveLowPE())) * Val(TextOf(efLowEPS())), "#.00"));
+    }
+    ShowEvaluationCaptions();
+    update();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Section 3 grid
+
+void ssWindow::ssGrid_Open(ListBox* sender) {
+    if (sender->Height() / 7 > 0) sender->SetDefaultRowHeight(sender->Height() / 7);
+    sender->SetColumnAlignment(0, 2);
+    for (int c = 1; c < 9; ++c) sender->SetColumnAlignment(c, 4);
+    // The shared Analysis menu shows the zoning and weighting of the window in front.
+    connect(this, &Window::windowActivated, this, [this] { ShowEvaluationCaptions(); });
+}
+
+bool ssWindow::ssGrid_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+void ssWindow::ssGrid_CellTextChange(ListBox*, int, int) { MarkChanged(); }
+void ssWindow::ssGrid_MouseEnter(ListBox*) { mousegrid = true; }
+
+void ssWindow::ssGrid_MouseExit(ListBox*) {
+    mousegrid = false;
+    SetPointer(Pointer::Arrow);
+}
+
+void ssWindow::ssGrid_MouseMove(ListBox* sender, int x, int y) {
+    if (!mousegrid) return;
+    const double W = sender->Width(), H = sender->Height();
+    const bool column = (0 < x && x < 0.11127 * W) || (0.44089 * W < x && x < 0.66203 * W);
+    SetPointer(column && 0.12 * H < y && y < 0.96 * H ? Pointer::Click : Pointer::Arrow);
+}
+
+bool ssWindow::ssGrid_CellClick(ListBox* sender, int row, int column, int, int) {
+    if (row < 0 || row > 4) return true;
+    if (column == ev::ColYear) {
+        const bool omit = !DontPlot.value(row + 6);
+        DontPlot[row + 6] = omit;
+        highpechange = omit;
+        lowpechange = omit;
+        SetssGridMarked(row, ev::ColPEHigh, omit);
+        SetssGridMarked(row, ev::ColPELow, omit);
+        for (int c = 0; c < 9; ++c) SetssGridItalic(row, c, omit);
+        SetLine(ssgdata, 119 + row, omit ? QStringLiteral("1") : QStringLiteral("0"));
+        MarkChanged();
+        FillSection2();
+        FillSection3();
+        CompleteSection3();
+        SetTextOf(efAveLowPE(), TextOf(stAveLowPE()));
+        SetTextOf(efAveHighPE(), TextOf(stAveHighPE()));
+    } else if (column == ev::ColPEHigh || column == ev::ColPELow) {
+        const bool high = column == ev::ColPEHigh;
+        bool& flag = high ? highpechange : lowpechange;
+        flag = true;
+        if (ssGridMarked(row, column)) {
+            SetssGridMarked(row, column, false);
+            SetssGridItalic(row, column, false);
+        } else {
+            SetssGridMarked(row, column, true);
+            SetssGridItalic(row, column, true);
+            MarkChanged();
+        }
+        const ev::PEAverage a = ev::AveragePE(ReadGrid(this), column);
+        if (a.allCounted) flag = false;
+        // The label first: the field then equals it, so the computed average is not kept
+        // in line 111/112 as if the user had typed it.
+        SetTextOf(high ? stAveHighPE() : stAveLowPE(), a.label);
+        SetTextOf(high ? efAveHighPE() : efAveLowPE(), a.label);
+        const ev::PERatio p = ev::AvePEratio(TextOf(stAveHighPE()), TextOf(stAveLowPE()));
+        SetTextOf(stAvePE(), p.label);
+        SetLine(ssgdata, 132, p.line132);
+    }
+    CompleteSection3();
+    sender->viewport()->update();
+    update();
+    SetLine(ssgdata, 252, ev::PEExclusionLine(ReadGrid(this)));
+    return true;
+}
+
+// Draws the cell's text itself: the colour says what departs from the plain figures, the
+// italics what is left out, and numbers line up on their decimal point.
+bool ssWindow::ssGrid_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int, int y) {
+    const QString text = sender->Cell(row, column);
+    QColor colour = sender->CellTextColor(row, column);
+    if (text == QLatin1String("NMF")) colour = kRed;
+    if (DontPlot.value(row + 6)) colour = kRed;
+    if (column == ev::ColPEHigh) colour = ssGridMarked(row, column) ? kRed : kBlack;
+    if (column == ev::ColPELow) {
+        if (ssGridMarked(row, column)) {
+            colour = kRed;
+            SetColourOf(efAveLowPE(), kRed);
+        } else {
+            colour = kBlack;
+        }
+    }
+    if (text.isEmpty()) return true;
+    g.SetForeColor(colour);
+    g.SetItalic(ssGridItalic(row, column));
+    const double width = g.StringWidth(text);
+    double x;
+    if (column == ev::ColYear || text == QLatin1String("NMF") || text.trimmed().isEmpty()) {
+        x = (g.Width() - width) / 2;
+    } else {
+        // The decimal point 40 pixels left of the cell's right edge.
+        const int point = text.indexOf(QLatin1Char('.'));
+        const double whole = g.StringWidth(point < 0 ? text : text.left(point));
+        x = std::max(2.0, g.Width() - 3 - 40 - whole);
+    }
+    g.DrawString(text, x, y);
+    return true;
+}
+
+bool ssWindow::ssGrid_CellBackgroundPaint(ListBox*, Graphics&, int, int) { return false; }
+
+// The strip under the grid: totals, averages, and the average and current P/E.
+void ssWindow::Canvas7_Paint(Canvas*, Graphics& g) {
+    const int W = g.Width(), H = g.Height();
+    const int h = H / 3, w = int(W / 9.01), half = W / 2;
+    g.SetForeColor(0xEDF3FEu);
+    g.FillRect(0, 0, W, H);
+    g.SetForeColor(0xF6FFA3u);
+    g.FillRect(w, h, w, h);
+    g.FillRect(2 * w, h, w, h);
+    g.FillRect(7 * w, h, w, h);
+    g.FillRect(4 * w, h, 2 * w, h);
+    g.SetForeColor(0x000000u);
+    g.DrawRect(0, 0, W, H);
+    g.DrawLine(0, h, W, h);
+    g.DrawLine(0, 2 * h, W, 2 * h);
+    g.DrawLine(half, 2 * h, half, H);
+    for (int k = 1; k <= 8; ++k) g.DrawLine(k * w, 0, k * w, 2 * h);
+}
+
+// ---------------------------------------------------------------------------------------
+// Section 2 grid
+
+void ssWindow::lbSection2_Open(ListBox* sender) {
+    if (sender->Height() / 4 > 0) sender->SetDefaultRowHeight(sender->Height() / 4);
+}
+
+void ssWindow::lbSection2_MouseEnter(ListBox*) { mousegrid = true; }
+
+void ssWindow::lbSection2_MouseExit(ListBox*) {
+    mousegrid = false;
+    SetPointer(Pointer::Arrow);
+}
+
+void ssWindow::lbSection2_MouseMove(ListBox* sender, int x, int y) {
+    SetPointer(x < int(sender->Width() * 0.822) && y < 17 ? Pointer::Click : Pointer::Arrow);
+}
+
+bool ssWindow::lbSection2_CellBackgroundPaint(ListBox*, Graphics& g, int, int column) {
+    g.SetForeColor(column >= 5 && column <= 9 ? 0xEDF3FEu : 0xFFFFFFu);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+bool ssWindow::lbSection2_CellClick(ListBox*, int, int, int, int) { return true; }
+
+bool ssWindow::lbSection2_SortColumn(ListBox* sender, int column) {
+    if (column >= 0 && column < 10) {
+        const bool omit = !DontPlot.value(column + 1);
+        DontPlot[column + 1] = omit;
+        highpechange = omit;
+        lowpechange = omit;
+        if (column > 4) {
+            SetssGridMarked(column - 5, ev::ColPEHigh, omit);
+            SetssGridMarked(column - 5, ev::ColPELow, omit);
+            for (int c = 0; c < 9; ++c) SetssGridItalic(column - 5, c, omit);
+        }
+        FillSection2();
+        FillSection3();
+        CompleteSection3();
+        SetTextOf(efAveLowPE(), TextOf(stAveLowPE()));
+        SetTextOf(efAveHighPE(), TextOf(stAveHighPE()));
+    }
+    sender->SetSortedColumn(-1);
+    update();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Low-price entry fields
+
+void ssWindow::efAveLowPE_Open(TextField* sender) {
+    const QString line = ssgdata.value(112);
+    if (line != TextOf(stAveLowPE())) {
+        sender->SetText(Fmt(Val(line), "-#.0"));
+        sender->SetTextColor(kRed);
+        lowpechange = true;
+    } else {
+        sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
+        sender->SetTextColor(kBlack);
+        lowpechange = false;
+    }
+}
+
+void ssWindow::efAveLowPE_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
+void ssWindow::efAveLowPE_MouseExit(TextField*) { SetPointer(Pointer::Arrow); }
+
+bool ssWindow::efAveLowPE_MouseDown(TextField*, int, int) {
+    SetPointer(Pointer::IBeam);
+    lowpechange = true;
+    return false;
+}
+
+// A text equal to the computed average empties line 112: the computed average is in use.
+void ssWindow::efAveLowPE_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    sender->SetTextColor(lowpechange ? kRed : kBlack);
+    SetLine(ssgdata, 112, sender->Text() != TextOf(stAveLowPE()) ? sender->Text() : QString());
+}
+
+void ssWindow::efAveLowPE_LostFocus(TextField* sender) {
+    sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
+    if (sender->Text() != TextOf(stAveLowPE())) SetLine(ssgdata, 112, sender->Text());
+    CompleteSection3();
+}
+
+bool ssWindow::efAveLowPE_KeyDown(TextField* sender, const QString& key) {
+    if (IsCommitKey(key)) {
+        sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
+        if (sender->Text() != TextOf(stAveLowPE())) SetLine(ssgdata, 112, sender->Text());
+        CompleteSection3();
+    } else if (!IsTabKey(key)) {
+        lowpechange = true;
+    }
+    return false;
+}
+
+void ssWindow::efLowEPS_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
+void ssWindow::efLowEPS_MouseExit(TextField*) { SetPointer(Pointer::Arrow); }
+
+bool ssWindow::efLowEPS_MouseDown(TextField*, int, int) {
+    SetPointer(Pointer::IBeam);
+    return false;
+}
+
+void ssWindow::efLowEPS_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    if (sender->Text() != Fmt(ev::LineValue(ssgdata, 80), "#.00")) lowepschange = true;
+    sender->SetTextColor(lowepschange ? kRed : kBlack);
+}
+
+// Every commit stores the figure and recomputes, also when it equals the latest EPS, so
+// that line 124 and sections 4 and 5 always follow what the field shows.
+void ssWindow::efLowEPS_LostFocus(TextField* sender) {
+    sender->SetText(Fmt(Val(sender->Text()), "-#.00"));
+    SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
+    CompleteSection3();
+}
+
+bool ssWindow::efLowEPS_KeyDown(TextField* sender, const QString& key) {
+    if (!IsCommitKey(key) && !IsTabKey(key)) lowepschange = true;
+    if (IsCommitKey(key)) {
+        sender->SetText(Fmt(Val(sender->Text()), "-#.000"));
+        SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
+        CompleteSection3();
+    }
+    return false;
+}
+
+void ssWindow::efCalcLow_TextChange(TextField* sender) {
+    SetLine(ssgdata, 145, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+}
+
+void ssWindow::efLowPrice_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
+void ssWindow::efLowPrice_MouseExit(TextField*) { SetPointer(Pointer::Arrow); }
+
+bool ssWindow::efLowPrice_MouseDown(TextField*, int, int) {
+    SetPointer(Pointer::IBeam);
+    return false;
+}
+
+void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
+
+void ssWindow::efLowPrice_LostFocus(TextField* sender) {
+    sender->SetText(Fmt(Val(sender->Text()), "#.0"));
+    SetLine(ssgdata, 110, sender->Text());
+    CompleteSection3();
+}
+
+bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
+    if (IsCommitKey(key)) {
+        sender->SetText(Fmt(Val(sender->Text()), "#.0"));
+        SetLine(ssgdata, 110, sender->Text());
+        CompleteSection3();
+    }
+    if (IsTabKey(key)) {
+        if (TextField* next = efAveHighPE()) {
+            next->SetFocus();
+            next->SetSelStart(0);
+            next->SetSelLength(10);
+        }
+        return true;
+    }
+    // Turned off from code: no choice is made, so no Action runs.
+    for (int i = 1; i <= 5; ++i)
+        if (RadioButton* b = RadioButton1(i)) {
+            const QSignalBlocker quiet(b);
+            QButtonGroup* group = b->group();
+            const bool exclusive = group && group->exclusive();
+            if (group) group->setExclusive(false);
+            b->setChecked(false);
+            if (group) group->setExclusive(exclusive);
+        }
+    return false;
+}
+
+void ssWindow::RadioButton1_Action(RadioButton* sender) {
+    TextField* candidate = nullptr;
+    switch (sender->Index()) {
+    case 1: candidate = efCalcLow(); break;
+    case 2: candidate = efAveLowPrice(); break;
+    case 3: candidate = efSevereLow(); break;
+    case 4: candidate = efDivSupport(); break;
+    case 5: candidate = efPriceVariant(); break;
+    default: return;
+    }
+    SetTextOf(efLowPrice(), TextOf(candidate));
+    SetLine(ssgdata, 110, TextOf(efLowPrice()));
+    CompleteSection3();
+}
+
+// ---------------------------------------------------------------------------------------
+// High-price entry fields
+
+namespace {
+double HighProduct(const ssWindow* w) { return Val(TextOf(w->efAveHighPE())) * Val(TextOf(w->efProjEPS())); }
+} // namespace
+
+void ssWindow::efHighPrice_Open(TextField*) {}
+
+void ssWindow::efHighPrice_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    SetLine(ssgdata, 151, sender->Text());
+    CompleteSection3();
+}
+
+void ssWindow::efHighPrice_LostFocus(TextField* sender) {
+    sender->SetText(Fmt(HighProduct(this), "-#.0"));
+    SetLine(ssgdata, 151, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+}
+
+void ssWindow::efAveHighPE_Open(TextField*) {}
+
+void ssWindow::efAveHighPE_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
+void ssWindow::efAveHighPE_MouseExit(TextField*) { SetPointer(Pointer::Arrow); }
+
+bool ssWindow::efAveHighPE_MouseDown(TextField*, int, int) {
+    SetPointer(Pointer::IBeam);
+    return false;
+}
+
+// A text equal to the computed average empties line 111: the computed average is in use.
+void ssWindow::efAveHighPE_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    sender->SetTextColor(highpechange ? kRed : kBlack);
+    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+    SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
+}
+
+void ssWindow::efAveHighPE_LostFocus(TextField* sender) {
+    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+    const double P = Val(sender->Text());
+    if (sender->Text() != TextOf(stAveHighPE())) SetLine(ssgdata, 111, ev::LineFmt(P, QStringLiteral("-#.0")));
+    SetLine(ssgdata, 141, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
+    SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+    sender->SetText(Fmt(P, "-#.0"));
+    CompleteSection3();
+}
+
+bool ssWindow::efAveHighPE_KeyDown(TextField* sender, const QString& key) {
+    if (IsCommitKey(key)) {
+        sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
+        SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+        SetLine(ssgdata, 111, sender->Text());
+        SetLine(ssgdata, 150, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
+        SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+        CompleteSection3();
+    } else if (!IsTabKey(key)) {
+        highpechange = true;
+    }
+    return false;
+}
+
+void ssWindow::efProjEPS_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
+void ssWindow::efProjEPS_MouseExit(TextField*) { SetPointer(Pointer::Arrow); }
+
+bool ssWindow::efProjEPS_MouseDown(TextField*, int, int) {
+    SetPointer(Pointer::IBeam);
+    return false;
+}
+
+void ssWindow::efProjEPS_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    sender->SetTextColor(highepschange ? kRed : kBlack);
+}
+
+// A typed projected EPS becomes the EPS growth that carries the graph's last plotted EPS to
+// it; without a real growth (a negative ratio) the growth field and line 126 are left alone.
+void ssWindow::efProjEPS_LostFocus(TextField* sender) {
+    const double E = Val(sender->Text());
+    if (lastepsplotted == 0 || ev::LineValue(ssgdata, 141) == E) return;
+    if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
+        SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.0"));
+        SetLine(ssgdata, 126, Str(*g / 100));
+    }
+    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+    SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
+    SetLine(ssgdata, 141, ev::LineFmt(E, QStringLiteral("-#.00")));
+    SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+    sender->SetText(Fmt(E, "-#.0"));
+    CompleteSection3();
+}
+
+bool ssWindow::efProjEPS_KeyDown(TextField* sender, const QString& key) {
+    if (!IsCommitKey(key) && !IsTabKey(key)) highepschange = true;
+    if (IsCommitKey(key)) {
+        const double E = Val(sender->Text());
+        if (lastepsplotted != 0)
+            if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
+                SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));
+                SetLine(ssgdata, 126, ev::LineFmt(*g / 100, QStringLiteral("-#.00")));
+            }
+        sender->SetText(Fmt(E, "-#.00"));
+        SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+        SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
+        SetLine(ssgdata, 150, sender->Text());
+        SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+        CompleteSection3();
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The five-year yield line and the payout pop-over
+
+bool ssWindow::st5YrYield_MouseDown(Label*, int, int) {
+    OpenPayoutPopover();
+    return false;
+}
+
+void ssWindow::st5YrYield_MouseEnter(Label*) { SetPointer(Pointer::Click); }
+void ssWindow::st5YrYield_MouseExit(Label*) { SetPointer(Pointer::Arrow); }
+
+void ssWindow::CommitAvePayout(TextField* field) {
+    if (!field) return;
+    for (Control* c : std::initializer_list<Control*>{field, stAvePayoutLabel(), closewidgetcanvas()})
+        if (c) c->SetVisible(false);
+    if (Control* r = ControlByName(QStringLiteral("rectAvePayout"), -1, Qt::CaseInsensitive)) r->SetVisible(false);
+    const ev::PayoutCommit c = ev::CommitAvePayout(field->Text(), TextOf(stAvePayout()));
+    field->SetText(c.field);
+    for (Label* l : {st5YrYield(), stAveYield(), stAveYield1()}) SetColourOf(l, c.userPayout ? kRed : kBlack);
+    // The override is part of the document.
+    if (ssgdata.value(148) != c.line148) {
+        SetLine(ssgdata, 148, c.line148);
+        MarkChanged();
+    }
+    CompleteSection3();
+}

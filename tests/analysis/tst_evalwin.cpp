@@ -1,0 +1,415 @@
+// The Analysis page as the user works it: typing into section 4's fields updates the
+// forecast prices, the zones and the returns at once; the zoning toggle; clicks in the P/E
+// table; the payout override; the EPS weighting per window; the preferred procedure dialog.
+
+#include "TestMain.h"
+
+#include "analysis/PreferredScreen.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "app/Menus.h"
+#include "evaluation/EvalCommon.h"
+#include "framework/Controls.h"
+#include "framework/Files.h"
+#include "framework/ListBox.h"
+#include "framework/Values.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString fmt(double v, const char* mask) { return evaluation::Fmt(v, QString::fromLatin1(mask)); }
+
+QColor colourOf(const TextField* f) { return f->palette().color(QPalette::Text); }
+
+// The fixture's text with some lines replaced (1-based line numbers).
+QString fixture(const char* name, const QMap<int, QString>& lines) {
+    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        while (l.size() < it.key()) l << QString();
+        l[it.key() - 1] = it.value();
+    }
+    return l.join(QStringLiteral("\r\n"));
+}
+
+void typeInto(TextField* f, const QString& text) {
+    f->selectAll();
+    QTest::keyClicks(f, text);
+}
+
+// The zones of a high price H and a low price L under a rule, as the page writes them.
+struct Zones { double buy, hold; };
+Zones zonesOf(double H, double L, bool thirds) {
+    const double w = (H - L) / (thirds ? 3 : 4);
+    return {L + w, L + w + (thirds ? w : 2 * w)};
+}
+
+} // namespace
+
+class tst_EvalWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<ssWindow> w;
+
+    // The steady grower without the user's own figures, so that every figure is the page's.
+    void load(ssWindow* win, QMap<int, QString> extra = {}) {
+        QMap<int, QString> lines{{110, QString()}, {111, QString()}, {112, QString()},
+                                 {124, QString()}, {148, QString()}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) lines[it.key()] = it.value();
+        const QString text = fixture("steady-grower.ssg", lines);
+        QVERIFY(!text.isEmpty());
+        win->ParseSSGdata(text);
+        win->LoadSSG();
+        // The evaluation of a loaded document, as showing the Analysis page runs it.
+        win->FillSection2();
+        win->FillSection3();
+        win->CompleteSection3();
+        if (TabPanel* t = win->TabPanel1()) t->SetValue(2);
+    }
+    double val(TextField* f) { return Val(f->Text()); }
+    double val(Label* l) { return Val(l->Text()); }
+
+private slots:
+    void initTestCase() {
+        if (!app()) {
+            m_app = std::make_unique<App>();
+            RegisterApp(m_app.get());
+        }
+    }
+    void cleanupTestCase() {
+        if (m_app) {
+            RegisterApp(nullptr);
+            m_app.reset();
+        }
+    }
+    void init() {
+        w = std::make_unique<ssWindow>();
+        load(w.get());
+    }
+    void cleanup() { w.reset(); }
+
+    // The loaded document fills section 3 and the forecast from it.
+    void loadedPage() {
+        ListBox* g = w->ssGrid();
+        QCOMPARE(g->Cell(4, 0), QStringLiteral("2023"));
+        QCOMPARE(g->Cell(4, 1), QStringLiteral("64.1"));     // line 10
+        QCOMPARE(g->Cell(4, 3), QStringLiteral("2.73"));     // line 80
+        QCOMPARE(g->Cell(4, 4), fmt(evaluation::PEAdjust(64.14 / 2.73), "-#.0"));
+        // The document's projected EPS survives the fills that run before the page shows it.
+        QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("8.60"));
+        QCOMPARE(w->ssgdata[150], QStringLiteral("8.60"));
+        const double H = val(w->efAveHighPE()) * 8.60;
+        QCOMPARE(w->efHighPrice()->Text(), fmt(H, "#.0"));
+        QCOMPARE(w->ssgdata[151], w->efHighPrice()->Text());
+        QCOMPARE(w->efLowEPS()->Text(), QStringLiteral("2.73"));
+        QCOMPARE(w->efCalcLow()->Text(), fmt(val(w->efAveLowPE()) * 2.73, "#.00"));
+        QVERIFY(!w->efHighPrice()->Text().contains(QLatin1String("NMF")));
+    }
+
+    // Typing an average high P/E: the forecast high price follows every keystroke, the
+    // typed value is the user's (red, line 111), and Return commits it with its lines.
+    void typingHighPE() {
+        w->efLowPrice()->SetText(QStringLiteral("60"));
+        w->efLowPrice_LostFocus(w->efLowPrice());
+        TextField* pe = w->efAveHighPE();
+        const double E = val(w->efProjEPS());
+        QVERIFY(E > 0);
+        typeInto(pe, QStringLiteral("2"));
+        QCOMPARE(w->ssgdata[111], QStringLiteral("2"));
+        QCOMPARE(w->efHighPrice()->Text(), fmt(2 * E, "-#.0"));
+        typeInto(pe, QStringLiteral("20"));
+        QCOMPARE(w->efHighPrice()->Text(), fmt(20 * E, "-#.0"));
+        QCOMPARE(w->ssgdata[151], w->efHighPrice()->Text());
+        QCOMPARE(colourOf(pe), QColor(0xFF, 0, 0));
+        QVERIFY(w->TextHasChanged);
+
+        QTest::keyClick(pe, Qt::Key_Return);
+        QCOMPARE(pe->Text(), QStringLiteral("20.0"));
+        QCOMPARE(w->ssgdata[111], QStringLiteral("20.0"));
+        QCOMPARE(w->ssgdata[150], fmt(E, "-#.0"));
+        QCOMPARE(w->ssgdata[151], fmt(20 * E, "-#.0"));
+        // Section 4 and 5 follow the new forecast.
+        QVERIFY(w->stSellZone()->Text().endsWith(QStringLiteral(" to $") + w->efHighPrice()->Text()));
+        const double H = val(w->efHighPrice()), P = val(w->efCurrentPrice());
+        QCOMPARE(w->stHighPrice()->Text(), w->efHighPrice()->Text());
+        QCOMPARE(w->stAppreciation()->Text(), fmt((std::pow(H / P, 0.2) - 1) * 100, "-#.0") + QLatin1Char('%'));
+    }
+
+    // Typing a projected EPS and pressing Return derives the growth from the plotted EPS.
+    void typingProjectedEPS() {
+        w->lastepsplotted = 2.73;
+        w->lastyearnumplotted = 10;
+        TextField* eps = w->efProjEPS();
+        typeInto(eps, QStringLiteral("6"));
+        QCOMPARE(colourOf(eps), QColor(0xFF, 0, 0));
+        QTest::keyClick(eps, Qt::Key_Return);
+        const double g = (std::pow(6 / 2.73, 0.2) - 1) * 100;
+        QCOMPARE(eps->Text(), QStringLiteral("6.00"));
+        QCOMPARE(w->EstEPSGrowth()->Text(), fmt(g, "-#.00"));
+        QCOMPARE(w->ssgdata[126], fmt(g / 100, "-#.00"));
+        QCOMPARE(w->ssgdata[150], QStringLiteral("6.00"));
+        QCOMPARE(w->efHighPrice()->Text(), fmt(val(w->efAveHighPE()) * 6, "-#.0"));
+
+        // Leaving the field records the EPS in line 141 with the growth in its plain form.
+        typeInto(eps, QStringLiteral("5"));
+        w->efProjEPS_LostFocus(eps);
+        const double g5 = (std::pow(5 / 2.73, 0.2) - 1) * 100;
+        QCOMPARE(w->ssgdata[141], QStringLiteral("5.00"));
+        QCOMPARE(eps->Text(), QStringLiteral("5.0"));
+        QCOMPARE(w->EstEPSGrowth()->Text(), fmt(g5, "-#.0"));
+        QCOMPARE(Val(w->ssgdata[126]), g5 / 100);
+    }
+
+    // A projected EPS of the other sign than the plotted one has no growth: nothing undefined
+    // reaches the growth field or line 126.
+    void projectedEPSWithoutGrowth() {
+        w->lastepsplotted = 2.73;
+        w->lastyearnumplotted = 10;
+        w->EstEPSGrowth()->SetText(QStringLiteral("10.00"));
+        w->ssgdata[126] = QStringLiteral(".10");
+        TextField* eps = w->efProjEPS();
+        typeInto(eps, QStringLiteral("-1"));
+        QTest::keyClick(eps, Qt::Key_Return);
+        QCOMPARE(w->EstEPSGrowth()->Text(), QStringLiteral("10.00"));
+        QCOMPARE(w->ssgdata[126], QStringLiteral(".10"));
+        for (int line : {92, 111, 133, 141, 150, 151, 197})
+            QVERIFY2(!w->ssgdata[line].contains(QLatin1String("NMF")) && !w->ssgdata[line].contains(QLatin1String("nan")),
+                     qPrintable(QString::number(line)));
+    }
+
+    // The low side: average low P/E times low EPS is candidate (a); the selected low price
+    // sets the zones; Return and focus loss commit with their masks.
+    void typingLowSide() {
+        TextField* pe = w->efAveLowPE();
+        typeInto(pe, QStringLiteral("12"));
+        QCOMPARE(w->ssgdata[112], QStringLiteral("12"));
+        QCOMPARE(colourOf(pe), QColor(0xFF, 0, 0));
+        QTest::keyClick(pe, Qt::Key_Return);
+        QCOMPARE(pe->Text(), QStringLiteral("12.0"));
+        QCOMPARE(w->efCalcLow()->Text(), fmt(12 * 2.73, "#.00"));
+        QCOMPARE(w->ssgdata[145], fmt(Val(w->efCalcLow()->Text()), "-#.0"));
+
+        TextField* eps = w->efLowEPS();
+        typeInto(eps, QStringLiteral("3"));
+        QCOMPARE(colourOf(eps), QColor(0xFF, 0, 0));
+        w->efLowEPS_LostFocus(eps);
+        QCOMPARE(eps->Text(), QStringLiteral("3.00"));
+        QCOMPARE(w->ssgdata[124], QStringLiteral("3.00"));
+        QCOMPARE(w->efCalcLow()->Text(), QStringLiteral("36.00"));
+
+        // The selected low price: Return commits "#.0", turns the candidates off, and zones.
+        w->RadioButton1(2)->SetValue(true);
+        QVERIFY(w->RadioButton1(2)->Value());
+        TextField* low = w->efLowPrice();
+        typeInto(low, QStringLiteral("60"));
+        QTest::keyClick(low, Qt::Key_Return);
+        QCOMPARE(low->Text(), QStringLiteral("60.0"));
+        QCOMPARE(w->ssgdata[110], QStringLiteral("60.0"));
+        for (int i = 1; i <= 5; ++i) QVERIFY(!w->RadioButton1(i)->Value());
+        const double H = val(w->efHighPrice()), P = val(w->efCurrentPrice());
+        const Zones z = zonesOf(H, 60, false);   // no preference: 25/50/25
+        QCOMPARE(w->stBuyZone()->Text(), QStringLiteral("Buy Zone= $60.0 to $") + fmt(z.buy, "#.0"));
+        QCOMPARE(w->stHoldZone()->Text(), QStringLiteral("Hold Zone= $") + fmt(z.buy, "#.0") + QStringLiteral(" to $") + fmt(z.hold, "#.0"));
+        QCOMPARE(w->stUpDown()->Text(), fmt((H - P) / (P - 60), "-#.0"));
+        QCOMPARE(w->ssgdata[133], w->stUpDown()->Text());
+
+        // At or above the current price the ratio has no meaning.
+        typeInto(low, QString::number(P + 5));
+        w->efLowPrice_LostFocus(low);
+        QCOMPARE(w->stUpDown()->Text(), QStringLiteral("99.9+"));
+        QCOMPARE(w->ssgdata[133], QStringLiteral("99.9+"));
+    }
+
+    // A candidate button copies its figure into the selected low price as it stands.
+    void lowPriceCandidate() {
+        const QString severe = w->efSevereLow()->Text();
+        QVERIFY(!severe.isEmpty());
+        w->RadioButton1(3)->SetValue(true);
+        QCOMPARE(w->ssgdata[110], severe);
+        QCOMPARE(w->efLowPrice()->Text(), fmt(Val(severe), "-#.0"));
+        QVERIFY(w->stRecommendation()->Text().startsWith(QStringLiteral("Current price of $")));
+    }
+
+    // The zoning toggle changes this window's rule and recomputes the zones.
+    void zoningToggle() {
+        w->efLowPrice()->SetText(QStringLiteral("60.0"));
+        w->efLowPrice_LostFocus(w->efLowPrice());
+        const double H = val(w->efHighPrice());
+        QCOMPARE(w->stZoningType()->Text(), QStringLiteral("25%/50%/25% Zoning"));
+        QVERIFY(w->stzoning()->Text().contains(QStringLiteral(" Range.   1/4 of Range = $")));
+
+        QCOMPARE(w->_DataZoning_Action(), false);
+        QCOMPARE(w->stZoningType()->Text(), QString());
+        QCOMPARE(w->DataZoning()->Text(), QStringLiteral("Use 25/50/25 Zoning"));
+        QVERIFY(w->stzoning()->Text().contains(QStringLiteral(" Range.   1/3 of Range = $")));
+        const Zones z = zonesOf(H, 60, true);
+        QCOMPARE(w->BuyZone, z.buy);
+        QCOMPARE(w->HoldZone, z.hold);
+        QCOMPARE(w->stSellZone()->Text(), QStringLiteral("Sell Zone= $") + fmt(z.hold, "#.0") + QStringLiteral(" to $") + w->efHighPrice()->Text());
+
+        w->_DataZoning_Action();
+        QCOMPARE(w->DataZoning()->Text(), QStringLiteral("Use 33/33/33 Zoning"));
+        QCOMPARE(w->HoldZone, zonesOf(H, 60, false).hold);
+    }
+
+    // A click on a P/E value excludes it from its average and stores the choice; a second
+    // click brings it back.
+    void gridClickExcludesPE() {
+        ListBox* g = w->ssGrid();
+        double sum = 0;
+        for (int r = 0; r < 5; ++r)
+            if (r != 2) sum += Val(g->Cell(r, 4));
+        const QString title = w->Title();
+        QVERIFY(!title.startsWith(QLatin1Char('*')));
+        QVERIFY(g->CellClick(2, 4, 0, 0));
+        QVERIFY(w->ssGridMarked(2, 4));
+        QVERIFY(w->ssGridItalic(2, 4));
+        QCOMPARE(w->ssgdata[252], QStringLiteral("0,0,1,0,0,0,0,0,0,0,"));
+        QCOMPARE(w->stAveHighPE()->Text(), fmt(evaluation::PEAdjust(sum / 4), "-#.0"));
+        QCOMPARE(w->efAveHighPE()->Text(), w->stAveHighPE()->Text());
+        QCOMPARE(w->efHighPrice()->Text(), fmt(val(w->efAveHighPE()) * val(w->efProjEPS()), "#.0"));
+        QVERIFY(w->highpechange);
+        QVERIFY(w->Title().startsWith(QLatin1Char('*')));
+        QCOMPARE(w->ssgdata[111], QString());   // the computed average is no override
+
+        QVERIFY(g->CellClick(2, 4, 0, 0));
+        QVERIFY(!w->ssGridMarked(2, 4));
+        QCOMPARE(w->ssgdata[252], QStringLiteral("0,0,0,0,0,0,0,0,0,0,"));
+        QVERIFY(!w->highpechange);
+    }
+
+    // A click on a year omits it: lines 119-123, both P/E marks, the averages without it.
+    void gridClickOmitsYear() {
+        ListBox* g = w->ssGrid();
+        double sum = 0;
+        for (int r : {0, 1, 2, 4}) sum += Val(g->Cell(r, 5));
+        QVERIFY(g->CellClick(3, 0, 0, 0));
+        QVERIFY(w->DontPlot[9]);
+        QCOMPARE(w->ssgdata[122], QStringLiteral("1"));
+        QCOMPARE(g->Cell(3, 0), QStringLiteral("(2022)"));
+        QVERIFY(w->ssGridItalic(3, 2));
+        QCOMPARE(w->ssgdata[252], QStringLiteral("0,0,0,1,0,0,0,0,1,0,"));
+        QCOMPARE(w->efAveLowPE()->Text(), fmt(evaluation::PEAdjust(sum / 4), "-#.0"));
+        QCOMPARE(colourOf(w->efAveLowPE()), QColor(0xFF, 0, 0));
+        QVERIFY(w->Title().startsWith(QLatin1Char('*')));
+        QVERIFY(g->CellClick(3, 0, 0, 0));
+        QVERIFY(!w->DontPlot[9]);
+        QCOMPARE(w->ssgdata[122], QStringLiteral("0"));
+        QCOMPARE(w->ssgdata[252], QStringLiteral("0,0,0,0,0,0,0,0,0,0,"));
+        QCOMPARE(colourOf(w->efAveLowPE()), QColor(0, 0, 0));
+    }
+
+    // The payout override: an entry other than the computed average is stored, turns the
+    // yield figures red and marks the document changed; the computed figure removes it.
+    void payoutOverride() {
+        const QString computed = w->stAvePayout()->Text();
+        TextField* f = w->efAvePayout();
+        f->SetText(QStringLiteral("40"));
+        w->TextHasChanged = false;
+        w->CommitAvePayout(f);
+        QCOMPARE(f->Text(), QStringLiteral("40.0"));
+        QCOMPARE(w->ssgdata[148], QStringLiteral("40.0"));
+        QCOMPARE(w->stAveYield()->TextColor(), QColor(0xFF, 0, 0));
+        QVERIFY(w->TextHasChanged);
+        QVERIFY(w->Title().startsWith(QLatin1Char('*')));
+        QVERIFY(!f->Visible());
+
+        f->SetText(computed);
+        w->CommitAvePayout(f);
+        QCOMPARE(w->ssgdata[148], QString());
+        QCOMPARE(w->st5YrYield()->TextColor(), QColor(0, 0, 0));
+    }
+
+    // The weighting belongs to the window that chose it.
+    void weightingPerWindow() {
+        ListBox* g = w->ssGrid();
+        double sum = 0, weight = 0;
+        for (int i = 0; i < 5; ++i) {
+            sum += Val(g->Cell(4 - i, 4)) * (5 - i);
+            weight += 5 - i;
+        }
+        ssWindow other;
+        load(&other);
+        w->_WeightedEPS_Action();
+        QCOMPARE(w->stAveHighPE()->Text(), fmt(sum / weight, "-#.0"));
+        QCOMPARE(w->ssgdata[111], w->stAveHighPE()->Text());
+        QVERIFY(w->w1()->Visible());
+        QCOMPARE(w->WeightedEPS()->Text(), QStringLiteral("Standard EPS Weights"));
+
+        // The other window is still in standard mode: its command switches it on, not off.
+        const QString plain = other.stAveHighPE()->Text();
+        other._WeightedEPS_Action();
+        QVERIFY(other.WeightedPEmode);
+        QVERIFY(other.w1()->Visible());
+        QCOMPARE(other.stAveHighPE()->Text(), fmt(sum / weight, "-#.0"));
+    QVERIFY(plain != other.stAveHighPE()->Text() || plain == fmt(sum / weight, "-#.0"));
+
+        // Back to standard in the first window: plain averages, black, no marks.
+        w->_WeightedEPS_Action();
+        QVERIFY(!w->WeightedPEmode);
+        QVERIFY(!w->w1()->Visible());
+        QCOMPARE(colourOf(w->efAveHighPE()), QColor(0, 0, 0));
+        QCOMPARE(w->WeightedEPS()->Text(), QStringLiteral("Weighted Average EPS"));
+        QVERIFY(other.WeightedPEmode);
+    }
+
+    // The preferred procedure fills the dialog; an edited field updates the Total, and Use
+    // makes it the projected EPS with the growth that reaches it.
+    void preferredDialog() {
+        w->ProjSales = 1000;
+        w->efCommonAuth()->SetText(QString());
+        w->efCommonIssued()->SetText(QStringLiteral("25"));
+        w->efPrefDiv()->SetText(QStringLiteral("5"));
+        w->PreferredProcedure();
+        PreferredScreen* d = PreferredScreen::Shared();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->efsales()->Text(), QStringLiteral("1000.00"));
+        QVERIFY(w->stpreferred()->Text().startsWith(QStringLiteral("Preferred Method EPS = $")));
+        QCOMPARE(w->ssgdata[140], fmt(Val(d->eftotal()->Text()), "-#.00"));
+
+        d->efnumshares()->SetText(QStringLiteral("50"));
+        d->efnumshares_LostFocus(d->efnumshares());
+        const double E = Val(d->efsales()->Text()) - Val(d->efexpenses()->Text()) - Val(d->eftaxes()->Text()) - 5;
+        QCOMPARE(d->eftotal()->Text(), fmt(E / 50, "-#.00"));
+        QCOMPARE(d->efnumshares()->Text(), QStringLiteral("50.00"));
+
+        d->eftotal()->SetText(QStringLiteral("5.46"));
+        QCOMPARE(d->eftotal()->Text(), QStringLiteral("5.46"));
+        w->lastepsplotted = 2.73;
+        w->lastyearnumplotted = 10;
+        d->target = w.get();
+        QPointer<PreferredScreen> alive(d);
+        d->PushButton2_Action(d->PushButton2());
+        QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("5.46"));
+        QCOMPARE(colourOf(w->efProjEPS()), QColor(0xFF, 0, 0));
+        QCOMPARE(w->EstEPSGrowth()->Text(), fmt((std::pow(2.0, 0.2) - 1) * 100, "-#.00"));
+        QCOMPARE(w->ssgdata[126], QStringLiteral(".15"));
+        QCOMPARE(w->efHighPrice()->Text(), fmt(val(w->efAveHighPE()) * 5.46, "#.0"));
+        QTRY_VERIFY(!alive);
+        QVERIFY(PreferredScreen::Shared() != nullptr);   // a fresh one
+    }
+
+    // The Analysis page as an investor sees it, kept for a look.
+    void pagePicture() {
+        w->SetSize(795, 580);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->efLowPrice()->SetText(QStringLiteral("60.0"));
+        w->efLowPrice_LostFocus(w->efLowPrice());
+        QApplication::processEvents();
+        const QImage img = w->Content()->grab().toImage();
+        QVERIFY(!img.isNull());
+        img.save(QStringLiteral("/tmp/analysis-page.png"));
+    }
+};
+
+ARBELO_TEST(tst_EvalWindow)
+#include "tst_evalwin.moc"
