@@ -110,6 +110,13 @@ private slots:
         QCOMPARE(w->efHighPrice()->Text(), fmt(H, "#.0"));
         QCOMPARE(w->ssgdata[151], w->efHighPrice()->Text());
         QCOMPARE(w->efLowEPS()->Text(), QStringLiteral("2.73"));
+        // What the load stores is the forecast of the document's own projected EPS.
+        ssWindow fresh;
+        fresh.ParseSSGdata(fixture("steady-grower.ssg", {}));
+        fresh.LoadSSG();
+        QCOMPARE(fresh.ssgdata[151], fmt(23.0 * 8.60, "#.0"));
+        const double P = 118.42, L = 82.5, Hs = Val(fresh.ssgdata[151]);
+        QCOMPARE(fresh.ssgdata[133], fmt((Hs - P) / (P - L), "-#.0"));
         QCOMPARE(w->efCalcLow()->Text(), fmt(val(w->efAveLowPE()) * 2.73, "#.00"));
         QVERIFY(!w->efHighPrice()->Text().contains(QLatin1String("NMF")));
     }
