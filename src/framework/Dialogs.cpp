@@ -1,6 +1,7 @@
 #include "framework/Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -141,4 +142,18 @@ bool ShowURL(const QString& url) {
     DialogReply reply;
     if (answered(r, reply)) return reply.answer != DialogAnswer::Cancel;
     return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool SelectColor(QColor& colour, const QString& prompt) {
+    DialogRequest r{"color", prompt, {}, {}, colour.name()};
+    DialogReply reply;
+    if (answered(r, reply)) {
+        if (reply.answer == DialogAnswer::Cancel || (!hook() && cannotShow())) return false;
+        if (!reply.path.isEmpty()) colour = QColor(reply.path);
+        return true;
+    }
+    const QColor chosen = QColorDialog::getColor(colour, parentWindow(), prompt);
+    if (!chosen.isValid()) return false;
+    colour = chosen;
+    return true;
 }

@@ -2,6 +2,7 @@
 // Message boxes, questions and file dialogs. All go through one hook so that a test
 // answers them (and sees what was asked) without a modal dialog ever blocking.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,5 +38,8 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
 QString GetOpenFilePath(const QString& prompt, const QString& filter);
 QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter);
 QString GetFolderPath(const QString& prompt);
+// A modal colour chooser preset to `colour`; true with the chosen colour when confirmed.
+// A hook answers kind "color" with OK and the colour as "#rrggbb" in path (empty: the preset).
+bool SelectColor(QColor& colour, const QString& prompt);
 // Opens a URL in the desktop's browser or mail client (through the hook in tests).
 bool ShowURL(const QString& url);

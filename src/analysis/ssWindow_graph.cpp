@@ -1,0 +1,587 @@
+// The semi-log SSG graph (drawing, thumbnail) and its data, interaction and the Data
+// Graphs page. The computations are plain functions in charts/; this file moves the
+// window's controls and state through them.
+
+#include "analysis/ssWindow.h"
+
+#include "app/App.h"
+#include "app/Resources.h"
+#include "charts/DataGraphs.h"
+#include "charts/DataSet.h"
+#include "charts/GraphCanvas.h"
+#include "charts/GraphDataCalc.h"
+#include "charts/Performance.h"
+#include "charts/SSGgraph.h"
+#include "charts/SemiLogPlot.h"
+#include "app/Menus.h"
+#include "framework/ContextualMenu.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/ListBox.h"
+#include "framework/Values.h"
+
+#include <QGuiApplication>
+#include <cmath>
+
+namespace {
+QStringList rowTexts(ListBox* list, int row, int columns) {
+    QStringList out;
+    for (int c = 0; c < columns; ++c) out << (list ? list->Cell(row, c) : QString());
+    return out;
+}
+
+int annualEpsCount(ListBox* annual) {
+    int count = 0;
+    if (!annual) return 0;
+    for (int r = 0; r < 10; ++r)
+        if (!annual->Cell(r, 3).isEmpty()) ++count;
+    return count;
+}
+
+// The graph holder exists from the window's opening; a window driven before that gets one here.
+SSGgraph& plotOf(std::shared_ptr<SSGgraph>& p) {
+    if (!p) p = std::make_shared<SSGgraph>();
+    return *p;
+}
+
+bool isReturn(const QString& key) {
+    return key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3));
+}
+}
+
+// ---- Graph data and redraw ----
+
+void ssWindow::DataToGraphListBox() {
+    AnnualCells annual;
+    ListBox* grid = lbAnnualData();
+    for (int r = 0; r < 10; ++r) {
+        annual.netProfit[size_t(r)] = grid ? grid->Cell(r, 7) : QString();
+        annual.taxRate[size_t(r)] = grid ? grid->Cell(r, 8) : QString();
+        annual.cashFlow[size_t(r)] = grid ? grid->Cell(r, 9) : QString();
+    }
+    const GraphGrid g = BuildGraphGrid(ssgdata, annual, PretaxPlotSymbol);
+    if (ListBox* data = Data()) {
+        if (data->ColumnCount() < 8) data->SetColumnCount(8);
+        while (data->ListCount() < 10) data->AddRow(QString());
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 8; ++c) data->SetCell(r, c, g.cells[size_t(r)][size_t(c)]);
+    }
+    for (int k = 1; k <= 10; ++k) cashDontPlot[k] = g.cashDontPlot[size_t(k)];
+    PretaxPlotSymbol = g.PretaxPlotSymbol;
+}
+
+void ssWindow::FillPlot() {
+    SSGgraph& p = plotOf(ThePlot);
+    QVector<double>* series[7] = {&p.Xvalue, &p.eYvalue, &p.sYvalue, &p.pYvalue, &p.YrHighPrice, &p.YrLowPrice,
+                                  &p.cYvalue};
+    for (QVector<double>* s : series) *s = QVector<double>{0};
+    p.ListItem = QVector<qint32>{0};
+    ListBox* data = Data();
+    const int rows = data ? data->ListCount() : 0;
+    for (int r = 0; r < rows; ++r) {
+        // Columns 1 to 7: year, EPS, sales, pretax (or net), high, low, cash flow.
+        for (int s = 0; s < 7; ++s) series[s]->append(Val(data->Cell(r, s + 1)));
+        p.ListItem.append(r);
+    }
+}
+
+void ssWindow::PlotSemiLog() {
+    SemiLogInput in;
+    in.plot = &plotOf(ThePlot);
+    in.ssgdata = &ssgdata;
+    for (int k = 0; k < 16 && k < DontPlot.size(); ++k) in.DontPlot[size_t(k)] = DontPlot[k];
+    for (int k = 0; k < 11 && k < cashDontPlot.size(); ++k) in.cashDontPlot[size_t(k)] = cashDontPlot[k];
+    if (ListBox* annual = lbAnnualData())
+        for (int r = 0; r < 10; ++r) in.epsCellFilled[size_t(r)] = !annual->Cell(r, 3).isEmpty();
+    in.sScaleFactor = sScaleFactor;
+    in.pScaleFactor = pScaleFactor;
+    in.cScaleFactor = cScaleFactor;
+    in.ExtraCycles = ExtraCycles;
+    in.PretaxPlotSymbol = PretaxPlotSymbol;
+    in.plotqtrs = plotqtrs;
+    in.numQtrs = numQtrs;
+    for (int k = 0; k < 5 && k < QTRdata.size(); ++k) in.QTRdata[size_t(k)] = QTRdata[k];
+    in.ProjectionType = ProjectionType;
+    if (TextField* f = EstEPSGrowth()) in.EstEPSGrowth = f->Text();
+    if (TextField* f = EstSalesGrowth()) in.EstSalesGrowth = f->Text();
+    if (TextField* f = efYearHigh()) in.efYearHigh = f->Text();
+    if (TextField* f = efYearLow()) in.efYearLow = f->Text();
+    if (App* a = app()) {
+        in.colors = {a->sColor, a->eColor, a->pColor, a->cColor};
+        in.UseDottedLine = a->UseDottedLine;
+        in.PlotCashFlow = a->PlotCashFlow;
+    }
+    Canvas* canvas = plotCanv();
+    in.width = canvas ? canvas->Width() : 530;
+    in.height = canvas ? canvas->Height() : 507;
+    in.finish = [this](Graphics& g, const SemiLogResult&) { FillQuarterlyResultBox(g); };
+    const SemiLogResult r = PlotSemiLogPicture(in, *ThePlot);
+    r.WriteLines(ssgdata);
+    sScaleFactor = r.sScaleFactor;
+    pScaleFactor = r.pScaleFactor;
+    cScaleFactor = r.cScaleFactor;
+    if (Label* l = HistoricalEPS()) l->SetText(r.HistoricalEPS);
+    if (Label* l = stEPSr2()) {
+        l->SetText(r.EPSr2);
+        l->SetVisible(true);
+    }
+    if (Label* l = HistoricalSales()) l->SetText(r.HistoricalSales);
+    if (Label* l = stSalesR2()) {
+        l->SetText(r.SalesR2);
+        l->SetVisible(true);
+    }
+    if (r.netIncomeSymbols)
+        if (Label* l = stPretax()) l->SetText(QStringLiteral("n - Net Income"));
+    if (r.epsProjected) {
+        lastepsplotted = r.lastepsplotted;
+        lastyearnumplotted = r.lastyearnumplotted;
+    }
+    if (r.salesProjected) ProjSales = r.ProjSales;
+}
+
+// The canvases paint the stored picture; a refresh asks them to.
+void ssWindow::RefreshCanv(qint32, qint32, qint32, qint32) {
+    if (Canvas* c = plotCanv()) c->Invalidate();
+    if (Canvas* c = SmallGraph()) c->Invalidate();
+}
+
+void ssWindow::GraphData() {
+    ++graphRedrawDepth;
+    FillPlot();
+    PlotSemiLog();
+    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+    --graphRedrawDepth;
+    if (ProjectionType < 0 || ProjectionType > 3) return;
+    RadioButton* target = rbprojection(ProjectionType);
+    if (!target || target->Value()) return;
+    // A change of the selected button is a choice like a click: applied after this
+    // redraw is done (its own redraw finds the button selected and stops there).
+    SelectProjectionButton(ProjectionType);
+    if (graphRedrawDepth == 0) ApplyProjectionChoice(ProjectionType);
+}
+
+void ssWindow::CreateGraph() {
+    Canvas* canvas = plotCanv();
+    if (ssgdata.value(94).isEmpty() || annualEpsCount(lbAnnualData()) <= 2) return;
+    for (int k = 1; k <= 10; ++k) {
+        const QString flag = ssgdata.value(113 + k);
+        if (flag == QLatin1String("1")) DontPlot[k] = true;
+        else if (flag == QLatin1String("0")) DontPlot[k] = false;
+    }
+    GraphData();
+    if (canvas) RefreshCanv(0, 0, canvas->Width(), canvas->Height());
+    Hotzones();
+}
+
+double ssWindow::Log10(double value) { return ::Log10(value); }
+
+void ssWindow::FillQuarterlyResultBox() {
+    if (!ThePlot || ThePlot->offScrGraph.IsNull()) return;
+    FillQuarterlyResultBox(ThePlot->offScrGraph.graphics());
+    ThePlot->offScrGraph.EndDrawing();
+}
+
+void ssWindow::FillQuarterlyResultBox(Graphics& g) {
+    plotOf(ThePlot);
+    QuarterlyResultBox box;
+    box.X = ThePlot->Xoffset;
+    box.Y = ThePlot->Yoffset;
+    box.Xinset = ThePlot->Xinset;
+    box.Yinset = ThePlot->Yinset;
+    box.pictureW = g.Width();
+    box.pictureH = g.Height();
+    Canvas* canvas = plotCanv();
+    box.canvasW = canvas ? canvas->Width() : g.Width();
+    box.canvasH = canvas ? canvas->Height() : g.Height();
+    box.large = Width() > 960 && Height() > 700;
+    ListBox* last = lbLastQuarter();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) box.cells[size_t(r)][size_t(c)] = last ? last->Cell(r, c) : QStringLiteral(" ");
+    if (TextField* f = efQtrEnds()) box.quarterEnds = f->Text();
+    DrawQuarterlyResultBox(g, box);
+}
+
+// ---- Quarters after the fiscal year ----
+
+void ssWindow::ExtraQTRs() {
+    ListBox* q = lbQTRdata();
+    const QString newest = q ? q->Cell(4, 2) : QString();
+    const QString ends = efQtrEnds() ? efQtrEnds()->Text() : QString();
+    const ExtraQuarters e = ComputeExtraQuarters(ssgdata, newest, ends);
+    for (int k = 1; k <= 3; ++k) QTRdata[k] = e.sums[size_t(k)];
+    plotqtrs = e.plotqtrs;
+    if (e.buttons != 0)
+        for (int k : {1, 3})
+            if (RadioButton* rb = rbprojection(k)) rb->SetEnabled(e.buttons > 0);
+}
+
+// ---- Click zones, year exclusion, hover, paint ----
+
+void ssWindow::Hotzones() {
+    Canvas* c = plotCanv();
+    if (!c) return;
+    plotOf(ThePlot);
+    const ClickZones z = ComputeHotzones(c->Width(), c->Height(), ThePlot->Xoffset, ThePlot->Xinset, ThePlot->Yinset);
+    ThePlot->Xscale = z.Xscale;
+    for (int i = 1; i <= 10; ++i) {
+        ClickZoneX1[i] = z.x1[size_t(i)];
+        ClickZoneX2[i] = z.x2[size_t(i)];
+        ClickZoneY1[i] = z.y1[size_t(i)];
+        ClickZoneY2[i] = z.y2[size_t(i)];
+    }
+}
+
+namespace {
+int zoneAt(const QVector<qint32>& x1, const QVector<qint32>& x2, const QVector<qint32>& y1, const QVector<qint32>& y2,
+           int x, int y) {
+    std::array<int, 11> a{}, b{}, c{}, d{};
+    for (int i = 0; i <= 10; ++i) {
+        a[size_t(i)] = x1.value(i);
+        b[size_t(i)] = x2.value(i);
+        c[size_t(i)] = y1.value(i);
+        d[size_t(i)] = y2.value(i);
+    }
+    return ClickZoneAt(a, b, c, d, x, y);
+}
+
+bool contextualClick() {
+    return (QGuiApplication::mouseButtons() & Qt::RightButton) ||
+           (QGuiApplication::keyboardModifiers() & Qt::MetaModifier);
+}
+}
+
+void ssWindow::ToggleYear(int i) {
+    if (i < 1 || i > 10) return;
+    TextHasChanged = true;
+    ChangeTitle();
+    const bool s = !DontPlot[i];
+    DontPlot[i] = s;
+    ssgdata[113 + i] = s ? QStringLiteral("1") : QStringLiteral("0");
+    if (i >= 6) {
+        SetssGridMarked(i - 6, 4, s);
+        SetssGridMarked(i - 6, 5, s);
+        for (int c = 0; c <= 8; ++c) SetssGridItalic(i - 6, c, s);
+    }
+}
+
+bool ssWindow::plotCanv_MouseDown(Canvas* sender, int x, int y) {
+    if (contextualClick()) {
+        if (ContextualMenu* m = ContextualMenu4()) m->Popup();
+        return true;
+    }
+    ToggleYear(zoneAt(ClickZoneX1, ClickZoneX2, ClickZoneY1, ClickZoneY2, x, y));
+    FillSection3();
+    GraphData();
+    RefreshCanv(0, 0, sender->Width(), sender->Height());
+    return true;
+}
+
+void ssWindow::plotCanv_MouseMove(Canvas* sender, int x, int y) {
+    if (zoneAt(ClickZoneX1, ClickZoneX2, ClickZoneY1, ClickZoneY2, x, y) > 0) sender->setCursor(Qt::PointingHandCursor);
+    else sender->setCursor(Qt::ArrowCursor);
+}
+
+void ssWindow::plotCanv_MouseExit(Canvas* sender) { sender->setCursor(Qt::ArrowCursor); }
+
+void ssWindow::plotCanv_Paint(Canvas* sender, Graphics& g) {
+    const int W = sender->Width(), H = sender->Height();
+    g.SetForeColor(0xFFFFFFu);
+    g.DrawLine(1, 1, W, 1);
+    g.DrawLine(1, H - 1, 1, 1);
+    g.SetForeColor(0x8C8C8Cu);
+    g.DrawLine(W - 1, 2, W - 1, H);
+    g.DrawLine(1, H - 1, W, H - 1);
+    g.SetForeColor(0xEFEFEFu);
+    g.FillRect(2, 2, W - 3, H - 3);
+    if (ssgdata.value(94).isEmpty() || annualEpsCount(lbAnnualData()) <= 2) return;
+    for (int k = 1; k <= 10; ++k) {
+        const QString flag = ssgdata.value(113 + k);
+        if (flag == QLatin1String("1")) DontPlot[k] = true;
+        else if (flag == QLatin1String("0")) DontPlot[k] = false;
+    }
+    plotOf(ThePlot);
+    // No picture before the first drawing: the frame alone.
+    if (!ThePlot->offScrGraph.IsNull()) g.DrawPicture(ThePlot->offScrGraph.Image(), 0, 0, W, H, 0, 0, W, H);
+    Hotzones();
+}
+
+void ssWindow::SmallGraph_Paint(Canvas* sender, Graphics& g) {
+    if (!ThePlot || ThePlot->offScrGraph.IsNull()) return;
+    const QImage& pic = ThePlot->offScrGraph.Image();
+    const QRect t = SemiLogThumbnailRect(pic.width(), pic.height(), sender->Width(), sender->Height(), sender->Width(),
+                                         sender->Height());
+    if (!t.isEmpty()) g.DrawPicture(pic, t.x(), t.y(), t.width(), t.height(), 0, 0, pic.width(), pic.height());
+}
+void ssWindow::SmallGraph_MouseExit(Canvas*) {}
+bool ssWindow::SmallGraph_MouseDown(Canvas*, int, int) { return false; }
+void ssWindow::SmallGraph_MouseMove(Canvas*, int, int) {}
+
+void ssWindow::Data_Open(ListBox*) {}
+
+// ---- Graph page labels ----
+
+void ssWindow::stSaleslegend_Open(Label* sender) {
+    if (App* a = app()) sender->SetTextColor(RGBColor(a->sColor));
+}
+void ssWindow::stEPSlegend_Open(Label* sender) {
+    if (App* a = app()) sender->SetTextColor(RGBColor(a->eColor));
+}
+
+// ---- Scale menu items (the buttons are with the form's handlers) ----
+
+namespace {
+template <class F> bool scaleItem(ssWindow* w, F change) {
+    change();
+    w->GraphData();
+    if (Canvas* c = w->plotCanv()) w->RefreshCanv(0, 0, c->Width(), c->Height());
+    return false;
+}
+}
+
+bool ssWindow::_ViewExpandChart_Action() {
+    return scaleItem(this, [this] { if (ExtraCycles <= 2) ExtraCycles += 1; });
+}
+bool ssWindow::_ViewContractChart_Action() {
+    return scaleItem(this, [this] { if (ExtraCycles >= -2) ExtraCycles -= 1; });
+}
+bool ssWindow::_ViewScalePretaxUp_Action() {
+    return scaleItem(this, [this] { pScaleFactor = pScaleFactor / 10; });
+}
+bool ssWindow::_ViewScalePretaxDown_Action() {
+    return scaleItem(this, [this] { pScaleFactor = pScaleFactor * 10; });
+}
+bool ssWindow::_ViewScaleSalesUp_Action() {
+    return scaleItem(this, [this] { sScaleFactor = ScalePressed(ScaleButton::SalesPlus, sScaleFactor); });
+}
+bool ssWindow::_ViewScaleSalesDown_Action() {
+    return scaleItem(this, [this] { sScaleFactor = ScalePressed(ScaleButton::SalesMinus, sScaleFactor); });
+}
+bool ssWindow::_ViewScaleCashFlowUp_Action() {
+    return scaleItem(this, [this] { cScaleFactor = cScaleFactor * 10; });
+}
+bool ssWindow::_ViewScaleCashFlowDown_Action() {
+    return scaleItem(this, [this] { cScaleFactor = cScaleFactor / 10; });
+}
+
+// ---- Projection choice ----
+
+void ssWindow::SelectProjectionButton(int index) {
+    RadioButton* rb = rbprojection(index);
+    if (!rb || rb->Value()) return;
+    auto action = std::move(rb->Action);
+    rb->Action = nullptr;
+    rb->SetValue(true);
+    rb->Action = std::move(action);
+}
+
+void ssWindow::ApplyProjectionChoice(int k) {
+    if ((k == 1 || k == 3) && !plotqtrs) {
+        SelectProjectionButton(0);
+        k = 0;
+    }
+    if (k >= 0 && k <= 3) {
+        ProjectionType = k;
+        if (MenuItem* m = ProjectionEPS()) m->SetEnabled(k != 0);
+        if (MenuItem* m = ProjectionQTR()) m->SetEnabled(k != 1 && k != 3);
+        if (MenuItem* m = ProjectionTrend()) m->SetEnabled(k != 2);
+    }
+    CompleteSection3();
+    GraphData();
+}
+
+namespace {
+void projectionMenus(ssWindow* w, int type) {
+    if (MenuItem* m = w->ProjectionEPS()) m->SetEnabled(type != 0);
+    if (MenuItem* m = w->ProjectionQTR()) m->SetEnabled(type != 1);
+    if (MenuItem* m = w->ProjectionTrend()) m->SetEnabled(type != 2);
+}
+}
+
+bool ssWindow::_ProjectionEPS_Action() {
+    ProjectionType = 0;
+    SelectProjectionButton(0);
+    projectionMenus(this, 0);
+    CompleteSection3();
+    GraphData();
+    return true;
+}
+
+bool ssWindow::_ProjectionQTR_Action() {
+    if (numQtrs > 0) {
+        ProjectionType = 1;
+        SelectProjectionButton(1);
+        projectionMenus(this, 1);
+    }
+    CompleteSection3();
+    GraphData();
+    return true;
+}
+
+bool ssWindow::_ProjectionTrend_Action() {
+    ProjectionType = 2;
+    SelectProjectionButton(2);
+    projectionMenus(this, 2);
+    CompleteSection3();
+    GraphData();
+    return true;
+}
+
+// ---- Estimated growth fields ----
+
+namespace {
+void showPreferredRate(ssWindow* w) {
+    w->PreferredProcedure();
+    const float r = w->GetPrefRate();
+    if (Label* l = w->stPrefGrowthRate()) {
+        l->SetText(QStringLiteral("Preferred EPS Growth Rate = ") + FormatSigned(r, QStringLiteral("-#.00")) +
+                   QStringLiteral("%"));
+        l->SetVisible(true);
+    }
+}
+}
+
+void ssWindow::EstSalesGrowth_LostFocus(TextField* sender) {
+    if (sender->Text().isEmpty()) return;
+    const double v = Val(sender->Text());
+    ssgdata[128] = Format(v / 100, QStringLiteral("-#.000"));
+    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
+    GraphData();
+    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+    showPreferredRate(this);
+    TextHasChanged = true;
+}
+
+bool ssWindow::EstSalesGrowth_KeyDown(TextField* sender, const QString& key) {
+    if (!isReturn(key) || sender->Text().isEmpty()) return false;
+    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
+    const double v = Val(sender->Text());
+    ssgdata[128] = Str(v / 100);
+    GraphData();
+    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+    showPreferredRate(this);
+    TextHasChanged = true;
+    return false;
+}
+
+void ssWindow::EstEPSGrowth_LostFocus(TextField* sender) {
+    if (sender->Text().isEmpty()) return;
+    const double v = Val(sender->Text());
+    ssgdata[126] = Format(v / 100, QStringLiteral("-#.00"));
+    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
+    GraphData();
+    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+    TextHasChanged = true;
+}
+
+bool ssWindow::EstEPSGrowth_KeyDown(TextField* sender, const QString& key) {
+    if (isReturn(key) && !sender->Text().isEmpty()) {
+        EstEPSGrowth_LostFocus(sender);
+        ChangeTitle();
+    }
+    if (key != QLatin1String("\t") && !isReturn(key)) highepschange = false;
+    return false;
+}
+
+// ---- Data Graphs ----
+
+namespace {
+QStringList section2Row(ListBox* s2, int row) {
+    QStringList out;
+    for (int c = 0; c < 10; ++c) out << (s2 ? s2->Cell(row, c) : QString());
+    return out;
+}
+}
+
+void ssWindow::BuildDataGraphChart(int row) {
+    Chartselected = row + 1;
+    if (ssgdata.value(94).isEmpty()) return;
+    GraphCanvas* chart = GraphCanvas1();
+    ListBox* list = series();
+    if (!chart) return;
+    chart->reset();
+    const DataGraphChart built =
+        BuildDataGraph(row, ssgdata, section2Row(lbSection2(), 0), section2Row(lbSection2(), 1));
+    if (list) list->DeleteAllRows();
+    for (int i = 0; i < built.series.size(); ++i) {
+        const DataGraphSeries& s = built.series[i];
+        auto set = std::make_shared<DataSet>(s.name, RGBColor(s.colour));
+        if (list) {
+            list->AddRow(s.caption);
+            list->SetCell(list->LastIndex(), 1, QStringLiteral(" "));
+            list->SetCellTag(list->LastIndex(), 0, QVariant::fromValue(static_cast<void*>(set.get())));
+        }
+        chart->addSet(set);
+        if (i == 0) {
+            chart->graphName(built.title);
+            chart->xLabel(built.xLabel);
+            chart->yLabel(built.yLabel);
+            chart->tickMarks = built.tickMarks;
+        }
+        for (const QPointF& p : s.points) set->addValue(p.x(), p.y());
+    }
+    chart->forceUpdate();
+    if (Canvas* info = GraphInfo()) info->Refresh();
+}
+
+void ssWindow::PaintGraphInfo(Graphics& g) {
+    Canvas* info = GraphInfo();
+    const int W = info ? info->Width() : g.Width();
+    const int H = info ? info->Height() : g.Height();
+    mypic = Picture(W, H);
+    const DataGraphTable table =
+        BuildDataGraphTable(Chartselected, ssgdata, section2Row(lbSection2(), 0), section2Row(lbSection2(), 1));
+    PaintDataGraphTable(mypic.graphics(), W, H, table, efCompanyName() ? efCompanyName()->Text() : QString());
+    mypic.EndDrawing();
+    g.DrawPicture(mypic.Image(), 0, 0);
+}
+
+namespace {
+// The series of a series-list row: the chart's own object, found by the pointer the row keeps.
+std::shared_ptr<DataSet> rowSeries(ssWindow* w, ListBox* list, int row) {
+    GraphCanvas* chart = w->GraphCanvas1();
+    if (!chart || !list) return nullptr;
+    void* p = list->CellTag(row, 0).value<void*>();
+    for (const auto& s : chart->getSets())
+        if (s.get() == p) return s;
+    return nullptr;
+}
+}
+
+void ssWindow::PaintSeriesSwatch(ListBox* list, Graphics& g, int row, int column) {
+    if (column != 1) return;
+    const auto set = rowSeries(this, list, row);
+    if (!set) return;
+    g.SetForeColor(set->getColor());
+    g.FillRect(2, 2, g.Width() - 6, g.Height() - 4);
+    g.SetForeColor(0x000000u);
+    g.DrawRect(2, 2, g.Width() - 6, g.Height() - 4);
+}
+
+void ssWindow::RecolourSeries(ListBox* list, int row) {
+    const auto set = rowSeries(this, list, row);
+    if (!set) return;
+    QColor colour = set->getColor();
+    if (!SelectColor(colour, QStringLiteral("Choose a new line color."))) return;
+    set->setColor(colour);
+    list->viewport()->update();
+    if (GraphCanvas* chart = GraphCanvas1()) chart->forceUpdate();
+}
+
+void ssWindow::SeriesCaptionEdited(ListBox* list, int row, int column) {
+    Q_UNUSED(column);
+    const QString text = list->Cell(row, 0);
+    if (text.trimmed().isEmpty()) {
+        list->SetCell(row, 0, LastName);
+    } else if (const auto set = rowSeries(this, list, row)) {
+        set->name(text);
+        if (GraphCanvas* chart = GraphCanvas1()) chart->forceUpdate();
+    }
+    list->SetCellType(row, 0, ListBox::TypeDefault);
+}
+
+// ---- Values list (not on any page) ----
+
+bool ssWindow::values_CellKeyDown(ListBox*, int, int, const QString&) { return false; }
+void ssWindow::values_CellAction(ListBox*, int, int) {}
+bool ssWindow::values_CellClick(ListBox*, int, int, int, int) { return false; }
+void ssWindow::values_DoubleClick(ListBox*) {}
