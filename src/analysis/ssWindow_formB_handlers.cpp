@@ -1,0 +1,902 @@
+// Handlers of the controls that the second half of the analysis window's form creates, and
+// the binding of their events. Where a handler only hands over to a subsystem (printing,
+// downloads, charts), it calls that subsystem's method of the window.
+
+#include "analysis/ssWindow.h"
+
+#include "app/App.h"
+#include "app/Menus.h"
+#include "app/Resources.h"
+#include "framework/ContextualMenu.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Rectangle.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+
+#include <QCursor>
+#include <QDate>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+bool EmptyOrBlank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+
+bool IsReturnKey(const QString& key) { return key == QLatin1String("\r") || key == QString(QChar(3)); }
+
+// The pointer over the payout arrow and the 5-year yield line: a hand, the program's
+// "click here" cursor.
+void SetClickCursor(QWidget* w, bool on) {
+    if (!w) return;
+    if (on) w->setCursor(Qt::PointingHandCursor);
+    else w->unsetCursor();
+}
+
+// Raises MouseMove and MouseExit of a list box from its viewport's mouse events, which the
+// list box itself does not report.
+class ListMouseFilter : public QObject {
+public:
+    ListMouseFilter(ListBox* list, std::function<void(int, int)> move, std::function<void()> exit)
+        : QObject(list), m_list(list), m_move(std::move(move)), m_exit(std::move(exit)) {
+        list->viewport()->setMouseTracking(true);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove && m_move) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint p = m_list->viewport()->mapTo(m_list, me->position().toPoint());
+            m_move(p.x(), p.y());
+        } else if (e->type() == QEvent::Leave && m_exit) {
+            m_exit();
+        }
+        return false;
+    }
+
+private:
+    ListBox* m_list;
+    std::function<void(int, int)> m_move;
+    std::function<void()> m_exit;
+};
+
+// Shows a project picture on a canvas and records its name, which says what the canvas
+// shows even where the picture files are missing.
+void ShowPicture(Canvas* c, const char* name, const QImage& img) {
+    if (!c) return;
+    c->SetBackdrop(img);
+    c->setProperty("picture", QString::fromLatin1(name));
+}
+#define SHOW(canvas, pic) ShowPicture(canvas, #pic, pic())
+
+// A contextual click: the secondary button, or Control held with the primary one.
+bool IsContextualClick() {
+    return (QGuiApplication::mouseButtons() & Qt::RightButton)
+        || (QGuiApplication::keyboardModifiers() & Qt::MetaModifier);
+}
+
+// Stripes of the data grids: even rows light blue, odd rows white.
+bool StripeCell(Graphics& g, int row) {
+    g.SetForeColor(row % 2 == 0 ? 0xEDF3FEu : 0xFFFFFFu);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+// Moves the edit of a grid on Tab (next column) or Return/Enter (next row), wrapping round.
+bool MoveGridEdit(ListBox* lb, int row, int column, const QString& key) {
+    const int rows = lb->ListCount();
+    const int cols = lb->ColumnCount();
+    if (rows <= 0 || cols <= 0) return false;
+    if (key == QLatin1String("\t")) {
+        ++column;
+        if (column >= cols) {
+            column = 0;
+            row = (row + 1 >= rows) ? 0 : row + 1;
+        }
+    } else if (IsReturnKey(key)) {
+        ++row;
+        if (row >= rows) {
+            row = 0;
+            column = (column + 1 >= cols) ? 0 : column + 1;
+        }
+    } else {
+        return false;
+    }
+    lb->EditCell(row, column);
+    return true;
+}
+
+// Fills the line, leaving it alone when the array is too short.
+void SetLine(QStringList& lines, int i, const QString& v) {
+    if (i >= 0 && i < lines.size()) lines[i] = v;
+}
+QString LineOf(const QStringList& lines, int i) { return (i >= 0 && i < lines.size()) ? lines[i] : QString(); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Binding
+
+void ssWindow::BindFormB() {
+    // Company Data
+    if (auto* c = pbFetchSSG()) c->Action = [this, c] { pbFetchSSG_Action(c); };
+    if (auto* c = efDescription()) c->TextChange = [this, c] { efDescription_TextChange(c); };
+    if (auto* c = pbFreeData()) c->Action = [this, c] { pbFreeData_Action(c); };
+    if (auto* c = efSector()) c->TextChange = [this, c] { efSector_TextChange(c); };
+    if (auto* c = efCommonIssued()) c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
+    if (auto* c = RefreshDescrip()) c->MouseDown = [this, c](int x, int y) { return RefreshDescrip_MouseDown(c, x, y); };
+    if (auto* c = efDividend()) {
+        c->LostFocus = [this, c] { efDividend_LostFocus(c); };
+        c->TextChange = [this, c] { efDividend_TextChange(c); };
+        c->KeyDown = [this, c](const QString& k) { return efDividend_KeyDown(c, k); };
+    }
+    if (auto* c = efACEestimate()) {
+        c->KeyDown = [this, c](const QString& k) { return efACEestimate_KeyDown(c, k); };
+        c->LostFocus = [this, c] { efACEestimate_LostFocus(c); };
+    }
+    if (auto* c = efInsider()) {
+        c->LostFocus = [this, c] { efInsider_LostFocus(c); };
+        c->TextChange = [this, c] { efInsider_TextChange(c); };
+    }
+    if (auto* c = efInst()) c->TextChange = [this, c] { efInst_TextChange(c); };
+    if (auto* c = efBeta()) c->TextChange = [this, c] { efBeta_TextChange(c); };
+    if (auto* c = efSIC()) c->TextChange = [this, c] { efSIC_TextChange(c); };
+    if (auto* c = cPriceChart()) {
+        c->Paint = [this, c](Graphics& g) { cPriceChart_Paint(c, g); };
+        c->MouseMove = [this, c](int x, int y) { cPriceChart_MouseMove(c, x, y); };
+        c->MouseExit = [this, c] { cPriceChart_MouseExit(c); };
+    }
+    if (auto* c = efDiluted()) c->TextChange = [this, c] { efDiluted_TextChange(c); };
+    if (auto* c = efNotes()) c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
+    if (auto* c = Matchlist()) {
+        c->CellClick = [this, c](int r, int col, int x, int y) { return Matchlist_CellClick(c, r, col, x, y); };
+        c->KeyDown = [this, c](const QString& k) { return Matchlist_KeyDown(c, k); };
+        c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return Matchlist_CellBackgroundPaint(c, g, r, col); };
+        new ListMouseFilter(c, [this, c](int x, int y) { Matchlist_MouseMove(c, x, y); },
+                            [this, c] { Matchlist_MouseExit(c); });
+    }
+    if (auto* c = efSourceDate()) {
+        c->KeyDown = [this, c](const QString& k) { return efSourceDate_KeyDown(c, k); };
+        c->LostFocus = [this, c] { efSourceDate_LostFocus(c); };
+        c->TextChange = [this, c] { efSourceDate_TextChange(c); };
+    }
+
+    // Graph
+    auto bindScale = [](Canvas* c, auto down, auto up) {
+        if (!c) return;
+        c->MouseDown = [c, down](int x, int y) { return down(c, x, y); };
+        c->MouseUp = [c, up](int x, int y) { up(c, x, y); };
+    };
+    bindScale(GraphPlus(), [this](Canvas* c, int x, int y) { return GraphPlus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { GraphPlus_MouseUp(c, x, y); });
+    bindScale(GraphMinus(), [this](Canvas* c, int x, int y) { return GraphMinus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { GraphMinus_MouseUp(c, x, y); });
+    bindScale(SalesPlus(), [this](Canvas* c, int x, int y) { return SalesPlus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { SalesPlus_MouseUp(c, x, y); });
+    bindScale(SalesMinus(), [this](Canvas* c, int x, int y) { return SalesMinus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { SalesMinus_MouseUp(c, x, y); });
+    bindScale(PretaxPlus(), [this](Canvas* c, int x, int y) { return PretaxPlus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { PretaxPlus_MouseUp(c, x, y); });
+    bindScale(PretaxMinus(), [this](Canvas* c, int x, int y) { return PretaxMinus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { PretaxMinus_MouseUp(c, x, y); });
+    bindScale(CashPlus(), [this](Canvas* c, int x, int y) { return CashPlus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { CashPlus_MouseUp(c, x, y); });
+    bindScale(CashMinus(), [this](Canvas* c, int x, int y) { return CashMinus_MouseDown(c, x, y); },
+              [this](Canvas* c, int x, int y) { CashMinus_MouseUp(c, x, y); });
+    for (int i = 0; i <= 3; ++i)
+        if (auto* rb = rbprojection(i)) rb->Action = [this, rb] { rbprojection_Action(rb); };
+    if (auto* c = StaticText2()) c->MouseDown = [this, c](int x, int y) { return StaticText2_MouseDown(c, x, y); };
+    if (auto* c = stSusGrowth()) c->MouseDown = [this, c](int x, int y) { return stSusGrowth_MouseDown(c, x, y); };
+    // The scale buttons and the projection choices lie inside the group boxes' frames; the
+    // frames are drawn only and must not take the clicks meant for what lies under them.
+    for (GroupBox* g : {GroupBox1(), GroupBox4(), GroupBox5()})
+        if (g) g->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Analysis
+    if (auto* c = efAvePayout()) c->KeyDown = [this, c](const QString& k) { return efAvePayout_KeyDown(c, k); };
+    if (auto* c = closewidgetcanvas()) {
+        c->MouseDown = [this, c](int x, int y) { return closewidgetcanvas_MouseDown(c, x, y); };
+        c->MouseEnter = [this, c] { closewidgetcanvas_MouseEnter(c); };
+        c->MouseExit = [this, c] { closewidgetcanvas_MouseExit(c); };
+        c->MouseUp = [this, c](int x, int y) { closewidgetcanvas_MouseUp(c, x, y); };
+    }
+    if (auto* c = bt5yrYield()) {
+        c->MouseDown = [this, c](int x, int y) { return bt5yrYield_MouseDown(c, x, y); };
+        c->MouseEnter = [this, c] { bt5yrYield_MouseEnter(c); };
+        c->MouseExit = [this, c] { bt5yrYield_MouseExit(c); };
+        c->MouseUp = [this, c](int x, int y) { bt5yrYield_MouseUp(c, x, y); };
+    }
+
+    // Performance and Data Graphs: the charts' own events are bound with the chart class.
+    if (auto* c = series()) {
+        c->CellTextPaint = [this, c](Graphics& g, int r, int col, int x, int y) { return series_CellTextPaint(c, g, r, col, x, y); };
+        c->CellAction = [this, c](int r, int col) { series_CellAction(c, r, col); };
+        c->DoubleClick = [this, c] { series_DoubleClick(c); };
+        c->CellClick = [this, c](int r, int col, int x, int y) { return series_CellClick(c, r, col, x, y); };
+        c->Change = [this, c] { series_Change(c); };
+    }
+    if (auto* c = GraphInfo()) c->Paint = [this, c](Graphics& g) { GraphInfo_Paint(c, g); };
+    if (auto* c = ChartListbox())
+        c->CellClick = [this, c](int r, int col, int x, int y) { return ChartListbox_CellClick(c, r, col, x, y); };
+
+    // Reports
+    if (auto* c = bbPrintReports()) c->Action = [this, c] { bbPrintReports_Action(c); };
+    if (auto* c = Canvas1()) c->MouseDown = [this, c](int x, int y) { return Canvas1_MouseDown(c, x, y); };
+    if (auto* c = BevelButton2()) c->Action = [this, c] { BevelButton2_Action(c); };
+    if (auto* c = Canvas2()) c->MouseDown = [this, c](int x, int y) { return Canvas2_MouseDown(c, x, y); };
+    if (auto* c = BevelButton3()) c->Action = [this, c] { BevelButton3_Action(c); };
+    if (auto* c = Canvas3()) c->MouseDown = [this, c](int x, int y) { return Canvas3_MouseDown(c, x, y); };
+    if (auto* c = Canvas4()) c->MouseDown = [this, c](int x, int y) { return Canvas4_MouseDown(c, x, y); };
+    if (auto* c = BevelButton4()) c->Action = [this, c] { BevelButton4_Action(c); };
+    if (auto* c = Canvas5()) c->MouseDown = [this, c](int x, int y) { return Canvas5_MouseDown(c, x, y); };
+    if (auto* c = BevelButton5()) c->Action = [this, c] { BevelButton5_Action(c); };
+    if (auto* c = Canvas6()) c->MouseDown = [this, c](int x, int y) { return Canvas6_MouseDown(c, x, y); };
+
+    // Position and Extended Data
+    if (auto* c = lbPRTdata()) {
+        c->CellAction = [this, c](int r, int col) { lbPRTdata_CellAction(c, r, col); };
+        c->HeaderPressed = [this, c](int col) { return lbPRTdata_SortColumn(c, col); };
+        c->CellKeyDown = [this, c](int r, int col, const QString& k) { return lbPRTdata_CellKeyDown(c, r, col, k); };
+        c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return lbPRTdata_CellBackgroundPaint(c, g, r, col); };
+    }
+    if (auto* c = BevelButton1()) c->Action = [this, c] { BevelButton1_Action(c); };
+    // The note under the quarterly grid is laid over the "Add Quarter" button; it must let
+    // the button's clicks through.
+    if (auto* c = StaticText72()) c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* c = lbExtended()) {
+        c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return lbExtended_CellBackgroundPaint(c, g, r, col); };
+        c->HeaderPressed = [this, c](int col) { return lbExtended_SortColumn(c, col); };
+        c->CellKeyDown = [this, c](int r, int col, const QString& k) { return lbExtended_CellKeyDown(c, r, col, k); };
+        c->CellAction = [this, c](int r, int col) { lbExtended_CellAction(c, r, col); };
+    }
+    if (auto* c = lbPosition()) {
+        c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return lbPosition_CellBackgroundPaint(c, g, r, col); };
+        c->CellTextPaint = [this, c](Graphics& g, int r, int col, int x, int y) { return lbPosition_CellTextPaint(c, g, r, col, x, y); };
+        c->HeaderPressed = [this, c](int col) { return lbPosition_SortColumn(c, col); };
+        c->CellAction = [this, c](int r, int col) { lbPosition_CellAction(c, r, col); };
+    }
+    if (auto* c = lbmonthly()) {
+        c->HeaderPressed = [this, c](int col) { return lbmonthly_SortColumn(c, col); };
+        c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return lbmonthly_CellBackgroundPaint(c, g, r, col); };
+        c->CellAction = [this, c](int r, int col) { lbmonthly_CellAction(c, r, col); };
+    }
+}
+
+// The Open events of the second half's controls, in form order.
+void ssWindow::OpenControlsB() {
+    if (auto* c = lbPRTdata()) lbPRTdata_Open(c);
+    if (auto* c = pbFetchSSG()) pbFetchSSG_Open(c);
+    if (auto* c = pbFreeData()) pbFreeData_Open(c);
+    if (auto* c = efSector()) efSector_Open(c);
+    if (auto* c = stDate()) stDate_Open(c);
+    if (auto* c = lbExtended()) lbExtended_Open(c);
+    if (auto* c = lbPosition()) lbPosition_Open(c);
+    if (auto* c = lbmonthly()) lbmonthly_Open(c);
+    if (auto* c = stSusGrowth()) stSusGrowth_Open(c);
+    if (auto* c = Matchlist()) Matchlist_Open(c);
+}
+
+// ---------------------------------------------------------------------------------------
+// Company Data
+
+void ssWindow::pbFetchSSG_Open(PushButton*) {}
+void ssWindow::pbFreeData_Open(PushButton*) {}
+
+void ssWindow::pbFetchSSG_Action(PushButton* sender) {
+    sender->setDefault(false);
+    if (efTickerSymbol() && efTickerSymbol()->Text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Enter stock ticker symbol before fetching SSG data"));
+        return;
+    }
+    // The request itself is sent by the online data code once it is in place.
+}
+
+void ssWindow::pbFreeData_Action(PushButton*) {
+    if (efTickerSymbol() && efTickerSymbol()->Text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Enter stock ticker symbol before fetching data"));
+        return;
+    }
+    if (auto* m = Matchlist()) m->SetVisible(false);
+}
+
+void ssWindow::stDate_Open(Label* sender) { sender->SetText(DateMMDDYYYY(QDate::currentDate())); }
+
+void ssWindow::efSector_Open(TextField* sender) { sender->SetText(LineOf(ssgdata, 401)); }
+
+void ssWindow::efSector_TextChange(TextField* sender) {
+    SetLine(ssgdata, 401, sender->Text());
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+void ssWindow::efDescription_TextChange(TextArea*) {
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+bool ssWindow::efNotes_KeyDown(TextArea*, const QString&) {
+    TextHasChanged = true;
+    ChangeTitle();
+    return false;
+}
+
+void ssWindow::efCommonIssued_TextChange(TextField* sender) {
+    SetLine(ssgdata, 98, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efDiluted_TextChange(TextField* sender) {
+    SetLine(ssgdata, 103, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efInsider_LostFocus(TextField*) {}
+
+void ssWindow::efInsider_TextChange(TextField* sender) {
+    SetLine(ssgdata, 226, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efInst_TextChange(TextField* sender) {
+    // Shown in millions of shares, stored in thousands.
+    SetLine(ssgdata, 227, Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")));
+    TextHasChanged = true;
+}
+
+void ssWindow::ShowInstOwnership() {
+    Label* l = stInstOwnership();
+    if (!l) return;
+    const QString inst = LineOf(ssgdata, 227);
+    const double shares = Val(LineOf(ssgdata, 98));
+    // Without a share count the percentage has no meaning: the label stays as it is.
+    if (inst.isEmpty() || shares == 0) return;
+    l->SetText(QStringLiteral("Institutional Ownership = ") + Format(Val(inst) * 10 / (shares * 100), QStringLiteral("0.0"))
+               + QStringLiteral("%"));
+    l->SetVisible(true);
+}
+
+void ssWindow::efBeta_TextChange(TextField* sender) {
+    SetLine(ssgdata, 286, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efSIC_TextChange(TextField* sender) {
+    SetLine(ssgdata, 279, sender->Text());
+    TextHasChanged = true;
+}
+
+bool ssWindow::efSourceDate_KeyDown(TextField*, const QString&) {
+    TextHasChanged = true;
+    return false;
+}
+
+void ssWindow::efSourceDate_LostFocus(TextField* sender) {
+    const QString t = sender->Text();
+    if (t.contains(QLatin1Char('-'))) sender->SetText(QString(t).replace(QLatin1Char('-'), QLatin1Char('/')));
+}
+
+void ssWindow::efSourceDate_TextChange(TextField* sender) {
+    SetLine(ssgdata, 240, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efDividend_TextChange(TextField* sender) {
+    if (EmptyOrBlank(sender->Text())) return;
+    SetLine(ssgdata, 93, sender->Text());
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
+    if (IsReturnKey(key)) efDividend_LostFocus(sender);
+    return false;
+}
+
+void ssWindow::efDividend_LostFocus(TextField* sender) {
+    if (EmptyOrBlank(sender->Text())) return;
+    const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
+    sender->SetText(t);
+    SetLine(ssgdata, 93, t);
+}
+
+// The commit of the analysts' growth estimate, shared by Return and leaving the field.
+static bool CommitACE(ssWindow* w, TextField* f) {
+    if (EmptyOrBlank(f->Text())) return false;
+    const QString t = Format(Val(f->Text()), QStringLiteral("-#.0"));
+    f->SetText(t);
+    if (w->ssgdata.size() > 229) w->ssgdata[229] = Format(Val(t) / 100, QStringLiteral("-#.000"));
+    if (auto* l = w->stACEestimate()) l->SetText(QStringLiteral("ACE 5-year EPS Growth Estimate: ") + t + QStringLiteral("%"));
+    w->TextHasChanged = true;
+    w->ChangeTitle();
+    return true;
+}
+
+bool ssWindow::efACEestimate_KeyDown(TextField* sender, const QString& key) {
+    if (IsReturnKey(key) && CommitACE(this, sender)) SSGdataToCompany();
+    return false;
+}
+
+void ssWindow::efACEestimate_LostFocus(TextField* sender) { CommitACE(this, sender); }
+
+bool ssWindow::RefreshDescrip_MouseDown(Canvas* sender, int, int) {
+    if (auto* w = progresswheel3()) w->SetVisible(true);
+    sender->SetVisible(false);
+    if (auto* t = GetDescription()) t->SetMode(Timer::ModeSingle);
+    if (auto* t = TimerProgressWheel()) t->SetMode(Timer::ModeSingle);
+    return false;
+}
+
+void ssWindow::cPriceChart_Paint(Canvas*, Graphics& g) {
+    g.SetForeColor(0x000000u);
+    g.DrawRect(0, 0, g.Width(), g.Height());
+}
+
+void ssWindow::cPriceChart_MouseMove(Canvas* sender, int x, int y) {
+    ElasticCanvas* hover = cPriceCharthover();
+    if (!hover) return;
+    const double left = sender->Left() - hover->Width() + 20 + x / 2.0;
+    const double top = sender->Top() - hover->Height() + 70 + y / 2.0;
+    hover->SetLeft(int(std::lround(left)));
+    hover->SetTop(int(std::lround(top)));
+    hover->SetVisible(true);
+}
+
+void ssWindow::cPriceChart_MouseExit(Canvas*) {
+    if (auto* hover = cPriceCharthover()) hover->SetVisible(false);
+}
+
+// The ticker look-up list.
+void ssWindow::Matchlist_Open(ListBox* sender) { sender->SetSortedColumn(0); }
+
+bool ssWindow::Matchlist_CellBackgroundPaint(ListBox*, Graphics& g, int, int) {
+    g.SetForeColor(0xEDF3FEu);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+bool ssWindow::Matchlist_CellClick(ListBox* sender, int row, int, int, int) {
+    if (auto* t = efTickerSymbol()) t->SetText(sender->Cell(row, 0));
+    sender->SetVisible(false);
+    return false;
+}
+
+bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
+    if (key == QString(QChar(27))) {
+        sender->SetVisible(false);
+        for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
+    } else if (key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3))) {
+        QString symbol;
+        for (int r = 0; r < sender->ListCount(); ++r)
+            if (sender->Selected(r)) symbol = sender->Cell(r, 0);
+        if (auto* t = efTickerSymbol()) t->SetText(symbol);
+        sender->SetVisible(false);
+    }
+    return false;
+}
+
+void ssWindow::Matchlist_MouseMove(ListBox* sender, int x, int y) {
+    for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
+    const int row = sender->RowFromXY(x, y);
+    if (row >= 0) sender->SetSelected(row, true);
+}
+
+void ssWindow::Matchlist_MouseExit(ListBox* sender) {
+    for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Graph: scale buttons. Each press steps one setting within its range and shows the
+// pressed picture (and the partner's normal one); each release shows the ghost picture at
+// the end of the range, the normal one otherwise, and redraws the graph.
+
+void ssWindow::RedrawAfterScale() {
+    GraphData();
+    if (auto* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+}
+
+bool ssWindow::GraphPlus_MouseDown(Canvas* sender, int, int) {
+    // At the bound a press changes nothing, not even the pictures.
+    if (ExtraCycles > 2) return true;
+    SHOW(sender, plus_on);
+    if (auto* p = GraphMinus()) SHOW(p, minus_off);
+    ExtraCycles += 1;
+    return true;
+}
+void ssWindow::GraphPlus_MouseUp(Canvas* sender, int, int) {
+    if (ExtraCycles == 3) SHOW(sender, plus_ghost);
+    else SHOW(sender, plus_off);
+    RedrawAfterScale();
+}
+bool ssWindow::GraphMinus_MouseDown(Canvas* sender, int, int) {
+    if (ExtraCycles < -2) return true;
+    SHOW(sender, minus_on);
+    if (auto* p = GraphPlus()) SHOW(p, plus_off);
+    ExtraCycles -= 1;
+    return true;
+}
+void ssWindow::GraphMinus_MouseUp(Canvas* sender, int, int) {
+    if (ExtraCycles == -3) SHOW(sender, minus_ghost);
+    else SHOW(sender, minus_off);
+    RedrawAfterScale();
+}
+
+bool ssWindow::SalesPlus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, plus_on);
+    if (auto* p = SalesMinus()) SHOW(p, minus_off);
+    sScaleFactor = (sScaleFactor == 1000) ? 100 : 10;
+    return true;
+}
+void ssWindow::SalesPlus_MouseUp(Canvas* sender, int, int) {
+    if (sScaleFactor == 10) SHOW(sender, plus_ghost);
+    else SHOW(sender, plus_off);
+    RedrawAfterScale();
+}
+bool ssWindow::SalesMinus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, minus_on);
+    if (auto* p = SalesPlus()) SHOW(p, plus_off);
+    sScaleFactor = (sScaleFactor == 10) ? 100 : 1000;
+    return true;
+}
+void ssWindow::SalesMinus_MouseUp(Canvas* sender, int, int) {
+    if (sScaleFactor == 1000) SHOW(sender, minus_ghost);
+    else SHOW(sender, minus_off);
+    RedrawAfterScale();
+}
+
+bool ssWindow::PretaxPlus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, plus_on);
+    if (auto* p = PretaxMinus()) SHOW(p, minus_off);
+    if (pScaleFactor >= 10) pScaleFactor /= 10;
+    return true;
+}
+void ssWindow::PretaxPlus_MouseUp(Canvas* sender, int, int) {
+    if (pScaleFactor == 1) SHOW(sender, plus_ghost);
+    else SHOW(sender, plus_off);
+    RedrawAfterScale();
+}
+bool ssWindow::PretaxMinus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, minus_on);
+    if (auto* p = PretaxPlus()) SHOW(p, plus_off);
+    if (pScaleFactor <= 100) pScaleFactor *= 10;
+    return true;
+}
+void ssWindow::PretaxMinus_MouseUp(Canvas* sender, int, int) {
+    if (pScaleFactor == 1000) SHOW(sender, minus_ghost);
+    else SHOW(sender, minus_off);
+    RedrawAfterScale();
+}
+
+bool ssWindow::CashPlus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, plus_on);
+    if (auto* p = CashMinus()) SHOW(p, minus_off);
+    if (cScaleFactor <= 10) cScaleFactor *= 10;
+    return true;
+}
+void ssWindow::CashPlus_MouseUp(Canvas* sender, int, int) {
+    if (cScaleFactor == 100) SHOW(sender, plus_ghost);
+    else SHOW(sender, plus_off);
+    if (auto* p = CashMinus()) SHOW(p, minus_off);
+    RedrawAfterScale();
+}
+bool ssWindow::CashMinus_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, minus_on);
+    if (auto* p = CashPlus()) SHOW(p, plus_off);
+    if (cScaleFactor >= 10) cScaleFactor /= 10;
+    return true;
+}
+void ssWindow::CashMinus_MouseUp(Canvas* sender, int, int) {
+    if (cScaleFactor == 1) SHOW(sender, minus_ghost);
+    else SHOW(sender, minus_off);
+    RedrawAfterScale();
+}
+
+void ssWindow::rbprojection_Action(RadioButton* sender) {
+    int type = sender->Index();
+    // The quarterly bases need quarters after the last fiscal year; without them the choice
+    // falls back to the last fiscal year, whose own Action does the rest.
+    if ((type == 1 || type == 3) && !plotqtrs) {
+        if (auto* rb0 = rbprojection(0)) {
+            rb0->SetValue(true);
+            return;
+        }
+        type = 0;
+    }
+    ProjectionType = type;
+    if (auto* m = ProjectionEPS()) m->SetEnabled(type != 0);
+    if (auto* m = ProjectionQTR()) m->SetEnabled(type != 1 && type != 3);
+    if (auto* m = ProjectionTrend()) m->SetEnabled(type != 2);
+    CompleteSection3();
+    GraphData();
+}
+
+bool ssWindow::StaticText2_MouseDown(Label*, int, int) {
+    PreferredProcedure();
+    return false;
+}
+
+void ssWindow::stSusGrowth_Open(Label* sender) {
+    sender->SetText(QStringLiteral("ROE=") + (lbSection2() ? lbSection2()->Cell(1, 9) : QString()));
+}
+
+bool ssWindow::stSusGrowth_MouseDown(Label* sender, int, int) {
+    stSusGrowth_Open(sender);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Analysis: the average-payout pop-over
+
+void ssWindow::OpenPayoutPopover() {
+    if (auto* f = efAvePayout()) f->SetVisible(true);
+    if (auto* l = stAvePayoutLabel()) l->SetVisible(true);
+    if (auto* r = rectAvePayout()) r->SetVisible(true);
+    if (auto* c = closewidgetcanvas()) c->SetVisible(true);
+    if (auto* f = efAvePayout()) {
+        f->SetFocus();
+        f->SelectAll();
+    }
+}
+
+bool ssWindow::bt5yrYield_MouseDown(Canvas* sender, int, int) {
+    OpenPayoutPopover();
+    SHOW(sender, OrangeArrow_pressed);
+    return true;
+}
+void ssWindow::bt5yrYield_MouseUp(Canvas* sender, int, int) { SHOW(sender, OrangeArrow); }
+void ssWindow::bt5yrYield_MouseEnter(Canvas*) { SetClickCursor(Content(), true); }
+void ssWindow::bt5yrYield_MouseExit(Canvas*) { SetClickCursor(Content(), false); }
+
+bool ssWindow::closewidgetcanvas_MouseDown(Canvas* sender, int, int) {
+    SHOW(sender, closewidget_clicked);
+    return true;
+}
+void ssWindow::closewidgetcanvas_MouseEnter(Canvas* sender) { SHOW(sender, closewidget_hover); }
+void ssWindow::closewidgetcanvas_MouseExit(Canvas* sender) { SHOW(sender, closewidget); }
+void ssWindow::closewidgetcanvas_MouseUp(Canvas* sender, int, int) {
+    if (auto* f = efAvePayout()) f->SetVisible(false);
+    if (auto* l = stAvePayoutLabel()) l->SetVisible(false);
+    if (auto* r = rectAvePayout()) r->SetVisible(false);
+    sender->SetVisible(false);
+}
+
+bool ssWindow::efAvePayout_KeyDown(TextField* sender, const QString& key) {
+    if (!(IsReturnKey(key) || key == QLatin1String("\t"))) return false;
+    sender->SetVisible(false);
+    if (auto* l = stAvePayoutLabel()) l->SetVisible(false);
+    if (auto* r = rectAvePayout()) r->SetVisible(false);
+    // The close widget goes with its pop-over, so no stray widget is left on the page.
+    if (auto* c = closewidgetcanvas()) c->SetVisible(false);
+    const QString t = Format(Val(sender->Text()), QStringLiteral("-#.0"));
+    sender->SetText(t);
+    const bool own = !stAvePayout() || t != stAvePayout()->Text();
+    const QColor colour = own ? QColor(0xFF, 0, 0) : QColor(0, 0, 0);
+    for (Label* l : {st5YrYield(), stAveYield(), stAveYield1()})
+        if (l) l->SetTextColor(colour);
+    SetLine(ssgdata, 148, own ? t : QString());
+    CompleteSection3();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Performance and Data Graphs
+
+void ssWindow::GraphCanvas1_Paint(GraphCanvas*, Graphics& g) { g.DrawRect(0, 0, g.Width(), g.Height()); }
+void ssWindow::GraphCanvasprt1_Paint(GraphCanvas*, Graphics& g) { g.DrawRect(0, 0, g.Width(), g.Height()); }
+void ssWindow::GraphCanvasprt2_Paint(GraphCanvas*, Graphics& g) { g.DrawRect(0, 0, g.Width(), g.Height()); }
+
+QString ssWindow::GraphCanvas1_FormatValue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("-#.0#")); }
+QString ssWindow::GraphCanvasprt1_FormatValue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("-#.0#")); }
+QString ssWindow::GraphCanvasprt2_FormatValue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("-#.0#")); }
+QString ssWindow::GraphCanvas1_FormatXvalue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("#")); }
+QString ssWindow::GraphCanvasprt1_FormatXvalue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("#")); }
+QString ssWindow::GraphCanvasprt2_FormatXvalue(GraphCanvas*, double value, bool) { return Format(value, QStringLiteral("#")); }
+
+bool ssWindow::GraphCanvas1_MouseDown(GraphCanvas*, int, int) {
+    if (!IsContextualClick()) return false;
+    if (auto* m = ContextualMenu3()) m->Popup();
+    return true;
+}
+bool ssWindow::GraphCanvasprt1_MouseDown(GraphCanvas*, int, int) {
+    if (!IsContextualClick()) return false;
+    if (auto* m = ContextualMenu1()) m->Popup();
+    return true;
+}
+bool ssWindow::GraphCanvasprt2_MouseDown(GraphCanvas*, int, int) {
+    if (!IsContextualClick()) return false;
+    if (auto* m = ContextualMenu2()) m->Popup();
+    return true;
+}
+
+bool ssWindow::ChartListbox_CellClick(ListBox*, int row, int, int, int) {
+    BuildDataGraphChart(row);
+    return false;
+}
+
+// The series list of the data graphs: its rows carry the chart's series, which the
+// data-graph code owns; until it fills the list there is nothing to act on.
+bool ssWindow::series_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int, int) {
+    PaintSeriesSwatch(sender, g, row, column);
+    return false;
+}
+void ssWindow::series_CellAction(ListBox* sender, int row, int column) { SeriesCaptionEdited(sender, row, column); }
+void ssWindow::series_DoubleClick(ListBox* sender) {
+    const int row = sender->ListIndex();
+    if (row < 0) return;
+    sender->SetCellType(row, 0, ListBox::TypeEditable);
+    sender->EditCell(row, 0);
+}
+bool ssWindow::series_CellClick(ListBox* sender, int row, int column, int, int) {
+    if (column == 0) LastName = sender->Cell(row, 0);
+    else if (column == 1) RecolourSeries(sender, row);
+    return false;
+}
+void ssWindow::series_Change(ListBox*) {}
+
+void ssWindow::GraphInfo_Paint(Canvas*, Graphics& g) { PaintGraphInfo(g); }
+
+// ---------------------------------------------------------------------------------------
+// Reports
+
+void ssWindow::bbPrintReports_Action(BevelButton*) { Printing(); }
+bool ssWindow::Canvas1_MouseDown(Canvas*, int, int) {
+    Printing();
+    return false;
+}
+// The back page alone, after the window's own printer dialog; the printing code draws it.
+void ssWindow::PrintBackPage() {}
+
+void ssWindow::BevelButton2_Action(BevelButton*) { PrintBackPage(); }
+bool ssWindow::Canvas2_MouseDown(Canvas*, int, int) {
+    PrintBackPage();
+    return false;
+}
+void ssWindow::BevelButton3_Action(BevelButton*) { Print2Pages(); }
+bool ssWindow::Canvas3_MouseDown(Canvas*, int, int) {
+    Print2Pages();
+    return false;
+}
+bool ssWindow::Canvas4_MouseDown(Canvas*, int, int) {
+    Print2Pages();
+    return false;
+}
+void ssWindow::BevelButton4_Action(BevelButton*) { PrintPerformanceReport(); }
+bool ssWindow::Canvas5_MouseDown(Canvas*, int, int) {
+    PrintPerformanceReport();
+    return false;
+}
+void ssWindow::BevelButton5_Action(BevelButton*) { PrintCompanyData(); }
+bool ssWindow::Canvas6_MouseDown(Canvas*, int, int) {
+    PrintCompanyData();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Position and Extended Data grids
+
+void ssWindow::lbPRTdata_Open(ListBox* sender) {
+    sender->SetDefaultRowHeight(sender->Height() / 21);
+    for (int c = 0; c <= 3; ++c) {
+        sender->SetColumnAlignment(c, 3);
+        sender->SetColumnType(c, ListBox::TypeEditable);
+    }
+}
+
+bool ssWindow::lbPRTdata_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
+    return MoveGridEdit(sender, row, column, key);
+}
+
+bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+
+void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
+    const QString cell = sender->Cell(row, column);
+    if (!EmptyOrBlank(cell) && column != 0)
+        sender->SetCell(row, column, Format(Val(cell), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
+    PrtDataCellEdited(sender, row, column);
+    TextHasChanged = true;
+    SSGdataToQtrPRT();
+    SSGdataToYrPRT();
+    PlotCanvasPRT1();
+    PlotCanvasPRT2();
+    // The Company Data grid follows the edited line (writing it back would undo the edit).
+    SSGdataToQuarterly();
+    SSGdatatoLastQuarter();
+    ExtraQTRs();
+}
+
+void ssWindow::BevelButton1_Action(BevelButton*) {
+    ListBox* lb = lbPRTdata();
+    if (!lb || lb->ListCount() < 1) return;
+    for (int r = lb->ListCount() - 1; r >= 1; --r)
+        for (int c = 0; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, lb->Cell(r - 1, c));
+    for (int c = 1; c < lb->ColumnCount(); ++c) lb->SetCell(0, c, QString());
+    lb->SetCell(0, 0, NextQTR + QStringLiteral("-") + NextQTRyy);
+    int month = ValInt(NextQTR) + 3;
+    if (month > 12) {
+        month -= 12;
+        NextQTRyy = QString::number(ValInt(NextQTRyy) + 1);
+    }
+    NextQTR = QString::number(month);
+}
+
+void ssWindow::lbExtended_Open(ListBox* sender) {
+    sender->SetDefaultRowHeight(sender->Height() / 11);
+    sender->SetColumnAlignment(0, 2);
+    sender->SetColumnType(0, ListBox::TypeNormal);
+    for (int c = 1; c <= 2; ++c) {
+        sender->SetColumnAlignment(c, 3);
+        sender->SetColumnType(c, ListBox::TypeEditable);
+    }
+}
+
+bool ssWindow::lbExtended_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+
+bool ssWindow::lbExtended_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+bool ssWindow::lbExtended_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
+    return MoveGridEdit(sender, row, column, key);
+}
+
+void ssWindow::lbExtended_CellAction(ListBox* sender, int row, int column) {
+    const QString cell = sender->Cell(row, column);
+    if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(Val(cell), QStringLiteral("-#.0")));
+    if (column == 1) SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
+    else if (column == 2) SetLine(ssgdata, 175 + row, sender->Cell(row, 2));
+    TextHasChanged = true;
+}
+
+void ssWindow::lbPosition_Open(ListBox* sender) {
+    sender->SetColumnType(0, ListBox::TypeNormal);
+    for (int c = 1; c <= 3; ++c) {
+        sender->SetColumnAlignment(c, 3);
+        sender->SetColumnType(c, ListBox::TypeEditable);
+    }
+}
+
+bool ssWindow::lbPosition_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+
+bool ssWindow::lbPosition_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int, int) {
+    if (column == 3) g.SetForeColor(Val(sender->Cell(row, column)) < 0 ? 0xFF0000u : 0x000000u);
+    return false;
+}
+
+bool ssWindow::lbPosition_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+void ssWindow::lbPosition_CellAction(ListBox*, int, int) { PositionToSSG(); }
+
+void ssWindow::lbmonthly_Open(ListBox* sender) {
+    for (int c = 0; c <= 4; ++c) {
+        sender->SetColumnAlignment(c, 3);
+        sender->SetColumnType(c, ListBox::TypeEditable);
+    }
+}
+
+bool ssWindow::lbmonthly_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+
+void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int) {
+    TextHasChanged = true;
+    SetLine(ssgdata, 537 - row, sender->Cell(row, 1));
+    SetLine(ssgdata, 507 - row, sender->Cell(row, 4));
+}
