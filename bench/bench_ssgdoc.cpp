@@ -1,6 +1,9 @@
-// Opening a stock must feel instant: parsing and joining one SSG text.
+// Opening a stock must feel instant: parsing and joining one SSG text, and the whole
+// load of a document into an offscreen analysis window.
 #include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QString>
 
@@ -37,4 +40,22 @@ static void BM_ParseLF(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLF)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+static void BM_LoadSSG(benchmark::State& state) {
+    const QString text = fixture("steady-grower.ssg");
+    ssWindow w;
+    for (auto _ : state) {
+        w.ssgdata = ssg::EmptyLines();
+        w.ParseSSGdata(text);
+        w.LoadSSG();
+    }
+}
+BENCHMARK(BM_LoadSSG)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

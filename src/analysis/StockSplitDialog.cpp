@@ -1,0 +1,145 @@
+#include "analysis/StockSplitDialog.h"
+
+#include "framework/Controls.h"
+#include "framework/Values.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace {
+std::function<void(SplitWindow&)>& modalHook() {
+    static std::function<void(SplitWindow&)> hook;
+    return hook;
+}
+QPointer<SplitWindow>& shared() {
+    static QPointer<SplitWindow> instance;
+    return instance;
+}
+} // namespace
+
+SplitWindow::SplitWindow() {
+    setObjectName(QStringLiteral("SplitWindow"));
+    SetTitle(QStringLiteral("Stock Split"));
+    setWindowModality(Qt::ApplicationModal);
+    // No close box: OK and Cancel are the only ways out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(64, 64);
+    SetSize(410, 218);
+
+    auto place = [](Control* c, int l, int t, int w, int h) {
+        c->SetBounds(l, t, w, h);
+        c->SetTextFont(QStringLiteral("System"));
+        c->SetTextSize(12);
+        c->LockLeft = true;
+        c->LockTop = true;
+    };
+    auto* caption = new Label(this, QStringLiteral("StaticText1"));
+    place(caption, 25, 35, 343, 32);
+    caption->SetText(QStringLiteral("Enter the Stock Split Ratio:"));
+    caption->SetBold(true);
+    auto* newShares = new TextField(this, QStringLiteral("efNewShares"));
+    place(newShares, 83, 79, 80, 22);
+    auto* oldShares = new TextField(this, QStringLiteral("efOldShares"));
+    place(oldShares, 226, 79, 80, 22);
+    auto* forLabel = new Label(this, QStringLiteral("StaticText2"));
+    place(forLabel, 160, 80, 64, 20);
+    forLabel->SetText(QStringLiteral("for"));
+    forLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* cancel = new PushButton(this, QStringLiteral("PushButton1"));
+    place(cancel, 88, 174, 69, 20);
+    cancel->SetCaption(QStringLiteral("Cancel"));
+    auto* ok = new PushButton(this, QStringLiteral("PushButton2"));
+    place(ok, 231, 174, 69, 20);
+    ok->SetCaption(QStringLiteral("OK"));
+    setTabOrder(newShares, oldShares);
+    setTabOrder(oldShares, cancel);
+    setTabOrder(cancel, ok);
+
+    newShares->KeyDown = [this, newShares](const QString& k) { return efNewShares_KeyDown(newShares, k); };
+    oldShares->KeyDown = [this, oldShares](const QString& k) { return efOldShares_KeyDown(oldShares, k); };
+    newShares->LostFocus = [this, newShares] { efNewShares_LostFocus(newShares); };
+    oldShares->LostFocus = [this, oldShares] { efOldShares_LostFocus(oldShares); };
+    cancel->Action = [this, cancel] { PushButton1_Action(cancel); };
+    ok->Action = [this, ok] { PushButton2_Action(ok); };
+
+    efOldShares_Open(oldShares);
+    Open();
+}
+
+SplitWindow::~SplitWindow() {
+    if (m_quit) m_quit();
+}
+
+Label* SplitWindow::StaticText1() const { return Find<Label>(QStringLiteral("StaticText1"), -1, Qt::CaseInsensitive); }
+TextField* SplitWindow::efNewShares() const { return Find<TextField>(QStringLiteral("efNewShares"), -1, Qt::CaseInsensitive); }
+TextField* SplitWindow::efOldShares() const { return Find<TextField>(QStringLiteral("efOldShares"), -1, Qt::CaseInsensitive); }
+Label* SplitWindow::StaticText2() const { return Find<Label>(QStringLiteral("StaticText2"), -1, Qt::CaseInsensitive); }
+PushButton* SplitWindow::PushButton1() const { return Find<PushButton>(QStringLiteral("PushButton1"), -1, Qt::CaseInsensitive); }
+PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2"), -1, Qt::CaseInsensitive); }
+
+void SplitWindow::SetModalHook(std::function<void(SplitWindow&)> hook) { modalHook() = std::move(hook); }
+
+bool SplitWindow::ShowModal() {
+    m_accepted = false;
+    QPointer<SplitWindow> self(this);
+    if (modalHook()) {
+        modalHook()(*this);
+    } else {
+        QEventLoop loop;
+        m_quit = [&loop] { loop.quit(); };
+        m_waiting = true;
+        show();
+        raise();
+        activateWindow();
+        if (auto* f = efNewShares()) f->SetFocus();
+        loop.exec();
+        if (self) {
+            m_waiting = false;
+            m_quit = nullptr;
+        }
+    }
+    return self && m_accepted;
+}
+
+void SplitWindow::Reformat(TextField* field) {
+    if (field) field->SetText(Format(Val(field->Text()), QStringLiteral("#.0")));
+}
+
+void SplitWindow::efOldShares_Open(TextField* sender) { sender->SetText(QStringLiteral("1.0")); }
+
+bool SplitWindow::efNewShares_KeyDown(TextField* sender, const QString& key) {
+    if (key == QLatin1String("\r") || key == QLatin1String("\x03")) Reformat(sender);
+    return false;
+}
+
+bool SplitWindow::efOldShares_KeyDown(TextField* sender, const QString& key) {
+    if (key == QLatin1String("\r") || key == QLatin1String("\x03")) Reformat(sender);
+    return false;
+}
+
+void SplitWindow::efNewShares_LostFocus(TextField* sender) { Reformat(sender); }
+void SplitWindow::efOldShares_LostFocus(TextField* sender) { Reformat(sender); }
+
+void SplitWindow::PushButton1_Action(PushButton*) {
+    // Cancel: the dialog goes away with whatever was typed.
+    m_accepted = false;
+    if (m_quit) m_quit();
+    m_quit = nullptr;
+    if (shared() == this) shared() = nullptr;
+    close();
+    deleteLater();
+}
+
+void SplitWindow::PushButton2_Action(PushButton*) {
+    Newshares = efNewShares() ? efNewShares()->Text() : QString();
+    Oldshares = efOldShares() ? efOldShares()->Text() : QString();
+    m_accepted = true;
+    hide();
+    if (m_quit) m_quit();
+    m_quit = nullptr;
+}
+
+SplitWindow* SharedSplitWindow() {
+    if (!shared()) shared() = new SplitWindow();
+    return shared();
+}

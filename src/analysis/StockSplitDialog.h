@@ -1,0 +1,55 @@
+#pragma once
+// The Stock Split dialog: "Enter the Stock Split Ratio:" new shares "for" old shares.
+// One instance serves every analysis window. OK hides it and keeps the ratio for the next
+// split; Cancel closes and discards it, so the next split starts from a fresh dialog.
+
+#include "framework/Window.h"
+
+#include <QString>
+#include <functional>
+
+class Label;
+class TextField;
+class PushButton;
+
+class SplitWindow : public Window {
+    Q_OBJECT
+public:
+    SplitWindow();
+    ~SplitWindow() override;
+
+    // The field texts as they stood when OK was pressed.
+    QString Newshares;
+    QString Oldshares;
+
+    Label* StaticText1() const;
+    TextField* efNewShares() const;
+    TextField* efOldShares() const;
+    Label* StaticText2() const;
+    PushButton* PushButton1() const;   // Cancel
+    PushButton* PushButton2() const;   // OK
+
+    // Shows the dialog modally until OK hides it or Cancel closes it; true after OK.
+    bool ShowModal();
+
+    // A test answers the dialog through this hook instead of a user: it is called in place
+    // of the modal wait and types into the fields and presses the buttons itself.
+    static void SetModalHook(std::function<void(SplitWindow&)> hook);
+
+    void efOldShares_Open(TextField* sender);
+    bool efNewShares_KeyDown(TextField* sender, const QString& key);
+    bool efOldShares_KeyDown(TextField* sender, const QString& key);
+    void efNewShares_LostFocus(TextField* sender);
+    void efOldShares_LostFocus(TextField* sender);
+    void PushButton1_Action(PushButton* sender);
+    void PushButton2_Action(PushButton* sender);
+
+private:
+    void Reformat(TextField* field);
+    bool m_accepted = false;
+    bool m_waiting = false;
+    std::function<void()> m_quit;
+};
+
+// The live dialog, or a new one when there is none.
+SplitWindow* SharedSplitWindow();

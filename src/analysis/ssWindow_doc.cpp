@@ -1,0 +1,888 @@
+// SSG document lines, files and library saving: parsing and joining the lines, spreading
+// them over the window and back, .ssg files, the library row, adding a year or a quarter
+// with undo, and stock splits.
+
+#include "analysis/ssWindow.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/StockSplitDialog.h"
+#include "app/App.h"
+#include "app/Menus.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/ListBox.h"
+#include "framework/Values.h"
+#include "library/LibraryWindow.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The program's version, written into line 243 by both saves.
+constexpr int kMajorVersion = 3;
+constexpr int kMinorVersion = 0;
+constexpr int kBugVersion = 0;
+
+const QString kMaskAmount = QStringLiteral("#.00");
+
+bool startsWithNoCase(const QString& text, const char* prefix) {
+    return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+bool equalsNoCase(const QString& text, const char* other) {
+    return text.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
+}
+void setText(TextField* f, const QString& t) {
+    if (f) f->SetText(t);
+}
+void setText(TextArea* f, const QString& t) {
+    if (f) f->SetText(t);
+}
+QString text(const TextField* f) { return f ? f->Text() : QString(); }
+QString text(const TextArea* f) { return f ? f->Text() : QString(); }
+QString cell(const ListBox* lb, int r, int c) { return lb ? lb->Cell(r, c) : QString(); }
+void setCell(ListBox* lb, int r, int c, const QString& t) {
+    if (lb && r < lb->ListCount()) lb->SetCell(r, c, t);
+}
+
+// Exchange pop-up index for line 238; data-source index for line 239.
+int exchangeIndex(const QString& line) {
+    if (startsWithNoCase(line, "NY")) return 0;
+    if (startsWithNoCase(line, "AS")) return 1;
+    if (startsWithNoCase(line, "TSX")) return 3;
+    if (equalsNoCase(line, "Other")) return 4;
+    return 2;
+}
+int dataSourceIndex(const QString& line) {
+    if (startsWithNoCase(line, "V")) return 0;
+    if (equalsNoCase(line, "S") || equalsNoCase(line, "NAIC") || equalsNoCase(line, "BI")) return 1;
+    if (equalsNoCase(line, "StkCntrl")) return 2;
+    return 3;
+}
+
+QString monthLabel(int month, int year) {
+    return QString::number(month) + '-' + QString::number(year);
+}
+
+} // namespace
+
+// ---- Document: helpers ----
+
+bool ssWindow::ssGridMarked(int row, int column) const {
+    ListBox* g = ssGrid();
+    return g && row < g->ListCount() && g->CellCheck(row, column);
+}
+
+void ssWindow::SetssGridMarked(int row, int column, bool on) {
+    if (ListBox* g = ssGrid(); g && row < g->ListCount()) g->SetCellCheck(row, column, on);
+}
+
+bool ssWindow::ssGridItalic(int row, int column) const {
+    ListBox* g = ssGrid();
+    return g && row < g->ListCount() && g->CellTag(row, column).toBool();
+}
+
+void ssWindow::SetssGridItalic(int row, int column, bool on) {
+    if (ListBox* g = ssGrid(); g && row < g->ListCount()) g->SetCellTag(row, column, on);
+}
+
+QString ssWindow::VersionStampText() const {
+    return ssg::VersionStamp(kMajorVersion, kMinorVersion, kBugVersion);
+}
+
+// A document that replaces another must not inherit what the fills leave alone when a
+// line is empty: description, notes, the notes on the pages, stale table cells.
+void ssWindow::ClearDocumentControls() {
+    for (TextField* f : {efInsider(), efInst(), efACEestimate(), efSector(), efDividend(), efCapital(),
+                         EstEPSGrowth(), EstSalesGrowth(), efQuoteDate()})
+        setText(f, QString());
+    setText(efDescription(), QString());
+    if (TextArea* d = efDescription()) d->SetHelpTag(QString());
+    setText(efNotes(), QString());
+    for (Label* l : {stInstOwnership(), stACEestimate(), stSPstrength()})
+        if (l) l->SetVisible(false);
+    for (ListBox* lb : {lbQtrPRT(), lbYrPRT(), lbPosition()}) {
+        if (!lb) continue;
+        const int first = lb == lbPosition() ? 1 : 0;
+        for (int r = 0; r < lb->ListCount(); ++r)
+            for (int c = first; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, QString());
+    }
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 0; c <= 8; ++c) {
+            SetssGridMarked(r, c, false);
+            SetssGridItalic(r, c, false);
+        }
+    website.clear();
+    QuarterAdded = false;
+    YearAdded = false;
+}
+
+// ---- Parsing and loading ----
+
+void ssWindow::ParseSSGdata(const QString& text) {
+    ssg::ParseInto(ssgdata, text);
+}
+
+void ssWindow::OpenFile() {
+    SSGdataLoaded = true;
+    ClearDocumentControls();
+    ssgdata = ssg::EmptyLines();
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int i = 1; i <= 10; ++i) DontPlot[i] = false;
+    numQtrs = 0;
+    App* a = app();
+    ParseSSGdata(a ? a->streamin : QString());
+    LoadSSG();
+}
+
+void ssWindow::LoadSSG() {
+    ssg::EnsureSize(ssgdata);
+    SSGdataToCompany();
+    SSGdataToAnnual();
+    SSGdataToQuarterly();
+    DataToGraphListBox();
+    ExtraCycles = -1;
+    if (TabPanel* t = TabPanel1(); t && t->Value() == 1) {
+        GraphData();
+        if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
+    }
+    FillSection3();
+    CompleteSection3();
+    // A document without its own average P/E keeps the averages section 3 just computed.
+    if (!ssgdata[111].isEmpty()) setText(efAveHighPE(), ssgdata[111]);
+    if (!ssgdata[112].isEmpty()) setText(efAveLowPE(), ssgdata[112]);
+    if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
+    FillSection2();
+    SSGdatatoLastQuarter();
+    ExtraQTRs();
+    if (!ssgdata[126].isEmpty()) setText(EstEPSGrowth(), Format(Val(ssgdata[126]) * 100, QStringLiteral("-#.00")));
+    if (!ssgdata[128].isEmpty()) setText(EstSalesGrowth(), Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
+    SSGdataToQtrPRT();
+    SSGdataToYrPRT();
+    FillQrtlyPRTtable();
+    GetPriceChart();
+    if (App* a = app(); a && a->updatequote) UpdateQuote();
+    SetTitle(ssgdata[236]);
+    TextHasChanged = false;
+    SSGdataToMonthly();
+    TextHasChanged = false;
+}
+
+// Set-up of a window that takes an imported file in place of its document.
+void ssWindow::Loaddata() {
+    App* a = app();
+    const bool free = a && a->FreeData;
+    if (PushButton* b = pbFreeData()) {
+        b->setDefault(free);
+        b->SetVisible(free);
+    }
+    if (PushButton* b = pbFetchSSG()) {
+        b->setDefault(!free);
+        b->SetVisible(!free);
+    }
+    if (a && a->ZoningPref == QLatin1String("Normal")) {
+        ZoningType = QStringLiteral("Normal");
+        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
+        if (Label* l = stZoningType()) l->SetText(QString());
+    } else {
+        ZoningType = QStringLiteral("25");
+        if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
+        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
+    }
+#ifdef ARBELO_HAVE_SSGGRAPH
+    ThePlot = std::make_shared<SSGgraph>();
+    PRTgraph1 = std::make_shared<PRTgraph>();
+    PRTgraph2 = std::make_shared<PRTgraph>();
+#endif
+    TextHasChanged = false;
+    if (MonthDays.size() < 14) MonthDays.resize(14);
+    for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
+    Firstrun = true;
+    if (a && a->winwidth > 0 && a->winheight > 0) SetSize(a->winwidth, a->winheight);
+    auto fit = [](ListBox* lb, int rows) {
+        if (lb && rows > 0) lb->SetDefaultRowHeight(lb->Height() / rows);
+    };
+    fit(lbQTRdata(), 6);
+    fit(lbAnnualData(), 11);
+    fit(ssGrid(), 6);
+    fit(lbSection2(), 4);
+    fit(lbPRTdata(), 21);
+    fit(lbQtrPRT(), 17);
+    fit(lbYrPRT(), 17);
+    if (a && !a->streamin.isEmpty()) OpenFile();
+    SetTitle(text(efTickerSymbol()) + QStringLiteral(".ssg"));
+    TextHasChanged = false;
+}
+
+// ---- Company data ----
+
+void ssWindow::SSGdataToCompany() {
+    ssg::EnsureSize(ssgdata);
+    QStringList& L = ssgdata;
+    if (MonthDays.size() < 14) MonthDays.resize(14);
+    for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
+
+    setText(efPreparer(), L[242]);
+    setText(efCompanyName(), L[236]);
+    if (TextField* f = efTickerSymbol(); f && f->Text() != L[237]) f->SetText(L[237]);
+    if (PopupMenu* p = pmExchange()) p->SetListIndex(exchangeIndex(L[238]));
+    if (PopupMenu* p = pmDataSource()) p->SetListIndex(dataSourceIndex(L[239]));
+    setText(efCurrentPrice(), Format(Val(L[91]), kMaskAmount));
+    setText(efYearHigh(), Format(Val(L[96]), kMaskAmount));
+    setText(efYearLow(), Format(Val(L[97]), kMaskAmount));
+    setText(efPrefAuth(), L[101]);
+    setText(efPrefIssued(), L[100]);
+    setText(efCommonAuth(), L[99]);
+    setText(efCommonIssued(), L[98]);
+    setText(efDiluted(), L[103]);
+    setText(efPrefDiv(), L[137]);
+    setText(efDebt(), Format(Val(L[102]), kMaskAmount));
+    setText(efTotCap(), Format(Val(L[164]), kMaskAmount));
+    if (!L[164].isEmpty() && Val(L[164]) != 0)
+        setText(efCapital(), Format(Val(text(efDebt())) * 100 / Val(L[164]), QStringLiteral("-#.00")));
+    if (L[240].contains(QLatin1Char('-'))) L[240].replace(QLatin1Char('-'), QLatin1Char('/'));
+    setText(efSourceDate(), L[240]);
+
+    QString m = L[232];
+    if (const int lf = m.indexOf(QLatin1Char('\n')); lf >= 0) m = m.left(lf);
+    if (m.contains(QLatin1Char('/'))) {
+        setText(efFiscalYear(), m);
+    } else if (Val(m) > 0 && Val(m) < 13) {
+        setText(efFiscalYear(), m + '/' + MonthDays.value(ValInt(m)) + '/' + L[94]);
+    } else if (!L[94].isEmpty()) {
+        setText(efFiscalYear(), L[94]);
+    }
+
+    if (!L[226].isEmpty()) setText(efInsider(), L[226]);
+    if (!L[227].isEmpty()) {
+        setText(efInst(), Format(Val(L[227]) / 1000, QStringLiteral("0,.0")));
+        if (Val(L[98]) != 0) {
+            const QString pct = Format(Val(L[227]) * 10 / (Val(L[98]) * 100), QStringLiteral("0.0"));
+            if (Label* l = stInstOwnership()) {
+                l->SetText(QStringLiteral("Institutional Ownership = ") + pct + '%');
+                l->SetVisible(true);
+            }
+        }
+    }
+    if (!L[229].isEmpty()) {
+        const double g = Val(L[229]) * 100;
+        if (Label* l = stACEestimate()) {
+            l->SetText(QStringLiteral("ACE 5-year EPS Growth Estimate: ") + Format(g, QStringLiteral("-#.0")) + '%');
+            l->SetVisible(true);
+        }
+        setText(efACEestimate(), Format(g, QStringLiteral("-#.0")));
+    }
+    if (!L[280].isEmpty()) {
+        if (Label* l = stSPstrength()) {
+            // Labels show text as it stands: one ampersand reads S&P.
+            l->SetText(QStringLiteral("S&P Strength Rating: ") + L[280]);
+            l->SetVisible(true);
+        }
+    }
+    if (!L[250].isEmpty()) {
+        setText(efDescription(), L[250]);
+        if (TextArea* d = efDescription()) d->SetHelpTag(L[250]);
+    }
+    if (!L[251].isEmpty()) setText(efNotes(), L[251]);
+    setText(efIndustry(), L[244]);
+    if (L[401].size() > 2) setText(efSector(), L[401]);
+    setText(efDividend(), L[93]);
+    SSGtoPosition();
+    if (ListBox* lb = Matchlist()) lb->SetVisible(false);
+}
+
+// ---- Annual data ----
+
+void ssWindow::SSGdataToAnnual() {
+    ssg::EnsureSize(ssgdata);
+    ListBox* lb = lbAnnualData();
+    const ssg::Cells cells = ssg::AnnualCellsFromLines(ssgdata);
+    if (lb) {
+        for (int r = 0; r <= 9 && r < lb->ListCount(); ++r)
+            for (int c = 0; c <= 9; ++c) lb->SetCell(r, c, cells[r][c]);
+        lb->SetColumnType(0, ListBox::TypeEditable);
+        lb->SetColumnAlignment(0, 2);
+        for (int c = 1; c <= 9; ++c) {
+            lb->SetColumnType(c, ListBox::TypeEditable);
+            lb->SetColumnAlignment(c, 3);
+        }
+    }
+    ssgdata[95] = QString::number(ssg::EpsYearsMinusOne(ssgdata));
+
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int k = 1; k <= 10; ++k) {
+        const QString& flag = ssgdata[113 + k];
+        if (flag == QLatin1String("1")) {
+            DontPlot[k] = true;
+            if (k >= 6) {
+                SetssGridMarked(k - 6, 4, true);
+                SetssGridMarked(k - 6, 5, true);
+                for (int c = 0; c <= 8; ++c) SetssGridItalic(k - 6, c, true);
+            }
+        } else if (flag == QLatin1String("0")) {
+            DontPlot[k] = false;
+        }
+    }
+    const QStringList entries = ssgdata[252].split(QLatin1Char(','));
+    for (int e = 1; e <= 10; ++e) {
+        const int row = e <= 5 ? e - 1 : e - 6;
+        const int col = e <= 5 ? 4 : 5;
+        if (entries.value(e - 1) == QLatin1String("1")) {
+            SetssGridMarked(row, col, true);
+            SetssGridItalic(row, col, true);
+        } else {
+            SetssGridMarked(row, col, false);
+        }
+    }
+    highpechange = false;
+    for (int r = 0; r <= 4; ++r) highpechange = highpechange || ssGridMarked(r, 4);
+    AveHighPE();
+    lowpechange = false;
+    for (int r = 0; r <= 4; ++r) lowpechange = lowpechange || ssGridMarked(r, 5);
+    if (Label* l = stAveLowPE()) l->SetText(text(efAveLowPE()));
+    if (Label* l = stAvePE()) {
+        const double hi = Val(stAveHighPE() ? stAveHighPE()->Text() : QString());
+        const double lo = Val(stAveLowPE() ? stAveLowPE()->Text() : QString());
+        l->SetText(Format((hi + lo) / 2, QStringLiteral("-#.0")));
+    }
+}
+
+void ssWindow::AnnualtoSSGdata() {
+    ListBox* lb = lbAnnualData();
+    if (!lb) return;
+    ssg::Cells cells(10);
+    for (int r = 0; r <= 9; ++r)
+        for (int c = 0; c <= 9; ++c) cells[r] << cell(lb, r, c);
+    std::array<bool, 11> omitted{};
+    ssg::AnnualCellsToLines(cells, ssgdata, &omitted);
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int k = 1; k <= 10; ++k)
+        if (omitted[k]) DontPlot[k] = true;
+}
+
+// ---- Quarterly data ----
+
+void ssWindow::SSGdataToQuarterly() {
+    ssg::EnsureSize(ssgdata);
+    QStringList& L = ssgdata;
+    if (MonthDays.size() < 14) MonthDays.resize(14);
+    for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
+    ListBox* lb = lbQTRdata();
+    const ssg::Cells cells = ssg::QuarterlyCellsFromLines(L);
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c) setCell(lb, r, c, cells[r][c]);
+    if (L[255].contains(QLatin1Char('-'))) L[255].replace(QLatin1Char('-'), QLatin1Char('/'));
+    setText(efQtrEnds(), L[255]);
+
+    auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
+    QStringList labels;
+    if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
+        const int fy = ValInt(L[94]);
+        int unused = 0;
+        labels = ssg::QuarterRowLabels(0, 0, fy, {-1, -1, -1, -1}, &unused);
+    } else {
+        int m = 0, y = 0;
+        if (!L[255].isEmpty()) {
+            const QStringList parts = text(efQtrEnds()).split(QLatin1Char('/'));
+            m = ValInt(parts.value(0));
+            y = ValInt(parts.value(2));
+        }
+        int e = 0, fy = 0;
+        if (!L[232].isEmpty()) {
+            e = ValInt(L[232]);
+            fy = ValInt(L[94]);
+        }
+        bool wrapped = false;
+        const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
+        plotqtrs = wrapped;
+        const int year = (months[0] > 3 && e > 8) ? y + 1 : y;
+        if (QString::number(year) == L[94]) plotqtrs = false;
+        int quarter = 0;
+        labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);
+        if (quarter > 0) numQtrs = quarter;
+    }
+    for (int r = 0; r <= 4; ++r) setCell(lb, r, 0, labels.value(r));
+}
+
+void ssWindow::QuarterlyToSSGdata() {
+    ListBox* lb = lbQTRdata();
+    if (!lb) return;
+    ssg::Cells cells(5);
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 0; c <= 3; ++c) cells[r] << cell(lb, r, c);
+    ssg::QuarterlyCellsToLines(cells, ssgdata);
+}
+
+void ssWindow::SSGdatatoLastQuarter() {
+    ListBox* q = lbQTRdata();
+    ListBox* out = lbLastQuarter();
+    if (!out) return;
+    const double e1 = Val(cell(q, 4, 2)), e0 = Val(cell(q, 0, 2));
+    const double s1 = Val(cell(q, 4, 1)), s0 = Val(cell(q, 0, 1));
+    const QString mask = QStringLiteral("-#.00");
+    setCell(out, 0, 0, Format(e1, mask));
+    setCell(out, 1, 0, Format(e0, mask));
+    setCell(out, 0, 1, Format(s1, mask));
+    setCell(out, 1, 1, Format(s0, mask));
+    setCell(out, 2, 0, e0 > 0 && e1 > 0 ? Format((e1 - e0) * 100 / e0, mask) + '%' : QStringLiteral("NMF"));
+    setCell(out, 2, 1, s1 > 0 && s0 > 0 ? Format((s1 - s0) * 100 / s0, mask) + '%' : QStringLiteral("NMF"));
+}
+
+// ---- Performance tables ----
+
+namespace {
+int salesLine(int q) { return q <= 7 ? 209 - q : 421 - q; }
+int pretaxLine(int q) { return q <= 7 ? 322 - q : 445 - q; }
+int epsLine(int q) { return q <= 7 ? 217 - q : 433 - q; }
+} // namespace
+
+void ssWindow::SSGdataToQtrPRT() {
+    ListBox* t = lbQtrPRT();
+    if (!t) return;
+    const QStringList& L = ssgdata;
+    auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
+    auto value = [&](int line) { return Val(ssg::Line(L, line)); };
+    const QString pct = QStringLiteral("-#.0%");
+
+    if (present(255)) {
+        const QStringList parts = L[255].split(QLatin1Char('/'));
+        int month = ValInt(parts.value(0));
+        int year = ValInt(parts.value(2));
+        for (int r = 0; r <= 15; ++r) {
+            if (r > 0) {
+                month -= 3;
+                if (month <= 0) {
+                    month += 12;
+                    year -= 1;
+                }
+            }
+            setCell(t, r, 0, QString::number(month) + '-' + QString::number(year).right(2));
+        }
+    }
+    // Sales and pretax profit with their change against the same quarter a year earlier.
+    auto amounts = [&](int col, int changeCol, int (*line)(int)) {
+        for (int r = 0; r <= 15; ++r)
+            if (present(line(r))) setCell(t, r, col, Format(value(line(r)), QStringLiteral("-#.0")));
+        for (int r = 0; r <= 15; ++r) {
+            if (r <= 11) {
+                const double before = Val(cell(t, r + 4, col));
+                if (before > 0 && !cell(t, r, col).isEmpty())
+                    setCell(t, r, changeCol, Format(float(Val(cell(t, r, col)) / before - 1), pct));
+            } else if (value(line(r + 4)) > 0 && present(line(r))) {
+                setCell(t, r, changeCol, Format(float(value(line(r)) / value(line(r + 4)) - 1), pct));
+            }
+        }
+    };
+    amounts(1, 2, salesLine);
+    amounts(3, 5, pretaxLine);
+    for (int r = 0; r <= 15; ++r) {
+        const double sales = Val(cell(t, r, 1));
+        if (sales > 0 && !cell(t, r, 3).isEmpty())
+            setCell(t, r, 4, Format(float(Val(cell(t, r, 3)) / sales), pct));
+    }
+    float eps[20] = {};
+    for (int q = 0; q <= 19; ++q)
+        if (present(epsLine(q))) eps[q] = float(value(epsLine(q)));
+    for (int r = 0; r <= 15; ++r) {
+        setCell(t, r, 6, present(epsLine(r)) ? Format(eps[r], QStringLiteral("-#.00")) : QString());
+        setCell(t, r, 7, QString());
+        if (eps[r + 4] > 0) setCell(t, r, 7, Format(float(eps[r] / eps[r + 4] - 1), pct));
+    }
+}
+
+void ssWindow::SSGdataToYrPRT() {
+    ListBox* y = lbYrPRT();
+    ListBox* q = lbQtrPRT();
+    if (!y) return;
+    const QStringList& L = ssgdata;
+    auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
+    auto value = [&](int line) { return Val(ssg::Line(L, line)); };
+    const QString pct = QStringLiteral("-#.0%");
+
+    auto sums = [&](int col, int qCol, int (*line)(int)) {
+        for (int r = 0; r <= 15; ++r) {
+            double sum = 0;
+            bool all = true;
+            for (int k = r; k <= r + 3; ++k) {
+                if (r <= 11) {
+                    all = all && !cell(q, k, qCol).isEmpty();
+                    sum += Val(cell(q, k, qCol));
+                } else {
+                    all = all && present(line(k));
+                    sum += value(line(k));
+                }
+            }
+            if (all) setCell(y, r, col, Format(sum, QStringLiteral("-#.0")));
+        }
+    };
+    sums(0, 1, salesLine);
+    sums(1, 3, pretaxLine);
+    double eps[20] = {};
+    bool any = false;
+    for (int k = 0; k <= 19; ++k)
+        if (present(epsLine(k))) {
+            eps[k] = value(epsLine(k));
+            any = true;
+        }
+    if (any)
+        for (int r = 0; r <= 15; ++r)
+            setCell(y, r, 3, Format(eps[r] + eps[r + 1] + eps[r + 2] + eps[r + 3], QStringLiteral("-#.00")));
+    for (int r = 0; r <= 15; ++r) {
+        const double sales = Val(cell(y, r, 0));
+        if (sales > 0) setCell(y, r, 2, Format(Val(cell(y, r, 1)) / sales, pct));
+    }
+    for (int r = 0; r <= 11; ++r)
+        for (auto [from, to] : {std::pair{0, 4}, std::pair{1, 5}, std::pair{3, 6}}) {
+            const double before = Val(cell(y, r + 4, from));
+            if (before > 0) setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
+        }
+}
+
+// ---- Monthly prices and financial position ----
+
+void ssWindow::SSGdataToMonthly() {
+    ListBox* lb = lbmonthly();
+    if (lb) {
+        const QDate today = QDate::currentDate();
+        int m = today.month(), y = today.year();
+        auto back = [&] {
+            if (m == 1) {
+                m = 12;
+                y -= 1;
+            } else {
+                m -= 1;
+            }
+        };
+        setCell(lb, 0, 0, monthLabel(m, y));
+        for (int r = 1; r <= 29; ++r) {
+            back();
+            setCell(lb, r, 0, monthLabel(m, y));
+        }
+        for (int r = 0; r <= 29; ++r) {
+            back();
+            setCell(lb, r, 3, monthLabel(m, y));
+        }
+        for (int r = 0; r <= 29; ++r) {
+            setCell(lb, r, 1, ssg::Line(ssgdata, 537 - r));
+            setCell(lb, r, 4, ssg::Line(ssgdata, 507 - r));
+        }
+    }
+    FillExtended();
+}
+
+void ssWindow::SSGtoPosition() {
+    ListBox* lb = lbPosition();
+    const QString one = QStringLiteral("0.0"), na = QStringLiteral("n/a");
+    if (lb) {
+        for (int i = 0; i <= 5; ++i) {
+            setCell(lb, i, 1, Format(Val(ssg::Line(ssgdata, 152 + i)), one));
+            if (i == 4 && Val(cell(lb, 4, 1)) == 0) setCell(lb, 4, 1, na);
+            setCell(lb, i, 2, Format(Val(ssg::Line(ssgdata, 158 + i)), one));
+            if (i == 4 && Val(cell(lb, 4, 2)) == 0) setCell(lb, 4, 2, na);
+            const QString now = cell(lb, i, 1), ago = cell(lb, i, 2);
+            if (now == na || ago == na)
+                setCell(lb, i, 3, na);
+            else if (Val(ago) != 0)
+                setCell(lb, i, 3, Format((Val(now) - Val(ago)) / Val(ago), QStringLiteral("-0.0%")));
+        }
+        setCell(lb, 6, 1, Format(Val(ssg::Line(ssgdata, 196)), QStringLiteral("-0,.0")));
+        if (Val(cell(lb, 6, 1)) == 0) setCell(lb, 6, 1, na);
+        setCell(lb, 8, 1, Format(Val(ssg::Line(ssgdata, 195)), QStringLiteral("-0,.0")));
+    }
+    setText(efSIC(), ssg::Line(ssgdata, 279));
+    setText(efBeta(), Format(Val(ssg::Line(ssgdata, 286)), QStringLiteral("-0.00")));
+}
+
+void ssWindow::PositionToSSG() {
+    TextHasChanged = true;
+    ListBox* lb = lbPosition();
+    if (!lb) return;
+    ssg::EnsureSize(ssgdata);
+    const QString one = QStringLiteral("0.0");
+    for (int i = 0; i <= 5; ++i) {
+        ssgdata[152 + i] = Format(Val(cell(lb, i, 1)), one);
+        ssgdata[158 + i] = Format(Val(cell(lb, i, 2)), one);
+    }
+    // Stored without thousands separators: the lines stay plain numbers for every reader.
+    ssgdata[196] = cell(lb, 6, 1) == QLatin1String("n/a") ? one : Format(Val(cell(lb, 6, 1)), QStringLiteral("-0.0"));
+    ssgdata[195] = Format(Val(cell(lb, 8, 1)), QStringLiteral("-0.0"));
+    SSGtoPosition();
+}
+
+// ---- .ssg files ----
+
+void ssWindow::SaveFile(bool askForFile) {
+    ssg::EnsureSize(ssgdata);
+    ssgdata[ssg::kVersionLine] = VersionStampText();
+    ssgdata[401] = text(efSector());
+    const QString defaultName = text(efTickerSymbol()) + QStringLiteral(".ssg");
+    QString path;
+    if (Document.isEmpty() || askForFile) {
+        path = GetSaveFilePath(QStringLiteral("Save SSG file"), defaultName, QStringLiteral("application/ssg"));
+    } else {
+        path = Document;
+    }
+    const QString mark = TextHasChanged ? QStringLiteral("*") : QString();
+    if (path.isEmpty()) {
+        // Nothing written: the title keeps saying the document has unsaved changes.
+        SetTitle(mark + defaultName);
+        return;
+    }
+    if (!WriteTextFile(path, ssg::Join(ssgdata))) {
+        MsgBox(QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+               QStringLiteral("\" could not be written. Your changes have not been saved to it."));
+        SetTitle(mark + defaultName);
+        return;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    if (path != Document && Title() != fileName) {
+        if (App* a = app()) a->ChangeMenuItem(this);
+        ListWindow(this, fileName);
+    }
+    Document = path;
+    TextHasChanged = false;
+    SSGdataLoaded = true;
+    SetTitle(defaultName);
+}
+
+// ---- Saving to the library ----
+
+void ssWindow::SaveSSGtoLibrary() {
+    App* a = app();
+    if (!a) return;
+    ssg::EnsureSize(ssgdata);
+    QStringList& L = ssgdata;
+    L[ssg::kVersionLine] = VersionStampText();
+    if (a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
+        L[321] = L[321].section(QLatin1Char('>'), 1, 1);
+        L[413].clear();
+        L[414].clear();
+    }
+    L[111] = Format(Val(text(efAveHighPE())), QStringLiteral("-#.0"));
+    L[112] = Format(Val(text(efAveLowPE())), QStringLiteral("-#.0"));
+    L[126] = Format(Val(text(EstEPSGrowth())) / 100, QStringLiteral("-#.000"));
+    AnnualtoSSGdata();
+    DataToGraphListBox();
+    FillPlot();
+    PlotSemiLog();
+    L[141] = text(efProjEPS());
+    FillSection2();
+    FillSection3();
+    CompleteSection3();
+    if (Canvas* c = Canvas7()) c->Invalidate();
+
+    QSqlDatabase& db = a->StocksDB;
+    const QString stored = ssg::Join(L);
+    const QString quoteDate = text(efQuoteDate());
+    auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
+
+    if (!db.transaction()) {
+        a->DisplayDatabaseError(false, db.lastError());
+        return;
+    }
+    bool exists = false;
+    if (!FileID.isEmpty()) {
+        QSqlQuery find(db);
+        find.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"));
+        find.addBindValue(FileID);
+        if (!find.exec()) {
+            fail(find);
+            return;
+        }
+        exists = find.next() && find.value(0).toString() == FileID;
+    }
+    bool inserted = false;
+    if (exists) {
+        QSqlQuery up(db);
+        QString sql = QStringLiteral(
+            "UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, SSG = ?, Projection = ?, "
+            "Description = ?, Notes = ?, HighPrice = ?, LowPrice = ?, Yield = ?, website = ?");
+        if (!quoteDate.isEmpty()) sql += QStringLiteral(", PriceDate = ?");
+        sql += QStringLiteral(" WHERE ID = ?");
+        up.prepare(sql);
+        for (const QString& v : {L[237], L[236], L[240], L[91], stored, QString::number(ProjectionType),
+                                 EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
+                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
+            up.addBindValue(v);
+        if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
+        up.addBindValue(FileID);
+        if (!up.exec()) {
+            fail(up);
+            return;
+        }
+    } else {
+        // No row yet, or the row was deleted while the window was open: a new one.
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral(
+            "INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, Description, "
+            "Notes, HighPrice, LowPrice, Yield) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QString& v : {L[237], L[236], L[240], L[91], L[240], stored, QString::number(ProjectionType),
+                                 EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
+                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield)})
+            ins.addBindValue(v);
+        if (!ins.exec()) {
+            fail(ins);
+            return;
+        }
+        FileID = ins.lastInsertId().toString();
+        OpenedFromLibrary = true;
+        inserted = true;
+    }
+    if (!db.commit()) {
+        a->DisplayDatabaseError(true, db.lastError());
+        return;
+    }
+
+    if (exists && !lbinvestID.isEmpty()) {
+        if (!db.transaction()) {
+            a->DisplayDatabaseError(false, db.lastError());
+            return;
+        }
+        QSqlQuery up(db);
+        up.prepare(quoteDate.isEmpty() ? QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?")
+                                       : QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
+        up.addBindValue(L[91]);
+        if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
+        up.addBindValue(lbinvestID);
+        // A holding deleted meanwhile matches no row: nothing to write, and the stock is saved.
+        if (!up.exec()) {
+            fail(up);
+            return;
+        }
+        if (!db.commit()) {
+            a->DisplayDatabaseError(true, db.lastError());
+            return;
+        }
+    }
+
+    QString title = Title();
+    if (title.startsWith(QLatin1Char('*'))) title.remove(0, 1);
+    SetTitle(title);
+    a->ChangeMenuItem(this);
+    ListWindow(this, title);
+    if (inserted) a->NumberofStocks += 1;
+    if (!a->L) {
+        auto* w = new LibraryWindow();
+        w->show();
+        a->L = w;
+    }
+    a->L->UpdateLibraryList();
+    TextHasChanged = false;
+}
+
+// ---- Adding a quarter or a year ----
+
+void ssWindow::AddaQuarter() {
+    ssg::QuarterUndo undo;
+    const ssg::QuarterAdd add = ssg::AddQuarterToLines(ssgdata, text(efQtrEnds()), undo);
+    RevertQuarter = undo.revertQuarter;
+    for (QStringList* t : {&Temp1, &Temp2, &Temp3})
+        if (t->size() < 11) t->resize(11);
+    for (int k = 0; k <= 7; ++k) {
+        Temp1[k] = undo.saved[k];
+        Temp2[k] = undo.saved[8 + k];
+        Temp3[k] = undo.saved[16 + k];
+    }
+    setText(efQtrEnds(), ssgdata[255]);
+    if (add.plotqtrsSet) plotqtrs = true;
+    if (add.plotqtrsCleared) plotqtrs = false;
+    if (add.quarter > 0) numQtrs = add.quarter;
+    ListBox* lb = lbQTRdata();
+    for (int r = 0; r <= 4; ++r) {
+        setCell(lb, r, 0, add.labels.value(r));
+        for (int c = 1; c <= 3; ++c) setCell(lb, r, c, add.figures[r][c]);
+    }
+    QuarterAdded = true;
+    MarkChanged();
+}
+
+void ssWindow::AddaYear() {
+    ssg::YearUndo undo;
+    const ssg::Cells cells = ssg::AddYearToLines(ssgdata, undo);
+    YearUndoLines = undo.saved;
+    ListBox* lb = lbAnnualData();
+    for (int r = 0; r <= 9; ++r)
+        for (int c = 0; c <= 9; ++c) setCell(lb, r, c, cells[r][c]);
+    setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
+    SSGdataToQuarterly();
+    plotqtrs = false;
+    YearAdded = true;
+    MarkChanged();
+}
+
+// Marks the document changed, as an edit does.
+void ssWindow::MarkChanged() {
+    TextHasChanged = true;
+    if (!Title().startsWith(QLatin1Char('*'))) SetTitle(QStringLiteral("*") + Title());
+}
+
+bool ssWindow::_DataAdd1Quarter_Action() {
+    AddaQuarter();
+    if (MenuItem* m = DataUndoAdd1Qtr()) m->SetEnabled(true);
+    return false;
+}
+
+bool ssWindow::_DataAdd1Year_Action() {
+    AddaYear();
+    if (MenuItem* m = DataUndoAdd1Yr()) m->SetEnabled(true);
+    return false;
+}
+
+bool ssWindow::_DataUndoAdd1Qtr_Action() {
+    if (!QuarterAdded) return false;
+    ssg::QuarterUndo undo;
+    undo.revertQuarter = RevertQuarter;
+    for (const QStringList* t : {&Temp1, &Temp2, &Temp3})
+        for (int k = 0; k <= 7; ++k) undo.saved << t->value(k);
+    undo.valid = true;
+    ssg::UndoAddQuarter(ssgdata, undo);
+    SSGdataToQuarterly();
+    QuarterAdded = false;
+    return false;
+}
+
+bool ssWindow::_DataUndoAdd1Yr_Action() {
+    if (!YearAdded) return false;
+    ssg::YearUndo undo;
+    undo.saved = YearUndoLines;
+    undo.valid = !YearUndoLines.isEmpty();
+    ssg::UndoAddYear(ssgdata, undo);
+    SSGdataToAnnual();
+    setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
+    SSGdataToQuarterly();
+    YearAdded = false;
+    return false;
+}
+
+// ---- Stock split ----
+
+bool ssWindow::_DataStockSplit_Action() {
+    SplitWindow* dialog = SharedSplitWindow();
+    if (!dialog->ShowModal()) return false;
+    if (!ssg::ApplyStockSplit(ssgdata, dialog->Newshares, dialog->Oldshares)) return false;
+    // The undo copies hold figures from before the split.
+    QuarterAdded = false;
+    YearAdded = false;
+    SSGdataToCompany();
+    SSGdataToAnnual();
+    SSGdataToQuarterly();
+    DataToGraphListBox();
+    FillPlot();
+    ExtraCycles = -1;
+    FillSection3();
+    CompleteSection3();
+    FillSection2();
+    SSGdatatoLastQuarter();
+    ExtraQTRs();
+    TextHasChanged = true;
+    return false;
+}
+
+QString ssWindow::EscapeSQLdata(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QLatin1String("''"));
+}
