@@ -143,6 +143,9 @@ public:
             g.SetBold(f.bold());
             g.SetForeColor(textColor);
             handled = lb->CellTextPaint(g, row, col, x - r.left(), baseline - r.top());
+            // The text is drawn in the colour the handler left (a selected row keeps its own).
+            if (!handled && !selected)
+                textColor = g.ForeColor();
             p->restore();
         }
         if (!handled) {

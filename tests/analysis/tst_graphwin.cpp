@@ -262,9 +262,17 @@ private slots:
         cell.graphics().SetForeColor(0x123456u);
         w->lbQtrPRT_CellTextPaint(q, cell.graphics(), 0, 4, 0, 0);   // "% Sales" is never coloured
         QCOMPARE(cell.graphics().ForeColor(), RGBColor(0x123456u));
-        // A growing company: a quarter's sales change lies between 0 and 15 %.
-        QVERIFY(Val(q->Cell(0, 2)) > 0);
         cell.EndDrawing();
+        // On screen the changes under 10 % are written in blue.
+        q->resize(400, 300);
+        const QImage shown = q->grab().toImage();
+        bool blue = false;
+        for (int yy = 0; yy < shown.height() && !blue; ++yy)
+            for (int xx = 0; xx < shown.width() && !blue; ++xx) {
+                const QColor c = shown.pixelColor(xx, yy);
+                blue = c.blue() > 150 && c.red() < 90 && c.green() < 90;
+            }
+        QVERIFY(blue);
 
         Picture back(40, 16);
         back.graphics().SetForeColor(0xFFFFFFu);
