@@ -162,6 +162,10 @@ void ssWindow::BindFormB() {
         new ListMouseFilter(c, [this, c](int x, int y) { Matchlist_MouseMove(c, x, y); },
                             [this, c] { Matchlist_MouseExit(c); });
     }
+    // The small grey hints go under captions whose boxes reach into theirs; drawn from the
+    // top of their boxes they would run across those captions, centred they read below them.
+    for (Label* hint : {StaticText88(), StaticText94()})
+        if (hint) hint->setAlignment((hint->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     if (auto* c = efSourceDate()) {
         c->KeyDown = [this, c](const QString& k) { return efSourceDate_KeyDown(c, k); };
         c->LostFocus = [this, c] { efSourceDate_LostFocus(c); };
@@ -191,7 +195,12 @@ void ssWindow::BindFormB() {
     bindScale(CashMinus(), [this](Canvas* c, int x, int y) { return CashMinus_MouseDown(c, x, y); },
               [this](Canvas* c, int x, int y) { CashMinus_MouseUp(c, x, y); });
     for (int i = 0; i <= 3; ++i)
-        if (auto* rb = rbprojection(i)) rb->Action = [this, rb] { rbprojection_Action(rb); };
+        if (auto* rb = rbprojection(i)) {
+            rb->Action = [this, rb] { rbprojection_Action(rb); };
+            // The captions are sized for a tight indicator gap; "Last 4 QTR EPS" is clipped
+            // with the style's wider one.
+            rb->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+        }
     if (auto* c = StaticText2()) c->MouseDown = [this, c](int x, int y) { return StaticText2_MouseDown(c, x, y); };
     if (auto* c = stSusGrowth()) c->MouseDown = [this, c](int x, int y) { return stSusGrowth_MouseDown(c, x, y); };
     // The scale buttons and the projection choices lie inside the group boxes' frames; the
@@ -345,24 +354,19 @@ void ssWindow::efInsider_TextChange(TextField* sender) {
 }
 
 void ssWindow::efInst_TextChange(TextField* sender) {
-    // Shown in millions of shares, stored in thousands.
+    // Shown in millions of shares with one decimal, stored in thousands. The field showing
+    // the stored holdings (as the loader fills it) is no edit: writing the rounded figure
+    // back would change the document on every load.
+    const QString stored = LineOf(ssgdata, 227);
+    if (!stored.isEmpty() && sender->Text() == Format(Val(stored) / 1000, QStringLiteral("0,.0"))) return;
     SetLine(ssgdata, 227, Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")));
     TextHasChanged = true;
 }
 
-void ssWindow::ShowInstOwnership() {
-    Label* l = stInstOwnership();
-    if (!l) return;
-    const QString inst = LineOf(ssgdata, 227);
-    const double shares = Val(LineOf(ssgdata, 98));
-    // Without a share count the percentage has no meaning: the label stays as it is.
-    if (inst.isEmpty() || shares == 0) return;
-    l->SetText(QStringLiteral("Institutional Ownership = ") + Format(Val(inst) * 10 / (shares * 100), QStringLiteral("0.0"))
-               + QStringLiteral("%"));
-    l->SetVisible(true);
-}
-
 void ssWindow::efBeta_TextChange(TextField* sender) {
+    // The loader shows beta rounded to two decimals; that display is not an edit.
+    const QString stored = LineOf(ssgdata, 286);
+    if (!stored.isEmpty() && sender->Text() == Format(Val(stored), QStringLiteral("-0.00"))) return;
     SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
@@ -750,7 +754,7 @@ bool ssWindow::Canvas1_MouseDown(Canvas*, int, int) {
     return false;
 }
 // The back page alone, after the window's own printer dialog; the printing code draws it.
-void ssWindow::PrintBackPage() {}
+void ssWindow::PrintBackPage() { qInfo("ssWindow::PrintBackPage: not available in this build"); }
 
 void ssWindow::BevelButton2_Action(BevelButton*) { PrintBackPage(); }
 bool ssWindow::Canvas2_MouseDown(Canvas*, int, int) {

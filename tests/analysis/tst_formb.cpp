@@ -177,6 +177,21 @@ private slots:
         QCOMPARE(w->ssgdata[227], QStringLiteral("2500.000"));
         QVERIFY(w->TextHasChanged);
 
+        // Showing the stored figures, rounded, is no edit: the lines keep their precision.
+        w->TextHasChanged = false;
+        w->ssgdata[227] = QStringLiteral("98567");
+        w->efInst()->SetText(QStringLiteral("98.6"));
+        QCOMPARE(w->ssgdata[227], QStringLiteral("98567"));
+        w->ssgdata[286] = QStringLiteral("1.234");
+        w->efBeta()->SetText(QStringLiteral("1.23"));
+        QCOMPARE(w->ssgdata[286], QStringLiteral("1.234"));
+        QVERIFY(!w->TextHasChanged);
+        w->efInst()->SetText(QStringLiteral("98.7"));
+        QCOMPARE(w->ssgdata[227], QStringLiteral("98700.000"));
+        w->efBeta()->SetText(QStringLiteral("1.3"));
+        QCOMPARE(w->ssgdata[286], QStringLiteral("1.3"));
+        QVERIFY(w->TextHasChanged);
+
         w->efSourceDate()->SetText(QStringLiteral("3-31-2010"));
         w->efSourceDate_LostFocus(w->efSourceDate());
         QCOMPARE(w->efSourceDate()->Text(), QStringLiteral("3/31/2010"));
@@ -201,16 +216,6 @@ private slots:
         QCOMPARE(w->efACEestimate()->Text(), QStringLiteral("12.3"));
         QCOMPARE(w->ssgdata[229], QStringLiteral(".123"));
         QCOMPARE(w->stACEestimate()->Text(), QStringLiteral("ACE 5-year EPS Growth Estimate: 12.3%"));
-    }
-
-    void institutionalOwnership() {
-        w->ssgdata[227] = QStringLiteral("5000");
-        w->ShowInstOwnership();
-        QVERIFY(!w->stInstOwnership()->Visible());   // no share count: no percentage
-        w->ssgdata[98] = QStringLiteral("100");
-        w->ShowInstOwnership();
-        QVERIFY(w->stInstOwnership()->Visible());
-        QCOMPARE(w->stInstOwnership()->Text(), QStringLiteral("Institutional Ownership = 5.0%"));
     }
 
     void lookupList() {
