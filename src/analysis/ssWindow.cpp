@@ -115,7 +115,9 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     Open();
 }
 
-ssWindow::~ssWindow() = default;
+// Hidden first, while the document still exists: hiding moves the focus, and the field
+// that loses it writes its line.
+ssWindow::~ssWindow() { hide(); }
 
 void ssWindow::Layout() {
     InstallMenuBar(this);

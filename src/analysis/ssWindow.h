@@ -995,4 +995,31 @@ public:
     // shown modally, then the procedure again.
     void OpenPreferredScreen();
     // End of evaluation: helpers
+
+    // Shell: helpers
+    // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
+    bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
+                        int firstColumn);
+    // The annual and quarterly grids into their lines: the edited cell (row -1: none) and
+    // any cell that shows something other than its line; other lines keep their values.
+    void WriteAnnualCells(int editedRow, int editedColumn);
+    void WriteQuarterlyCells(int editedRow, int editedColumn);
+    // Line 95 from the annual grid: rows with both EPS and sales, less one.
+    void RecountAnnualYears();
+    // Before a document replaces this one: asks to save unsaved changes to the library.
+    // False when the user cancels or the save fails, and nothing may be replaced.
+    bool ConfirmReplaceDocument();
+    // The back page or the data graph after the window's own print dialog.
+    void PrintPageWithDialog(int page);
+    // The support mail's URL, every part percent-encoded.
+    static QString SupportMailURL(const QString& version);
+    // A symbol chosen in the look-up list: into the ticker field and line 237.
+    void ChooseSymbol(const QString& symbol);
+    // Replacements bound over the second half's defaults where edits must not lose data.
+    void BindShellEdits();
+    bool ShellMatchlist_KeyDown(ListBox* sender, const QString& key);
+    bool ShellMatchlist_CellClick(ListBox* sender, int row, int column);
+    void ShellDividend_TextChange(TextField* sender);
+    void ShellPRTdata_CellAction(ListBox* sender, int row, int column);
+    // End of Shell: helpers
 };

@@ -5,6 +5,9 @@
 #include "analysis/ssWindow.h"
 
 #include "analysis/ARBtoolbar.h"
+#include "analysis/GridWriteBack.h"
+#include "analysis/SSGData.h"
+#include "analysis/SymbolLookup.h"
 #include "app/App.h"
 #include "app/Menus.h"
 #include "framework/Controls.h"
@@ -13,6 +16,10 @@
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "framework/Clipboard.h"
+#include "framework/Values.h"
+#include "charts/GraphCanvas.h"
+#include "web/helpWindowWeb.h"
 
 #if __has_include("charts/SSGgraph.h")
 #include "charts/SSGgraph.h"
@@ -20,14 +27,42 @@
 #endif
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QResizeEvent>
+#include <QUrl>
+#include <QVariant>
 #include <QWidget>
+#include <set>
 
 namespace {
 MenuItem* menuItem(const char* name) {
     Menu* bar = menu();
     return bar ? bar->FindItem(QString::fromLatin1(name)) : nullptr;
+}
+
+bool emptyOrBlank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+bool isTab(const QString& key) { return key == QLatin1String("\t"); }
+// Return and Enter; the framework reports both as "\r".
+bool isReturn(const QString& key) { return key == QLatin1String("\r") || key == QString(QChar(3)); }
+QString lineOf(const QStringList& lines, int i) { return i >= 0 && i < lines.size() ? lines[i] : QString(); }
+void setLine(QStringList& lines, int i, const QString& v) {
+    if (i >= 0 && i < lines.size()) lines[i] = v;
+}
+void enable(MenuItem* m, bool on = true) {
+    if (m) m->SetEnabled(on);
+}
+// Dashes typed in a date become the slashes the program reads.
+QString slashDate(const QString& t) { return QString(t).replace(QLatin1Char('-'), QLatin1Char('/')); }
+// A field left with the text it had when it took the focus was only passed through: that
+// is no edit. (Without a recorded focus-in the leave counts as one.)
+bool passedThrough(TextField* f) {
+    const QVariant before = f->property("shellFocusText");
+    return before.isValid() && before.toString() == f->Text();
+}
+void stripe(Graphics& g, int row) {
+    g.SetForeColor(row % 2 == 0 ? 0xEDF3FEu : 0xFFFFFFu);
+    g.FillRect(0, 0, g.Width(), g.Height());
 }
 
 // Whole rows of a list's present height: the list shows exactly `rows` rows.
@@ -161,6 +196,7 @@ void ssWindow::Event_Open() {
     if (a && a->winwidth > 0 && a->winheight > 0)
         SetSize(a->winwidth, a->winheight);
     chooseFetchButton(this);
+    BindShellEdits();
     if (a && !a->streamin.isEmpty()) {
         OpenFile();
         a->streamin.clear();
@@ -188,7 +224,7 @@ void ssWindow::Event_Open() {
     fitRows(lbAnnualData(), 11);
     fitRows(ssGrid(), 6);
     fitRows(lbSection2(), 4);
-    fitRows(Find<ListBox>(QStringLiteral("lbPRTdata"), -1, Qt::CaseInsensitive), 21);
+    fitRows(lbPRTdata(), 21);
     fitRows(lbQtrPRT(), 17);
     fitRows(lbYrPRT(), 17);
     AcceptFileDrops({QStringLiteral("ssg"), QStringLiteral("txt")});
@@ -203,14 +239,9 @@ void ssWindow::Event_Activate() {
         a->OpenMenuToggle = true;
         a->windowclosed = false;
     }
-    MenuItem* eps = ProjectionEPS();
-    MenuItem* qtr = ProjectionQTR();
-    MenuItem* trend = ProjectionTrend();
-    if (eps && qtr && trend) {
-        eps->SetEnabled(ProjectionType != 0);
-        qtr->SetEnabled(ProjectionType != 1);
-        trend->SetEnabled(ProjectionType == 0 || ProjectionType == 1);
-    }
+    enable(ProjectionEPS(), ProjectionType != 0);
+    enable(ProjectionQTR(), ProjectionType != 1);
+    enable(ProjectionTrend(), ProjectionType == 0 || ProjectionType == 1);
     chooseFetchButton(this);
 }
 
@@ -219,13 +250,26 @@ void ssWindow::Event_Resized() {
     fitRows(lbAnnualData(), 11);
     fitRows(ssGrid(), 6);
     fitRows(lbSection2(), 4);
-    fitRows(Find<ListBox>(QStringLiteral("lbPRTdata"), -1, Qt::CaseInsensitive), 21);
-    fitRows(Find<ListBox>(QStringLiteral("lbExtended"), -1, Qt::CaseInsensitive), 11);
+    fitRows(lbPRTdata(), 21);
+    fitRows(lbExtended(), 11);
     fitRows(lbQtrPRT(), 17);
     fitRows(lbYrPRT(), 17);
+    const int page = TabPanel1() ? TabPanel1()->Value() : 0;
+    if (page == 0) {
+        if (Canvas* c = cPriceChart()) c->Invalidate();
+    } else if (page == 1) {
+        // Real sums: EPS values below 1 are data too.
+        double sum = 0;
+        ListBox* lb = lbAnnualData();
+        for (int r = 0; lb && r <= 9 && r < lb->ListCount(); ++r) sum += Val(lb->Cell(r, 3));
+        if (lb && sum != 0 && !lb->Cell(9, 3).isEmpty()) {
+            DataToGraphListBox();
+            GraphData();
+        }
+    }
     if (Width() > 850) {
         for (const char* name : {"stTotalLow", "stTotalHigh", "stAveLowPrice", "stAveHighPrice", "stAveHighPE",
-                                  "stAveLowPE", "stAvePayout"})
+                                 "stAveLowPE", "stAvePayout"})
             if (Control* c = ControlByName(QString::fromLatin1(name), -1, Qt::CaseInsensitive))
                 c->SetLeft(int(c->Left() + (Width() - 795) / 15.0));
     }
@@ -243,14 +287,17 @@ void ssWindow::Event_Resized() {
                   QString::number(Width()) + QStringLiteral("\r\n") + QString::number(Height()) + QStringLiteral("\r\n"));
 }
 
-void ssWindow::Event_Moved() {}
+void ssWindow::Event_Moved() {
+    if (TabPanel* t = TabPanel1()) t->update();
+}
 
-bool ssWindow::Event_CancelClose(bool appQuitting) {
+bool ssWindow::Event_CancelClose(bool) {
     if (TextHasChanged) {
         const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
         if (answer == DialogAnswer::Yes) {
             SaveSSGtoLibrary();
-            TextHasChanged = false;
+            // The save reported its failure; closing now would lose the edits.
+            if (TextHasChanged) return true;
         } else if (answer != DialogAnswer::No) {
             return true;
         }
@@ -262,16 +309,28 @@ bool ssWindow::Event_CancelClose(bool appQuitting) {
     return false;
 }
 
-void ssWindow::Event_DropObject(const QString& path, int action) {
+bool ssWindow::ConfirmReplaceDocument() {
+    if (!TextHasChanged) return true;
+    const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
+    if (answer == DialogAnswer::No) return true;
+    if (answer != DialogAnswer::Yes) return false;
+    SaveSSGtoLibrary();
+    return !TextHasChanged;
+}
+
+void ssWindow::Event_DropObject(const QString& path, int) {
+    if (!ConfirmReplaceDocument()) return;
     QString text;
     if (!ReadTextFile(path, text)) {
         QApplication::beep();
-        MsgBox(QStringLiteral("Import Error\r\rThere was an error when opening the  file."));
+        MsgBox(QStringLiteral("Import Error\n\nThere was an error when opening the  file."));
         return;
     }
     SSGdataLoaded = true;
-    for (QString& line : ssgdata)
-        line.clear();
+    // Nothing of the replaced document may show through the new one.
+    ClearDocumentControls();
+    ssgdata = ssg::EmptyLines();
+    if (DontPlot.size() < 11) DontPlot.resize(16);
     for (int i = 1; i <= 10; ++i)
         DontPlot[i] = false;
     numQtrs = 0;
@@ -280,7 +339,51 @@ void ssWindow::Event_DropObject(const QString& path, int action) {
     LoadSSG();
 }
 
-void ssWindow::Event_EnableMenuItems() {}
+void ssWindow::Event_EnableMenuItems() {
+    const int P = TabPanel1() ? TabPanel1()->Value() : 0;
+    App* a = app();
+    if (P == 0) {
+        enable(FilePrintPage());
+        if (Firstrun) {
+            if (TextField* f = efTickerSymbol()) f->SetFocus();
+            Firstrun = false;
+        }
+    }
+    if (TextHasChanged) enable(FileExportSSG());
+    for (MenuItem* m : {FileSaveAs(), FileNew(), FilePageSetup(), FilePrintPage(), SaveToLibrary()})
+        enable(m);
+    if (P == 1 || P == 2) enable(FilePrintBoth());
+    enable(FileImportSSG(), a && a->OpenMenuToggle);
+    if (P == 1) {
+        const bool cash = a && a->PlotCashFlow;
+        if (ExtraCycles < 1) enable(ViewExpandChart());
+        if (ExtraCycles > -2) enable(ViewContractChart());
+        if (pScaleFactor > 1) enable(ViewScalePretaxUp());
+        if (pScaleFactor < 100) enable(ViewScalePretaxDown());
+        if (sScaleFactor >= 100) enable(ViewScaleSalesUp());
+        if (sScaleFactor < 1000) enable(ViewScaleSalesDown());
+        if (cash && cScaleFactor <= 100) enable(ViewScaleCashFlowUp());
+        if (cash && cScaleFactor > 1) enable(ViewScaleCashFlowDown());
+    }
+    enable(ProjectionQTR(), numQtrs >= 1 && P == 1);
+    if (P == 1) {
+        enable(ProjectionEPS());
+        enable(ProjectionTrend());
+    }
+    if (P == 0) {
+        if (!YearAdded) enable(DataAdd1Year());
+        if (!QuarterAdded) enable(DataAdd1Quarter());
+        enable(DataUndoAdd1Qtr(), QuarterAdded);
+        enable(DataUndoAdd1Yr(), YearAdded);
+        if (efFiscalYear() && !efFiscalYear()->Text().isEmpty()) enable(DataStockSplit());
+    }
+    if (P == 2) {
+        enable(DataZoning());
+        enable(WeightedEPS());
+    }
+    if (P == 3 || P == 4) enable(FilePrintPage());
+    if (P > 5) enable(FilePrintPage(), false);
+}
 
 void ssWindow::ChangeTitle() {
     const QString t = Title();
@@ -288,67 +391,676 @@ void ssWindow::ChangeTitle() {
         SetTitle(QLatin1Char('*') + t);
 }
 
-// ---- Menu handlers: not handled until the shell's commands exist ----
+// ---- Menu commands ----
 
-bool ssWindow::_EditCopy_Action() { return false; }
-bool ssWindow::_FileClose_Action() { return false; }
-bool ssWindow::_FileExportSSG_Action() { return false; }
-bool ssWindow::_FileImportSSG_Action() { return false; }
-bool ssWindow::_FilePageSetup_Action() { return false; }
-bool ssWindow::_FilePrintBoth_Action() { return false; }
-bool ssWindow::_FilePrintPage_Action() { return false; }
-bool ssWindow::_FileSaveAs_Action() { return false; }
-bool ssWindow::_HelpVelkoWebsite_Action() { return false; }
-bool ssWindow::_HelpEmailVelkoSoftware_Action() { return false; }
-bool ssWindow::_HelpARBHelp_Action() { return false; }
-bool ssWindow::_HelpStockQuote_Action() { return false; }
-bool ssWindow::_SaveToLibrary_Action() { return false; }
+bool ssWindow::_FileImportSSG_Action() {
+    // The application's open command may load into this window: unsaved changes first.
+    // A cancelled question leaves the command handled, so nothing opens.
+    return !ConfirmReplaceDocument();
+}
 
-// ---- Control event handlers ----
+bool ssWindow::_FileClose_Action() {
+    const bool closed = CloseWindow(false);
+    if (closed)
+        if (App* a = app()) a->windowclosed = true;
+    return false;
+}
 
-void ssWindow::TabPanel1_Change(TabPanel* sender) {}
-bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) { return false; }
-void ssWindow::efTickerSymbol_TextChange(TextField* sender) {}
-void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {}
-void ssWindow::efCompanyName_TextChange(TextField* sender) {}
-void ssWindow::efTotCap_LostFocus(TextField* sender) {}
-void ssWindow::efTotCap_TextChange(TextField* sender) {}
-void ssWindow::efDebt_LostFocus(TextField* sender) {}
-void ssWindow::efDebt_TextChange(TextField* sender) {}
-void ssWindow::efCapital_TextChange(TextField* sender) {}
-void ssWindow::efIndustry_TextChange(TextField* sender) {}
-void ssWindow::efIndustry_LostFocus(TextField* sender) {}
-void ssWindow::efCurrentPrice_LostFocus(TextField* sender) {}
-void ssWindow::efCurrentPrice_TextChange(TextField* sender) {}
-void ssWindow::efYearHigh_LostFocus(TextField* sender) {}
-void ssWindow::efYearHigh_TextChange(TextField* sender) {}
-void ssWindow::efYearLow_LostFocus(TextField* sender) {}
-void ssWindow::efYearLow_TextChange(TextField* sender) {}
-void ssWindow::efPrefAuth_LostFocus(TextField* sender) {}
-void ssWindow::efPrefIssued_TextChange(TextField* sender) {}
-void ssWindow::efCommonAuth_LostFocus(TextField* sender) {}
-void ssWindow::efPrefDiv_LostFocus(TextField* sender) {}
-void ssWindow::efFiscalYear_LostFocus(TextField* sender) {}
-bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) { return false; }
-void ssWindow::efQtrEnds_LostFocus(TextField* sender) {}
-bool ssWindow::efQtrEnds_KeyDown(TextField* sender, const QString& key) { return false; }
-void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {}
-void ssWindow::lbQTRdata_Open(ListBox* sender) {}
-bool ssWindow::lbQTRdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key) { return false; }
-bool ssWindow::lbQTRdata_SortColumn(ListBox* sender, int column) { return false; }
-bool ssWindow::lbQTRdata_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column) { return false; }
-bool ssWindow::lbAnnualData_CellKeyDown(ListBox* sender, int row, int column, const QString& key) { return false; }
-void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {}
-bool ssWindow::lbAnnualData_SortColumn(ListBox* sender, int column) { return false; }
-void ssWindow::lbAnnualData_Open(ListBox* sender) {}
-bool ssWindow::lbAnnualData_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column) { return false; }
-void ssWindow::efPreparer_LostFocus(TextField* sender) {}
-void ssWindow::efPreparer_Open(TextField* sender) {}
-void ssWindow::efPreparer_TextChange(TextField* sender) {}
-void ssWindow::pmExchange_Open(PopupMenu* sender) {}
-void ssWindow::pmExchange_Change(PopupMenu* sender) {}
-void ssWindow::pmDataSource_Open(PopupMenu* sender) {}
-void ssWindow::pmDataSource_Change(PopupMenu* sender) {}
-void ssWindow::lbLastQuarter_Open(ListBox* sender) {}
-bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int column) { return false; }
-void ssWindow::ARBtoolbar1_Action(ARBtoolbar* sender, ToolItem* item) {}
+bool ssWindow::_SaveToLibrary_Action() {
+    SaveSSGtoLibrary();
+    return true;
+}
+
+bool ssWindow::_FileExportSSG_Action() {
+    SaveFile(false);
+    return false;
+}
+
+bool ssWindow::_FileSaveAs_Action() {
+    SaveFile(true);
+    return false;
+}
+
+bool ssWindow::_FilePageSetup_Action() {
+    // The page-setup dialog comes with printing; until then the settings stay as they are.
+    return false;
+}
+
+void ssWindow::PrintPageWithDialog(int page) {
+    // The back page and the data graph print after the window's own print dialog, which
+    // comes with the printing code; until then there is nothing to print on.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        qInfo("ssWindow: printing page %d is not available in this build", page);
+    }
+}
+
+bool ssWindow::_FilePrintPage_Action() {
+    switch (TabPanel1() ? TabPanel1()->Value() : 0) {
+    case 0: PrintCompanyData(); break;
+    case 1: Printing(); break;
+    case 2: PrintPageWithDialog(2); break;
+    case 3: PrintPerformanceReport(); break;
+    case 4: PrintPageWithDialog(4); break;
+    default: break;   // Reports prints from its buttons; Position and Extended Data have nothing
+    }
+    return false;
+}
+
+bool ssWindow::_FilePrintBoth_Action() {
+    Print2Pages();
+    return false;
+}
+
+bool ssWindow::_EditCopy_Action() {
+    const int page = TabPanel1() ? TabPanel1()->Value() : 0;
+#ifdef ARBELO_HAVE_SSGGRAPH
+    if (page == 1 && ThePlot && !ThePlot->offScrGraph.IsNull()) Clipboard::SetPicture(ThePlot->offScrGraph.Image());
+#endif
+    if (page == 4)
+        if (GraphCanvas* g = GraphCanvas1()) Clipboard::SetPicture(g->getPicture());
+    return false;
+}
+
+bool ssWindow::_HelpStockQuote_Action() {
+    // The quote tool comes with the online data; nothing to show before it.
+    return false;
+}
+
+bool ssWindow::_HelpARBHelp_Action() {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    helpViewer()->helpShow(dir.filePath(QStringLiteral("helpfiles")));
+    return true;
+}
+
+bool ssWindow::_HelpVelkoWebsite_Action() {
+    if (App* a = app()) a->_HelpVelkoWebsite_Action();
+    return true;
+}
+
+QString ssWindow::SupportMailURL(const QString& version) {
+    auto enc = [](const QString& s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); };
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(
+               QStringLiteral("Velko Software <support@velkosoftware.com>"), "@"))
+        + QStringLiteral("?subject=") + enc(QStringLiteral("[ARB]Help with ARB ") + version + QStringLiteral(" for Macintosh"))
+        + QStringLiteral("&body=") + enc(QStringLiteral("Describe your problem here."));
+}
+
+bool ssWindow::_HelpEmailVelkoSoftware_Action() {
+    // The version as both saves stamp it: "ARB 3.0.0".
+    ShowURL(SupportMailURL(VersionStampText().section(QLatin1Char(' '), -1)));
+    return true;
+}
+
+// ---- Toolbar ----
+
+void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
+    if (!item) return;
+    const QString name = item->Name();
+    if (name.compare(QLatin1String("QuoteButton"), Qt::CaseInsensitive) == 0) {
+        UpdateQuote();
+    } else if (name.compare(QLatin1String("WebButton"), Qt::CaseInsensitive) == 0) {
+        // The web browser window comes with its own work; the button waits for it.
+    } else if (name.compare(QLatin1String("PrintButton"), Qt::CaseInsensitive) == 0) {
+        _FilePrintPage_Action();
+    }
+}
+
+// ---- Page changes ----
+
+void ssWindow::TabPanel1_Change(TabPanel* sender) {
+    const int page = sender->Value();
+    App* a = app();
+    if (page != 1)
+        if (ListBox* m = Matchlist()) m->SetVisible(false);
+    switch (page) {
+    case 1: {
+        if (Label* l = stCashFlow()) l->SetVisible(a && a->PlotCashFlow);
+        double sum = 0;
+        if (ListBox* lb = lbAnnualData())
+            for (int r = 0; r <= 9 && r < lb->ListCount(); ++r) sum += Val(lb->Cell(r, 3));
+        if (sum != 0) {
+            WriteAnnualCells(-1, -1);
+            DataToGraphListBox();
+            GraphData();
+        }
+        if (a) {
+            if (Label* l = stEPSlegend()) l->SetTextColor(RGBColor(a->eColor));
+            if (Label* l = stSaleslegend()) l->SetTextColor(RGBColor(a->sColor));
+            if (Label* l = stPretax()) l->SetTextColor(RGBColor(a->pColor));
+            if (Label* l = stCashFlow()) l->SetTextColor(RGBColor(a->cColor));
+        }
+        if (TextField* f = EstSalesGrowth()) f->SetFocus();
+        const QString company = efCompanyName() ? efCompanyName()->Text() : QString();
+        if (!company.isEmpty())
+            if (Label* t = GraphTitle()) {
+                t->SetText(company + QStringLiteral("  (") + (efTickerSymbol() ? efTickerSymbol()->Text() : QString())
+                           + QStringLiteral(")"));
+                t->SetVisible(true);
+            }
+        if (!lineOf(ssgdata, 128).isEmpty()) {
+            if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
+            FillPlot();
+            PreferredProcedure();
+            if (Label* l = stPrefGrowthRate()) {
+                l->SetText(QStringLiteral("Preferred EPS Growth Rate = ") + Format(GetPrefRate(), QStringLiteral("-#.00"))
+                           + QStringLiteral("%"));
+                l->SetVisible(true);
+            }
+        }
+        break;
+    }
+    case 2:
+        if (!lineOf(ssgdata, 94).isEmpty()) {
+            WriteAnnualCells(-1, -1);
+            DataToGraphListBox();
+            FillPlot();
+            PlotSemiLog();
+            if (TextField* f = efProjEPS()) f->SetText(ssgdata[141]);
+            FillSection2();
+            FillSection3();
+            CompleteSection3();
+            if (TextField* f = efLowPrice()) f->SetFocus();
+        }
+        break;
+    case 3:
+        SSGdataToQtrPRT();
+        SSGdataToYrPRT();
+        PlotCanvasPRT1();
+        PlotCanvasPRT2();
+        break;
+    case 7:
+        FillExtended();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Ticker entry and symbol look-up ----
+
+bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) {
+    ListBox* m = Matchlist();
+    if (!m) return false;
+    if ((key == QLatin1String("Down") || key == QString(QChar(31))) && m->ListCount() > 0) {
+        m->SetListIndex(0);
+        m->setFocus(Qt::OtherFocusReason);
+    }
+    const QString t = sender->Text();
+    if (isTab(key) || isReturn(key) || emptyOrBlank(t) || t.contains(QLatin1Char(':')))
+        m->SetVisible(false);
+    return false;
+}
+
+void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    ListBox* m = Matchlist();
+    if (!m) return;
+    m->DeleteAllRows();
+    const QString t = sender->Text();
+    if (!SymbolLookupApplies(t)) {
+        m->SetVisible(false);
+        return;
+    }
+    m->SetVisible(true);
+    m->raise();
+    App* a = app();
+    if (!a) return;
+    for (const SymbolMatch& s : LookUpSymbols(a->SymbolsDB, t))
+        m->AddRow(QStringList{s.symbol, s.company});
+}
+
+void ssWindow::efTickerSymbol_LostFocus(TextField* sender) { setLine(ssgdata, 237, sender->Text()); }
+
+void ssWindow::ChooseSymbol(const QString& symbol) {
+    // Return with no row chosen keeps what was typed.
+    if (!symbol.isEmpty()) {
+        if (TextField* f = efTickerSymbol()) f->SetText(symbol);
+        setLine(ssgdata, 237, symbol);
+    }
+    if (ListBox* m = Matchlist()) m->SetVisible(false);
+}
+
+bool ssWindow::ShellMatchlist_CellClick(ListBox* sender, int row, int) {
+    ChooseSymbol(sender->Cell(row, 0));
+    return false;
+}
+
+bool ssWindow::ShellMatchlist_KeyDown(ListBox* sender, const QString& key) {
+    if (key == QLatin1String("\x1b")) {
+        sender->SetVisible(false);
+        for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
+    } else if (isReturn(key) || key == QLatin1String("\n")) {
+        QString symbol;
+        for (int r = 0; r < sender->ListCount() && symbol.isEmpty(); ++r)
+            if (sender->Selected(r)) symbol = sender->Cell(r, 0);
+        ChooseSymbol(symbol);
+    }
+    return false;
+}
+
+// ---- Company Data: identity, source and dates ----
+
+void ssWindow::efCompanyName_TextChange(TextField* sender) {
+    setLine(ssgdata, 236, sender->Text());
+    TextHasChanged = true;
+}
+
+void ssWindow::efIndustry_TextChange(TextField* sender) { setLine(ssgdata, 244, sender->Text()); }
+
+void ssWindow::efIndustry_LostFocus(TextField* sender) {
+    setLine(ssgdata, 244, sender->Text());
+    if (passedThrough(sender)) return;
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+void ssWindow::efPreparer_Open(TextField* sender) {
+    if (App* a = app(); a && !a->Preparer.isEmpty()) sender->SetText(a->Preparer);
+}
+
+void ssWindow::efPreparer_TextChange(TextField* sender) {
+    TextHasChanged = true;
+    setLine(ssgdata, 242, sender->Text());
+}
+
+void ssWindow::efPreparer_LostFocus(TextField* sender) { setLine(ssgdata, 242, sender->Text()); }
+
+void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
+    QString t = sender->Text();
+    if (t.contains(QLatin1Char('-'))) {
+        t = slashDate(t);
+        sender->SetText(t);
+    }
+    if (emptyOrBlank(t) || passedThrough(sender)) return;
+    const QString year = t.section(QLatin1Char('/'), 2, 2);
+    // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
+    WriteAnnualCells(-1, -1);
+    setLine(ssgdata, 232, t);
+    setLine(ssgdata, 94, year);
+    SSGdataToQuarterly();
+    SSGdataToAnnual();
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
+    if (!isReturn(key)) return false;
+    const QString t = sender->Text();
+    if (emptyOrBlank(t)) return false;
+    WriteAnnualCells(-1, -1);
+    setLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
+    setLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
+    SSGdataToQuarterly();
+    SSGdataToAnnual();
+    TextHasChanged = true;
+    ChangeTitle();
+    return false;
+}
+
+void ssWindow::efQtrEnds_LostFocus(TextField* sender) {
+    QString t = sender->Text();
+    if (t.contains(QLatin1Char('-'))) {
+        t = slashDate(t);
+        sender->SetText(t);
+    }
+    if (emptyOrBlank(t) || passedThrough(sender)) return;
+    setLine(ssgdata, 255, t);
+    SSGdataToQuarterly();
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+bool ssWindow::efQtrEnds_KeyDown(TextField* sender, const QString& key) {
+    if (!isReturn(key)) return false;
+    const QString t = sender->Text();
+    if (emptyOrBlank(t)) return false;
+    setLine(ssgdata, 255, t);
+    SSGdataToQuarterly();
+    TextHasChanged = true;
+    ChangeTitle();
+    return false;
+}
+
+namespace {
+const char* const kExchangeCodes[] = {"NYSE", "ASE", "NASDAQ", "TSX", "Other"};
+const char* const kDataSourceCodes[] = {"V", "BI", "StkCntrl", "OTHER"};
+bool sameCode(const QString& line, const char* code) { return line.compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+void ssWindow::pmExchange_Open(PopupMenu* sender) {
+    sender->SetListIndex(-1);
+    const QString line = lineOf(ssgdata, 238);
+    int row = 2;
+    if (sameCode(line, "NYSE")) row = 0;
+    else if (sameCode(line, "ASE")) row = 1;
+    else if (sameCode(line, "TSX")) row = 3;
+    else if (sameCode(line, "Other")) row = 4;
+    sender->SetListIndex(row);
+}
+
+void ssWindow::pmExchange_Change(PopupMenu* sender) {
+    const int row = sender->ListIndex();
+    if (row >= 0 && row <= 4) setLine(ssgdata, 238, QString::fromLatin1(kExchangeCodes[row]));
+    TextHasChanged = true;
+}
+
+void ssWindow::pmDataSource_Open(PopupMenu* sender) {
+    const QString line = lineOf(ssgdata, 239);
+    for (int row = 0; row <= 3; ++row)
+        if (sameCode(line, kDataSourceCodes[row])) {
+            sender->SetListIndex(row);
+            return;
+        }
+}
+
+void ssWindow::pmDataSource_Change(PopupMenu* sender) {
+    const int row = sender->ListIndex();
+    if (row >= 0 && row <= 3) setLine(ssgdata, 239, QString::fromLatin1(kDataSourceCodes[row]));
+    TextHasChanged = true;
+}
+
+// ---- Company Data: prices, capital and shares ----
+
+namespace {
+// The amount fields show their lines with two decimals. A field that merely shows its line
+// so keeps the line's stored value (a load fills the fields, and the fields write back).
+void storeAmount(ssWindow* w, TextField* f, int line) {
+    if (!gridwb::CellShowsLine(f->Text(), lineOf(w->ssgdata, line), {QStringLiteral("#.00")}))
+        setLine(w->ssgdata, line, f->Text());
+}
+// A price field left: thousands separators out, two decimals; empty stays empty.
+bool formatPrice(ssWindow* w, TextField* f, int line) {
+    if (f->Text().isEmpty()) return false;
+    f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
+    f->SetText(Format(Val(f->Text()), QStringLiteral("#.00")));
+    storeAmount(w, f, line);
+    return true;
+}
+} // namespace
+
+void ssWindow::efCurrentPrice_TextChange(TextField* sender) {
+    storeAmount(this, sender, 91);
+    TextHasChanged = true;
+}
+void ssWindow::efCurrentPrice_LostFocus(TextField* sender) { formatPrice(this, sender, 91); }
+void ssWindow::efYearHigh_TextChange(TextField* sender) {
+    storeAmount(this, sender, 96);
+    TextHasChanged = true;
+}
+void ssWindow::efYearHigh_LostFocus(TextField* sender) {
+    if (formatPrice(this, sender, 96))
+        if (Label* l = st52weekHigh()) l->SetText(QStringLiteral("52 Week High= ") + sender->Text());
+}
+void ssWindow::efYearLow_TextChange(TextField* sender) {
+    storeAmount(this, sender, 97);
+    TextHasChanged = true;
+}
+void ssWindow::efYearLow_LostFocus(TextField* sender) {
+    if (formatPrice(this, sender, 97))
+        if (Label* l = st52WeekLow()) l->SetText(QStringLiteral("52 Week Low= ") + sender->Text());
+}
+
+namespace {
+void debtShare(ssWindow* w) {
+    const double cap = Val(w->efTotCap() ? w->efTotCap()->Text() : QString());
+    if (cap == 0) return;   // no total capitalisation: nothing to divide by
+    const double debt = Val(w->efDebt() ? w->efDebt()->Text() : QString());
+    if (TextField* f = w->efCapital()) f->SetText(Format(debt * 100 / cap, QStringLiteral("-#.00")));
+}
+} // namespace
+
+void ssWindow::efTotCap_TextChange(TextField* sender) {
+    storeAmount(this, sender, 164);
+    TextHasChanged = true;
+}
+void ssWindow::efTotCap_LostFocus(TextField*) { debtShare(this); }
+void ssWindow::efDebt_TextChange(TextField* sender) {
+    storeAmount(this, sender, 102);
+    TextHasChanged = true;
+}
+void ssWindow::efDebt_LostFocus(TextField*) { debtShare(this); }
+void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
+void ssWindow::efPrefIssued_TextChange(TextField* sender) {
+    setLine(ssgdata, 100, sender->Text());
+    TextHasChanged = true;
+}
+
+namespace {
+// Fields stored when left: only a changed value counts as an edit.
+void storeOnLeave(ssWindow* w, TextField* f, int line) {
+    if (lineOf(w->ssgdata, line) == f->Text()) return;
+    setLine(w->ssgdata, line, f->Text());
+    w->TextHasChanged = true;
+    w->ChangeTitle();
+}
+} // namespace
+
+void ssWindow::efPrefAuth_LostFocus(TextField* sender) { storeOnLeave(this, sender, 101); }
+void ssWindow::efCommonAuth_LostFocus(TextField* sender) { storeOnLeave(this, sender, 99); }
+void ssWindow::efPrefDiv_LostFocus(TextField* sender) { storeOnLeave(this, sender, 137); }
+
+void ssWindow::ShellDividend_TextChange(TextField* sender) {
+    if (sender->Text() == QLatin1String(" ")) return;
+    if (sender->Text().isEmpty()) {
+        // An emptied dividend is no dividend, not the last digit left standing.
+        if (lineOf(ssgdata, 93).isEmpty()) return;
+        setLine(ssgdata, 93, QString());
+    } else {
+        setLine(ssgdata, 93, sender->Text());
+    }
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+// ---- Data grids ----
+
+bool ssWindow::MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
+                              int firstColumn) {
+    int r = row, c = column;
+    if (isTab(key)) {
+        if (column < lastColumn) {
+            c = column + 1;
+        } else {
+            r = row + 1 > list->ListCount() - 1 ? 0 : row + 1;
+            c = firstColumn;
+        }
+    } else if (isReturn(key)) {
+        if (row != lastDataRow) {
+            r = row + 1;
+        } else {
+            r = 0;
+            c = column + 1 > lastColumn ? firstColumn : column + 1;
+        }
+    } else {
+        return false;
+    }
+    list->EditCell(r, c);   // opens with the whole text selected, so typing replaces it
+    return true;
+}
+
+void ssWindow::RecountAnnualYears() {
+    ListBox* lb = lbAnnualData();
+    if (!lb) return;
+    int years = 0;
+    for (int r = 0; r <= 9 && r < lb->ListCount(); ++r)
+        if (!lb->Cell(r, 3).isEmpty() && !lb->Cell(r, 6).isEmpty()) ++years;
+    setLine(ssgdata, 95, QString::number(years - 1));
+}
+
+void ssWindow::WriteAnnualCells(int editedRow, int editedColumn) {
+    ListBox* lb = lbAnnualData();
+    if (!lb || lb->ListCount() < 10) return;
+    ssg::EnsureSize(ssgdata);
+    std::set<int> netChanged;
+    for (int r = 0; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c) {
+            const int line = ssg::kAnnualColumns[c].base + r;
+            const QString cell = lb->Cell(r, c);
+            if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::AnnualMasks())) {
+                ssgdata[line] = cell;
+                if (c == 7 || c == 8) netChanged.insert(r);
+            }
+        }
+    if (editedRow == 9 && editedColumn == 0) ssgdata[94] = lb->Cell(9, 0);
+    // Pretax profit follows a changed net profit or tax rate; stored figures stay otherwise.
+    for (int r : netChanged) {
+        const double tax = Val(lb->Cell(r, 8));
+        if (tax >= 0 && tax < 100)
+            ssgdata[41 + r] = Format(Val(lb->Cell(r, 7)) / (1 - tax / 100), QStringLiteral("-#.00"));
+    }
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int r = 0; r <= 9; ++r)
+        for (int c : {0, 3, 6, 7})
+            if (lb->Cell(r, c).compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0) {
+                ssgdata[114 + r] = QStringLiteral("1");
+                DontPlot[r + 1] = true;
+                break;
+            }
+}
+
+void ssWindow::WriteQuarterlyCells(int editedRow, int editedColumn) {
+    ListBox* lb = lbQTRdata();
+    if (!lb || lb->ListCount() < 5) return;
+    ssg::EnsureSize(ssgdata);
+    static const int base[4] = {0, 205, 213, 221};
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const QString cell = lb->Cell(r, c);
+            const int line = base[c] + r;
+            if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterlyMasks()))
+                ssgdata[line] = cell;
+        }
+    // The annual dividend follows the newest quarter's, when that is what was typed.
+    if (editedRow == 4 && editedColumn == 3 && !lb->Cell(4, 3).isEmpty())
+        ssgdata[93] = Format(Val(lb->Cell(4, 3)) * 4, QStringLiteral("-#.00"));
+}
+
+void ssWindow::lbQTRdata_Open(ListBox* sender) {
+    fitRows(sender, 6);
+    sender->SetColumnType(0, ListBox::TypeNormal);
+    sender->SetColumnAlignment(0, 3);
+    for (int c = 1; c <= 3; ++c) {
+        sender->SetColumnType(c, ListBox::TypeEditable);
+        sender->SetColumnAlignment(c, 3);
+    }
+}
+
+void ssWindow::lbAnnualData_Open(ListBox* sender) {
+    fitRows(sender, 11);
+    sender->SetColumnType(0, ListBox::TypeEditable);
+    sender->SetColumnAlignment(0, 2);
+    for (int c = 1; c <= 9; ++c) {
+        sender->SetColumnType(c, ListBox::TypeEditable);
+        sender->SetColumnAlignment(c, 3);
+    }
+}
+
+void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
+    if (column < 1 || column > 3) return;
+    const QString t = sender->Cell(row, column);
+    if (emptyOrBlank(t))
+        sender->SetCell(row, column, QString());   // an emptied cell empties its line
+    else
+        sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
+    WriteQuarterlyCells(row, column);
+    SSGdatatoLastQuarter();
+    FillQrtlyPRTtable();
+    ExtraQTRs();
+    QuarterAdded = false;
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
+    const QString t = sender->Cell(row, column);
+    if (emptyOrBlank(t)) sender->SetCell(row, column, QString());
+    RecountAnnualYears();
+    if (emptyOrBlank(t) && column == 0) return;   // the year stays the document's
+    if (!emptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(Val(t), QStringLiteral("-#.000")));
+    WriteAnnualCells(row, column);
+    DataToGraphListBox();
+    YearAdded = false;
+    TextHasChanged = true;
+    ChangeTitle();
+}
+
+bool ssWindow::lbQTRdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
+    return MoveCellEditor(sender, row, column, key, 4, 3, 1);
+}
+
+bool ssWindow::lbAnnualData_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
+    return MoveCellEditor(sender, row, column, key, 9, 9, 0);
+}
+
+bool ssWindow::lbQTRdata_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+bool ssWindow::lbAnnualData_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+bool ssWindow::lbQTRdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) {
+    stripe(g, row);
+    return false;
+}
+
+bool ssWindow::lbAnnualData_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) {
+    stripe(g, row);
+    return false;
+}
+
+void ssWindow::lbLastQuarter_Open(ListBox* sender) {
+    for (int c = 0; c <= 1; ++c) {
+        sender->SetColumnType(c, ListBox::TypeNormal);
+        sender->SetColumnAlignment(c, 0);
+    }
+}
+
+bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int) {
+    sender->SetSortedColumn(-1);
+    return true;
+}
+
+void ssWindow::ShellPRTdata_CellAction(ListBox* sender, int row, int column) {
+    const QString t = sender->Cell(row, column);
+    if (column > 0) {
+        if (emptyOrBlank(t)) sender->SetCell(row, column, QString());
+        else sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
+    }
+    // The edited cell, and the rows "Add Quarter" moved; the others keep their lines.
+    ssg::EnsureSize(ssgdata);
+    for (int r = 0; r <= 19 && r < sender->ListCount(); ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const int line = gridwb::QuarterHistoryLine(r, c);
+            const QString cell = sender->Cell(r, c);
+            if ((r == row && c == column) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks()))
+                ssgdata[line] = cell;
+        }
+    SSGdataToQtrPRT();
+    SSGdataToYrPRT();
+    PlotCanvasPRT1();
+    PlotCanvasPRT2();
+    SSGdataToQuarterly();
+    SSGdatatoLastQuarter();
+    ExtraQTRs();
+    TextHasChanged = true;
+}
+
+// The second half of the form binds these controls with its plain handlers; these edits
+// must not lose what was typed or stored, so the window binds its own over them.
+void ssWindow::BindShellEdits() {
+    if (ListBox* c = Matchlist()) {
+        c->CellClick = [this, c](int r, int col, int, int) { return ShellMatchlist_CellClick(c, r, col); };
+        c->KeyDown = [this, c](const QString& k) { return ShellMatchlist_KeyDown(c, k); };
+    }
+    if (TextField* c = efDividend()) c->TextChange = [this, c] { ShellDividend_TextChange(c); };
+    if (ListBox* c = lbPRTdata()) c->CellAction = [this, c](int r, int col) { ShellPRTdata_CellAction(c, r, col); };
+    for (TextField* c : {efIndustry(), efFiscalYear(), efQtrEnds()})
+        if (c) c->GotFocus = [c] { c->setProperty("shellFocusText", c->Text()); };
+}

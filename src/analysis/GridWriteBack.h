@@ -1,0 +1,24 @@
+#pragma once
+// Writing the data grids back into the document lines without losing precision: a cell
+// goes into its line only when it says something the line does not, so a line whose cell
+// merely shows it rounded keeps its stored value.
+
+#include <QString>
+#include <QStringList>
+
+namespace gridwb {
+
+// True when `cell` is what a grid shows for `line` under one of `masks` (or the line
+// itself): an empty cell for an empty line, or the same text.
+bool CellShowsLine(const QString& cell, const QString& line, const QStringList& masks);
+
+// Masks under which the annual, quarterly and twenty-quarter grids show their lines.
+const QStringList& AnnualMasks();
+const QStringList& QuarterlyMasks();
+const QStringList& QuarterHistoryMasks();
+
+// Lines of the twenty-quarter grid: row 0 the newest quarter; column 1 sales, 2 pretax
+// profit, 3 EPS; 0 for a column that no line stores.
+int QuarterHistoryLine(int row, int column);
+
+} // namespace gridwb

@@ -1,0 +1,462 @@
+// The analysis window as a whole: a session from opening to closing, the close question,
+// the menu enabling by page, the ticker look-up, data entry in the fields and grids, and
+// the key navigation of the grids.
+#include "TestMain.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/SymbolLookup.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "app/Database.h"
+#include "app/Menus.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/ListBox.h"
+#include "framework/Values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QString fixture(const char* name) {
+    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The fixture with some lines holding more precision than the grids show.
+QString preciseFixture() {
+    QStringList lines = ssg::Parse(fixture("steady-grower.ssg"));
+    lines[79] = QStringLiteral("2.4345");      // EPS, shown 2.43
+    lines[29] = QStringLiteral("2572.3456");   // sales, shown 2572.346
+    lines[208] = QStringLiteral("701.234");    // quarterly sales, shown 701.23
+    lines[208 - 1] = QStringLiteral("690.1");
+    return ssg::Join(lines);
+}
+
+// Answers every question with `answer`, save dialogs with `savePath`; records what was asked.
+struct Answers {
+    DialogAnswer answer = DialogAnswer::Yes;
+    QString savePath;
+    QStringList questions, messages, urls;
+    Answers() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == QLatin1String("message")) messages << r.text;
+            if (r.kind == QLatin1String("question")) questions << r.text;
+            if (r.kind == QLatin1String("url")) urls << r.text;
+            if (r.kind == QLatin1String("save")) reply.path = savePath;
+            reply.answer = r.kind == QLatin1String("question") ? answer : DialogAnswer::OK;
+            return reply;
+        });
+    }
+    ~Answers() { SetDialogHook({}); }
+};
+
+int stockRows(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM Stocks")) && q.next() ? q.value(0).toInt() : -1;
+}
+} // namespace
+
+class tst_Shell : public QObject {
+    Q_OBJECT
+    std::unique_ptr<App> m_app;
+    int m_db = 0;
+
+    std::unique_ptr<ssWindow> openWindow(const QString& text) {
+        m_app->streamin = text;
+        auto w = std::make_unique<ssWindow>();
+        w->show();
+        return w;
+    }
+    // A finished cell edit as the user makes it: the text, then the list's CellAction.
+    static void editCell(ListBox* lb, int row, int column, const QString& text) {
+        lb->SetCell(row, column, text);
+        lb->CellAction(row, column);
+    }
+
+private slots:
+    void init() {
+        m_app = std::make_unique<App>();
+        RegisterApp(m_app.get());
+        ++m_db;
+        m_app->StocksDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shelllib%1").arg(m_db));
+        m_app->StocksDB.setDatabaseName(arbelotest::homePath() + QStringLiteral("/shell%1.rsd").arg(m_db));
+        QVERIFY(m_app->StocksDB.open());
+        for (const QString& s : LibraryCreateStatements()) QVERIFY(ExecSQL(m_app->StocksDB, s));
+        m_app->SymbolsDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shellsym%1").arg(m_db));
+        m_app->SymbolsDB.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(m_app->SymbolsDB.open());
+        QVERIFY(ExecSQL(m_app->SymbolsDB, QStringLiteral("create table SymbolsList (StockSymbol varchar, CompanyName varchar)")));
+        // Stored order matters: the look-up keeps the first twelve rows in this order.
+        const char* rows[][2] = {{"IBM", "International Business Machines"}, {"INTC", "Intel Corp"},
+                                 {"IBKR", "Interactive Brokers"}, {"ORLY", "O'Reilly Automotive"},
+                                 {"MINT", "Mintel Holdings"}, {"XINTEL", "Other Co"}};
+        for (auto& r : rows)
+            QVERIFY(ExecSQL(m_app->SymbolsDB, QStringLiteral("insert into SymbolsList values ('%1', '%2')")
+                                                  .arg(QLatin1String(r[0]), QString::fromLatin1(r[1]).replace("'", "''"))));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(ExecSQL(m_app->SymbolsDB,
+                            QStringLiteral("insert into SymbolsList values ('Q%1', 'Many %1')").arg(99 - i)));
+        m_app->PlotCashFlow = true;
+        TakeDialogLog();
+    }
+    void cleanup() {
+        RegisterApp(nullptr);
+        m_app.reset();
+    }
+
+    // Open a document, edit it, look at the pages, save, close.
+    void scriptedSession() {
+        Answers answers;
+        auto w = openWindow(preciseFixture());
+        w->SetTitle(QStringLiteral("HBRI.ssg"));
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(w->lbAnnualData()->Cell(9, 3), QStringLiteral("2.73"));
+
+        editCell(w->lbAnnualData(), 9, 3, QStringLiteral("3.1"));
+        QCOMPARE(w->lbAnnualData()->Cell(9, 3), QStringLiteral("3.100"));
+        QCOMPARE(w->ssgdata[80], QStringLiteral("3.100"));
+        QVERIFY(w->TextHasChanged);
+        QCOMPARE(w->Title(), QStringLiteral("*HBRI.ssg"));
+        // Lines of cells that were not edited keep their stored values.
+        QCOMPARE(w->ssgdata[79], QStringLiteral("2.4345"));
+        QCOMPARE(w->ssgdata[29], QStringLiteral("2572.3456"));
+        QCOMPARE(w->ssgdata[50], QStringLiteral("486.47"));
+
+        // Every page shows; the Analysis page works from the edited year.
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 0, 2}) w->TabPanel1()->SetValue(page);
+        QCOMPARE(w->ssgdata[79], QStringLiteral("2.4345"));
+        bool shown = false;
+        for (int c = 0; c < w->ssGrid()->ColumnCount(); ++c) shown = shown || w->ssGrid()->Cell(4, c) == QLatin1String("3.10");
+        QVERIFY2(shown, "section 3 shows the edited EPS");
+
+        QVERIFY(w->HandleMenu(QStringLiteral("SaveToLibrary")));
+        QVERIFY(answers.messages.isEmpty());
+        QCOMPARE(stockRows(m_app->StocksDB), 1);
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(w->Title(), QStringLiteral("HBRI.ssg"));
+
+        QVERIFY(w->CloseWindow());
+        QVERIFY(answers.questions.isEmpty());
+        QVERIFY(m_app->windowclosed);
+    }
+
+    // Every resize leaves the size for the next window, in the file and in App.
+    void resizeRemembersSize() {
+        auto w = openWindow(QString());
+        w->SetSize(900, 640);
+        QApplication::processEvents();
+        QCOMPARE(m_app->winwidth, w->Width());
+        QString text;
+        QVERIFY(ReadTextFile(QDir(PreferencesFolder()).filePath(QStringLiteral("ARB3_window")), text));
+        QCOMPARE(text, QString::number(w->Width()) + "\r\n" + QString::number(w->Height()) + "\r\n");
+    }
+
+    void closeChanged_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("libraryWorks");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Cancel keeps the window") << int(DialogAnswer::Cancel) << true << false << 0;
+        QTest::newRow("No closes unsaved") << int(DialogAnswer::No) << true << true << 0;
+        QTest::newRow("Yes saves and closes") << int(DialogAnswer::Yes) << true << true << 1;
+        QTest::newRow("Yes, library fails: stays open") << int(DialogAnswer::Yes) << false << false << 0;
+    }
+    void closeChanged() {
+        QFETCH(int, answer);
+        QFETCH(bool, libraryWorks);
+        QFETCH(bool, closes);
+        QFETCH(int, rows);
+        Answers answers;
+        answers.answer = DialogAnswer(answer);
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        editCell(w->lbQTRdata(), 4, 1, QStringLiteral("800"));
+        const QString title = w->Title();
+        QVERIFY(title.startsWith('*'));
+        if (!libraryWorks) QVERIFY(ExecSQL(m_app->StocksDB, QStringLiteral("DROP TABLE Stocks")));
+
+        QCOMPARE(w->CloseWindow(), closes);
+        QCOMPARE(answers.questions, QStringList{QStringLiteral("Do you want to save changes to the Library?")});
+        if (!libraryWorks) {
+            QCOMPARE(answers.messages.size(), 1);
+            QVERIFY(answers.messages[0].startsWith(QStringLiteral("Database Error")));
+        } else {
+            QCOMPARE(stockRows(m_app->StocksDB), rows);
+        }
+        if (!closes) {
+            // Nothing of the edit is lost: still changed, still marked, still in the lines.
+            QVERIFY(w->TextHasChanged);
+            QVERIFY(w->Title().startsWith('*'));
+            QCOMPARE(w->ssgdata[209], QStringLiteral("800.00"));
+            QVERIFY(!m_app->windowclosed);
+        }
+    }
+
+    // Which items the enabling pass offers, page by page and by the window's state.
+    void menuEnabling_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        auto L = [](const char* s) { return QString::fromLatin1(s).split(' ', Qt::SkipEmptyParts); };
+        QTest::newRow("company data") << 0 << "" << L("FilePrintPage DataAdd1Year DataAdd1Quarter SaveToLibrary FileSaveAs FileNew")
+                                      << L("DataUndoAdd1Yr DataUndoAdd1Qtr DataStockSplit FilePrintBoth ViewExpandChart DataZoning FileExportSSG");
+        QTest::newRow("company data, year added, fiscal year") << 0 << "yearAdded fiscal" << L("DataUndoAdd1Yr DataStockSplit DataAdd1Quarter")
+                                                                 << L("DataAdd1Year DataUndoAdd1Qtr");
+        QTest::newRow("changed document") << 3 << "changed" << L("FileExportSSG FilePrintPage") << L("FilePrintBoth");
+        QTest::newRow("graph") << 1 << "" << L("FilePrintPage FilePrintBoth ViewExpandChart ViewContractChart ProjectionEPS ProjectionTrend ViewScaleCashFlowUp ViewScaleCashFlowDown")
+                               << L("ProjectionQTR DataAdd1Year DataZoning");
+        QTest::newRow("graph, limits") << 1 << "limits" << L("ViewContractChart ViewScaleSalesDown ProjectionQTR")
+                                       << L("ViewExpandChart ViewScaleSalesUp ViewScalePretaxUp");
+        QTest::newRow("graph, no cash flow") << 1 << "nocash" << L("ViewScalePretaxDown")
+                                             << L("ViewScaleCashFlowUp ViewScaleCashFlowDown");
+        QTest::newRow("analysis") << 2 << "" << L("FilePrintPage FilePrintBoth DataZoning WeightedEPS")
+                                  << L("ViewExpandChart DataAdd1Year ProjectionEPS");
+        QTest::newRow("performance") << 3 << "" << L("FilePrintPage") << L("FilePrintBoth DataZoning");
+        QTest::newRow("data graphs") << 4 << "" << L("FilePrintPage") << L("FilePrintBoth");
+        QTest::newRow("reports") << 5 << "" << L("FilePrintPage FilePageSetup") << L("FilePrintBoth");
+        QTest::newRow("position") << 6 << "" << L("FilePageSetup SaveToLibrary") << L("FilePrintPage FilePrintBoth");
+        QTest::newRow("extended data") << 7 << "" << L("FileSaveAs") << L("FilePrintPage DataAdd1Quarter");
+    }
+    void menuEnabling() {
+        QFETCH(int, page);
+        QFETCH(QString, state);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        auto w = openWindow(QString());
+        w->TabPanel1()->SetValue(page);
+        w->ExtraCycles = 0;
+        w->sScaleFactor = 100;
+        w->pScaleFactor = 10;
+        w->cScaleFactor = 10;
+        w->numQtrs = 0;
+        if (state.contains("yearAdded")) w->YearAdded = true;
+        if (state.contains("fiscal")) w->efFiscalYear()->SetText(QStringLiteral("12/31/2023"));
+        if (state.contains("changed")) w->TextHasChanged = true;
+        if (state.contains("limits")) {
+            w->ExtraCycles = 1;
+            w->sScaleFactor = 10;
+            w->pScaleFactor = 1;
+            w->numQtrs = 2;
+        }
+        if (state.contains("nocash")) m_app->PlotCashFlow = false;
+        RefreshMenus(menu(), w.get());
+        for (const QString& n : on) QVERIFY2(menu()->FindItem(n)->Enabled(), qPrintable(n + " should be available"));
+        for (const QString& n : off) QVERIFY2(!menu()->FindItem(n)->Enabled(), qPrintable(n + " should be unavailable"));
+    }
+
+    void symbolLookup_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::newRow("short: symbols only") << "IB" << true << QStringList{"IBKR", "IBM"};
+        QTest::newRow("four: still symbols only") << "INTE" << true << QStringList{};
+        QTest::newRow("five: names too") << "INTEL" << true << QStringList{"INTC", "MINT"};
+        QTest::newRow("quote counts twice") << "O'RE" << true << QStringList{"ORLY"};
+        QTest::newRow("no match: empty list") << "ZZZ" << true << QStringList{};
+        QTest::newRow("country form: no look-up") << "T:RY" << false << QStringList{};
+        QTest::newRow("twelve of many, sorted") << "Q" << true
+            << QStringList{"Q88", "Q89", "Q90", "Q91", "Q92", "Q93", "Q94", "Q95", "Q96", "Q97", "Q98", "Q99"};
+    }
+    void symbolLookup() {
+        QFETCH(QString, typed);
+        QFETCH(bool, visible);
+        QFETCH(QStringList, symbols);
+        auto w = openWindow(QString());
+        w->efTickerSymbol()->SetText(typed);
+        QVERIFY(w->TextHasChanged);
+        ListBox* m = w->Matchlist();
+        QCOMPARE(m->Visible(), visible);
+        QStringList got;
+        for (int r = 0; r < m->ListCount(); ++r) got << m->Cell(r, 0);
+        QCOMPARE(got, symbols);
+    }
+
+    // Choosing from the list: the symbol reaches the field and line 237; Return with no
+    // row chosen and Escape keep the typed text.
+    void symbolChoice() {
+        auto w = openWindow(QString());
+        TextField* t = w->efTickerSymbol();
+        ListBox* m = w->Matchlist();
+        t->SetText(QStringLiteral("IB"));
+        w->efTickerSymbol_KeyDown(t, QStringLiteral("Down"));
+        QCOMPARE(m->ListIndex(), 0);
+        m->KeyDown(QStringLiteral("\r"));
+        QCOMPARE(t->Text(), QStringLiteral("IBKR"));
+        QCOMPARE(w->ssgdata[237], QStringLiteral("IBKR"));
+        QVERIFY(!m->Visible());
+
+        t->SetText(QStringLiteral("IN"));
+        QVERIFY(m->Visible());
+        m->KeyDown(QStringLiteral("\r"));
+        QCOMPARE(t->Text(), QStringLiteral("IN"));
+        QVERIFY(!m->Visible());
+
+        t->SetText(QStringLiteral("INT"));
+        m->KeyDown(QStringLiteral("\x1b"));
+        QCOMPARE(t->Text(), QStringLiteral("INT"));
+        QVERIFY(!m->Visible());
+
+        t->SetText(QStringLiteral("MI"));
+        m->CellClick(0, 1, 2, 2);
+        QCOMPARE(t->Text(), QStringLiteral("MINT"));
+        QCOMPARE(w->ssgdata[237], QStringLiteral("MINT"));
+        QVERIFY(!m->Visible());
+    }
+
+    // The grids write back what was edited (and what Add Quarter moved), nothing else.
+    void gridEdits() {
+        auto w = openWindow(preciseFixture());
+        ListBox* q = w->lbQTRdata();
+        editCell(q, 4, 3, QStringLiteral("1.5"));
+        QCOMPARE(q->Cell(4, 3), QStringLiteral("1.500"));
+        QCOMPARE(w->ssgdata[225], QStringLiteral("1.500"));
+        QCOMPARE(w->ssgdata[93], QStringLiteral("6.00"));
+        QCOMPARE(w->ssgdata[208], QStringLiteral("701.234"));
+        editCell(q, 2, 1, QString());
+        QCOMPARE(w->ssgdata[207], QString());
+        QCOMPARE(w->ssgdata[93], QStringLiteral("6.00"));
+        QVERIFY(w->Title().startsWith('*'));
+
+        // Emptying an annual cell empties its line and recounts the years.
+        w->TextHasChanged = false;
+        editCell(w->lbAnnualData(), 0, 6, QString());
+        QCOMPARE(w->ssgdata[21], QString());
+        QCOMPARE(w->ssgdata[95], QStringLiteral("8"));
+        QVERIFY(w->TextHasChanged);
+        // "NA" as a year leaves that year out.
+        editCell(w->lbAnnualData(), 2, 0, QStringLiteral("NA"));
+        QCOMPARE(w->ssgdata[116], QStringLiteral("1"));
+
+        // The twenty-quarter grid: the newest sales reach the quarterly grid too.
+        w->TabPanel1()->SetValue(7);
+        ListBox* p = w->lbPRTdata();
+        editCell(p, 0, 1, QStringLiteral("12"));
+        QCOMPARE(p->Cell(0, 1), QStringLiteral("12.0"));
+        QCOMPARE(w->ssgdata[209], QStringLiteral("12.0"));
+        QCOMPARE(w->ssgdata[208], QStringLiteral("701.234"));
+        QCOMPARE(Val(q->Cell(4, 1)), 12.0);
+
+        // Add Quarter moves the rows; the next edit carries the move into the lines.
+        const QString oldRow7Sales = w->ssgdata[202];
+        w->BevelButton1()->Action();
+        editCell(p, 0, 3, QStringLiteral("0.8"));
+        QCOMPARE(w->ssgdata[217], QStringLiteral(".80"));
+        QCOMPARE(w->ssgdata[209], QString());
+        QCOMPARE(w->ssgdata[208], QStringLiteral("12.0"));
+        QCOMPARE(Val(w->ssgdata[413]), Val(oldRow7Sales));
+    }
+
+    void gridKeys_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QPoint>("target");   // x column, y row
+        QTest::newRow("qtr tab to next row") << "lbQTRdata" << 2 << 3 << "\t" << QPoint(1, 3);
+        QTest::newRow("qtr tab wraps") << "lbQTRdata" << 4 << 3 << "\t" << QPoint(1, 0);
+        QTest::newRow("qtr return next column") << "lbQTRdata" << 4 << 2 << "\r" << QPoint(3, 0);
+        QTest::newRow("qtr return wraps") << "lbQTRdata" << 4 << 3 << "\r" << QPoint(1, 0);
+        QTest::newRow("annual tab wraps") << "lbAnnualData" << 9 << 9 << "\t" << QPoint(0, 0);
+        QTest::newRow("annual return wraps") << "lbAnnualData" << 9 << 9 << "\r" << QPoint(0, 0);
+        QTest::newRow("annual return down") << "lbAnnualData" << 3 << 5 << "\r" << QPoint(5, 4);
+    }
+    void gridKeys() {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, key);
+        QFETCH(QPoint, target);
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        auto* lb = w->Find<ListBox>(grid);
+        QVERIFY(lb->CellKeyDown(row, column, key));
+        QCOMPARE(lb->EditRow(), target.y());
+        QCOMPARE(lb->EditColumn(), target.x());
+        QVERIFY(!lb->CellKeyDown(row, column, QStringLiteral("a")));
+    }
+
+    void companyFields() {
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        w->SetTitle(QStringLiteral("HBRI"));
+        // Leaving fields unchanged is no edit.
+        w->efPrefAuth()->LostFocus();
+        w->efFiscalYear()->GotFocus();
+        w->efFiscalYear()->LostFocus();
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(w->Title(), QStringLiteral("HBRI"));
+
+        w->efFiscalYear()->SetText(QStringLiteral("12-31-2011"));
+        w->efFiscalYear()->LostFocus();
+        QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("12/31/2011"));
+        QCOMPARE(w->ssgdata[232], QStringLiteral("12/31/2011"));
+        QCOMPARE(w->ssgdata[94], QStringLiteral("2011"));
+        QCOMPARE(w->lbAnnualData()->Cell(0, 0), QStringLiteral("2002"));
+        QCOMPARE(w->Title(), QStringLiteral("*HBRI"));
+
+        w->pmExchange()->SetListIndex(1);
+        QCOMPARE(w->ssgdata[238], QStringLiteral("ASE"));
+
+        w->efYearHigh()->SetText(QStringLiteral("1,234.5"));
+        w->efYearHigh()->LostFocus();
+        QCOMPARE(w->efYearHigh()->Text(), QStringLiteral("1234.50"));
+        QCOMPARE(Val(w->ssgdata[96]), 1234.5);
+        QCOMPARE(w->st52weekHigh()->Text(), QStringLiteral("52 Week High= 1234.50"));
+        // A stored price with more decimals than the field shows survives a pass through it.
+        w->ssgdata[91] = QStringLiteral("118.4237");
+        w->efCurrentPrice()->SetText(QStringLiteral("118.42"));
+        w->efCurrentPrice()->LostFocus();
+        QCOMPARE(w->ssgdata[91], QStringLiteral("118.4237"));
+
+        w->efTotCap()->SetText(QStringLiteral("200"));
+        w->efDebt()->SetText(QStringLiteral("-50"));
+        w->efDebt()->LostFocus();
+        QCOMPARE(w->efCapital()->Text(), QStringLiteral("-25.00"));
+
+        // An emptied dividend empties its line.
+        w->TextHasChanged = false;
+        w->efDividend()->SetText(QString());
+        QCOMPARE(w->ssgdata[93], QString());
+        QVERIFY(w->TextHasChanged);
+    }
+
+    // A file dropped on a changed document asks first; Cancel keeps the document.
+    void dropAsksFirst() {
+        Answers answers;
+        answers.answer = DialogAnswer::Cancel;
+        const QString path = arbelotest::homePath() + QStringLiteral("/drop.ssg");
+        QVERIFY(WriteTextFile(path, fixture("june-loss.ssg")));
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        editCell(w->lbAnnualData(), 9, 1, QStringLiteral("99"));
+        w->Event_DropObject(path, 0);
+        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(w->ssgdata[237], QStringLiteral("HBRI"));
+        QCOMPARE(w->ssgdata[10], QStringLiteral("99.000"));
+
+        answers.answer = DialogAnswer::No;
+        w->Event_DropObject(path, 0);
+        QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
+        QVERIFY(!w->TextHasChanged);
+    }
+
+    void supportMail() {
+        Answers answers;
+        auto w = openWindow(QString());
+        QVERIFY(w->HandleMenu(QStringLiteral("HelpEmailVelkoSoftware")));
+        QCOMPARE(answers.urls.size(), 1);
+        const QString url = answers.urls[0];
+        QVERIFY2(!url.contains(' ') && !url.contains('<') && !url.contains('['), qPrintable(url));
+        const QUrl parsed(url);
+        QCOMPARE(parsed.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(QUrl::fromPercentEncoding(url.section('?', 0, 0).toLatin1()),
+                 QStringLiteral("mailto:Velko Software <support@velkosoftware.com>"));
+        QVERIFY(QUrl::fromPercentEncoding(url.toLatin1()).contains(QStringLiteral("subject=[ARB]Help with ARB 3.0.0 for Macintosh&body=")));
+    }
+};
+
+ARBELO_TEST(tst_Shell)
+#include "tst_shell.moc"
