@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
+#include "charts/GraphCanvas.h"
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -76,9 +77,11 @@ void ShowPicture(Canvas* c, const char* name, const QImage& img) {
 }
 #define SHOW(canvas, pic) ShowPicture(canvas, #pic, pic())
 
-// A contextual click: the secondary button, or Control held with the primary one.
+// A contextual click: the secondary button (delivered as a contextual-menu request), or
+// Control held with the primary one.
+bool ContextualClick = false;
 bool IsContextualClick() {
-    return (QGuiApplication::mouseButtons() & Qt::RightButton)
+    return ContextualClick || (QGuiApplication::mouseButtons() & Qt::RightButton)
         || (QGuiApplication::keyboardModifiers() & Qt::MetaModifier);
 }
 
@@ -223,7 +226,33 @@ void ssWindow::BindFormB() {
         c->MouseUp = [this, c](int x, int y) { bt5yrYield_MouseUp(c, x, y); };
     }
 
-    // Performance and Data Graphs: the charts' own events are bound with the chart class.
+    // Performance and Data Graphs
+    // A secondary-button click reaches a canvas as its contextual-menu request rather than as
+    // a press; it is the same contextual click for the chart's MouseDown.
+    auto bindChart = [](GraphCanvas* g, auto paint, auto value, auto xvalue, auto down) {
+        if (!g) return;
+        g->Paint = [g, paint](Graphics& gr) { paint(g, gr); };
+        g->FormatValue = [value](GraphCanvas& c, double v, bool f) { return value(&c, v, f); };
+        g->FormatXvalue = [xvalue](GraphCanvas& c, double v, bool f) { return xvalue(&c, v, f); };
+        g->MouseDown = [g, down](int x, int y) { return down(g, x, y); };
+        g->ContextMenu = [g, down](int x, int y) {
+            ContextualClick = true;
+            down(g, x, y);
+            ContextualClick = false;
+        };
+    };
+    bindChart(GraphCanvas1(), [this](GraphCanvas* c, Graphics& g) { GraphCanvas1_Paint(c, g); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvas1_FormatValue(c, v, f); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvas1_FormatXvalue(c, v, f); },
+              [this](GraphCanvas* c, int x, int y) { return GraphCanvas1_MouseDown(c, x, y); });
+    bindChart(GraphCanvasprt2(), [this](GraphCanvas* c, Graphics& g) { GraphCanvasprt2_Paint(c, g); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvasprt2_FormatValue(c, v, f); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvasprt2_FormatXvalue(c, v, f); },
+              [this](GraphCanvas* c, int x, int y) { return GraphCanvasprt2_MouseDown(c, x, y); });
+    bindChart(GraphCanvasprt1(), [this](GraphCanvas* c, Graphics& g) { GraphCanvasprt1_Paint(c, g); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvasprt1_FormatValue(c, v, f); },
+              [this](GraphCanvas* c, double v, bool f) { return GraphCanvasprt1_FormatXvalue(c, v, f); },
+              [this](GraphCanvas* c, int x, int y) { return GraphCanvasprt1_MouseDown(c, x, y); });
     if (auto* c = series()) {
         c->CellTextPaint = [this, c](Graphics& g, int r, int col, int x, int y) { return series_CellTextPaint(c, g, r, col, x, y); };
         c->CellAction = [this, c](int r, int col) { series_CellAction(c, r, col); };

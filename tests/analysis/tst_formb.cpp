@@ -10,6 +10,8 @@
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/Menus.h"
+#include "charts/GraphCanvas.h"
+#include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
@@ -17,6 +19,7 @@
 #include "framework/Values.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QTest>
 #include <memory>
@@ -247,6 +250,30 @@ private slots:
         QVERIFY(w->cPriceCharthover()->Visible());
         w->cPriceChart_MouseExit(w->cPriceChart());
         QVERIFY(!w->cPriceCharthover()->Visible());
+    }
+
+    // The charts format their numbers through the window and open their own menus on a
+    // contextual click only.
+    void chartsAnswerThroughTheWindow() {
+        struct Chart { GraphCanvas* chart; int page; };
+        w->show();
+        QStringList shown;
+        ContextualMenu::PopupHook = [&shown](const QStringList& rows) { shown = rows; return QString(); };
+        for (const Chart& c : {Chart{w->GraphCanvas1(), 4}, Chart{w->GraphCanvasprt1(), 3}, Chart{w->GraphCanvasprt2(), 3}}) {
+            QVERIFY(c.chart->FormatValue && c.chart->FormatXvalue);
+            QCOMPARE(c.chart->FormatValue(*c.chart, 1.234, true), QStringLiteral("1.23"));
+            QCOMPARE(c.chart->FormatValue(*c.chart, 2.5, true), QStringLiteral("2.5"));
+            QCOMPARE(c.chart->FormatXvalue(*c.chart, 2009, false), QStringLiteral("2009"));
+            w->TabPanel1()->SetValue(c.page);
+            QApplication::processEvents();
+            shown.clear();
+            QTest::mouseClick(c.chart, Qt::LeftButton, {}, QPoint(50, 50));
+            QVERIFY(shown.isEmpty());
+            QContextMenuEvent secondary(QContextMenuEvent::Mouse, QPoint(50, 50));
+            QApplication::sendEvent(c.chart, &secondary);
+            QCOMPARE(shown, QStringList{QStringLiteral("Copy to Clipboard")});
+        }
+        ContextualMenu::PopupHook = nullptr;
     }
 
     void graphScaleButtons() {
