@@ -4,7 +4,10 @@
 
 namespace gridwb {
 
-bool CellShowsLine(const QString& cell, const QString& line, const QStringList& masks) {
+QString CellValueText(const QString& cell) { return cell == QLatin1String(" ") ? QString() : cell; }
+
+bool CellShowsLine(const QString& cellText, const QString& line, const QStringList& masks) {
+    const QString cell = CellValueText(cellText);
     if (cell == line) return true;
     if (cell.isEmpty() || line.isEmpty()) return false;
     const double v = Val(line);

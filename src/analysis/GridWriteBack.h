@@ -8,6 +8,9 @@
 
 namespace gridwb {
 
+// The grids keep a single blank in cells without a value; as a line that is no value.
+QString CellValueText(const QString& cell);
+
 // True when `cell` is what a grid shows for `line` under one of `masks` (or the line
 // itself): an empty cell for an empty line, or the same text.
 bool CellShowsLine(const QString& cell, const QString& line, const QStringList& masks);

@@ -886,7 +886,7 @@ void ssWindow::RecountAnnualYears() {
     if (!lb) return;
     int years = 0;
     for (int r = 0; r <= 9 && r < lb->ListCount(); ++r)
-        if (!lb->Cell(r, 3).isEmpty() && !lb->Cell(r, 6).isEmpty()) ++years;
+        if (!emptyOrBlank(lb->Cell(r, 3)) && !emptyOrBlank(lb->Cell(r, 6))) ++years;
     setLine(ssgdata, 95, QString::number(years - 1));
 }
 
@@ -898,7 +898,7 @@ void ssWindow::WriteAnnualCells(int editedRow, int editedColumn) {
     for (int r = 0; r <= 9; ++r)
         for (int c = 1; c <= 9; ++c) {
             const int line = ssg::kAnnualColumns[c].base + r;
-            const QString cell = lb->Cell(r, c);
+            const QString cell = gridwb::CellValueText(lb->Cell(r, c));
             if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::AnnualMasks())) {
                 ssgdata[line] = cell;
                 if (c == 7 || c == 8) netChanged.insert(r);
@@ -928,7 +928,7 @@ void ssWindow::WriteQuarterlyCells(int editedRow, int editedColumn) {
     static const int base[4] = {0, 205, 213, 221};
     for (int r = 0; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c) {
-            const QString cell = lb->Cell(r, c);
+            const QString cell = gridwb::CellValueText(lb->Cell(r, c));
             const int line = base[c] + r;
             if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterlyMasks()))
                 ssgdata[line] = cell;
@@ -1038,7 +1038,7 @@ void ssWindow::ShellPRTdata_CellAction(ListBox* sender, int row, int column) {
     for (int r = 0; r <= 19 && r < sender->ListCount(); ++r)
         for (int c = 1; c <= 3; ++c) {
             const int line = gridwb::QuarterHistoryLine(r, c);
-            const QString cell = sender->Cell(r, c);
+            const QString cell = gridwb::CellValueText(sender->Cell(r, c));
             if ((r == row && c == column) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks()))
                 ssgdata[line] = cell;
         }

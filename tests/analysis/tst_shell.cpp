@@ -443,6 +443,74 @@ private slots:
         QVERIFY(!w->TextHasChanged);
     }
 
+    // A new user: File > New, a ticker typed from the look-up, a fiscal year and five years
+    // typed into the annual grid key by key, then every page (kept as /tmp/shell-*.png).
+    void newUserSession() {
+        // What File > New does: no document handed over, a numbered title, shown.
+        m_app->streamin.clear();
+        auto owner = std::make_unique<ssWindow>();
+        ssWindow* w = owner.get();
+        w->SetTitle(QStringLiteral("Untitled 1"));
+        w->SetSize(795, 580);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->Title(), QStringLiteral("Untitled 1"));
+        QCOMPARE(w->pmExchange()->Text(), QStringLiteral("NASDAQ"));
+
+        TextField* ticker = w->efTickerSymbol();
+        ticker->SetFocus();
+        QTest::keyClicks(ticker, QStringLiteral("ib"));
+        QCOMPARE(ticker->Text(), QStringLiteral("IB"));
+        QVERIFY(w->Matchlist()->Visible());
+        QTest::keyClick(ticker, Qt::Key_Down);
+        QTest::keyClick(w->Matchlist(), Qt::Key_Return);
+        QCOMPARE(ticker->Text(), QStringLiteral("IBKR"));
+        QCOMPARE(w->ssgdata[237], QStringLiteral("IBKR"));
+
+        w->efCompanyName()->SetText(QStringLiteral("Interactive Brokers"));
+        TextField* fy = w->efFiscalYear();
+        fy->SetFocus();
+        QTest::keyClicks(fy, QStringLiteral("12-31-2023"));
+        w->efCurrentPrice()->SetFocus();
+        QCOMPARE(w->ssgdata[94], QStringLiteral("2023"));
+        QTest::keyClicks(w->efCurrentPrice(), QStringLiteral("96.5"));
+        w->efYearHigh()->SetFocus();
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("96.50"));
+        QCOMPARE(Val(w->ssgdata[91]), 96.5);
+
+        // Rows 5-9: high, low, EPS, dividend, book value, sales, net profit, tax %, cash flow.
+        const char* years[5][9] = {{"40", "25", "1.20", ".10", "9", "1800", "150", "25", "2.1"},
+                                   {"48", "30", "1.45", ".12", "10", "2050", "180", "25", "2.4"},
+                                   {"55", "36", "1.70", ".14", "11", "2300", "215", "24", "2.8"},
+                                   {"66", "41", "2.05", ".16", "12.5", "2650", "255", "24", "3.2"},
+                                   {"79", "52", "2.40", ".18", "14", "3000", "300", "23", "3.7"}};
+        ListBox* annual = w->lbAnnualData();
+        annual->EditCell(5, 1);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 9; ++c) {
+                QWidget* editor = QApplication::focusWidget();
+                QVERIFY(editor);
+                QTest::keyClicks(editor, QString::fromLatin1(years[r][c]));
+                QTest::keyClick(editor, Qt::Key_Tab);
+                if (c == 8 && r < 4) annual->EditCell(6 + r, 1);
+            }
+        QCOMPARE(w->ssgdata[80], QStringLiteral("2.400"));
+        QCOMPARE(w->ssgdata[30], QStringLiteral("3000.000"));
+        QCOMPARE(w->ssgdata[95], QStringLiteral("4"));
+        QVERIFY(w->Title().startsWith('*'));
+
+        const char* names[] = {"company", "graph", "analysis", "performance", "datagraphs", "reports", "position", "extended"};
+        for (int page = 0; page < 8; ++page) {
+            w->TabPanel1()->SetValue(page);
+            QApplication::processEvents();
+            const QImage img = w->grab().toImage();
+            QVERIFY(!img.isNull());
+            img.save(QStringLiteral("/tmp/shell-%1-%2.png").arg(page).arg(QLatin1String(names[page])));
+        }
+        QVERIFY(!w->efHighPrice()->Text().isEmpty());
+        w->TextHasChanged = false;
+    }
+
     void supportMail() {
         Answers answers;
         auto w = openWindow(QString());
