@@ -997,6 +997,8 @@ public:
     // End of evaluation: helpers
 
     // Shell: helpers
+    // The page steps of TabPanel1_Change.
+    void ShowPage(int page);
     // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
     bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                         int firstColumn);

@@ -511,7 +511,18 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
 // ---- Page changes ----
 
 void ssWindow::TabPanel1_Change(TabPanel* sender) {
-    const int page = sender->Value();
+    // Showing a page recomputes what it shows, and the fields it fills report changes as
+    // typing does; looking at an unedited document must not make it ask to be saved.
+    const bool wasChanged = TextHasChanged;
+    const QString title = Title();
+    ShowPage(sender->Value());
+    if (!wasChanged) {
+        TextHasChanged = false;
+        SetTitle(title);
+    }
+}
+
+void ssWindow::ShowPage(int page) {
     App* a = app();
     if (page != 1)
         if (ListBox* m = Matchlist()) m->SetVisible(false);

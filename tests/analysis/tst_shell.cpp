@@ -146,6 +146,16 @@ private slots:
         QVERIFY(m_app->windowclosed);
     }
 
+    // Looking at the pages of an unedited document is no edit: closing asks nothing.
+    void viewingIsNoEdit() {
+        Answers answers;
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 0}) w->TabPanel1()->SetValue(page);
+        QVERIFY(!w->TextHasChanged);
+        QVERIFY(w->CloseWindow());
+        QVERIFY(answers.questions.isEmpty());
+    }
+
     // Every resize leaves the size for the next window, in the file and in App.
     void resizeRemembersSize() {
         auto w = openWindow(QString());
