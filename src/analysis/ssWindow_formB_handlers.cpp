@@ -630,24 +630,9 @@ void ssWindow::CashMinus_MouseUp(Canvas* sender, int, int) {
     RedrawAfterScale();
 }
 
-void ssWindow::rbprojection_Action(RadioButton* sender) {
-    int type = sender->Index();
-    // The quarterly bases need quarters after the last fiscal year; without them the choice
-    // falls back to the last fiscal year, whose own Action does the rest.
-    if ((type == 1 || type == 3) && !plotqtrs) {
-        if (auto* rb0 = rbprojection(0)) {
-            rb0->SetValue(true);
-            return;
-        }
-        type = 0;
-    }
-    ProjectionType = type;
-    if (auto* m = ProjectionEPS()) m->SetEnabled(type != 0);
-    if (auto* m = ProjectionQTR()) m->SetEnabled(type != 1 && type != 3);
-    if (auto* m = ProjectionTrend()) m->SetEnabled(type != 2);
-    CompleteSection3();
-    GraphData();
-}
+// The projection basis chosen by a click; the graph code applies it (menus, recomputation,
+// redraw, and the fall-back to the last fiscal year without quarters to plot).
+void ssWindow::rbprojection_Action(RadioButton* sender) { ApplyProjectionChoice(sender->Index()); }
 
 bool ssWindow::StaticText2_MouseDown(Label*, int, int) {
     PreferredProcedure();
