@@ -289,7 +289,8 @@ void App::CreateSymbolsDB() {
             name = next < 0 ? record.mid(tab + 1) : record.mid(tab + 1, next - tab - 1);
         }
         q.bindValue(0, symbol.toUpper());
-        q.bindValue(1, DoubleQuotes(name));
+        const QString stored = DoubleQuotes(name);
+        q.bindValue(1, stored.isNull() ? QStringLiteral("") : stored);   // empty text, not NULL
         if (!q.exec()) {
             ReportDatabaseError(SymbolsDB, true, q.lastError());
             return;

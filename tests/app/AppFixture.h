@@ -87,6 +87,7 @@ public:
         _NewAppInstance();
         _ApplicationAddMenuHandlers();
         app()->StartPauseTicks = 0;
+        app()->SetStartValues();
         TakeDialogLog();
     }
     ~FreshApp() {

@@ -1,0 +1,238 @@
+// The stock library and the symbol list: creation, repairs, additions, errors, look-up.
+
+#include "AppFixture.h"
+#include "TestMain.h"
+#include "app/Database.h"
+#include "framework/Dialogs.h"
+
+#include <QSqlError>
+#include <QtTest>
+
+using namespace apptest;
+
+namespace {
+// A library file as older releases and the export wrote it: no website column and
+// date-typed date columns, with keys that are not 1, 2, 3.
+void writeOldLibrary(const QString& path) {
+    Peek p(path);
+    p.exec("create table Stocks (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate date, "
+           "Price varchar, PriceDate date, SSG varchar, Projection varchar, Description varchar, Notes varchar, "
+           "HighPrice varchar, LowPrice varchar, Yield varchar)");
+    p.exec("create table PortfolioList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)");
+    p.exec("create table Investments (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, "
+           "Shares varchar, Cost varchar, Price varchar, PriceDate date, SSGid varchar)");
+    p.exec("create table InvestList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)");
+    p.exec("insert into Stocks values (3, 'KO', 'The Coca-Cola Company', '12/31/2023', '59.10', '1/5/2024', 'ssg1', "
+           "'0', 'Drinks', 'Note with O''Brien', '80', '50', '0.031')");
+    p.exec("insert into Stocks values (7, 'PG', 'Procter', '6/30/2023', '150', '1/5/2024', 'ssg2', '1', '', '', "
+           "'', '', '')");
+    p.exec("insert into Investments values (4, 'KO', 'The Coca-Cola Company', '100', '41.5', '59.10', '1/5/2024', '3')");
+    p.exec("insert into PortfolioList values (2, 'Dividends', '3,7')");
+}
+
+// SQLite keeps a statement as given apart from its first two words.
+QStringList schema(const Peek& p, const QString& where) {
+    QStringList out = p.column("select sql from sqlite_master where " + where);
+    for (QString& s : out) s.replace(0, QString("CREATE TABLE").size(), "create table");
+    return out;
+}
+
+QStringList typesOf(const Peek& p, const QString& table) {
+    QStringList out;
+    QSqlQuery q(p.db());
+    q.exec("PRAGMA table_info('" + table + "')");
+    while (q.next()) out << q.value(1).toString() + ":" + q.value(2).toString();
+    return out;
+}
+}  // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesBothFiles() {
+        FreshApp a;
+        a->Event_Open();
+        QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
+        QVERIFY(QFile::exists(docsFile("StockSymbols.rsd")));
+        QCOMPARE(a->NumberofStocks, 0);
+        QVERIFY(a->L && a->L->isVisible());
+        QCOMPARE(a->L->objectName(), QString("LibraryWindow"));
+        QCOMPARE(WindowMenu()->Count(), 1);
+        QCOMPARE(WindowMenu()->Item(0)->Text(), QString("Stock Analysis Library"));
+
+        Peek lib(docsFile("StockLibrary.rsd"));
+        QCOMPARE(schema(lib, "type='table' order by rowid"),
+                 LibraryCreateStatements());
+        Peek sym(docsFile("StockSymbols.rsd"));
+        QCOMPARE(schema(sym, "type='table'"),
+                 QStringList{QString::fromLatin1(kCreateSymbolsList)});
+        // One row per record, in text order; the apostrophe stored doubled.
+        const QStringList records = symbolsdata().split("#\r");
+        QCOMPARE(sym.value("select count(*) from SymbolsList").toInt(), records.size());
+        QCOMPARE(sym.value("select StockSymbol from SymbolsList where rowid=1"), records.first().section('\t', 0, 0));
+        QCOMPARE(sym.value("select CompanyName from SymbolsList where StockSymbol='MCD'"),
+                 QString("McDonald''s Corporation"));
+        QCOMPARE(sym.value("select count(*) from SymbolsList where StockSymbol like 'BRK.%'").toInt(), 0);
+    }
+
+    void additionsOnLaterStartsOnlyOnce() {
+        {
+            FreshApp a;
+            a->ConnectToDB();
+        }
+        for (int start = 2; start <= 3; ++start) {
+            FreshApp a(true);
+            a->ConnectToDB();
+        }
+        Peek sym(docsFile("StockSymbols.rsd"));
+        QCOMPARE(sym.value("select count(*) from SymbolsList where StockSymbol='BRK.A'").toInt(), 1);
+        QCOMPARE(sym.value("select count(*) from SymbolsList where StockSymbol='BRK.B'").toInt(), 1);
+        QCOMPARE(sym.value("select CompanyName from SymbolsList where StockSymbol='BRK.B'"),
+                 QString("Berkshire Hathaway, Inc."));
+    }
+
+    void symbolRecords() {
+        // Lower-case tickers are stored in capitals; a record without a TAB is all symbol.
+        FreshApp a;
+        const QString dir = arbelotest::homePath() + "/res";
+        QDir().mkpath(dir);
+        writeBytes(dir + "/symbolsdata.txt", "abc\tAbc Co's Name\textra#\rNOTAB#\rXYZ\tXyz Inc.");
+        qputenv("ARBELO_RESOURCES", dir.toUtf8());
+        ResetTextItems();
+        a->ConnectToDB();
+        qputenv("ARBELO_RESOURCES", QByteArray(ARBELO_RESOURCES));
+        ResetTextItems();
+        Peek sym(docsFile("StockSymbols.rsd"));
+        QCOMPARE(sym.column("select StockSymbol || '|' || CompanyName from SymbolsList order by rowid"),
+                 (QStringList{"ABC|Abc Co''s Name", "NOTAB|", "XYZ|Xyz Inc."}));
+    }
+
+    void olderLibraryRepairedKeepingRows() {
+        clearFiles();
+        writeOldLibrary(docsFile("StockLibrary.rsd"));
+        {
+            // First start: website added; the symbol list is only being built.
+            FreshApp a(true);
+            a->ConnectToDB();
+            QVERIFY(a->CheckForField("Stocks", "WEBSITE"));
+            QCOMPARE(a->NumberofStocks, 2);
+        }
+        {
+            FreshApp a(true);
+            a->ConnectToDB();   // the symbol list exists now: date columns rebuilt
+        }
+        Peek lib(docsFile("StockLibrary.rsd"));
+        QCOMPARE(schema(lib, "name in ('Stocks','Investments') order by name desc"),
+                 (QStringList{QString::fromLatin1(kCreateStocks), QString::fromLatin1(kCreateInvestments)}));
+        QCOMPARE(lib.column("select ID || ':' || StockTicker || ':' || Notes || ':' || ifnull(website,'') from Stocks order by ID"),
+                 (QStringList{"3:KO:Note with O'Brien:", "7:PG::"}));
+        QCOMPARE(lib.column("select ID || ':' || SSGid || ':' || PriceDate from Investments"),
+                 QStringList{"4:3:1/5/2024"});
+        QCOMPARE(lib.value("select IDlist from PortfolioList where ID=2"), QString("3,7"));
+        QCOMPARE(lib.value("select count(*) from sqlite_master where name='temp_table'").toInt(), 0);
+    }
+
+    // A failing repair leaves every table and row as it was.
+    void failedRepairLosesNothing() {
+        clearFiles();
+        writeOldLibrary(docsFile("StockLibrary.rsd"));
+        {
+            FreshApp a(true);
+            a->ConnectToDB();
+        }
+        {
+            Peek lib(docsFile("StockLibrary.rsd"));
+            lib.exec("create table temp_table (x varchar)");   // left behind by some earlier run
+        }
+        {
+            FreshApp a(true);
+            a->ConnectToDB();
+        }
+        Peek lib(docsFile("StockLibrary.rsd"));
+        QCOMPARE(lib.value("select count(*) from Stocks").toInt(), 2);
+        QCOMPARE(lib.value("select count(*) from Investments").toInt(), 1);
+        QCOMPARE(typesOf(lib, "Stocks").at(3), QString("UpdateDate:date"));
+        QCOMPARE(lib.value("select count(*) from temp_table").toInt(), 0);
+    }
+
+    void storedLocation() {
+        FreshApp a;
+        const QString dir = arbelotest::homePath() + "/elsewhere";
+        QDir().mkpath(dir);
+        const QString chosen = dir + "/Mine.rsd";
+        QFile::remove(chosen);
+        a->dblocation = MakeFileReference(chosen);
+        // The stored form may be wrapped over lines.
+        a->dblocation.insert(4, "\r\n");
+        a->ConnectToDB();
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
+        QVERIFY(TakeDialogLog().isEmpty());
+
+        // A reference that no longer resolves: the default file, with a message.
+        a->dblocation = MakeFileReference(arbelotest::homePath() + "/gone/Mine.rsd");
+        a->ConnectToDB();
+        QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
+        QVERIFY(TakeDialogLog().join("\n").contains("Database not found, using default location"));
+    }
+
+    void reconnectKeepsOneLibraryWindow() {
+        FreshApp a;
+        a->ConnectToDB();
+        LibraryWindow* first = a->L;
+        a->ConnectToDB();
+        QCOMPARE(a->L.data(), first);
+        int libraries = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) libraries += qobject_cast<LibraryWindow*>(w) ? 1 : 0;
+        QCOMPARE(libraries, 1);
+    }
+
+    void notADatabaseEndsWithError() {
+        FreshApp a;
+        writeBytes(docsFile("StockLibrary.rsd"), QByteArray(4096, 'x'));
+        a->ConnectToDB();
+        QVERIFY(a->Failed());
+        QVERIFY(!a->L);
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.startsWith("message: Database Error: "), qPrintable(shown));
+    }
+
+    void displayDatabaseErrorRollsBack() {
+        FreshApp a;
+        a->ConnectToDB();
+        TakeDialogLog();
+        QVERIFY(a->StocksDB.transaction());
+        QSqlQuery ok(a->StocksDB);
+        QVERIFY(ok.exec("insert into Stocks (StockTicker) values ('TEMP')"));
+        QSqlQuery bad(a->StocksDB);
+        QVERIFY(!bad.exec("insert into NoSuchTable values (1)"));
+        a->DisplayDatabaseError(true, bad.lastError());
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.startsWith("message: Database Error: 1\n\nno such table: NoSuchTable"), qPrintable(shown));
+        Peek lib(docsFile("StockLibrary.rsd"));
+        QCOMPARE(lib.value("select count(*) from Stocks").toInt(), 0);
+    }
+
+    void lookupBindsTypedText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::newRow("prefix") << "ko" << QStringList{"KO"};
+        QTest::newRow("short text ignores names") << "INC" << QStringList{};
+        QTest::newRow("long text finds names") << "COCA-" << QStringList{"KO"};
+        QTest::newRow("apostrophe in name") << "O'REIL" << QStringList{"ORLY"};
+        QTest::newRow("quote cannot break out") << "X' OR '1'='1" << QStringList{};
+        QTest::newRow("wildcards are literal") << "%" << QStringList{};
+    }
+
+    void lookupBindsTypedText() {
+        QFETCH(QString, typed);
+        FreshApp a;
+        a->ConnectToDB();
+        QStringList found;
+        for (const auto& row : LookupSymbols(a->SymbolsDB, typed)) found << row.first;
+        QTEST(found, "symbols");
+    }
+};
+
+ARBELO_TEST(TestDatabase)
+#include "tst_database.moc"

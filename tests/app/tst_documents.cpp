@@ -1,0 +1,301 @@
+// Documents, the Window menu, the menu bars and the application's menu commands.
+
+#include "AppFixture.h"
+#include "TestMain.h"
+#include "app/AnalysisWindows.h"
+#include "app/ElasticWindow.h"
+#include "framework/Dialogs.h"
+#include "web/helpWindowWeb.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+using namespace apptest;
+
+namespace {
+
+// A main window with the shared menu bar and handlers of its own.
+class MenuWindow : public ElasticWindow {
+public:
+    MenuWindow() {
+        SetSize(400, 300);
+        InstallMenuBar(this);
+        Open();
+    }
+    QStringList handled;
+    void handle(const QString& item, bool result) {
+        AddMenuHandler(item, [this, item, result] {
+            handled << item;
+            return result;
+        });
+    }
+};
+
+void answerOpenDialogWith(const QString& path) {
+    SetDialogHook([path](const DialogRequest& r) {
+        DialogReply reply;
+        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+        if (r.kind == "open") reply.path = path;
+        return reply;
+    });
+}
+
+QStringList windowMenuTexts() {
+    QStringList out;
+    for (int i = 0; i < WindowMenu()->Count(); ++i) out << WindowMenu()->Item(i)->Text();
+    return out;
+}
+
+QString ssgFile(const QString& name, const QByteArray& text) {
+    const QString path = arbelotest::homePath() + "/" + name;
+    writeBytes(path, text);
+    return path;
+}
+
+void activate(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+}  // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { answerOpenDialogWith(QString()); }
+
+    void newAnalysisIsUntitledN() {
+        FreshApp a;
+        a->ConnectToDB();
+        QVERIFY(!a->HandleMenuCommand("FileNew"));   // handled, but the handler returns False
+        QVERIFY(a->HandleMenuCommand("FileNew") == false);
+        QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "Untitled 1", "Untitled 2"}));
+        QCOMPARE(a->NumberofWindows, 2);
+        QVERIFY(!a->windowclosed);
+        QVERIFY(FileImportSSG()->Enabled());
+    }
+
+    void documentThenNewGivesTwo() {
+        FreshApp a;
+        a->ConnectToDB();
+        a->winwidth = 900;
+        a->winheight = 650;
+        const QString path = ssgFile("KO.ssg", "line1\r\nline2\r\n");
+        a->Event_OpenDocument(path);
+        QCOMPARE(a->streamin, QString("line1\r\nline2\r\n"));
+        QCOMPARE(a->NumberofWindows, 1);
+        auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1));
+        QVERIFY(entry && entry->BoundWindow());
+        QCOMPARE(entry->Text(), QString("KO.ssg"));
+        QCOMPARE(entry->BoundWindow()->Title(), QString("KO.ssg"));
+        QCOMPARE(QSize(entry->BoundWindow()->Width(), entry->BoundWindow()->Height()), QSize(900, 650));
+        a->_FileNew_Action();
+        QVERIFY(a->streamin.isEmpty());
+        QCOMPARE(windowMenuTexts().last(), QString("Untitled 2"));
+    }
+
+    void closeThisWindowTwoEntryRule() {
+        FreshApp a;
+        a->ConnectToDB();
+        a->_FileNew_Action();
+        Window* first = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow();
+        a->CloseThisWindow(first);
+        QVERIFY(a->windowclosed);
+        QCOMPARE(windowMenuTexts(), QStringList{"Stock Analysis Library"});
+
+        a->windowclosed = false;
+        a->_FileNew_Action();
+        a->_FileNew_Action();
+        Window* second = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow();
+        a->windowclosed = false;
+        a->CloseThisWindow(second);
+        QVERIFY(!a->windowclosed);   // three entries: the closing window sets it itself
+        QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "Untitled 3"}));
+    }
+
+    void equalTitlesKeepTheirOwnEntries() {
+        FreshApp a;
+        MenuWindow one, two;
+        ListWindow(&one, "Same");
+        ListWindow(&two, "Same");
+        a->ChangeMenuItem(&two);
+        QCOMPARE(WindowMenu()->Count(), 1);
+        QVERIFY(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(0))->IsWindow(&one));
+        a->ChangeMenuItem(&two);   // no entry: nothing changes
+        QCOMPARE(WindowMenu()->Count(), 1);
+    }
+
+    // Every window's own menu bar shows the same Window menu.
+    void windowMenuInStepAcrossWindows() {
+        FreshApp a;
+        MenuWindow one, two;
+        ListWindow(&one, "One");
+        ListWindow(&two, "Two");
+        for (MenuWindow* w : {&one, &two}) {
+            auto* windowMenu = w->menuBar()->findChild<QMenu*>("WindowMenu");
+            QVERIFY(windowMenu);
+            QStringList texts;
+            for (QAction* act : windowMenu->actions()) texts << act->text();
+            QCOMPARE(texts, (QStringList{"One", "Two"}));
+        }
+        a->CloseThisWindow(&one);
+        QCOMPARE(two.menuBar()->findChild<QMenu*>("WindowMenu")->actions().size(), 1);
+    }
+
+    void importOpensNewWindowWhenFrontIsNotAnalysis() {
+        FreshApp a;
+        a->ConnectToDB();
+        activate(a->L);
+        answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
+        QVERIFY(!a->_FileImportSSG_Action());
+        QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "PG.ssg"}));
+        QCOMPARE(a->streamin, QString("pg text"));
+    }
+
+    void importReusesFrontAnalysisWindow() {
+        FreshApp a;
+        a->ConnectToDB();
+        a->_FileNew_Action();
+        Window* w = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow();
+        activate(w);
+        QCOMPARE(a->FrontWindow(), w);
+        answerOpenDialogWith(ssgFile("KO.ssg", "ko text"));
+        a->_FileImportSSG_Action();
+        QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "KO.ssg"}));
+        QVERIFY(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->IsWindow(w));
+
+        // After the last analysis window closed, Open makes a new window.
+        a->windowclosed = true;
+        answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
+        a->_FileImportSSG_Action();
+        QCOMPARE(WindowMenu()->Count(), 3);
+    }
+
+    void importCancelledChangesNothing() {
+        FreshApp a;
+        a->ConnectToDB();
+        a->streamin = "kept";
+        QVERIFY(!a->_FileImportSSG_Action());
+        QCOMPARE(a->streamin, QString("kept"));
+        QCOMPARE(WindowMenu()->Count(), 1);
+    }
+
+    void enablingAtApplicationLevel() {
+        FreshApp a;
+        a->ConnectToDB();
+        RefreshMenus(menu(), a->L);
+        QVERIFY(FileNew()->Enabled());
+        QVERIFY(!FileImportSSG()->Enabled());
+        QVERIFY(ImportSSG()->Enabled());
+        QVERIFY(!menu()->FindItem("EditUndo")->Enabled());
+        QVERIFY(!menu()->FindItem("SaveToLibrary")->Enabled());
+        QVERIFY(menu()->FindItem("FilePrintPage")->Enabled());
+        a->OpenMenuToggle = true;
+        RefreshMenus(menu(), a->L);
+        QVERIFY(FileImportSSG()->Enabled());
+        // The window's QAction follows the shared item.
+        QAction* act = a->L->menuBar()->findChild<QAction*>("FileImportSSG");
+        QVERIFY(act && act->isEnabled());
+        QCOMPARE(act->text(), QString("Open...\t") + QKeySequence("Ctrl+O").toString(QKeySequence::NativeText));
+    }
+
+    void barStructure() {
+        FreshApp a;
+        QStringList tops;
+        for (int i = 0; i < menu()->Count(); ++i) tops << menu()->Item(i)->Name() + "=" + menu()->Item(i)->Text();
+        QCOMPARE(tops, (QStringList{"UntitledMenu2=File", "UntitledMenu0=Edit", "DataMenu=Data", "ViewMenu=Graph",
+                                    "AnalysisMenu=Analysis", "WindowMenu=Window", "HelpMenu=Help"}));
+        QCOMPARE(menu()->Child("UntitledMenu2")->Count(), 20);
+        QCOMPARE(menu()->Child("UntitledMenu0")->Count(), 7);
+        QCOMPARE(menu()->Child("DataMenu")->Count(), 8);
+        QCOMPARE(menu()->Child("ViewMenu")->Count(), 13);
+        QCOMPARE(menu()->Child("WindowMenu")->Count(), 0);
+        QCOMPARE(menuPAR()->Child("ViewMenu")->Text(), QString("View"));
+        QCOMPARE(menuPAR()->Child("WindowMenu")->Count(), 0);
+        QVERIFY(!menuPAR()->FindItem("FileNew") && !menuPAR()->FindItem("DataMenu"));
+        QCOMPARE(menu()->FindItem("ImportSSG")->KeySequence(), menu()->FindItem("HelpStockQuote")->KeySequence());
+        QCOMPARE(menu()->FindItem("ViewExpandChart")->KeySequence(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        QCOMPARE(FileQuit()->Kind(), MenuItemKind::Quit);
+        QCOMPARE(menu()->FindItem("Preferences")->Text(), QString("&ARB Preferences..."));
+    }
+
+    // Two enabled items with one chord: each window gets the one it handles.
+    void clashingShortcutsBothWork() {
+        FreshApp a;
+        MenuWindow quotes, library;
+        quotes.handle("HelpStockQuote", true);
+        library.handle("ImportSSG", true);
+        activate(&quotes);
+        QTest::keyClick(&quotes, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(quotes.handled, QStringList{"HelpStockQuote"});
+        activate(&library);
+        QTest::keyClick(&library, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(library.handled, QStringList{"ImportSSG"});
+    }
+
+    void commandsGoToFrontWindowFirst() {
+        FreshApp a;
+        a->ConnectToDB();
+        MenuWindow w;
+        w.handle("FileNew", false);          // passes the command on
+        w.handle("FileExportSSG", true);
+        activate(&w);
+        a->HandleMenuCommand("FileNew");
+        QCOMPARE(w.handled, QStringList{"FileNew"});
+        QCOMPARE(windowMenuTexts().last(), QString("Untitled 1"));
+        QVERIFY(a->HandleMenuCommand("FileExportSSG"));
+        QVERIFY(!a->HandleMenuCommand("FilePageSetup"));   // nobody handles it
+    }
+
+    void quitStopsWhenAWindowRefuses() {
+        FreshApp a;
+        a->ConnectToDB();
+        struct Refusing : MenuWindow {
+            bool Event_CancelClose(bool) override { return true; }
+        } keep;
+        keep.show();
+        QVERIFY(!a->L->close());      // closing the library asks to quit; the refusal keeps it
+        QVERIFY(a->L->isVisible());
+        QVERIFY(a->quitting);
+    }
+
+    void helpViewerHidesUnlessQuitting() {
+        FreshApp a;
+        QVERIFY(a->_HelpARBHelp_Action());   // no help folder here: nothing shown
+        QVERIFY(!helpViewer()->isVisible());
+        const QString folder = arbelotest::homePath() + "/helpfiles";
+        QDir().mkpath(folder);
+        helpViewer()->helpShow(folder);
+        QVERIFY(helpViewer()->isVisible());
+        QVERIFY(!helpViewer()->close());
+        QVERIFY(helpViewer()->isHidden());
+        a->quitting = true;
+        helpViewer()->show();
+        QVERIFY(helpViewer()->close());
+    }
+
+    void picturesLoad_data() {
+        QTest::addColumn<QImage>("picture");
+#define ARBELO_ROW(fn, file) QTest::newRow(#fn) << fn();
+        ARBELO_PICTURES(ARBELO_ROW)
+#undef ARBELO_ROW
+    }
+
+    void picturesLoad() {
+        QFETCH(QImage, picture);
+        QVERIFY(!picture.isNull());
+    }
+
+    void textItems() {
+        ResetTextItems();
+        QVERIFY(itemTemplate().contains("$$$item$$$") && itemTemplate().contains("$$$link$$$"));
+        QVERIFY(!blankTemplate().isEmpty());
+        QVERIFY(symbolsdata().contains("#\r"));
+    }
+};
+
+ARBELO_TEST(TestDocuments)
+#include "tst_documents.moc"
