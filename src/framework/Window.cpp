@@ -80,8 +80,9 @@ void Window::SetSize(int width, int height) {
     resize(width + extra.width(), height + extra.height());
     layOut(this);
     // The chrome can change with the width (a wrapping tool bar): correct once.
+    // (Only while shown: a hidden window's content follows its resize when it is shown.)
     const QSize got = m_content->size();
-    if (got != QSize(width, height) && !got.isEmpty())
+    if (isVisible() && got != QSize(width, height) && !got.isEmpty())
         resize(size() + QSize(width, height) - got);
     if (!isVisible())
         m_content->resize(width, height);
