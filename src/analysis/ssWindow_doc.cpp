@@ -13,6 +13,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "charts/SSGgraph.h"
 #include "library/LibraryWindow.h"
 
 #include <QDate>
@@ -193,11 +194,9 @@ void ssWindow::Loaddata() {
         if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
         if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
     }
-#ifdef ARBELO_HAVE_SSGGRAPH
     ThePlot = std::make_shared<SSGgraph>();
     PRTgraph1 = std::make_shared<PRTgraph>();
     PRTgraph2 = std::make_shared<PRTgraph>();
-#endif
     TextHasChanged = false;
     if (MonthDays.size() < 14) MonthDays.resize(14);
     for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
