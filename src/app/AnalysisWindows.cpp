@@ -3,7 +3,7 @@
 #include "app/ElasticWindow.h"
 
 // Switched on once the analysis window class is built.
-#define ARBELO_HAVE_SSWINDOW 0
+#define ARBELO_HAVE_SSWINDOW 1
 
 #if ARBELO_HAVE_SSWINDOW
 #include "analysis/ssWindow.h"

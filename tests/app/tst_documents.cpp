@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "TestMain.h"
 #include "app/AnalysisWindows.h"
+#include "analysis/ssWindow.h"
 #include "app/ElasticWindow.h"
 #include "framework/Dialogs.h"
 #include "web/helpWindowWeb.h"
@@ -85,10 +86,15 @@ private slots:
         a->winheight = 650;
         const QString path = ssgFile("KO.ssg", "line1\r\nline2\r\n");
         a->Event_OpenDocument(path);
-        QCOMPARE(a->streamin, QString("line1\r\nline2\r\n"));
         QCOMPARE(a->NumberofWindows, 1);
         auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1));
         QVERIFY(entry && entry->BoundWindow());
+        auto* doc = qobject_cast<ssWindow*>(entry->BoundWindow());
+        QVERIFY(doc);
+        QCOMPARE(doc->ssgdata.value(1), QString("line1"));
+        QCOMPARE(doc->ssgdata.value(2), QString("line2"));
+        QCOMPARE(doc->Document, path);
+        QVERIFY(doc->SSGdataLoaded);
         QCOMPARE(entry->Text(), QString("KO.ssg"));
         QCOMPARE(entry->BoundWindow()->Title(), QString("KO.ssg"));
         QCOMPARE(QSize(entry->BoundWindow()->Width(), entry->BoundWindow()->Height()), QSize(900, 650));
@@ -149,10 +155,12 @@ private slots:
         FreshApp a;
         a->ConnectToDB();
         activate(a->L);
-        answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
+        answerOpenDialogWith(ssgFile("PG.ssg", "pg\r\ntext\r\n"));
         QVERIFY(!a->_FileImportSSG_Action());
         QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "PG.ssg"}));
-        QCOMPARE(a->streamin, QString("pg text"));
+        auto* doc = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow());
+        QVERIFY(doc);
+        QCOMPARE(doc->ssgdata.value(2), QString("text"));
     }
 
     void importReusesFrontAnalysisWindow() {
@@ -162,16 +170,36 @@ private slots:
         Window* w = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow();
         activate(w);
         QCOMPARE(a->FrontWindow(), w);
-        answerOpenDialogWith(ssgFile("KO.ssg", "ko text"));
+        answerOpenDialogWith(ssgFile("KO.ssg", "ko\r\ntext\r\n"));
         a->_FileImportSSG_Action();
         QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "KO.ssg"}));
         QVERIFY(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->IsWindow(w));
+        QCOMPARE(qobject_cast<ssWindow*>(w)->ssgdata.value(2), QString("text"));
 
         // After the last analysis window closed, Open makes a new window.
         a->windowclosed = true;
         answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
         a->_FileImportSSG_Action();
         QCOMPARE(WindowMenu()->Count(), 3);
+    }
+
+    // A file opened into a window that came from the library must not be saved over
+    // that library row: the window is detached from it.
+    void importDetachesWindowFromLibraryRow() {
+        FreshApp a;
+        a->ConnectToDB();
+        a->_FileNew_Action();
+        auto* w = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow());
+        QVERIFY(w);
+        w->FileID = "3";
+        w->lbinvestID = "4";
+        w->OpenedFromLibrary = true;
+        activate(w);
+        answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
+        a->_FileImportSSG_Action();
+        QVERIFY(w->FileID.isEmpty());
+        QVERIFY(w->lbinvestID.isEmpty());
+        QVERIFY(!w->OpenedFromLibrary);
     }
 
     void importCancelledChangesNothing() {
