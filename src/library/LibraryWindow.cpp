@@ -6,9 +6,9 @@
 LibraryWindow::LibraryWindow() {
     setObjectName(QStringLiteral("LibraryWindow"));
     SetTitle(QStringLiteral("Stock Analysis Library"));
+    InstallMenuBar(this);   // first, so the size below is the content's
     SetSize(850, 600);
     setMinimumSize(795, 580);
-    InstallMenuBar(this);
     Open();
 }
 
