@@ -103,6 +103,15 @@ private slots:
         QCOMPARE(windowMenuTexts().last(), QString("Untitled 2"));
     }
 
+    // Documents from the desktop arrive as file arguments.
+    void fileArgumentsOpenDocuments() {
+        FreshApp a;
+        a->ConnectToDB();
+        const QString path = ssgFile("MSFT.ssg", "a\r\nb\r\n");
+        OpenDocumentArguments({"arbelo", path, arbelotest::homePath() + "/missing.ssg"});
+        QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "MSFT.ssg"}));
+    }
+
     void closeThisWindowTwoEntryRule() {
         FreshApp a;
         a->ConnectToDB();
