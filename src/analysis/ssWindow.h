@@ -940,8 +940,6 @@ public:
     void HTTPmsnDividends_PageReceived(HTTPSocket* sender, const QString& url, int httpStatus, const QByteArray& content);
     // Form, second half: handlers
     // (declarations the second half needs beyond those above go here)
-    // Institutional holdings as a share of the common shares, when both are known.
-    void ShowInstOwnership();
     void RedrawAfterScale();
     void OpenPayoutPopover();
     void PrintBackPage();
