@@ -103,10 +103,12 @@ private slots:
         QCOMPARE(g->Cell(4, 1), QStringLiteral("64.1"));     // line 10
         QCOMPARE(g->Cell(4, 3), QStringLiteral("2.73"));     // line 80
         QCOMPARE(g->Cell(4, 4), fmt(evaluation::PEAdjust(64.14 / 2.73), "-#.0"));
-        // The document's projected EPS survives the fills that run before the page shows it.
-        QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("8.60"));
-        QCOMPARE(w->ssgdata[150], QStringLiteral("8.60"));
-        const double H = val(w->efAveHighPE()) * 8.60;
+        // Showing the page puts the graph's projection into the field: the latest EPS grown
+        // five years at line 126's 10 %, 2.73 x 1.1^5 = 4.3967; section 3 keeps it in line 150.
+        QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("4.40"));
+        QCOMPARE(w->ssgdata[141], QStringLiteral("4.40"));
+        QCOMPARE(w->ssgdata[150], QStringLiteral("4.40"));
+        const double H = val(w->efAveHighPE()) * 4.40;
         QCOMPARE(w->efHighPrice()->Text(), fmt(H, "#.0"));
         QCOMPARE(w->ssgdata[151], w->efHighPrice()->Text());
         QCOMPARE(w->efLowEPS()->Text(), QStringLiteral("2.73"));
@@ -114,6 +116,10 @@ private slots:
         ssWindow fresh;
         fresh.ParseSSGdata(fixture("steady-grower.ssg", {}));
         fresh.LoadSSG();
+        // Before the page shows, the field holds the document's own projected EPS (line 150)
+        // and the fills that run on load keep it.
+        QCOMPARE(fresh.efProjEPS()->Text(), QStringLiteral("8.60"));
+        QCOMPARE(fresh.ssgdata[150], QStringLiteral("8.60"));
         QCOMPARE(fresh.ssgdata[151], fmt(23.0 * 8.60, "#.0"));
         const double P = 118.42, L = 82.5, Hs = Val(fresh.ssgdata[151]);
         QCOMPARE(fresh.ssgdata[133], fmt((Hs - P) / (P - L), "-#.0"));
