@@ -262,7 +262,8 @@ private slots:
         QCOMPARE(w->lbQtrPRT()->ListCount(), 17);
         QCOMPARE(w->lbYrPRT()->Heading(6), QString("EPS"));
         QCOMPARE(w->pmExchange()->ListCount(), 5);
-        QCOMPARE(w->pmExchange()->ListIndex(), -1);
+        // Opening chooses "NASDAQ" when line 238 names no other exchange.
+        QCOMPARE(w->pmExchange()->ListIndex(), 2);
         QCOMPARE(w->pmDataSource()->List(1), QString("BetterInvesting"));
     }
 
