@@ -2,6 +2,7 @@
 // load of a document into an offscreen analysis window.
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
+#include "framework/Controls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,6 +51,19 @@ static void BM_LoadSSG(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSSG)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same load with the Graph page showing, so the semi-log graph is drawn as part of it.
+static void BM_LoadSSGGraphPage(benchmark::State& state) {
+    const QString text = fixture("steady-grower.ssg");
+    ssWindow w;
+    w.TabPanel1()->SetValue(1);
+    for (auto _ : state) {
+        w.ssgdata = ssg::EmptyLines();
+        w.ParseSSGdata(text);
+        w.LoadSSG();
+    }
+}
+BENCHMARK(BM_LoadSSGGraphPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
