@@ -1,11 +1,11 @@
 #include "analysis/PreferredScreen.h"
 
+#include "analysis/ModalLoop.h"
 #include "analysis/ssWindow.h"
 #include "evaluation/Preferred.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
-#include <QEventLoop>
 #include <cmath>
 #include <optional>
 
@@ -175,18 +175,11 @@ void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
 }
 
 void PreferredScreen::ShowModal() {
-    QPointer<PreferredScreen> self(this);
     if (modalHook()) {
         modalHook()(*this);
         return;
     }
-    QEventLoop loop;
-    m_quit = [&loop] { loop.quit(); };
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
-    if (self) m_quit = nullptr;
+    RunModalLoop(this, m_quit);
 }
 
 void PreferredScreen::Recompute() {

@@ -1,9 +1,9 @@
 #include "analysis/StockSplitDialog.h"
 
+#include "analysis/ModalLoop.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
-#include <QEventLoop>
 #include <QPointer>
 
 namespace {
@@ -85,18 +85,7 @@ bool SplitWindow::ShowModal() {
     if (modalHook()) {
         modalHook()(*this);
     } else {
-        QEventLoop loop;
-        m_quit = [&loop] { loop.quit(); };
-        m_waiting = true;
-        show();
-        raise();
-        activateWindow();
-        if (auto* f = efNewShares()) f->SetFocus();
-        loop.exec();
-        if (self) {
-            m_waiting = false;
-            m_quit = nullptr;
-        }
+        RunModalLoop(this, m_quit, efNewShares());
     }
     return self && m_accepted;
 }

@@ -47,7 +47,6 @@ public:
 private:
     void Reformat(TextField* field);
     bool m_accepted = false;
-    bool m_waiting = false;
     std::function<void()> m_quit;
 };
 
