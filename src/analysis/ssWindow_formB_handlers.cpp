@@ -635,7 +635,7 @@ void ssWindow::CashMinus_MouseUp(Canvas* sender, int, int) {
 void ssWindow::rbprojection_Action(RadioButton* sender) { ApplyProjectionChoice(sender->Index()); }
 
 bool ssWindow::StaticText2_MouseDown(Label*, int, int) {
-    PreferredProcedure();
+    OpenPreferredScreen();
     return false;
 }
 
@@ -685,20 +685,7 @@ void ssWindow::closewidgetcanvas_MouseUp(Canvas* sender, int, int) {
 }
 
 bool ssWindow::efAvePayout_KeyDown(TextField* sender, const QString& key) {
-    if (!(IsReturnKey(key) || key == QLatin1String("\t"))) return false;
-    sender->SetVisible(false);
-    if (auto* l = stAvePayoutLabel()) l->SetVisible(false);
-    if (auto* r = rectAvePayout()) r->SetVisible(false);
-    // The close widget goes with its pop-over, so no stray widget is left on the page.
-    if (auto* c = closewidgetcanvas()) c->SetVisible(false);
-    const QString t = Format(Val(sender->Text()), QStringLiteral("-#.0"));
-    sender->SetText(t);
-    const bool own = !stAvePayout() || t != stAvePayout()->Text();
-    const QColor colour = own ? QColor(0xFF, 0, 0) : QColor(0, 0, 0);
-    for (Label* l : {st5YrYield(), stAveYield(), stAveYield1()})
-        if (l) l->SetTextColor(colour);
-    SetLine(ssgdata, 148, own ? t : QString());
-    CompleteSection3();
+    if (IsReturnKey(key) || key == QLatin1String("\t")) CommitAvePayout(sender);
     return false;
 }
 

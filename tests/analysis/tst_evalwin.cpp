@@ -410,6 +410,18 @@ private slots:
         QVERIFY(PreferredScreen::Shared() != nullptr);   // a fresh one
     }
 
+    // The Graph page's "Preferred EPS Procedure Calculation" label opens the dialog for its
+    // own window and recomputes the procedure when the dialog closes.
+    void preferredLabelOpensDialog() {
+        ssWindow* seen = nullptr;
+        PreferredScreen::SetModalHook([&seen](PreferredScreen& d) { seen = d.target; });
+        w->ssgdata[140] = QString();
+        QCOMPARE(w->StaticText2_MouseDown(w->StaticText2(), 1, 1), false);
+        PreferredScreen::SetModalHook({});
+        QCOMPARE(seen, w.get());
+        QVERIFY(!w->ssgdata[140].isEmpty());
+    }
+
     // The Analysis page as an investor sees it, kept for a look.
     void pagePicture() {
         w->SetSize(795, 580);

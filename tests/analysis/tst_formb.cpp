@@ -373,7 +373,9 @@ private slots:
         w->efAvePayout()->SetText(typed);
         QCOMPARE(w->efAvePayout_KeyDown(w->efAvePayout(), QStringLiteral("x")), false);
         QVERIFY(w->rectAvePayout()->Visible());   // other keys just type
+        w->TextHasChanged = false;
         QCOMPARE(w->efAvePayout_KeyDown(w->efAvePayout(), key), false);
+        if (!line148.isEmpty()) QVERIFY(w->TextHasChanged);   // an override is part of the document
         QVERIFY(!w->rectAvePayout()->Visible());
         QVERIFY(!w->efAvePayout()->Visible());
         QVERIFY(!w->stAvePayoutLabel()->Visible());
