@@ -33,14 +33,4 @@ const QStringList& QuarterHistoryMasks() {
     return m;
 }
 
-int QuarterHistoryLine(int row, int column) {
-    if (row < 0 || row > 19) return 0;
-    switch (column) {
-    case 1: return row < 8 ? 209 - row : 421 - row;
-    case 2: return row < 8 ? 322 - row : 445 - row;
-    case 3: return row < 8 ? 217 - row : 433 - row;
-    default: return 0;
-    }
-}
-
 } // namespace gridwb

@@ -20,8 +20,4 @@ const QStringList& AnnualMasks();
 const QStringList& QuarterlyMasks();
 const QStringList& QuarterHistoryMasks();
 
-// Lines of the twenty-quarter grid: row 0 the newest quarter; column 1 sales, 2 pretax
-// profit, 3 EPS; 0 for a column that no line stores.
-int QuarterHistoryLine(int row, int column);
-
 } // namespace gridwb

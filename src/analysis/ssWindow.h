@@ -973,8 +973,6 @@ public:
     void PaintSeriesSwatch(ListBox* list, Graphics& g, int row, int column);
     void RecolourSeries(ListBox* list, int row);
     void SeriesCaptionEdited(ListBox* list, int row, int column);
-    // Quarterly history grid: the edited cell's line only goes back into the document.
-    void PrtDataCellEdited(ListBox* list, int row, int column);
     // Rows of a list box's cell texts, for the plain performance functions.
     static QVector<QStringList> TableTexts(ListBox* list, int rows, int columns);
     int graphRedrawDepth = 0;   // GraphData running (a choice it applies redraws once more)
@@ -1015,11 +1013,7 @@ public:
     static QString SupportMailURL(const QString& version);
     // A symbol chosen in the look-up list: into the ticker field and line 237.
     void ChooseSymbol(const QString& symbol);
-    // Replacements bound over the second half's defaults where edits must not lose data.
-    void BindShellEdits();
-    bool ShellMatchlist_KeyDown(ListBox* sender, const QString& key);
-    bool ShellMatchlist_CellClick(ListBox* sender, int row, int column);
-    void ShellDividend_TextChange(TextField* sender);
-    void ShellPRTdata_CellAction(ListBox* sender, int row, int column);
+    // Fields whose unchanged leave is no edit remember their text on focus-in.
+    void RememberFocusTexts();
     // End of Shell: helpers
 };

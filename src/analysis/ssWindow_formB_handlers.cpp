@@ -420,13 +420,6 @@ void ssWindow::efSourceDate_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 
-void ssWindow::efDividend_TextChange(TextField* sender) {
-    if (EmptyOrBlank(sender->Text())) return;
-    SetLine(ssgdata, 93, sender->Text());
-    TextHasChanged = true;
-    ChangeTitle();
-}
-
 bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
     if (IsReturnKey(key)) efDividend_LostFocus(sender);
     return false;
@@ -491,26 +484,6 @@ void ssWindow::Matchlist_Open(ListBox* sender) { sender->SetSortedColumn(0); }
 bool ssWindow::Matchlist_CellBackgroundPaint(ListBox*, Graphics& g, int, int) {
     g.SetForeColor(0xEDF3FEu);
     g.FillRect(0, 0, g.Width(), g.Height());
-    return false;
-}
-
-bool ssWindow::Matchlist_CellClick(ListBox* sender, int row, int, int, int) {
-    if (auto* t = efTickerSymbol()) t->SetText(sender->Cell(row, 0));
-    sender->SetVisible(false);
-    return false;
-}
-
-bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
-    if (key == QString(QChar(27))) {
-        sender->SetVisible(false);
-        for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
-    } else if (key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3))) {
-        QString symbol;
-        for (int r = 0; r < sender->ListCount(); ++r)
-            if (sender->Selected(r)) symbol = sender->Cell(r, 0);
-        if (auto* t = efTickerSymbol()) t->SetText(symbol);
-        sender->SetVisible(false);
-    }
     return false;
 }
 
@@ -803,22 +776,6 @@ bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const
 }
 
 bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
-
-void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
-    const QString cell = sender->Cell(row, column);
-    if (!EmptyOrBlank(cell) && column != 0)
-        sender->SetCell(row, column, Format(Val(cell), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
-    PrtDataCellEdited(sender, row, column);
-    TextHasChanged = true;
-    SSGdataToQtrPRT();
-    SSGdataToYrPRT();
-    PlotCanvasPRT1();
-    PlotCanvasPRT2();
-    // The Company Data grid follows the edited line (writing it back would undo the edit).
-    SSGdataToQuarterly();
-    SSGdatatoLastQuarter();
-    ExtraQTRs();
-}
 
 void ssWindow::BevelButton1_Action(BevelButton*) {
     ListBox* lb = lbPRTdata();

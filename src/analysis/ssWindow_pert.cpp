@@ -60,13 +60,6 @@ void ssWindow::FillQrtlyPRTtable() {
     if (Label* l = stCoName()) l->SetText(efCompanyName() ? efCompanyName()->Text() : QString());
 }
 
-// The grid shows rounded figures; only the cell the user edited goes back, so the
-// other quarters keep their full stored values.
-void ssWindow::PrtDataCellEdited(ListBox* list, int row, int column) {
-    const int line = PrtDataLine(row, column);
-    if (line > 0) ssgdata[line] = list->Cell(row, column);
-}
-
 // ---- Performance charts ----
 
 namespace {

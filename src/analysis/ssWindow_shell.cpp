@@ -19,6 +19,7 @@
 #include "framework/Clipboard.h"
 #include "framework/Values.h"
 #include "charts/GraphCanvas.h"
+#include "charts/Performance.h"
 #include "web/helpWindowWeb.h"
 
 #if __has_include("charts/SSGgraph.h")
@@ -196,7 +197,7 @@ void ssWindow::Event_Open() {
     if (a && a->winwidth > 0 && a->winheight > 0)
         SetSize(a->winwidth, a->winheight);
     chooseFetchButton(this);
-    BindShellEdits();
+    RememberFocusTexts();
     if (a && !a->streamin.isEmpty()) {
         OpenFile();
         a->streamin.clear();
@@ -634,12 +635,12 @@ void ssWindow::ChooseSymbol(const QString& symbol) {
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
 
-bool ssWindow::ShellMatchlist_CellClick(ListBox* sender, int row, int) {
+bool ssWindow::Matchlist_CellClick(ListBox* sender, int row, int, int, int) {
     ChooseSymbol(sender->Cell(row, 0));
     return false;
 }
 
-bool ssWindow::ShellMatchlist_KeyDown(ListBox* sender, const QString& key) {
+bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
     if (key == QLatin1String("\x1b")) {
         sender->SetVisible(false);
         for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
@@ -853,7 +854,7 @@ void ssWindow::efPrefAuth_LostFocus(TextField* sender) { storeOnLeave(this, send
 void ssWindow::efCommonAuth_LostFocus(TextField* sender) { storeOnLeave(this, sender, 99); }
 void ssWindow::efPrefDiv_LostFocus(TextField* sender) { storeOnLeave(this, sender, 137); }
 
-void ssWindow::ShellDividend_TextChange(TextField* sender) {
+void ssWindow::efDividend_TextChange(TextField* sender) {
     if (sender->Text() == QLatin1String(" ")) return;
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.
@@ -1038,7 +1039,7 @@ bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int) {
     return true;
 }
 
-void ssWindow::ShellPRTdata_CellAction(ListBox* sender, int row, int column) {
+void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
     const QString t = sender->Cell(row, column);
     if (column > 0) {
         if (emptyOrBlank(t)) sender->SetCell(row, column, QString());
@@ -1048,7 +1049,7 @@ void ssWindow::ShellPRTdata_CellAction(ListBox* sender, int row, int column) {
     ssg::EnsureSize(ssgdata);
     for (int r = 0; r <= 19 && r < sender->ListCount(); ++r)
         for (int c = 1; c <= 3; ++c) {
-            const int line = gridwb::QuarterHistoryLine(r, c);
+            const int line = PrtDataLine(r, c);
             const QString cell = gridwb::CellValueText(sender->Cell(r, c));
             if ((r == row && c == column) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks()))
                 ssgdata[line] = cell;
@@ -1063,15 +1064,9 @@ void ssWindow::ShellPRTdata_CellAction(ListBox* sender, int row, int column) {
     TextHasChanged = true;
 }
 
-// The second half of the form binds these controls with its plain handlers; these edits
-// must not lose what was typed or stored, so the window binds its own over them.
-void ssWindow::BindShellEdits() {
-    if (ListBox* c = Matchlist()) {
-        c->CellClick = [this, c](int r, int col, int, int) { return ShellMatchlist_CellClick(c, r, col); };
-        c->KeyDown = [this, c](const QString& k) { return ShellMatchlist_KeyDown(c, k); };
-    }
-    if (TextField* c = efDividend()) c->TextChange = [this, c] { ShellDividend_TextChange(c); };
-    if (ListBox* c = lbPRTdata()) c->CellAction = [this, c](int r, int col) { ShellPRTdata_CellAction(c, r, col); };
+// The date and industry fields remember their text on focus-in, so that leaving them
+// unchanged is no edit.
+void ssWindow::RememberFocusTexts() {
     for (TextField* c : {efIndustry(), efFiscalYear(), efQtrEnds()})
         if (c) c->GotFocus = [c] { c->setProperty("shellFocusText", c->Text()); };
 }

@@ -235,11 +235,13 @@ private slots:
         fill();
         w->efTickerSymbol()->SetText(QStringLiteral("XX"));
         w->Matchlist_KeyDown(m, QStringLiteral("\r"));
-        QCOMPARE(w->efTickerSymbol()->Text(), QString());
+        // Return with no row chosen keeps what was typed.
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("XX"));
         QVERIFY(!m->Visible());
         fill();
         w->Matchlist_CellClick(m, 1, 1, 5, 5);
         QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("ABT"));
+        QCOMPARE(w->ssgdata[237], QStringLiteral("ABT"));
         QVERIFY(!m->Visible());
     }
 
