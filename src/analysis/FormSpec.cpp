@@ -10,10 +10,7 @@
 #include "framework/Timer.h"
 #include "framework/Window.h"
 
-#if __has_include("charts/GraphCanvas.h")
 #include "charts/GraphCanvas.h"
-#define ARBELO_HAVE_GRAPHCANVAS 1
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,11 +141,7 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
     if (kind == "Canvas") return new Canvas(w, name, idx);
     if (kind == "ElasticCanvas") return new ElasticCanvas(w, name, idx);
     if (kind == "GraphCanvas") {
-#ifdef ARBELO_HAVE_GRAPHCANVAS
         return new GraphCanvas(w, name, idx);
-#else
-        return new Canvas(w, name, idx);
-#endif
     }
     if (kind == "Label") return new Label(w, name, idx);
     if (kind == "TextField") return new TextField(w, name, idx);
@@ -317,10 +310,8 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
             cv->SetBackdrop(resourcePicture(x.value("backdrop")));
         cv->setFocusPolicy(Qt::NoFocus);
     }
-#ifdef ARBELO_HAVE_GRAPHCANVAS
     if (auto* gc = dynamic_cast<GraphCanvas*>(c); gc && x.contains("PRTgrapher"))
         gc->PRTgrapher = x.value("PRTgrapher") == "1";
-#endif
 
     if (QWidget* wd = c->widget()) {
         if (x.value("nofocus") == "1")

@@ -10,10 +10,7 @@
 #include "framework/Rectangle.h"
 #include "framework/Timer.h"
 
-#if __has_include("charts/GraphCanvas.h")
 #include "charts/GraphCanvas.h"
-#define ARBELO_HAVE_GRAPHCANVAS 1
-#endif
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -81,13 +78,7 @@ MouseHooks& mouse(Control* c) {
 }
 
 GraphCanvas* chartControl(const ssWindow* w, const QString& name) {
-#ifdef ARBELO_HAVE_GRAPHCANVAS
     return w->Find<GraphCanvas>(name, -1, Qt::CaseInsensitive);
-#else
-    Q_UNUSED(w);
-    Q_UNUSED(name);
-    return nullptr;
-#endif
 }
 
 } // namespace

@@ -12,14 +12,8 @@
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 
-#if __has_include("charts/GraphCanvas.h")
 #include "charts/GraphCanvas.h"
-#define ARBELO_HAVE_GRAPHCANVAS 1
-#endif
-#if __has_include("charts/SSGgraph.h")
 #include "charts/SSGgraph.h"
-#define ARBELO_HAVE_SSGGRAPH 1
-#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,10 +26,8 @@ const QString kCopyItem = QStringLiteral("Copy to Clipboard");
 QImage chartPicture(Canvas* chart) {
     if (!chart)
         return {};
-#ifdef ARBELO_HAVE_GRAPHCANVAS
     if (auto* gc = dynamic_cast<GraphCanvas*>(chart); gc && !gc->getPicture().isNull())
         return gc->getPicture();
-#endif
     return chart->grab().toImage();
 }
 
@@ -173,12 +165,10 @@ void ssWindow::ContextualMenu3_Action(ContextualMenu* sender, const QString& ite
 
 // The semi-log graph's off-screen picture, or what the graph canvas shows before one exists.
 void ssWindow::ContextualMenu4_Action(ContextualMenu* sender, const QString& item) {
-#ifdef ARBELO_HAVE_SSGGRAPH
     if (ThePlot && !ThePlot->offScrGraph.IsNull()) {
         copyPicture(ThePlot->offScrGraph.Image());
         return;
     }
-#endif
     copyPicture(chartPicture(plotCanv()));
 }
 

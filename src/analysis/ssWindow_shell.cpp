@@ -22,10 +22,7 @@
 #include "charts/Performance.h"
 #include "web/helpWindowWeb.h"
 
-#if __has_include("charts/SSGgraph.h")
 #include "charts/SSGgraph.h"
-#define ARBELO_HAVE_SSGGRAPH 1
-#endif
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -210,11 +207,9 @@ void ssWindow::Event_Open() {
         if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
         if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
     }
-#ifdef ARBELO_HAVE_SSGGRAPH
     ThePlot = std::make_shared<SSGgraph>();
     PRTgraph1 = std::make_shared<PRTgraph>();
     PRTgraph2 = std::make_shared<PRTgraph>();
-#endif
     TextHasChanged = false;
     const char* days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
     for (int m = 1; m <= 12; ++m)
@@ -456,9 +451,7 @@ bool ssWindow::_FilePrintBoth_Action() {
 
 bool ssWindow::_EditCopy_Action() {
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
-#ifdef ARBELO_HAVE_SSGGRAPH
     if (page == 1 && ThePlot && !ThePlot->offScrGraph.IsNull()) Clipboard::SetPicture(ThePlot->offScrGraph.Image());
-#endif
     if (page == 4)
         if (GraphCanvas* g = GraphCanvas1()) Clipboard::SetPicture(g->getPicture());
     return false;
