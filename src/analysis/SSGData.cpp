@@ -1,5 +1,6 @@
 #include "analysis/SSGData.h"
 
+#include "analysis/GridWriteBack.h"
 #include "framework/Values.h"
 
 namespace ssg {
@@ -126,12 +127,35 @@ int EpsYearsMinusOne(const QStringList& lines) {
     return n - 1;
 }
 
-void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted) {
+namespace {
+// The write-back rule of the grids: a cell goes into its line when it is the edited one or
+// says something the line does not; a cell that merely shows its line rounded leaves the
+// stored value alone. True when the line was written.
+bool putCell(const Cells& cells, int r, int col, QStringList& lines, int line, const QStringList& masks,
+             int editedRow, int editedColumn) {
+    const QString c = gridwb::CellValueText(cell(cells, r, col));
+    if ((r == editedRow && col == editedColumn) || !gridwb::CellShowsLine(c, lines[line], masks)) {
+        lines[line] = c;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted, int editedRow,
+                        int editedColumn) {
     EnsureSize(lines);
-    lines[94] = cell(cells, 9, 0);
+    putCell(cells, 9, 0, lines, 94, {}, editedRow, editedColumn);
+    std::array<bool, 10> netChanged{};
     for (int r = 0; r <= 9; ++r)
-        for (int col = 1; col <= 9; ++col) lines[kAnnualColumns[col].base + r] = cell(cells, r, col);
+        for (int col = 1; col <= 9; ++col)
+            if (putCell(cells, r, col, lines, kAnnualColumns[col].base + r, gridwb::AnnualMasks(), editedRow,
+                        editedColumn)
+                && (col == 7 || col == 8))
+                netChanged[r] = true;
+    // Pretax profit follows a changed net profit or tax rate; stored figures stay otherwise.
     for (int r = 0; r <= 9; ++r) {
+        if (!netChanged[r]) continue;
         const double tax = Val(cell(cells, r, 8));
         // A rate of 100 or more leaves nothing before tax to derive (and would divide by zero).
         if (tax >= 0 && tax < 100)
@@ -210,14 +234,19 @@ Cells QuarterlyCellsFromLines(const QStringList& lines) {
     return cells;
 }
 
-void QuarterlyCellsToLines(const Cells& cells, QStringList& lines) {
+void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow, int editedColumn) {
     EnsureSize(lines);
-    for (int r = 0; r <= 4; ++r) {
-        lines[205 + r] = cell(cells, r, 1);
-        lines[213 + r] = cell(cells, r, 2);
-        lines[221 + r] = cell(cells, r, 3);
-    }
-    lines[93] = Format(Val(cell(cells, 4, 3)) * 4, QStringLiteral("-#.00"));
+    static const int base[4] = {0, 205, 213, 221};
+    bool newestDividend = false;
+    for (int r = 0; r <= 4; ++r)
+        for (int col = 1; col <= 3; ++col)
+            if (putCell(cells, r, col, lines, base[col] + r, gridwb::QuarterlyMasks(), editedRow, editedColumn)
+                && r == 4 && col == 3)
+                newestDividend = true;
+    // The annual dividend follows a newly entered newest quarterly dividend; an emptied one
+    // leaves the annual figure the user may have typed.
+    if (newestDividend && !cell(cells, 4, 3).trimmed().isEmpty())
+        lines[93] = Format(Val(cell(cells, 4, 3)) * 4, QStringLiteral("-#.00"));
 }
 
 // ---- Adding a quarter or a year ----

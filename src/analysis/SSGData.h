@@ -57,11 +57,14 @@ extern const std::array<AnnualColumn, 10> kAnnualColumns;
 Cells AnnualCellsFromLines(QStringList& lines);
 // Line 95: the number of years with an EPS value (lines 71-80), minus one.
 int EpsYearsMinusOne(const QStringList& lines);
-// Stores the grid into lines 1-40, 51-90, 94 and 185-194, derives each year's pretax
-// profit (lines 41-50) from net profit and tax rate, and marks years whose year, EPS,
-// sales or net profit cell reads "NA" as omitted (line 113 + year = "1"; omitted[year] set,
-// years 1..10). A tax rate below 0 or at 100 and above leaves the pretax line as it was.
-void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted = nullptr);
+// Stores the grid into lines 1-40, 51-90, 94 and 185-194: the edited cell, and every cell
+// that shows something other than its line (a cell showing its line rounded keeps the
+// stored value). Derives the pretax profit (lines 41-50) of each year whose net profit or
+// tax rate was stored, and marks years whose year, EPS, sales or net profit cell reads "NA"
+// as omitted (line 113 + year = "1"; omitted[year] set, years 1..10). A tax rate below 0 or
+// at 100 and above leaves the pretax line as it was.
+void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted = nullptr,
+                        int editedRow = -1, int editedColumn = -1);
 
 // ---- Quarterly grid (5 rows, row 4 the newest quarter; columns label, sales, EPS, dividend) ----
 
@@ -77,8 +80,9 @@ QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& mon
 
 // The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
 Cells QuarterlyCellsFromLines(const QStringList& lines);
-// Stores columns 1..3 into those lines, and line 93 = four times the newest dividend.
-void QuarterlyCellsToLines(const Cells& cells, QStringList& lines);
+// Stores columns 1..3 into those lines by the same rule as the annual grid, and line 93 =
+// four times the newest dividend when that cell was stored with a value.
+void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow = -1, int editedColumn = -1);
 
 // ---- Adding a quarter or a year ----
 

@@ -585,7 +585,9 @@ public:
     // ---- Methods ----
     void AddaQuarter();
     void AddaYear();
-    void AnnualtoSSGdata();
+    // The annual grid into its lines: the edited cell (row -1: none) and any cell that shows
+    // something other than its line; other lines keep their stored values.
+    void AnnualtoSSGdata(int editedRow = -1, int editedColumn = -1);
     void CalculateRV();
     void ChangeTitle();
     void CompleteSection3();
@@ -616,7 +618,8 @@ public:
     void PrintCompanyData();
     void PrintDataGraph(Graphics& g, PrinterSetup& setup);
     void PrintPerformancePageImage(Graphics& g, PrinterSetup& setup);
-    void QuarterlyToSSGdata();
+    // The quarterly grid into its lines by the same rule.
+    void QuarterlyToSSGdata(int editedRow = -1, int editedColumn = -1);
     void RefreshCanv(qint32 x, qint32 y, qint32 width, qint32 height);
     void SaveFile(bool askForFile);
     void SaveSSGtoLibrary();
@@ -998,10 +1001,6 @@ public:
     // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
     bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                         int firstColumn);
-    // The annual and quarterly grids into their lines: the edited cell (row -1: none) and
-    // any cell that shows something other than its line; other lines keep their values.
-    void WriteAnnualCells(int editedRow, int editedColumn);
-    void WriteQuarterlyCells(int editedRow, int editedColumn);
     // Line 95 from the annual grid: rows with both EPS and sales, less one.
     void RecountAnnualYears();
     // Before a document replaces this one: asks to save unsaved changes to the library.

@@ -350,14 +350,14 @@ void ssWindow::SSGdataToAnnual() {
     }
 }
 
-void ssWindow::AnnualtoSSGdata() {
+void ssWindow::AnnualtoSSGdata(int editedRow, int editedColumn) {
     ListBox* lb = lbAnnualData();
-    if (!lb) return;
+    if (!lb || lb->ListCount() < 10) return;
     ssg::Cells cells(10);
     for (int r = 0; r <= 9; ++r)
         for (int c = 0; c <= 9; ++c) cells[r] << cell(lb, r, c);
     std::array<bool, 11> omitted{};
-    ssg::AnnualCellsToLines(cells, ssgdata, &omitted);
+    ssg::AnnualCellsToLines(cells, ssgdata, &omitted, editedRow, editedColumn);
     if (DontPlot.size() < 11) DontPlot.resize(16);
     for (int k = 1; k <= 10; ++k)
         if (omitted[k]) DontPlot[k] = true;
@@ -407,13 +407,13 @@ void ssWindow::SSGdataToQuarterly() {
     for (int r = 0; r <= 4; ++r) setCell(lb, r, 0, labels.value(r));
 }
 
-void ssWindow::QuarterlyToSSGdata() {
+void ssWindow::QuarterlyToSSGdata(int editedRow, int editedColumn) {
     ListBox* lb = lbQTRdata();
-    if (!lb) return;
+    if (!lb || lb->ListCount() < 5) return;
     ssg::Cells cells(5);
     for (int r = 0; r <= 4; ++r)
         for (int c = 0; c <= 3; ++c) cells[r] << cell(lb, r, c);
-    ssg::QuarterlyCellsToLines(cells, ssgdata);
+    ssg::QuarterlyCellsToLines(cells, ssgdata, editedRow, editedColumn);
 }
 
 void ssWindow::SSGdatatoLastQuarter() {

@@ -527,7 +527,7 @@ void ssWindow::ShowPage(int page) {
         if (ListBox* lb = lbAnnualData())
             for (int r = 0; r <= 9 && r < lb->ListCount(); ++r) sum += Val(lb->Cell(r, 3));
         if (sum != 0) {
-            WriteAnnualCells(-1, -1);
+            AnnualtoSSGdata(-1, -1);
             DataToGraphListBox();
             GraphData();
         }
@@ -559,7 +559,7 @@ void ssWindow::ShowPage(int page) {
     }
     case 2:
         if (!lineOf(ssgdata, 94).isEmpty()) {
-            WriteAnnualCells(-1, -1);
+            AnnualtoSSGdata(-1, -1);
             DataToGraphListBox();
             FillPlot();
             PlotSemiLog();
@@ -682,7 +682,7 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
     if (emptyOrBlank(t) || passedThrough(sender)) return;
     const QString year = t.section(QLatin1Char('/'), 2, 2);
     // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
-    WriteAnnualCells(-1, -1);
+    AnnualtoSSGdata(-1, -1);
     setLine(ssgdata, 232, t);
     setLine(ssgdata, 94, year);
     SSGdataToQuarterly();
@@ -695,7 +695,7 @@ bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     if (!isReturn(key)) return false;
     const QString t = sender->Text();
     if (emptyOrBlank(t)) return false;
-    WriteAnnualCells(-1, -1);
+    AnnualtoSSGdata(-1, -1);
     setLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
     setLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
     SSGdataToQuarterly();
@@ -895,54 +895,6 @@ void ssWindow::RecountAnnualYears() {
     setLine(ssgdata, 95, QString::number(years - 1));
 }
 
-void ssWindow::WriteAnnualCells(int editedRow, int editedColumn) {
-    ListBox* lb = lbAnnualData();
-    if (!lb || lb->ListCount() < 10) return;
-    ssg::EnsureSize(ssgdata);
-    std::set<int> netChanged;
-    for (int r = 0; r <= 9; ++r)
-        for (int c = 1; c <= 9; ++c) {
-            const int line = ssg::kAnnualColumns[c].base + r;
-            const QString cell = gridwb::CellValueText(lb->Cell(r, c));
-            if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::AnnualMasks())) {
-                ssgdata[line] = cell;
-                if (c == 7 || c == 8) netChanged.insert(r);
-            }
-        }
-    if (editedRow == 9 && editedColumn == 0) ssgdata[94] = lb->Cell(9, 0);
-    // Pretax profit follows a changed net profit or tax rate; stored figures stay otherwise.
-    for (int r : netChanged) {
-        const double tax = Val(lb->Cell(r, 8));
-        if (tax >= 0 && tax < 100)
-            ssgdata[41 + r] = Format(Val(lb->Cell(r, 7)) / (1 - tax / 100), QStringLiteral("-#.00"));
-    }
-    if (DontPlot.size() < 11) DontPlot.resize(16);
-    for (int r = 0; r <= 9; ++r)
-        for (int c : {0, 3, 6, 7})
-            if (lb->Cell(r, c).compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0) {
-                ssgdata[114 + r] = QStringLiteral("1");
-                DontPlot[r + 1] = true;
-                break;
-            }
-}
-
-void ssWindow::WriteQuarterlyCells(int editedRow, int editedColumn) {
-    ListBox* lb = lbQTRdata();
-    if (!lb || lb->ListCount() < 5) return;
-    ssg::EnsureSize(ssgdata);
-    static const int base[4] = {0, 205, 213, 221};
-    for (int r = 0; r <= 4; ++r)
-        for (int c = 1; c <= 3; ++c) {
-            const QString cell = gridwb::CellValueText(lb->Cell(r, c));
-            const int line = base[c] + r;
-            if ((r == editedRow && c == editedColumn) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterlyMasks()))
-                ssgdata[line] = cell;
-        }
-    // The annual dividend follows the newest quarter's, when that is what was typed.
-    if (editedRow == 4 && editedColumn == 3 && !lb->Cell(4, 3).isEmpty())
-        ssgdata[93] = Format(Val(lb->Cell(4, 3)) * 4, QStringLiteral("-#.00"));
-}
-
 void ssWindow::lbQTRdata_Open(ListBox* sender) {
     fitRows(sender, 6);
     sender->SetColumnType(0, ListBox::TypeNormal);
@@ -970,7 +922,7 @@ void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
         sender->SetCell(row, column, QString());   // an emptied cell empties its line
     else
         sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
-    WriteQuarterlyCells(row, column);
+    QuarterlyToSSGdata(row, column);
     SSGdatatoLastQuarter();
     FillQrtlyPRTtable();
     ExtraQTRs();
@@ -985,7 +937,7 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
     RecountAnnualYears();
     if (emptyOrBlank(t) && column == 0) return;   // the year stays the document's
     if (!emptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(Val(t), QStringLiteral("-#.000")));
-    WriteAnnualCells(row, column);
+    AnnualtoSSGdata(row, column);
     DataToGraphListBox();
     YearAdded = false;
     TextHasChanged = true;

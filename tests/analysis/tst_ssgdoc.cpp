@@ -75,6 +75,7 @@ private slots:
     void failedFileWrite();
     void librarySaveInsertsThenUpdates();
     void librarySaveRollsBack();
+    void librarySaveKeepsStoredFigures();
     void badInput_data();
     void badInput();
     void replacedDocumentLeavesNothing();
@@ -204,6 +205,32 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), w->FileID);
     QVERIFY(answers.messages.isEmpty());
+}
+
+// A library save writes back only what the grids changed: a precise EPS the grid shows
+// rounded, and a pretax profit that differs from net profit over the tax rate, are stored
+// as they came; an edited net profit derives its year's pretax profit.
+void TestSSGDoc::librarySaveKeepsStoredFigures() {
+    QStringList lines = ssg::Parse(readFixture("steady-grower.ssg"));
+    lines[80] = "2.7345";
+    lines[50] = "486.5";
+    lines[49] = "436.9";
+    auto w = open(ssg::Join(lines));
+    QCOMPARE(w->lbAnnualData()->Cell(9, 3), QString("2.73"));
+    ListBox* grid = w->lbAnnualData();
+    grid->SetCell(8, 7, "350");   // net profit of 2022
+    w->lbAnnualData_CellAction(grid, 8, 7);
+    Answers answers;
+    w->SaveSSGtoLibrary();
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
+    QSqlQuery q(m_app->StocksDB);
+    QVERIFY(q.exec("SELECT SSG FROM Stocks"));
+    QVERIFY(q.next());
+    const QStringList stored = ssg::Parse(q.value(0).toString());
+    QCOMPARE(stored[80], QString("2.7345"));
+    QCOMPARE(stored[50], QString("486.5"));
+    QCOMPARE(stored[59], QString("350.000"));
+    QCOMPARE(stored[49], Format(350 / (1 - Val(lines[39]) / 100), "-#.00"));
 }
 
 void TestSSGDoc::librarySaveRollsBack() {
