@@ -130,16 +130,13 @@ void TestSSGDoc::loadThenSave() {
     const QStringList after = ssg::Parse(saved);
     QCOMPARE(after[243], ssg::VersionStamp(3, 0, 0));
     QCOMPARE(after[240], QString(before[240]).replace('-', '/'));
-    // Lines the load writes back through the fields may change their form, never their value.
-    const QSet<int> reformatted = {91, 93, 96, 97, 111, 112, 150, 151, 227, 255, 286};
-    // Lines the evaluation computes while the document loads.
-    const QSet<int> computed = {92, 131, 132, 133, 141, 143, 145, 197, 354};
+    // Fields that only show a stored value write nothing back: every line but those the
+    // evaluation computes while the document loads comes back as it was.
+    const QSet<int> computed = {92, 131, 132, 133, 141, 143, 145, 151, 197, 354};
     QStringList differences;
     for (int i = 1; i <= ssg::kLineCount; ++i) {
         if (i == 243 || i == 240 || i == 95 || computed.contains(i)) continue;
-        const bool same = reformatted.contains(i) ? (Val(after[i]) == Val(before[i]) || before[i].isEmpty())
-                                                  : after[i] == before[i];
-        if (!same) differences << QString("line %1: '%2' became '%3'").arg(i).arg(before[i], after[i]);
+        if (after[i] != before[i]) differences << QString("line %1: '%2' became '%3'").arg(i).arg(before[i], after[i]);
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
 }
