@@ -195,10 +195,8 @@ void ssWindow::Event_Open() {
         SetSize(a->winwidth, a->winheight);
     chooseFetchButton(this);
     RememberFocusTexts();
-    if (a && !a->streamin.isEmpty()) {
-        OpenFile();
-        a->streamin.clear();
-    }
+    // The hand-over text stays in App: creators that want an empty window clear it first.
+    if (a && !a->streamin.isEmpty()) OpenFile();
     if (a && a->ZoningPref == QLatin1String("Normal")) {
         ZoningType = QStringLiteral("Normal");
         if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
