@@ -63,6 +63,10 @@ public:
     qint32 winheight = 0;
     qint32 winwidth = 0;
     QString ZoningPref;
+    // The program's own version: the SSG version stamp and the update check read it.
+    static constexpr qint32 MajorVersion = 3;
+    static constexpr qint32 MinorVersion = 0;
+    static constexpr qint32 BugVersion = 0;
 
     // ---- Application events ----
     void Event_Activate();
