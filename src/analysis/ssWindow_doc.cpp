@@ -24,11 +24,6 @@
 
 namespace {
 
-// The program's version, written into line 243 by both saves.
-constexpr int kMajorVersion = 3;
-constexpr int kMinorVersion = 0;
-constexpr int kBugVersion = 0;
-
 const QString kMaskAmount = QStringLiteral("#.00");
 
 bool startsWithNoCase(const QString& text, const char* prefix) {
@@ -92,7 +87,7 @@ void ssWindow::SetssGridItalic(int row, int column, bool on) {
 }
 
 QString ssWindow::VersionStampText() const {
-    return ssg::VersionStamp(kMajorVersion, kMinorVersion, kBugVersion);
+    return ssg::VersionStamp(App::MajorVersion, App::MinorVersion, App::BugVersion);
 }
 
 // A document that replaces another must not inherit what the fills leave alone when a

@@ -128,7 +128,7 @@ void TestSSGDoc::loadThenSave() {
     QCOMPARE(w->Title(), before[237] + ".ssg");
 
     const QStringList after = ssg::Parse(saved);
-    QCOMPARE(after[243], ssg::VersionStamp(3, 0, 0));
+    QCOMPARE(after[243], ssg::VersionStamp(App::MajorVersion, App::MinorVersion, App::BugVersion));
     QCOMPARE(after[240], QString(before[240]).replace('-', '/'));
     // Fields that only show a stored value write nothing back: every line but those the
     // evaluation computes while the document loads comes back as it was.
