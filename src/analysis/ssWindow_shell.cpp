@@ -195,8 +195,12 @@ void ssWindow::Event_Open() {
         SetSize(a->winwidth, a->winheight);
     chooseFetchButton(this);
     RememberFocusTexts();
-    // The hand-over text stays in App: creators that want an empty window clear it first.
-    if (a && !a->streamin.isEmpty()) OpenFile();
+    // The handed-over text reaches only the window created for it: a later window (a
+    // library stock's, say) must not start from a stale document.
+    if (a && !a->streamin.isEmpty()) {
+        OpenFile();
+        a->streamin.clear();
+    }
     if (a && a->ZoningPref == QLatin1String("Normal")) {
         ZoningType = QStringLiteral("Normal");
         if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));

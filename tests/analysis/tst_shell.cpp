@@ -114,7 +114,7 @@ private slots:
     void scriptedSession() {
         Answers answers;
         auto w = openWindow(preciseFixture());
-        QCOMPARE(m_app->streamin, preciseFixture());   // the hand-over text is kept
+        QVERIFY(m_app->streamin.isEmpty());   // the hand-over text reached its window only
         w->SetTitle(QStringLiteral("HBRI.ssg"));
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->lbAnnualData()->Cell(9, 3), QStringLiteral("2.73"));
