@@ -1014,5 +1014,10 @@ public:
     void ChooseSymbol(const QString& symbol);
     // Fields whose unchanged leave is no edit remember their text on focus-in.
     void RememberFocusTexts();
+    // Opening steps shared by Event_Open and Loaddata.
+    void ChooseFetchButton();
+    void LoadHandedOverDocument();
+    void SetOpeningState();
+    void FitGridRows(bool withExtended);
     // End of Shell: helpers
 };

@@ -171,43 +171,11 @@ void ssWindow::LoadSSG() {
 // Set-up of a window that takes an imported file in place of its document.
 void ssWindow::Loaddata() {
     App* a = app();
-    const bool free = a && a->FreeData;
-    if (PushButton* b = pbFreeData()) {
-        b->setDefault(free);
-        b->SetVisible(free);
-    }
-    if (PushButton* b = pbFetchSSG()) {
-        b->setDefault(!free);
-        b->SetVisible(!free);
-    }
-    if (a && a->ZoningPref == QLatin1String("Normal")) {
-        ZoningType = QStringLiteral("Normal");
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
-        if (Label* l = stZoningType()) l->SetText(QString());
-    } else {
-        ZoningType = QStringLiteral("25");
-        if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
-    }
-    ThePlot = std::make_shared<SSGgraph>();
-    PRTgraph1 = std::make_shared<PRTgraph>();
-    PRTgraph2 = std::make_shared<PRTgraph>();
-    TextHasChanged = false;
-    if (MonthDays.size() < 14) MonthDays.resize(14);
-    for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
-    Firstrun = true;
+    ChooseFetchButton();
+    SetOpeningState();
     if (a && a->winwidth > 0 && a->winheight > 0) SetSize(a->winwidth, a->winheight);
-    auto fit = [](ListBox* lb, int rows) {
-        if (lb && rows > 0) lb->SetDefaultRowHeight(lb->Height() / rows);
-    };
-    fit(lbQTRdata(), 6);
-    fit(lbAnnualData(), 11);
-    fit(ssGrid(), 6);
-    fit(lbSection2(), 4);
-    fit(lbPRTdata(), 21);
-    fit(lbQtrPRT(), 17);
-    fit(lbYrPRT(), 17);
-    if (a && !a->streamin.isEmpty()) OpenFile();
+    FitGridRows(false);
+    LoadHandedOverDocument();
     SetTitle(text(efTickerSymbol()) + QStringLiteral(".ssg"));
     TextHasChanged = false;
 }

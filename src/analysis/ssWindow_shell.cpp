@@ -172,16 +172,60 @@ void ssWindow::AddMenuHandlers() {
 
 // The free-data service fetches with "Fetch Data", the others with "Fetch SSG"; only the
 // chosen one shows and is the default button.
-static void chooseFetchButton(ssWindow* w) {
+// Exactly one of the two fetch buttons shows, by the data service in use.
+void ssWindow::ChooseFetchButton() {
     const bool free = app() && app()->FreeData;
-    if (PushButton* b = w->pbFreeData()) {
+    if (PushButton* b = pbFreeData()) {
         b->setDefault(free);
         b->SetVisible(free);
     }
-    if (PushButton* b = w->pbFetchSSG()) {
+    if (PushButton* b = pbFetchSSG()) {
         b->setDefault(!free);
         b->SetVisible(!free);
     }
+}
+
+// The handed-over text reaches only the window that loads it: a later window (a library
+// stock's, say) must not start from a stale document.
+void ssWindow::LoadHandedOverDocument() {
+    App* a = app();
+    if (!a || a->streamin.isEmpty()) return;
+    OpenFile();
+    a->streamin.clear();
+}
+
+// The state a window starts with, and takes again when an imported file replaces its
+// document: zoning, new graph holders, no change, month lengths, first run.
+void ssWindow::SetOpeningState() {
+    App* a = app();
+    if (a && a->ZoningPref == QLatin1String("Normal")) {
+        ZoningType = QStringLiteral("Normal");
+        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
+        if (Label* l = stZoningType()) l->SetText(QString());
+    } else {
+        ZoningType = QStringLiteral("25");
+        if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
+        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
+    }
+    ThePlot = std::make_shared<SSGgraph>();
+    PRTgraph1 = std::make_shared<PRTgraph>();
+    PRTgraph2 = std::make_shared<PRTgraph>();
+    TextHasChanged = false;
+    if (MonthDays.size() < 14) MonthDays.resize(14);
+    for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
+    Firstrun = true;
+}
+
+// Whole rows in every grid at its present height; the resize also fits lbExtended.
+void ssWindow::FitGridRows(bool withExtended) {
+    fitRows(lbQTRdata(), 6);
+    fitRows(lbAnnualData(), 11);
+    fitRows(ssGrid(), 6);
+    fitRows(lbSection2(), 4);
+    fitRows(lbPRTdata(), 21);
+    if (withExtended) fitRows(lbExtended(), 11);
+    fitRows(lbQtrPRT(), 17);
+    fitRows(lbYrPRT(), 17);
 }
 
 void ssWindow::Event_Open() {
@@ -193,38 +237,12 @@ void ssWindow::Event_Open() {
     }
     if (a && a->winwidth > 0 && a->winheight > 0)
         SetSize(a->winwidth, a->winheight);
-    chooseFetchButton(this);
+    ChooseFetchButton();
     RememberFocusTexts();
-    // The handed-over text reaches only the window created for it: a later window (a
-    // library stock's, say) must not start from a stale document.
-    if (a && !a->streamin.isEmpty()) {
-        OpenFile();
-        a->streamin.clear();
-    }
-    if (a && a->ZoningPref == QLatin1String("Normal")) {
-        ZoningType = QStringLiteral("Normal");
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
-    } else {
-        ZoningType = QStringLiteral("25");
-        if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
-    }
-    ThePlot = std::make_shared<SSGgraph>();
-    PRTgraph1 = std::make_shared<PRTgraph>();
-    PRTgraph2 = std::make_shared<PRTgraph>();
-    TextHasChanged = false;
-    const char* days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
-    for (int m = 1; m <= 12; ++m)
-        MonthDays[m] = QString::fromLatin1(days[m - 1]);
-    Firstrun = true;
+    LoadHandedOverDocument();
+    SetOpeningState();
     if (MenuItem* m = WeightedEPS()) m->SetText(QStringLiteral("Weighted Average EPS"));
-    fitRows(lbQTRdata(), 6);
-    fitRows(lbAnnualData(), 11);
-    fitRows(ssGrid(), 6);
-    fitRows(lbSection2(), 4);
-    fitRows(lbPRTdata(), 21);
-    fitRows(lbQtrPRT(), 17);
-    fitRows(lbYrPRT(), 17);
+    FitGridRows(false);
     AcceptFileDrops({QStringLiteral("ssg"), QStringLiteral("txt")});
     DropFiles = [this](const QStringList& paths) {
         if (!paths.isEmpty()) Event_DropObject(paths.first(), 0);
@@ -240,18 +258,11 @@ void ssWindow::Event_Activate() {
     enable(ProjectionEPS(), ProjectionType != 0);
     enable(ProjectionQTR(), ProjectionType != 1);
     enable(ProjectionTrend(), ProjectionType == 0 || ProjectionType == 1);
-    chooseFetchButton(this);
+    ChooseFetchButton();
 }
 
 void ssWindow::Event_Resized() {
-    fitRows(lbQTRdata(), 6);
-    fitRows(lbAnnualData(), 11);
-    fitRows(ssGrid(), 6);
-    fitRows(lbSection2(), 4);
-    fitRows(lbPRTdata(), 21);
-    fitRows(lbExtended(), 11);
-    fitRows(lbQtrPRT(), 17);
-    fitRows(lbYrPRT(), 17);
+    FitGridRows(true);
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
     if (page == 0) {
         if (Canvas* c = cPriceChart()) c->Invalidate();
