@@ -1,11 +1,9 @@
 #include "ARBtoolbar.h"
 
-#include "framework/Files.h"
+#include "analysis/FormSpec.h"
 #include "framework/Window.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
@@ -22,18 +20,6 @@ QString ToolItem::HelpTag() const { return m_action->toolTip(); }
 void ToolItem::SetHelpTag(const QString& tag) { m_action->setToolTip(tag); }
 void ToolItem::SetIcon(const QImage& img) {
     m_action->setIcon(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
-}
-
-namespace {
-QImage resourcePicture(const QString& name) {
-    const QDir dir(ResourcesFolder());
-    for (const char* ext : {".png", ".jpg", ".gif", ".bmp"}) {
-        const QString path = dir.filePath(name + QLatin1String(ext));
-        if (QFileInfo::exists(path))
-            return QImage(path);
-    }
-    return {};
-}
 }
 
 ARBtoolbar::ARBtoolbar(Window* w, const QString& name, int index)
@@ -55,7 +41,7 @@ ARBtoolbar::~ARBtoolbar() { qDeleteAll(m_items); }
 ToolItem* ARBtoolbar::addItem(const QString& name, const QString& caption, const QString& picture) {
     QAction* a = addAction(caption);
     auto* item = new ToolItem(a, name, ToolItem::PushButton);
-    item->SetIcon(resourcePicture(picture));
+    item->SetIcon(form::ResourcePicture(picture));
     m_items << item;
     connect(a, &QAction::triggered, this, [this, item] {
         if (Action)

@@ -61,16 +61,6 @@ QColor hexColor(const QString& hex) {
     return ok ? QColor::fromRgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) : QColor();
 }
 
-QImage resourcePicture(const QString& name) {
-    const QDir dir(ResourcesFolder());
-    for (const char* ext : {".png", ".jpg", ".gif", ".bmp"}) {
-        const QString path = dir.filePath(name + QLatin1String(ext));
-        if (QFileInfo::exists(path))
-            return QImage(path);
-    }
-    return {};
-}
-
 // Labels show a doubled ampersand as one; buttons and group boxes do that themselves.
 QString shownLabelText(const QString& text) {
     QString out;
@@ -170,6 +160,16 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
 }
 
 } // namespace
+
+QImage ResourcePicture(const QString& name) {
+    const QDir dir(ResourcesFolder());
+    for (const char* ext : {".png", ".jpg", ".gif", ".bmp"}) {
+        const QString path = dir.filePath(name + QLatin1String(ext));
+        if (QFileInfo::exists(path))
+            return QImage(path);
+    }
+    return {};
+}
 
 ::Control* Create(Window* w, const Control& spec) {
     const QHash<QString, QString> x = parseExtra(spec.extra);
@@ -307,7 +307,7 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
 
     if (auto* cv = dynamic_cast<Canvas*>(c)) {
         if (x.contains("backdrop"))
-            cv->SetBackdrop(resourcePicture(x.value("backdrop")));
+            cv->SetBackdrop(ResourcePicture(x.value("backdrop")));
         cv->setFocusPolicy(Qt::NoFocus);
     }
     if (auto* gc = dynamic_cast<GraphCanvas*>(c); gc && x.contains("PRTgrapher"))

@@ -1,11 +1,12 @@
 #pragma once
-// Note for the second half's table: besides the kinds listed below, the factory also makes
-// "RoundRectangle", "GraphCanvas", "ContextualMenu" and "ARBtoolbar" (the window's toolbar).
-// For a control-array member, index is its index and name the name it is registered under
-// ("rbProjection" for members 2 and 3). Extra keys the factory reads: see FormSpec.cpp.
 // The analysis window's form as data: one record per control, in creation order (which is
 // also the stacking order), built by one factory. Event bindings are made in code afterwards.
+// Besides the kinds listed below, the factory also makes "RoundRectangle", "GraphCanvas",
+// "ContextualMenu" and "ARBtoolbar" (the window's toolbar). For a control-array member,
+// index is its index and name the name it is registered under ("rbProjection" for members
+// 2 and 3). Extra keys the factory reads: see FormSpec.cpp.
 
+#include <QImage>
 #include <QString>
 
 class Window;
@@ -65,5 +66,9 @@ struct Control {
 
 // Creates one control of the form on the window, applying every setting of the record.
 ::Control* Create(Window* w, const Control& spec);
+
+// A picture of the program's resources by name, whichever image type it is stored as
+// (null when there is none).
+QImage ResourcePicture(const QString& name);
 
 } // namespace form

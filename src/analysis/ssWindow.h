@@ -1019,5 +1019,7 @@ public:
     void LoadHandedOverDocument();
     void SetOpeningState();
     void FitGridRows(bool withExtended);
+    // Operations whose subsystem is not in this build yet report so once.
+    static void NotInThisBuild(const char* what);
     // End of Shell: helpers
 };

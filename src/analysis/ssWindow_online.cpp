@@ -12,19 +12,17 @@
 
 #include <QSet>
 
-namespace {
 // Operations whose subsystem is not in this build yet say so once, instead of pretending.
-void pending(const char* what) {
+void ssWindow::NotInThisBuild(const char* what) {
     static QSet<QByteArray> said;
     if (!said.contains(what)) {
         said.insert(what);
         qInfo("ssWindow::%s: not available in this build", what);
     }
 }
-}
 
-void ssWindow::GetPriceChart() { pending("GetPriceChart"); }
-void ssWindow::UpdateQuote() { pending("UpdateQuote"); }
+void ssWindow::GetPriceChart() { NotInThisBuild("GetPriceChart"); }
+void ssWindow::UpdateQuote() { NotInThisBuild("UpdateQuote"); }
 
 // ---- Control event handlers ----
 

@@ -6,29 +6,14 @@
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 
-#include <QDebug>
-
-#include <QSet>
-
-namespace {
-// Operations whose subsystem is not in this build yet say so once, instead of pretending.
-void pending(const char* what) {
-    static QSet<QByteArray> said;
-    if (!said.contains(what)) {
-        said.insert(what);
-        qInfo("ssWindow::%s: not available in this build", what);
-    }
-}
-}
-
-void ssWindow::Print2Pages() { pending("Print2Pages"); }
-void ssWindow::PrintBack(Graphics& g, PrinterSetup& setup) { pending("PrintBack"); }
-void ssWindow::PrintCompanyData() { pending("PrintCompanyData"); }
-void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup& setup) { pending("PrintDataGraph"); }
-void ssWindow::PrintGraph(Graphics& g, PrinterSetup& setup) { pending("PrintGraph"); }
-void ssWindow::Printing() { pending("Printing"); }
-void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup& setup) { pending("PrintPerformancePageImage"); }
-void ssWindow::PrintPerformanceReport() { pending("PrintPerformanceReport"); }
+void ssWindow::Print2Pages() { NotInThisBuild("Print2Pages"); }
+void ssWindow::PrintBack(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintBack"); }
+void ssWindow::PrintCompanyData() { NotInThisBuild("PrintCompanyData"); }
+void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintDataGraph"); }
+void ssWindow::PrintGraph(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintGraph"); }
+void ssWindow::Printing() { NotInThisBuild("Printing"); }
+void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintPerformancePageImage"); }
+void ssWindow::PrintPerformanceReport() { NotInThisBuild("PrintPerformanceReport"); }
 
 QString ssWindow::SP(qint32 count) {
     return QString(qMax(0, count), QLatin1Char(' '));
