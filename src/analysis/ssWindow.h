@@ -1019,6 +1019,9 @@ public:
     void LoadHandedOverDocument();
     void SetOpeningState();
     void FitGridRows(bool withExtended);
+    // Row shading of the data grids: even rows light blue, odd rows white; false, so the
+    // list still draws its selection.
+    static bool StripeGridRow(Graphics& g, int row);
     // Operations whose subsystem is not in this build yet report so once.
     static void NotInThisBuild(const char* what);
     // End of Shell: helpers

@@ -4,6 +4,7 @@
 
 #include "analysis/ssWindow.h"
 
+#include "analysis/SSGData.h"
 #include "analysis/PreferredScreen.h"
 #include "app/Menus.h"
 #include "charts/SSGgraph.h"
@@ -38,9 +39,6 @@ void SetTextOf(Label* l, const QString& t) { if (l) l->SetText(t); }
 void SetColourOf(TextField* f, const QColor& c) { if (f) f->SetTextColor(c); }
 void SetColourOf(Label* l, const QColor& c) { if (l) l->SetTextColor(c); }
 
-void SetLine(QStringList& lines, int i, const QString& v) {
-    if (i >= 0 && i < lines.size()) lines[i] = v;
-}
 
 // The application's pointer, set for the whole application until it is set again: the
 // arrow gives every widget its own pointer back.
@@ -150,7 +148,7 @@ void ssWindow::AveLowPe() {
 void ssWindow::AvePEratio() {
     const ev::PERatio p = ev::AvePEratio(TextOf(stAveHighPE()), TextOf(stAveLowPE()));
     SetTextOf(stAvePE(), p.label);
-    SetLine(ssgdata, 132, p.line132);
+    ssg::SetLine(ssgdata, 132, p.line132);
     CompleteSection3();
 }
 
@@ -197,13 +195,13 @@ void ssWindow::FillSection3() {
 
     // The average P/E, which recomputes sections 4 and 5 from the payout just set.
     SetTextOf(stAvePE(), r.avePE.label);
-    SetLine(ssgdata, 132, r.avePE.line132);
+    ssg::SetLine(ssgdata, 132, r.avePE.line132);
     CompleteSection3();
 
     SetTextOf(efAveLowPrice(), r.aveLowPriceField);
     if (r.aveLowPEFromLabel) {
         SetTextOf(efAveLowPE(), *r.aveLowPEFromLabel);
-        SetLine(ssgdata, 112, r.aveLowPELine112);
+        ssg::SetLine(ssgdata, 112, r.aveLowPELine112);
         lowpechange = false;
     }
     SetTextOf(efLowEPS(), r.lowEPS);
@@ -212,7 +210,7 @@ void ssWindow::FillSection3() {
     SetTextOf(efPriceVariant(), r.priceVariant);
     // An empty field (a document just loaded, before the page has shown its projection)
     // must not wipe the projected EPS the document holds.
-    if (!TextOf(efProjEPS()).isEmpty()) SetLine(ssgdata, 150, TextOf(efProjEPS()));
+    if (!TextOf(efProjEPS()).isEmpty()) ssg::SetLine(ssgdata, 150, TextOf(efProjEPS()));
 
     // A window in weighted mode keeps showing weighted averages after a refill.
     if (WeightedPEmode) ShowWeightedAverages(this);
@@ -268,7 +266,7 @@ void ssWindow::CompleteSection3() {
         SetTextOf(stCurrentPrice2(), z.currentPrice);
         SetTextOf(stLowPrice(), z.lowPrice);
         SetTextOf(stUpDown(), z.upDown);
-        SetLine(ssgdata, 133, z.line133);
+        ssg::SetLine(ssgdata, 133, z.line133);
         SetTextOf(stRecommendation(), z.recommendation);
     }
 
@@ -278,16 +276,16 @@ void ssWindow::CompleteSection3() {
     SetTextOf(stAveTotReturn(), r.aveTotReturn);
     SetTextOf(stAveYield(), r.aveYield);
     if (!r.currentYield.isEmpty()) SetTextOf(stCurrentYield(), r.currentYield);
-    if (r.line354) SetLine(ssgdata, 354, *r.line354);
+    if (r.line354) ssg::SetLine(ssgdata, 354, *r.line354);
     SetTextOf(stAveYield1(), r.aveYield1);
     SetTextOf(stAppreciation(), r.appreciation);
     SetTextOf(stReturn(), r.returnText);
-    SetLine(ssgdata, 197, r.line197);
+    ssg::SetLine(ssgdata, 197, r.line197);
     SetTextOf(stAveReturn(), r.aveReturn);
     SetTextOf(stPAR(), r.par);
     if (r.projRatio) SetTextOf(stprojratio(), *r.projRatio);
     if (r.projRV) SetTextOf(stProjRV(), *r.projRV);
-    if (r.line92) SetLine(ssgdata, 92, *r.line92);
+    if (r.line92) ssg::SetLine(ssgdata, 92, *r.line92);
     if (r.lowPriceField) SetTextOf(efLowPrice(), *r.lowPriceField);
     if (r.peg) SetTextOf(stPEG(), *r.peg);
     if (r.projPeg) SetTextOf(stProjPEG(), *r.projPeg);
@@ -320,7 +318,7 @@ void ssWindow::PreferredProcedure() {
         l->SetText(r->label);
         l->SetVisible(true);
     }
-    SetLine(ssgdata, 140, r->line140);
+    ssg::SetLine(ssgdata, 140, r->line140);
     PreferredScreen::Shared()->Fill(r->sheet);
 }
 
@@ -359,13 +357,13 @@ void ShowWeightedAverages(ssWindow* w) {
     if (Label* l = w->w1()) l->SetVisible(wp.highWeighted);
     if (Label* l = w->w2()) l->SetVisible(wp.lowWeighted);
     SetTextOf(w->stAvePE(), wp.avePE);
-    SetLine(w->ssgdata, 132, wp.line132);
+    ssg::SetLine(w->ssgdata, 132, wp.line132);
     SetTextOf(w->efAveHighPE(), TextOf(w->stAveHighPE()));
     SetTextOf(w->efAveLowPE(), TextOf(w->stAveLowPE()));
     w->highpechange = true;
     w->lowpechange = true;
-    SetLine(w->ssgdata, 111, TextOf(w->stAveHighPE()));
-    SetLine(w->ssgdata, 112, TextOf(w->stAveLowPE()));
+    ssg::SetLine(w->ssgdata, 111, TextOf(w->stAveHighPE()));
+    ssg::SetLine(w->ssgdata, 112, TextOf(w->stAveLowPE()));
     SetTextOf(w->efHighPrice(), Fmt(Val(TextOf(w->efAveHighPE())) * Val(TextOf(w->efProjEPS())), "#.0"));
     SetTextOf(w->efCalcLow(), Fmt(Val(TextOf(w->efAveLowPE())) * Val(TextOf(w->efLowEPS())), "#.00"));
 }
@@ -403,13 +401,13 @@ bool ssWindow::_WeightedEPS_Action() {
         highpechange = false;
         lowpechange = false;
         // The plain averages replace what the fields and lines held.
-        SetLine(ssgdata, 111, QString());
-        SetLine(ssgdata, 112, QString());
+        ssg::SetLine(ssgdata, 111, QString());
+        ssg::SetLine(ssgdata, 112, QString());
         FillSection3();
         SetTextOf(efAveHighPE(), TextOf(stAveHighPE()));
         SetTextOf(efAveLowPE(), TextOf(stAveLowPE()));
-        SetLine(ssgdata, 111, TextOf(stAveHighPE()));
-        SetLine(ssgdata, 112, TextOf(stAveLowPE()));
+        ssg::SetLine(ssgdata, 111, TextOf(stAveHighPE()));
+        ssg::SetLine(ssgdata, 112, TextOf(stAveLowPE()));
         SetColourOf(stAveLowPE(), kBlack);
         SetColourOf(stAveHighPE(), kBlack);
         SetColourOf(efAveHighPE(), kBlack);
@@ -463,7 +461,7 @@ bool ssWindow::ssGrid_CellClick(ListBox* sender, int row, int column, int, int) 
         SetssGridMarked(row, ev::ColPEHigh, omit);
         SetssGridMarked(row, ev::ColPELow, omit);
         for (int c = 0; c < 9; ++c) SetssGridItalic(row, c, omit);
-        SetLine(ssgdata, 119 + row, omit ? QStringLiteral("1") : QStringLiteral("0"));
+        ssg::SetLine(ssgdata, 119 + row, omit ? QStringLiteral("1") : QStringLiteral("0"));
         MarkChanged();
         FillSection2();
         FillSection3();
@@ -490,12 +488,12 @@ bool ssWindow::ssGrid_CellClick(ListBox* sender, int row, int column, int, int) 
         SetTextOf(high ? efAveHighPE() : efAveLowPE(), a.label);
         const ev::PERatio p = ev::AvePEratio(TextOf(stAveHighPE()), TextOf(stAveLowPE()));
         SetTextOf(stAvePE(), p.label);
-        SetLine(ssgdata, 132, p.line132);
+        ssg::SetLine(ssgdata, 132, p.line132);
     }
     CompleteSection3();
     sender->viewport()->update();
     update();
-    SetLine(ssgdata, 252, ev::PEExclusionLine(ReadGrid(this)));
+    ssg::SetLine(ssgdata, 252, ev::PEExclusionLine(ReadGrid(this)));
     return true;
 }
 
@@ -630,19 +628,19 @@ bool ssWindow::efAveLowPE_MouseDown(TextField*, int, int) {
 void ssWindow::efAveLowPE_TextChange(TextField* sender) {
     TextHasChanged = true;
     sender->SetTextColor(lowpechange ? kRed : kBlack);
-    SetLine(ssgdata, 112, sender->Text() != TextOf(stAveLowPE()) ? sender->Text() : QString());
+    ssg::SetLine(ssgdata, 112, sender->Text() != TextOf(stAveLowPE()) ? sender->Text() : QString());
 }
 
 void ssWindow::efAveLowPE_LostFocus(TextField* sender) {
     sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
-    if (sender->Text() != TextOf(stAveLowPE())) SetLine(ssgdata, 112, sender->Text());
+    if (sender->Text() != TextOf(stAveLowPE())) ssg::SetLine(ssgdata, 112, sender->Text());
     CompleteSection3();
 }
 
 bool ssWindow::efAveLowPE_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
         sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
-        if (sender->Text() != TextOf(stAveLowPE())) SetLine(ssgdata, 112, sender->Text());
+        if (sender->Text() != TextOf(stAveLowPE())) ssg::SetLine(ssgdata, 112, sender->Text());
         CompleteSection3();
     } else if (!IsTabKey(key)) {
         lowpechange = true;
@@ -668,7 +666,7 @@ void ssWindow::efLowEPS_TextChange(TextField* sender) {
 // that line 124 and sections 4 and 5 always follow what the field shows.
 void ssWindow::efLowEPS_LostFocus(TextField* sender) {
     sender->SetText(Fmt(Val(sender->Text()), "-#.00"));
-    SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
+    ssg::SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
     CompleteSection3();
 }
 
@@ -676,14 +674,14 @@ bool ssWindow::efLowEPS_KeyDown(TextField* sender, const QString& key) {
     if (!IsCommitKey(key) && !IsTabKey(key)) lowepschange = true;
     if (IsCommitKey(key)) {
         sender->SetText(Fmt(Val(sender->Text()), "-#.000"));
-        SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
+        ssg::SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
         CompleteSection3();
     }
     return false;
 }
 
 void ssWindow::efCalcLow_TextChange(TextField* sender) {
-    SetLine(ssgdata, 145, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 145, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
 }
 
 void ssWindow::efLowPrice_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
@@ -698,14 +696,14 @@ void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
 void ssWindow::efLowPrice_LostFocus(TextField* sender) {
     sender->SetText(Fmt(Val(sender->Text()), "#.0"));
-    SetLine(ssgdata, 110, sender->Text());
+    ssg::SetLine(ssgdata, 110, sender->Text());
     CompleteSection3();
 }
 
 bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
         sender->SetText(Fmt(Val(sender->Text()), "#.0"));
-        SetLine(ssgdata, 110, sender->Text());
+        ssg::SetLine(ssgdata, 110, sender->Text());
         CompleteSection3();
     }
     if (IsTabKey(key)) {
@@ -740,7 +738,7 @@ void ssWindow::RadioButton1_Action(RadioButton* sender) {
     default: return;
     }
     SetTextOf(efLowPrice(), TextOf(candidate));
-    SetLine(ssgdata, 110, TextOf(efLowPrice()));
+    ssg::SetLine(ssgdata, 110, TextOf(efLowPrice()));
     CompleteSection3();
 }
 
@@ -755,13 +753,13 @@ void ssWindow::efHighPrice_Open(TextField*) {}
 
 void ssWindow::efHighPrice_TextChange(TextField* sender) {
     TextHasChanged = true;
-    SetLine(ssgdata, 151, sender->Text());
+    ssg::SetLine(ssgdata, 151, sender->Text());
     CompleteSection3();
 }
 
 void ssWindow::efHighPrice_LostFocus(TextField* sender) {
     sender->SetText(Fmt(HighProduct(this), "-#.0"));
-    SetLine(ssgdata, 151, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 151, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
 }
 
 void ssWindow::efAveHighPE_Open(TextField*) {}
@@ -779,15 +777,15 @@ void ssWindow::efAveHighPE_TextChange(TextField* sender) {
     TextHasChanged = true;
     sender->SetTextColor(highpechange ? kRed : kBlack);
     SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-    SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
+    ssg::SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
 }
 
 void ssWindow::efAveHighPE_LostFocus(TextField* sender) {
     SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
     const double P = Val(sender->Text());
-    if (sender->Text() != TextOf(stAveHighPE())) SetLine(ssgdata, 111, ev::LineFmt(P, QStringLiteral("-#.0")));
-    SetLine(ssgdata, 141, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
-    SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+    if (sender->Text() != TextOf(stAveHighPE())) ssg::SetLine(ssgdata, 111, ev::LineFmt(P, QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 141, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
     sender->SetText(Fmt(P, "-#.0"));
     CompleteSection3();
 }
@@ -796,9 +794,9 @@ bool ssWindow::efAveHighPE_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
         sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
         SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-        SetLine(ssgdata, 111, sender->Text());
-        SetLine(ssgdata, 150, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
-        SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+        ssg::SetLine(ssgdata, 111, sender->Text());
+        ssg::SetLine(ssgdata, 150, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
+        ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
         CompleteSection3();
     } else if (!IsTabKey(key)) {
         highpechange = true;
@@ -826,12 +824,12 @@ void ssWindow::efProjEPS_LostFocus(TextField* sender) {
     if (lastepsplotted == 0 || ev::LineValue(ssgdata, 141) == E) return;
     if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
         SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.0"));
-        SetLine(ssgdata, 126, Str(*g / 100));
+        ssg::SetLine(ssgdata, 126, Str(*g / 100));
     }
     SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-    SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
-    SetLine(ssgdata, 141, ev::LineFmt(E, QStringLiteral("-#.00")));
-    SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 141, ev::LineFmt(E, QStringLiteral("-#.00")));
+    ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
     sender->SetText(Fmt(E, "-#.0"));
     CompleteSection3();
 }
@@ -843,13 +841,13 @@ bool ssWindow::efProjEPS_KeyDown(TextField* sender, const QString& key) {
         if (lastepsplotted != 0)
             if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
                 SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));
-                SetLine(ssgdata, 126, ev::LineFmt(*g / 100, QStringLiteral("-#.00")));
+                ssg::SetLine(ssgdata, 126, ev::LineFmt(*g / 100, QStringLiteral("-#.00")));
             }
         sender->SetText(Fmt(E, "-#.00"));
         SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-        SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
-        SetLine(ssgdata, 150, sender->Text());
-        SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+        ssg::SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
+        ssg::SetLine(ssgdata, 150, sender->Text());
+        ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
         CompleteSection3();
     }
     return false;
@@ -876,7 +874,7 @@ void ssWindow::CommitAvePayout(TextField* field) {
     for (Label* l : {st5YrYield(), stAveYield(), stAveYield1()}) SetColourOf(l, c.userPayout ? kRed : kBlack);
     // The override is part of the document.
     if (ssgdata.value(148) != c.line148) {
-        SetLine(ssgdata, 148, c.line148);
+        ssg::SetLine(ssgdata, 148, c.line148);
         MarkChanged();
     }
     CompleteSection3();

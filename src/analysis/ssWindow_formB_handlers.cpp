@@ -4,6 +4,8 @@
 
 #include "analysis/ssWindow.h"
 
+#include "analysis/EntryKeys.h"
+#include "analysis/SSGData.h"
 #include "app/App.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
@@ -28,9 +30,7 @@
 
 namespace {
 
-bool EmptyOrBlank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
-bool IsReturnKey(const QString& key) { return key == QLatin1String("\r") || key == QString(QChar(3)); }
 
 // The pointer over the payout arrow and the 5-year yield line: a hand, the program's
 // "click here" cursor.
@@ -85,42 +85,6 @@ bool IsContextualClick() {
         || (QGuiApplication::keyboardModifiers() & Qt::MetaModifier);
 }
 
-// Stripes of the data grids: even rows light blue, odd rows white.
-bool StripeCell(Graphics& g, int row) {
-    g.SetForeColor(row % 2 == 0 ? 0xEDF3FEu : 0xFFFFFFu);
-    g.FillRect(0, 0, g.Width(), g.Height());
-    return false;
-}
-
-// Moves the edit of a grid on Tab (next column) or Return/Enter (next row), wrapping round.
-bool MoveGridEdit(ListBox* lb, int row, int column, const QString& key) {
-    const int rows = lb->ListCount();
-    const int cols = lb->ColumnCount();
-    if (rows <= 0 || cols <= 0) return false;
-    if (key == QLatin1String("\t")) {
-        ++column;
-        if (column >= cols) {
-            column = 0;
-            row = (row + 1 >= rows) ? 0 : row + 1;
-        }
-    } else if (IsReturnKey(key)) {
-        ++row;
-        if (row >= rows) {
-            row = 0;
-            column = (column + 1 >= cols) ? 0 : column + 1;
-        }
-    } else {
-        return false;
-    }
-    lb->EditCell(row, column);
-    return true;
-}
-
-// Fills the line, leaving it alone when the array is too short.
-void SetLine(QStringList& lines, int i, const QString& v) {
-    if (i >= 0 && i < lines.size()) lines[i] = v;
-}
-QString LineOf(const QStringList& lines, int i) { return (i >= 0 && i < lines.size()) ? lines[i] : QString(); }
 
 } // namespace
 
@@ -346,10 +310,10 @@ void ssWindow::pbFreeData_Action(PushButton*) {
 
 void ssWindow::stDate_Open(Label* sender) { sender->SetText(DateMMDDYYYY(QDate::currentDate())); }
 
-void ssWindow::efSector_Open(TextField* sender) { sender->SetText(LineOf(ssgdata, 401)); }
+void ssWindow::efSector_Open(TextField* sender) { sender->SetText(ssg::Line(ssgdata, 401)); }
 
 void ssWindow::efSector_TextChange(TextField* sender) {
-    SetLine(ssgdata, 401, sender->Text());
+    ssg::SetLine(ssgdata, 401, sender->Text());
     TextHasChanged = true;
     ChangeTitle();
 }
@@ -366,19 +330,19 @@ bool ssWindow::efNotes_KeyDown(TextArea*, const QString&) {
 }
 
 void ssWindow::efCommonIssued_TextChange(TextField* sender) {
-    SetLine(ssgdata, 98, sender->Text());
+    ssg::SetLine(ssgdata, 98, sender->Text());
     TextHasChanged = true;
 }
 
 void ssWindow::efDiluted_TextChange(TextField* sender) {
-    SetLine(ssgdata, 103, sender->Text());
+    ssg::SetLine(ssgdata, 103, sender->Text());
     TextHasChanged = true;
 }
 
 void ssWindow::efInsider_LostFocus(TextField*) {}
 
 void ssWindow::efInsider_TextChange(TextField* sender) {
-    SetLine(ssgdata, 226, sender->Text());
+    ssg::SetLine(ssgdata, 226, sender->Text());
     TextHasChanged = true;
 }
 
@@ -386,22 +350,22 @@ void ssWindow::efInst_TextChange(TextField* sender) {
     // Shown in millions of shares with one decimal, stored in thousands. The field showing
     // the stored holdings (as the loader fills it) is no edit: writing the rounded figure
     // back would change the document on every load.
-    const QString stored = LineOf(ssgdata, 227);
+    const QString stored = ssg::Line(ssgdata, 227);
     if (!stored.isEmpty() && sender->Text() == Format(Val(stored) / 1000, QStringLiteral("0,.0"))) return;
-    SetLine(ssgdata, 227, Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")));
+    ssg::SetLine(ssgdata, 227, Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")));
     TextHasChanged = true;
 }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
     // The loader shows beta rounded to two decimals; that display is not an edit.
-    const QString stored = LineOf(ssgdata, 286);
+    const QString stored = ssg::Line(ssgdata, 286);
     if (!stored.isEmpty() && sender->Text() == Format(Val(stored), QStringLiteral("-0.00"))) return;
-    SetLine(ssgdata, 286, sender->Text());
+    ssg::SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
 
 void ssWindow::efSIC_TextChange(TextField* sender) {
-    SetLine(ssgdata, 279, sender->Text());
+    ssg::SetLine(ssgdata, 279, sender->Text());
     TextHasChanged = true;
 }
 
@@ -416,7 +380,7 @@ void ssWindow::efSourceDate_LostFocus(TextField* sender) {
 }
 
 void ssWindow::efSourceDate_TextChange(TextField* sender) {
-    SetLine(ssgdata, 240, sender->Text());
+    ssg::SetLine(ssgdata, 240, sender->Text());
     TextHasChanged = true;
 }
 
@@ -429,7 +393,7 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
     if (EmptyOrBlank(sender->Text())) return;
     const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
     sender->SetText(t);
-    SetLine(ssgdata, 93, t);
+    ssg::SetLine(ssgdata, 93, t);
 }
 
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
@@ -772,10 +736,10 @@ bool ssWindow::lbPRTdata_SortColumn(ListBox* sender, int) {
 }
 
 bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
-    return MoveGridEdit(sender, row, column, key);
+    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 0);
 }
 
-bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
 void ssWindow::BevelButton1_Action(BevelButton*) {
     ListBox* lb = lbPRTdata();
@@ -802,7 +766,7 @@ void ssWindow::lbExtended_Open(ListBox* sender) {
     }
 }
 
-bool ssWindow::lbExtended_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+bool ssWindow::lbExtended_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
 bool ssWindow::lbExtended_SortColumn(ListBox* sender, int) {
     sender->SetSortedColumn(-1);
@@ -810,14 +774,14 @@ bool ssWindow::lbExtended_SortColumn(ListBox* sender, int) {
 }
 
 bool ssWindow::lbExtended_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
-    return MoveGridEdit(sender, row, column, key);
+    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 0);
 }
 
 void ssWindow::lbExtended_CellAction(ListBox* sender, int row, int column) {
     const QString cell = sender->Cell(row, column);
     if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(Val(cell), QStringLiteral("-#.0")));
-    if (column == 1) SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
-    else if (column == 2) SetLine(ssgdata, 175 + row, sender->Cell(row, 2));
+    if (column == 1) ssg::SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
+    else if (column == 2) ssg::SetLine(ssgdata, 175 + row, sender->Cell(row, 2));
     TextHasChanged = true;
 }
 
@@ -829,7 +793,7 @@ void ssWindow::lbPosition_Open(ListBox* sender) {
     }
 }
 
-bool ssWindow::lbPosition_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+bool ssWindow::lbPosition_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
 bool ssWindow::lbPosition_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int, int) {
     if (column == 3) g.SetForeColor(Val(sender->Cell(row, column)) < 0 ? 0xFF0000u : 0x000000u);
@@ -855,10 +819,10 @@ bool ssWindow::lbmonthly_SortColumn(ListBox* sender, int) {
     return true;
 }
 
-bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeCell(g, row); }
+bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
 void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int) {
     TextHasChanged = true;
-    SetLine(ssgdata, 537 - row, sender->Cell(row, 1));
-    SetLine(ssgdata, 507 - row, sender->Cell(row, 4));
+    ssg::SetLine(ssgdata, 537 - row, sender->Cell(row, 1));
+    ssg::SetLine(ssgdata, 507 - row, sender->Cell(row, 4));
 }

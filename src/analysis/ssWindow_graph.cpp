@@ -4,6 +4,7 @@
 
 #include "analysis/ssWindow.h"
 
+#include "analysis/EntryKeys.h"
 #include "app/App.h"
 #include "app/Resources.h"
 #include "charts/DataGraphs.h"
@@ -42,10 +43,6 @@ int annualEpsCount(ListBox* annual) {
 SSGgraph& plotOf(std::shared_ptr<SSGgraph>& p) {
     if (!p) p = std::make_shared<SSGgraph>();
     return *p;
-}
-
-bool isReturn(const QString& key) {
-    return key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3));
 }
 }
 
@@ -452,7 +449,7 @@ void ssWindow::EstSalesGrowth_LostFocus(TextField* sender) {
 }
 
 bool ssWindow::EstSalesGrowth_KeyDown(TextField* sender, const QString& key) {
-    if (!isReturn(key) || sender->Text().isEmpty()) return false;
+    if (!IsReturnKey(key) || sender->Text().isEmpty()) return false;
     sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
     const double v = Val(sender->Text());
     ssgdata[128] = Str(v / 100);
@@ -474,11 +471,11 @@ void ssWindow::EstEPSGrowth_LostFocus(TextField* sender) {
 }
 
 bool ssWindow::EstEPSGrowth_KeyDown(TextField* sender, const QString& key) {
-    if (isReturn(key) && !sender->Text().isEmpty()) {
+    if (IsReturnKey(key) && !sender->Text().isEmpty()) {
         EstEPSGrowth_LostFocus(sender);
         ChangeTitle();
     }
-    if (key != QLatin1String("\t") && !isReturn(key)) highepschange = false;
+    if (key != QLatin1String("\t") && !IsReturnKey(key)) highepschange = false;
     return false;
 }
 

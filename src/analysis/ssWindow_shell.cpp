@@ -5,6 +5,7 @@
 #include "analysis/ssWindow.h"
 
 #include "analysis/ARBtoolbar.h"
+#include "analysis/EntryKeys.h"
 #include "analysis/GridWriteBack.h"
 #include "analysis/SSGData.h"
 #include "analysis/SymbolLookup.h"
@@ -39,14 +40,6 @@ MenuItem* menuItem(const char* name) {
     return bar ? bar->FindItem(QString::fromLatin1(name)) : nullptr;
 }
 
-bool emptyOrBlank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
-bool isTab(const QString& key) { return key == QLatin1String("\t"); }
-// Return and Enter; the framework reports both as "\r".
-bool isReturn(const QString& key) { return key == QLatin1String("\r") || key == QString(QChar(3)); }
-QString lineOf(const QStringList& lines, int i) { return i >= 0 && i < lines.size() ? lines[i] : QString(); }
-void setLine(QStringList& lines, int i, const QString& v) {
-    if (i >= 0 && i < lines.size()) lines[i] = v;
-}
 void enable(MenuItem* m, bool on = true) {
     if (m) m->SetEnabled(on);
 }
@@ -57,10 +50,6 @@ QString slashDate(const QString& t) { return QString(t).replace(QLatin1Char('-')
 bool passedThrough(TextField* f) {
     const QVariant before = f->property("shellFocusText");
     return before.isValid() && before.toString() == f->Text();
-}
-void stripe(Graphics& g, int row) {
-    g.SetForeColor(row % 2 == 0 ? 0xEDF3FEu : 0xFFFFFFu);
-    g.FillRect(0, 0, g.Width(), g.Height());
 }
 
 // Whole rows of a list's present height: the list shows exactly `rows` rows.
@@ -558,7 +547,7 @@ void ssWindow::ShowPage(int page) {
                            + QStringLiteral(")"));
                 t->SetVisible(true);
             }
-        if (!lineOf(ssgdata, 128).isEmpty()) {
+        if (!ssg::Line(ssgdata, 128).isEmpty()) {
             if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
             FillPlot();
             PreferredProcedure();
@@ -571,7 +560,7 @@ void ssWindow::ShowPage(int page) {
         break;
     }
     case 2:
-        if (!lineOf(ssgdata, 94).isEmpty()) {
+        if (!ssg::Line(ssgdata, 94).isEmpty()) {
             AnnualtoSSGdata(-1, -1);
             DataToGraphListBox();
             FillPlot();
@@ -607,7 +596,7 @@ bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) {
         m->setFocus(Qt::OtherFocusReason);
     }
     const QString t = sender->Text();
-    if (isTab(key) || isReturn(key) || emptyOrBlank(t) || t.contains(QLatin1Char(':')))
+    if (IsTabKey(key) || IsReturnKey(key) || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
         m->SetVisible(false);
     return false;
 }
@@ -630,13 +619,13 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
         m->AddRow(QStringList{s.symbol, s.company});
 }
 
-void ssWindow::efTickerSymbol_LostFocus(TextField* sender) { setLine(ssgdata, 237, sender->Text()); }
+void ssWindow::efTickerSymbol_LostFocus(TextField* sender) { ssg::SetLine(ssgdata, 237, sender->Text()); }
 
 void ssWindow::ChooseSymbol(const QString& symbol) {
     // Return with no row chosen keeps what was typed.
     if (!symbol.isEmpty()) {
         if (TextField* f = efTickerSymbol()) f->SetText(symbol);
-        setLine(ssgdata, 237, symbol);
+        ssg::SetLine(ssgdata, 237, symbol);
     }
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
@@ -650,7 +639,7 @@ bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
     if (key == QLatin1String("\x1b")) {
         sender->SetVisible(false);
         for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
-    } else if (isReturn(key) || key == QLatin1String("\n")) {
+    } else if (IsReturnKey(key)) {
         QString symbol;
         for (int r = 0; r < sender->ListCount() && symbol.isEmpty(); ++r)
             if (sender->Selected(r)) symbol = sender->Cell(r, 0);
@@ -662,14 +651,14 @@ bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
 // ---- Company Data: identity, source and dates ----
 
 void ssWindow::efCompanyName_TextChange(TextField* sender) {
-    setLine(ssgdata, 236, sender->Text());
+    ssg::SetLine(ssgdata, 236, sender->Text());
     TextHasChanged = true;
 }
 
-void ssWindow::efIndustry_TextChange(TextField* sender) { setLine(ssgdata, 244, sender->Text()); }
+void ssWindow::efIndustry_TextChange(TextField* sender) { ssg::SetLine(ssgdata, 244, sender->Text()); }
 
 void ssWindow::efIndustry_LostFocus(TextField* sender) {
-    setLine(ssgdata, 244, sender->Text());
+    ssg::SetLine(ssgdata, 244, sender->Text());
     if (passedThrough(sender)) return;
     TextHasChanged = true;
     ChangeTitle();
@@ -681,10 +670,10 @@ void ssWindow::efPreparer_Open(TextField* sender) {
 
 void ssWindow::efPreparer_TextChange(TextField* sender) {
     TextHasChanged = true;
-    setLine(ssgdata, 242, sender->Text());
+    ssg::SetLine(ssgdata, 242, sender->Text());
 }
 
-void ssWindow::efPreparer_LostFocus(TextField* sender) { setLine(ssgdata, 242, sender->Text()); }
+void ssWindow::efPreparer_LostFocus(TextField* sender) { ssg::SetLine(ssgdata, 242, sender->Text()); }
 
 void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
     QString t = sender->Text();
@@ -692,12 +681,12 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
         t = slashDate(t);
         sender->SetText(t);
     }
-    if (emptyOrBlank(t) || passedThrough(sender)) return;
+    if (EmptyOrBlank(t) || passedThrough(sender)) return;
     const QString year = t.section(QLatin1Char('/'), 2, 2);
     // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
     AnnualtoSSGdata(-1, -1);
-    setLine(ssgdata, 232, t);
-    setLine(ssgdata, 94, year);
+    ssg::SetLine(ssgdata, 232, t);
+    ssg::SetLine(ssgdata, 94, year);
     SSGdataToQuarterly();
     SSGdataToAnnual();
     TextHasChanged = true;
@@ -705,12 +694,12 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
 }
 
 bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
-    if (!isReturn(key)) return false;
+    if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
-    if (emptyOrBlank(t)) return false;
+    if (EmptyOrBlank(t)) return false;
     AnnualtoSSGdata(-1, -1);
-    setLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
-    setLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
+    ssg::SetLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
+    ssg::SetLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
     SSGdataToQuarterly();
     SSGdataToAnnual();
     TextHasChanged = true;
@@ -724,18 +713,18 @@ void ssWindow::efQtrEnds_LostFocus(TextField* sender) {
         t = slashDate(t);
         sender->SetText(t);
     }
-    if (emptyOrBlank(t) || passedThrough(sender)) return;
-    setLine(ssgdata, 255, t);
+    if (EmptyOrBlank(t) || passedThrough(sender)) return;
+    ssg::SetLine(ssgdata, 255, t);
     SSGdataToQuarterly();
     TextHasChanged = true;
     ChangeTitle();
 }
 
 bool ssWindow::efQtrEnds_KeyDown(TextField* sender, const QString& key) {
-    if (!isReturn(key)) return false;
+    if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
-    if (emptyOrBlank(t)) return false;
-    setLine(ssgdata, 255, t);
+    if (EmptyOrBlank(t)) return false;
+    ssg::SetLine(ssgdata, 255, t);
     SSGdataToQuarterly();
     TextHasChanged = true;
     ChangeTitle();
@@ -750,7 +739,7 @@ bool sameCode(const QString& line, const char* code) { return line.compare(QLati
 
 void ssWindow::pmExchange_Open(PopupMenu* sender) {
     sender->SetListIndex(-1);
-    const QString line = lineOf(ssgdata, 238);
+    const QString line = ssg::Line(ssgdata, 238);
     int row = 2;
     if (sameCode(line, "NYSE")) row = 0;
     else if (sameCode(line, "ASE")) row = 1;
@@ -761,12 +750,12 @@ void ssWindow::pmExchange_Open(PopupMenu* sender) {
 
 void ssWindow::pmExchange_Change(PopupMenu* sender) {
     const int row = sender->ListIndex();
-    if (row >= 0 && row <= 4) setLine(ssgdata, 238, QString::fromLatin1(kExchangeCodes[row]));
+    if (row >= 0 && row <= 4) ssg::SetLine(ssgdata, 238, QString::fromLatin1(kExchangeCodes[row]));
     TextHasChanged = true;
 }
 
 void ssWindow::pmDataSource_Open(PopupMenu* sender) {
-    const QString line = lineOf(ssgdata, 239);
+    const QString line = ssg::Line(ssgdata, 239);
     for (int row = 0; row <= 3; ++row)
         if (sameCode(line, kDataSourceCodes[row])) {
             sender->SetListIndex(row);
@@ -776,7 +765,7 @@ void ssWindow::pmDataSource_Open(PopupMenu* sender) {
 
 void ssWindow::pmDataSource_Change(PopupMenu* sender) {
     const int row = sender->ListIndex();
-    if (row >= 0 && row <= 3) setLine(ssgdata, 239, QString::fromLatin1(kDataSourceCodes[row]));
+    if (row >= 0 && row <= 3) ssg::SetLine(ssgdata, 239, QString::fromLatin1(kDataSourceCodes[row]));
     TextHasChanged = true;
 }
 
@@ -786,8 +775,8 @@ namespace {
 // The amount fields show their lines with two decimals. A field that merely shows its line
 // so keeps the line's stored value (a load fills the fields, and the fields write back).
 void storeAmount(ssWindow* w, TextField* f, int line) {
-    if (!gridwb::CellShowsLine(f->Text(), lineOf(w->ssgdata, line), {QStringLiteral("#.00")}))
-        setLine(w->ssgdata, line, f->Text());
+    if (!gridwb::CellShowsLine(f->Text(), ssg::Line(w->ssgdata, line), {QStringLiteral("#.00")}))
+        ssg::SetLine(w->ssgdata, line, f->Text());
 }
 // A price field left: thousands separators out, two decimals; empty stays empty.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
@@ -842,15 +831,15 @@ void ssWindow::efDebt_TextChange(TextField* sender) {
 void ssWindow::efDebt_LostFocus(TextField*) { debtShare(this); }
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
 void ssWindow::efPrefIssued_TextChange(TextField* sender) {
-    setLine(ssgdata, 100, sender->Text());
+    ssg::SetLine(ssgdata, 100, sender->Text());
     TextHasChanged = true;
 }
 
 namespace {
 // Fields stored when left: only a changed value counts as an edit.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (lineOf(w->ssgdata, line) == f->Text()) return;
-    setLine(w->ssgdata, line, f->Text());
+    if (ssg::Line(w->ssgdata, line) == f->Text()) return;
+    ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();
 }
@@ -864,10 +853,10 @@ void ssWindow::efDividend_TextChange(TextField* sender) {
     if (sender->Text() == QLatin1String(" ")) return;
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.
-        if (lineOf(ssgdata, 93).isEmpty()) return;
-        setLine(ssgdata, 93, QString());
+        if (ssg::Line(ssgdata, 93).isEmpty()) return;
+        ssg::SetLine(ssgdata, 93, QString());
     } else {
-        setLine(ssgdata, 93, sender->Text());
+        ssg::SetLine(ssgdata, 93, sender->Text());
     }
     TextHasChanged = true;
     ChangeTitle();
@@ -875,17 +864,23 @@ void ssWindow::efDividend_TextChange(TextField* sender) {
 
 // ---- Data grids ----
 
+bool ssWindow::StripeGridRow(Graphics& g, int row) {
+    g.SetForeColor(row % 2 == 0 ? 0xEDF3FEu : 0xFFFFFFu);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
 bool ssWindow::MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                               int firstColumn) {
     int r = row, c = column;
-    if (isTab(key)) {
+    if (IsTabKey(key)) {
         if (column < lastColumn) {
             c = column + 1;
         } else {
             r = row + 1 > list->ListCount() - 1 ? 0 : row + 1;
             c = firstColumn;
         }
-    } else if (isReturn(key)) {
+    } else if (IsReturnKey(key)) {
         if (row != lastDataRow) {
             r = row + 1;
         } else {
@@ -904,8 +899,8 @@ void ssWindow::RecountAnnualYears() {
     if (!lb) return;
     int years = 0;
     for (int r = 0; r <= 9 && r < lb->ListCount(); ++r)
-        if (!emptyOrBlank(lb->Cell(r, 3)) && !emptyOrBlank(lb->Cell(r, 6))) ++years;
-    setLine(ssgdata, 95, QString::number(years - 1));
+        if (!EmptyOrBlank(lb->Cell(r, 3)) && !EmptyOrBlank(lb->Cell(r, 6))) ++years;
+    ssg::SetLine(ssgdata, 95, QString::number(years - 1));
 }
 
 void ssWindow::lbQTRdata_Open(ListBox* sender) {
@@ -931,7 +926,7 @@ void ssWindow::lbAnnualData_Open(ListBox* sender) {
 void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
     if (column < 1 || column > 3) return;
     const QString t = sender->Cell(row, column);
-    if (emptyOrBlank(t))
+    if (EmptyOrBlank(t))
         sender->SetCell(row, column, QString());   // an emptied cell empties its line
     else
         sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
@@ -946,10 +941,10 @@ void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
 
 void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
     const QString t = sender->Cell(row, column);
-    if (emptyOrBlank(t)) sender->SetCell(row, column, QString());
+    if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
     RecountAnnualYears();
-    if (emptyOrBlank(t) && column == 0) return;   // the year stays the document's
-    if (!emptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(Val(t), QStringLiteral("-#.000")));
+    if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
+    if (!EmptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(Val(t), QStringLiteral("-#.000")));
     AnnualtoSSGdata(row, column);
     DataToGraphListBox();
     YearAdded = false;
@@ -976,13 +971,11 @@ bool ssWindow::lbAnnualData_SortColumn(ListBox* sender, int) {
 }
 
 bool ssWindow::lbQTRdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) {
-    stripe(g, row);
-    return false;
+    return StripeGridRow(g, row);
 }
 
 bool ssWindow::lbAnnualData_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) {
-    stripe(g, row);
-    return false;
+    return StripeGridRow(g, row);
 }
 
 void ssWindow::lbLastQuarter_Open(ListBox* sender) {
@@ -1000,7 +993,7 @@ bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int) {
 void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
     const QString t = sender->Cell(row, column);
     if (column > 0) {
-        if (emptyOrBlank(t)) sender->SetCell(row, column, QString());
+        if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
         else sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
     }
     // The edited cell, and the rows "Add Quarter" moved; the others keep their lines.
