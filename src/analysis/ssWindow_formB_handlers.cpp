@@ -10,6 +10,7 @@
 #include "app/Menus.h"
 #include "app/Resources.h"
 #include "charts/GraphCanvas.h"
+#include "evaluation/Section45.h"
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -398,11 +399,11 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
 
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
 static bool CommitACE(ssWindow* w, TextField* f) {
-    if (EmptyOrBlank(f->Text())) return false;
-    const QString t = Format(Val(f->Text()), QStringLiteral("-#.0"));
-    f->SetText(t);
-    if (w->ssgdata.size() > 229) w->ssgdata[229] = Format(Val(t) / 100, QStringLiteral("-#.000"));
-    if (auto* l = w->stACEestimate()) l->SetText(QStringLiteral("ACE 5-year EPS Growth Estimate: ") + t + QStringLiteral("%"));
+    const auto c = evaluation::CommitACEestimate(f->Text());
+    if (!c) return false;
+    f->SetText(c->field);
+    ssg::SetLine(w->ssgdata, 229, c->line229);
+    if (auto* l = w->stACEestimate()) l->SetText(c->label);
     w->TextHasChanged = true;
     w->ChangeTitle();
     return true;
