@@ -213,7 +213,7 @@ extern const form::Control kFormB[] = {
     {"Label", "StaticText97", -1, 655, 57, 53, 20, 1, TP, 199, "SIC Code", 10, LT, "", ""},
     {"Label", "StaticText64", -1, 188, 287, 345, 25, 1, TP, 201, "QUARTERLY DATA", 14, LTR | Bold, "", "align=1;opaque=1"},
     {"ListBox", "lbmonthly", -1, 374, 108, 389, 386, 8, TP, 168, "Month\tClosing Price\t \tMonth\tClosing Price", 10, LT | ScrollV, "",
-     "columns=5;widths=24%,24%,8%,24%,24%;rows=30;cell=;grid=2"},
+     "columns=5;widths=24%,24%,4%,24%,24%;rows=30;cell=;grid=2"},
     {"Label", "StaticText65", -1, 374, 86, 389, 20, 8, TP, 169, "Monthly Closing Prices", 18, LT | Bold, "", "align=1"},
     {"Label", "stSalesR2", -1, 559, 170, 136, 14, 2, TP, 161, "Untitled", 10, LT | Hidden, kHelpR2, ""},
     {"Label", "stEPSr2", -1, 559, 226, 136, 14, 2, TP, 162, "Untitled", 10, LT, kHelpR2, ""},
