@@ -1,5 +1,8 @@
 #include "ListBox.h"
 
+#include <QStyle>
+#include <QTimer>
+
 #include "Graphics.h"
 #include "Values.h"
 #include "Window.h"
@@ -278,7 +281,21 @@ void ListBox::applyColumnWidths() {
     if (n <= 0 || m_applyingWidths)
         return;
     m_applyingWidths = true;
-    const int avail = qMax(0, isVisible() ? viewport()->width() : width() - 2 * frameWidth());
+    int avail = isVisible() ? viewport()->width() : width() - 2 * frameWidth();
+    if (!isVisible()) {
+        // A hidden list has no laid-out viewport yet: allow for the vertical scroll bar
+        // it will show, so percentage columns are not cut off when its page appears.
+        const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+        const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+        int rowsHeight = 0;
+        for (int r = 0; r < rowCount(); ++r)
+            rowsHeight += rowHeight(r);
+        const bool needed = policy == Qt::ScrollBarAlwaysOn ||
+            (policy == Qt::ScrollBarAsNeeded && rowsHeight > height() - 2 * frameWidth() - header);
+        if (needed)
+            avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    }
+    avail = qMax(0, avail);
     const QStringList entries = m_columnWidths.split(',');
     QVector<int> px(n, 0);
     QVector<double> share(n, 0);
@@ -812,6 +829,33 @@ int ListBox::ColumnFromXY(int x, int y) const {
 void ListBox::resizeEvent(QResizeEvent* e) {
     QTableWidget::resizeEvent(e);
     applyColumnWidths();
+}
+
+void ListBox::showEvent(QShowEvent* e) {
+    QTableWidget::showEvent(e);
+    applyColumnWidths();
+}
+
+// Rows decide whether the vertical scroll bar shows, and with it the room the columns
+// have: widths are worked out again once the rows of this event have all arrived.
+void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTableWidget::rowsInserted(parent, start, end);
+    scheduleColumnWidths();
+}
+
+void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    QTableWidget::rowsAboutToBeRemoved(parent, start, end);
+    scheduleColumnWidths();
+}
+
+void ListBox::scheduleColumnWidths() {
+    if (m_widthsPending)
+        return;
+    m_widthsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_widthsPending = false;
+        applyColumnWidths();
+    });
 }
 
 bool ListBox::viewportEvent(QEvent* e) {

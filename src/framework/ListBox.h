@@ -133,6 +133,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -155,6 +158,8 @@ private:
     bool m_hierarchical = false;
     bool m_rowHeightSet = false;
     bool m_applyingWidths = false;
+    bool m_widthsPending = false;
+    void scheduleColumnWidths();
     bool m_rowsMoving = false;   // rows inserted, removed or sorted: the selection only shifts
     int m_expandInsertAt = -1;
     int m_expandDepth = 0;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <memory>
@@ -330,6 +331,24 @@ private slots:
         QVERIFY(w->ssGrid()->isVisible());
         QVERIFY(w->StaticText27()->isVisible());
         QVERIFY(!w->w1()->isVisible());   // hidden by its own flag
+    }
+
+    // A grid filled while its page is hidden fits its percentage columns inside its
+    // scroll bar once the page shows (the monthly prices of a loaded document).
+    void hiddenGridColumnsFitWhenShown() {
+        QFile f(arbelotest::dataPath("steady-grower.ssg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        app()->streamin = QString::fromUtf8(f.readAll());
+        auto w = newWindow();
+        w->show();
+        QApplication::processEvents();
+        w->TabPanel1()->SetValue(6);
+        QApplication::processEvents();
+        ListBox* lb = w->lbmonthly();
+        int sum = 0;
+        for (int c = 0; c < lb->ColumnCount(); ++c)
+            sum += lb->ColumnWidthActual(c);
+        QVERIFY2(sum <= lb->viewport()->width(), qPrintable(QString("%1 > %2").arg(sum).arg(lb->viewport()->width())));
     }
 
     void helpTagsFollowThePreference() {
