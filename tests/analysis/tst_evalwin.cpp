@@ -3,6 +3,7 @@
 // table; the payout override; the EPS weighting per window; the preferred procedure dialog.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 
 #include "analysis/PreferredScreen.h"
 #include "analysis/ssWindow.h"
@@ -56,7 +57,7 @@ Zones zonesOf(double H, double L, bool thirds) {
 class tst_EvalWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<App> m_app;
+    TestAppScope m_appScope;
     std::unique_ptr<ssWindow> w;
 
     // The steady grower without the user's own figures, so that every figure is the page's.
@@ -78,18 +79,8 @@ class tst_EvalWindow : public QObject {
     double val(Label* l) { return Val(l->Text()); }
 
 private slots:
-    void initTestCase() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void cleanupTestCase() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
     void init() {
         w = std::make_unique<ssWindow>();
         load(w.get());

@@ -2,6 +2,7 @@
 // settings, the accessors, scaling with the window, and the window-level members.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/FormSpec.h"
@@ -62,23 +63,13 @@ QString formParent(Control* c) { return c->object()->property("formParent").toSt
 class tst_Form : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<App> m_app;
+    TestAppScope m_appScope;
 
     std::unique_ptr<ssWindow> newWindow() { return std::make_unique<ssWindow>(); }
 
 private slots:
-    void initTestCase() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void cleanupTestCase() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
     void init() {
         app()->MyHelpTag = true;
         app()->FreeData = false;

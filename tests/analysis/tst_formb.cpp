@@ -5,6 +5,7 @@
 // and the editable grids of the Position and Extended Data pages.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 
 #include "analysis/FormSpec.h"
 #include "analysis/ssWindow.h"
@@ -41,22 +42,12 @@ const form::Control* record(const char* name, int index = -1) {
 class tst_FormB : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<App> m_app;
+    TestAppScope m_appScope;
     std::unique_ptr<ssWindow> w;
 
 private slots:
-    void initTestCase() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void cleanupTestCase() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
     void init() { w = std::make_unique<ssWindow>(); }
     void cleanup() { w.reset(); }
 

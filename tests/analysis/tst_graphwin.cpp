@@ -3,6 +3,7 @@
 // performance tables' colours and charts, the quarterly history edit and the copy menus.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 
 #include "analysis/ssWindow.h"
 #include "app/App.h"
@@ -41,7 +42,7 @@ QImage graphPicture(ssWindow* w) { return w->ThePlot->offScrGraph.Image().copy()
 
 class tst_GraphWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<App> m_app;
+    TestAppScope m_appScope;
     std::unique_ptr<ssWindow> w;
 
     void load(const QMap<int, QString>& lines = {}) {
@@ -58,18 +59,8 @@ class tst_GraphWindow : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void cleanupTestCase() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
     void init() { w = std::make_unique<ssWindow>(); }
     void cleanup() { w.reset(); }
 
