@@ -236,6 +236,9 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
 
     double L = 0, colW = 0, X0 = 0, XR = 0, R = 0, Y0 = 0;
     int nCap = 0, S = 0, A = 0, labelStep = 1, nextLabelled = 1;
+    // Right edge of the last x label drawn: a label that would run into it is left out,
+    // so narrow charts with many periods stay readable.
+    double lastXLabelRight = -1e9;
     double tickCol = 0, tickRow = 0, xTick = 0, yTick = 0, xStep = 0, yStep = 0;
     int prevCol = 0, prevRow = 0;
 
@@ -318,8 +321,11 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
             g.SetForeColor(_axisColor);
             g.DrawLine(ipix(tickCol), A - 2, ipix(tickCol), A);
             g.SetForeColor(_labelColor);
-            if (labelled)
-                g.DrawString(xt, ipix(tickCol - g.StringWidth(xt) / 2), ipix(H - aL + 2 - nCap));
+            const double xLeft = tickCol - g.StringWidth(xt) / 2;
+            if (labelled && xLeft >= lastXLabelRight + 2) {
+                g.DrawString(xt, ipix(xLeft), ipix(H - aL + 2 - nCap));
+                lastXLabelRight = xLeft + g.StringWidth(xt);
+            }
             const QString yt = yText(yTick);
             g.SetForeColor(_axisColor);
             g.DrawLine(ipix(L), ipix(tickRow), ipix(L + 2), ipix(tickRow));

@@ -423,7 +423,10 @@ private slots:
         QApplication::processEvents();
         const QImage img = w->Content()->grab().toImage();
         QVERIFY(!img.isNull());
-        img.save(QStringLiteral("/tmp/analysis-page.png"));
+        // Set ARBELO_SHOTS to a folder to keep the page for a look.
+        const QString shots = qEnvironmentVariable("ARBELO_SHOTS");
+        if (!shots.isEmpty())
+            img.save(shots + QStringLiteral("/analysis-page.png"));
     }
 };
 

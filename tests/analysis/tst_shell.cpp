@@ -455,7 +455,7 @@ private slots:
     }
 
     // A new user: File > New, a ticker typed from the look-up, a fiscal year and five years
-    // typed into the annual grid key by key, then every page (kept as /tmp/shell-*.png).
+    // typed into the annual grid key by key, then every page (kept as shell-*.png in $ARBELO_SHOTS when it is set).
     void newUserSession() {
         // What File > New does: no document handed over, a numbered title, shown.
         m_app->streamin.clear();
@@ -516,7 +516,10 @@ private slots:
             QApplication::processEvents();
             const QImage img = w->grab().toImage();
             QVERIFY(!img.isNull());
-            img.save(QStringLiteral("/tmp/shell-%1-%2.png").arg(page).arg(QLatin1String(names[page])));
+            // Set ARBELO_SHOTS to a folder to keep the pages for a look.
+            const QString shots = qEnvironmentVariable("ARBELO_SHOTS");
+            if (!shots.isEmpty())
+                img.save(QStringLiteral("%1/shell-%2-%3.png").arg(shots).arg(page).arg(QLatin1String(names[page])));
         }
         QVERIFY(!w->efHighPrice()->Text().isEmpty());
         w->TextHasChanged = false;
