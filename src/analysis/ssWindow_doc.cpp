@@ -681,10 +681,11 @@ void ssWindow::SaveSSGtoLibrary() {
         QSqlQuery ins(db);
         ins.prepare(QStringLiteral(
             "INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, Description, "
-            "Notes, HighPrice, LowPrice, Yield) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "Notes, HighPrice, LowPrice, Yield, website) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        // The company's web address goes in with the new row too, so a fetched one is not lost.
         for (const QString& v : {L[237], L[236], L[240], L[91], L[240], stored, QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield)})
+                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
             ins.addBindValue(v);
         if (!ins.exec()) {
             fail(ins);

@@ -159,6 +159,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QSqlDatabase& db = m_app->StocksDB;
     auto w = open(readFixture("steady-grower.ssg"));
     w->efNotes()->SetText("Joe's notes");
+    w->website = "https://harbor.example.com";
     w->MarkChanged();
     Answers answers;
     w->SaveSSGtoLibrary();
@@ -170,7 +171,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QCOMPARE(m_app->NumberofStocks, 1);
 
     QSqlQuery q(db);
-    QVERIFY(q.exec("SELECT ID, StockTicker, Name, PriceDate, SSG, Notes, Description FROM Stocks"));
+    QVERIFY(q.exec("SELECT ID, StockTicker, Name, PriceDate, SSG, Notes, Description, website FROM Stocks"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), w->FileID);
     QCOMPARE(q.value(1).toString(), QString("HBRI"));
@@ -181,6 +182,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QCOMPARE(ssg::Parse(stored).mid(1, 537), w->ssgdata.mid(1, 537));
     QCOMPARE(q.value(5).toString(), QString("Joe''s notes"));
     QVERIFY(q.value(6).toString().contains("world''s"));
+    QCOMPARE(q.value(7).toString(), QString("https://harbor.example.com"));
 
     // The second save updates the same row.
     w->efCurrentPrice()->SetText("120.10");
