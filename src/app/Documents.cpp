@@ -12,6 +12,16 @@
 
 namespace {
 
+// Position of a window's entry in the Window menu, -1 when it has none.
+int WindowMenuIndex(MenuItem* menu, Window* w) {
+    const int n = menu->Count();
+    for (int i = 0; i < n; ++i) {
+        auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
+        if (entry && entry->IsWindow(w)) return i;
+    }
+    return -1;
+}
+
 // The whole file into App.streamin, as stored; line ends are the parser's business.
 void ReadDocument(App* a, const QString& path) {
     a->streamin.clear();
@@ -88,25 +98,16 @@ bool App::_FileNew_Action() {
 
 void App::ChangeMenuItem(Window* w) {
     MenuItem* menu = WindowMenu();
-    const int n = menu->Count();
-    for (int i = 0; i < n; ++i) {
-        auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
-        if (entry && entry->IsWindow(w)) {
-            menu->Remove(i);
-            return;
-        }
-    }
+    const int i = WindowMenuIndex(menu, w);
+    if (i >= 0) menu->Remove(i);
 }
 
 void App::CloseThisWindow(Window* w) {
     MenuItem* menu = WindowMenu();
     const int n = menu->Count();
-    for (int i = 0; i < n; ++i) {
-        auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
-        if (entry && entry->IsWindow(w)) {
-            menu->Remove(i);
-            return;
-        }
-        if (n == 2) windowclosed = true;
-    }
+    const int i = WindowMenuIndex(menu, w);
+    // With two entries, passing over the other one on the way (or not finding the
+    // window at all) means the last document window is going.
+    if (n == 2 && (i < 0 || i > 0)) windowclosed = true;
+    if (i >= 0) menu->Remove(i);
 }
