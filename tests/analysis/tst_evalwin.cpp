@@ -3,7 +3,7 @@
 // table; the payout override; the EPS weighting per window; the preferred procedure dialog.
 
 #include "TestMain.h"
-#include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/PreferredScreen.h"
 #include "analysis/ssWindow.h"
@@ -27,18 +27,6 @@ namespace {
 QString fmt(double v, const char* mask) { return evaluation::Fmt(v, QString::fromLatin1(mask)); }
 
 QColor colourOf(const TextField* f) { return f->palette().color(QPalette::Text); }
-
-// The fixture's text with some lines replaced (1-based line numbers).
-QString fixture(const char* name, const QMap<int, QString>& lines) {
-    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        while (l.size() < it.key()) l << QString();
-        l[it.key() - 1] = it.value();
-    }
-    return l.join(QStringLiteral("\r\n"));
-}
 
 void typeInto(TextField* f, const QString& text) {
     f->selectAll();

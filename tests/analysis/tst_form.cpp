@@ -2,7 +2,7 @@
 // settings, the accessors, scaling with the window, and the window-level members.
 
 #include "TestMain.h"
-#include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/FormSpec.h"

@@ -5,7 +5,7 @@
 // and the editable grids of the Position and Extended Data pages.
 
 #include "TestMain.h"
-#include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/FormSpec.h"
 #include "analysis/ssWindow.h"

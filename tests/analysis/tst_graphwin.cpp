@@ -3,7 +3,7 @@
 // performance tables' colours and charts, the quarterly history edit and the copy menus.
 
 #include "TestMain.h"
-#include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/ssWindow.h"
 #include "app/App.h"
@@ -24,17 +24,6 @@
 #include <memory>
 
 namespace {
-QString fixture(const char* name, const QMap<int, QString>& lines = {}) {
-    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        while (l.size() < it.key()) l << QString();
-        l[it.key() - 1] = it.value();
-    }
-    return l.join(QStringLiteral("\r\n"));
-}
-
 QString pictureOf(Canvas* c) { return c->property("picture").toString(); }
 
 QImage graphPicture(ssWindow* w) { return w->ThePlot->offScrGraph.Image().copy(); }
