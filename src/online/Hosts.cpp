@@ -1,0 +1,81 @@
+#include "online/Hosts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QHash>
+#include <QTextStream>
+#include <optional>
+
+namespace online {
+namespace {
+
+struct HostEntry { const char* name; const char* url; };
+
+// The built-in hosts. Names are what the code asks for; ARBELO_HOSTS uses the same names.
+const HostEntry kHosts[] = {
+    // Data services, quotes, free-data pages and price charts.
+    {"placeholder-online", "http://localhost"},
+
+
+    // The update server and the maker's web site.
+    {"placeholder-prefs", "http://localhost"},
+
+
+    // Web window pages, research pages and news feeds.
+    {"placeholder-web", "http://localhost"},
+
+
+};
+
+struct Table {
+    QStringList names;
+    QHash<QString, QString> urls;
+};
+
+std::optional<Table>& cache() { static std::optional<Table> t; return t; }
+
+QString trimmedUrl(QString url) {
+    url = url.trimmed();
+    while (url.endsWith('/')) url.chop(1);
+    return url;
+}
+
+const Table& table() {
+    auto& t = cache();
+    if (t) return *t;
+    Table built;
+    for (const auto& e : kHosts) {
+        const QString name = QString::fromLatin1(e.name);
+        if (name.startsWith("placeholder-")) continue;
+        built.names << name;
+        built.urls.insert(name, trimmedUrl(QString::fromLatin1(e.url)));
+    }
+    const QString overrides = qEnvironmentVariable("ARBELO_HOSTS");
+    if (!overrides.isEmpty()) {
+        QFile f(overrides);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&f);
+            while (!in.atEnd()) {
+                const QString line = in.readLine().trimmed();
+                if (line.isEmpty() || line.startsWith('#')) continue;
+                const qsizetype sp = line.indexOf(QRegularExpression("\\s"));
+                if (sp <= 0) continue;
+                const QString name = line.left(sp);
+                if (!built.urls.contains(name)) built.names << name;
+                built.urls.insert(name, trimmedUrl(line.mid(sp + 1)));
+            }
+        }
+    }
+    t = std::move(built);
+    return *t;
+}
+
+}
+
+QString HostURL(const QString& name) { return table().urls.value(name); }
+
+QStringList HostNames() { return table().names; }
+
+void ReloadHosts() { cache().reset(); }
+
+}
