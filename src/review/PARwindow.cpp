@@ -1,0 +1,292 @@
+#include "review/PARwindow.h"
+
+#include "app/App.h"
+#include "analysis/FormSpec.h"
+#include "app/Menus.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "prefs/PrefsWindow.h"
+#include "review/ReviewPrinting.h"
+#include "review/ReviewToolbars.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+const char* kWidths = "3.8%,8%,3.3%,5.4%,8.3%,6.2%,9.2%,6.6%,5.7%,4.5%,3.6%,7.2%,6.4%,4.4%,4.4%,4.4%,4.4%,5%";
+const char* kHeadings = "Div\tName\tYld\tEst EPS\tEPS\tSales\tPtax Profit\t12mo EPS\tCurr. PE\tPrice\tRV\t"
+                        "5Yr Ave PE\tEPS Rate\tPE %\tUS/DS\t% Rtn\tLow Pr\tHigh Pr";
+const char* kKeyLetters = "B\tC\tD\tE\tF G H\tI J\tK L M\tN O\tP\tQ\tR\tS T U\tV\tW X\tY\tZ\tAA\tAB";
+// Columns drawn by the window itself as three lines.
+bool multiLine(int column) { return (column >= 4 && column <= 7) || column == 11; }
+}
+
+PARwindow::PARwindow() {
+    setObjectName(QStringLiteral("PARwindow"));
+    InstallMenuBar(this, menuPAR());
+    SetTitle(QStringLiteral("Portfolio Analysis Review"));
+    SetSize(800, 580);
+    setMinimumSize(800, 580);
+    setMaximumSize(2048, 2048);
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    AddMenuHandlers();
+    Open();
+}
+
+ListBox* PARwindow::lbPAR() const { return Find<ListBox>(QStringLiteral("lbPAR")); }
+Label* PARwindow::stwarning() const { return Find<Label>(QStringLiteral("stwarning")); }
+ListBox* PARwindow::lbKey() const { return Find<ListBox>(QStringLiteral("lbKey")); }
+PARtoolbar* PARwindow::PARtoolbar1() const { return Find<PARtoolbar>(QStringLiteral("PARtoolbar1")); }
+
+void PARwindow::CreateControls() {
+    auto* lb = new ListBox(this, QStringLiteral("lbPAR"));
+    lb->SetBounds(0, 7, 800, 555);
+    lb->SetColumnCount(review::kReviewColumns);
+    lb->SetColumnWidths(QString::fromLatin1(kWidths) + ",0,0,0,0");
+    lb->SetHasHeading(true);
+    lb->SetInitialValue(QString::fromLatin1(kHeadings));
+    lb->SetGridLines(true, true);
+    lb->SetDefaultRowHeight(37);
+    lb->SetMultipleSelection(true);
+    lb->LockLeft = lb->LockTop = lb->LockRight = lb->LockBottom = true;
+    lb->SetTextFont(QStringLiteral("Arial"));
+    lb->SetTextSize(10);
+    lb->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbPAR_CellTextPaint(g, r, c, x, y); };
+    lb->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return lbPAR_CellBackgroundPaint(g, r, c); };
+    lb->CellClick = [this](int r, int c, int x, int y) { return lbPAR_CellClick(r, c, x, y); };
+    lb->CompareRows = [this](int a, int b, int c, int& res) { return lbPAR_CompareRows(a, b, c, res); };
+    lb->HeaderPressed = [this](int c) { return lbPAR_HeaderPressed(c); };
+    lb->horizontalHeader()->setMouseTracking(true);
+    lb->horizontalHeader()->installEventFilter(this);
+
+    auto* warn = new Label(this, QStringLiteral("stwarning"));
+    warn->SetTextSize(11);
+    warn->SetBounds(290, 561, 237, 26);
+    warn->SetText(QStringLiteral("Gray Entries Indicate Incomplete Analysis"));
+    warn->SetTextFont(QStringLiteral("System"));
+    warn->SetTextColor(QColor::fromRgb(0x666666));
+    warn->SetAlignment(TextAlign::Center);
+    warn->LockLeft = warn->LockBottom = true;
+    warn->SetVisible(false);
+
+    auto* key = new ListBox(this, QStringLiteral("lbKey"));
+    key->SetTextSize(9);
+    key->SetBounds(0, -8, 800, 18);
+    key->SetColumnCount(18);
+    key->SetColumnWidths(QString::fromLatin1(kWidths));
+    key->SetHasHeading(true);
+    key->SetInitialValue(QString::fromLatin1(kKeyLetters));
+    key->SetTextFont(QStringLiteral("Arial"));
+    key->LockLeft = key->LockTop = key->LockRight = true;
+    key->HeaderPressed = [this](int c) { return lbKey_HeaderPressed(c); };
+    key->SetVisible(false);
+
+    auto* tb = new PARtoolbar(this, QStringLiteral("PARtoolbar1"));
+    tb->Action = [this](ToolItem* item) { PARtoolbar1_Action(item); };
+}
+
+void PARwindow::AddMenuHandlers() {
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
+    AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+    AddMenuHandler(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    AddMenuHandler(QStringLiteral("ViewShowKey"), [this] { return _ViewShowKey_Action(); });
+}
+
+void PARwindow::Event_Open() {
+    App* a = app();
+    if (a && a->winwidth > 0 && a->winheight > 0)
+        SetSize(a->winwidth, a->winheight);
+}
+
+void PARwindow::Event_Resized() {
+    const int h = Height();
+    if (ListBox* lb = lbPAR())
+        lb->SetDefaultRowHeight(h > 900 ? 47 : (h > 750 ? 42 : 39));
+    // The scaling puts every control back on its recorded place; a shown column key keeps
+    // the table below it.
+    if (ListBox* key = lbKey(); key && key->Visible()) {
+        key->SetTop(7);
+        if (ListBox* lb = lbPAR()) {
+            lb->SetTop(27);
+            lb->SetHeight(h - 50);
+        }
+    }
+}
+
+void PARwindow::Event_EnableMenuItems() {
+    for (const char* item : {"FilePageSetup", "Preferences", "ViewShowKey"})
+        if (MenuItem* m = menuPAR()->FindItem(QString::fromLatin1(item)))
+            m->SetEnabled(true);
+}
+
+void PARwindow::FillTable() {
+    ListBox* lb = lbPAR();
+    numpages = review::ReviewPageCount(Filecount);
+    for (int k = 0; k < Filecount; ++k) {
+        const review::ReviewRow row = review::ReviewRowFor(ssgdata.value(k));
+        lb->AddRow(row.cells);
+        if (row.nameBold)
+            lb->SetCellBold(lb->LastIndex(), 1, true);
+    }
+}
+
+QStringList PARwindow::RowCells(int row) const {
+    QStringList cells;
+    ListBox* lb = lbPAR();
+    for (int c = 0; c < review::kReviewColumns; ++c)
+        cells << lb->Cell(row, c);
+    return cells;
+}
+
+QColor PARwindow::getcellcolor(int row, int column) const {
+    return review::ReviewCellColor(RowCells(row), column);
+}
+
+bool PARwindow::lbPAR_CellTextPaint(Graphics& g, int row, int column, int x, int y) {
+    const QStringList cells = RowCells(row);
+    bool italic = false;
+    g.SetForeColor(review::ReviewCellColor(cells, column, &italic));
+    g.SetItalic(italic);
+    if (!review::ReviewRowComplete(cells))
+        if (Label* w = stwarning(); w && !w->Visible())
+            w->SetVisible(true);
+    const QString text = cells.value(column);
+    if (multiLine(column)) {
+        const double h = g.StringHeight(text, g.Width());
+        g.DrawString(text, x, static_cast<int>(g.Height() / 2.0 - h / 4), g.Width());
+        return true;
+    }
+    // The list would draw the text upright; draw it here so red figures keep their slant.
+    if (italic) {
+        g.DrawString(text, x, y);
+        return true;
+    }
+    return false;
+}
+
+bool PARwindow::lbPAR_CellBackgroundPaint(Graphics& g, int row, int column) {
+    const bool highlight = lbPAR()->Selected(row) && !m_rowToggle;
+    g.ClearRect(0, 0, g.Width(), g.Height());
+    g.SetForeColor(highlight ? 0xF7FD95u : 0xFFFFFFu);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return true;
+}
+
+bool PARwindow::lbPAR_CellClick(int row, int column, int x, int y) {
+    m_rowToggle = lbPAR()->Selected(row) && !m_rowToggle;
+    lbPAR()->viewport()->update();
+    return false;
+}
+
+bool PARwindow::lbPAR_CompareRows(int row1, int row2, int column, int& result) {
+    if (column == 1)
+        return false;
+    result = review::CompareReviewRows(RowCells(row1), RowCells(row2), column);
+    return true;
+}
+
+bool PARwindow::lbPAR_HeaderPressed(int column) {
+    if (review::ReviewColumnSorts(column))
+        return false;
+    lbPAR()->SetSortedColumn(-1);
+    m_rowToggle = true;
+    lbPAR()->viewport()->update();
+    return true;
+}
+
+bool PARwindow::lbKey_HeaderPressed(int column) {
+    lbKey()->SetSortedColumn(-1);
+    return true;   // the key never sorts (it has no rows)
+}
+
+bool PARwindow::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer shows which headings sort the table.
+    ListBox* lb = lbPAR();
+    if (lb && watched == lb->horizontalHeader()) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const int col = lb->horizontalHeader()->logicalIndexAt(me->position().toPoint());
+            lb->horizontalHeader()->setCursor(col >= 0 && review::ReviewColumnSorts(col) ? Qt::PointingHandCursor
+                                                                                       : Qt::ArrowCursor);
+        } else if (event->type() == QEvent::Leave) {
+            lb->horizontalHeader()->unsetCursor();
+        }
+    }
+    return ElasticWindow::eventFilter(watched, event);
+}
+
+void PARwindow::PARtoolbar1_Action(ToolItem* item) {
+    if (!item)
+        return;
+    if (item->Name().compare(QLatin1String("ColumnKey"), Qt::CaseInsensitive) == 0) {
+        PARtoolbar* tb = PARtoolbar1();
+        const bool pushed = item->Pushed();
+        item->SetIcon(form::ResourcePicture(pushed ? QStringLiteral("Keyicon_down") : QStringLiteral("keyicon")));
+        ListBox* lb = lbPAR();
+        ListBox* key = lbKey();
+        if (pushed) {
+            lb->SetHeight(Height() - 50);
+            lb->SetTop(27);
+            key->SetTop(7);
+            key->SetVisible(true);
+        } else {
+            lb->SetHeight(Height() - 32);
+            lb->SetTop(7);
+            key->SetVisible(false);
+            key->SetTop(-10);
+        }
+        if (MenuItem* m = menuPAR()->FindItem(QStringLiteral("ViewShowKey")))
+            m->SetText(pushed ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
+        Q_UNUSED(tb);
+    } else if (item->Name().compare(QLatin1String("Print"), Qt::CaseInsensitive) == 0) {
+        Print();
+    }
+}
+
+bool PARwindow::_ViewShowKey_Action() {
+    ListBox* lb = lbPAR();
+    ListBox* key = lbKey();
+    const bool show = !key->Visible();
+    if (show) {
+        key->SetTop(8);
+        key->SetVisible(true);
+        lb->SetHeight(548);
+        lb->SetTop(25);
+    } else {
+        key->SetVisible(false);
+        key->SetTop(-8);
+        lb->SetHeight(565);
+        lb->SetTop(8);
+    }
+    if (MenuItem* m = menuPAR()->FindItem(QStringLiteral("ViewShowKey")))
+        m->SetText(show ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
+    return false;
+}
+
+bool PARwindow::_FileClose_Action() {
+    CloseWindow();
+    return false;
+}
+
+bool PARwindow::_FilePageSetup_Action() {
+    review::ReviewPageSetup(PrinterSettings, true);
+    return false;
+}
+
+bool PARwindow::_FilePrintPage_Action() {
+    Print();
+    return false;
+}
+
+void PARwindow::Print() { review::PrintReviewWindow(*this); }
+
+bool PARwindow::_Preferences_Action() {
+    auto* p = new PrefsWindow();
+    p->cbFreeData()->SetValue(app() ? app()->FreeData : false);
+    p->Show();
+    return false;
+}

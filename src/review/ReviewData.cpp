@@ -1,0 +1,302 @@
+#include "review/ReviewData.h"
+
+#include "analysis/SSGData.h"
+#include "framework/Values.h"
+
+#include <QtMath>
+#include <cmath>
+
+namespace review {
+
+void SplitIntoColumn(ReviewArray& array, const QString& text, int stock) {
+    if (stock < 0)
+        return;
+    if (array.size() <= stock)
+        array.resize(stock + 1);
+    array[stock] = ssg::Parse(text);
+}
+
+QString ReviewLine(const ReviewArray& array, int line, int stock) {
+    if (stock < 0 || stock >= array.size())
+        return {};
+    return ssg::Line(array[stock], line);
+}
+
+namespace {
+
+double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
+bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
+
+// (a - b) / b * 100, 0 when b reads 0.
+double change(double now, double before) { return before == 0 ? 0 : (now - before) / before * 100; }
+double ratio(double num, double den) { return den == 0 ? 0 : num / den; }
+
+// "9/09" style labels of the quarter ending on the date in line 255, and of the same
+// quarter a year earlier. Both are empty when the study has no quarter-end date.
+void quarterLabels(const QString& date, QString& now, QString& yearAgo) {
+    if (date.trimmed().isEmpty()) {
+        now.clear();
+        yearAgo.clear();
+        return;
+    }
+    const QStringList f = date.split('/');
+    const int month = ValInt(f.value(0));
+    // Two- and four-digit years alike: only the last two digits are shown.
+    const qint64 year = static_cast<qint64>(ValInt(f.value(2))) + 2000;
+    auto twoDigits = [](qint64 y) { return QString::number(((y % 100) + 100) % 100).rightJustified(2, '0'); };
+    now = Format(month, "0") + "/" + twoDigits(year);
+    yearAgo = Format(month, "0") + "/" + twoDigits(year - 1);
+}
+
+const QString kCR = QStringLiteral("\r");
+
+} // namespace
+
+ReviewRow ReviewRowFor(const QStringList& lines) {
+    ReviewRow row;
+    QStringList& c = row.cells;
+    for (int i = 0; i < kReviewColumns; ++i)
+        c << QString();
+
+    const double price = v(lines, 91), pe = v(lines, 92), div = v(lines, 93);
+    c[0] = Format(div, "#.00");
+    QString name = ssg::Line(lines, 236);
+    if (name.size() > 25)
+        name = name.left(23) + "...";
+    c[1] = name;
+    row.nameBold = empty(lines, 133);
+    if (!empty(lines, 93) && price != 0)
+        c[2] = Format(div * 100 / price, "-#.00");
+    c[3] = ssg::Line(lines, 141);
+
+    QString label, labelAgo;
+    quarterLabels(ssg::Line(lines, 255), label, labelAgo);
+    const double epsChange = change(v(lines, 217), v(lines, 213));
+    c[4] = label + "   " + ssg::Line(lines, 217) + kCR + labelAgo + "   " + ssg::Line(lines, 213) + kCR +
+           "    " + Format(epsChange, "-#.00") + "%";
+    c[18] = Format(epsChange, "-#.00");
+
+    const double salesChange = change(v(lines, 209), v(lines, 205));
+    c[5] = Format(v(lines, 209), "#.0") + kCR + Format(v(lines, 205), "#.0") + kCR +
+           Format(salesChange, "-#.00") + "%";
+    c[19] = Format(salesChange, "-#.00");
+
+    const double ptaxChange = change(v(lines, 322), v(lines, 318));
+    const double margin = ratio(v(lines, 322) * 100, v(lines, 209));
+    const double marginAgo = ratio(v(lines, 318) * 100, v(lines, 205));
+    c[6] = Format(v(lines, 322), "#.0") + "  " + Format(margin, "-#.0") + "%" + kCR +
+           Format(v(lines, 318), "#.0") + "  " + Format(marginAgo, "-#.0") + "%" + kCR +
+           Format(ptaxChange, "-#.00") + "%";
+    c[20] = Format(ptaxChange, "-#.00");
+
+    const double eps12 = v(lines, 214) + v(lines, 215) + v(lines, 216) + v(lines, 217);
+    const double eps12Ago = v(lines, 210) + v(lines, 211) + v(lines, 212) + v(lines, 213);
+    const double change12 = change(eps12, eps12Ago);
+    c[7] = " " + Format(eps12, "#.00") + kCR + " " + Format(eps12Ago, "#.00") + kCR + "  " +
+           Format(change12, "-#.00") + "%";
+    c[21] = Format(change12, "-#.00");
+
+    c[8] = " " + Format(pe, "#.0");
+    c[9] = " " + Format(price, "#.00");
+    if (v(lines, 132) != 0)
+        c[10] = Format(pe * 100 / v(lines, 132), "#.0");
+    const double hi = v(lines, 111), lo = v(lines, 112);
+    c[11] = "High: " + Format(hi, "#.0") + kCR + " Ave: " + Format((hi + lo) / 2, "#.0") + kCR + " Low: " +
+            Format(lo, "#.0");
+    const double growth = v(lines, 126);
+    c[12] = " " + Format(growth * 100, "#.0") + "%";
+    if (growth != 0)
+        c[13] = "  " + Format(pe / growth, "#.0");
+    if (!empty(lines, 133))
+        c[14] = "  " + Format(v(lines, 133), "-#.00");
+    if (!empty(lines, 197))
+        c[15] = "  " + Format(v(lines, 197), "#.0");
+    c[16] = " " + Format(v(lines, 110), "#.0");
+    c[17] = " " + Format(v(lines, 151), "#.0");
+    return row;
+}
+
+int ReviewPageCount(int stocks) {
+    if (stocks < kReviewStocksPerPage)
+        return 1;
+    return (stocks + kReviewStocksPerPage - 1) / kReviewStocksPerPage;
+}
+
+bool ReviewRowComplete(const QStringList& cells) { return !cells.value(14).isEmpty(); }
+
+QColor ReviewCellColor(const QStringList& cells, int column, bool* italic) {
+    if (italic)
+        *italic = false;
+    if (!ReviewRowComplete(cells))
+        return QColor::fromRgb(kReviewGrey);
+    const double rate = Val(cells.value(12));
+    bool red = false;
+    switch (column) {
+    case 4: case 5: case 6:
+        red = Val(cells.value(column + 14)) < rate;
+        break;
+    case 10: {
+        const double rv = Val(cells.value(10));
+        red = rv < 80 || rv > 120;
+        break;
+    }
+    case 15:
+        red = Val(cells.value(15)) < 15;
+        break;
+    default:
+        break;
+    }
+    if (red && italic)
+        *italic = true;
+    return QColor::fromRgb(red ? kReviewRed : kReviewBlack);
+}
+
+int CompareReviewRows(const QStringList& a, const QStringList& b, int column) {
+    const int col = (column >= 4 && column <= 7) ? column + 14 : column;
+    const double x = Val(a.value(col)), y = Val(b.value(col));
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool ReviewColumnSorts(int column) {
+    return !(column == 0 || column == 3 || column == 11 || column >= 16);
+}
+
+// ---- Stock comparison ----
+
+QStringList ComparisonCaptions() {
+    return {
+        "", "Comparison of Growth", "(1) Historical Sales Growth %", "(2) Projected Sales Growth %",
+        "(3) Historical EPS Growth %", "(4) Projected EPS Growth %", "", "Management Comparisons",
+        "(5) Average 5 Yr Pretax Profit Margin", "(6) % Earned on Invested Capital",
+        "(7) % of Common Owned by Management", "", "Price Comparisons", "(8) Total 5 Year EPS Estimate",
+        "(9) Price Range Over Last 5 Years", "(10) Present Price", "", "5 Year Price Earnings Ratio",
+        "(11) Highest", "(12) Average High", "(13) Average", "(14) Average Low", "(15) Lowest", "",
+        "(16) Current PE Ratio", "", "(17) Buy Zone", "(18) Hold Zone", "(19) Sell Zone", "",
+        "(20) Current Price Range", "(21) Up/Downside Ratio", "(22) Current Yield",
+        "(23) Expected Total Return", "", "Other Comparisons", "(24) Common Shares Outstanding",
+        "(25) Potential Dilution", "(26) Percent Payout", "(27) Expected Annual Return",
+        "(28) PE:Growth (PEG) Ratio", "(29) Date of Source Material", "(30) Where Traded", "",
+    };
+}
+
+bool ComparisonRowBold(int row, int column) {
+    return row == 1 || row == 7 || row == 12 || row == 17 || (row == 35 && column == 0);
+}
+
+QString ComparisonHeading(const QStringList& lines) { return "   " + ssg::Line(lines, 237); }
+
+QStringList ComparisonColumnFor(const QStringList& lines) {
+    QStringList c;
+    for (int i = 0; i < kComparisonRows; ++i)
+        c << QString();
+    const QString pad = QStringLiteral("   ");
+
+    // Working sums are kept in single precision, as the figures on the form always were.
+    float m = 0, r = 0;
+    double low5 = 0, high5 = 0, highPE = 0, lowPE = 999999;
+    for (int y = 6; y <= 10; ++y) {
+        const double hi = v(lines, y), lo = v(lines, 10 + y), sales = v(lines, 20 + y),
+                     ptax = v(lines, 40 + y), book = v(lines, 60 + y), eps = v(lines, 70 + y);
+        m += static_cast<float>(ptax * 100 / sales);
+        r += static_cast<float>(eps * 100 / book);
+        if (y == 6 || lo < low5) low5 = lo;
+        if (y == 6 || hi > high5) high5 = hi;
+        if (eps != 0) {
+            highPE = std::max(highPE, hi / eps);
+            lowPE = std::min(lowPE, lo / eps);
+        }
+    }
+    const double growth = v(lines, 126);
+    float t = 0;
+    for (int k = 1; k <= 5; ++k)
+        t += static_cast<float>(v(lines, 80) * std::pow(1 + growth, k));
+
+    const double p = v(lines, 91), lo = v(lines, 110), hi = v(lines, 151);
+    const double z = (hi - lo) / 3, b = lo + z, s = b + z;
+    const float avePE = static_cast<float>((v(lines, 111) + v(lines, 112)) / 2);
+
+    c[2] = pad + ssg::Line(lines, 143);
+    c[3] = pad + Format(v(lines, 128) * 100, "-#.00");
+    c[4] = pad + ssg::Line(lines, 131);
+    c[5] = pad + Format(growth * 100, "-#.00");
+    c[8] = pad + Format(m / 5, "-#.00");
+    c[9] = pad + Format(r / 5, "-#.00");
+    c[13] = pad + Format(t, "-#.00");
+    c[14] = "$" + Format(low5, "#.00") + " - $" + Format(high5, "#.00");
+    c[15] = pad + "$" + Format(p, "#.00");
+    c[18] = Format(highPE, "#.00");
+    c[19] = Format(v(lines, 111), "#.00");
+    c[20] = Format(avePE, "#.00");
+    c[21] = Format(v(lines, 112), "#.00");
+    c[22] = Format(lowPE, "#.00");
+    c[24] = Format(v(lines, 92), "#.00");
+    c[26] = "$" + Format(lo, "#.00") + " - $" + Format(b, "#.00");
+    c[27] = "$" + Format(b, "#.00") + " - $" + Format(s, "#.00");
+    c[28] = "$" + Format(s, "#.00") + " - $" + Format(hi, "#.00");
+    c[30] = p <= b ? "BUY" : (p <= s ? "HOLD" : "SELL");
+    c[31] = Format((hi - p) / (p - lo), "-#.0");
+    if (p != 0)
+        c[32] = Format(v(lines, 93) * 100 / p, "#.00") + "%";
+    if (v(lines, 197) != 0)
+        c[33] = Format(v(lines, 197), "#.0") + "%";
+    c[36] = Format(v(lines, 98), "#.0");
+    c[37] = Format(v(lines, 103), "#.0");
+    c[38] = Format(v(lines, 148), "#.0");
+    const double f = v(lines, 150) * v(lines, 132);
+    const double annual = v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100;
+    c[39] = Format(annual, "#.0");
+    if (v(lines, 92) != 0) {
+        const double g = empty(lines, 229) ? Val(c[5]) : v(lines, 229) * 100;
+        c[40] = Format(v(lines, 92) / g, "#.0");
+    }
+    c[41] = ssg::Line(lines, 240);
+    c[42] = ssg::Line(lines, 238);
+    return c;
+}
+
+namespace {
+// Whether a cell holds a number to compare: "NMF" (a division by zero) and empty cells do not.
+bool holdsNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    int i = 0;
+    if (t[0] == '-' || t[0] == '+')
+        ++i;
+    if (i < t.size() && t[i] == '.')
+        ++i;
+    return i < t.size() && t[i].isDigit();
+}
+} // namespace
+
+QVector<QVector<bool>> BestValueMarks(const QVector<QStringList>& cells, int filled) {
+    QVector<QVector<bool>> marks(kComparisonRows, QVector<bool>(kComparisonStocks, false));
+    const int n = std::min<int>({filled, kComparisonStocks, static_cast<int>(cells.size())});
+    auto best = [&](int row, bool highest) {
+        int at = -1;
+        double value = 0;
+        for (int c = 0; c < n; ++c) {
+            const QString text = cells[c].value(row);
+            if (!holdsNumber(text))
+                continue;
+            const double x = Val(text);
+            if (!std::isfinite(x))
+                continue;
+            if (at < 0 || (highest ? x > value : x < value)) {
+                at = c;
+                value = x;
+            }
+        }
+        if (at >= 0)
+            marks[row][at] = true;
+    };
+    for (int row : {2, 3, 4, 5, 8, 9, 10, 13, 31, 32, 33})
+        best(row, true);
+    best(24, false);
+    for (int c = 0; c < n; ++c)
+        if (cells[c].value(30).compare(QLatin1String("Buy"), Qt::CaseInsensitive) == 0)
+            marks[30][c] = true;
+    return marks;
+}
+
+} // namespace review

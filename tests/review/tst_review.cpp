@@ -1,0 +1,467 @@
+// The review table and the stock comparison: their figures worked out by hand, their
+// colours and marks, and the windows that show them.
+
+#include "TestMain.h"
+#include "analysis/SSGData.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/ListBox.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
+#include "review/ReviewData.h"
+#include "review/ReviewToolbars.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QMap>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+using namespace review;
+
+namespace {
+
+QStringList linesOf(const QMap<int, QString>& values) {
+    QStringList lines = ssg::EmptyLines();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        lines[it.key()] = it.value();
+    return lines;
+}
+
+// A review row's cells from "column=text" pairs, the rest empty.
+QStringList cellsOf(const QMap<int, QString>& values) {
+    QStringList cells;
+    for (int i = 0; i < kReviewColumns; ++i)
+        cells << values.value(i);
+    return cells;
+}
+
+// A stock whose review and comparison figures are worked out by hand in the tests below.
+QStringList stockA() {
+    QMap<int, QString> m{
+        {91, "25"}, {92, "18"}, {93, "0.52"}, {98, "50"}, {103, "52"}, {110, "15"}, {111, "22"},
+        {112, "12"}, {126, "0.1"}, {128, "0.08"}, {131, "10.3"}, {132, "17"}, {133, "99.9+"},
+        {141, "3.10"}, {143, "9.5"}, {148, "25"}, {150, "2.5"}, {151, "45"}, {197, "14.2"},
+        {205, "90"}, {209, "100"}, {213, "0.50"}, {217, "0.55"}, {210, "0.4"}, {211, "0.45"},
+        {212, "0.45"}, {214, "0.5"}, {215, "0.5"}, {216, "0.5"}, {236, "Abcdefghij Klmnopqrst Uvwxyz"},
+        {237, "AAA"}, {238, "NYSE"}, {240, "3/15/2024"}, {255, "3/31/2010"}, {318, "10"}, {322, "8"}};
+    const double highs[] = {20, 22, 24, 26, 30}, lows[] = {10, 12, 14, 16, 18}, eps[] = {1, 1.1, 1.2, 1.3, 1.5};
+    for (int i = 0; i < 5; ++i) {
+        m[6 + i] = QString::number(highs[i]);
+        m[16 + i] = QString::number(lows[i]);
+        m[26 + i] = QString::number(100 + 10 * i);
+        m[46 + i] = QString::number(10 + i);
+        m[66 + i] = "5";
+        m[76 + i] = QString::number(eps[i]);
+    }
+    return linesOf(m);
+}
+
+// A stock whose comparison divides by zero: no sales in the latest year, the price on the
+// forecast low, and a growth estimate of 0 for the PEG ratio.
+QStringList stockB() {
+    QMap<int, QString> m{{91, "8"}, {92, "20"}, {110, "8"}, {151, "20"}, {126, "0.05"}, {229, "0"},
+                         {237, "BBB"}, {236, "Bee Corp"}};
+    for (int i = 0; i < 5; ++i) {
+        m[6 + i] = "10";
+        m[16 + i] = "5";
+        m[26 + i] = i == 4 ? "0" : "50";
+        m[46 + i] = "5";
+        m[66 + i] = "4";
+        m[76 + i] = "0.5";
+    }
+    return linesOf(m);
+}
+
+class AppScope {
+public:
+    void begin() {
+        if (!app()) {
+            m_app = std::make_unique<App>();
+            RegisterApp(m_app.get());
+        }
+    }
+    void end() {
+        if (m_app) {
+            RegisterApp(nullptr);
+            m_app.reset();
+        }
+    }
+
+private:
+    std::unique_ptr<App> m_app;
+};
+
+} // namespace
+
+class TestReviewData : public QObject {
+    Q_OBJECT
+private slots:
+    void reviewRowFromLines() {
+        const ReviewRow row = ReviewRowFor(stockA());
+        const QStringList& c = row.cells;
+        QCOMPARE(c.size(), kReviewColumns);
+        QCOMPARE(c[0], QStringLiteral(".52"));
+        QCOMPARE(c[1], QStringLiteral("Abcdefghij Klmnopqrst U..."));
+        QCOMPARE(c[2], QStringLiteral("2.08"));
+        QCOMPARE(c[3], QStringLiteral("3.10"));
+        QCOMPARE(c[4], QStringLiteral("3/10   0.55\r3/09   0.50\r    10.00%"));
+        QCOMPARE(c[5], QStringLiteral("100.0\r90.0\r11.11%"));
+        QCOMPARE(c[6], QStringLiteral("8.0  8.0%\r10.0  11.1%\r-20.00%"));
+        // 12 months: 0.5+0.5+0.5+0.55 = 2.05 against 0.4+0.45+0.45+0.5 = 1.80, +13.89%.
+        QCOMPARE(c[7], QStringLiteral(" 2.05\r 1.80\r  13.89%"));
+        QCOMPARE(c[8], QStringLiteral(" 18.0"));
+        QCOMPARE(c[9], QStringLiteral(" 25.00"));
+        QCOMPARE(c[10], QStringLiteral("105.9"));   // 18 * 100 / 17
+        QCOMPARE(c[11], QStringLiteral("High: 22.0\r Ave: 17.0\r Low: 12.0"));
+        QCOMPARE(c[12], QStringLiteral(" 10.0%"));
+        QCOMPARE(c[13], QStringLiteral("  180.0"));
+        QCOMPARE(c[14], QStringLiteral("  99.90"));
+        QCOMPARE(c[15], QStringLiteral("  14.2"));
+        QCOMPARE(c[16], QStringLiteral(" 15.0"));
+        QCOMPARE(c[17], QStringLiteral(" 45.0"));
+        QCOMPARE(c.mid(18), (QStringList{"10.00", "11.11", "-20.00", "13.89"}));
+        QVERIFY(!row.nameBold);
+    }
+
+    void reviewRowOfAnEmptyStudy() {
+        // Nothing but a name: no division by zero, no quarter labels made up from "0/00".
+        const ReviewRow row = ReviewRowFor(linesOf({{236, "Empty Inc"}}));
+        QCOMPARE(row.cells[0], QStringLiteral(".00"));
+        QCOMPARE(row.cells[2], QString());
+        QCOMPARE(row.cells[4], QStringLiteral("   \r   \r    .00%"));
+        QCOMPARE(row.cells[10], QString());
+        QCOMPARE(row.cells[12], QStringLiteral(" .0%"));
+        QCOMPARE(row.cells[13], QString());
+        QCOMPARE(row.cells[14], QString());
+        QVERIFY(row.nameBold);
+    }
+
+    void quarterLabels_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("four-digit year") << "9/30/2009" << "9/09\r8/";
+        QTest::newRow("two-digit year") << "9/30/09" << "9/09";
+        QTest::newRow("absurd year") << "12/31/2147483647" << "12/";
+    }
+    void quarterLabels() {
+        QFETCH(QString, date);
+        QFETCH(QString, label);
+        const QString cell = ReviewRowFor(linesOf({{255, date}})).cells[4];
+        QVERIFY2(cell.startsWith(label.section('\r', 0, 0)), qPrintable(cell));
+    }
+
+    void pageCount_data() {
+        QTest::addColumn<int>("stocks");
+        QTest::addColumn<int>("pages");
+        for (auto [s, p] : {std::pair{0, 1}, {12, 1}, {13, 1}, {14, 2}, {26, 2}, {27, 3}})
+            QTest::addRow("%d", s) << s << p;
+    }
+    void pageCount() {
+        QFETCH(int, stocks);
+        QFETCH(int, pages);
+        QCOMPARE(ReviewPageCount(stocks), pages);
+    }
+
+    void cellColours_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<unsigned>("rgb");
+        const QString complete = QStringLiteral("  1.00");
+        auto row = [&](std::initializer_list<std::pair<const int, QString>> v) {
+            QMap<int, QString> m(v);
+            if (!m.contains(14)) m[14] = complete;
+            return cellsOf(m);
+        };
+        QTest::newRow("eps below rate") << row({{12, " 12.0%"}, {18, "10.00"}}) << 4 << kReviewRed;
+        QTest::newRow("eps at rate") << row({{12, " 12.0%"}, {18, "12.00"}}) << 4 << kReviewBlack;
+        QTest::newRow("sales below rate") << row({{12, " 12.0%"}, {19, "11.99"}}) << 5 << kReviewRed;
+        QTest::newRow("pretax below rate") << row({{12, " 12.0%"}, {20, "-3.00"}}) << 6 << kReviewRed;
+        QTest::newRow("12 months has no rule") << row({{12, " 12.0%"}, {21, "1.00"}}) << 7 << kReviewBlack;
+        QTest::newRow("rv 80") << row({{10, "80.0"}}) << 10 << kReviewBlack;
+        QTest::newRow("rv 120") << row({{10, "120.0"}}) << 10 << kReviewBlack;
+        QTest::newRow("rv 79.9") << row({{10, "79.9"}}) << 10 << kReviewRed;
+        QTest::newRow("rv 120.1") << row({{10, "120.1"}}) << 10 << kReviewRed;
+        QTest::newRow("return 15") << row({{15, "  15.0"}}) << 15 << kReviewBlack;
+        QTest::newRow("return 14.9") << row({{15, "  14.9"}}) << 15 << kReviewRed;
+        QTest::newRow("incomplete is grey") << cellsOf({{10, "79.9"}}) << 10 << kReviewGrey;
+        QTest::newRow("incomplete name") << cellsOf({{1, "X"}}) << 1 << kReviewGrey;
+    }
+    void cellColours() {
+        QFETCH(QStringList, cells);
+        QFETCH(int, column);
+        QFETCH(unsigned, rgb);
+        bool italic = false;
+        QCOMPARE(ReviewCellColor(cells, column, &italic).rgb() & 0xFFFFFF, rgb);
+        QCOMPARE(italic, rgb == kReviewRed);
+    }
+
+    void sortComparison() {
+        // EPS sorts by its hidden change, not by the quarter label the cell starts with.
+        const QStringList a = cellsOf({{4, "9/10   1"}, {18, "5.00"}, {8, " 12.0"}});
+        const QStringList b = cellsOf({{4, "3/10   1"}, {18, "7.00"}, {8, " 12.0"}});
+        QCOMPARE(CompareReviewRows(a, b, 4), -1);
+        QCOMPARE(CompareReviewRows(b, a, 4), 1);
+        QCOMPARE(CompareReviewRows(a, b, 8), 0);   // equal values are equal
+    }
+
+    void comparisonColumnByHand() {
+        const QStringList c = ComparisonColumnFor(stockA());
+        QCOMPARE(c.size(), kComparisonRows);
+        QCOMPARE(c[2], QStringLiteral("   9.5"));
+        QCOMPARE(c[3], QStringLiteral("   8.00"));
+        QCOMPARE(c[4], QStringLiteral("   10.3"));
+        QCOMPARE(c[5], QStringLiteral("   10.00"));
+        QCOMPARE(c[8], QStringLiteral("   10.00"));     // every year's margin is 10%
+        QCOMPARE(c[9], QStringLiteral("   24.40"));     // (20+22+24+26+30) / 5
+        QCOMPARE(c[10], QString());
+        QCOMPARE(c[13], QStringLiteral("   10.07"));    // 1.5 * (1.1 + ... + 1.1^5)
+        QCOMPARE(c[14], QStringLiteral("$10.00 - $30.00"));
+        QCOMPARE(c[15], QStringLiteral("   $25.00"));
+        QCOMPARE(c[18], QStringLiteral("20.00"));
+        QCOMPARE(c[19], QStringLiteral("22.00"));
+        QCOMPARE(c[20], QStringLiteral("17.00"));
+        QCOMPARE(c[21], QStringLiteral("12.00"));
+        QCOMPARE(c[22], QStringLiteral("10.00"));
+        QCOMPARE(c[24], QStringLiteral("18.00"));
+        QCOMPARE(c[26], QStringLiteral("$15.00 - $25.00"));
+        QCOMPARE(c[27], QStringLiteral("$25.00 - $35.00"));
+        QCOMPARE(c[28], QStringLiteral("$35.00 - $45.00"));
+        QCOMPARE(c[30], QStringLiteral("BUY"));          // the price sits on the buy-zone top
+        QCOMPARE(c[31], QStringLiteral("2.0"));
+        QCOMPARE(c[32], QStringLiteral("2.08%"));
+        QCOMPARE(c[33], QStringLiteral("14.2%"));
+        QCOMPARE(c[36], QStringLiteral("50.0"));
+        QCOMPARE(c[37], QStringLiteral("52.0"));
+        QCOMPARE(c[38], QStringLiteral("25.0"));
+        QCOMPARE(c[39], QStringLiteral("13.3"));         // 2.08 + (1.7^0.2 - 1) * 100
+        QCOMPARE(c[40], QStringLiteral("1.8"));          // 18 / 10.00
+        QCOMPARE(c[41], QStringLiteral("3/15/2024"));
+        QCOMPARE(c[42], QStringLiteral("NYSE"));
+        QCOMPARE(ComparisonHeading(stockA()), QStringLiteral("   AAA"));
+    }
+
+    void comparisonZeroDenominators() {
+        const QStringList c = ComparisonColumnFor(stockB());
+        QCOMPARE(c[8], QStringLiteral("   NMF"));        // no sales in the latest year
+        QCOMPARE(c[9], QStringLiteral("   12.50"));
+        QCOMPARE(c[31], QStringLiteral("NMF"));          // price on the forecast low
+        QCOMPARE(c[40], QStringLiteral("NMF"));          // growth of 0
+        QCOMPARE(c[30], QStringLiteral("BUY"));
+        QCOMPARE(c[32], QStringLiteral(".00%"));
+        QCOMPARE(c[33], QString());
+        for (const QString& cell : c)
+            QVERIFY2(!cell.contains("inf") && !cell.contains("nan"), qPrintable(cell));
+    }
+
+    void bestValues_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("tie goes left") << 2 << QStringList{"3", "7", "7", "2", "5"} << 5 << QList<int>{1};
+        QTest::newRow("lowest pe") << 24 << QStringList{"15", "12", "12", "20", "18"} << 5 << QList<int>{1};
+        QTest::newRow("all negative") << 31 << QStringList{"-3", "-1.5", "-2", "-9", "-4"} << 5 << QList<int>{1};
+        QTest::newRow("five equal") << 9 << QStringList{"4", "4", "4", "4", "4"} << 5 << QList<int>{0};
+        QTest::newRow("percent ignored") << 32 << QStringList{"4.00%", "12.50%"} << 2 << QList<int>{1};
+        QTest::newRow("lowest of two stocks") << 24 << QStringList{"15", "12"} << 2 << QList<int>{1};
+        QTest::newRow("NMF is never best") << 31 << QStringList{"NMF", "1.5"} << 2 << QList<int>{1};
+        QTest::newRow("NMF lowest") << 24 << QStringList{"NMF", "40"} << 2 << QList<int>{1};
+        QTest::newRow("empty cells") << 33 << QStringList{"", ""} << 2 << QList<int>{};
+        QTest::newRow("buy verdicts") << 30 << QStringList{"BUY", "HOLD", "buy", "SELL", "BUY"} << 5
+                                      << QList<int>{0, 2, 4};
+        QTest::newRow("no rule") << 15 << QStringList{"1", "9"} << 2 << QList<int>{};
+    }
+    void bestValues() {
+        QFETCH(int, row);
+        QFETCH(QStringList, values);
+        QFETCH(int, filled);
+        QFETCH(QList<int>, marked);
+        QVector<QStringList> cells;
+        for (const QString& v : values) {
+            QStringList column;
+            for (int r = 0; r < kComparisonRows; ++r)
+                column << (r == row ? v : QString());
+            cells << column;
+        }
+        const auto marks = BestValueMarks(cells, filled);
+        for (int c = 0; c < kComparisonStocks; ++c)
+            QCOMPARE(marks[row][c], marked.contains(c));
+    }
+
+    void splitIntoColumnKeepsLineEnds() {
+        // LF and CR texts fill their column exactly as CR+LF does.
+        QStringList lines;
+        for (int i = 1; i <= 537; ++i)
+            lines << (i % 7 ? QStringLiteral("v%1").arg(i) : QString());
+        ReviewArray arr;
+        SplitIntoColumn(arr, lines.join("\r\n"), 0);
+        SplitIntoColumn(arr, lines.join("\n"), 1);
+        SplitIntoColumn(arr, lines.join("\r"), 2);
+        QCOMPARE(arr.size(), 3);
+        QCOMPARE(arr[1], arr[0]);
+        QCOMPARE(arr[2], arr[0]);
+        QCOMPARE(ReviewLine(arr, 536, 2), QStringLiteral("v536"));
+        QCOMPARE(ReviewLine(arr, 7, 0), QString());
+        QCOMPARE(ReviewLine(arr, 1, 9), QString());
+    }
+};
+
+class TestReviewWindows : public QObject {
+    Q_OBJECT
+    AppScope m_app;
+
+    static PARwindow* openReview(const QVector<QStringList>& stocks) {
+        auto* w = new PARwindow;
+        w->Filecount = stocks.size();
+        w->ssgdata = stocks;
+        w->show();
+        w->FillTable();
+        return w;
+    }
+
+private slots:
+    void initTestCase() { m_app.begin(); }
+    void cleanupTestCase() { m_app.end(); }
+
+    void reviewFillsAndColours() {
+        QStringList incomplete = stockA();
+        incomplete[133].clear();
+        incomplete[236] = "Incomplete Co";
+        QPointer<PARwindow> w = openReview({stockA(), incomplete});
+        ListBox* lb = w->lbPAR();
+        QCOMPARE(lb->ListCount(), 2);
+        QCOMPARE(lb->ColumnCount(), 22);
+        QCOMPARE(w->numpages, 1);
+        QCOMPARE(lb->Cell(0, 0), QStringLiteral(".52"));
+        QCOMPARE(lb->Cell(1, 1), QStringLiteral("Incomplete Co"));
+        // Complete row: the EPS change of 10% falls short of the 10% rate? No: equal is black;
+        // sales 11.11 against 10 is black, pretax -20 is red, "% Rtn" 14.2 is red.
+        QCOMPARE(w->getcellcolor(0, 4).rgb() & 0xFFFFFF, kReviewBlack);
+        QCOMPARE(w->getcellcolor(0, 6).rgb() & 0xFFFFFF, kReviewRed);
+        QCOMPARE(w->getcellcolor(0, 15).rgb() & 0xFFFFFF, kReviewRed);
+        QCOMPARE(w->getcellcolor(0, 10).rgb() & 0xFFFFFF, kReviewBlack);
+        for (int c = 0; c < 18; ++c)
+            QCOMPARE(w->getcellcolor(1, c).rgb() & 0xFFFFFF, kReviewGrey);
+        // Painting the incomplete row shows the notice under the table.
+        QVERIFY(!w->stwarning()->Visible());
+        w->grab();
+        QVERIFY(w->stwarning()->Visible());
+        w->close();
+    }
+
+    void reviewSortIsStableOnEqualValues() {
+        QVector<QStringList> stocks;
+        const char* names[] = {"First", "Second", "Third", "Fourth"};
+        const char* pes[] = {"15", "12", "15", "15"};
+        for (int i = 0; i < 4; ++i) {
+            QStringList s = stockA();
+            s[236] = names[i];
+            s[92] = pes[i];
+            stocks << s;
+        }
+        QPointer<PARwindow> w = openReview(stocks);
+        ListBox* lb = w->lbPAR();
+        lb->horizontalHeader()->sectionClicked(8);   // "Curr. PE"
+        QStringList order;
+        for (int r = 0; r < lb->ListCount(); ++r)
+            order << lb->Cell(r, 1);
+        QCOMPARE(order, (QStringList{"Second", "First", "Third", "Fourth"}));
+        // A heading that does not sort leaves the order alone.
+        lb->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(lb->Cell(0, 1), QStringLiteral("Second"));
+        QCOMPARE(lb->SortedColumn(), -1);
+        w->close();
+    }
+
+    void reviewColumnKeyToggles() {
+        QPointer<PARwindow> w = openReview({stockA()});
+        w->SetSize(800, 580);
+        PARtoolbar* tb = w->PARtoolbar1();
+        tb->Press("ColumnKey");
+        QVERIFY(tb->ColumnKey->Pushed());
+        QVERIFY(w->lbKey()->Visible());
+        QCOMPARE(w->lbPAR()->Top(), 27);
+        QCOMPARE(w->lbPAR()->Height(), 530);
+        tb->Press("ColumnKey");
+        QVERIFY(!w->lbKey()->Visible());
+        QCOMPARE(w->lbPAR()->Top(), 7);
+        QCOMPARE(w->lbPAR()->Height(), 548);
+        w->close();
+    }
+
+    void reviewRowHeightFollowsWindow_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rowHeight");
+        QTest::newRow("750") << 750 << 39;
+        QTest::newRow("751") << 751 << 42;
+        QTest::newRow("900") << 900 << 42;
+        QTest::newRow("901") << 901 << 47;
+    }
+    void reviewRowHeightFollowsWindow() {
+        QFETCH(int, height);
+        QFETCH(int, rowHeight);
+        QPointer<PARwindow> w = openReview({stockA()});
+        w->SetSize(900, height);
+        QCOMPARE(w->Height(), height);
+        QCOMPARE(w->lbPAR()->DefaultRowHeight(), rowHeight);
+        w->close();
+    }
+
+    void comparisonFillsAndMarks() {
+        auto* w = new CARwindow;
+        QPointer<CARwindow> guard = w;
+        w->Filecount = 2;
+        w->ssgdata = {stockA(), stockB()};
+        w->show();
+        w->FillTable();
+        ListBox* lb = w->lbCAR();
+        QCOMPARE(lb->ListCount(), 44);
+        QCOMPARE(lb->Heading(1), QStringLiteral("   AAA"));
+        QCOMPARE(lb->Heading(2), QStringLiteral("   BBB"));
+        QCOMPARE(lb->Heading(3), QStringLiteral(" "));
+        QCOMPARE(lb->Cell(42, 0), QStringLiteral("(30) Where Traded"));
+        QCOMPARE(lb->Cell(8, 2), QStringLiteral("   NMF"));
+        // Stock A wins the margin (B's is NMF), the up/down ratio and, with two stocks only,
+        // the lowest P/E; both are buys.
+        QVERIFY(w->CellMarked(8, 1) && !w->CellMarked(8, 2));
+        QVERIFY(w->CellMarked(31, 1) && !w->CellMarked(31, 2));
+        QVERIFY(w->CellMarked(24, 1) && !w->CellMarked(24, 2));
+        QVERIFY(w->CellMarked(30, 1) && w->CellMarked(30, 2));
+        QVERIFY(!w->CellMarked(15, 1) && !w->CellMarked(15, 2));
+        QVERIFY(!w->CellMarked(24, 3));
+        // Highlight mode: a click flips a mark; edit mode leaves marks alone.
+        w->CARtoolbar1()->Press("PaintButton");
+        QVERIFY(w->HighlightCells);
+        w->lbCAR_CellClick(15, 2, 1, 1);
+        QVERIFY(w->CellMarked(15, 2));
+        w->lbCAR_CellClick(15, 2, 1, 1);
+        QVERIFY(!w->CellMarked(15, 2));
+        w->CARtoolbar1()->Press("EditButton");
+        w->lbCAR_CellClick(15, 2, 1, 1);
+        QVERIFY(!w->CellMarked(15, 2));
+        QCOMPARE(lb->ColumnType(1), ListBox::TypeEditable);
+        // A heading click never reorders the rows.
+        lb->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(lb->Cell(1, 0), QStringLiteral("Comparison of Growth"));
+        w->close();
+    }
+
+    void comparisonColourFromPreferences() {
+        app()->CARcolor = 0;
+        auto* w = new CARwindow;
+        QCOMPARE(w->MyColor.rgb() & 0xFFFFFF, 0xFFFF88u);
+        delete w;
+        app()->CARcolor = 0x00AA00;
+        w = new CARwindow;
+        QCOMPARE(w->MyColor.rgb() & 0xFFFFFF, 0x00AA00u);
+        delete w;
+        app()->CARcolor = 0;
+    }
+};
+
+ARBELO_TEST(TestReviewData)
+ARBELO_TEST(TestReviewWindows)
+
+#include "tst_review.moc"
