@@ -6,7 +6,6 @@
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 #include "framework/ListBox.h"
-#include "prefs/PrefsWindow.h"
 #include "review/ReviewPrinting.h"
 #include "review/ReviewToolbars.h"
 
@@ -285,8 +284,8 @@ bool PARwindow::_FilePrintPage_Action() {
 void PARwindow::Print() { review::PrintReviewWindow(*this); }
 
 bool PARwindow::_Preferences_Action() {
-    auto* p = new PrefsWindow();
-    p->cbFreeData()->SetValue(app() ? app()->FreeData : false);
-    p->Show();
+    // The same preferences window the application menu opens, set to the free-data choice.
+    if (App* a = app())
+        a->_Preferences_Action();
     return false;
 }

@@ -2,34 +2,13 @@
 // Shared by the analysis window tests: the application object and fixture texts.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 #include "app/App.h"
 
 #include <QFile>
 #include <QMap>
 #include <QStringList>
 #include <memory>
-
-// The application object for test classes that make analysis windows without starting
-// the program: registered at the start of the class unless one is there already.
-
-class TestAppScope {
-public:
-    void begin() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void end() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
-
-private:
-    std::unique_ptr<App> m_app;
-};
 
 // A fixture's text with some lines replaced (1-based line numbers).
 inline QString fixture(const char* name, const QMap<int, QString>& lines = {}) {

@@ -2,6 +2,7 @@
 // colours and marks, and the windows that show them.
 
 #include "TestMain.h"
+#include "TestAppScope.h"
 #include "analysis/SSGData.h"
 #include "app/App.h"
 #include "framework/Controls.h"
@@ -73,25 +74,6 @@ QStringList stockB() {
     }
     return linesOf(m);
 }
-
-class AppScope {
-public:
-    void begin() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void end() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
-
-private:
-    std::unique_ptr<App> m_app;
-};
 
 } // namespace
 
@@ -310,7 +292,7 @@ private slots:
 
 class TestReviewWindows : public QObject {
     Q_OBJECT
-    AppScope m_app;
+    TestAppScope m_app;
 
     static PARwindow* openReview(const QVector<QStringList>& stocks) {
         auto* w = new PARwindow;
