@@ -645,9 +645,15 @@ void ssWindow::SaveSSGtoLibrary() {
         L[413].clear();
         L[414].clear();
     }
-    L[111] = Format(Val(text(efAveHighPE())), QStringLiteral("-#.0"));
-    L[112] = Format(Val(text(efAveLowPE())), QStringLiteral("-#.0"));
-    L[126] = Format(Val(text(EstEPSGrowth())) / 100, QStringLiteral("-#.000"));
+    // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
+    // taken as the user's P/E or growth and change the forecast.
+    auto entry = [](TextField* f, double scale, const char* mask) {
+        const QString t = text(f).trimmed();
+        return t.isEmpty() ? QString() : Format(Val(t) / scale, QLatin1String(mask));
+    };
+    L[111] = entry(efAveHighPE(), 1, "-#.0");
+    L[112] = entry(efAveLowPE(), 1, "-#.0");
+    L[126] = entry(EstEPSGrowth(), 100, "-#.000");
     AnnualtoSSGdata();
     DataToGraphListBox();
     FillPlot();

@@ -654,31 +654,40 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
 
 void TestSSGDoc::savingTwiceGivesTheSameText_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("December year end") << fixture("steady-grower.ssg");
-    QTest::newRow("June year end, gaps") << fixture("june-loss.ssg");
-    QTest::newRow("September year end") << fixture("lf-lines.ssg");
-    QTest::newRow("few lines, no year") << QString("ACME\r\n12\r\n");
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<int>("page");   // the page on show while saving
+    QTest::newRow("December year end") << fixture("steady-grower.ssg") << 0;
+    QTest::newRow("June year end, Analysis page") << fixture("june-loss.ssg") << 2;
+    QTest::newRow("September year end, Graph page") << fixture("lf-lines.ssg") << 1;
+    QTest::newRow("few lines, no year") << QString("ACME\r\n12\r\n") << 0;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("prices and EPS only, Analysis page") << fixture("prices-and-eps-only.ssg") << 2;
+    QTest::newRow("no growth estimate") << fixture("steady-grower.ssg", {{126, ""}}) << 0;
 }
 
-// Two library saves without an edit between them store the same text, and an empty
-// line 94 is not turned into a year.
+// Saving again without an edit stores the same text, in the same window and after the
+// stored text is opened again: an empty line 94, P/E or growth entry stays empty instead
+// of becoming a 0 that the next opening takes for the user's figure.
 void TestSSGDoc::savingTwiceGivesTheSameText() {
     QFETCH(QString, text);
-    const bool noYear = ssg::Parse(text)[94].isEmpty();
-    auto w = open(text);
+    QFETCH(int, page);
     Answers answers;
-    w->SaveSSGtoLibrary();
-    const QString once = storedSSG(m_app->StocksDB, w->FileID);
-    w->SaveSSGtoLibrary();
-    const QString twice = storedSSG(m_app->StocksDB, w->FileID);
+    auto saved = [&](ssWindow& w) {
+        if (page) w.TabPanel1()->SetValue(page);
+        w.SaveSSGtoLibrary();
+        return ssg::Parse(storedSSG(m_app->StocksDB, w.FileID));
+    };
+    auto first = open(text);
+    const QStringList once = saved(*first);
+    const QStringList again = saved(*first);
+    auto reopened = open(ssg::Join(once));
+    const QStringList twice = saved(*reopened);
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
-    const QStringList a = ssg::Parse(once), b = ssg::Parse(twice);
     QStringList differences;
     for (int i = 1; i <= ssg::kLineCount; ++i)
-        if (a[i] != b[i]) differences << QString("line %1: '%2' then '%3'").arg(i).arg(a[i], b[i]);
+        if (once[i] != again[i] || once[i] != twice[i])
+            differences << QString("line %1: '%2', '%3', '%4'").arg(i).arg(once[i], again[i], twice[i]);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
-    if (noYear) QVERIFY(a[94].isEmpty());
+    if (ssg::Parse(text)[94].isEmpty()) QVERIFY(once[94].isEmpty());
 }
 
 // The save dialog offers the .ssg files already there, as the open dialog does.
