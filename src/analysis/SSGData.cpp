@@ -3,6 +3,8 @@
 #include "analysis/GridWriteBack.h"
 #include "framework/Values.h"
 
+#include <cmath>
+
 namespace ssg {
 
 QStringList EmptyLines() {
@@ -31,6 +33,11 @@ Separator DetectSeparator(const QString& text) {
     if (crlf >= 0 && crlf <= kUpperBound - 1) return Separator::CRLF;
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (lf >= 0 && lf <= kUpperBound - 1) return Separator::LF;
+    // A long first line: the first line break found decides, as a file of ours ends
+    // every line with CR+LF however long the first one is.
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    if (lf >= 0 && (cr < 0 || lf < cr)) return Separator::LF;
+    if (cr >= 0 && cr == crlf) return Separator::CRLF;
     return Separator::CR;
 }
 
@@ -60,13 +67,22 @@ QStringList Parse(const QString& text) {
     return lines;
 }
 
+QString OneLine(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
 QString Join(const QStringList& lines) {
     qsizetype size = 2 * kLineCount;
     for (int i = 1; i <= kLineCount && i < lines.size(); ++i) size += lines[i].size();
     QString out;
     out.reserve(size);
     for (int i = 1; i <= kLineCount; ++i) {
-        if (i < lines.size()) out += lines[i];
+        if (i < lines.size()) out += OneLine(lines[i]);
         out += QLatin1String("\r\n");
     }
     return out;
@@ -145,7 +161,11 @@ bool putCell(const Cells& cells, int r, int col, QStringList& lines, int line, c
 void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted, int editedRow,
                         int editedColumn) {
     EnsureSize(lines);
-    putCell(cells, 9, 0, lines, 94, {}, editedRow, editedColumn);
+    // The fill labels the latest year with line 94 read as a number ("0" for an empty line);
+    // a label that says only that is no new year.
+    const bool yearEdited = editedRow == 9 && editedColumn == 0;
+    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != Str(Val(lines[94])))
+        lines[94] = gridwb::CellValueText(cell(cells, 9, 0));
     std::array<bool, 10> netChanged{};
     for (int r = 0; r <= 9; ++r)
         for (int col = 1; col <= 9; ++col)
@@ -180,8 +200,8 @@ int MonthDays(int month) {
     return month >= 1 && month <= 12 ? days[month] : 0;
 }
 
-std::array<int, 4> FiscalQuarterMonths(int fyEnd, bool* wrapped) {
-    std::array<int, 4> m{};
+std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped) {
+    std::array<qint64, 4> m{};
     bool w = false;
     for (int k = 1; k <= 4; ++k) {
         m[k - 1] = fyEnd + 3 * k;
@@ -194,9 +214,9 @@ std::array<int, 4> FiscalQuarterMonths(int fyEnd, bool* wrapped) {
     return m;
 }
 
-QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& months, int* quarter) {
+QStringList QuarterRowLabels(qint64 m, qint64 y, qint64 fy, const std::array<qint64, 4>& months, int* quarter) {
     static const char* const ord[5] = {"", "1st Qtr ", "2nd Qtr ", "3rd Qtr ", "4th Qtr "};
-    auto label = [](int q, int year) { return QLatin1String(ord[q]) + QString::number(year); };
+    auto label = [](int q, qint64 year) { return QLatin1String(ord[q]) + QString::number(year); };
     int match = 0;
     for (int k = 1; k <= 4; ++k) {
         if (m == months[k - 1]) {
@@ -213,8 +233,8 @@ QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& mon
     // Row 4 is quarter `match` of year y; each row above is one quarter earlier.
     for (int row = 0; row <= 4; ++row) {
         int q = match - (4 - row);
-        int year = y;
-        while (q <= 0) {
+        qint64 year = y;
+        if (q <= 0) {
             q += 4;
             --year;
         }
@@ -251,41 +271,78 @@ void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow
 
 // ---- Adding a quarter or a year ----
 
+LineCopy CopyLines(const QStringList& lines, const QVector<int>& numbers) {
+    LineCopy c;
+    c.numbers = numbers;
+    for (int n : numbers) c.texts << Line(lines, n);
+    return c;
+}
+
+void RestoreLines(QStringList& lines, const LineCopy& copy) {
+    EnsureSize(lines);
+    for (int i = 0; i < copy.numbers.size(); ++i) SetLine(lines, copy.numbers[i], copy.texts.value(i));
+}
+
+namespace {
+QVector<int> lineRange(std::initializer_list<std::pair<int, int>> ranges) {
+    QVector<int> out;
+    for (auto [first, last] : ranges)
+        for (int l = first; l <= last; ++l) out << l;
+    return out;
+}
+
+// Eight recent quarters (newest at the highest line) and, for the figures that have one,
+// the twelve older ones (the 9th newest at the highest line).
+struct QuarterSeries { int recent; int older; };
+constexpr QuarterSeries kQuarterSeries[] = {{202, 402}, {210, 414}, {218, 0}, {315, 426}};
+
+// Moves a block of ten years one year back: the oldest year leaves, the newest is `fresh`.
+void shiftYears(QStringList& lines, int base, const QString& fresh) {
+    for (int i = 0; i <= 8; ++i) lines[base + i] = lines[base + i + 1];
+    lines[base + 9] = fresh;
+}
+} // namespace
+
 QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, QuarterUndo& undo) {
     EnsureSize(lines);
     QuarterAdd r;
-    int m = 0, y = 0;
+    qint64 m = 0, y = 0;
     if (!qtrEnds.isEmpty()) {
         const QStringList parts = qtrEnds.split(QLatin1Char('/'));
         m = ValInt(parts.value(0));
         y = ValInt(parts.value(2));
     }
     m += 3;
+    // Past December into the next year; a month far out of range still lands on a month.
     if (m > 12) {
-        m -= 12;
-        y += 1;
+        y += (m - 1) / 12;
+        m = (m - 1) % 12 + 1;
     }
-    const int days = (m == 2 && y % 4 == 0) ? 29 : MonthDays(m);
+    const int days = (m == 2 && y % 4 == 0) ? 29 : MonthDays(int(m));
     undo.revertQuarter = qtrEnds;
+    undo.saved = CopyLines(lines, lineRange({{202, 225}, {255, 255}, {315, 322}, {402, 437}}));
     r.month = m;
     r.year = y;
     r.date = QString::number(m) + '/' + QString::number(days) + '/' + QString::number(y);
     lines[255] = r.date;
 
-    const int fy = ValInt(lines[94]);
-    const int fyEnd = ValInt(lines[232]);
+    const qint64 fy = ValInt(lines[94]);
+    const qint64 fyEnd = ValInt(lines[232]);
     bool wrapped = false;
     const auto months = FiscalQuarterMonths(fyEnd, &wrapped);
     r.plotqtrsSet = wrapped;
     r.plotqtrsCleared = QString::number(y) == lines[94];
     r.labels = QuarterRowLabels(m, y, fy, months, &r.quarter);
 
-    undo.saved.clear();
-    for (int l = 202; l <= 225; ++l) undo.saved << lines[l];
-    undo.valid = true;
-    for (int base : {202, 210, 218}) {
-        for (int k = 0; k <= 6; ++k) lines[base + k] = undo.saved[base - 202 + k + 1];
-        lines[base + 7].clear();
+    for (const QuarterSeries& s : kQuarterSeries) {
+        // The eighth quarter becomes the ninth, the first of the older block.
+        const QString leaving = lines[s.recent];
+        for (int k = 0; k <= 6; ++k) lines[s.recent + k] = lines[s.recent + k + 1];
+        lines[s.recent + 7].clear();
+        if (s.older) {
+            for (int k = 0; k <= 10; ++k) lines[s.older + k] = lines[s.older + k + 1];
+            lines[s.older + 11] = leaving;
+        }
     }
     // Rows 0..3 show the quarters now in lines 205-208 (the same masks as the grid's fill,
     // so a negative EPS keeps its sign and an empty quarter stays empty); row 4 is empty.
@@ -293,41 +350,29 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     return r;
 }
 
-void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo) {
-    if (!undo.valid) return;
+void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo) { RestoreLines(lines, undo.saved); }
+
+void AddYearToLines(QStringList& lines, LineCopy& undo) {
     EnsureSize(lines);
-    lines[255] = undo.revertQuarter;
-    for (int l = 202; l <= 225; ++l) lines[l] = undo.saved.value(l - 202);
-}
+    undo = CopyLines(lines, lineRange({{1, 90}, {94, 94}, {114, 123}, {165, 194}, {252, 252}}));
 
-namespace {
-bool isYearLine(int l) { return (l >= 1 && l <= 90) || l == 94 || (l >= 185 && l <= 194); }
-}
-
-Cells AddYearToLines(QStringList& lines, YearUndo& undo) {
-    EnsureSize(lines);
-    undo.saved = EmptyLines();
-    for (int l = 1; l <= kUpperBound; ++l)
-        if (isYearLine(l)) undo.saved[l] = lines[l];
-    undo.valid = true;
-
-    const int fy = ValInt(lines[94]);
-    Cells cells = blankCells(10, 10);
-    for (int i = 0; i <= 8; ++i) {
-        cells[8 - i][0] = QString::number(fy - i);
-        for (int col = 1; col <= 9; ++col) cells[i][col] = lines[kAnnualColumns[col].base + 1 + i];
+    lines[94] = QString::number(qint64(ValInt(lines[94])) + 1);
+    for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185}) shiftYears(lines, base, QString());
+    // The new year is kept; a document that states no flag for the latest year still says nothing.
+    shiftYears(lines, 114, lines[123].isEmpty() ? QString() : QStringLiteral("0"));
+    // P/E exclusions: entries 1-5 the high P/E of the five latest years, 6-10 the low P/E.
+    if (!lines[252].isEmpty()) {
+        const QStringList old = lines[252].split(QLatin1Char(','));
+        QString flags;
+        for (int e = 1; e <= 10; ++e) {
+            const bool newest = e == 5 || e == 10;
+            flags += (newest ? QStringLiteral("0") : old.value(e).isEmpty() ? QStringLiteral("0") : old.value(e)) + ',';
+        }
+        lines[252] = flags;
     }
-    lines[94] = QString::number(fy + 1);
-    cells[9][0] = lines[94];
-    return cells;
 }
 
-void UndoAddYear(QStringList& lines, const YearUndo& undo) {
-    if (!undo.valid) return;
-    EnsureSize(lines);
-    for (int l = 1; l <= kUpperBound; ++l)
-        if (isYearLine(l)) lines[l] = undo.saved.value(l);
-}
+void UndoAddYear(QStringList& lines, const LineCopy& undo) { RestoreLines(lines, undo); }
 
 QString FiscalYearText(const QStringList& lines) {
     const QString fyEnd = Line(lines, 232);
@@ -339,7 +384,7 @@ QString FiscalYearText(const QStringList& lines) {
 
 // ---- Stock split ----
 
-const std::array<SplitGroup, 12> kSplitGroups = {{
+const std::array<SplitGroup, 17> kSplitGroups = {{
     {1, 20, true, "-#.000"},      // yearly high and low prices
     {61, 91, true, "-#.000"},     // book value, EPS, dividends, current price
     {93, 93, true, "-#.00"},      // current annual dividend
@@ -348,10 +393,15 @@ const std::array<SplitGroup, 12> kSplitGroups = {{
     {106, 107, true, "-#.000"},
     {109, 110, true, "-#.00"},    // line 109, selected low price
     {124, 125, true, "-#.00"},    // user's low EPS, line 125
+    {140, 141, true, "-#.00"},    // preferred EPS, projected high EPS
+    {145, 145, true, "-#.000"},   // calculated low price
+    {150, 150, true, "-#.00"},    // projected EPS as typed
+    {151, 151, true, "-#.000"},   // forecast high price
     {175, 184, false, "-#.00"},   // shares outstanding per year
     {185, 194, true, "-#.000"},   // cash flow per share
     {210, 225, true, "-#.000"},   // quarterly EPS and dividends
     {414, 425, true, "-#.000"},   // EPS of quarters 9 to 20
+    {478, 537, true, "-#.000"},   // monthly closing prices
 }};
 
 namespace {
@@ -363,19 +413,30 @@ bool startsWithNumber(const QString& t) {
     if (i < t.size() && t[i] == QLatin1Char('.')) ++i;
     return i < t.size() && t[i].isDigit();
 }
+bool rescaled(const QString& line) { return !line.isEmpty() && startsWithNumber(line); }
 } // namespace
 
+double SplitPerShareFactor(const QString& newShares, const QString& oldShares) {
+    return Val(oldShares) / Val(newShares);
+}
+
 bool ApplyStockSplit(QStringList& lines, const QString& newShares, const QString& oldShares) {
-    if (newShares.isEmpty() || Val(newShares) == 0 || Val(oldShares) == 0 || oldShares.isEmpty())
-        return false;
+    // A split turns n old shares into m new ones, both counts above zero.
+    if (newShares.isEmpty() || oldShares.isEmpty() || !(Val(newShares) > 0) || !(Val(oldShares) > 0)) return false;
     EnsureSize(lines);
     const double n = Val(newShares), o = Val(oldShares);
     const double perShare = o / n, shareCount = n / o;
+    if (!std::isfinite(perShare) || !std::isfinite(shareCount) || perShare == 0 || shareCount == 0) return false;
+    // An absurd ratio must not leave "NMF" in a line that holds a number: all or nothing.
+    for (const SplitGroup& g : kSplitGroups)
+        for (int l = g.first; l <= g.last; ++l)
+            if (rescaled(lines[l]) && !std::isfinite(Val(lines[l]) * (g.perShare ? perShare : shareCount)))
+                return false;
     for (const SplitGroup& g : kSplitGroups) {
         const double f = g.perShare ? perShare : shareCount;
         for (int l = g.first; l <= g.last; ++l) {
             // "NA" and other words keep their meaning; only numbers are rescaled.
-            if (lines[l].isEmpty() || !startsWithNumber(lines[l])) continue;
+            if (!rescaled(lines[l])) continue;
             lines[l] = Format(Val(lines[l]) * f, QLatin1String(g.mask));
         }
     }

@@ -27,7 +27,9 @@ void SetLine(QStringList& lines, int n, const QString& text);
 
 enum class Separator { CRLF, LF, CR };
 // CR+LF when the first one starts within the first 538 characters, else LF by the same
-// bound, else CR (whether or not the text holds one).
+// bound. A text with neither that early (a first line longer than 537 characters) is split
+// by its first line break, so a text this program wrote always reads back the same; a
+// text without any line break is one line.
 Separator DetectSeparator(const QString& text);
 
 // Splits `text` by its separator and stores every non-empty field i (1..538, at most one
@@ -37,8 +39,13 @@ void ParseInto(QStringList& lines, const QString& text);
 // ParseInto a fresh array.
 QStringList Parse(const QString& text);
 
-// Lines 1..537, each followed by CR+LF.
+// Lines 1..537, each followed by CR+LF. A line holds no line break: any CR, LF or CR+LF
+// inside one is written as a space, so no line can push the ones after it down.
 QString Join(const QStringList& lines);
+
+// The text with each line break (CR+LF, CR or LF) turned into one space: what a one-line
+// value may hold.
+QString OneLine(const QString& text);
 
 // "ARB major.minor.release", the text of line 243.
 QString VersionStamp(int major, int minor, int release);
@@ -59,7 +66,8 @@ Cells AnnualCellsFromLines(QStringList& lines);
 int EpsYearsMinusOne(const QStringList& lines);
 // Stores the grid into lines 1-40, 51-90, 94 and 185-194: the edited cell, and every cell
 // that shows something other than its line (a cell showing its line rounded keeps the
-// stored value). Derives the pretax profit (lines 41-50) of each year whose net profit or
+// stored value, and a year label that only shows line 94 as the fill wrote it leaves the
+// line alone, an empty one included). Derives the pretax profit (lines 41-50) of each year whose net profit or
 // tax rate was stored, and marks years whose year, EPS, sales or net profit cell reads "NA"
 // as omitted (line 113 + year = "1"; omitted[year] set, years 1..10). A tax rate below 0 or
 // at 100 and above leaves the pretax line as it was.
@@ -71,12 +79,13 @@ void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool,
 // Month lengths 1..12 as the window keeps them (February always 28).
 int MonthDays(int month);
 // End months of the four quarters of a fiscal year that ends in month `fyEnd`; each above 12
-// has 12 taken off once, and `wrapped` is set when that happened to any.
-std::array<int, 4> FiscalQuarterMonths(int fyEnd, bool* wrapped = nullptr);
+// has 12 taken off once, and `wrapped` is set when that happened to any. Months and years
+// read from a document can be anything up to the int range, so the arithmetic is 64-bit.
+std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped = nullptr);
 // Labels of rows 0..4 for a latest quarter ending in month m of year y. `quarter` becomes the
 // matching fiscal quarter (1..4), or 0 when m matches none; the labels then count from the
 // fiscal year fy ("4th Qtr fy-1", "1st Qtr fy" ... "4th Qtr fy").
-QStringList QuarterRowLabels(int m, int y, int fy, const std::array<int, 4>& months, int* quarter);
+QStringList QuarterRowLabels(qint64 m, qint64 y, qint64 fy, const std::array<qint64, 4>& months, int* quarter);
 
 // The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
 Cells QuarterlyCellsFromLines(const QStringList& lines);
@@ -86,14 +95,23 @@ void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow
 
 // ---- Adding a quarter or a year ----
 
+// Copies of the lines an add is about to move, so that its undo is exact whatever was
+// written to them in between.
+struct LineCopy {
+    QVector<int> numbers;
+    QStringList texts;
+    bool isEmpty() const { return numbers.isEmpty(); }
+};
+LineCopy CopyLines(const QStringList& lines, const QVector<int>& numbers);
+void RestoreLines(QStringList& lines, const LineCopy& copy);
+
 struct QuarterUndo {
-    QStringList saved;        // lines 202..225 before the add
-    QString revertQuarter;    // the quarter-end text before the add
-    bool valid = false;
+    LineCopy saved;           // every quarterly line and line 255 before the add
+    QString revertQuarter;    // the quarter-end text shown before the add
 };
 
 struct QuarterAdd {
-    int month = 0, year = 0;  // the new quarter's end
+    qint64 month = 0, year = 0;  // the new quarter's end
     QString date;             // m/d/y
     QStringList labels;       // rows 0..4 of the quarterly grid
     Cells figures;            // rows 0..3 show the moved quarters, row 4 is empty
@@ -102,24 +120,21 @@ struct QuarterAdd {
     bool plotqtrsCleared = false; // the new quarter falls in the year of line 94
 };
 
-// Moves the eight-quarter sales, EPS and dividend history one quarter back, empties the
-// newest quarter, and advances line 255 by three months from `qtrEnds` (the quarter-end
-// text shown). `undo` receives what the add replaced.
+// Moves every quarterly figure one quarter back: sales, EPS, dividends and pretax profit of
+// the eight recent quarters, the eighth of them into the older-quarter block (whose
+// twentieth quarter leaves), and empties the newest quarter. Advances line 255 by three
+// months from `qtrEnds` (the quarter-end text shown). `undo` receives what the add replaced.
 QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, QuarterUndo& undo);
-// Restores lines 202-225 and line 255 exactly.
+// Restores every line the add moved and line 255 exactly.
 void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo);
 
-struct YearUndo {
-    QStringList saved;        // lines 1..90, 94, 185..194 before the add (by line number)
-    bool valid = false;
-};
-
-// Advances line 94 by one and returns the annual grid moved one row up: rows 0..8 hold the
-// lines of the following year as stored, row 9 is the new, empty year. The year blocks
-// follow when the grid is next stored into the lines.
-Cells AddYearToLines(QStringList& lines, YearUndo& undo);
-// Restores line 94 and the year blocks, also when the moved grid was stored in between.
-void UndoAddYear(QStringList& lines, const YearUndo& undo);
+// Advances line 94 by one and moves every year block one year back with it (the annual
+// figures, long-term debt, shares, cash flow, the year omit flags and the P/E exclusion
+// flags of line 252); the new year is empty and not omitted. `undo` receives what the add
+// replaced.
+void AddYearToLines(QStringList& lines, LineCopy& undo);
+// Restores line 94 and the year blocks exactly.
+void UndoAddYear(QStringList& lines, const LineCopy& undo);
 
 // Fiscal-year field text after adding or undoing a year: month of line 232, its month length,
 // and line 94 ("12/31/2010").
@@ -129,11 +144,14 @@ QString FiscalYearText(const QStringList& lines);
 
 struct SplitGroup { int first; int last; bool perShare; const char* mask; };
 // The rescaled line groups, in processing order.
-extern const std::array<SplitGroup, 12> kSplitGroups;
+extern const std::array<SplitGroup, 17> kSplitGroups;
 
 // Applies a split of `newShares` for `oldShares`: per-share lines are multiplied by
 // old/new, share counts by new/old. Returns false, changing nothing, when either text is
-// empty or reads as 0. Empty lines and lines that hold no number stay as they are.
+// empty or does not read as a positive number, or when a rescaled value would not be a
+// finite number. Empty lines and lines that hold no number stay as they are.
 bool ApplyStockSplit(QStringList& lines, const QString& newShares, const QString& oldShares);
+// The per-share factor old/new of a split ApplyStockSplit accepts.
+double SplitPerShareFactor(const QString& newShares, const QString& oldShares);
 
 } // namespace ssg

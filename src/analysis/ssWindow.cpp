@@ -92,7 +92,6 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     ClickZoneX1 = ClickZoneX2 = ClickZoneY1 = ClickZoneY2 = QVector<qint32>(11, 0);
     MonthDays = QStringList(QVector<QString>(14));
     QTRdata = QVector<double>(5, 0.0);
-    Temp1 = Temp2 = Temp3 = QStringList(QVector<QString>(11));
 
     Layout();
     CreateControls();

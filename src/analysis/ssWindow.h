@@ -19,6 +19,7 @@
 //   ssWindow_online.cpp          online data
 //   ssWindow_print.cpp           printing
 
+#include "analysis/SSGData.h"
 #include "app/ElasticWindow.h"
 #include "framework/Graphics.h"
 
@@ -89,8 +90,10 @@ public:
     QString NextQTRyy;
     bool QuarterAdded = false;
     bool YearAdded = false;
-    QStringList Temp1, Temp2, Temp3;  // 0..10
+    ssg::LineCopy QuarterUndoLines;   // the quarterly lines and line 255 before Add 1 Quarter
     QString RevertQuarter;
+    ssg::LineCopy YearUndoLines;      // the year blocks and line 94 before Add 1 Year
+    QVector<bool> YearUndoDontPlot;   // the omitted years before Add 1 Year
     QStringList MonthDays;            // 0..13
 
     // ---- The semi-log graph and the chart pages ----
@@ -956,8 +959,13 @@ public:
     void SetssGridItalic(int row, int column, bool on);
     QString VersionStampText() const;     // line 243 as both saves write it
     void ClearDocumentControls();         // what a replacing document must not inherit
+    void ClearssGridMarks();              // no section 3 cell marked or italic
+    // Makes `text` the window's document in place of whatever it held: the window no longer
+    // stands for a library row, a holding or a file, and nothing of the old document stays.
+    void StartDocument(const QString& text);
     void MarkChanged();                   // TextHasChanged and the leading "*" of the title
-    QStringList YearUndoLines;            // lines 1-90, 94, 185-194 before Add 1 Year
+    void RefillQuarterHistory();          // twenty-quarter grid and latest-quarter results
+    void RefillYears();                   // annual grid, section 3 marks, fiscal-year field
     // End of Document: helpers
 
     // Graph and performance: helpers

@@ -7,6 +7,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -107,14 +108,18 @@ void ssWindow::ClearDocumentControls() {
         for (int r = 0; r < lb->ListCount(); ++r)
             for (int c = first; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, QString());
     }
+    ClearssGridMarks();
+    website.clear();
+    QuarterAdded = false;
+    YearAdded = false;
+}
+
+void ssWindow::ClearssGridMarks() {
     for (int r = 0; r <= 4; ++r)
         for (int c = 0; c <= 8; ++c) {
             SetssGridMarked(r, c, false);
             SetssGridItalic(r, c, false);
         }
-    website.clear();
-    QuarterAdded = false;
-    YearAdded = false;
 }
 
 // ---- Parsing and loading ----
@@ -124,14 +129,27 @@ void ssWindow::ParseSSGdata(const QString& text) {
 }
 
 void ssWindow::OpenFile() {
+    App* a = app();
+    StartDocument(a ? a->streamin : QString());
+}
+
+// Every road that replaces the document (a file opened or imported, a file dropped) comes
+// through here, so that a save afterwards cannot overwrite the library row, the holding or
+// the file of the stock the window showed before. The roads that belong to a row or a file
+// set it again once the document is in.
+void ssWindow::StartDocument(const QString& text) {
+    FileID.clear();
+    lbinvestID.clear();
+    OpenedFromLibrary = false;
+    Document.clear();
     SSGdataLoaded = true;
     ClearDocumentControls();
     ssgdata = ssg::EmptyLines();
     if (DontPlot.size() < 11) DontPlot.resize(16);
     for (int i = 1; i <= 10; ++i) DontPlot[i] = false;
     numQtrs = 0;
-    App* a = app();
-    ParseSSGdata(a ? a->streamin : QString());
+    yearclicked = false;
+    ParseSSGdata(text);
     LoadSSG();
 }
 
@@ -343,17 +361,17 @@ void ssWindow::SSGdataToQuarterly() {
     auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
     QStringList labels;
     if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
-        const int fy = ValInt(L[94]);
+        const qint64 fy = ValInt(L[94]);
         int unused = 0;
         labels = ssg::QuarterRowLabels(0, 0, fy, {-1, -1, -1, -1}, &unused);
     } else {
-        int m = 0, y = 0;
+        qint64 m = 0, y = 0;
         if (!L[255].isEmpty()) {
             const QStringList parts = text(efQtrEnds()).split(QLatin1Char('/'));
             m = ValInt(parts.value(0));
             y = ValInt(parts.value(2));
         }
-        int e = 0, fy = 0;
+        qint64 e = 0, fy = 0;
         if (!L[232].isEmpty()) {
             e = ValInt(L[232]);
             fy = ValInt(L[94]);
@@ -361,7 +379,7 @@ void ssWindow::SSGdataToQuarterly() {
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
         plotqtrs = wrapped;
-        const int year = (months[0] > 3 && e > 8) ? y + 1 : y;
+        const qint64 year = (months[0] > 3 && e > 8) ? y + 1 : y;
         if (QString::number(year) == L[94]) plotqtrs = false;
         int quarter = 0;
         labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);
@@ -412,8 +430,8 @@ void ssWindow::SSGdataToQtrPRT() {
 
     if (present(255)) {
         const QStringList parts = L[255].split(QLatin1Char('/'));
-        int month = ValInt(parts.value(0));
-        int year = ValInt(parts.value(2));
+        qint64 month = ValInt(parts.value(0));
+        qint64 year = ValInt(parts.value(2));
         for (int r = 0; r <= 15; ++r) {
             if (r > 0) {
                 month -= 3;
@@ -584,7 +602,9 @@ void ssWindow::SaveFile(bool askForFile) {
     const QString defaultName = text(efTickerSymbol()) + QStringLiteral(".ssg");
     QString path;
     if (Document.isEmpty() || askForFile) {
-        path = GetSaveFilePath(QStringLiteral("Save SSG file"), defaultName, QStringLiteral("application/ssg"));
+        // The same filter as the open dialog, so the .ssg files already there show.
+        path = GetSaveFilePath(QStringLiteral("Save SSG file"), defaultName,
+                               FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
     } else {
         path = Document;
     }
@@ -620,13 +640,20 @@ void ssWindow::SaveSSGtoLibrary() {
     QStringList& L = ssgdata;
     L[ssg::kVersionLine] = VersionStampText();
     if (a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
-        L[321] = L[321].section(QLatin1Char('>'), 1, 1);
+        // Free data leaves the pretax profit wrapped between ">"; a plain number is kept.
+        if (L[321].contains(QLatin1Char('>'))) L[321] = L[321].section(QLatin1Char('>'), 1, 1);
         L[413].clear();
         L[414].clear();
     }
-    L[111] = Format(Val(text(efAveHighPE())), QStringLiteral("-#.0"));
-    L[112] = Format(Val(text(efAveLowPE())), QStringLiteral("-#.0"));
-    L[126] = Format(Val(text(EstEPSGrowth())) / 100, QStringLiteral("-#.000"));
+    // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
+    // taken as the user's P/E or growth and change the forecast.
+    auto entry = [](TextField* f, double scale, const char* mask) {
+        const QString t = text(f).trimmed();
+        return t.isEmpty() ? QString() : Format(Val(t) / scale, QLatin1String(mask));
+    };
+    L[111] = entry(efAveHighPE(), 1, "-#.0");
+    L[112] = entry(efAveLowPE(), 1, "-#.0");
+    L[126] = entry(EstEPSGrowth(), 100, "-#.000");
     AnnualtoSSGdata();
     DataToGraphListBox();
     FillPlot();
@@ -657,7 +684,7 @@ void ssWindow::SaveSSGtoLibrary() {
         }
         exists = find.next() && find.value(0).toString() == FileID;
     }
-    bool inserted = false;
+    QString insertedID;
     if (exists) {
         QSqlQuery up(db);
         QString sql = QStringLiteral(
@@ -691,13 +718,17 @@ void ssWindow::SaveSSGtoLibrary() {
             fail(ins);
             return;
         }
-        FileID = ins.lastInsertId().toString();
-        OpenedFromLibrary = true;
-        inserted = true;
+        insertedID = ins.lastInsertId().toString();
     }
     if (!db.commit()) {
         a->DisplayDatabaseError(true, db.lastError());
         return;
+    }
+    // Only a committed row is the window's: the ID of a rolled-back insert is handed out
+    // again, and a later save would overwrite that other stock.
+    if (!insertedID.isEmpty()) {
+        FileID = insertedID;
+        OpenedFromLibrary = true;
     }
 
     if (exists && !lbinvestID.isEmpty()) {
@@ -727,7 +758,7 @@ void ssWindow::SaveSSGtoLibrary() {
     SetTitle(title);
     a->ChangeMenuItem(this);
     ListWindow(this, title);
-    if (inserted) a->NumberofStocks += 1;
+    if (!insertedID.isEmpty()) a->NumberofStocks += 1;
     if (!a->L) {
         auto* w = new LibraryWindow();
         w->show();
@@ -743,13 +774,7 @@ void ssWindow::AddaQuarter() {
     ssg::QuarterUndo undo;
     const ssg::QuarterAdd add = ssg::AddQuarterToLines(ssgdata, text(efQtrEnds()), undo);
     RevertQuarter = undo.revertQuarter;
-    for (QStringList* t : {&Temp1, &Temp2, &Temp3})
-        if (t->size() < 11) t->resize(11);
-    for (int k = 0; k <= 7; ++k) {
-        Temp1[k] = undo.saved[k];
-        Temp2[k] = undo.saved[8 + k];
-        Temp3[k] = undo.saved[16 + k];
-    }
+    QuarterUndoLines = undo.saved;
     setText(efQtrEnds(), ssgdata[255]);
     if (add.plotqtrsSet) plotqtrs = true;
     if (add.plotqtrsCleared) plotqtrs = false;
@@ -759,22 +784,41 @@ void ssWindow::AddaQuarter() {
         setCell(lb, r, 0, add.labels.value(r));
         for (int c = 1; c <= 3; ++c) setCell(lb, r, c, add.figures[r][c]);
     }
+    RefillQuarterHistory();
     QuarterAdded = true;
     MarkChanged();
 }
 
+// The twenty-quarter grid writes its cells back on an edit, so it must show the quarters
+// where they now are: every value cell is rebuilt, an empty line leaving an empty cell.
+void ssWindow::RefillQuarterHistory() {
+    if (ListBox* prt = lbPRTdata())
+        for (int r = 0; r < prt->ListCount(); ++r)
+            for (int c = 1; c <= 3; ++c) prt->SetCell(r, c, QString());
+    FillQrtlyPRTtable();
+    SSGdatatoLastQuarter();
+}
+
 void ssWindow::AddaYear() {
-    ssg::YearUndo undo;
-    const ssg::Cells cells = ssg::AddYearToLines(ssgdata, undo);
-    YearUndoLines = undo.saved;
-    ListBox* lb = lbAnnualData();
-    for (int r = 0; r <= 9; ++r)
-        for (int c = 0; c <= 9; ++c) setCell(lb, r, c, cells[r][c]);
-    setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
+    ssg::AddYearToLines(ssgdata, YearUndoLines);
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    YearUndoDontPlot = DontPlot;
+    // The omitted years move with their figures; the new year counts.
+    for (int k = 1; k <= 9; ++k) DontPlot[k] = DontPlot[k + 1];
+    DontPlot[10] = false;
+    RefillYears();
     SSGdataToQuarterly();
     plotqtrs = false;
     YearAdded = true;
     MarkChanged();
+}
+
+// The annual grid, the section 3 marks and the fiscal-year field from the lines, after
+// the year blocks moved.
+void ssWindow::RefillYears() {
+    ClearssGridMarks();
+    SSGdataToAnnual();
+    setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
 }
 
 // Marks the document changed, as an edit does.
@@ -799,23 +843,19 @@ bool ssWindow::_DataUndoAdd1Qtr_Action() {
     if (!QuarterAdded) return false;
     ssg::QuarterUndo undo;
     undo.revertQuarter = RevertQuarter;
-    for (const QStringList* t : {&Temp1, &Temp2, &Temp3})
-        for (int k = 0; k <= 7; ++k) undo.saved << t->value(k);
-    undo.valid = true;
+    undo.saved = QuarterUndoLines;
     ssg::UndoAddQuarter(ssgdata, undo);
     SSGdataToQuarterly();
+    RefillQuarterHistory();
     QuarterAdded = false;
     return false;
 }
 
 bool ssWindow::_DataUndoAdd1Yr_Action() {
     if (!YearAdded) return false;
-    ssg::YearUndo undo;
-    undo.saved = YearUndoLines;
-    undo.valid = !YearUndoLines.isEmpty();
-    ssg::UndoAddYear(ssgdata, undo);
-    SSGdataToAnnual();
-    setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
+    ssg::UndoAddYear(ssgdata, YearUndoLines);
+    if (YearUndoDontPlot.size() >= 11) DontPlot = YearUndoDontPlot;
+    RefillYears();
     SSGdataToQuarterly();
     YearAdded = false;
     return false;
@@ -826,13 +866,20 @@ bool ssWindow::_DataUndoAdd1Yr_Action() {
 bool ssWindow::_DataStockSplit_Action() {
     SplitWindow* dialog = SharedSplitWindow();
     if (!dialog->ShowModal()) return false;
-    if (!ssg::ApplyStockSplit(ssgdata, dialog->Newshares, dialog->Oldshares)) return false;
+    const QString newShares = dialog->Newshares, oldShares = dialog->Oldshares;
+    if (!ssg::ApplyStockSplit(ssgdata, newShares, oldShares)) return false;
     // The undo copies hold figures from before the split.
     QuarterAdded = false;
     YearAdded = false;
+    preferred = float(preferred * ssg::SplitPerShareFactor(newShares, oldShares));
     SSGdataToCompany();
     SSGdataToAnnual();
     SSGdataToQuarterly();
+    // The Analysis page's per-share entries show the rescaled lines before anything is
+    // computed from them: a save reads the projected EPS and the prices from these fields.
+    for (auto [field, line] : {std::pair{efProjEPS(), 150}, std::pair{efLowEPS(), 124}, std::pair{efLowPrice(), 110},
+                               std::pair{efHighPrice(), 151}})
+        if (!ssgdata[line].isEmpty()) setText(field, ssgdata[line]);
     DataToGraphListBox();
     FillPlot();
     ExtraCycles = -1;
@@ -841,6 +888,9 @@ bool ssWindow::_DataStockSplit_Action() {
     FillSection2();
     SSGdatatoLastQuarter();
     ExtraQTRs();
+    // The grids that write their cells back show the rescaled figures too.
+    SSGdataToMonthly();
+    RefillQuarterHistory();
     TextHasChanged = true;
     return false;
 }

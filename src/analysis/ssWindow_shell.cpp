@@ -324,17 +324,9 @@ void ssWindow::Event_DropObject(const QString& path, int) {
         MsgBox(QStringLiteral("Import Error\n\nThere was an error when opening the  file."));
         return;
     }
-    SSGdataLoaded = true;
-    // Nothing of the replaced document may show through the new one.
-    ClearDocumentControls();
-    ssgdata = ssg::EmptyLines();
-    if (DontPlot.size() < 11) DontPlot.resize(16);
-    for (int i = 1; i <= 10; ++i)
-        DontPlot[i] = false;
-    numQtrs = 0;
-    yearclicked = false;
-    ParseSSGdata(text);
-    LoadSSG();
+    // A dropped file is a document of its own: no library row, holding or file of the
+    // stock shown before stays with the window.
+    StartDocument(text);
 }
 
 void ssWindow::Event_EnableMenuItems() {

@@ -21,11 +21,3 @@ void SetAnalysisSSGdataLoaded(Window* w, bool loaded) {
 void ReloadAnalysisWindow(Window* w) {
     if (auto* s = dynamic_cast<ssWindow*>(w)) s->Loaddata();
 }
-
-void DetachFromLibrary(Window* w) {
-    if (auto* s = dynamic_cast<ssWindow*>(w)) {
-        s->FileID.clear();
-        s->lbinvestID.clear();
-        s->OpenedFromLibrary = false;
-    }
-}

@@ -11,8 +11,6 @@ bool IsAnalysisWindow(Window* w);
 // Document bookkeeping of an analysis window (no effect on other windows).
 void SetAnalysisDocument(Window* w, const QString& path);
 void SetAnalysisSSGdataLoaded(Window* w, bool loaded);
-// Loads App.streamin into a window that is already open (File > Open... reusing it).
+// Loads App.streamin into a window that is already open (File > Open... reusing it) as a
+// new document: the window no longer stands for a library row or a file.
 void ReloadAnalysisWindow(Window* w);
-// The window's document no longer comes from the library: its next save adds a row
-// instead of overwriting the row it was opened from.
-void DetachFromLibrary(Window* w);

@@ -65,15 +65,14 @@ bool App::_FileImportSSG_Action() {
     Window* front = FrontWindow();
     if (!windowclosed && WindowMenu()->Count() > 0 && front && IsAnalysisWindow(front)) {
         front->SetTitle(QFileInfo(path).fileName());
-        SetAnalysisDocument(front, path);
-        // The file replaces the document: the window no longer stands for its library
-        // row, so its next save adds a row instead of overwriting another stock's.
-        DetachFromLibrary(front);
         ChangeMenuItem(front);
         ListWindow(front, QFileInfo(path).fileName());
         windowclosed = false;
-        SetAnalysisSSGdataLoaded(front, true);
+        // The load starts the window over as a new document (no library row, no file);
+        // then the window belongs to the imported file.
         ReloadAnalysisWindow(front);
+        SetAnalysisDocument(front, path);
+        SetAnalysisSSGdataLoaded(front, true);
         return false;
     }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -158,4 +160,10 @@ void App::ReadWindowSize() {
     const Lines line(text, kCRLF);
     winwidth = ValInt(line(1));
     winheight = ValInt(line(2));
+    // A size from another, larger screen, or from a damaged file, is held to this desktop:
+    // a window far larger than any screen cannot be drawn. Below zero is no size at all.
+    QSize desktop;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableVirtualSize();
+    winwidth = qMax(0, desktop.isValid() ? qMin(winwidth, desktop.width()) : winwidth);
+    winheight = qMax(0, desktop.isValid() ? qMin(winheight, desktop.height()) : winheight);
 }

@@ -12,9 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTimerEvent>
+#include <QValidator>
 #include <QtMath>
 
 namespace {
@@ -33,12 +35,32 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     pal.setColor(role, c.isValid() ? c : QApplication::palette().color(role));
     w->setPalette(pal);
 }
+
+// A single-line field holds one line: each line break becomes a space.
+QString withoutLineBreaks(QString t) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    if (t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n')) || t.contains(QChar(0x2028)) ||
+        t.contains(QChar(0x2029)))
+        t.replace(breaks, QStringLiteral(" "));
+    return t;
+}
+
+// Typed or pasted text passes through here before the field takes it.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = withoutLineBreaks(input);
+        return Acceptable;
+    }
+};
 }
 
 // --- TextField ---------------------------------------------------------------
 
 TextField::TextField(Window* w, const QString& name, int index)
     : QLineEdit(contentOf(w)), Control(w, this, this, name, index) {
+    setValidator(new OneLineValidator(this));
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (TextChange)
             TextChange();
@@ -53,7 +75,7 @@ TextField::TextField(Window* w, const QString& name, int index)
 }
 
 void TextField::SetText(const QString& t) {
-    const QString v = m_mask.startsWith('>') ? t.toUpper() : t;
+    const QString v = withoutLineBreaks(m_mask.startsWith('>') ? t.toUpper() : t);
     if (v == text())
         return;
     m_settingText = true;

@@ -108,7 +108,6 @@ private slots:
         QCOMPARE(w->cashDontPlot.size(), 11);
         QCOMPARE(w->ClickZoneY2.size(), 11);
         QCOMPARE(w->QTRdata.size(), 5);
-        QCOMPARE(w->Temp3.size(), 11);
         QCOMPARE(w->MonthDays.size(), 14);
         QCOMPARE(w->MonthDays[2], QString("28"));
         QCOMPARE(w->MonthDays[12], QString("31"));

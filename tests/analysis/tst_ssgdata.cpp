@@ -43,6 +43,7 @@ private slots:
     void roundTrip();
     void separatorBound_data();
     void separatorBound();
+    void writtenFileReadsBack();
     void badInput_data();
     void badInput();
     void emptyFieldsKeepLines();
@@ -86,20 +87,46 @@ void TestSSGData::roundTrip() {
 
 void TestSSGData::separatorBound_data() {
     QTest::addColumn<int>("firstLength");
-    QTest::addColumn<bool>("splitOnCRLF");
-    QTest::newRow("537 characters") << 537 << true;
-    QTest::newRow("538 characters") << 538 << false;
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("537 characters") << 537 << "\r\n";
+    QTest::newRow("538 characters") << 538 << "\r\n";
+    QTest::newRow("1000 characters") << 1000 << "\r\n";
+    QTest::newRow("1000 characters, LF") << 1000 << "\n";
+    QTest::newRow("1000 characters, CR") << 1000 << "\r";
 }
 
+// However long the first line, the text splits at its line ends.
 void TestSSGData::separatorBound() {
     QFETCH(int, firstLength);
-    QFETCH(bool, splitOnCRLF);
-    const QString text = QString(firstLength, QLatin1Char('x')) + "\r\n12.5\r\n7\r\n";
+    QFETCH(QString, lineEnd);
+    const QString text = QString(firstLength, QLatin1Char('x')) + lineEnd + "12.5" + lineEnd + "7" + lineEnd;
     const QStringList lines = ssg::Parse(text);
     QCOMPARE(lines[1], QString(firstLength, QLatin1Char('x')));
-    // Split on CR, every later line keeps the LF of its CR+LF.
-    QCOMPARE(lines[2], splitOnCRLF ? QString("12.5") : QString("\n12.5"));
-    QCOMPARE(lines[3], splitOnCRLF ? QString("7") : QString("\n7"));
+    QCOMPARE(lines[2], QString("12.5"));
+    QCOMPARE(lines[3], QString("7"));
+    // An LF file with a stray CR+LF further down stays an LF file.
+    const QStringList lf = ssg::Parse(QString(600, QLatin1Char('x')) + "\n1\n2\r\n3\n");
+    QCOMPARE(lf[2], QString("1"));
+    QCOMPARE(lf[3], QString("2\r"));
+    QCOMPARE(lf[4], QString("3"));
+}
+
+// A file the program wrote reads back as the lines it was written from, also when its
+// first line is longer than 537 characters, and a line break inside a line (a pasted
+// name) cannot push the following lines down.
+void TestSSGData::writtenFileReadsBack() {
+    QStringList lines = ssg::Parse(readFixture("long-first-line.ssg"));
+    QCOMPARE(lines[1].size(), 600);
+    QCOMPARE(lines[2], QString("24.66"));
+    QCOMPARE(lines[237], QString("HBRI"));
+    lines[236] = "Harbor\r\nInstruments\nInc\r";
+    const QString written = ssg::Join(lines);
+    QCOMPARE(written.count(QLatin1String("\r\n")), ssg::kLineCount);
+    const QStringList back = ssg::Parse(written);
+    QCOMPARE(back[236], QString("Harbor Instruments Inc "));
+    for (int i = 1; i <= ssg::kLineCount; ++i)
+        if (i != 236) QCOMPARE(back[i], lines[i]);
+    QCOMPARE(ssg::Join(back), written);
 }
 
 void TestSSGData::badInput_data() {
@@ -173,12 +200,17 @@ void TestSSGData::addQuarterUndo() {
     ssg::QuarterUndo undo;
     const ssg::QuarterAdd add = ssg::AddQuarterToLines(lines, lines[255], undo);
 
-    // The history moved one quarter back, the newest quarter is empty, the oldest left.
-    for (int base : {202, 210, 218}) {
+    // Every quarterly figure moved one quarter back and the newest quarter is empty; the
+    // eighth quarter went on into the older block, whose twentieth quarter left.
+    for (int base : {202, 210, 218, 315}) {
         for (int k = 0; k <= 6; ++k) QCOMPARE(lines[base + k], before[base + k + 1]);
         QVERIFY(lines[base + 7].isEmpty());
     }
-    QCOMPARE(diff(before, lines) - range(202, 225), QSet<int>{255});
+    for (auto [older, recent] : {std::pair{402, 202}, std::pair{414, 210}, std::pair{426, 315}}) {
+        for (int k = 0; k <= 10; ++k) QCOMPARE(lines[older + k], before[older + k + 1]);
+        QCOMPARE(lines[older + 11], before[recent]);
+    }
+    QCOMPARE(diff(before, lines) - range(202, 225) - range(315, 322) - range(402, 437), QSet<int>{255});
     QCOMPARE(lines[255], add.date);
     QCOMPARE(add.figures.size(), 5);
     for (int c = 1; c <= 3; ++c) QVERIFY(add.figures[4][c].isEmpty());
@@ -207,6 +239,14 @@ void TestSSGData::addQuarterDates_data() {
         << "4th Qtr 2011|1st Qtr 2012|2nd Qtr 2012|3rd Qtr 2012|4th Qtr 2012" << 0 << true;
     QTest::newRow("empty field") << "" << "" << "" << "3/31/0"
         << "1st Qtr -1|2nd Qtr -1|3rd Qtr -1|4th Qtr -1|1st Qtr 0" << 1 << false;
+    // Years and months at the edge of the int range carry on instead of wrapping around.
+    QTest::newRow("last int year") << "12/31/2147483647" << "12" << "2147483647" << "3/31/2147483648"
+        << "1st Qtr 2147483647|2nd Qtr 2147483647|3rd Qtr 2147483647|4th Qtr 2147483647|1st Qtr 2147483648"
+        << 1 << true;
+    QTest::newRow("last int month") << "2147483647/30/2000" << "12" << "2000" << "10/31/178958970"
+        << "4th Qtr 1999|1st Qtr 2000|2nd Qtr 2000|3rd Qtr 2000|4th Qtr 2000" << 0 << true;
+    QTest::newRow("last int fiscal month") << "3/31/2010" << "2147483647" << "2010" << "6/30/2010"
+        << "4th Qtr 2009|1st Qtr 2010|2nd Qtr 2010|3rd Qtr 2010|4th Qtr 2010" << 0 << false;
 }
 
 void TestSSGData::addQuarterDates() {
@@ -232,38 +272,45 @@ void TestSSGData::addQuarterDates() {
 
 void TestSSGData::addYearUndo_data() {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<bool>("storedBetween");
-    QTest::newRow("undo at once") << "steady-grower.ssg" << false;
-    QTest::newRow("grid stored before the undo") << "steady-grower.ssg" << true;
-    QTest::newRow("young company, grid stored") << "june-loss.ssg" << true;
+    QTest::newRow("December year end") << "steady-grower.ssg";
+    QTest::newRow("young company, omitted year") << "june-loss.ssg";
 }
 
 void TestSSGData::addYearUndo() {
     QFETCH(QString, fixture);
-    QFETCH(bool, storedBetween);
-    const QStringList before = ssg::Parse(readFixture(fixture));
+    QStringList before = ssg::Parse(readFixture(fixture));
+    before[121] = "1";                       // year 8 omitted
+    before[252] = "0,1,0,0,1,1,0,0,0,0,";    // high P/E of years 7 and 10, low P/E of year 6 out
     QStringList lines = before;
-    ssg::YearUndo undo;
-    const ssg::Cells grid = ssg::AddYearToLines(lines, undo);
+    ssg::LineCopy undo;
+    ssg::AddYearToLines(lines, undo);
 
-    QCOMPARE(diff(before, lines), QSet<int>{94});
     QCOMPARE(lines[94], QString("2024"));
-    QCOMPARE(grid[9][0], QString("2024"));
-    QCOMPARE(grid[0][0], QString("2015"));
-    QCOMPARE(grid[8][0], QString("2023"));
-    for (int c = 1; c <= 9; ++c) {
-        QVERIFY(grid[9][c].isEmpty());
-        // Row 8 shows the former latest year, exactly as stored.
-        QCOMPARE(grid[8][c], before[ssg::kAnnualColumns[c].base + 9]);
+    // Every year block moved one year back with its year: what belonged to the latest year
+    // is now in the line before it, and the new year is empty.
+    for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185}) {
+        for (int i = 0; i <= 8; ++i) QCOMPARE(lines[base + i], before[base + i + 1]);
+        QVERIFY(lines[base + 9].isEmpty());
     }
+    for (int i = 0; i <= 8; ++i) QCOMPARE(lines[114 + i], before[115 + i]);
+    QCOMPARE(lines[123], QString("0"));
+    QCOMPARE(lines[252], QString("1,0,0,1,0,0,0,0,0,0,"));   // year 6 left the five
+    QSet<int> moved = range(1, 90) | range(114, 123) | range(165, 194) | QSet<int>{94, 252};
+    QCOMPARE(diff(before, lines) - moved, QSet<int>());
     QCOMPARE(ssg::FiscalYearText(lines), lines[232] == "12" ? QString("12/31/2024") : QString("6/30/2024"));
 
-    if (storedBetween) {
-        ssg::AnnualCellsToLines(grid, lines);
-        QCOMPARE(lines[71 + 8], before[80]);   // the year blocks really moved
-    }
+    // The grid stored into the lines in between changes nothing for the undo.
+    ssg::Cells grid = ssg::AnnualCellsFromLines(lines);
+    grid[9][3] = "NA";
+    ssg::AnnualCellsToLines(grid, lines, nullptr, 9, 3);
     ssg::UndoAddYear(lines, undo);
     QCOMPARE(diff(before, lines), QSet<int>());
+
+    // The year after the last int year is the next number, not a negative one.
+    QStringList edge = ssg::EmptyLines();
+    edge[94] = "2147483647";
+    ssg::AddYearToLines(edge, undo);
+    QCOMPARE(edge[94], QString("2147483648"));
 }
 
 void TestSSGData::annualWriteBack() {
@@ -307,7 +354,8 @@ void TestSSGData::splitTwoForOne() {
     QSet<int> rescaled;
     for (const auto& g : ssg::kSplitGroups) rescaled |= range(g.first, g.last);
     const QSet<int> expected = range(1, 20) | range(61, 91) | QSet<int>{93} | range(96, 101)
-        | QSet<int>{106, 107, 109, 110, 124, 125} | range(175, 194) | range(210, 225) | range(414, 425);
+        | QSet<int>{106, 107, 109, 110, 124, 125, 140, 141, 145, 150, 151} | range(175, 194) | range(210, 225)
+        | range(414, 425) | range(478, 537);
     QCOMPARE(rescaled, expected);
     // Every changed line is one of those, and every one of those holding a non-zero number changed.
     const QSet<int> changed = diff(prepared, lines);
@@ -324,8 +372,10 @@ void TestSSGData::splitTwoForOne() {
     QCOMPARE(lines[190], QString("NA"));           // not a number: left as it is
     QVERIFY(lines[71].isEmpty());                  // years without data stay empty
     QVERIFY(lines[215].isEmpty());
-    // Ratios do not change with a split; neither do sales, monthly prices and the rest.
-    for (int l : {92, 111, 112, 202, 209, 478, 537}) QCOMPARE(lines[l], prepared[l]);
+    QCOMPARE(lines[150], QString(".69"));          // the projected EPS of 1.38
+    QCOMPARE(lines[537], QString("13.075"));       // the month's closing price of 26.15
+    // Ratios do not change with a split; neither do sales and the rest.
+    for (int l : {92, 111, 112, 202, 209}) QCOMPARE(lines[l], prepared[l]);
 
     // 3 for 2: per-share by 2/3, share counts by 1.5.
     QStringList three = ssg::EmptyLines();
@@ -343,6 +393,12 @@ void TestSSGData::splitRefused_data() {
     QTest::newRow("words") << "two" << "1.0";
     QTest::newRow("empty old") << "2" << "";
     QTest::newRow("zero old") << "2" << "0.0";
+    QTest::newRow("negative new") << "-2" << "1";
+    QTest::newRow("negative old") << "2" << "-1";
+    // Ratios whose rescaled values are no numbers: all or nothing, never "NMF" in a line.
+    QTest::newRow("factor beyond doubles") << "1e-300" << "1e300";
+    QTest::newRow("price beyond doubles") << "1" << "1e307";
+    QTest::newRow("factor below doubles") << "1e300" << "1e-300";
 }
 
 void TestSSGData::splitRefused() {

@@ -1,19 +1,25 @@
 // The document in the analysis window: load and save of .ssg files, the library row,
-// bad input, a replaced document, adding a quarter or a year, the stock split.
-#include "TestMain.h"
+// bad input, a replaced or dropped document, adding a quarter or a year, the stock split,
+// the save dialog and one-line fields.
+#include "AnalysisTestSupport.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/Database.h"
+#include "app/FileTypes.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -31,15 +37,20 @@ QString readFile(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-// Answers every dialog: save dialogs with `savePath`, questions with Yes; records messages.
+// Answers every dialog: save dialogs with `savePath`, questions with Yes; records messages
+// and the save dialogs asked for.
 struct Answers {
     QString savePath;
     QStringList messages;
+    QList<DialogRequest> saves;
     Answers() {
         SetDialogHook([this](const DialogRequest& r) {
             DialogReply reply;
             if (r.kind == "message") messages << r.text;
-            if (r.kind == "save") reply.path = savePath;
+            if (r.kind == "save") {
+                saves << r;
+                reply.path = savePath;
+            }
             reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
             return reply;
         });
@@ -50,6 +61,13 @@ struct Answers {
 int rowCount(QSqlDatabase& db) {
     QSqlQuery q(db);
     return q.exec("SELECT COUNT(*) FROM Stocks") && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString storedSSG(QSqlDatabase& db, const QString& id) {
+    QSqlQuery q(db);
+    q.prepare("SELECT SSG FROM Stocks WHERE ID = ?");
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 } // namespace
 
@@ -65,6 +83,10 @@ class TestSSGDoc : public QObject {
         w->OpenFile();
         m_app->streamin.clear();
         return w;
+    }
+    QString writeFixture(const QString& name, const QString& text) {
+        const QString path = arbelotest::homePath() + "/" + name;
+        return WriteTextFile(path, text) ? path : QString();
     }
 
 private slots:
@@ -82,9 +104,23 @@ private slots:
     void addAndUndo();
     void stockSplit();
     void positionLinesHaveNoSeparators();
+    void dropStartsANewDocument();
+    void addYearMovesEveryYearBlock();
+    void addYearUndoRestoresOmissions();
+    void addQuarterMovesEveryQuarter();
+    void splitRescalesForecastAndPrices();
+    void freeDataKeepsPlainPretax_data();
+    void freeDataKeepsPlainPretax();
+    void failedCommitKeepsNoRow();
+    void savingTwiceGivesTheSameText_data();
+    void savingTwiceGivesTheSameText();
+    void saveDialogShowsSSGFiles();
+    void pastedLineBreakStaysOnOneLine();
+    void intLimitYears();
 };
 
 void TestSSGDoc::init() {
+    FileTypes::Init();
     m_app = std::make_unique<App>();
     RegisterApp(m_app.get());
     m_app->StocksDB = QSqlDatabase::addDatabase("QSQLITE", QString("doclib%1").arg(++m_dbCount));
@@ -97,6 +133,7 @@ void TestSSGDoc::init() {
 void TestSSGDoc::cleanup() {
     RegisterApp(nullptr);
     m_app.reset();
+    SplitWindow::SetModalHook({});
 }
 
 void TestSSGDoc::loadThenSave_data() {
@@ -378,6 +415,335 @@ void TestSSGDoc::positionLinesHaveNoSeparators() {
     QCOMPARE(w->ssgdata[156], QString("0.0"));
     QCOMPARE(w->lbPosition()->Cell(8, 1), QString("12,345.7"));
     QVERIFY(w->TextHasChanged);
+}
+
+// A file dropped on a window that shows a library stock saved from a file: the next library
+// save adds the dropped stock as a row of its own, and the next export asks for a file,
+// so neither the other stock's row nor its file is overwritten.
+void TestSSGDoc::dropStartsANewDocument() {
+    QSqlDatabase& db = m_app->StocksDB;
+    auto w = open(fixture("steady-grower.ssg"));
+    Answers answers;
+    answers.savePath = arbelotest::homePath() + "/HBRI.ssg";
+    w->SaveSSGtoLibrary();
+    w->SaveFile(true);
+    const QString firstID = w->FileID;
+    const QString firstRow = storedSSG(db, firstID);
+    const QString firstFile = readFile(answers.savePath);
+    QVERIFY(!firstID.isEmpty() && !firstRow.isEmpty() && !firstFile.isEmpty());
+    w->lbinvestID = "7";
+
+    const QString dropped = writeFixture("dropped.ssg", fixture("june-loss.ssg"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(w->ssgdata[237], QString("PNCO"));
+    QVERIFY(w->FileID.isEmpty() && w->lbinvestID.isEmpty() && !w->OpenedFromLibrary && w->Document.isEmpty());
+
+    w->SaveSSGtoLibrary();
+    QCOMPARE(rowCount(db), 2);
+    QCOMPARE(storedSSG(db, firstID), firstRow);
+    QVERIFY(w->FileID != firstID);
+    QCOMPARE(ssg::Parse(storedSSG(db, w->FileID))[237], QString("PNCO"));
+
+    answers.savePath = arbelotest::homePath() + "/PNCO.ssg";
+    w->SaveFile(false);
+    QCOMPARE(answers.saves.size(), 2);   // asked again instead of writing HBRI.ssg
+    QCOMPARE(readFile(arbelotest::homePath() + "/HBRI.ssg"), firstFile);
+    QCOMPARE(ssg::Parse(readFile(answers.savePath))[237], QString("PNCO"));
+}
+
+// After Add 1 Year an export writes every figure under its year: the annual blocks, the
+// long-term debt, the shares, the omit flags and the P/E exclusions all move with line 94.
+void TestSSGDoc::addYearMovesEveryYearBlock() {
+    const QString text = fixture("steady-grower.ssg", {{122, "1"}, {252, "0,0,0,0,1,0,0,0,1,0,"}});
+    const QStringList before = ssg::Parse(text);
+    auto w = open(text);
+    w->_DataAdd1Year_Action();
+    QCOMPARE(w->lbAnnualData()->Cell(9, 0), QString("2024"));
+    QVERIFY(w->lbAnnualData()->Cell(9, 3).isEmpty());
+    QCOMPARE(w->lbAnnualData()->Cell(8, 3), Format(Val(before[80]), "-#.00"));
+
+    Answers answers;
+    answers.savePath = arbelotest::homePath() + "/year.ssg";
+    w->SaveFile(true);
+    const QStringList out = ssg::Parse(readFile(answers.savePath));
+    QCOMPARE(out[94], QString("2024"));
+    for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185}) {
+        for (int i = 0; i <= 8; ++i)
+            QVERIFY2(out[base + i] == before[base + i + 1], qPrintable(QString("line %1").arg(base + i)));
+        QVERIFY(out[base + 9].isEmpty());
+    }
+    QCOMPARE(out[121], QString("1"));   // the omitted year 9 is now year 8
+    QCOMPARE(out[123], QString("0"));
+    QCOMPARE(out[252], QString("0,0,0,1,0,0,0,1,0,0,"));
+    // The window agrees: year 8 is out of the graph and its row of section 3 is italic.
+    QVERIFY(w->DontPlot[8] && !w->DontPlot[9] && !w->DontPlot[10]);
+    QVERIFY(w->ssGridItalic(2, 0) && !w->ssGridItalic(3, 0));
+    QVERIFY(w->ssGridMarked(3, 4) && w->ssGridMarked(2, 5));
+}
+
+// An undo right after Add 1 Year, with the grid stored in between by a visit to the Graph
+// page, gives back the document exactly, its omitted years included.
+void TestSSGDoc::addYearUndoRestoresOmissions() {
+    const QString text = fixture("steady-grower.ssg", {{76, "NA"}, {119, "1"}});
+    const QStringList before = ssg::Parse(text);
+    auto w = open(text);
+    const QVector<bool> omittedBefore = w->DontPlot;
+    w->_DataAdd1Year_Action();
+    w->TabPanel1()->SetValue(1);
+    w->TabPanel1()->SetValue(0);
+    QVERIFY(w->YearAdded);
+    w->_DataUndoAdd1Yr_Action();
+    // Figures the Graph and Analysis pages compute are computed again when they show.
+    const QSet<int> computed = {92, 131, 132, 133, 141, 143, 145, 151, 197, 354};
+    QStringList differences;
+    for (int i = 1; i <= ssg::kLineCount; ++i)
+        if (w->ssgdata[i] != before[i] && !computed.contains(i)) differences << QString("line %1: '%2' became '%3'").arg(i).arg(before[i], w->ssgdata[i]);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
+    QCOMPARE(w->DontPlot, omittedBefore);
+    QCOMPARE(w->lbAnnualData()->Cell(9, 0), QString("2023"));
+    QCOMPARE(w->efFiscalYear()->Text(), QString("12/31/2023"));
+}
+
+// Add 1 Quarter moves every figure of a quarter, pretax profit and the twenty-quarter
+// history included, and advances line 255; a later edit in either quarterly grid keeps
+// the moved quarters exactly as they were stored.
+void TestSSGDoc::addQuarterMovesEveryQuarter() {
+    const QString text = fixture("steady-grower.ssg", {{209, "724.456"}, {322, "126.537"}, {413, "598.712"}});
+    const QStringList before = ssg::Parse(text);
+    auto w = open(text);
+    w->_DataAdd1Quarter_Action();
+    QCOMPARE(w->ssgdata[255], QString("6/30/2024"));
+
+    // A figure for the new quarter in the quarterly grid, and one in the twenty-quarter grid.
+    ListBox* grid = w->lbQTRdata();
+    grid->SetCell(4, 1, "750");
+    w->lbQTRdata_CellAction(grid, 4, 1);
+    ListBox* history = w->lbPRTdata();
+    QVERIFY(history->Cell(0, 2).isEmpty());     // the new quarter has no pretax profit yet
+    QCOMPARE(history->Cell(1, 1), QString("724.5"));
+    history->SetCell(0, 2, "130");
+    w->lbPRTdata_CellAction(history, 0, 2);
+
+    QStringList expected = before;
+    for (int base : {202, 210, 218, 315}) {
+        for (int k = 0; k <= 6; ++k) expected[base + k] = before[base + k + 1];
+        expected[base + 7].clear();
+    }
+    for (auto [older, recent] : {std::pair{402, 202}, std::pair{414, 210}, std::pair{426, 315}}) {
+        for (int k = 0; k <= 10; ++k) expected[older + k] = before[older + k + 1];
+        expected[older + 11] = before[recent];
+    }
+    expected[209] = "750.00";
+    expected[322] = "130.0";
+    QStringList differences;
+    for (int l : QVector<int>{202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218,
+                              219, 220, 221, 222, 223, 224, 225})
+        if (w->ssgdata[l] != expected[l]) differences << QString("%1: %2 not %3").arg(l).arg(w->ssgdata[l], expected[l]);
+    for (int l = 315; l <= 322; ++l)
+        if (w->ssgdata[l] != expected[l]) differences << QString("%1: %2 not %3").arg(l).arg(w->ssgdata[l], expected[l]);
+    for (int l = 402; l <= 437; ++l)
+        if (w->ssgdata[l] != expected[l]) differences << QString("%1: %2 not %3").arg(l).arg(w->ssgdata[l], expected[l]);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
+    QCOMPARE(w->ssgdata[208], QString("724.456"));
+    QCOMPARE(w->ssgdata[321], QString("126.537"));
+    QCOMPARE(w->ssgdata[412], QString("598.712"));
+    QCOMPARE(w->ssgdata[255], QString("6/30/2024"));
+    // The performance table pairs each quarter with its own pretax profit.
+    w->SSGdataToQtrPRT();
+    QCOMPARE(w->lbQtrPRT()->Cell(1, 0), QString("3-24"));
+    QCOMPARE(w->lbQtrPRT()->Cell(1, 3), QString("126.5"));
+}
+
+// A split rescales the projected and preferred EPS, the forecast prices and the monthly
+// prices along with the history, and a save right after it stores the new forecast.
+void TestSSGDoc::splitRescalesForecastAndPrices() {
+    const QStringList before = ssg::Parse(fixture("steady-grower.ssg"));
+    auto w = open(fixture("steady-grower.ssg"));
+    SplitWindow::SetModalHook([](SplitWindow& d) {
+        d.efNewShares()->SetText("2");
+        d.efOldShares()->SetText("1");
+        d.PushButton2()->Push();
+    });
+    w->_DataStockSplit_Action();
+    QCOMPARE(Val(w->efProjEPS()->Text()), 4.30);
+    QCOMPARE(Val(w->lbmonthly()->Cell(0, 1)), 59.21);
+    Answers answers;
+    w->SaveSSGtoLibrary();
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
+    const QStringList stored = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
+    QCOMPARE(Val(stored[141]), 4.30);
+    QCOMPARE(Val(stored[150]), 4.30);
+    QCOMPARE(stored[140], Format(Val(before[140]) / 2, "-#.00"));
+    QCOMPARE(Val(stored[91]), 59.21);
+    for (int l : {478, 500, 537}) QCOMPARE(Val(stored[l]), Val(Format(Val(before[l]) / 2, "-#.000")));
+    // The forecast high price follows the halved projected EPS at the unchanged P/E.
+    QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 4.30, "-#.0")));
+    QCOMPARE(stored[111], before[111]);
+
+    // A negative ratio is refused: nothing changes.
+    const QStringList now = w->ssgdata;
+    SplitWindow::SetModalHook([](SplitWindow& d) {
+        d.efNewShares()->SetText("-2");
+        d.efOldShares()->SetText("1");
+        d.PushButton2()->Push();
+    });
+    w->_DataStockSplit_Action();
+    QCOMPARE(w->ssgdata, now);
+}
+
+void TestSSGDoc::freeDataKeepsPlainPretax_data() {
+    QTest::addColumn<QString>("line321");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain number") << "12.5" << "12.5";
+    QTest::newRow("wrapped") << "abc>12.5>x" << "12.5";
+    QTest::newRow("wrapped, open end") << "abc>12.5" << "12.5";
+}
+
+void TestSSGDoc::freeDataKeepsPlainPretax() {
+    QFETCH(QString, line321);
+    QFETCH(QString, stored);
+    m_app->DataService = "Free";
+    auto w = open(fixture("steady-grower.ssg", {{321, line321}}));
+    Answers answers;
+    w->SaveSSGtoLibrary();
+    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
+    w->SaveSSGtoLibrary();
+    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
+}
+
+// A commit that fails leaves the window without the rolled-back row's ID, so the next save
+// cannot overwrite the stock that gets that ID meanwhile.
+void TestSSGDoc::failedCommitKeepsNoRow() {
+    QSqlDatabase& db = m_app->StocksDB;
+    QSqlQuery q(db);
+    // A deferred foreign key fails only at COMMIT, as a locked or full disk does.
+    QVERIFY(q.exec("PRAGMA foreign_keys = ON"));
+    QVERIFY(q.exec("CREATE TABLE Parent (ID integer PRIMARY KEY)"));
+    QVERIFY(q.exec("CREATE TABLE Child (P integer REFERENCES Parent(ID) DEFERRABLE INITIALLY DEFERRED)"));
+    QVERIFY(q.exec("CREATE TRIGGER orphan AFTER INSERT ON Stocks BEGIN INSERT INTO Child VALUES (99); END"));
+
+    auto first = open(fixture("steady-grower.ssg"));
+    first->MarkChanged();
+    Answers answers;
+    first->SaveSSGtoLibrary();
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.messages[0].startsWith("Database Error: "));
+    QVERIFY(first->FileID.isEmpty());
+    QVERIFY(!first->OpenedFromLibrary);
+    QVERIFY(first->TextHasChanged);
+    QCOMPARE(rowCount(db), 0);
+    QCOMPARE(m_app->NumberofStocks, 0);
+
+    QVERIFY(q.exec("DROP TRIGGER orphan"));
+    auto second = open(fixture("june-loss.ssg"));
+    second->SaveSSGtoLibrary();
+    const QString secondRow = storedSSG(db, second->FileID);
+    first->SaveSSGtoLibrary();
+    QCOMPARE(rowCount(db), 2);
+    QVERIFY(first->FileID != second->FileID);
+    QCOMPARE(storedSSG(db, second->FileID), secondRow);
+    QCOMPARE(ssg::Parse(storedSSG(db, first->FileID))[237], QString("HBRI"));
+}
+
+void TestSSGDoc::savingTwiceGivesTheSameText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("page");   // the page on show while saving
+    QTest::newRow("December year end") << fixture("steady-grower.ssg") << 0;
+    QTest::newRow("June year end, Analysis page") << fixture("june-loss.ssg") << 2;
+    QTest::newRow("September year end, Graph page") << fixture("lf-lines.ssg") << 1;
+    QTest::newRow("few lines, no year") << QString("ACME\r\n12\r\n") << 0;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("prices and EPS only, Analysis page") << fixture("prices-and-eps-only.ssg") << 2;
+    QTest::newRow("no growth estimate") << fixture("steady-grower.ssg", {{126, ""}}) << 0;
+}
+
+// Saving again without an edit stores the same text, in the same window and after the
+// stored text is opened again: an empty line 94, P/E or growth entry stays empty instead
+// of becoming a 0 that the next opening takes for the user's figure.
+void TestSSGDoc::savingTwiceGivesTheSameText() {
+    QFETCH(QString, text);
+    QFETCH(int, page);
+    Answers answers;
+    auto saved = [&](ssWindow& w) {
+        if (page) w.TabPanel1()->SetValue(page);
+        w.SaveSSGtoLibrary();
+        return ssg::Parse(storedSSG(m_app->StocksDB, w.FileID));
+    };
+    auto first = open(text);
+    const QStringList once = saved(*first);
+    const QStringList again = saved(*first);
+    auto reopened = open(ssg::Join(once));
+    const QStringList twice = saved(*reopened);
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
+    QStringList differences;
+    for (int i = 1; i <= ssg::kLineCount; ++i)
+        if (once[i] != again[i] || once[i] != twice[i])
+            differences << QString("line %1: '%2', '%3', '%4'").arg(i).arg(once[i], again[i], twice[i]);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
+    if (ssg::Parse(text)[94].isEmpty()) QVERIFY(once[94].isEmpty());
+}
+
+// The save dialog offers the .ssg files already there, as the open dialog does.
+void TestSSGDoc::saveDialogShowsSSGFiles() {
+    auto w = open(fixture("steady-grower.ssg"));
+    Answers answers;
+    w->SaveFile(true);
+    QCOMPARE(answers.saves.size(), 1);
+    const QString filter = answers.saves[0].filter;
+    const QRegularExpression globs(R"(\(([^)]*)\))");
+    const auto match = globs.match(filter);
+    QVERIFY2(match.hasMatch(), qPrintable(filter));
+    QVERIFY2(match.captured(1).split(' ').contains("*.ssg"), qPrintable(filter));
+}
+
+// A company name pasted with a line break, in an active window with the field focused,
+// reaches its line as one line; the saved text keeps 537 lines.
+void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
+    auto w = open(fixture("steady-grower.ssg"));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    TextField* name = w->efCompanyName();
+    name->SetFocus();
+    name->selectAll();
+    QGuiApplication::clipboard()->setText("Harbor\r\nInstruments\nInc");
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->Text(), QString("Harbor Instruments Inc"));
+    QCOMPARE(w->ssgdata[236], QString("Harbor Instruments Inc"));
+    TextField* ticker = w->efTickerSymbol();
+    ticker->SetFocus();
+    ticker->SetText("HB\nRI");
+    name->SetFocus();   // leaving the ticker field stores it
+    QCOMPARE(ticker->Text(), QString("HB RI"));
+
+    Answers answers;
+    answers.savePath = arbelotest::homePath() + "/pasted.ssg";
+    w->SaveFile(true);
+    const QString saved = readFile(answers.savePath);
+    QCOMPARE(saved.count("\r\n"), ssg::kLineCount);
+    QCOMPARE(saved.count('\n'), ssg::kLineCount);
+    QCOMPARE(ssg::Parse(saved)[236], QString("Harbor Instruments Inc"));
+    QCOMPARE(ssg::Parse(saved)[237], QString("HB RI"));
+    QCOMPARE(ssg::Parse(saved)[238], ssg::Parse(fixture("steady-grower.ssg"))[238]);
+}
+
+// Years at the end of the int range carry on into the next number when a quarter or a
+// year is added.
+void TestSSGDoc::intLimitYears() {
+    auto w = open(fixture("int-limit-years.ssg"));
+    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("4th Qtr 2147483647"));
+    w->_DataAdd1Quarter_Action();
+    QCOMPARE(w->ssgdata[255], QString("3/31/2147483648"));
+    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 2147483648"));
+    w->_DataAdd1Year_Action();
+    QCOMPARE(w->ssgdata[94], QString("2147483648"));
 }
 
 ARBELO_TEST(TestSSGDoc)

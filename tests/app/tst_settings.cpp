@@ -5,6 +5,8 @@
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 using namespace apptest;
@@ -148,9 +150,14 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("two lines") << QByteArray("1024\r\n700\r\n") << 1024 << 700;
-        QTest::newRow("one line") << QByteArray("900\r\n") << 900 << 0;
+        // Sizes that fit the test screen are taken as stored; larger ones are held to it.
+        const QSize screen = QGuiApplication::primaryScreen()->availableVirtualSize();
+        QTest::newRow("two lines") << QByteArray("640\r\n470\r\n") << 640 << 470;
+        QTest::newRow("one line") << QByteArray("700\r\n") << 700 << 0;
         QTest::newRow("not numbers") << QByteArray("wide\r\nhigh\r\n") << 0 << 0;
+        QTest::newRow("larger than the screen") << QByteArray("100000\r\n100000\r\n") << screen.width()
+                                                << screen.height();
+        QTest::newRow("beyond int") << QByteArray("99999999999\r\n-5\r\n") << screen.width() << 0;
     }
 
     void windowSize() {
