@@ -26,6 +26,7 @@ private slots:
     void initTestCase() { m_scope.begin(); }
     void cleanupTestCase() { m_scope.end(); }
     void valuesBeyondRangeOpen();
+    void weightedOffLeavesNoOverride();
 };
 
 // A price far beyond any real one, shown as a percentage, overflowed to infinity.
@@ -34,6 +35,29 @@ void TestDocValues::valuesBeyondRangeOpen() {
     QCOMPARE(w->ssgdata.value(152), QString("1e307"));
     for (int page = 0; page < 6; ++page) w->ShowPage(page);
     QCOMPARE(w->ssgdata.value(158), QString("1"));
+}
+
+// Weighted averages on and off again: the P/E fields show the plain averages and keep
+// following the data, as they did before the weighting was ever chosen.
+void TestDocValues::weightedOffLeavesNoOverride() {
+    auto w = open(fixture("steady-grower.ssg"));
+    w->ShowPage(2);
+    w->_WeightedEPS_Action();
+    QVERIFY(w->WeightedPEmode);
+    w->_WeightedEPS_Action();
+    QVERIFY(!w->WeightedPEmode);
+    QCOMPARE(w->ssgdata.value(111), QString());
+    QCOMPARE(w->ssgdata.value(112), QString());
+
+    // A latest year with a far higher price and a far lower low moves both averages.
+    const QString high = w->efAveHighPE()->Text(), low = w->efAveLowPE()->Text();
+    w->ssgdata[10] = QString::number(Val(w->ssgdata[10]) * 3);
+    w->ssgdata[20] = QString::number(Val(w->ssgdata[20]) / 3);
+    w->FillSection3();
+    QVERIFY(w->stAveHighPE()->Text() != high);
+    QCOMPARE(w->efAveHighPE()->Text(), w->stAveHighPE()->Text());
+    QVERIFY(w->stAveLowPE()->Text() != low);
+    QCOMPARE(w->efAveLowPE()->Text(), w->stAveLowPE()->Text());
 }
 
 ARBELO_TEST(TestDocValues)
