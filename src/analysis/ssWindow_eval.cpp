@@ -313,7 +313,7 @@ void ssWindow::PreferredProcedure() {
     const auto r = ev::PreferredProcedure(in);
     if (!r) return;
     Prefyears = r->prefyears;
-    if (r->preferred) preferred = *r->preferred;
+    preferred = r->preferred;
     if (Label* l = stpreferred()) {
         l->SetText(r->label);
         l->SetVisible(true);

@@ -27,6 +27,7 @@ private slots:
     void cleanupTestCase() { m_scope.end(); }
     void valuesBeyondRangeOpen();
     void weightedOffLeavesNoOverride();
+    void preferredUndefinedHasNoRate();
 };
 
 // A price far beyond any real one, shown as a percentage, overflowed to infinity.
@@ -58,6 +59,23 @@ void TestDocValues::weightedOffLeavesNoOverride() {
     QCOMPARE(w->efAveHighPE()->Text(), w->stAveHighPE()->Text());
     QVERIFY(w->stAveLowPE()->Text() != low);
     QCOMPARE(w->efAveLowPE()->Text(), w->stAveLowPE()->Text());
+}
+
+// Once the share counts are cleared the preferred EPS is undefined, and so is its growth
+// rate: the EPS of the run before must not live on in it.
+void TestDocValues::preferredUndefinedHasNoRate() {
+    auto w = open(fixture("steady-grower.ssg"));
+    w->ShowPage(1);
+    w->ProjSales = 1000;
+    w->efCommonIssued()->SetText("25");
+    w->PreferredProcedure();
+    QVERIFY(std::isfinite(w->GetPrefRate()));
+
+    w->efCommonIssued()->SetText(QString());
+    w->efCommonAuth()->SetText(QString());
+    w->PreferredProcedure();
+    QCOMPARE(w->stpreferred()->Text(), QString("Preferred Method EPS   = Undefined"));
+    QVERIFY(std::isnan(w->GetPrefRate()));
 }
 
 ARBELO_TEST(TestDocValues)
