@@ -361,7 +361,10 @@ void ssWindow::SSGdataToQuarterly() {
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
         plotqtrs = wrapped;
-        const int year = (months[0] > 3 && e > 8) ? y + 1 : y;
+        // A fiscal year is named by the year it ends in: a quarter ending after the
+        // year-end month belongs to the next one (December 2011 of a September year is in
+        // 2012, June 2012 still in 2012).
+        const int year = (e >= 1 && e <= 11 && m > e) ? y + 1 : y;
         if (QString::number(year) == L[94]) plotqtrs = false;
         int quarter = 0;
         labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);
@@ -452,7 +455,8 @@ void ssWindow::SSGdataToQtrPRT() {
     for (int r = 0; r <= 15; ++r) {
         setCell(t, r, 6, present(epsLine(r)) ? Format(eps[r], QStringLiteral("-#.00")) : QString());
         setCell(t, r, 7, QString());
-        if (eps[r + 4] > 0) setCell(t, r, 7, Format(float(eps[r] / eps[r + 4] - 1), pct));
+        // A quarter without EPS has no change; it is not a loss of everything.
+        if (eps[r + 4] > 0 && present(epsLine(r))) setCell(t, r, 7, Format(float(eps[r] / eps[r + 4] - 1), pct));
     }
 }
 
@@ -500,7 +504,8 @@ void ssWindow::SSGdataToYrPRT() {
     for (int r = 0; r <= 11; ++r)
         for (auto [from, to] : {std::pair{0, 4}, std::pair{1, 5}, std::pair{3, 6}}) {
             const double before = Val(cell(y, r + 4, from));
-            if (before > 0) setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
+            if (before > 0 && !cell(y, r, from).isEmpty())
+                setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
         }
 }
 

@@ -28,6 +28,9 @@ private slots:
     void valuesBeyondRangeOpen();
     void weightedOffLeavesNoOverride();
     void preferredUndefinedHasNoRate();
+    void fiscalQuarterLabels_data();
+    void fiscalQuarterLabels();
+    void missingEPSHasNoChange();
 };
 
 // A price far beyond any real one, shown as a percentage, overflowed to infinity.
@@ -76,6 +79,48 @@ void TestDocValues::preferredUndefinedHasNoRate() {
     w->PreferredProcedure();
     QCOMPARE(w->stpreferred()->Text(), QString("Preferred Method EPS   = Undefined"));
     QVERIFY(std::isnan(w->GetPrefRate()));
+}
+
+void TestDocValues::fiscalQuarterLabels_data() {
+    QTest::addColumn<QString>("yearEnd");
+    QTest::addColumn<QString>("fiscalYear");
+    QTest::addColumn<QString>("quarterEnd");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("quarter");
+    QTest::newRow("September year, third quarter") << "9" << "2011" << "6/30/2012"
+        << QStringList{"3rd Qtr 2011", "4th Qtr 2011", "1st Qtr 2012", "2nd Qtr 2012", "3rd Qtr 2012"} << 3;
+    QTest::newRow("September year, first quarter") << "9" << "2011" << "12/31/2011"
+        << QStringList{"1st Qtr 2011", "2nd Qtr 2011", "3rd Qtr 2011", "4th Qtr 2011", "1st Qtr 2012"} << 1;
+    QTest::newRow("September year, year just ended") << "9" << "2012" << "9/30/2012"
+        << QStringList{"4th Qtr 2011", "1st Qtr 2012", "2nd Qtr 2012", "3rd Qtr 2012", "4th Qtr 2012"} << 4;
+    QTest::newRow("June year, first quarter") << "6" << "2011" << "9/30/2011"
+        << QStringList{"1st Qtr 2011", "2nd Qtr 2011", "3rd Qtr 2011", "4th Qtr 2011", "1st Qtr 2012"} << 1;
+    QTest::newRow("June year, third quarter") << "6" << "2011" << "3/31/2012"
+        << QStringList{"3rd Qtr 2011", "4th Qtr 2011", "1st Qtr 2012", "2nd Qtr 2012", "3rd Qtr 2012"} << 3;
+    QTest::newRow("December year") << "12" << "2023" << "3/31/2024"
+        << QStringList{"1st Qtr 2023", "2nd Qtr 2023", "3rd Qtr 2023", "4th Qtr 2023", "1st Qtr 2024"} << 1;
+}
+
+// A fiscal year is named by the year it ends in; a quarter carries the name of its year.
+void TestDocValues::fiscalQuarterLabels() {
+    QFETCH(QString, yearEnd);
+    QFETCH(QString, fiscalYear);
+    QFETCH(QString, quarterEnd);
+    QFETCH(QStringList, labels);
+    auto w = open(fixture("steady-grower.ssg", {{232, yearEnd}, {94, fiscalYear}, {255, quarterEnd}}));
+    QStringList shown;
+    for (int r = 0; r < 5; ++r) shown << w->lbQTRdata()->Cell(r, 0);
+    QCOMPARE(shown, labels);
+    QTEST(int(w->numQtrs), "quarter");
+}
+
+// The newest quarter without an EPS: no EPS change, neither quarterly nor trailing.
+void TestDocValues::missingEPSHasNoChange() {
+    auto w = open(fixture("steady-grower.ssg", {{217, QString()}}));
+    QCOMPARE(w->lbQtrPRT()->Cell(0, 6), QString());
+    QCOMPARE(w->lbQtrPRT()->Cell(0, 7), QString());
+    QVERIFY(!w->lbQtrPRT()->Cell(1, 7).isEmpty());
+    QVERIFY(!w->lbYrPRT()->Cell(0, 6).contains("-100.0%"));
 }
 
 ARBELO_TEST(TestDocValues)
