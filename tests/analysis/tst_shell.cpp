@@ -147,14 +147,35 @@ private slots:
         QVERIFY(m_app->windowclosed);
     }
 
-    // Looking at the pages of an unedited document is no edit: closing asks nothing.
+    // Looking at the pages of an unedited document is no edit: closing asks nothing. The
+    // window is active, so the focus the Graph page moves into its growth field really
+    // comes and goes; a figure typed there is an edit.
     void viewingIsNoEdit() {
         Answers answers;
         auto w = openWindow(fixture("steady-grower.ssg"));
-        for (int page : {1, 2, 3, 4, 5, 6, 7, 0}) w->TabPanel1()->SetValue(page);
+        w->raise();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        TextField* growth = w->EstSalesGrowth();
+        for (int page : {1, 2, 3, 4, 1, 5, 6, 7, 1, 0}) {
+            w->TabPanel1()->SetValue(page);
+            if (page == 1) QTRY_VERIFY(growth->hasFocus());
+        }
+        QVERIFY(!growth->hasFocus());
         QVERIFY(!w->TextHasChanged);
         QVERIFY(w->CloseWindow());
         QVERIFY(answers.questions.isEmpty());
+
+        auto edited = openWindow(fixture("steady-grower.ssg"));
+        edited->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edited.get()));
+        edited->TabPanel1()->SetValue(1);
+        QTRY_VERIFY(edited->EstSalesGrowth()->hasFocus());
+        edited->EstSalesGrowth()->selectAll();
+        QTest::keyClicks(edited->EstSalesGrowth(), "11");
+        edited->TabPanel1()->SetValue(0);
+        QVERIFY(edited->TextHasChanged);
+        QCOMPARE(Val(edited->ssgdata.value(128)), 0.11);
     }
 
     // Every resize leaves the size for the next window, in the file and in App.
