@@ -96,9 +96,14 @@ private slots:
         const char* rows[][2] = {{"IBM", "International Business Machines"}, {"INTC", "Intel Corp"},
                                  {"IBKR", "Interactive Brokers"}, {"ORLY", "O'Reilly Automotive"},
                                  {"MINT", "Mintel Holdings"}, {"XINTEL", "Other Co"}};
-        for (auto& r : rows)
-            QVERIFY(ExecSQL(m_app->SymbolsDB, QStringLiteral("insert into SymbolsList values ('%1', '%2')")
-                                                  .arg(QLatin1String(r[0]), QString::fromLatin1(r[1]).replace("'", "''"))));
+        // Names as the program stores them: each single quote doubled.
+        for (auto& r : rows) {
+            QSqlQuery insert(m_app->SymbolsDB);
+            insert.prepare(QStringLiteral("insert into SymbolsList values (?, ?)"));
+            insert.addBindValue(QLatin1String(r[0]));
+            insert.addBindValue(DoubleQuotes(QString::fromLatin1(r[1])));
+            QVERIFY(insert.exec());
+        }
         for (int i = 0; i < 20; ++i)
             QVERIFY(ExecSQL(m_app->SymbolsDB,
                             QStringLiteral("insert into SymbolsList values ('Q%1', 'Many %1')").arg(99 - i)));
@@ -290,6 +295,7 @@ private slots:
         QTest::newRow("four: still symbols only") << "INTE" << true << QStringList{};
         QTest::newRow("five: names too") << "INTEL" << true << QStringList{"INTC", "MINT"};
         QTest::newRow("quote counts twice") << "O'RE" << true << QStringList{"ORLY"};
+        QTest::newRow("name with a quote") << "O'REILLY" << true << QStringList{"ORLY"};
         QTest::newRow("no match: empty list") << "ZZZ" << true << QStringList{};
         QTest::newRow("country form: no look-up") << "T:RY" << false << QStringList{};
         QTest::newRow("twelve of many, sorted") << "Q" << true
@@ -307,6 +313,7 @@ private slots:
         QStringList got;
         for (int r = 0; r < m->ListCount(); ++r) got << m->Cell(r, 0);
         QCOMPARE(got, symbols);
+        if (symbols == QStringList{"ORLY"}) QCOMPARE(m->Cell(0, 1), QStringLiteral("O'Reilly Automotive"));
     }
 
     // Choosing from the list: the symbol reaches the field and line 237; Return with no
