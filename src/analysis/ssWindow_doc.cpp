@@ -7,6 +7,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
 #include "app/App.h"
+#include "app/Database.h"
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -700,8 +701,8 @@ void ssWindow::SaveSSGtoLibrary() {
         OpenedFromLibrary = true;
         inserted = true;
     }
-    if (!db.commit()) {
-        a->DisplayDatabaseError(true, db.lastError());
+    if (const QSqlError e = CommitTransaction(db); e.isValid()) {
+        a->DisplayDatabaseError(true, e);
         return;
     }
 
@@ -721,8 +722,8 @@ void ssWindow::SaveSSGtoLibrary() {
             fail(up);
             return;
         }
-        if (!db.commit()) {
-            a->DisplayDatabaseError(true, db.lastError());
+        if (const QSqlError e = CommitTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(true, e);
             return;
         }
     }

@@ -3,10 +3,13 @@
 #include "AnalysisTestSupport.h"
 
 #include "analysis/ssWindow.h"
+#include "app/Database.h"
 #include "framework/Controls.h"
+#include "framework/Dialogs.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -31,6 +34,7 @@ private slots:
     void fiscalQuarterLabels_data();
     void fiscalQuarterLabels();
     void missingEPSHasNoChange();
+    void failedCommitShowsItsCode();
 };
 
 // A price far beyond any real one, shown as a percentage, overflowed to infinity.
@@ -121,6 +125,41 @@ void TestDocValues::missingEPSHasNoChange() {
     QCOMPARE(w->lbQtrPRT()->Cell(0, 7), QString());
     QVERIFY(!w->lbQtrPRT()->Cell(1, 7).isEmpty());
     QVERIFY(!w->lbYrPRT()->Cell(0, 6).contains("-100.0%"));
+}
+
+// A library save whose commit cannot get the file (another program reads it) reports
+// SQLite's own code and text.
+void TestDocValues::failedCommitShowsItsCode() {
+    const QString path = arbelotest::homePath() + "/locked.rsd";
+    QFile::remove(path);
+    QSqlDatabase& db = app()->StocksDB;
+    db = QSqlDatabase::addDatabase("QSQLITE", "lockedlib");
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+    QVERIFY(db.open());
+    for (const QString& sql : LibraryCreateStatements()) QVERIFY(ExecSQL(db, sql));
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "otherprogram");
+        reader.setDatabaseName(path);
+        QVERIFY(reader.open());
+        QSqlQuery hold(reader);
+        QVERIFY(hold.exec("BEGIN"));
+        QVERIFY(hold.exec("SELECT count(*) FROM Stocks") && hold.next());
+
+        auto w = open(fixture("steady-grower.ssg"));
+        TakeDialogLog();
+        w->SaveSSGtoLibrary();
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.contains("Database Error: 5\n\ndatabase is locked"), qPrintable(shown));
+        hold.exec("ROLLBACK");
+    }
+    QSqlDatabase::removeDatabase("otherprogram");
+    QSqlQuery count(db);
+    QVERIFY(count.exec("SELECT count(*) FROM Stocks") && count.next());
+    QCOMPARE(count.value(0).toInt(), 0);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("lockedlib");
 }
 
 ARBELO_TEST(TestDocValues)
