@@ -20,6 +20,7 @@
 
 // Settings in `extra` ("key=value;key=value"):
 //   align        label: 0 left, 1 centre, 2 right; text field: 0 default, 1 left, 2 centre, 3 right
+//   valign=1     label text centred top to bottom (top-aligned by default)
 //   color        text colour RRGGBB (labels, text fields, text areas)
 //   back         background RRGGBB (an opaque label, a text field)
 //   opaque=1     label painted on its background instead of transparent
@@ -214,8 +215,11 @@ QImage ResourcePicture(const QString& name) {
     } else if (auto* lab = dynamic_cast<Label*>(c)) {
         lab->SetText(shownLabelText(text));
         lab->SetAlignment(labelAlign(align));
-        // The design places captions from their top edge.
-        lab->setAlignment((lab->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        // The design places captions from their top edge; a figure set in a table row
+        // taller than its text sits in the middle of its label ("valign=1"), clear of the
+        // row's lines.
+        const Qt::Alignment vertical = x.value("valign") == QLatin1String("1") ? Qt::AlignVCenter : Qt::AlignTop;
+        lab->setAlignment((lab->alignment() & Qt::AlignHorizontal_Mask) | vertical);
         lab->setWordWrap(spec.flags & Multiline);
         if (color.isValid())
             lab->SetTextColor(color);

@@ -1,5 +1,7 @@
 #include "analysis/SymbolLookup.h"
 
+#include "framework/Values.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -22,7 +24,9 @@ QString SymbolLookupQuery(const QString& typed) {
 QVector<SymbolMatch> LookUpSymbols(const QSqlDatabase& db, const QString& typed, int limit) {
     QVector<SymbolMatch> out;
     if (!SymbolLookupApplies(typed) || !db.isOpen()) return out;
-    const QString q = typed.toUpper();
+    // Names are stored with each single quote doubled: "O'RE" is looked for as "O''RE",
+    // and the names are shown as written.
+    const QString q = DoubleQuotes(typed.toUpper());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(SymbolLookupQuery(typed))) return out;
@@ -30,7 +34,7 @@ QVector<SymbolMatch> LookUpSymbols(const QSqlDatabase& db, const QString& typed,
     if (SymbolLookupSearchesNames(typed)) query.addBindValue(QLatin1Char('%') + q + QLatin1Char('%'));
     if (!query.exec()) return out;
     while (out.size() < limit && query.next())
-        out.push_back({query.value(0).toString(), query.value(1).toString()});
+        out.push_back({query.value(0).toString(), UndoubleQuotes(query.value(1).toString())});
     std::stable_sort(out.begin(), out.end(),
                      [](const SymbolMatch& a, const SymbolMatch& b) { return a.symbol < b.symbol; });
     return out;

@@ -9,7 +9,7 @@
 
 struct SymbolMatch {
     QString symbol;
-    QString company;
+    QString company;   // as written, one quote where the table holds two
 };
 
 // Whether the typed text is looked up at all: not empty and not of the form "XX:SYM".

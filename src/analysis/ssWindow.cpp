@@ -301,6 +301,10 @@ void ssWindow::BindFormA() {
     if (Canvas* c = plotCanv()) {
         c->MouseExit = [this, c] { plotCanv_MouseExit(c); };
         c->MouseDown = [this, c](int x, int y) { return plotCanv_MouseDown(c, x, y); };
+        // The secondary button arrives as a contextual-menu request, not as a press.
+        c->ContextMenu = [this](int, int) {
+            if (ContextualMenu* m = ContextualMenu4()) m->Popup();
+        };
         c->MouseMove = [this, c](int x, int y) { plotCanv_MouseMove(c, x, y); };
         c->Paint = [this, c](Graphics& g) { plotCanv_Paint(c, g); };
     }

@@ -7,6 +7,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
 #include "app/App.h"
+#include "app/Database.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "framework/Controls.h"
@@ -379,7 +380,10 @@ void ssWindow::SSGdataToQuarterly() {
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
         plotqtrs = wrapped;
-        const qint64 year = (months[0] > 3 && e > 8) ? y + 1 : y;
+        // A fiscal year is named by the year it ends in: a quarter ending after the
+        // year-end month belongs to the next one (December 2011 of a September year is in
+        // 2012, June 2012 still in 2012).
+        const qint64 year = (e >= 1 && e <= 11 && m > e) ? y + 1 : y;
         if (QString::number(year) == L[94]) plotqtrs = false;
         int quarter = 0;
         labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);
@@ -470,7 +474,8 @@ void ssWindow::SSGdataToQtrPRT() {
     for (int r = 0; r <= 15; ++r) {
         setCell(t, r, 6, present(epsLine(r)) ? Format(eps[r], QStringLiteral("-#.00")) : QString());
         setCell(t, r, 7, QString());
-        if (eps[r + 4] > 0) setCell(t, r, 7, Format(float(eps[r] / eps[r + 4] - 1), pct));
+        // A quarter without EPS has no change; it is not a loss of everything.
+        if (eps[r + 4] > 0 && present(epsLine(r))) setCell(t, r, 7, Format(float(eps[r] / eps[r + 4] - 1), pct));
     }
 }
 
@@ -518,7 +523,8 @@ void ssWindow::SSGdataToYrPRT() {
     for (int r = 0; r <= 11; ++r)
         for (auto [from, to] : {std::pair{0, 4}, std::pair{1, 5}, std::pair{3, 6}}) {
             const double before = Val(cell(y, r + 4, from));
-            if (before > 0) setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
+            if (before > 0 && !cell(y, r, from).isEmpty())
+                setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
         }
 }
 
@@ -720,8 +726,8 @@ void ssWindow::SaveSSGtoLibrary() {
         }
         insertedID = ins.lastInsertId().toString();
     }
-    if (!db.commit()) {
-        a->DisplayDatabaseError(true, db.lastError());
+    if (const QSqlError e = CommitTransaction(db); e.isValid()) {
+        a->DisplayDatabaseError(true, e);
         return;
     }
     // Only a committed row is the window's: the ID of a rolled-back insert is handed out
@@ -747,8 +753,8 @@ void ssWindow::SaveSSGtoLibrary() {
             fail(up);
             return;
         }
-        if (!db.commit()) {
-            a->DisplayDatabaseError(true, db.lastError());
+        if (const QSqlError e = CommitTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(true, e);
             return;
         }
     }

@@ -313,7 +313,7 @@ void ssWindow::PreferredProcedure() {
     const auto r = ev::PreferredProcedure(in);
     if (!r) return;
     Prefyears = r->prefyears;
-    if (r->preferred) preferred = *r->preferred;
+    preferred = r->preferred;
     if (Label* l = stpreferred()) {
         l->SetText(r->label);
         l->SetVisible(true);
@@ -400,14 +400,15 @@ bool ssWindow::_WeightedEPS_Action() {
         if (Label* l = w2()) l->SetVisible(false);
         highpechange = false;
         lowpechange = false;
-        // The plain averages replace what the fields and lines held.
+        // The plain averages replace what the fields and lines held. The lines stay empty:
+        // a figure stored there would be taken for the user's and stop following the data.
         ssg::SetLine(ssgdata, 111, QString());
         ssg::SetLine(ssgdata, 112, QString());
         FillSection3();
         SetTextOf(efAveHighPE(), TextOf(stAveHighPE()));
         SetTextOf(efAveLowPE(), TextOf(stAveLowPE()));
-        ssg::SetLine(ssgdata, 111, TextOf(stAveHighPE()));
-        ssg::SetLine(ssgdata, 112, TextOf(stAveLowPE()));
+        ssg::SetLine(ssgdata, 111, QString());
+        ssg::SetLine(ssgdata, 112, QString());
         SetColourOf(stAveLowPE(), kBlack);
         SetColourOf(stAveHighPE(), kBlack);
         SetColourOf(efAveHighPE(), kBlack);

@@ -435,10 +435,17 @@ void showPreferredRate(ssWindow* w) {
         l->SetVisible(true);
     }
 }
+
+// The field shows the stored rate (a fraction in the line, percent in the field): leaving
+// it without a new figure is no edit. The Graph page puts the focus here on every showing.
+bool showsStoredRate(const TextField* field, const QString& line) {
+    return !line.isEmpty() &&
+           Format(Val(field->Text()), QStringLiteral("-#.00")) == Format(Val(line) * 100, QStringLiteral("-#.00"));
+}
 }
 
 void ssWindow::EstSalesGrowth_LostFocus(TextField* sender) {
-    if (sender->Text().isEmpty()) return;
+    if (sender->Text().isEmpty() || showsStoredRate(sender, ssgdata.value(128))) return;
     const double v = Val(sender->Text());
     ssgdata[128] = Format(v / 100, QStringLiteral("-#.000"));
     sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
@@ -461,7 +468,7 @@ bool ssWindow::EstSalesGrowth_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::EstEPSGrowth_LostFocus(TextField* sender) {
-    if (sender->Text().isEmpty()) return;
+    if (sender->Text().isEmpty() || showsStoredRate(sender, ssgdata.value(126))) return;
     const double v = Val(sender->Text());
     ssgdata[126] = Format(v / 100, QStringLiteral("-#.00"));
     sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));

@@ -163,7 +163,54 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
     return ExecSQL(db, QStringLiteral("drop table temp_table"));
 }
 
+// The table and all its rows in one transaction, so that an interrupted build leaves no
+// list that looks finished. Records end with "#" and CR; fields are separated by TAB.
+bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
+    if (!db.transaction()) {
+        ReportDatabaseError(db, false, db.lastError());
+        return false;
+    }
+    QSqlError failed;
+    QSqlQuery create(db);
+    if (!HasTable(db, QStringLiteral("SymbolsList")) && !create.exec(QString::fromLatin1(kCreateSymbolsList)))
+        failed = create.lastError();
+    QSqlQuery q(db);
+    if (!failed.isValid() && !q.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)")))
+        failed = q.lastError();
+    const QStringList records = failed.isValid() ? QStringList() : text.split(QStringLiteral("#\r"));
+    for (const QString& record : records) {
+        const int tab = record.indexOf(QLatin1Char('\t'));
+        const QString symbol = tab < 0 ? record : record.left(tab);
+        QString name;
+        if (tab >= 0) {
+            const int next = record.indexOf(QLatin1Char('\t'), tab + 1);
+            name = next < 0 ? record.mid(tab + 1) : record.mid(tab + 1, next - tab - 1);
+        }
+        q.bindValue(0, symbol.toUpper());
+        const QString stored = DoubleQuotes(name);
+        q.bindValue(1, stored.isNull() ? QStringLiteral("") : stored);   // empty text, not NULL
+        if (!q.exec()) {
+            failed = q.lastError();
+            break;
+        }
+    }
+    if (!failed.isValid()) failed = CommitTransaction(db);
+    if (failed.isValid()) {
+        ReportDatabaseError(db, true, failed);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+QSqlError CommitTransaction(QSqlDatabase& db) {
+    // QSqlDatabase::commit() keeps only the message of a failed commit; the statement's own
+    // error carries SQLite's code as well.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT"))) return QSqlError();
+    return q.lastError();
+}
 
 // ---------------------------------------------------------------------------------------
 
@@ -212,7 +259,23 @@ void App::ConnectToDB() {
     if (QFileInfo::exists(path)) {
         QSqlError error;
         if (!StocksDB.open() || !Probe(StocksDB, error)) {
-            DisplayDatabaseError(false, error);
+            DisplayDatabaseError(false, error.isValid() ? error : StocksDB.lastError());
+            // A chosen file that is no library gives way to the default one; only a broken
+            // default library leaves nothing to work with.
+            const QString fallback = DefaultLibraryPath();
+            if (QFileInfo(path) == QFileInfo(fallback)) {
+                EndProgram();
+                return;
+            }
+            MsgBox(QStringLiteral("Database not found, using default location"));
+            path = fallback;
+            Reconnect(StocksDB, QStringLiteral("StockLibrary_"), path);
+        }
+    }
+    if (QFileInfo::exists(path)) {
+        QSqlError error;
+        if (!StocksDB.open() || !Probe(StocksDB, error)) {
+            DisplayDatabaseError(false, error.isValid() ? error : StocksDB.lastError());
             EndProgram();
             return;
         }
@@ -257,46 +320,28 @@ void App::ConnectToDB() {
 void App::CreateSymbolsDB() {
     const QString path = SymbolsPath();
     Reconnect(SymbolsDB, QStringLiteral("StockSymbols_"), path);
-
-    if (QFileInfo::exists(path)) {
-        QSqlError error;
-        if (!SymbolsDB.open() || !Probe(SymbolsDB, error)) {
-            ReportDatabaseError(SymbolsDB, false, error);
-            EndProgram();
-            return;
-        }
+    // The symbol list only helps typing tickers: when it cannot be opened or built the
+    // program goes on, and the look-up finds nothing (it needs an open connection).
+    const bool existed = QFileInfo::exists(path);
+    if (!SymbolsDB.open()) {
+        if (existed) ReportDatabaseError(SymbolsDB, false, SymbolsDB.lastError());
+        else CreationFailed();
+        SymbolsDB.close();
+        return;
+    }
+    QSqlError error;
+    if (!Probe(SymbolsDB, error)) {
+        ReportDatabaseError(SymbolsDB, false, error);
+        SymbolsDB.close();
+        return;
+    }
+    // A list with rows is kept; a new file, or one left without rows (a first start cut
+    // short, an emptied file), is built again from the text.
+    if (HasTable(SymbolsDB, QStringLiteral("SymbolsList")) && RowCount(SymbolsDB, QStringLiteral("SymbolsList")) > 0) {
         UpdateSymbols();
         return;
     }
-
-    if (!SymbolsDB.open() || !ExecSQL(SymbolsDB, QString::fromLatin1(kCreateSymbolsList))) {
-        CreationFailed();
-        EndProgram();
-        return;
-    }
-
-    // Records end with "#" and CR; fields are separated by TAB.
-    const QStringList records = symbolsdata().split(QStringLiteral("#\r"));
-    SymbolsDB.transaction();
-    QSqlQuery q(SymbolsDB);
-    q.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
-    for (const QString& record : records) {
-        const int tab = record.indexOf(QLatin1Char('\t'));
-        const QString symbol = tab < 0 ? record : record.left(tab);
-        QString name;
-        if (tab >= 0) {
-            const int next = record.indexOf(QLatin1Char('\t'), tab + 1);
-            name = next < 0 ? record.mid(tab + 1) : record.mid(tab + 1, next - tab - 1);
-        }
-        q.bindValue(0, symbol.toUpper());
-        const QString stored = DoubleQuotes(name);
-        q.bindValue(1, stored.isNull() ? QStringLiteral("") : stored);   // empty text, not NULL
-        if (!q.exec()) {
-            ReportDatabaseError(SymbolsDB, true, q.lastError());
-            return;
-        }
-    }
-    SymbolsDB.commit();
+    if (!BuildSymbolsList(SymbolsDB, symbolsdata())) SymbolsDB.close();
 }
 
 void App::UpdateSymbols() {

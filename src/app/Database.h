@@ -4,6 +4,7 @@
 
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,6 +31,10 @@ QString ResolveFileReference(const QString& stored);   // "" when it does not re
 // symbol; longer text also matches anywhere in the company name. Values are bound, never
 // spliced into the statement. Returns (symbol, company name as stored) pairs.
 QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed);
+
+// Commits the open transaction; an invalid error on success, otherwise SQLite's own
+// error with its code (the transaction is then still open, for the caller to roll back).
+QSqlError CommitTransaction(QSqlDatabase& db);
 
 // Runs one statement; false (and the error in *error) when it fails.
 bool ExecSQL(QSqlDatabase& db, const QString& sql, QString* error = nullptr);

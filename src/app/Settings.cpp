@@ -83,13 +83,13 @@ void App::ReadPreferences() {
     }
     const QString older = dir.filePath(QStringLiteral(".velk2data"));
     if (QFileInfo::exists(older)) {
-        // Taken over for the next start; read now only if it cannot be removed.
-        QFile::copy(older, prefs);
-        QFile::remove(older);
-        if (QFileInfo::exists(older)) {
-            if (ReadTextFile(older, text)) ReadPreferencesText(text);
-            return;
-        }
+        // Taken over under the current name and read at once: preferences saved in this
+        // run must start from the user's settings, not from the defaults. The older file
+        // goes only once its copy is there.
+        const bool copied = QFile::copy(older, prefs);
+        if (ReadTextFile(copied ? prefs : older, text)) ReadPreferencesText(text);
+        if (copied) QFile::remove(older);
+        return;
     }
     if (ReadFile(dir.filePath(QStringLiteral(".velkdata")), text)) {
         const Lines line(text, QStringLiteral("\r"));

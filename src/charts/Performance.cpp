@@ -34,8 +34,10 @@ struct MonthYear {
 MonthYear dateParts(const QString& endDate) {
     const QStringList f = endDate.split(QLatin1Char('/'));
     MonthYear my;
-    my.month = int(Val(f.value(0)));
-    my.year = int(Val(f.value(2)));
+    // Bounded, so that a nonsense date read from a file cannot overflow the quarter steps.
+    constexpr int kLimit = 1000000;
+    my.month = qBound(-kLimit, ValInt(f.value(0)), kLimit);
+    my.year = qBound(-kLimit, ValInt(f.value(2)), kLimit);
     return my;
 }
 

@@ -2,7 +2,10 @@
 
 #include "framework/Values.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace evaluation {
 
@@ -42,7 +45,20 @@ QString LineFmt(double value, const QString& mask)
 
 double PEAdjust(double ratio)
 {
-    if (ratio > 0 && Str(ratio).endsWith(QLatin1Char('5')))
+    if (!(ratio > 0) || !std::isfinite(ratio))
+        return ratio;
+    // Decide on the decimal the quotient stands for, not on its binary neighbour:
+    // 17.90 / 0.54 = 33.1481481... prints as 33.148148148148145, a "5" that is only noise.
+    // Twelve significant digits hold every ratio of prices and earnings; a quotient that
+    // needs all of them does not end, so it has no last digit 5.
+    constexpr int kDigits = 12;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::scientific, kDigits - 1);
+    std::string mantissa(buf, std::find(buf, res.ptr, 'e'));
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    if (static_cast<int>(mantissa.size()) < kDigits && mantissa.back() == '5')
         return ratio + 0.01;
     return ratio;
 }

@@ -3,16 +3,17 @@
 #include "framework/Values.h"
 
 #include <cmath>
+#include <limits>
 
 namespace evaluation {
 
 std::optional<PreferredResult> PreferredProcedure(const PreferredInputs& in)
 {
-    double S = 0;
-    if (!in.commonAuth.isEmpty())
+    // Earnings per share are over the shares outstanding: the issued count; the authorised
+    // count stands in only when no issued count is given.
+    double S = Val(in.commonIssued);
+    if (!(S > 0))
         S = Val(in.commonAuth);
-    else if (!in.commonIssued.isEmpty())
-        S = Val(in.commonIssued);
 
     if (!(in.projSales > 0) || !std::isfinite(in.projSales))
         return std::nullopt;
@@ -30,6 +31,8 @@ std::optional<PreferredResult> PreferredProcedure(const PreferredInputs& in)
     const double prefDiv = Val(in.prefDiv);
 
     double eps = 0;
+    // Without shares there is no preferred EPS, and no growth rate may come from an old one.
+    r.preferred = std::numeric_limits<float>::quiet_NaN();
     if (S > 0) {
         eps = ((sales - X) - T - prefDiv) / S;
         r.preferred = float(eps);

@@ -10,8 +10,8 @@
 namespace evaluation {
 
 struct PreferredInputs {
-    QString commonAuth;              // efCommonAuth (authorised shares, used first)
-    QString commonIssued;            // efCommonIssued
+    QString commonAuth;              // efCommonAuth (authorised shares, when none are issued)
+    QString commonIssued;            // efCommonIssued (shares outstanding, used first)
     QString prefDiv;                 // efPrefDiv (total preferred dividend)
     double projSales = 0;            // ProjSales
     OmitFlags dontPlot{};
@@ -34,7 +34,7 @@ struct PreferredWorksheet {
 
 struct PreferredResult {
     int prefyears = 0;                 // Prefyears
-    std::optional<float> preferred;    // preferred; unset without shares (the old value stays)
+    float preferred = 0;               // preferred; NaN without shares (no growth rate then)
     QString label;                     // stpreferred (then shown)
     QString line140;                   // line 140
     PreferredWorksheet sheet;

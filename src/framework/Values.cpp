@@ -23,12 +23,13 @@ struct Decimal {
 // binary neighbours just below.
 Decimal toDecimal(double magnitude) {
     Decimal d;
-    if (magnitude == 0) return d;
+    if (magnitude == 0 || !std::isfinite(magnitude)) return d;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
     std::string s(buf, res.ptr);
     const auto e = s.find('e');
-    const int exp = std::stoi(s.substr(e + 1));
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exp);
     for (size_t i = 0; i < e; ++i)
         if (s[i] >= '0' && s[i] <= '9') d.digits += s[i];
     d.point = exp + 1;
@@ -97,6 +98,8 @@ QString formatSection(double magnitude, bool negative, const QString& mask) {
         }
     }
     if (percent) magnitude *= 100;
+    // A value near the top of the double range overflows when taken as a percentage.
+    if (!std::isfinite(magnitude)) return QStringLiteral("NMF");
 
     std::string intPart, fracPart;
     roundSplit(toDecimal(magnitude), maxDec, intPart, fracPart);

@@ -337,12 +337,10 @@ private slots:
         QCOMPARE(w->WeightedEPS()->Text(), QStringLiteral("Standard EPS Weights"));
 
         // The other window is still in standard mode: its command switches it on, not off.
-        const QString plain = other.stAveHighPE()->Text();
         other._WeightedEPS_Action();
         QVERIFY(other.WeightedPEmode);
         QVERIFY(other.w1()->Visible());
         QCOMPARE(other.stAveHighPE()->Text(), fmt(sum / weight, "-#.0"));
-    QVERIFY(plain != other.stAveHighPE()->Text() || plain == fmt(sum / weight, "-#.0"));
 
         // Back to standard in the first window: plain averages, black, no marks.
         w->_WeightedEPS_Action();

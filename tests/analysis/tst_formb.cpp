@@ -266,6 +266,13 @@ private slots:
             QApplication::sendEvent(c.chart, &secondary);
             QCOMPARE(shown, QStringList{QStringLiteral("Copy to Clipboard")});
         }
+        // The semi-log graph on the Graph page likewise.
+        w->TabPanel1()->SetValue(1);
+        QApplication::processEvents();
+        shown.clear();
+        QContextMenuEvent secondary(QContextMenuEvent::Mouse, QPoint(50, 50));
+        QApplication::sendEvent(w->plotCanv(), &secondary);
+        QCOMPARE(shown, QStringList{QStringLiteral("Copy to Clipboard")});
         ContextualMenu::PopupHook = nullptr;
     }
 

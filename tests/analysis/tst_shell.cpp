@@ -96,9 +96,14 @@ private slots:
         const char* rows[][2] = {{"IBM", "International Business Machines"}, {"INTC", "Intel Corp"},
                                  {"IBKR", "Interactive Brokers"}, {"ORLY", "O'Reilly Automotive"},
                                  {"MINT", "Mintel Holdings"}, {"XINTEL", "Other Co"}};
-        for (auto& r : rows)
-            QVERIFY(ExecSQL(m_app->SymbolsDB, QStringLiteral("insert into SymbolsList values ('%1', '%2')")
-                                                  .arg(QLatin1String(r[0]), QString::fromLatin1(r[1]).replace("'", "''"))));
+        // Names as the program stores them: each single quote doubled.
+        for (auto& r : rows) {
+            QSqlQuery insert(m_app->SymbolsDB);
+            insert.prepare(QStringLiteral("insert into SymbolsList values (?, ?)"));
+            insert.addBindValue(QLatin1String(r[0]));
+            insert.addBindValue(DoubleQuotes(QString::fromLatin1(r[1])));
+            QVERIFY(insert.exec());
+        }
         for (int i = 0; i < 20; ++i)
             QVERIFY(ExecSQL(m_app->SymbolsDB,
                             QStringLiteral("insert into SymbolsList values ('Q%1', 'Many %1')").arg(99 - i)));
@@ -147,14 +152,35 @@ private slots:
         QVERIFY(m_app->windowclosed);
     }
 
-    // Looking at the pages of an unedited document is no edit: closing asks nothing.
+    // Looking at the pages of an unedited document is no edit: closing asks nothing. The
+    // window is active, so the focus the Graph page moves into its growth field really
+    // comes and goes; a figure typed there is an edit.
     void viewingIsNoEdit() {
         Answers answers;
         auto w = openWindow(fixture("steady-grower.ssg"));
-        for (int page : {1, 2, 3, 4, 5, 6, 7, 0}) w->TabPanel1()->SetValue(page);
+        w->raise();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        TextField* growth = w->EstSalesGrowth();
+        for (int page : {1, 2, 3, 4, 1, 5, 6, 7, 1, 0}) {
+            w->TabPanel1()->SetValue(page);
+            if (page == 1) QTRY_VERIFY(growth->hasFocus());
+        }
+        QVERIFY(!growth->hasFocus());
         QVERIFY(!w->TextHasChanged);
         QVERIFY(w->CloseWindow());
         QVERIFY(answers.questions.isEmpty());
+
+        auto edited = openWindow(fixture("steady-grower.ssg"));
+        edited->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edited.get()));
+        edited->TabPanel1()->SetValue(1);
+        QTRY_VERIFY(edited->EstSalesGrowth()->hasFocus());
+        edited->EstSalesGrowth()->selectAll();
+        QTest::keyClicks(edited->EstSalesGrowth(), "11");
+        edited->TabPanel1()->SetValue(0);
+        QVERIFY(edited->TextHasChanged);
+        QCOMPARE(Val(edited->ssgdata.value(128)), 0.11);
     }
 
     // Every resize leaves the size for the next window, in the file and in App.
@@ -269,6 +295,7 @@ private slots:
         QTest::newRow("four: still symbols only") << "INTE" << true << QStringList{};
         QTest::newRow("five: names too") << "INTEL" << true << QStringList{"INTC", "MINT"};
         QTest::newRow("quote counts twice") << "O'RE" << true << QStringList{"ORLY"};
+        QTest::newRow("name with a quote") << "O'REILLY" << true << QStringList{"ORLY"};
         QTest::newRow("no match: empty list") << "ZZZ" << true << QStringList{};
         QTest::newRow("country form: no look-up") << "T:RY" << false << QStringList{};
         QTest::newRow("twelve of many, sorted") << "Q" << true
@@ -286,6 +313,7 @@ private slots:
         QStringList got;
         for (int r = 0; r < m->ListCount(); ++r) got << m->Cell(r, 0);
         QCOMPARE(got, symbols);
+        if (symbols == QStringList{"ORLY"}) QCOMPARE(m->Cell(0, 1), QStringLiteral("O'Reilly Automotive"));
     }
 
     // Choosing from the list: the symbol reaches the field and line 237; Return with no

@@ -5,6 +5,8 @@
 #include "app/Database.h"
 #include "framework/Dialogs.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QtTest>
 
@@ -105,6 +107,60 @@ private slots:
         Peek sym(docsFile("StockSymbols.rsd"));
         QCOMPARE(sym.column("select StockSymbol || '|' || CompanyName from SymbolsList order by rowid"),
                  (QStringList{"ABC|Abc Co''s Name", "NOTAB|", "XYZ|Xyz Inc."}));
+    }
+
+    // A list left without rows (an emptied file, a first start cut short before its rows
+    // were in) is built again at the next start.
+    void listWithoutRowsRebuilt_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("rows deleted") << "delete from SymbolsList";
+        QTest::newRow("table missing") << "drop table SymbolsList";
+    }
+    void listWithoutRowsRebuilt() {
+        QFETCH(QString, damage);
+        {
+            FreshApp a;
+            a->ConnectToDB();
+        }
+        {
+            Peek sym(docsFile("StockSymbols.rsd"));
+            QVERIFY(sym.exec(damage));
+        }
+        FreshApp a(true);
+        a->ConnectToDB();
+        QVERIFY(TakeDialogLog().isEmpty());
+        Peek sym(docsFile("StockSymbols.rsd"));
+        QCOMPARE(sym.value("select count(*) from SymbolsList").toInt(), symbolsdata().split("#\r").size());
+        QCOMPARE(LookupSymbols(a->SymbolsDB, "MCD").size(), 1);
+    }
+
+    // A symbol list that cannot be opened costs the look-up only: a message, then the
+    // library as usual.
+    void unusableSymbolListIsNotFatal() {
+        FreshApp a;
+        QVERIFY(QDir().mkpath(docsFile("StockSymbols.rsd")));
+        const auto removeDir = qScopeGuard([] { QDir().rmdir(docsFile("StockSymbols.rsd")); });
+        a->ConnectToDB();
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L);
+        QVERIFY(TakeDialogLog().join("\n").contains("Database Error"));
+        QVERIFY(LookupSymbols(a->SymbolsDB, "KO").isEmpty());
+    }
+
+    // A chosen library file that is no database: reported, and the default library used.
+    void chosenFileNotADatabase() {
+        FreshApp a;
+        const QString chosen = arbelotest::homePath() + "/notalibrary.rsd";
+        writeBytes(chosen, QByteArray(4096, 'x'));
+        a->dblocation = MakeFileReference(chosen);
+        a->ConnectToDB();
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L);
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.contains("Database Error: 26"), qPrintable(shown));
+        QVERIFY2(shown.contains("using default location"), qPrintable(shown));
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
+        QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
     }
 
     void olderLibraryRepairedKeepingRows() {

@@ -128,7 +128,9 @@ private slots:
         QCOMPARE(a->dblocation, QString("Default"));
     }
 
-    void olderFileTakenOverForNextStart() {
+    // The older file is taken over and read at the same start, so nothing saved in that
+    // run can replace it with the defaults.
+    void olderFileTakenOverAndRead() {
         QByteArray older;
         {
             FreshApp a;
@@ -137,7 +139,8 @@ private slots:
             a->SetStartValues();
             a->ReadPreferences();
             QVERIFY(!QFile::exists(prefsFile(".velk2data")));
-            QVERIFY(a->email.isEmpty());   // this start keeps the start values
+            QCOMPARE(a->email, QString("ann@example.com"));
+            QCOMPARE(a->password, QString("s3cret"));
         }
         FreshApp b(true);
         b->SetStartValues();

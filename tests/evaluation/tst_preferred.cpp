@@ -59,7 +59,8 @@ void TestPreferred::shareCounts_data()
     QTest::addColumn<QString>("shares");
     // (1000 - 875 - 43.75 - 5) / shares.
     QTest::newRow("issued only") << "" << "25" << "Preferred Method EPS = $3.05" << 3.05 << "25";
-    QTest::newRow("authorised first") << "40" << "25" << "Preferred Method EPS = $1.91" << 1.90625 << "40";
+    QTest::newRow("issued before authorised") << "40" << "25" << "Preferred Method EPS = $3.05" << 3.05 << "25";
+    QTest::newRow("authorised only") << "40" << "" << "Preferred Method EPS = $1.91" << 1.90625 << "40";
 }
 
 void TestPreferred::shareCounts()
@@ -73,8 +74,7 @@ void TestPreferred::shareCounts()
     const auto r = PreferredProcedure(in);
     QVERIFY(r);
     QTEST(r->label, "label");
-    QVERIFY(r->preferred);
-    QVERIFY(qAbs(*r->preferred - float(eps)) < 1e-6f);
+    QVERIFY(qAbs(r->preferred - float(eps)) < 1e-6f);
     QCOMPARE(r->line140, Format(eps, "-#.00"));
     QTEST(r->sheet.numShares, "shares");
     QCOMPARE(r->sheet.total, Format(eps, "#.00"));
@@ -103,7 +103,10 @@ void TestPreferred::noShares()
     const auto r = PreferredProcedure(in);
     QVERIFY(r);
     QCOMPARE(r->label, "Preferred Method EPS   = Undefined");
-    QVERIFY(!r->preferred);  // the last defined value stays
+    // No growth rate comes from an earlier run's EPS.
+    QVERIFY(std::isnan(r->preferred));
+    QList<double> eps(11, 1.5);
+    QVERIFY(!GetPrefRate(0, 0, {}, noneOmitted(), eps, r->preferred, r->prefyears).rate);
     QCOMPARE(r->line140, Format(0, "-#.00"));
     QCOMPARE(r->sheet.total, Format(0, "#.00"));
     QCOMPARE(r->sheet.expenses, "875.00");

@@ -275,6 +275,11 @@ void TestSection3::peDisplayAdjustment_data()
     QTest::newRow("3.65 up") << "7.3" << "2" << "3.7";
     QTest::newRow("3.045 becomes 3.055") << "6.09" << "2" << "3.1";
     QTest::newRow("plain") << "36" << "2" << "18.0";
+    // Quotients that do not end, whose shortest double text happens to end in 5.
+    QTest::newRow("17.90/0.54 = 33.148...") << "17.90" << "0.54" << "33.1";
+    QTest::newRow("10.28/2.9 = 3.5448...") << "10.28" << "2.9" << "3.5";
+    QTest::newRow("11.33/1.73 = 6.5491...") << "11.33" << "1.73" << "6.5";
+    QTest::newRow("10/2.25 = 4.444...") << "10" << "2.25" << "4.4";
     QTest::newRow("no high price") << "0" << "2" << "NMF";
 }
 

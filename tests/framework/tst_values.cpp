@@ -126,6 +126,10 @@ void TestValues::formatNotFinite() {
         QCOMPARE(Format(v, "0%"), QString("NMF"));
         QCOMPARE(Str(v), QString("NMF"));
     }
+    // Finite, but beyond the double range once taken as a percentage.
+    QCOMPARE(Format(1e307, "-#.0%"), QString("NMF"));
+    QCOMPARE(Format(-std::numeric_limits<double>::max(), "0%"), QString("NMF"));
+    QCOMPARE(Format(1e307, "0").size(), 308);
 }
 
 void TestValues::val_data() {

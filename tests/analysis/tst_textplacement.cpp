@@ -1,0 +1,100 @@
+// Texts that must be readable whole at the design size: the figures of the section 3 total
+// and average rows, the Extended Data headings, the rows of the Data Graphs series list.
+#include "AnalysisTestSupport.h"
+
+#include "analysis/ssWindow.h"
+#include "framework/Controls.h"
+#include "framework/ListBox.h"
+
+#include <QHeaderView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The first and last pixel rows of an image that hold dark (text) pixels; -1 when none.
+QPair<int, int> inkRows(const QImage& image) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+} // namespace
+
+class TestTextPlacement : public QObject {
+    Q_OBJECT
+    TestAppScope m_scope;
+    std::unique_ptr<ssWindow> w;
+
+private slots:
+    void initTestCase() {
+        m_scope.begin();
+        w = std::make_unique<ssWindow>();
+        app()->streamin = fixture("steady-grower.ssg");
+        w->OpenFile();
+        app()->streamin.clear();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanupTestCase() {
+        w.reset();
+        m_scope.end();
+    }
+
+    // Each figure's text lies inside its own row of the table, between the row's lines and
+    // below the grid above the table, which would hide its top.
+    void section3Rows_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("row");
+        for (const char* n : {"stTotalHigh", "stTotalLow"}) QTest::newRow(n) << n << "StaticText4";
+        for (const char* n : {"stAveHighPrice", "stAveLowPrice", "stAveHighPE", "stAveLowPE", "stAvePayout"})
+            QTest::newRow(n) << n << "StaticText5";
+    }
+    void section3Rows() {
+        QFETCH(QString, label);
+        QFETCH(QString, row);
+        w->TabPanel1()->SetValue(2);
+        QApplication::processEvents();
+        auto* figure = w->findChild<Label*>(label);
+        auto* caption = w->findChild<Label*>(row);   // "TOTAL" / "AVERAGE": the row's band
+        QVERIFY(figure && caption);
+        QVERIFY(!figure->Text().trimmed().isEmpty());
+        const auto ink = inkRows(figure->grab().toImage());
+        QVERIFY(ink.first >= 0);
+        const int origin = figure->mapTo(w.get(), QPoint(0, 0)).y();
+        const int textTop = origin + ink.first, textBottom = origin + ink.second;
+        const int rowTop = caption->mapTo(w.get(), QPoint(0, 0)).y();
+        const int rowBottom = rowTop + caption->height();
+        const int gridBottom = w->ssGrid()->mapTo(w.get(), QPoint(0, w->ssGrid()->height())).y();
+        const QString where = QString("text %1..%2, row %3..%4").arg(textTop).arg(textBottom).arg(rowTop).arg(rowBottom);
+        QVERIFY2(textTop > rowTop && textTop >= gridBottom && textBottom < rowBottom, qPrintable(where));
+    }
+
+    // Headings fit their columns; the series list shows both of a two-series chart's rows.
+    void headingsAndRows() {
+        w->TabPanel1()->SetValue(7);
+        QApplication::processEvents();
+        ListBox* ext = w->lbExtended();
+        QHeaderView* head = ext->horizontalHeader();
+        for (int c = 0; c < ext->ColumnCount(); ++c) {
+            const QString text = ext->Heading(c);
+            QVERIFY2(head->fontMetrics().horizontalAdvance(text) + 8 <= head->sectionSize(c), qPrintable(text));
+        }
+
+        w->TabPanel1()->SetValue(4);
+        w->ChartListbox_CellClick(w->ChartListbox(), 4, 0, 5, 5);
+        QApplication::processEvents();
+        ListBox* series = w->series();
+        QCOMPARE(series->ListCount(), 2);
+        const QRect second = series->visualRect(series->model()->index(1, 0));
+        QVERIFY2(second.bottom() < series->viewport()->height(),
+                 qPrintable(QString("row ends at %1 of %2").arg(second.bottom()).arg(series->viewport()->height())));
+    }
+};
+
+ARBELO_TEST(TestTextPlacement)
+#include "tst_textplacement.moc"
