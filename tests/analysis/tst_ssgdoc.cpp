@@ -566,6 +566,7 @@ void TestSSGDoc::addQuarterMovesEveryQuarter() {
 void TestSSGDoc::splitRescalesForecastAndPrices() {
     const QStringList before = ssg::Parse(fixture("steady-grower.ssg"));
     auto w = open(fixture("steady-grower.ssg"));
+    const QString ownership = w->stInstOwnership()->Text();
     SplitWindow::SetModalHook([](SplitWindow& d) {
         d.efNewShares()->SetText("2");
         d.efOldShares()->SetText("1");
@@ -573,6 +574,10 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     });
     w->_DataStockSplit_Action();
     QCOMPARE(Val(w->efProjEPS()->Text()), 4.30);
+    // Every count of common shares doubles, so the institutions still own the same part.
+    QCOMPARE(Val(w->efDiluted()->Text()), Val(before[103]) * 2);
+    QCOMPARE(w->stInstOwnership()->Text(), ownership);
+    QCOMPARE(w->efPrefAuth()->Text(), before[101]);
     QCOMPARE(Val(w->lbmonthly()->Cell(0, 1)), 59.21);
     Answers answers;
     w->SaveSSGtoLibrary();
