@@ -749,6 +749,12 @@ void TestSSGDoc::intLimitYears() {
     QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 2147483648"));
     w->_DataAdd1Year_Action();
     QCOMPARE(w->ssgdata[94], QString("2147483648"));
+    // The twenty-quarter grid's next quarter, too.
+    w->NextQTR = "12";
+    w->NextQTRyy = "2147483647";
+    w->BevelButton1_Action(nullptr);
+    QCOMPARE(w->NextQTR, QString("3"));
+    QCOMPARE(w->NextQTRyy, QString("2147483648"));
 }
 
 ARBELO_TEST(TestSSGDoc)
