@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Database.h"
 #include "app/FileTypes.h"
+#include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -444,6 +445,10 @@ void TestSSGDoc::dropStartsANewDocument() {
     QVERIFY(drop.isAccepted());
     QCOMPARE(w->ssgdata[237], QString("PNCO"));
     QVERIFY(w->FileID.isEmpty() && w->lbinvestID.isEmpty() && !w->OpenedFromLibrary && w->Document.isEmpty());
+    auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(WindowMenu()->Count() - 1));
+    QVERIFY(entry && entry->IsWindow(w.get()));
+    QCOMPARE(entry->Text(), w->Title());
+    QCOMPARE(w->Title(), w->ssgdata[236]);
 
     w->SaveSSGtoLibrary();
     QCOMPARE(rowCount(db), 2);
