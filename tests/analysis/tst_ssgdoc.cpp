@@ -110,8 +110,8 @@ private slots:
     void addYearUndoRestoresOmissions();
     void addQuarterMovesEveryQuarter();
     void splitRescalesForecastAndPrices();
-    void freeDataKeepsPlainPretax_data();
-    void freeDataKeepsPlainPretax();
+    void freeDataKeepsPlainNumbers_data();
+    void freeDataKeepsPlainNumbers();
     void failedCommitKeepsNoRow();
     void savingTwiceGivesTheSameText_data();
     void savingTwiceGivesTheSameText();
@@ -608,24 +608,33 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     QCOMPARE(w->ssgdata, now);
 }
 
-void TestSSGDoc::freeDataKeepsPlainPretax_data() {
-    QTest::addColumn<QString>("line321");
+void TestSSGDoc::freeDataKeepsPlainNumbers_data() {
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain number") << "12.5" << "12.5";
+    QTest::newRow("negative") << "-3" << "-3";
     QTest::newRow("wrapped") << "abc>12.5>x" << "12.5";
     QTest::newRow("wrapped, open end") << "abc>12.5" << "12.5";
+    QTest::newRow("page text") << "n/a" << "";
 }
 
-void TestSSGDoc::freeDataKeepsPlainPretax() {
-    QFETCH(QString, line321);
+// With the free data service, a library save unwraps a ">"-wrapped pretax profit and drops
+// page text left in lines 321, 413 and 414, but keeps a plain number there, also on the
+// next save.
+void TestSSGDoc::freeDataKeepsPlainNumbers() {
+    QFETCH(QString, line);
     QFETCH(QString, stored);
     m_app->DataService = "Free";
-    auto w = open(fixture("steady-grower.ssg", {{321, line321}}));
+    auto w = open(fixture("steady-grower.ssg", {{321, line}, {413, line}, {414, line}}));
     Answers answers;
-    w->SaveSSGtoLibrary();
-    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
-    w->SaveSSGtoLibrary();
-    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
+    for (int save = 1; save <= 2; ++save) {
+        w->SaveSSGtoLibrary();
+        const QStringList lines = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
+        QCOMPARE(lines[321], stored);
+        const bool plain = line == stored;
+        QCOMPARE(lines[413], plain ? line : QString());
+        QCOMPARE(lines[414], plain ? line : QString());
+    }
 }
 
 // A commit that fails leaves the window without the rolled-back row's ID, so the next save
