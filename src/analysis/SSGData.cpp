@@ -384,12 +384,13 @@ QString FiscalYearText(const QStringList& lines) {
 
 // ---- Stock split ----
 
-const std::array<SplitGroup, 17> kSplitGroups = {{
+const std::array<SplitGroup, 19> kSplitGroups = {{
     {1, 20, true, "-#.000"},      // yearly high and low prices
     {61, 91, true, "-#.000"},     // book value, EPS, dividends, current price
     {93, 93, true, "-#.00"},      // current annual dividend
     {96, 97, true, "-#.000"},     // 52-week high and low
-    {98, 101, false, "-#.000"},   // common and preferred shares
+    {98, 99, false, "-#.000"},    // common shares issued and authorised
+    {103, 103, false, "-#.000"},  // diluted shares
     {106, 107, true, "-#.000"},
     {109, 110, true, "-#.00"},    // line 109, selected low price
     {124, 125, true, "-#.00"},    // user's low EPS, line 125
@@ -400,6 +401,7 @@ const std::array<SplitGroup, 17> kSplitGroups = {{
     {175, 184, false, "-#.00"},   // shares outstanding per year
     {185, 194, true, "-#.000"},   // cash flow per share
     {210, 225, true, "-#.000"},   // quarterly EPS and dividends
+    {227, 227, false, "-#.0"},    // institutional holdings
     {414, 425, true, "-#.000"},   // EPS of quarters 9 to 20
     {478, 537, true, "-#.000"},   // monthly closing prices
 }};

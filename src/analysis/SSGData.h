@@ -143,8 +143,9 @@ QString FiscalYearText(const QStringList& lines);
 // ---- Stock split ----
 
 struct SplitGroup { int first; int last; bool perShare; const char* mask; };
-// The rescaled line groups, in processing order.
-extern const std::array<SplitGroup, 17> kSplitGroups;
+// The rescaled line groups, in processing order: every per-share figure and every count of
+// common shares. Preferred shares are not split with the common stock.
+extern const std::array<SplitGroup, 19> kSplitGroups;
 
 // Applies a split of `newShares` for `oldShares`: per-share lines are multiplied by
 // old/new, share counts by new/old. Returns false, changing nothing, when either text is

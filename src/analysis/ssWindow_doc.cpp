@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -60,6 +61,11 @@ int dataSourceIndex(const QString& line) {
     if (equalsNoCase(line, "S") || equalsNoCase(line, "NAIC") || equalsNoCase(line, "BI")) return 1;
     if (equalsNoCase(line, "StkCntrl")) return 2;
     return 3;
+}
+
+bool isPlainNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    return number.match(text).hasMatch();
 }
 
 QString monthLabel(int month, int year) {
@@ -646,10 +652,13 @@ void ssWindow::SaveSSGtoLibrary() {
     QStringList& L = ssgdata;
     L[ssg::kVersionLine] = VersionStampText();
     if (a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
-        // Free data leaves the pretax profit wrapped between ">"; a plain number is kept.
-        if (L[321].contains(QLatin1Char('>'))) L[321] = L[321].section(QLatin1Char('>'), 1, 1);
-        L[413].clear();
-        L[414].clear();
+        // Free data can leave page text around a figure: the pretax profit wrapped between
+        // ">" is unwrapped, and any other text that is no plain number goes. Plain numbers
+        // (a figure typed, or a quarter moved into the older block) stay.
+        if (!isPlainNumber(L[321]))
+            L[321] = L[321].contains(QLatin1Char('>')) ? L[321].section(QLatin1Char('>'), 1, 1) : QString();
+        for (int line : {413, 414})
+            if (!isPlainNumber(L[line])) L[line].clear();
     }
     // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
     // taken as the user's P/E or growth and change the forecast.

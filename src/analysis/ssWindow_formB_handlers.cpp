@@ -749,10 +749,11 @@ void ssWindow::BevelButton1_Action(BevelButton*) {
         for (int c = 0; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, lb->Cell(r - 1, c));
     for (int c = 1; c < lb->ColumnCount(); ++c) lb->SetCell(0, c, QString());
     lb->SetCell(0, 0, NextQTR + QStringLiteral("-") + NextQTRyy);
-    int month = ValInt(NextQTR) + 3;
+    // 64-bit: a year read from a document can be the last int.
+    qint64 month = qint64(ValInt(NextQTR)) + 3;
     if (month > 12) {
         month -= 12;
-        NextQTRyy = QString::number(ValInt(NextQTRyy) + 1);
+        NextQTRyy = QString::number(qint64(ValInt(NextQTRyy)) + 1);
     }
     NextQTR = QString::number(month);
 }

@@ -325,8 +325,10 @@ void ssWindow::Event_DropObject(const QString& path, int) {
         return;
     }
     // A dropped file is a document of its own: no library row, holding or file of the
-    // stock shown before stays with the window.
+    // stock shown before stays with the window, and the Window menu lists it by its name.
     StartDocument(text);
+    if (App* a = app()) a->ChangeMenuItem(this);
+    ListWindow(this, Title());
 }
 
 void ssWindow::Event_EnableMenuItems() {

@@ -353,9 +353,9 @@ void TestSSGData::splitTwoForOne() {
 
     QSet<int> rescaled;
     for (const auto& g : ssg::kSplitGroups) rescaled |= range(g.first, g.last);
-    const QSet<int> expected = range(1, 20) | range(61, 91) | QSet<int>{93} | range(96, 101)
+    const QSet<int> expected = range(1, 20) | range(61, 91) | QSet<int>{93, 96, 97, 98, 99, 103}
         | QSet<int>{106, 107, 109, 110, 124, 125, 140, 141, 145, 150, 151} | range(175, 194) | range(210, 225)
-        | range(414, 425) | range(478, 537);
+        | QSet<int>{227} | range(414, 425) | range(478, 537);
     QCOMPARE(rescaled, expected);
     // Every changed line is one of those, and every one of those holding a non-zero number changed.
     const QSet<int> changed = diff(prepared, lines);
@@ -374,8 +374,8 @@ void TestSSGData::splitTwoForOne() {
     QVERIFY(lines[215].isEmpty());
     QCOMPARE(lines[150], QString(".69"));          // the projected EPS of 1.38
     QCOMPARE(lines[537], QString("13.075"));       // the month's closing price of 26.15
-    // Ratios do not change with a split; neither do sales and the rest.
-    for (int l : {92, 111, 112, 202, 209}) QCOMPARE(lines[l], prepared[l]);
+    // Ratios do not change with a split; neither do sales, preferred shares and the rest.
+    for (int l : {92, 100, 101, 111, 112, 202, 209}) QCOMPARE(lines[l], prepared[l]);
 
     // 3 for 2: per-share by 2/3, share counts by 1.5.
     QStringList three = ssg::EmptyLines();

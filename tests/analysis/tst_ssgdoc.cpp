@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Database.h"
 #include "app/FileTypes.h"
+#include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -109,8 +110,8 @@ private slots:
     void addYearUndoRestoresOmissions();
     void addQuarterMovesEveryQuarter();
     void splitRescalesForecastAndPrices();
-    void freeDataKeepsPlainPretax_data();
-    void freeDataKeepsPlainPretax();
+    void freeDataKeepsPlainNumbers_data();
+    void freeDataKeepsPlainNumbers();
     void failedCommitKeepsNoRow();
     void savingTwiceGivesTheSameText_data();
     void savingTwiceGivesTheSameText();
@@ -444,6 +445,10 @@ void TestSSGDoc::dropStartsANewDocument() {
     QVERIFY(drop.isAccepted());
     QCOMPARE(w->ssgdata[237], QString("PNCO"));
     QVERIFY(w->FileID.isEmpty() && w->lbinvestID.isEmpty() && !w->OpenedFromLibrary && w->Document.isEmpty());
+    auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(WindowMenu()->Count() - 1));
+    QVERIFY(entry && entry->IsWindow(w.get()));
+    QCOMPARE(entry->Text(), w->Title());
+    QCOMPARE(w->Title(), w->ssgdata[236]);
 
     w->SaveSSGtoLibrary();
     QCOMPARE(rowCount(db), 2);
@@ -566,6 +571,7 @@ void TestSSGDoc::addQuarterMovesEveryQuarter() {
 void TestSSGDoc::splitRescalesForecastAndPrices() {
     const QStringList before = ssg::Parse(fixture("steady-grower.ssg"));
     auto w = open(fixture("steady-grower.ssg"));
+    const QString ownership = w->stInstOwnership()->Text();
     SplitWindow::SetModalHook([](SplitWindow& d) {
         d.efNewShares()->SetText("2");
         d.efOldShares()->SetText("1");
@@ -573,6 +579,10 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     });
     w->_DataStockSplit_Action();
     QCOMPARE(Val(w->efProjEPS()->Text()), 4.30);
+    // Every count of common shares doubles, so the institutions still own the same part.
+    QCOMPARE(Val(w->efDiluted()->Text()), Val(before[103]) * 2);
+    QCOMPARE(w->stInstOwnership()->Text(), ownership);
+    QCOMPARE(w->efPrefAuth()->Text(), before[101]);
     QCOMPARE(Val(w->lbmonthly()->Cell(0, 1)), 59.21);
     Answers answers;
     w->SaveSSGtoLibrary();
@@ -598,24 +608,33 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     QCOMPARE(w->ssgdata, now);
 }
 
-void TestSSGDoc::freeDataKeepsPlainPretax_data() {
-    QTest::addColumn<QString>("line321");
+void TestSSGDoc::freeDataKeepsPlainNumbers_data() {
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain number") << "12.5" << "12.5";
+    QTest::newRow("negative") << "-3" << "-3";
     QTest::newRow("wrapped") << "abc>12.5>x" << "12.5";
     QTest::newRow("wrapped, open end") << "abc>12.5" << "12.5";
+    QTest::newRow("page text") << "n/a" << "";
 }
 
-void TestSSGDoc::freeDataKeepsPlainPretax() {
-    QFETCH(QString, line321);
+// With the free data service, a library save unwraps a ">"-wrapped pretax profit and drops
+// page text left in lines 321, 413 and 414, but keeps a plain number there, also on the
+// next save.
+void TestSSGDoc::freeDataKeepsPlainNumbers() {
+    QFETCH(QString, line);
     QFETCH(QString, stored);
     m_app->DataService = "Free";
-    auto w = open(fixture("steady-grower.ssg", {{321, line321}}));
+    auto w = open(fixture("steady-grower.ssg", {{321, line}, {413, line}, {414, line}}));
     Answers answers;
-    w->SaveSSGtoLibrary();
-    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
-    w->SaveSSGtoLibrary();
-    QCOMPARE(ssg::Parse(storedSSG(m_app->StocksDB, w->FileID))[321], stored);
+    for (int save = 1; save <= 2; ++save) {
+        w->SaveSSGtoLibrary();
+        const QStringList lines = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
+        QCOMPARE(lines[321], stored);
+        const bool plain = line == stored;
+        QCOMPARE(lines[413], plain ? line : QString());
+        QCOMPARE(lines[414], plain ? line : QString());
+    }
 }
 
 // A commit that fails leaves the window without the rolled-back row's ID, so the next save
@@ -744,6 +763,12 @@ void TestSSGDoc::intLimitYears() {
     QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 2147483648"));
     w->_DataAdd1Year_Action();
     QCOMPARE(w->ssgdata[94], QString("2147483648"));
+    // The twenty-quarter grid's next quarter, too.
+    w->NextQTR = "12";
+    w->NextQTRyy = "2147483647";
+    w->BevelButton1_Action(nullptr);
+    QCOMPARE(w->NextQTR, QString("3"));
+    QCOMPARE(w->NextQTRyy, QString("2147483648"));
 }
 
 ARBELO_TEST(TestSSGDoc)

@@ -204,11 +204,13 @@ private slots:
         w->lbinvestID = "4";
         w->OpenedFromLibrary = true;
         activate(w);
-        answerOpenDialogWith(ssgFile("PG.ssg", "pg text"));
+        const QString path = ssgFile("PG.ssg", "pg text");
+        answerOpenDialogWith(path);
         a->_FileImportSSG_Action();
         QVERIFY(w->FileID.isEmpty());
         QVERIFY(w->lbinvestID.isEmpty());
         QVERIFY(!w->OpenedFromLibrary);
+        QCOMPARE(w->Document, path);   // the window now belongs to the imported file
     }
 
     void importCancelledChangesNothing() {
