@@ -355,11 +355,11 @@ void App::UpdateSymbols() {
         add.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
         add.addBindValue(symbol);
         add.addBindValue(QStringLiteral("Berkshire Hathaway, Inc."));
-        if (!add.exec()) {
-            ReportDatabaseError(SymbolsDB, true, add.lastError());
+        QSqlError failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
+        if (failed.isValid()) {
+            ReportDatabaseError(SymbolsDB, true, failed);
             return;
         }
-        SymbolsDB.commit();
     }
 
     // Library files written by the export declare their date columns as "date": rebuild

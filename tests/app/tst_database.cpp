@@ -134,16 +134,31 @@ private slots:
         QCOMPARE(LookupSymbols(a->SymbolsDB, "MCD").size(), 1);
     }
 
-    // A symbol list that cannot be opened costs the look-up only: a message, then the
-    // library as usual.
+    // A symbol list that cannot be opened or created costs the look-up only: a message,
+    // then the library as usual.
+    void unusableSymbolListIsNotFatal_data() {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder where the file belongs") << true << "Database Error: ";
+        QTest::newRow("the file cannot be created") << false << "There was an error when creating the database.";
+    }
     void unusableSymbolListIsNotFatal() {
+        QFETCH(bool, folderInTheWay);
+        QFETCH(QString, message);
         FreshApp a;
-        QVERIFY(QDir().mkpath(docsFile("StockSymbols.rsd")));
-        const auto removeDir = qScopeGuard([] { QDir().rmdir(docsFile("StockSymbols.rsd")); });
+        const QString path = docsFile("StockSymbols.rsd");
+        const auto cleanUp = qScopeGuard([&] {
+            QDir().rmdir(path);
+            QFile::remove(path);
+        });
+        // As root no folder is read-only; a link into a missing folder cannot be created either.
+        if (folderInTheWay) QVERIFY(QDir().mkpath(path));
+        else QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd", path));
         a->ConnectToDB();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
-        QVERIFY(TakeDialogLog().join("\n").contains("Database Error"));
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY(LookupSymbols(a->SymbolsDB, "KO").isEmpty());
     }
 
