@@ -78,7 +78,7 @@ void bodyFont(Graphics& g, const PrinterSetup& setup, ListBox* list, int extraPi
 
 void prepare(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap, const QString& pageWidth) {
     PageHeight = setup.Height();
-    PageWidth = SetPageWidth(setup.Width() - 30, pageWidth);
+    PageWidth = SetPageWidth(setup.Width() - PixelScale(setup, 30), pageWidth);
     Wrap = wrap;
     vPos = PixelScale(setup, startVPos);
     GetHeaders(list);
@@ -101,10 +101,11 @@ int drawCellText(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int c
     const bool check = isCheckCell(list, row, column);
     const int c = check ? w : w - PixelScale(setup, 2);
     QString text = list->Cell(row, column);
-    if (!Wrap && column == 0) {
-        if (kind == Kind::Comparison && row == 10) text = QStringLiteral("(7) % of Common Owned by Mgt");
-        else text = TruncateString(g, text, c + 16, true);
-    }
+    // One line a row: a text that does not fit is shortened to the room its box leaves
+    // (after the check box), so that it never runs into the next column or row.
+    const int room = w - (check ? TextHeight : 0) - PixelScale(setup, 6);
+    if (!Wrap && kind == Kind::Comparison && row == 10 && column == 0) text = QStringLiteral("(7) % of Common Owned by Mgt");
+    else if (!Wrap) text = TruncateString(g, text, room, true);
     int offset;
     switch (list->ColumnAlignment(column)) {
     case 2: offset = int((c - int(g.StringWidth(text))) / 2); break;
@@ -118,9 +119,9 @@ int drawCellText(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int c
     if (check) {
         DrawCheckBox(g, x + offset + PixelScale(setup, 4), vPos - PixelScale(setup, 4), list->CellCheck(row, column));
         g.SetForeColor(0x000000);
-        g.DrawString(text, x + offset + TextHeight + PixelScale(setup, 2), vPos - PixelScale(setup, 2), w);
+        g.DrawString(text, x + offset + TextHeight + PixelScale(setup, 2), vPos - PixelScale(setup, 2), Wrap ? w : 0);
     } else {
-        g.DrawString(text, x + offset, vPos - PixelScale(setup, 2), w);
+        g.DrawString(text, x + offset, vPos - PixelScale(setup, 2), Wrap ? w : 0);
     }
     return x + w + PixelScale(setup, 4);
 }
@@ -249,9 +250,9 @@ int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list) {
         g.SetForeColor(kHeadingFrame);
         g.DrawRect(x, top, box, height);
         g.SetForeColor(0x000000);
-        const QString text = Wrap ? Headers[c] : TruncateString(g, Headers[c], w, true);
+        const QString text = Wrap ? Headers[c] : TruncateString(g, Headers[c], w - PixelScale(setup, 6), true);
         const int offset = int((w - g.StringWidth(text)) * 0.5);
-        g.DrawString(text, x + PixelScale(setup, 2) + offset, vPos - PixelScale(setup, 2), w);
+        g.DrawString(text, x + PixelScale(setup, 2) + offset, vPos - PixelScale(setup, 2), Wrap ? w : 0);
         x += box;
     }
     g.SetTextSize(g.TextSize() - 2);

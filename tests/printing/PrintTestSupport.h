@@ -87,6 +87,15 @@ inline std::optional<Word> findPhrase(const QVector<Word>& words, const QString&
 // above the baseline to its descent below.
 inline double baselineOf(const Word& w) { return w.yMax - (w.yMax - w.yMin) * 0.212 / 1.117; }
 
+// A phrase whose baseline lies at y (points from the page's top edge, within 1.5).
+inline std::optional<Word> findPhraseAt(const QVector<Word>& words, const QString& phrase, double y, int page = -1) {
+    for (int nth = 0;; ++nth) {
+        const auto w = findPhrase(words, phrase, page, nth);
+        if (!w) return std::nullopt;
+        if (qAbs(baselineOf(*w) - y) < 1.5) return w;
+    }
+}
+
 // The newest PDF in folder.
 inline QString newestPdf(const QString& folder) {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);

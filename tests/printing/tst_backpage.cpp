@@ -1,0 +1,204 @@
+// The printed back page (sections 2 to 5 and the footer), the company data report and the
+// performance report of a fixture, read back from the PDF or drawn at 72 dpi.
+
+#include "PrintTestSupport.h"
+#include "../analysis/AnalysisTestSupport.h"
+
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Printing.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace printtest;
+
+class tst_BackPage : public QObject {
+    Q_OBJECT
+    TestAppScope m_appScope;
+    std::unique_ptr<ssWindow> w;
+
+    void load(const char* name) {
+        const QString text = fixture(name);
+        QVERIFY(!text.isEmpty());
+        w->ParseSSGdata(text);
+        w->LoadSSG();
+        w->FillSection2();
+        w->FillSection3();
+        w->CompleteSection3();
+        w->GraphData();
+        w->TextHasChanged = false;
+    }
+
+    // File > Print on the page shown; the words of the one PDF it writes.
+    QVector<Word> printPage(int page) {
+        PdfFolder folder;
+        w->TabPanel1()->SetValue(page);
+        w->_FilePrintPage_Action();
+        if (folder.count() != 1) return {};
+        return pdfWords(folder.newest());
+    }
+
+    static bool near(double a, double b) { return qAbs(a - b) < 1.5; }
+
+private slots:
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
+    void init() { w = std::make_unique<ssWindow>(); }
+    void cleanup() { w.reset(); }
+
+    // Sections 2 to 5 print the recomputed figures at their places, and the footer names
+    // the form's date and the preparer.
+    void sectionsAndFooter() {
+        load("steady-grower.ssg");
+        w->efPreparer()->SetText("Lee Ray");
+        const QVector<Word> words = printPage(2);
+        QVERIFY(!words.isEmpty());
+
+        const auto s2 = findPhrase(words, "2 EVALUATING MANAGEMENT");
+        QVERIFY(s2);
+        QVERIFY(near(s2->xMin, kMargin + 35));
+        // Section 2: the latest year's pretax margin under its column (right edge 155 + 32 x 9,
+        // its width measured at 8 points and drawn at 9).
+        ListBox* s2grid = w->lbSection2();
+        const QString margin = s2grid->Cell(0, 9);
+        QVERIFY(!margin.isEmpty());
+        bool found = false;
+        for (const Word& word : words)
+            if (word.text == margin && near(baselineOf(word), kMargin + 87) &&
+                near(word.xMin, kMargin + 155 + 32 * 9 - int((word.xMax - word.xMin) * 8 / 9)))
+                found = true;
+        QVERIFY2(found, qPrintable(margin));
+        QVERIFY(findPhrase(words, w->salesarrow));
+
+        // Section 3: five years, the latest in the bottom row, and the totals.
+        const auto year = findPhraseAt(words, w->ssGrid()->Cell(4, 0), kMargin + 140 + 58 + 5 * 11);
+        QVERIFY(year);
+        QVERIFY(near(year->xMin, kMargin + 45));
+        const auto total = findPhrase(words, "TOTAL " + w->stTotalHigh()->Text());
+        QVERIFY(total);
+        QVERIFY(near(total->xMax, kMargin + 35 + 88));
+
+        // Section 4: the zone rows and the recommendation.
+        const QString buyBound = "$" + w->efLowPrice()->Text();
+        QVERIFY(findPhrase(words, buyBound));
+        QVERIFY(findPhrase(words, w->stRecommendation()->Text()));
+
+        // Section 5: values right-aligned on 500 and 550.
+        const auto par = findPhrase(words, w->stPAR()->Text());
+        QVERIFY(par);
+        QVERIFY(near(par->xMax, kMargin + 500));
+        QVERIFY(near(baselineOf(*par), kMargin + 687));
+        const auto ret = findPhrase(words, w->stReturn()->Text().trimmed());
+        QVERIFY(ret);
+        QVERIFY(qAbs(ret->xMax - (kMargin + 550)) < 4);
+
+        const auto footer = findPhrase(words, "Printed: " + w->stDate()->Text());
+        QVERIFY(footer);
+        QVERIFY(near(footer->xMin, kMargin + 35));
+        QVERIFY(near(baselineOf(*footer), kMargin + 729));
+        QVERIFY(findPhrase(words, "Prepared by: Lee Ray Using The Arbelo by Velko Software"));
+    }
+
+    // A window in weighted mode prints the weighted averages beside "(w)", and stays in
+    // weighted mode with its fields red; in plain mode a user's average high P/E from
+    // line 111 comes back into the field in red.
+    void weightedModeKept() {
+        load("steady-grower.ssg");
+        w->_WeightedEPS_Action();
+        QVERIFY(w->WeightedPEmode);
+        const QString high = w->stAveHighPE()->Text();
+        const QVector<Word> words = printPage(2);
+        QVERIFY(w->WeightedPEmode);
+        QCOMPARE(w->stAveHighPE()->Text(), high);
+        QCOMPARE(ColorToRGB(w->efAveHighPE()->TextColor()), quint32(0xFF0000));
+        const auto marked = findPhrase(words, "(w) " + high);
+        QVERIFY2(marked, qPrintable(high));
+        QVERIFY(near(marked->xMax, kMargin + 35 + 265));
+
+        w->_WeightedEPS_Action();
+        QVERIFY(!w->WeightedPEmode);
+        w->ssgdata[111] = "31.5";
+        const QVector<Word> plain = printPage(2);
+        QCOMPARE(w->efAveHighPE()->Text(), QString("31.5"));
+        QCOMPARE(ColorToRGB(w->efAveHighPE()->TextColor()), quint32(0xFF0000));
+        QVERIFY(w->highpechange);
+        for (const Word& word : plain) QVERIFY(word.text != "(w)");
+    }
+
+    // The company data report: the heading, every annual row at its baseline with the year
+    // at x 25 and the sales right-aligned on 407, and five quarter rows.
+    void companyDataRows() {
+        load("steady-grower.ssg");
+        const QVector<Word> words = printPage(0);
+        QVERIFY(!words.isEmpty());
+        QVERIFY(findPhrase(words, "ANNUAL DATA"));
+        ListBox* annual = w->lbAnnualData();
+        QVERIFY(annual->ListCount() >= 10);
+        for (int i = 0; i < annual->ListCount(); ++i) {
+            const double y = kMargin + 130 + 12 * i;
+            const auto year = findPhraseAt(words, annual->Cell(i, 0), y);
+            QVERIFY2(year, qPrintable(annual->Cell(i, 0)));
+            QVERIFY(near(year->xMin, kMargin + 25));
+            const auto sales = findPhraseAt(words, annual->Cell(i, 6), y);
+            QVERIFY(sales);
+            QVERIFY(near(sales->xMax, kMargin + 407));
+            const auto tax = findPhraseAt(words, annual->Cell(i, 8), y);
+            QVERIFY(tax);
+            QVERIFY(near(tax->xMax, kMargin + 538));
+        }
+        ListBox* q = w->lbQTRdata();
+        for (int i = 0; i < 5; ++i) {
+            const auto name = findPhraseAt(words, q->Cell(i, 0), kMargin + 330 + 12 * i);
+            QVERIFY2(name, qPrintable(q->Cell(i, 0)));
+            QVERIFY(near(name->xMax, kMargin + 85));
+        }
+        const auto price = findPhrase(words, "Current Price: $" + w->efCurrentPrice()->Text());
+        QVERIFY(price);
+        QVERIFY(near(price->xMax, kMargin + 576 - 30));
+    }
+
+    // The performance report colours each change cell from the value it holds when it
+    // prints, whatever colour the screen last painted.
+    void performanceColours() {
+        load("steady-grower.ssg");
+        ListBox* q = w->lbQtrPRT();
+        ListBox* y = w->lbYrPRT();
+        q->SetCell(0, 2, "-5.0%");
+        q->SetCell(1, 2, "25.0%");
+        q->SetCell(2, 7, "5.0%");
+        q->SetCell(3, 7, "12.0%");
+        y->SetCell(0, 6, "30.0%");
+        Picture page(576, 756);
+        PrinterSetup setup;
+        w->PrintPerformancePageImage(page.graphics(), setup);
+        page.EndDrawing();
+        const QImage img = page.Image();
+        // Whether the cell's text (right edge, baseline) shows pixels close to the colour.
+        auto shows = [&](int edge, int baseline, QColor want) {
+            for (int yy = baseline - 9; yy <= baseline + 1; ++yy)
+                for (int xx = edge - 30; xx < edge; ++xx) {
+                    const QColor c = img.pixelColor(xx, yy);
+                    if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 &&
+                        qAbs(c.blue() - want.blue()) < 40 && c != QColor(Qt::white))
+                        return true;
+                }
+            return false;
+        };
+        const QColor red(0xFF, 0, 0), green(0, 0x99, 0), blue(0, 0, 0xFF);
+        QVERIFY(shows(210, 360, red));
+        QVERIFY(!shows(210, 360, green));
+        QVERIFY(shows(210, 370, green));
+        QVERIFY(shows(460, 380, blue));
+        QVERIFY(!shows(460, 390, red) && !shows(460, 390, blue) && !shows(460, 390, green));
+        QVERIFY(shows(460, 570, green));
+        // Amounts stay black.
+        QVERIFY(!shows(160, 360, red) && !shows(160, 360, blue));
+    }
+};
+
+ARBELO_TEST(tst_BackPage)
+#include "tst_backpage.moc"
