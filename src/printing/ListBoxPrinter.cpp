@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ListBoxPrinter {
 
@@ -133,6 +134,20 @@ int comparisonRowSize(const PrinterSetup& setup, ListBox* list, int row) {
     if (row == 0) return ts + 1;
     if (row == 14 || (row >= 26 && row <= 28)) return ts;
     return ts + 2;
+}
+
+// One row: its height, a new page first when it does not fit (a list longer than the page
+// goes on under its heading row), then its cells from the left.
+int printRowOf(Graphics& g, PrinterSetup& setup, ListBox* list, int row,
+               const std::function<int(int column, int x, int top, int height)>& cell) {
+    QStringList texts;
+    for (int c = 0; c < Headers.size(); ++c) texts << list->Cell(row, c);
+    const int height = rowHeight(g, setup, texts);
+    breakPageIfNeeded(g, setup, list, height);
+    const int top = vPos - TextHeight;
+    int x = PixelScale(setup, 15);
+    for (int c = 0; c < Headers.size(); ++c) x = cell(c, x, top, height);
+    return vPos + height;
 }
 
 }  // namespace
@@ -284,15 +299,9 @@ int DoCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int column,
 }
 
 int PrintRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row) {
-    QStringList texts;
-    for (int c = 0; c < Headers.size(); ++c) texts << list->Cell(row, c);
-    const int height = rowHeight(g, setup, texts);
-    // A comparison longer than the page goes on under its heading on the next page.
-    breakPageIfNeeded(g, setup, list, height);
-    const int top = vPos - TextHeight;
-    int x = PixelScale(setup, 15);
-    for (int c = 0; c < Headers.size(); ++c) x = DoCell(g, setup, list, row, c, x, top, height);
-    return vPos + height;
+    return printRowOf(g, setup, list, row, [&](int column, int x, int top, int height) {
+        return DoCell(g, setup, list, row, column, x, top, height);
+    });
 }
 
 void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap, const QString& pageWidth,
@@ -339,14 +348,9 @@ int DoLibraryCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int 
 }
 
 int PrintLibraryRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int last) {
-    QStringList texts;
-    for (int c = 0; c < Headers.size(); ++c) texts << list->Cell(row, c);
-    const int height = rowHeight(g, setup, texts);
-    breakPageIfNeeded(g, setup, list, height);
-    const int top = vPos - TextHeight;
-    int x = PixelScale(setup, 15);
-    for (int c = 0; c < Headers.size(); ++c) x = DoLibraryCell(g, setup, list, row, c, x, top, height, last);
-    return vPos + height;
+    return printRowOf(g, setup, list, row, [&](int column, int x, int top, int height) {
+        return DoLibraryCell(g, setup, list, row, column, x, top, height, last);
+    });
 }
 
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,

@@ -2,6 +2,7 @@
 // comparison table, and the printed review form.
 
 #include "PrintTestSupport.h"
+#include "../analysis/AnalysisTestSupport.h"
 
 #include "app/App.h"
 #include "framework/Dialogs.h"
@@ -38,7 +39,7 @@ QVector<QPair<int, Word>> tickers(const QVector<Word>& words) {
 
 class tst_ListPrint : public QObject {
     Q_OBJECT
-    std::unique_ptr<App> m_app;
+    TestAppScope m_appScope;
     std::unique_ptr<Window> m_window;
     ListBox* library = nullptr;
 
@@ -61,18 +62,8 @@ class tst_ListPrint : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        if (!app()) {
-            m_app = std::make_unique<App>();
-            RegisterApp(m_app.get());
-        }
-    }
-    void cleanupTestCase() {
-        if (m_app) {
-            RegisterApp(nullptr);
-            m_app.reset();
-        }
-    }
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
     void init() { m_window = std::make_unique<Window>(); }
     void cleanup() {
         m_window.reset();
