@@ -198,6 +198,51 @@ private slots:
         // Amounts stay black.
         QVERIFY(!shows(160, 360, red) && !shows(160, 360, blue));
     }
+
+    // The data graph and the price chart print what the window holds; a picture that does
+    // not exist yet leaves its place empty.
+    void pictures() {
+        load("steady-grower.ssg");
+        w->mypic = Picture();
+        {
+            PdfFolder folder;
+            w->TabPanel1()->SetValue(4);
+            w->_FilePrintPage_Action();
+            QCOMPARE(folder.count(), 1);
+            QCOMPARE(pageCount(folder.newest()), 1);
+        }
+        {
+            PdfFolder folder;
+            w->PrintPriceChart();
+            QCOMPARE(folder.count(), 1);
+            const QString title = w->efCompanyName()->Text() + "  (" + w->efTickerSymbol()->Text() + ")";
+            const auto t = findPhrase(pdfWords(folder.newest()), title);
+            QVERIFY(t);
+            QVERIFY(qAbs((t->xMin + t->xMax) / 2 - (kMargin + 288)) < 2);
+        }
+        // A chart picture fills its box on the company data report.
+        Picture chart(579, 335);
+        chart.graphics().SetForeColor(0x0000FF);
+        chart.graphics().FillRect(0, 0, 579, 335);
+        chart.EndDrawing();
+        auto rendered = [&] {
+            PdfFolder folder;
+            w->PrintCompanyData();
+            QProcess p;
+            const QString png = folder.path() + "/page";
+            p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
+            p.waitForFinished(30000);
+            return QImage(png + ".png");
+        };
+        const QImage empty = rendered();
+        QVERIFY(!empty.isNull());
+        w->Image = chart;
+        const QImage filled = rendered();
+        const QPoint inBox(int(kMargin) + 270 + 128, int(kMargin) + 270 + 72);
+        QCOMPARE(empty.pixelColor(inBox), QColor(Qt::white));
+        const QColor c = filled.pixelColor(inBox);
+        QVERIFY(c.red() < 10 && c.green() < 10 && c.blue() > 240);
+    }
 };
 
 ARBELO_TEST(tst_BackPage)
