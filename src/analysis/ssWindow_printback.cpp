@@ -70,7 +70,9 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     DataToGraphListBox();
     FillPlot();
     PlotSemiLog();
-    if (TextField* f = efProjEPS()) f->SetText(ssgdata.value(141));
+    // The graph's projection replaces the projected EPS; without one (no EPS estimate, and
+    // nothing stored) the EPS the user typed stays.
+    if (TextField* f = efProjEPS(); f && !ssgdata.value(141).isEmpty()) f->SetText(ssgdata.value(141));
     FillSection2();
     FillSection3();
     // A user's average P/E, kept in lines 111 and 112, goes back into its field in red.

@@ -10,6 +10,7 @@
 #include "framework/Graphics.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
+#include "framework/Values.h"
 
 #include <QtTest>
 #include <memory>
@@ -127,6 +128,21 @@ private slots:
         QCOMPARE(ColorToRGB(w->efAveHighPE()->TextColor()), quint32(0xFF0000));
         QVERIFY(w->highpechange);
         for (const Word& word : plain) QVERIFY(word.text != "(w)");
+    }
+
+    // Printing the back page keeps a projected EPS the user typed when the graph has no
+    // projection to put in its place, and the projected high price follows it.
+    void typedProjectedEpsKept() {
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(2);
+        w->EstEPSGrowth()->SetText("");
+        w->ssgdata[141] = QString();
+        w->efProjEPS()->SetText("3.50");
+        const QVector<Word> words = printPage(2);
+        QCOMPARE(w->efProjEPS()->Text(), QString("3.50"));
+        QVERIFY(findPhrase(words, "3.50"));
+        const QString high = w->efHighPrice()->Text();
+        QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
     }
 
     // The company data report: the heading, every annual row at its baseline with the year
