@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 #include "../analysis/AnalysisTestSupport.h"
 
+#include "analysis/ARBtoolbar.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "framework/Controls.h"
@@ -12,6 +13,7 @@
 #include "framework/Printing.h"
 #include "framework/Values.h"
 
+#include <QAction>
 #include <QtTest>
 #include <memory>
 
@@ -143,6 +145,35 @@ private slots:
         QVERIFY(findPhrase(words, "3.50"));
         const QString high = w->efHighPrice()->Text();
         QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
+    }
+
+    // The toolbar's Print prints what the page on show says: a report, the front page, the
+    // back page, the data graph; the Reports and Position pages print nothing.
+    void toolbarPrintByPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("company data") << 0 << "ANNUAL DATA";
+        QTest::newRow("graph") << 1 << "Recent Quarterly Results";
+        QTest::newRow("analysis") << 2 << "2 EVALUATING MANAGEMENT";
+        QTest::newRow("performance") << 3 << "Trailing Twelve Months";
+        QTest::newRow("data graphs") << 4 << "";
+        QTest::newRow("reports") << 5 << "-";
+        QTest::newRow("position") << 6 << "-";
+    }
+    void toolbarPrintByPage() {
+        QFETCH(int, page);
+        QFETCH(QString, phrase);
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(page);
+        ToolItem* item = w->ARBtoolbar1()->ItemNamed("PrintButton");
+        QVERIFY(item);
+        PdfFolder folder;
+        item->action()->trigger();
+        QCOMPARE(folder.count(), phrase == "-" ? 0 : 1);
+        if (folder.count() == 1) {
+            QCOMPARE(pageCount(folder.newest()), 1);
+            if (!phrase.isEmpty()) QVERIFY(findPhrase(pdfWords(folder.newest()), phrase));
+        }
     }
 
     // The company data report: the heading, every annual row at its baseline with the year
