@@ -102,8 +102,10 @@ void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
         if (!chart.isNull()) {
             const int cw = chart.width();
             const int w = W - 70;
-            g.DrawPicture(chart, int(W / 2.0 - cw / 3.0 + 45), 75, w, int(w * 0.75), 0, 0, chart.width(),
-                          chart.height());
+            // Placed by the chart's width on screen, but never past the page's right edge,
+            // where the printer would cut it off.
+            const int x = std::clamp(int(W / 2.0 - cw / 3.0 + 45), 0, W - w);
+            g.DrawPicture(chart, x, 75, w, int(w * 0.75), 0, 0, chart.width(), chart.height());
         }
     }
     // The table exists once the page has painted it; before that the chart prints alone.
@@ -113,7 +115,8 @@ void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
         const int top = (canvas ? canvas->height() : 0) + 10;
         const int w = int(tw / 2.0 - 70);
         if (w > 0 && th / 2 > 0)
-            g.DrawPicture(table, int(W / 2.0 - tw / 4.0 + 45), top, w, int(th / 2.0), 0, 0, tw, th);
+            g.DrawPicture(table, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - w)), top, w,
+                          int(th / 2.0), 0, 0, tw, th);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/ssWindow.h"
+#include "charts/GraphCanvas.h"
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
@@ -145,6 +146,32 @@ private slots:
         QVERIFY(findPhrase(words, "3.50"));
         const QString high = w->efHighPrice()->Text();
         QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
+    }
+
+    // The data graph is placed by the chart's width on screen but kept on the page: a chart
+    // 630 wide on a page 576 wide would start at 123 and end past the right edge.
+    void dataGraphOnPage() {
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(4);
+        w->BuildDataGraphChart(0);
+        GraphCanvas* canvas = w->GraphCanvas1();
+        canvas->resize(630, 400);
+        canvas->grab();
+        QCOMPARE(canvas->getPicture().width(), 630);
+        PdfFolder folder;
+        w->_FilePrintPage_Action();
+        QProcess p;
+        const QString png = folder.path() + "/page";
+        p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
+        p.waitForFinished(30000);
+        const QImage img(png + ".png");
+        QVERIFY(!img.isNull());
+        int left = img.width();
+        for (int y = int(kMargin) + 100; y < int(kMargin) + 400; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) left = std::min(left, x);
+        QVERIFY2(left < int(kMargin) + 123, qPrintable(QString::number(left)));
+        QVERIFY(left >= int(kMargin) + 70);
     }
 
     // The toolbar's Print prints what the page on show says: a report, the front page, the
