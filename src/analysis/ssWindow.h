@@ -58,6 +58,7 @@ class SSGgraph;
 class PRTgraph;
 class DataSet;
 class PrinterSetup;
+struct SemiLogInput;
 
 namespace form { struct Control; }
 
@@ -109,6 +110,7 @@ public:
     QString PretaxPlotSymbol;
     double lastepsplotted = 0;
     float lastyearnumplotted = 0;
+    float ProjEPS = 0;                // the projected EPS of the last printed front page
     double ProjSales = 0;
     QVector<qint32> ClickZoneX1, ClickZoneX2, ClickZoneY1, ClickZoneY2;   // 0..10
     std::shared_ptr<DataSet> SelectedSet;
@@ -1016,6 +1018,9 @@ public:
     bool ConfirmReplaceDocument();
     // The back page or the data graph after the window's own print dialog.
     void PrintPageWithDialog(int page);
+    void PrintPriceChart();
+    // The graph's inputs as the window holds them (series, omitted years, scales, choices).
+    void FillSemiLogInput(SemiLogInput& in);
     // The support mail's URL, every part percent-encoded.
     static QString SupportMailURL(const QString& version);
     // A symbol chosen in the look-up list: into the ticker field and line 237.

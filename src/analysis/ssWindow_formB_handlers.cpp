@@ -692,8 +692,6 @@ bool ssWindow::Canvas1_MouseDown(Canvas*, int, int) {
     Printing();
     return false;
 }
-// The back page alone, after the window's own printer dialog; the printing code draws it.
-void ssWindow::PrintBackPage() { qInfo("ssWindow::PrintBackPage: not available in this build"); }
 
 void ssWindow::BevelButton2_Action(BevelButton*) { PrintBackPage(); }
 bool ssWindow::Canvas2_MouseDown(Canvas*, int, int) {

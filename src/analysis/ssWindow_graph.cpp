@@ -82,8 +82,7 @@ void ssWindow::FillPlot() {
     }
 }
 
-void ssWindow::PlotSemiLog() {
-    SemiLogInput in;
+void ssWindow::FillSemiLogInput(SemiLogInput& in) {
     in.plot = &plotOf(ThePlot);
     in.ssgdata = &ssgdata;
     for (int k = 0; k < 16 && k < DontPlot.size(); ++k) in.DontPlot[size_t(k)] = DontPlot[k];
@@ -108,6 +107,11 @@ void ssWindow::PlotSemiLog() {
         in.UseDottedLine = a->UseDottedLine;
         in.PlotCashFlow = a->PlotCashFlow;
     }
+}
+
+void ssWindow::PlotSemiLog() {
+    SemiLogInput in;
+    FillSemiLogInput(in);
     Canvas* canvas = plotCanv();
     in.width = canvas ? canvas->Width() : 530;
     in.height = canvas ? canvas->Height() : 507;

@@ -1,19 +1,265 @@
-// Printing from the analysis window: the SSG front and back pages, the company data and
-// performance reports, and the data graph.
+// Printing from the analysis window: the print commands, the SSG front page, the data
+// graph and the price chart. The back page and the two reports are in
+// ssWindow_printback.cpp and ssWindow_printreports.cpp.
 
 #include "analysis/ssWindow.h"
 
+#include "app/App.h"
+#include "charts/GraphCanvas.h"
+#include "charts/SSGgraph.h"
+#include "charts/SemiLogPlot.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
+#include "framework/Printing.h"
+#include "framework/Values.h"
+#include "printing/PageText.h"
 
-void ssWindow::Print2Pages() { NotInThisBuild("Print2Pages"); }
-void ssWindow::PrintBack(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintBack"); }
-void ssWindow::PrintCompanyData() { NotInThisBuild("PrintCompanyData"); }
-void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintDataGraph"); }
-void ssWindow::PrintGraph(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintGraph"); }
-void ssWindow::Printing() { NotInThisBuild("Printing"); }
-void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup& setup) { NotInThisBuild("PrintPerformancePageImage"); }
-void ssWindow::PrintPerformanceReport() { NotInThisBuild("PrintPerformanceReport"); }
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every job starts from the window's saved page setup; what the dialog changes serves
+// that job only.
+std::unique_ptr<PrintJob> openJob(const QString& settings, PrinterSetup& setup, QWidget* parent) {
+    setup.SetSetupString(settings);
+    return OpenPrintJob(setup, parent, PrintJob::Units::Points);
+}
+
+constexpr int kChartLeft = 55;
+constexpr int kChartTop = 160;
+constexpr int kChartBottom = 659;
+
+}  // namespace
+
+// ---- Commands ----
+
+void ssWindow::Printing() {
+    PrinterSetup setup;
+    auto job = openJob(PrinterSettings, setup, this);
+    if (!job) return;
+    PrintGraph(job->graphics(), setup);
+}
+
+void ssWindow::Print2Pages() {
+    PrinterSetup setup;
+    auto job = openJob(PrinterSettings, setup, this);
+    if (!job) return;
+    PrintGraph(job->graphics(), setup);
+    job->NextPage();
+    PrintBack(job->graphics(), setup);
+}
+
+void ssWindow::PrintBackPage() {
+    PrinterSetup setup;
+    auto job = openJob(PrinterSettings, setup, this);
+    if (!job) return;
+    PrintBack(job->graphics(), setup);
+}
+
+// File > Print and the toolbar's Print on the Analysis and Data Graphs pages.
+void ssWindow::PrintPageWithDialog(int page) {
+    if (page == 2) {
+        PrintBackPage();
+        return;
+    }
+    if (page != 4) return;
+    PrinterSetup setup;
+    auto job = openJob(PrinterSettings, setup, this);
+    if (!job) return;
+    PrintDataGraph(job->graphics(), setup);
+}
+
+bool ssWindow::_FilePageSetup_Action() {
+    PrinterSetup setup;
+    if (ShowPageSetupDialog(setup, this)) PrinterSettings = setup.SetupString();
+    return false;
+}
+
+void ssWindow::PrintPriceChart() {
+    PrinterSetup setup;
+    auto job = openJob(PrinterSettings, setup, nullptr);
+    if (!job) return;
+    Graphics& g = job->graphics();
+    const int W = g.Width();
+    g.SetBold(true);
+    g.SetTextSize(14);
+    const QString title = page::Text(efCompanyName()) + "  (" + page::Text(efTickerSymbol()) + ")";
+    g.DrawString(title, W / 2 - page::Width(g, title) / 2, 30);
+    // No chart downloaded yet: the title alone.
+    if (!Image.IsNull()) g.DrawPicture(Image.Image(), 25, 50, 525, 304, 0, 0, 579, 335);
+    g.SetTextSize(10);
+    g.SetBold(false);
+}
+
+// ---- The Data Graphs page ----
+
+void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
+    const int W = g.Width();
+    GraphCanvas* canvas = GraphCanvas1();
+    if (canvas) {
+        const QImage& chart = canvas->getPicture();
+        if (!chart.isNull()) {
+            const int cw = chart.width();
+            const int w = W - 70;
+            // Placed by the chart's width on screen, but never past the page's right edge,
+            // where the printer would cut it off.
+            const int x = std::clamp(int(W / 2.0 - cw / 3.0 + 45), 0, W - w);
+            g.DrawPicture(chart, x, 75, w, int(w * 0.75), 0, 0, chart.width(), chart.height());
+        }
+    }
+    // The table exists once the page has painted it; before that the chart prints alone.
+    if (!mypic.IsNull()) {
+        const QImage& table = mypic.Image();
+        const int tw = table.width(), th = table.height();
+        const int top = (canvas ? canvas->height() : 0) + 10;
+        const int w = int(tw / 2.0 - 70);
+        if (w > 0 && th / 2 > 0)
+            g.DrawPicture(table, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - w)), top, w,
+                          int(th / 2.0), 0, 0, tw, th);
+    }
+}
+
+// ---- The SSG front page ----
+
+void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
+    // The chart shows the figures as they stand in the window now.
+    AnnualtoSSGdata();
+    DataToGraphListBox();
+    FillPlot();
+
+    const int pageRight = g.Width() - 20;
+    const int chartRight = pageRight - 35;
+    const int pageHeight = g.Height();
+
+    // Title line, in the page's own font first.
+    g.SetForeColor(0x000000);
+    const QString title = page::Text(efCompanyName()) + "  (" + page::Text(efTickerSymbol()) + ")";
+    g.DrawString(title, int(kChartLeft + 0.78 * pageRight / 2 - g.StringWidth(title) / 2), 40);
+    g.SetTextFont("Arial");
+    g.SetTextSize(10);
+    const QString date = page::Text(stDate());
+    g.DrawString("Date: " + date, int(kChartLeft + 0.78 * pageRight - g.StringWidth(date)), 40);
+
+    // The chart: the graph of the Graph page, placed on the page with print type sizes.
+    if (sScaleFactor == 0) sScaleFactor = 100;
+    if (pScaleFactor == 0) pScaleFactor = 100;
+    if (cScaleFactor == 0) cScaleFactor = 1;
+    SemiLogInput in;
+    FillSemiLogInput(in);
+    // The number of data years comes from line 95, kept to one to ten years.
+    QList<QString> lines = ssgdata;
+    if (lines.size() > 95 && !lines[95].isEmpty()) {
+        const double v = Val(lines[95]) + 1;
+        const int years = std::isfinite(v) ? std::clamp(int(v), 1, 10) : 1;
+        lines[95] = QString::number(years - 1);
+    }
+    in.ssgdata = &lines;
+    in.style.Xoffset = kChartLeft;
+    in.style.Yoffset = kChartTop;
+    in.style.Xinset = 35;
+    in.style.Yinset = 690 - kChartBottom;
+    in.style.valueLabelSize = 10;
+    in.style.valueLabelGap = 7;
+    in.style.yearLabelSize = 11;
+    in.style.quarterBoxWidth = 201;
+    in.style.quarterLineInEpsColor = false;
+    in.style.pretaxLossLabel = in.style.netLossLabel = QStringLiteral(" Pretax Inc");
+    in.style.epsLossLabel = QStringLiteral(" EPS");
+    in.width = pageRight;
+    in.height = 690;
+    const SemiLogResult r = ::PlotSemiLog(in, g);
+
+    if (Label* l = HistoricalEPS()) l->SetText(r.HistoricalEPS);
+    if (Label* l = HistoricalSales()) l->SetText(r.HistoricalSales);
+    if (r.epsProjected) {
+        lastyearnumplotted = r.lastyearnumplotted;
+        lastepsplotted = r.lastepsplotted;
+        ProjEPS = float(Val(r.line141));
+        if (TextField* f = efProjEPS()) f->SetText(r.line141);
+    }
+
+    // Growth figures under the chart.
+    g.SetTextFont("Arial");
+    g.SetTextSize(9);
+    g.SetBold(false);
+    g.SetForeColor(0x000000);
+    g.DrawString(page::Text(HistoricalSales()), 70, 693);
+    g.DrawString(page::Text(HistoricalEPS()), 300, 693);
+    g.DrawString(page::Text(stEstimatedSales()) + "= " + page::Text(EstSalesGrowth()) + "%", 70, 703);
+    g.DrawString(page::Text(stEstimatedEPS()) + "= " + page::Text(EstEPSGrowth()) + "%", 300, 703);
+    g.DrawString(page::Text(stACEestimate()), 300, 717);
+
+    // Recent quarterly results, inside the box in the chart's top-left corner.
+    g.SetBold(true);
+    g.DrawString("Recent Quarterly Results", 105, 175);
+    g.SetBold(false);
+    g.SetTextSize(9);
+    g.DrawString("Earnings", 213, 200);
+    g.DrawString("Sales          Per Share", 163, 210);
+    g.DrawString(" ($M)                ($)   ", 163, 220);
+    static const char* rowLabels[3] = {"Latest Quarter", "Year Ago Quarter", "Percentage Change"};
+    ListBox* lq = lbLastQuarter();
+    for (int r3 = 0; r3 < 3; ++r3) {
+        const int y = 240 + 20 * r3;
+        g.DrawString(rowLabels[r3], 60, y);
+        g.DrawLine(150, y + 1, 195, y + 1);
+        g.DrawLine(207, y + 1, 252, y + 1);
+        const QString sales = lq && r3 < lq->ListCount() ? lq->Cell(r3, 1) : QString();
+        const QString eps = lq && r3 < lq->ListCount() ? lq->Cell(r3, 0) : QString();
+        page::DrawRight(g, sales, r3 == 2 ? 188 : 190, y);
+        page::DrawRight(g, eps, r3 == 2 ? 245 : 240, y);
+    }
+    g.DrawString("Latest Quarter: " + page::Text(efQtrEnds()), 60, 305);
+
+    // Stock prices.
+    g.SetBold(true);
+    g.DrawString("Stock Prices", 70, 50);
+    g.SetBold(false);
+    g.DrawString("Current Price = $" + Format(Val(page::Text(efCurrentPrice())), "#.00"), 70, 60);
+    g.DrawString("52 Week Range = $" + Format(Val(page::Text(efYearLow())), "#.00") + " to $" +
+                     Format(Val(page::Text(efYearHigh())), "#.00"),
+                 200, 60);
+    g.DrawString("Exchange: " + page::Text(pmExchange()), 70, 70);
+    g.DrawString("Industry: " + page::Text(efIndustry()), 70, 80);
+
+    // Share data.
+    g.SetBold(true);
+    g.SetForeColor(0x000000);
+    g.DrawString("Share Data", 70, 110);
+    g.SetPenHeight(1);
+    g.SetForeColor(0xA0A0A0);
+    for (int y : {112, 125, 140, 154}) g.DrawLine(65, y, 400, y);
+    g.DrawLine(65, 112, 65, 154);
+    g.DrawLine(400, 112, 400, 154);
+    g.SetForeColor(0x000000);
+    g.SetBold(false);
+    g.DrawString("Authorized", 150, 110);
+    g.DrawString("Issued", 220, 110);
+    g.DrawString("Preferred:", 70, 122);
+    g.DrawString(page::Text(efPrefAuth()), 150, 122);
+    g.DrawString(page::Text(efPrefIssued()), 220, 122);
+    g.DrawString("Common:", 70, 135);
+    g.DrawString(page::Text(efCommonAuth()), 150, 135);
+    g.DrawString(page::Text(efCommonIssued()), 220, 135);
+    g.DrawString("Dilution: " + page::Text(efDiluted()), 280, 150);
+    g.DrawString("Preferred Stock Dividend: " + page::Text(efPrefDiv()), 70, 150);
+    g.DrawString("Debt ($M): " + page::Text(efDebt()), pageRight - 240, 100);
+    g.DrawString("% Total Cap.: " + page::Text(efCapital()) + "%", pageRight - 240, 110);
+
+    // Footer: the form's date, the time of printing.
+    g.SetTextSize(8);
+    g.DrawString("Printed: " + page::Text(stDate()) + "   " + page::ShortTimeNow() + "      Prepared by: " +
+                     page::Text(efPreparer()) + "      Using The Arbelo by Velko Software",
+                 15, pageHeight - 3);
+
+    // The chart's left and bottom edges, over everything.
+    g.SetForeColor(0x000000);
+    g.SetPenWidth(1);
+    g.SetPenHeight(1);
+    g.DrawLine(kChartLeft, kChartTop, kChartLeft, kChartBottom);
+    g.DrawLine(kChartLeft, kChartBottom, chartRight, kChartBottom);
+}
 
 QString ssWindow::SP(qint32 count) {
     return QString(qMax(0, count), QLatin1Char(' '));

@@ -413,21 +413,6 @@ bool ssWindow::_FileSaveAs_Action() {
     return false;
 }
 
-bool ssWindow::_FilePageSetup_Action() {
-    // The page-setup dialog comes with printing; until then the settings stay as they are.
-    return false;
-}
-
-void ssWindow::PrintPageWithDialog(int page) {
-    // The back page and the data graph print after the window's own print dialog, which
-    // comes with the printing code; until then there is nothing to print on.
-    static bool said = false;
-    if (!said) {
-        said = true;
-        qInfo("ssWindow: printing page %d is not available in this build", page);
-    }
-}
-
 bool ssWindow::_FilePrintPage_Action() {
     switch (TabPanel1() ? TabPanel1()->Value() : 0) {
     case 0: PrintCompanyData(); break;

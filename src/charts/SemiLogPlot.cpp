@@ -26,6 +26,7 @@ constexpr quint32 kYear10 = 0x00C800;
 constexpr quint32 kOmitted = 0xD20000;
 constexpr quint32 kRed = 0xFF0000;
 constexpr quint32 kEpsTrend = 0xDC0000;   // RGB(220, 0, 0)
+constexpr quint32 kQuarterGreen = 0x65C849;
 
 // Rows of the quarterly results box reach this far below the top margin.
 constexpr int kBoxBand = 155;
@@ -115,6 +116,10 @@ void Pass::setup()
     r.pScaleFactor = in.pScaleFactor == 0 ? 10 : in.pScaleFactor;
     r.cScaleFactor = in.cScaleFactor == 0 ? 1 : in.cScaleFactor;
 
+    sc.Xoffset = in.style.Xoffset;
+    sc.Yoffset = in.style.Yoffset;
+    sc.Xinset = in.style.Xinset;
+    sc.Yinset = in.style.Yinset;
     sc.width = in.width > 0 ? in.width : g.Width();
     sc.height = in.height > 0 ? in.height : g.Height();
     sc.yearWidth = sc.plotWidth() / 14.0;
@@ -184,7 +189,8 @@ void Pass::gridAndLabels()
     if (!sc.hasValueScale)
         return;
 
-    const int boxEdge = sc.Xoffset + rnd(6 * sc.yearLabelSpacing);
+    const int boxWidth = in.style.quarterBoxWidth;
+    const int boxEdge = sc.Xoffset + (boxWidth > 0 ? boxWidth : rnd(6 * sc.yearLabelSpacing));
     for (int c = 0; c < sc.cycleCount; ++c) {
         for (int j = 1; j <= 10; ++j) {
             if (c > 0 && j == 1)
@@ -197,13 +203,17 @@ void Pass::gridAndLabels()
             const int startX = y < sc.Yoffset + kBoxBand ? boxEdge : sc.Xoffset;
             g.DrawLine(startX, y, right, y);
         }
+        if (boxWidth > 0) {
+            g.SetForeColor(kBlack);
+            g.DrawRect(sc.Xoffset, sc.Yoffset, boxWidth, kBoxBand);
+        }
         auto label = [&](int k, int y) {
             const QString text = valueLabelText(k);
             g.SetTextFont("Arial");
-            g.SetTextSize(9);
+            g.SetTextSize(in.style.valueLabelSize);
             g.SetBold(false);
             g.SetForeColor(kBlack);
-            g.DrawString(text, int(sc.Xoffset - (g.StringWidth(text) + 4)), y + 4);
+            g.DrawString(text, int(sc.Xoffset - (g.StringWidth(text) + in.style.valueLabelGap)), y + 4);
         };
         label(sc.lowExp + c, bottom - rnd(c * sc.cycleHeight));
         if (c == sc.cycleCount - 1)
@@ -217,7 +227,7 @@ void Pass::yearAxis()
     if (sc.yearLabelSpacing <= 0)
         return;
     g.SetTextFont("Arial");
-    g.SetTextSize(9);
+    g.SetTextSize(in.style.yearLabelSize);
     g.SetBold(false);
     for (int j = 0; j <= int(std::floor(sc.plotWidth() / sc.yearLabelSpacing)); ++j) {
         const int x = rnd(sc.yearLabelSpacing * j) + sc.Xoffset;
@@ -232,7 +242,7 @@ void Pass::yearAxis()
         }
         if (j > 0 && j < 7) {
             g.DrawLine(x, bottom, x, sc.Yoffset + kBoxBand);
-            if (j == 6) {
+            if (j == 6 && in.style.quarterBoxWidth <= 0) {
                 g.SetForeColor(0xFFFFFF);
                 g.FillRect(sc.Xoffset, sc.Yoffset, x - sc.Xoffset + 1, kBoxBand + 1);
                 g.SetForeColor(kBlack);
@@ -358,9 +368,9 @@ void Pass::valueLabels()
     g.SetForeColor(kBlack);
     g.DrawString(Format(S(L), "#"), eEnd.x() + 12, sEnd.y() - 12);
     if (P(L) < 0 && E(L) < 0) {
-        const QString name = in.PretaxPlotSymbol == "N" ? "  Net Income" : "  Pretax Income";
+        const QString name = in.PretaxPlotSymbol == "N" ? in.style.netLossLabel : in.style.pretaxLossLabel;
         g.DrawString(Format(P(L), "-#") + name, eEnd.x() + 14, pEnd.y() - 36);
-        g.DrawString(Format(E(L), "-#.00") + "  EPS", eEnd.x() + 14, eEnd.y() - 12);
+        g.DrawString(Format(E(L), "-#.00") + in.style.epsLossLabel, eEnd.x() + 14, eEnd.y() - 12);
         return;
     }
     if (Cy > 0 && C(Cy) < 0) {
@@ -387,7 +397,7 @@ void Pass::quarterlyAndSymbols()
                 continue;
             const QPoint pt = q(k);
             if (haveCurrent) {
-                g.SetForeColor(in.colors.eColor);
+                g.SetForeColor(in.style.quarterLineInEpsColor ? in.colors.eColor : kQuarterGreen);
                 g.SetPenHeight(3);
                 g.DrawLine(current.x(), current.y(), pt.x(), pt.y());
             }
@@ -655,6 +665,7 @@ SemiLogResult Pass::run()
         if (P(i) > 0 && in.PretaxPlotSymbol == "N")
             r.netIncomeSymbols = true;
     r.scale = sc;
+    r.lastPlottedYear = lastPlottedYear();
     if (in.finish)
         in.finish(g, r);
     return r;

@@ -55,6 +55,22 @@ struct SemiLogColors {
     quint32 cColor = 0x7E7E7E;
 };
 
+// Where the graph stands in its Graphics and how its labels look. The defaults are the
+// Graph page's; the printed front page places the same graph on the page with larger type.
+struct SemiLogStyle {
+    int Xoffset = 30, Yoffset = 20, Xinset = 35, Yinset = 31;   // margins of the plot area
+    int valueLabelSize = 9;          // the decade labels left of the axis
+    int valueLabelGap = 4;           // points between a decade label and the axis
+    int yearLabelSize = 9;
+    // 0: the recent-quarters box reaches to year line 6 and is filled white (screen);
+    // above 0: a box of this width, outlined only (the printed page fills it afterwards).
+    int quarterBoxWidth = 0;
+    bool quarterLineInEpsColor = true;      // false: the recent-quarter line in light green
+    QString pretaxLossLabel = QStringLiteral("  Pretax Income");
+    QString netLossLabel = QStringLiteral("  Net Income");
+    QString epsLossLabel = QStringLiteral("  EPS");
+};
+
 struct SemiLogInput {
     const SSGgraph* plot = nullptr;            // series, elements 1..10
     const QList<QString>* ssgdata = nullptr;   // lines 91, 95, 96, 97 are read
@@ -77,6 +93,7 @@ struct SemiLogInput {
     bool UseDottedLine = false;
     bool PlotCashFlow = false;
     int width = 0, height = 0;                 // the graph canvas; 0 takes the Graphics' size
+    SemiLogStyle style;
     // Drawn last, over the whole pass (the recent quarterly results box and frame).
     std::function<void(Graphics&, const SemiLogResult&)> finish;
 };
@@ -126,6 +143,7 @@ struct SemiLogResult {
 
     // End points of the newest segments (EPS, sales, pretax, cash flow); 0 when none.
     std::array<QPoint, 4> seriesEnd{};
+    int lastPlottedYear = 0;         // the newest year not left out, 0 when every year is
 
     // Writes lines 95 (when recounted), 131, 143 and 141 (when projected).
     void WriteLines(QList<QString>& ssgdata) const;

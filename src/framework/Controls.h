@@ -41,6 +41,7 @@ public:
     void SetMask(const QString& mask);
     QString Mask() const { return m_mask; }
     void SetTextColor(const QColor& c);
+    QColor TextColor() const { return palette().color(QPalette::Text); }
     int SelStart() const;
     int SelLength() const;
     void SetSelStart(int s);

@@ -52,6 +52,8 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 }  // namespace
 
+bool AnswerDialog(const DialogRequest& request, DialogReply& reply) { return answered(request, reply); }
+
 void SetDialogHook(std::function<DialogReply(const DialogRequest&)> h) { hook() = std::move(h); }
 
 QStringList TakeDialogLog() {

@@ -28,6 +28,10 @@ void SetDialogHook(std::function<DialogReply(const DialogRequest&)> hook);
 // Every request made since the last call (the hook sees them too).
 QStringList TakeDialogLog();
 
+// Logs a request and answers it through the hook (or the headless default); false when
+// nobody answered it and the caller should show its own dialog.
+bool AnswerDialog(const DialogRequest& request, DialogReply& reply);
+
 // A message box with an OK button.
 void MsgBox(const QString& text);
 // A question with Yes, No and Cancel (cancelable) or Yes and No.

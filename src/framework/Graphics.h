@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The family to use on this machine for a family the program names: "Arial",
@@ -87,6 +88,11 @@ public:
     // The font DrawString uses now.
     QFont CurrentFont() const;
 
+    // A printer page's Graphics starts the next sheet of its job; true when it did. Other
+    // Graphics have no next page.
+    bool NextPage() { return m_nextPage ? m_nextPage() : false; }
+    void SetNextPageHandler(std::function<bool()> handler) { m_nextPage = std::move(handler); }
+
 private:
     void applyPen();
     void applyFont();
@@ -100,6 +106,7 @@ private:
     QString m_family;
     double m_size = 0;
     bool m_bold = false, m_italic = false, m_underline = false;
+    std::function<bool()> m_nextPage;
 };
 
 // An off-screen picture with its own Graphics.

@@ -1,0 +1,212 @@
+// The one-page reports of the analysis window: the company data report and the quarterly
+// performance report.
+
+#include "analysis/ssWindow.h"
+
+#include "charts/GraphCanvas.h"
+#include "charts/Performance.h"
+#include "charts/SSGgraph.h"
+#include "framework/Controls.h"
+#include "framework/ListBox.h"
+#include "framework/Printing.h"
+#include "framework/Values.h"
+#include "printing/PageText.h"
+
+namespace {
+
+QString cellOf(const ListBox* lb, int row, int col) {
+    return lb && row < lb->ListCount() && col < lb->ColumnCount() ? lb->Cell(row, col) : QString();
+}
+
+}  // namespace
+
+// ---- Company data report ----
+
+void ssWindow::PrintCompanyData() {
+    PrinterSetup setup;
+    setup.SetSetupString(PrinterSettings);
+    auto job = OpenPrintJob(setup, this, PrintJob::Units::Points);
+    if (!job) return;
+    Graphics& g = job->graphics();
+    const int W = g.Width(), H = g.Height();
+    using page::Text;
+
+    g.SetTextFont("Arial");
+    g.SetForeColor(0x000000);
+    auto style = [&](int size, bool bold) {
+        g.SetTextSize(size);
+        g.SetBold(bold);
+    };
+
+    style(12, true);
+    g.DrawString(Text(efCompanyName()) + " (" + Text(pmExchange()) + ": " + Text(efTickerSymbol()) + ")", 25, 20);
+    style(10, true);
+    page::DrawRight(g, "Current Price: $" + Text(efCurrentPrice()), W - 30, 20);
+    style(10, false);
+    page::DrawRight(g, "52-Wk Range: $" + Text(efYearLow()) + " to $" + Text(efYearHigh()), W - 30, 32);
+    g.DrawString("Sector: " + Text(efSector()), 25, 32);
+    g.DrawString("Industry: " + Text(efIndustry()), 25, 44);
+    style(9, false);
+    g.DrawString("Description: " + Text(efDescription()), 25, 56, 530);
+
+    style(12, true);
+    g.DrawString("ANNUAL DATA", 250, 107);
+    style(10, false);
+    g.DrawString("Fiscal Year Ends: " + Text(efFiscalYear()), 410, 107);
+    style(10, true);
+    g.DrawString("Year      High Price     Low Price         E/S              Div           Bk Val                Sales"
+                 "             Net Profit          % Tax",
+                 25, 118);
+    style(10, false);
+    ListBox* annual = lbAnnualData();
+    static const int annualEdge[9] = {0, 104, 168, 218, 273, 328, 407, 478, 538};
+    for (int i = 0; annual && i < annual->ListCount(); ++i) {
+        const int y = 130 + 12 * i;
+        g.DrawString(cellOf(annual, i, 0), 25, y);
+        for (int c = 1; c <= 8; ++c) page::DrawRight(g, cellOf(annual, i, c), annualEdge[c], y);
+    }
+
+    style(12, true);
+    g.DrawString("QUARTERLY DATA", 75, 300);
+    style(10, true);
+    g.DrawString("QTR                 Sales           EPS     Dividend", 40, 315);
+    style(10, false);
+    ListBox* quarters = lbQTRdata();
+    static const int quarterEdge[4] = {85, 140, 185, 230};
+    for (int i = 0; i < 5; ++i)
+        for (int c = 0; c < 4; ++c) page::DrawRight(g, cellOf(quarters, i, c), quarterEdge[c], 330 + 12 * i);
+
+    style(12, true);
+    g.DrawString("PRICE AND VOLUME", 340, 265);
+    // No chart downloaded (or no readable picture): the box stays empty.
+    if (!Image.IsNull()) g.DrawPicture(Image.Image(), 270, 270, 255, 145, 0, 0, 579, 335);
+
+    CreateGraph();
+    if (ThePlot && !ThePlot->offScrGraph.IsNull()) {
+        Canvas* canvas = plotCanv();
+        const QImage& graph = ThePlot->offScrGraph.Image();
+        const int gw = canvas ? canvas->Width() : graph.width(), gh = canvas ? canvas->Height() : graph.height();
+        g.DrawPicture(graph, 35, 425, 250, 270, 0, 0, gw, gh);
+    }
+    style(8, false);
+    g.DrawString(Text(HistoricalSales()), 25, 705);
+    g.DrawString(Text(stEstimatedSales()) + " = " + Text(EstSalesGrowth()) + "%", 25, 715);
+    g.DrawString(Text(HistoricalEPS()), 170, 705);
+    g.DrawString(Text(stEstimatedEPS()) + " = " + Text(EstEPSGrowth()) + "%", 170, 715);
+    g.DrawString(Text(stACEestimate()), 320, 715);
+
+    style(12, true);
+    g.DrawString("PE RATIO ANALYSIS", 360, 438);
+    style(10, false);
+    g.DrawString("Current PE Ratio =  " + Text(stCurrentPE()), 310, 450);
+    g.DrawString(Text(stCurrentRatio()), 310, 465);
+    g.DrawString("5 Yr Average PE Ratio =  " + Text(stAvePE()), 310, 480);
+    style(9, false);
+    g.DrawString(Text(stprojratio()), 310, 500);
+
+    style(12, true);
+    g.DrawString(ZoningType == QLatin1String("Normal") ? "ZONING (33/33/33)" : "ZONING (25/50/25)", 365, 527);
+    style(10, false);
+    const QString buy = Format(BuyZone, "#.00"), hold = Format(HoldZone, "#.00");
+    g.DrawString("Buy Zone =  $" + Text(efLowPrice()) + " to  $" + buy, 310, 540);
+    g.DrawString("Hold Zone =  $" + buy + " to  $" + hold, 310, 555);
+    g.DrawString("Sell Zone =  $" + hold + " to  $" + Text(efHighPrice()), 310, 570);
+    g.DrawString("Up/Down Ratio =  " + Text(stUpDown()) + " to 1", 310, 590);
+    style(10, true);
+    g.DrawString(Text(stRecommendation()), 310, 608);
+    style(10, false);
+    g.DrawString(Text(stRelValue()), 310, 625);
+    g.DrawString(Text(stProjRV()), 310, 637);
+    g.DrawString(Text(stPEG()), 310, 649);
+    g.DrawString(Text(stProjPEG()), 310, 661);
+    style(10, true);
+    g.DrawString(Text(stAppLabel()) + " = " + Text(stAppreciation()), 310, 680);
+    g.DrawString(Text(stRtnLabel()) + " = " + Text(stReturn()), 310, 695);
+
+    style(6, false);
+    g.DrawString("Prepared with The Arbelo by Velko Software", 25, H - 3);
+}
+
+// ---- Performance report ----
+
+void ssWindow::PrintPerformanceReport() {
+    PrinterSetup setup;
+    setup.SetSetupString(PrinterSettings);
+    auto job = OpenPrintJob(setup, this, PrintJob::Units::Points);
+    if (!job) return;
+    PrintPerformancePageImage(job->graphics(), setup);
+}
+
+void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup&) {
+    const int W = g.Width();
+    g.SetTextFont("Arial");
+    g.SetForeColor(0x000000);
+    g.SetTextSize(10);
+    g.SetBold(true);
+    g.DrawString("Company: " + page::Text(efCompanyName()), 5, 20);
+    g.DrawString("Symbol: " + page::Text(efTickerSymbol()), 250, 20);
+    g.SetBold(false);
+
+    const int bw = int(W / 2.3), bh = int(W / 3.18);
+    int left = 35;
+    for (GraphCanvas* plot : {GraphCanvasprt1(), GraphCanvasprt2()}) {
+        if (plot && !plot->getPicture().isNull()) {
+            const QImage& pic = plot->getPicture();
+            g.DrawPicture(pic, left, 50, bw, bh, 0, 0, pic.width(), pic.height());
+        }
+        left = 300;
+    }
+    g.SetBold(true);
+    g.DrawString("Quarterly Performance", 90, 265);
+    g.DrawString("Trailing Twelve Months", 370, 265);
+
+    // Each change cell is coloured from the value it holds now, by the Performance page's rule.
+    auto changeColour = [&](const QString& text) { g.SetForeColor(PerfChangeColor(text)); };
+
+    ListBox* q = lbQtrPRT();
+    g.SetTextSize(14);
+    g.DrawString("Quarterly Performance", 200, 320);
+    g.SetTextSize(10);
+    page::DrawRight(g, "S A L E S", 195, 340);
+    page::DrawRight(g, "PRETAX PROFIT", 340, 340);
+    page::DrawRight(g, "EARNINGS", 450, 340);
+    static const char* qHeads[8] = {"Period", "$ mil", "% Chg", "$ mil", "% Sales", "% Chg", "$", "% Chg"};
+    static const int qHeadEdge[8] = {112, 157, 210, 259, 312, 358, 404, 458};
+    static const int qCellEdge[8] = {110, 160, 210, 260, 310, 360, 410, 460};
+    for (int c = 0; c < 8; ++c) page::DrawRight(g, qHeads[c], qHeadEdge[c], 350);
+    g.SetBold(false);
+    for (int i = 0; i < 16; ++i) {
+        const int y = 360 + 10 * i;
+        for (int c = 0; c < 8; ++c) {
+            const QString t = cellOf(q, i, c);
+            if (PerfQtrColoured(c)) changeColour(t);
+            page::DrawRight(g, t, qCellEdge[c], y);
+            g.SetForeColor(0x000000);
+        }
+    }
+
+    ListBox* yr = lbYrPRT();
+    g.SetBold(true);
+    g.SetTextSize(14);
+    g.DrawString("Trailing Twelve Months", 195, 530);
+    g.SetTextSize(10);
+    page::DrawRight(g, "SALES", 160, 550);
+    page::DrawRight(g, "PRETAX PROFIT", 262, 550);
+    page::DrawRight(g, "EPS", 310, 550);
+    page::DrawRight(g, "PERCENT CHANGE", 440, 550);
+    static const char* yHeads[8] = {"Period", "$ mil", "$ mil", "% Sales", "$", "Sales", "PTP", "EPS"};
+    static const int yHeadEdge[8] = {112, 156, 207, 262, 304, 360, 407, 457};
+    static const int yCellEdge[7] = {160, 210, 260, 310, 360, 410, 460};
+    for (int c = 0; c < 8; ++c) page::DrawRight(g, yHeads[c], yHeadEdge[c], 560);
+    g.SetBold(false);
+    for (int i = 0; i < 16; ++i) {
+        const int y = 570 + 10 * i;
+        page::DrawRight(g, cellOf(q, i, 0), 110, y);
+        for (int c = 0; c < 7; ++c) {
+            const QString t = cellOf(yr, i, c);
+            if (PerfYrColoured(c)) changeColour(t);
+            page::DrawRight(g, t, yCellEdge[c], y);
+            g.SetForeColor(0x000000);
+        }
+    }
+}

@@ -1,0 +1,211 @@
+#include "framework/Printing.h"
+
+#include "framework/Dialogs.h"
+#include "framework/Graphics.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace {
+
+constexpr double kDefaultMargin = 18;   // a quarter inch, in points
+
+QString orientationText(QPageLayout::Orientation o) {
+    return o == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+}
+
+// The next free "print-NNNN.pdf" in folder.
+QString nextPdfPath(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists()) dir.mkpath(QStringLiteral("."));
+    int highest = 0;
+    static const QRegularExpression re(QStringLiteral("^print-(\\d+)\\.pdf$"));
+    for (const QString& name : dir.entryList({QStringLiteral("print-*.pdf")}, QDir::Files)) {
+        const auto m = re.match(name);
+        if (m.hasMatch()) highest = std::max(highest, m.captured(1).toInt());
+    }
+    return dir.filePath(QStringLiteral("print-%1.pdf").arg(highest + 1, 4, 10, QLatin1Char('0')));
+}
+
+void applySetup(QPrinter& printer, const PrinterSetup& setup) {
+    printer.setResolution(setup.HorizontalResolution());
+    printer.setPageLayout(setup.Layout());
+}
+
+}  // namespace
+
+// ---- PrinterSetup ----
+
+PrinterSetup::PrinterSetup()
+    : m_layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+               QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin), QPageLayout::Point) {}
+
+QString PrinterSetup::SetupString() const {
+    const QSizeF pt = m_layout.pageSize().size(QPageSize::Point);
+    const QMarginsF m = m_layout.margins(QPageLayout::Point);
+    return QStringLiteral("paper=%1;size=%2x%3;orientation=%4;margins=%5,%6,%7,%8;dpi=%9")
+        .arg(m_layout.pageSize().key())
+        .arg(pt.width())
+        .arg(pt.height())
+        .arg(orientationText(m_layout.orientation()))
+        .arg(m.left())
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom())
+        .arg(m_dpi);
+}
+
+bool PrinterSetup::SetSetupString(const QString& text) {
+    if (text.trimmed().isEmpty()) return false;
+    QString paper;
+    QSizeF size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin);
+    int dpi = m_dpi;
+    bool any = false;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = part.left(eq).trimmed().toLower(), value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("paper")) {
+            paper = value;
+        } else if (key == QLatin1String("size")) {
+            const QStringList wh = value.split(QLatin1Char('x'));
+            bool ok1 = false, ok2 = false;
+            if (wh.size() == 2) size = QSizeF(wh[0].toDouble(&ok1), wh[1].toDouble(&ok2));
+            if (!ok1 || !ok2 || size.width() <= 0 || size.height() <= 0) size = QSizeF();
+            any = any || size.isValid();
+        } else if (key == QLatin1String("orientation")) {
+            orientation = value.compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0 ? QPageLayout::Landscape
+                                                                                             : QPageLayout::Portrait;
+            any = true;
+        } else if (key == QLatin1String("margins")) {
+            const QStringList m = value.split(QLatin1Char(','));
+            if (m.size() == 4) margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
+        } else if (key == QLatin1String("dpi")) {
+            const int d = value.toInt();
+            if (d >= 36 && d <= 4800) dpi = d;
+        }
+    }
+    if (!any) return false;
+    QPageSize pageSize;
+    // A named paper wins when it has that size; otherwise the size itself is the paper.
+    for (int id = 0; id <= int(QPageSize::LastPageSize) && !paper.isEmpty(); ++id) {
+        const QPageSize candidate{QPageSize::PageSizeId(id)};
+        if (candidate.key() == paper) {
+            pageSize = candidate;
+            break;
+        }
+    }
+    if (size.isValid() && (!pageSize.isValid() || pageSize.size(QPageSize::Point) != size))
+        pageSize = QPageSize(size, QPageSize::Point, paper);
+    if (!pageSize.isValid()) pageSize = m_layout.pageSize();
+    m_layout = QPageLayout(pageSize, orientation, margins, QPageLayout::Point);
+    m_dpi = dpi;
+    return true;
+}
+
+void PrinterSetup::SetLandscape(bool on) {
+    m_layout.setOrientation(on ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PrinterSetup::SetResolution(int dpi) {
+    if (dpi > 0) m_dpi = dpi;
+}
+
+double PrinterSetup::WidthPoints() const { return m_layout.paintRect(QPageLayout::Point).width(); }
+double PrinterSetup::HeightPoints() const { return m_layout.paintRect(QPageLayout::Point).height(); }
+int PrinterSetup::Width() const { return int(WidthPoints() * m_dpi / 72.0); }
+int PrinterSetup::Height() const { return int(HeightPoints() * m_dpi / 72.0); }
+
+// ---- PrintJob ----
+
+PrintJob::~PrintJob() {
+    m_graphics.reset();
+    if (m_painter && m_painter->isActive()) m_painter->end();
+}
+
+void PrintJob::NextPage() {
+    if (m_printer && m_printer->newPage()) ++m_pages;
+}
+
+QString PrintToPdfFolder() { return qEnvironmentVariable("ARBELO_PRINT_PDF"); }
+
+std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, PrintJob::Units units, bool showDialog) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    applySetup(*printer, setup);
+    QString file;
+    const QString folder = PrintToPdfFolder();
+    if (!folder.isEmpty()) {
+        file = nextPdfPath(folder);
+    } else if (showDialog) {
+        DialogRequest request;
+        request.kind = QStringLiteral("print");
+        request.buttons = {QStringLiteral("Print"), QStringLiteral("Cancel")};
+        DialogReply reply;
+        if (AnswerDialog(request, reply)) {
+            if (reply.answer == DialogAnswer::Cancel || reply.answer == DialogAnswer::No) return nullptr;
+            file = reply.path;
+        } else {
+            QPrintDialog dialog(printer.get(), parent);
+            if (dialog.exec() != QDialog::Accepted) return nullptr;
+        }
+    }
+    if (!file.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        // The PDF engine takes the layout again once its output format is set.
+        applySetup(*printer, setup);
+    }
+
+    std::unique_ptr<PrintJob> job(new PrintJob);
+    job->m_painter = std::make_unique<QPainter>();
+    if (!job->m_painter->begin(printer.get())) {
+        qWarning().noquote() << "print job could not start" << file;
+        return nullptr;
+    }
+    const QRect device = printer->pageLayout().paintRectPixels(printer->resolution());
+    if (units == PrintJob::Units::Points) {
+        const double scale = printer->resolution() / 72.0;
+        job->m_painter->scale(scale, scale);
+        const QRectF pt = printer->pageLayout().paintRect(QPageLayout::Point);
+        job->m_graphics = std::make_unique<Graphics>(job->m_painter.get(), int(pt.width()), int(pt.height()));
+    } else {
+        job->m_graphics = std::make_unique<Graphics>(job->m_painter.get(), device.width(), device.height());
+    }
+    job->m_printer = std::move(printer);
+    job->m_file = file;
+    PrintJob* raw = job.get();
+    job->m_graphics->SetNextPageHandler([raw] {
+        const int before = raw->m_pages;
+        raw->NextPage();
+        return raw->m_pages > before;
+    });
+    return job;
+}
+
+bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent) {
+    if (!PrintToPdfFolder().isEmpty()) return false;
+    DialogRequest request;
+    request.kind = QStringLiteral("pagesetup");
+    request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    DialogReply reply;
+    if (AnswerDialog(request, reply)) {
+        if (reply.answer != DialogAnswer::OK) return false;
+        // A test may hand a setup text back in path.
+        if (!reply.path.isEmpty()) setup.SetSetupString(reply.path);
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    applySetup(printer, setup);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    setup.SetLayout(printer.pageLayout());
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Printing: a page setup that travels as text, the print and page-setup dialogs, and a
+// print job whose pages hand out the same Graphics as windows and pictures.
+//
+// A job draws either in points (1/72 inch, the painter scaled to the printer's
+// resolution) or in the printer's own device pixels. The origin is the top-left corner of
+// the printable area.
+//
+// When the environment variable ARBELO_PRINT_PDF names a folder, every job skips its
+// dialogs and writes the next numbered PDF file there ("print-0001.pdf", ...).
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class Graphics;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+class PrinterSetup {
+public:
+    PrinterSetup();   // US Letter, portrait, quarter-inch margins, 300 dots per inch
+
+    // Our own text form: "paper=Letter;size=612x792;orientation=portrait;margins=18,18,18,18;dpi=300".
+    QString SetupString() const;
+    // Applies a setup text; an empty or unreadable text leaves the setup as it is (false).
+    bool SetSetupString(const QString& text);
+
+    bool Landscape() const { return m_layout.orientation() == QPageLayout::Landscape; }
+    void SetLandscape(bool on);
+    int HorizontalResolution() const { return m_dpi; }
+    void SetResolution(int dpi);
+    // The printable area in device pixels at the resolution.
+    int Width() const;
+    int Height() const;
+    // The printable area in points.
+    double WidthPoints() const;
+    double HeightPoints() const;
+
+    const QPageLayout& Layout() const { return m_layout; }
+    void SetLayout(const QPageLayout& layout) { m_layout = layout; }
+
+private:
+    QPageLayout m_layout;
+    int m_dpi = 300;
+};
+
+class PrintJob {
+public:
+    enum class Units { Points, DevicePixels };
+    ~PrintJob();   // ends the job: the pages go to the printer or the file
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    Graphics& graphics() { return *m_graphics; }
+    // Starts the next sheet; the drawing state (font, colours, pens) carries over.
+    void NextPage();
+    int PageCount() const { return m_pages; }
+    // The PDF written, when the job goes to a file.
+    QString OutputFile() const { return m_file; }
+
+private:
+    friend std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup&, QWidget*, PrintJob::Units, bool);
+    PrintJob() = default;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<Graphics> m_graphics;
+    int m_pages = 1;
+    QString m_file;
+};
+
+// The print dialog on `setup` (modal to parent, or free-standing when parent is null);
+// nothing when the user cancels or no page can be opened. Choices made in the dialog
+// serve this job only: `setup` is left as it was. With showDialog false the job opens
+// on `setup` at once.
+std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, PrintJob::Units units,
+                                       bool showDialog = true);
+
+// The page-setup dialog on `setup`; true, with `setup` changed, when the user confirms.
+bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent);
+
+// The folder that ARBELO_PRINT_PDF names, or empty.
+QString PrintToPdfFolder();

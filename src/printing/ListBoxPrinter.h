@@ -1,0 +1,75 @@
+#pragma once
+// Printing a list box as a ruled table: a title and today's date, a heading row in grey
+// boxes, then one boxed line per row, with the column widths of the list's own width text
+// and lengths and text sizes scaled to the printer's resolution. Lists draw on a job
+// opened in device pixels (PrintJob::Units::DevicePixels).
+//
+// Two printouts share the machinery: the stock comparison (PrintListBox) and the
+// library's stock and holdings lists (PrintLibraryList), which run over as many pages as
+// they need with the heading row repeated.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Graphics;
+class ListBox;
+class PrinterSetup;
+
+namespace ListBoxPrinter {
+
+// Module state, rebuilt by each print and valid during it.
+extern QVector<int> ColumnWidths;   // device pixels per column; 0 = not printed
+extern QStringList Headers;
+extern QColor MyColor;              // fill of the comparison's best-value cells
+extern int TextHeight;              // row pitch
+extern int PageHeight;
+extern int PageWidth;
+extern bool Wrap;
+extern int vPos;                    // baseline of the row being printed
+// Texts of the library printout, set by the caller before each print.
+extern QString PortfolioTitle;
+extern QString PortfolioTotal;
+
+// The comparison table: title "Stock Comparison", date, headings, rows first to last - 1
+// (last -1: up to the list's last row, which is left out). A table longer than the page
+// continues on the next page under its heading row.
+void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
+                  const QString& pageWidth, int firstRow, int lastRow);
+// A library list: PortfolioTitle, the row count and the date on the first page, then rows
+// first to last, both included (last -1: the list's last row), over as many pages as
+// needed, and PortfolioTotal under the last row.
+void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
+                      const QString& pageWidth, int firstRow, int lastRow);
+
+int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list);
+int PrintRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row);
+int DoCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int column, int x, int top, int height);
+int PrintLibraryHeader(Graphics& g, PrinterSetup& setup, ListBox* list);
+int PrintLibraryRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int last);
+int DoLibraryCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int column, int x, int top, int height,
+                  int last);
+void DrawCheckBox(Graphics& g, int x, int y, bool checked);
+void GetHeaders(ListBox* list);
+void SetColumnWidths(PrinterSetup& setup, ListBox* list);
+// The same from a width text and a column count (entries missing from the text are "*").
+void SetColumnWidths(PrinterSetup& setup, const QString& widths, int columnCount);
+int SetPageWidth(int width, const QString& text);
+int PixelScale(const PrinterSetup& setup, int length);
+int TextScale(const PrinterSetup& setup, int size);
+QString TruncateString(Graphics& g, const QString& text, int width, bool firstCall);
+void NextPage(Graphics& g);
+
+// ---- Whole print commands for the windows that own these lists ----
+
+// The comparison window's Print: its page setup (stored in printerSettings on first use),
+// the print dialog, and the comparison list from row 0.
+void PrintComparison(ListBox* lbCAR, QString& printerSettings);
+// The library window's Print: the list on show with its title and total line.
+void PrintLibrary(ListBox* list, const QString& title, const QString& total, QString& printerSettings);
+// Page Setup of the review and comparison windows: a free-standing dialog on the default
+// setup; on confirmation printerSettings takes the new setup text.
+bool PageSetupToSettings(QString& printerSettings);
+
+}  // namespace ListBoxPrinter

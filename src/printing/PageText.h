@@ -1,0 +1,33 @@
+#pragma once
+// Small text placements shared by the printed pages: right-aligned and centred strings,
+// and the texts of controls that may be missing.
+
+#include <QString>
+
+class Graphics;
+class Label;
+class TextField;
+class TextArea;
+class PopupMenu;
+
+namespace page {
+
+// Draws text ending at `edge` (its width made whole before subtracting); returns the x used.
+int DrawRight(Graphics& g, const QString& text, int edge, int y);
+// Draws text centred on x = c.
+int DrawCentred(Graphics& g, const QString& text, double c, int y);
+// The whole-number width of text in the current font.
+int Width(Graphics& g, const QString& text);
+
+// The text a control shows, empty for a control that does not exist.
+QString Text(const Label* c);
+QString Text(const TextField* c);
+QString Text(const TextArea* c);
+QString Text(const PopupMenu* c);
+
+// The current time of day in the desktop's short form.
+QString ShortTimeNow();
+// Today's date in the desktop's short form.
+QString ShortDateToday();
+
+}  // namespace page

@@ -1,0 +1,131 @@
+#include "printing/ReviewPrint.h"
+
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Printing.h"
+#include "printing/PageText.h"
+
+#include <algorithm>
+
+namespace ReviewPrint {
+
+namespace {
+
+constexpr int kRowsPerPage = 13;
+constexpr std::array<int, 18> kHeadingX = {15, 45, 98, 121, 146, 205, 262, 327, 384, 417, 450, 469, 516, 555, 591, 625, 655, 688};
+constexpr std::array<int, 18> kCellX = {14, 36, 99, 121, 145, 205, 258, 324, 384, 414, 445, 472, 522, 559, 594, 624, 657, 689};
+
+struct HeadingText {
+    int column;
+    const char* text;
+    int dx, y;
+};
+
+// Columns 0 to 2 take the table's own headings; the rest are the form's.
+const HeadingText kHeadings[] = {
+    {3, "Est.", 2, 66},          {3, "EPS", 0, 80},
+    {4, "EPS", 15, 66},          {4, "Qtr         %", 0, 80},     {4, "End  $  Chg", 0, 90},
+    {5, "Sales", 12, 66},        {5, "$M    %Chg", 0, 80},
+    {6, "Pretax", 8, 62},        {6, "Profit", 10, 71},          {6, "Mil   %     %", 0, 80}, {6, " $ Sales Chg", 0, 90},
+    {7, "Trailing 12", 0, 62},   {7, "Months EPS", 0, 71},       {7, "$      %Chg", 0, 90},
+    {8, "Curr", 0, 66},          {8, "PE", 3, 80},
+    {9, "Price", 0, 80},
+    {10, "RV", 0, 80},
+    {11, "5Yr Ave PE", 0, 80},
+    {12, "    Est.", 0, 62},     {12, "    EPS", 0, 71},           {12, "  Growth", 0, 80},    {12, "    Rate", 0, 89},
+    {13, "PE% of", 0, 66},       {13, "Gr Rate", 0, 80},
+    {14, "US/DS", 0, 80},
+    {15, "Comp.", -1, 62},       {15, "Annual", -3, 71},         {15, "% Rtn", 0, 80},
+    {16, " 5 Yr.", 0, 66},       {16, "Low Pr", 0, 80},
+    {17, "   5 Yr.", 0, 66},     {17, " High Pr", 0, 80},
+};
+
+const std::pair<const char*, int> kLetters[] = {
+    {"B", 19},     {"C", 57},    {"D", 103},       {"E", 125},    {"F  G  H", 155}, {"I  J", 220},
+    {"K  L  M", 270}, {"N  O", 338}, {"P", 392},   {"Q", 422},    {"R", 452},       {"S  T  U", 480},
+    {"V", 530},    {"W   X", 560}, {"Y", 600},     {"Z", 635},    {"AA", 665},      {"AB", 700},
+};
+
+}  // namespace
+
+int PageCount(int fileCount) { return std::max(1, (fileCount + kRowsPerPage - 1) / kRowsPerPage); }
+
+void PrintForm(Graphics& g, const ListBox* lbPAR, bool keyVisible, std::array<int, 20>& TT) {
+    const int W = g.Width(), H = g.Height();
+    for (int c = 0; c < 18; ++c) TT[size_t(c)] = kHeadingX[size_t(c)];
+    g.SetTextFont("Times");
+    g.SetBold(true);
+    g.SetTextSize(44);
+    g.DrawString("PAR", 25, 30);
+    g.SetTextSize(18);
+    g.DrawString("Portfolio Analysis Review", 25, 45);
+    g.SetTextFont("Arial");
+    g.SetBold(false);
+    g.SetTextSize(9);
+    for (int c = 0; c < 3; ++c)
+        g.DrawString(lbPAR && c < lbPAR->ColumnCount() ? lbPAR->Heading(c) : QString(), TT[size_t(c)], 80);
+    for (const HeadingText& h : kHeadings) g.DrawString(h.text, TT[size_t(h.column)] + h.dx, h.y);
+    page::DrawRight(g, page::ShortDateToday(), W - 5, 41);
+
+    g.SetPenHeight(1);
+    g.DrawLine(12, 51, W - 5, 51);
+    g.DrawLine(12, 51, 12, H - 30);
+    g.DrawLine(W - 5, 51, W - 5, H - 30);
+    g.DrawLine(12, H - 30, W - 5, H - 30);
+    g.SetPenHeight(2);
+    g.DrawLine(12, 94, W - 5, 94);
+    g.SetPenHeight(1);
+    for (int x : {32, 95, 117, 141, 201, 255, 323, 379, 410, 441, 468, 518, 553, 587, 620, 653, 686})
+        g.DrawLine(x, 51, x, H - 30);
+    g.SetForeColor(QColor(150, 150, 150));
+    for (int i = 0; i < 12; ++i) g.DrawLine(12, 128 + 35 * i, W - 5, 128 + 35 * i);
+    g.SetForeColor(0x000000);
+    if (keyVisible)
+        for (const auto& [text, x] : kLetters) g.DrawString(text, x, 555);
+}
+
+void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisible, const CellColor& cellColor) {
+    g.SetTextSize(9);
+    const int pages = PageCount(fileCount);
+    const int rows = lbPAR ? std::min(fileCount, lbPAR->ListCount()) : 0;
+    std::array<int, 20> TT{};
+    for (int p = 0; p < pages; ++p) {
+        for (int j = kRowsPerPage * p; j < kRowsPerPage * (p + 1) && j < rows; ++j) {
+            const int y = 105 + 35 * (j - kRowsPerPage * p);
+            for (int c = 0; c < 18 && c < lbPAR->ColumnCount(); ++c) {
+                const QColor colour = cellColor ? cellColor(j, c) : QColor(Qt::black);
+                g.SetForeColor(colour);
+                g.SetItalic(colour == QColor(255, 0, 0));
+                // A cell may hold two lines; each goes one line below the other.
+                QString text = lbPAR->Cell(j, c);
+                if (c == 1) {
+                    if (text.size() > 25) text = text.left(22);
+                    g.DrawString(text, 36, y, 59);
+                } else {
+                    g.DrawString(text, kCellX[size_t(c)], y);
+                }
+            }
+        }
+        if (p < pages - 1) {
+            g.NextPage();
+            g.SetForeColor(0x000000);
+            g.SetItalic(false);
+            PrintForm(g, lbPAR, keyVisible, TT);
+        }
+    }
+}
+
+void PrintReview(const ListBox* lbPAR, int fileCount, bool keyVisible, const CellColor& cellColor,
+                 QString& printerSettings) {
+    PrinterSetup setup;
+    setup.SetLandscape(true);
+    if (!printerSettings.isEmpty()) setup.SetSetupString(printerSettings);
+    else printerSettings = setup.SetupString();
+    auto job = OpenPrintJob(setup, nullptr, PrintJob::Units::Points);
+    if (!job) return;
+    std::array<int, 20> TT{};
+    PrintForm(job->graphics(), lbPAR, keyVisible, TT);
+    PrintReport(job->graphics(), lbPAR, fileCount, keyVisible, cellColor);
+}
+
+}  // namespace ReviewPrint

@@ -1,0 +1,323 @@
+// The printed back page (sections 2 to 5 and the footer), the company data report and the
+// performance report of a fixture, read back from the PDF or drawn at 72 dpi.
+
+#include "PrintTestSupport.h"
+#include "../analysis/AnalysisTestSupport.h"
+
+#include "analysis/ARBtoolbar.h"
+#include "analysis/ssWindow.h"
+#include "charts/GraphCanvas.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Printing.h"
+#include "framework/Values.h"
+
+#include <QAction>
+#include <QtTest>
+#include <memory>
+
+using namespace printtest;
+
+class tst_BackPage : public QObject {
+    Q_OBJECT
+    TestAppScope m_appScope;
+    std::unique_ptr<ssWindow> w;
+
+    void load(const char* name) {
+        const QString text = fixture(name);
+        QVERIFY(!text.isEmpty());
+        w->ParseSSGdata(text);
+        w->LoadSSG();
+        w->FillSection2();
+        w->FillSection3();
+        w->CompleteSection3();
+        w->GraphData();
+        w->TextHasChanged = false;
+    }
+
+    // File > Print on the page shown; the words of the one PDF it writes.
+    QVector<Word> printPage(int page) {
+        PdfFolder folder;
+        w->TabPanel1()->SetValue(page);
+        w->_FilePrintPage_Action();
+        if (folder.count() != 1) return {};
+        return pdfWords(folder.newest());
+    }
+
+    static bool near(double a, double b) { return qAbs(a - b) < 1.5; }
+
+private slots:
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
+    void init() { w = std::make_unique<ssWindow>(); }
+    void cleanup() { w.reset(); }
+
+    // Sections 2 to 5 print the recomputed figures at their places, and the footer names
+    // the form's date and the preparer.
+    void sectionsAndFooter() {
+        load("steady-grower.ssg");
+        w->efPreparer()->SetText("Lee Ray");
+        const QVector<Word> words = printPage(2);
+        QVERIFY(!words.isEmpty());
+
+        const auto s2 = findPhrase(words, "2 EVALUATING MANAGEMENT");
+        QVERIFY(s2);
+        QVERIFY(near(s2->xMin, kMargin + 35));
+        // Section 2: the latest year's pretax margin under its column (right edge 155 + 32 x 9,
+        // its width measured at 8 points and drawn at 9).
+        ListBox* s2grid = w->lbSection2();
+        const QString margin = s2grid->Cell(0, 9);
+        QVERIFY(!margin.isEmpty());
+        bool found = false;
+        for (const Word& word : words)
+            if (word.text == margin && near(baselineOf(word), kMargin + 87) &&
+                near(word.xMin, kMargin + 155 + 32 * 9 - int((word.xMax - word.xMin) * 8 / 9)))
+                found = true;
+        QVERIFY2(found, qPrintable(margin));
+        QVERIFY(findPhrase(words, w->salesarrow));
+
+        // Section 3: five years, the latest in the bottom row, and the totals.
+        const auto year = findPhraseAt(words, w->ssGrid()->Cell(4, 0), kMargin + 140 + 58 + 5 * 11);
+        QVERIFY(year);
+        QVERIFY(near(year->xMin, kMargin + 45));
+        const auto total = findPhrase(words, "TOTAL " + w->stTotalHigh()->Text());
+        QVERIFY(total);
+        QVERIFY(near(total->xMax, kMargin + 35 + 88));
+
+        // Section 4: the zone rows and the recommendation.
+        const QString buyBound = "$" + w->efLowPrice()->Text();
+        QVERIFY(findPhrase(words, buyBound));
+        QVERIFY(findPhrase(words, w->stRecommendation()->Text()));
+
+        // Section 5: values right-aligned on 500 and 550.
+        const auto par = findPhrase(words, w->stPAR()->Text());
+        QVERIFY(par);
+        QVERIFY(near(par->xMax, kMargin + 500));
+        QVERIFY(near(baselineOf(*par), kMargin + 687));
+        const auto ret = findPhrase(words, w->stReturn()->Text().trimmed());
+        QVERIFY(ret);
+        QVERIFY(qAbs(ret->xMax - (kMargin + 550)) < 4);
+
+        const auto footer = findPhrase(words, "Printed: " + w->stDate()->Text());
+        QVERIFY(footer);
+        QVERIFY(near(footer->xMin, kMargin + 35));
+        QVERIFY(near(baselineOf(*footer), kMargin + 729));
+        QVERIFY(findPhrase(words, "Prepared by: Lee Ray Using The Arbelo by Velko Software"));
+    }
+
+    // A window in weighted mode prints the weighted averages beside "(w)", and stays in
+    // weighted mode with its fields red; in plain mode a user's average high P/E from
+    // line 111 comes back into the field in red.
+    void weightedModeKept() {
+        load("steady-grower.ssg");
+        w->_WeightedEPS_Action();
+        QVERIFY(w->WeightedPEmode);
+        const QString high = w->stAveHighPE()->Text();
+        const QVector<Word> words = printPage(2);
+        QVERIFY(w->WeightedPEmode);
+        QCOMPARE(w->stAveHighPE()->Text(), high);
+        QCOMPARE(ColorToRGB(w->efAveHighPE()->TextColor()), quint32(0xFF0000));
+        const auto marked = findPhrase(words, "(w) " + high);
+        QVERIFY2(marked, qPrintable(high));
+        QVERIFY(near(marked->xMax, kMargin + 35 + 265));
+
+        w->_WeightedEPS_Action();
+        QVERIFY(!w->WeightedPEmode);
+        w->ssgdata[111] = "31.5";
+        const QVector<Word> plain = printPage(2);
+        QCOMPARE(w->efAveHighPE()->Text(), QString("31.5"));
+        QCOMPARE(ColorToRGB(w->efAveHighPE()->TextColor()), quint32(0xFF0000));
+        QVERIFY(w->highpechange);
+        for (const Word& word : plain) QVERIFY(word.text != "(w)");
+    }
+
+    // Printing the back page keeps a projected EPS the user typed when the graph has no
+    // projection to put in its place, and the projected high price follows it.
+    void typedProjectedEpsKept() {
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(2);
+        w->EstEPSGrowth()->SetText("");
+        w->ssgdata[141] = QString();
+        w->efProjEPS()->SetText("3.50");
+        const QVector<Word> words = printPage(2);
+        QCOMPARE(w->efProjEPS()->Text(), QString("3.50"));
+        QVERIFY(findPhrase(words, "3.50"));
+        const QString high = w->efHighPrice()->Text();
+        QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
+    }
+
+    // The data graph is placed by the chart's width on screen but kept on the page: a chart
+    // 630 wide on a page 576 wide would start at 123 and end past the right edge.
+    void dataGraphOnPage() {
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(4);
+        w->BuildDataGraphChart(0);
+        GraphCanvas* canvas = w->GraphCanvas1();
+        canvas->resize(630, 400);
+        canvas->grab();
+        QCOMPARE(canvas->getPicture().width(), 630);
+        PdfFolder folder;
+        w->_FilePrintPage_Action();
+        QProcess p;
+        const QString png = folder.path() + "/page";
+        p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
+        p.waitForFinished(30000);
+        const QImage img(png + ".png");
+        QVERIFY(!img.isNull());
+        int left = img.width();
+        for (int y = int(kMargin) + 100; y < int(kMargin) + 400; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) left = std::min(left, x);
+        QVERIFY2(left < int(kMargin) + 123, qPrintable(QString::number(left)));
+        QVERIFY(left >= int(kMargin) + 70);
+    }
+
+    // The toolbar's Print prints what the page on show says: a report, the front page, the
+    // back page, the data graph; the Reports and Position pages print nothing.
+    void toolbarPrintByPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("company data") << 0 << "ANNUAL DATA";
+        QTest::newRow("graph") << 1 << "Recent Quarterly Results";
+        QTest::newRow("analysis") << 2 << "2 EVALUATING MANAGEMENT";
+        QTest::newRow("performance") << 3 << "Trailing Twelve Months";
+        QTest::newRow("data graphs") << 4 << "";
+        QTest::newRow("reports") << 5 << "-";
+        QTest::newRow("position") << 6 << "-";
+    }
+    void toolbarPrintByPage() {
+        QFETCH(int, page);
+        QFETCH(QString, phrase);
+        load("steady-grower.ssg");
+        w->TabPanel1()->SetValue(page);
+        ToolItem* item = w->ARBtoolbar1()->ItemNamed("PrintButton");
+        QVERIFY(item);
+        PdfFolder folder;
+        item->action()->trigger();
+        QCOMPARE(folder.count(), phrase == "-" ? 0 : 1);
+        if (folder.count() == 1) {
+            QCOMPARE(pageCount(folder.newest()), 1);
+            if (!phrase.isEmpty()) QVERIFY(findPhrase(pdfWords(folder.newest()), phrase));
+        }
+    }
+
+    // The company data report: the heading, every annual row at its baseline with the year
+    // at x 25 and the sales right-aligned on 407, and five quarter rows.
+    void companyDataRows() {
+        load("steady-grower.ssg");
+        const QVector<Word> words = printPage(0);
+        QVERIFY(!words.isEmpty());
+        QVERIFY(findPhrase(words, "ANNUAL DATA"));
+        ListBox* annual = w->lbAnnualData();
+        QVERIFY(annual->ListCount() >= 10);
+        for (int i = 0; i < annual->ListCount(); ++i) {
+            const double y = kMargin + 130 + 12 * i;
+            const auto year = findPhraseAt(words, annual->Cell(i, 0), y);
+            QVERIFY2(year, qPrintable(annual->Cell(i, 0)));
+            QVERIFY(near(year->xMin, kMargin + 25));
+            const auto sales = findPhraseAt(words, annual->Cell(i, 6), y);
+            QVERIFY(sales);
+            QVERIFY(near(sales->xMax, kMargin + 407));
+            const auto tax = findPhraseAt(words, annual->Cell(i, 8), y);
+            QVERIFY(tax);
+            QVERIFY(near(tax->xMax, kMargin + 538));
+        }
+        ListBox* q = w->lbQTRdata();
+        for (int i = 0; i < 5; ++i) {
+            const auto name = findPhraseAt(words, q->Cell(i, 0), kMargin + 330 + 12 * i);
+            QVERIFY2(name, qPrintable(q->Cell(i, 0)));
+            QVERIFY(near(name->xMax, kMargin + 85));
+        }
+        const auto price = findPhrase(words, "Current Price: $" + w->efCurrentPrice()->Text());
+        QVERIFY(price);
+        QVERIFY(near(price->xMax, kMargin + 576 - 30));
+    }
+
+    // The performance report colours each change cell from the value it holds when it
+    // prints, whatever colour the screen last painted.
+    void performanceColours() {
+        load("steady-grower.ssg");
+        ListBox* q = w->lbQtrPRT();
+        ListBox* y = w->lbYrPRT();
+        q->SetCell(0, 2, "-5.0%");
+        q->SetCell(1, 2, "25.0%");
+        q->SetCell(2, 7, "5.0%");
+        q->SetCell(3, 7, "12.0%");
+        y->SetCell(0, 6, "30.0%");
+        Picture page(576, 756);
+        PrinterSetup setup;
+        w->PrintPerformancePageImage(page.graphics(), setup);
+        page.EndDrawing();
+        const QImage img = page.Image();
+        // Whether the cell's text (right edge, baseline) shows pixels close to the colour.
+        auto shows = [&](int edge, int baseline, QColor want) {
+            for (int yy = baseline - 9; yy <= baseline + 1; ++yy)
+                for (int xx = edge - 30; xx < edge; ++xx) {
+                    const QColor c = img.pixelColor(xx, yy);
+                    if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 &&
+                        qAbs(c.blue() - want.blue()) < 40 && c != QColor(Qt::white))
+                        return true;
+                }
+            return false;
+        };
+        const QColor red(0xFF, 0, 0), green(0, 0x99, 0), blue(0, 0, 0xFF);
+        QVERIFY(shows(210, 360, red));
+        QVERIFY(!shows(210, 360, green));
+        QVERIFY(shows(210, 370, green));
+        QVERIFY(shows(460, 380, blue));
+        QVERIFY(!shows(460, 390, red) && !shows(460, 390, blue) && !shows(460, 390, green));
+        QVERIFY(shows(460, 570, green));
+        // Amounts stay black.
+        QVERIFY(!shows(160, 360, red) && !shows(160, 360, blue));
+    }
+
+    // The data graph and the price chart print what the window holds; a picture that does
+    // not exist yet leaves its place empty.
+    void pictures() {
+        load("steady-grower.ssg");
+        w->mypic = Picture();
+        {
+            PdfFolder folder;
+            w->TabPanel1()->SetValue(4);
+            w->_FilePrintPage_Action();
+            QCOMPARE(folder.count(), 1);
+            QCOMPARE(pageCount(folder.newest()), 1);
+        }
+        {
+            PdfFolder folder;
+            w->PrintPriceChart();
+            QCOMPARE(folder.count(), 1);
+            const QString title = w->efCompanyName()->Text() + "  (" + w->efTickerSymbol()->Text() + ")";
+            const auto t = findPhrase(pdfWords(folder.newest()), title);
+            QVERIFY(t);
+            QVERIFY(qAbs((t->xMin + t->xMax) / 2 - (kMargin + 288)) < 2);
+        }
+        // A chart picture fills its box on the company data report.
+        Picture chart(579, 335);
+        chart.graphics().SetForeColor(0x0000FF);
+        chart.graphics().FillRect(0, 0, 579, 335);
+        chart.EndDrawing();
+        auto rendered = [&] {
+            PdfFolder folder;
+            w->PrintCompanyData();
+            QProcess p;
+            const QString png = folder.path() + "/page";
+            p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
+            p.waitForFinished(30000);
+            return QImage(png + ".png");
+        };
+        const QImage empty = rendered();
+        QVERIFY(!empty.isNull());
+        w->Image = chart;
+        const QImage filled = rendered();
+        const QPoint inBox(int(kMargin) + 270 + 128, int(kMargin) + 270 + 72);
+        QCOMPARE(empty.pixelColor(inBox), QColor(Qt::white));
+        const QColor c = filled.pixelColor(inBox);
+        QVERIFY(c.red() < 10 && c.green() < 10 && c.blue() > 240);
+    }
+};
+
+ARBELO_TEST(tst_BackPage)
+#include "tst_backpage.moc"

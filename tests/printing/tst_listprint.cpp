@@ -1,0 +1,298 @@
+// List printing: the library's lists over pages at 72 and 300 dots per inch, the stock
+// comparison table, and the printed review form.
+
+#include "PrintTestSupport.h"
+#include "../analysis/AnalysisTestSupport.h"
+
+#include "app/App.h"
+#include "framework/Dialogs.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Printing.h"
+#include "framework/Window.h"
+#include "printing/ListBoxPrinter.h"
+#include "printing/ReviewPrint.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace printtest;
+
+namespace {
+
+QString setupAt(int dpi, bool landscape = false) {
+    PrinterSetup s;
+    s.SetResolution(dpi);
+    s.SetLandscape(landscape);
+    return s.SetupString();
+}
+
+// Words of row tickers "R000" ... on each page, in page order.
+QVector<QPair<int, Word>> tickers(const QVector<Word>& words) {
+    QVector<QPair<int, Word>> out;
+    for (const Word& w : words)
+        if (QRegularExpression(QStringLiteral("^R\\d{3}$")).match(w.text).hasMatch()) out.append({w.text.mid(1).toInt(), w});
+    return out;
+}
+
+}  // namespace
+
+class tst_ListPrint : public QObject {
+    Q_OBJECT
+    TestAppScope m_appScope;
+    std::unique_ptr<Window> m_window;
+    ListBox* library = nullptr;
+
+    // A library stock list: twelve columns, the last two not printed, a check box column.
+    void makeLibrary(int rows) {
+        library = new ListBox(m_window.get(), "StockLibrary");
+        library->SetColumnCount(12);
+        library->SetHasHeading(true);
+        library->SetTextSize(12);
+        library->SetColumnWidths("9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%");
+        const QStringList heads = {"Symbol", "Company", "Date", "Price", "Sales", "EPS", "PE", "Yield", "RV", "UpDn",
+                                   "HiddenOne", "HiddenTwo"};
+        for (int c = 0; c < 12; ++c) library->SetHeading(c, heads[c]);
+        library->SetColumnType(0, ListBox::TypeCheckbox);
+        for (int r = 0; r < rows; ++r) {
+            QStringList cells = {QString("R%1").arg(r, 3, 10, QLatin1Char('0')), QString("Company%1").arg(r), "1/2/2024",
+                                 "12.50", "100.0", "1.25", "10.0", "2.0", "90", "3.1", "secret", "secret"};
+            library->AddRow(cells);
+        }
+    }
+
+private slots:
+    void initTestCase() { m_appScope.begin(); }
+    void cleanupTestCase() { m_appScope.end(); }
+    void init() { m_window = std::make_unique<Window>(); }
+    void cleanup() {
+        m_window.reset();
+        SetDialogHook({});
+    }
+
+    // A long list runs over pages: every row once, in order, each page filled to its last
+    // whole row, the heading row again on every page, the total under the last row; the
+    // columns of width 0 are not printed. The same list at 300 dpi stands at the same places.
+    void libraryOverPages_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("72 dpi") << 72;
+        QTest::newRow("300 dpi") << 300;
+    }
+    void libraryOverPages() {
+        QFETCH(int, dpi);
+        makeLibrary(90);
+        library->SetCell(3, 0, "AVERYLONGTICKERSYMBOL");
+        QString settings = setupAt(dpi);
+        PdfFolder folder;
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "Total Value: $12,345.67", settings);
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+        const int pages = pageCount(folder.newest());
+        QVERIFY(pages >= 2);
+
+        const auto title = findPhrase(words, "Stock Library", 0);
+        QVERIFY(title);
+        QVERIFY(qAbs(title->xMin - (kMargin + 20)) < 1.5);
+        QVERIFY(findPhrase(words, "Total Number of Stocks: 90", 0));
+        for (const Word& w : words) QVERIFY2(w.text != "HiddenOne" && w.text != "secret", qPrintable(w.text));
+
+        // A text too wide for its column is shortened with "..." inside its box (9 % of the
+        // page, after the check box), never wrapped into the next row.
+        int pieces = 0;
+        for (const Word& w : words)
+            if (w.text.startsWith("AVERY")) {
+                ++pieces;
+                QVERIFY(w.text.endsWith("..."));
+                QVERIFY(w.xMax - kMargin <= 15 + int(0.09 * 500) + 4);
+            }
+        QCOMPARE(pieces, 1);
+
+        // Company names stand in the second column: 15 + 9 % of the width + the gap.
+        const auto company = findPhrase(words, "Company0", 0);
+        QVERIFY(company);
+        const double colX = kMargin + 15 + int(0.09 * (544 - 44)) + 4 + 2;
+        QVERIFY2(qAbs(company->xMin - colX) < 3, qPrintable(QString::number(company->xMin)));
+
+        const auto rows = tickers(words);
+        QCOMPARE(rows.size(), 89);   // all but the shortened one
+        int expected = 0;
+        double pitch = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (expected == 3) ++expected;
+            QCOMPARE(rows[i].first, expected++);
+            if (i > 0 && rows[i].second.page == rows[i - 1].second.page && pitch == 0)
+                pitch = baselineOf(rows[i].second) - baselineOf(rows[i - 1].second);
+        }
+        QVERIFY(pitch > 8 && pitch < 20);
+        for (int p = 0; p < pages; ++p) {
+            QVERIFY2(findPhrase(words, "Symbol", p), qPrintable(QString::number(p)));
+            // The last row of a full page: one more would pass the bottom (756 points).
+            if (p == pages - 1) break;
+            double lastBaseline = 0;
+            for (const auto& r : rows)
+                if (r.second.page == p) lastBaseline = baselineOf(r.second);
+            const double room = (kMargin + 756) - (lastBaseline + pitch);
+            QVERIFY2(room > -2 && room < pitch + 2, qPrintable(QString::number(room)));
+        }
+        QVERIFY(!findPhrase(words, "Total Number of Stocks: 90", 1));
+
+        const auto total = findPhrase(words, "Total Value: $12,345.67");
+        QVERIFY(total);
+        QCOMPARE(total->page, pages - 1);
+        QVERIFY(qAbs(total->xMin - (kMargin + 576 - 200)) < 1.5);
+        QVERIFY(baselineOf(*total) > baselineOf(rows.last().second));
+    }
+
+    // An empty list prints its head and headings only; a cancelled dialog prints nothing and
+    // the first print stores the default setup.
+    void emptyListAndCancel() {
+        makeLibrary(0);
+        QString settings;
+        SetDialogHook([](const DialogRequest&) {
+            DialogReply r;
+            r.answer = DialogAnswer::Cancel;
+            return r;
+        });
+        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "", settings);
+        QCOMPARE(settings, PrinterSetup().SetupString());
+        SetDialogHook({});
+        PdfFolder folder;
+        settings = setupAt(72);
+        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "Total: 0", settings);
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+        QVERIFY(findPhrase(words, "Portfolio: Core"));
+        QVERIFY(findPhrase(words, "Total Number of Stocks: 0"));
+        QVERIFY(findPhrase(words, "Company"));
+        QVERIFY(!findPhrase(words, "Total: 0"));
+    }
+
+    // Check boxes are drawn, ticked for a checked row.
+    void checkBoxes() {
+        makeLibrary(6);
+        library->SetCellCheck(2, 0, true);
+        PrinterSetup setup;
+        setup.SetResolution(72);
+        Picture page(setup.Width(), setup.Height());
+        ListBoxPrinter::PortfolioTitle = "Stock Library";
+        ListBoxPrinter::PortfolioTotal.clear();
+        ListBoxPrinter::PrintLibraryList(page.graphics(), setup, library, 60, false, "100%", 0, -1);
+        page.EndDrawing();
+        const int th = ListBoxPrinter::TextHeight;
+        QVERIFY(th > 0);
+        auto dark = [&](int row) {
+            const int vPos = 60 + th * (row + 1);
+            int n = 0;
+            for (int y = vPos - th; y < vPos; ++y)
+                for (int x = 17; x < 17 + th; ++x)
+                    if (qGray(page.Image().pixel(x, y)) < 100) ++n;
+            return n;
+        };
+        QVERIFY(dark(1) > 0);
+        QVERIFY(dark(2) > dark(1));
+        QCOMPARE(dark(3), dark(1));
+    }
+
+    // The comparison table: the first column 30 % of the width, the five stock columns
+    // share the rest (their width entries are missing), best values filled, the shortened
+    // row-10 caption, and a table longer than the page continues under its heading.
+    void comparison() {
+        auto* car = new ListBox(m_window.get(), "lbCAR");
+        car->SetColumnCount(6);
+        car->SetHasHeading(true);
+        car->SetTextSize(12);
+        car->SetColumnWidths("30%");
+        const QStringList heads = {" ", "AAA", "BBB", "CCC", "DDD", "EEE"};
+        for (int c = 0; c < 6; ++c) {
+            car->SetHeading(c, heads[c]);
+            if (c > 0) car->SetColumnAlignment(c, 2);
+        }
+        for (int r = 0; r < 60; ++r)
+            car->AddRow({QString("Item%1").arg(r), "1.0", "2.0", "3.0", "4.0", "5.0"});
+        car->SetCell(10, 0, "(7) % of Common Owned by Management");
+        car->SetCellTag(3, 2, true);
+
+        QString settings = setupAt(72);
+        PdfFolder folder;
+        ListBoxPrinter::PrintComparison(car, settings);
+        const QVector<Word> words = pdfWords(folder.newest());
+        QCOMPARE(pageCount(folder.newest()), 2);
+        QVERIFY(findPhrase(words, "Stock Comparison", 0));
+        // 544 wide, gap 20: column 0 is 157, every stock column 73, each box 4 more.
+        for (int k = 1; k <= 5; ++k) {
+            const auto h = findPhrase(words, heads[k], 0);
+            QVERIFY(h);
+            const double centre = kMargin + 15 + 161 + 77 * (k - 1) + 2 + 73 / 2.0;
+            QVERIFY2(qAbs((h->xMin + h->xMax) / 2 - centre) < 2.5, qPrintable(heads[k]));
+        }
+        QVERIFY(findPhrase(words, "(7) % of Common Owned by Mgt"));
+        QVERIFY(!findPhrase(words, "Item59"));   // the last row is left out
+        const auto last = findPhrase(words, "Item58");
+        QVERIFY(last);
+        QCOMPARE(last->page, 1);
+        QVERIFY(findPhrase(words, "AAA", 1));
+
+        // The best value's box in the comparison colour.
+        PrinterSetup setup;
+        setup.SetResolution(72);
+        Picture page(setup.Width(), setup.Height());
+        ListBoxPrinter::PrintListBox(page.graphics(), setup, car, 65, false, "100%", 0, 10);
+        page.EndDrawing();
+        const int th = ListBoxPrinter::TextHeight;
+        const int top3 = 65 + th * 4 - th;
+        QCOMPARE(page.Image().pixelColor(15 + 161 + 77 + 3, top3 + 2), QColor(0xFF, 0xFF, 0x88));
+        QCOMPARE(page.Image().pixelColor(15 + 161 + 3, top3 + 2), QColor(Qt::white));
+    }
+
+    // The review form: thirteen stocks a page, the frame on every page, long names cut to
+    // 22 characters, the column letters only with the key shown.
+    void reviewForm_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("key shown") << true;
+        QTest::newRow("key hidden") << false;
+    }
+    void reviewForm() {
+        QFETCH(bool, key);
+        auto* par = new ListBox(m_window.get(), "lbPAR");
+        par->SetColumnCount(22);
+        par->SetHasHeading(true);
+        par->SetHeading(0, "Div");
+        par->SetHeading(1, "Name");
+        par->SetHeading(2, "Yld");
+        for (int r = 0; r < 14; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 22; ++c) cells << QString(QChar('a' + c)) + QString::number(r);
+            cells[1] = r == 0 ? "Abcdefghij Klmnopqrstuvw Xyz" : QString("Stock%1").arg(r);
+            par->AddRow(cells);
+        }
+        QString settings;
+        PdfFolder folder;
+        ReviewPrint::PrintReview(par, 14, key, [](int row, int) { return row == 2 ? QColor(255, 0, 0) : QColor(Qt::black); },
+                                 settings);
+        PrinterSetup stored;
+        QVERIFY(stored.SetSetupString(settings));
+        QVERIFY(stored.Landscape());
+        const QVector<Word> words = pdfWords(folder.newest());
+        QCOMPARE(pageCount(folder.newest()), 2);
+        for (int p = 0; p < 2; ++p) {
+            QVERIFY(findPhrase(words, "PAR", p));
+            QVERIFY(findPhrase(words, "Portfolio Analysis Review", p));
+            QCOMPARE(bool(findPhrase(words, "AB", p)), key);
+        }
+        const auto second = findPhrase(words, "a13", 1);
+        QVERIFY(second);
+        QVERIFY(qAbs(baselineOf(*second) - (kMargin + 105)) < 1.5);
+        QVERIFY(qAbs(second->xMin - (kMargin + 14)) < 1.5);
+        QVERIFY(!findPhrase(words, "a13", 0));
+        const auto c17 = findPhrase(words, "r12", 0);
+        QVERIFY(c17);
+        QVERIFY(qAbs(baselineOf(*c17) - (kMargin + 105 + 35 * 12)) < 1.5);
+        // The long name: its first 22 characters, wrapped in its column.
+        QVERIFY(findPhrase(words, "Abcdefghij", 0));
+        QVERIFY(findPhrase(words, "Klmnopqrstu", 0));
+        for (const Word& w : words) QVERIFY(w.text != "Klmnopqrstuvw" && w.text != "Xyz");
+    }
+};
+
+ARBELO_TEST(tst_ListPrint)
+#include "tst_listprint.moc"
