@@ -169,8 +169,9 @@ void PrefsWindow::CreateControls() {
                          QStringLiteral(" Use Free Internet Stock Data Sources"));
     m_cbFreeData->SetHelpTag(QStringLiteral("Retrieve stock data from free internet sources. Data must be verified by you!"));
     m_cbFreeData->Action = [this] { cbFreeData_Action(); };
+    // Two lines: the caption is wider than the box.
     m_cbUpdates = check(QStringLiteral("cbUpdates"), General, 352, 171, 188, 36,
-                        QStringLiteral("Automatically Check For ARB Updates"));
+                        QStringLiteral("Automatically Check For\nARB Updates"));
     m_cbUpdates->SetValue(true);
     m_cbUpdates->SetHelpTag(QStringLiteral("Check the Velko Software Website for the most recent version of ARB"));
 
