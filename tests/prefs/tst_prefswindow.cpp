@@ -91,6 +91,10 @@ private slots:
             a->CARcolor = 0xC86432;
             a->MyHelpTag = true;
         }
+        // An earlier file that anyone could read is replaced by one only the owner can.
+        apptest::writeBytes(prefsPath(), "old");
+        QFile::setPermissions(prefsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther);
         QPointer<PrefsWindow> w = new PrefsWindow();
         if (filled) {
             // 225 bytes of path make 300 characters of base64: four lines, the last of 72.
