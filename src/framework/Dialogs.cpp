@@ -118,11 +118,11 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
     return i >= 0 ? i : cancelButton;
 }
 
-QString GetOpenFilePath(const QString& prompt, const QString& filter) {
-    DialogRequest r{"open", prompt, {}, filter, {}};
+QString GetOpenFilePath(const QString& prompt, const QString& filter, const QString& startFolder) {
+    DialogRequest r{"open", prompt, {}, filter, startFolder};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
-    return QFileDialog::getOpenFileName(parentWindow(), prompt, QString(), filter);
+    return QFileDialog::getOpenFileName(parentWindow(), prompt, startFolder, filter);
 }
 
 QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter) {

@@ -14,7 +14,7 @@ struct DialogRequest {
     QString text;          // the message or the dialog's prompt
     QStringList buttons;   // button captions, default first
     QString filter;        // file dialogs: the file-type filter
-    QString suggested;     // save dialog: the suggested file name
+    QString suggested;     // save dialog: the suggested file name; open dialog: the start folder
 };
 
 struct DialogReply {
@@ -38,8 +38,8 @@ void MsgBox(const QString& text);
 DialogAnswer AskYesNoCancel(const QString& text, bool cancelable = true);
 // A question with custom buttons; returns the index of the button pressed (-1 cancelled).
 int AskButtons(const QString& text, const QStringList& buttons, int defaultButton = 0, int cancelButton = -1);
-// File dialogs; "" when cancelled.
-QString GetOpenFilePath(const QString& prompt, const QString& filter);
+// File dialogs; "" when cancelled. The open dialog starts in startFolder when one is given.
+QString GetOpenFilePath(const QString& prompt, const QString& filter, const QString& startFolder = QString());
 QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter);
 QString GetFolderPath(const QString& prompt);
 // A modal colour chooser preset to `colour`; true with the chosen colour when confirmed.

@@ -1,5 +1,6 @@
 #include "Rectangle.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 Rectangle::Rectangle(Window* w, const QString& name, int index)
@@ -24,6 +25,14 @@ void Rectangle::paintEvent(QPaintEvent*) {
     p.fillRect(0, 0, b, h, m_topLeft);
     p.fillRect(0, h - b, w, b, m_bottomRight);
     p.fillRect(w - b, 0, b, h, m_bottomRight);
+}
+
+void Rectangle::mousePressEvent(QMouseEvent* e) {
+    if (MouseDown) {
+        const QPoint at = e->position().toPoint();
+        if (MouseDown(at.x(), at.y())) return;
+    }
+    QWidget::mousePressEvent(e);
 }
 
 RoundRectangle::RoundRectangle(Window* w, const QString& name, int index)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 class Rectangle : public QWidget, public Control {
     Q_OBJECT
@@ -22,8 +23,12 @@ public:
     QColor BottomRightColor() const { return m_bottomRight; }
     void SetBottomRightColor(const QColor& c);
 
+    // A press of the mouse in the rectangle (x, y in its own coordinates).
+    std::function<bool(int x, int y)> MouseDown;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QColor m_fill = Qt::white;

@@ -18,7 +18,8 @@ const HostEntry kHosts[] = {
 
 
     // The update server and the maker's web site.
-    {"placeholder-prefs", "http://localhost"},
+    {"update", "http://www.velkosoftware.com"},
+    {"maker-website", "https://www.velkosoftware.com"},
 
 
     // Web window pages, research pages and news feeds.

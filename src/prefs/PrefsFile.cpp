@@ -1,0 +1,93 @@
+#include "prefs/PrefsFile.h"
+
+#include "framework/Files.h"
+#include "framework/Values.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace prefsfile {
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+}
+
+QString ColorText(quint32 rgb) {
+    return QStringLiteral("%1,%2,%3").arg((rgb >> 16) & 0xFF).arg((rgb >> 8) & 0xFF).arg(rgb & 0xFF);
+}
+
+QString OneLine(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
+QString WrappedBase64(const QByteArray& bytes) {
+    const QString all = QString::fromLatin1(bytes.toBase64());
+    QStringList lines;
+    for (qsizetype i = 0; i < all.size(); i += 76) lines << all.mid(i, 76);
+    return lines.join(kCRLF);
+}
+
+QString LocationLines(const QString& location) {
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    QStringList lines = location.split(breaks, Qt::SkipEmptyParts);
+    if (lines.isEmpty()) return QStringLiteral("Default");
+    return lines.join(kCRLF);
+}
+
+QString Text(const PrefsFileValues& v) {
+    const QStringList lines = {
+        OneLine(v.email),
+        EncodeBase64(v.password),
+        OneLine(v.preparer),
+        v.zoningNormal ? QStringLiteral("Normal") : QStringLiteral("25"),
+        QString::number(v.chartIndex),
+        v.dataService,
+        v.checkUpdates ? QStringLiteral("Updates") : QStringLiteral("NoUpdates"),
+        ShortDate(v.date),
+        ColorText(v.eColor),
+        ColorText(v.sColor),
+        ColorText(v.pColor),
+        ColorText(v.cColor),
+        v.dotted ? QStringLiteral("Dotted") : QStringLiteral("Solid"),
+        v.plotCashFlow ? QStringLiteral("PlotCashFlow") : QStringLiteral("NoPlotCashFlow"),
+        v.updateQuote ? QStringLiteral("UpdateQuote") : QStringLiteral("DontUpdateQuote"),
+        OneLine(v.email2),
+        EncodeBase64(v.password2),
+        ColorText(v.carColor),
+        v.helpTags ? QStringLiteral("Helptags") : QStringLiteral("NoTags"),
+        LocationLines(v.location),
+    };
+    return lines.join(kCRLF) + kCRLF;
+}
+
+QString FilePath() {
+    const QString folder = PreferencesFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("ARB3 prefs"));
+}
+
+bool Write(const QString& path, const QString& text, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("There is no Preferences folder."));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+    // The temporary file gets the owner-only mode before anything is in it; the rename
+    // carries it over to the file.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return fail(f.errorString());
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return fail(f.errorString());
+    }
+    if (!f.commit()) return fail(f.errorString());
+    return true;
+}
+
+}  // namespace prefsfile

@@ -1,0 +1,509 @@
+// The preferences window: loading from App, the settings written at once and on Save,
+// the preferences file, the colour and file dialogs, and the library reconnection.
+
+#include "PrefsFixture.h"
+#include "TestMain.h"
+#include "app/Database.h"
+#include "framework/Graphics.h"
+#include "framework/Rectangle.h"
+#include "framework/Values.h"
+#include "prefs/PrefsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+#include <optional>
+
+using namespace prefstest;
+
+namespace {
+
+QString docsPath(const QString& relative) { return QDir(DocumentsFolder()).filePath(relative); }
+
+// A library file whose absolute path is exactly `length` bytes, its folders made.
+QString pathOfLength(int length) {
+    QString path = docsPath(QStringLiteral("lib"));
+    while (path.size() + 1 + 40 + 1 + 30 <= length) path += QStringLiteral("/") + QString(40, 'd');
+    const int rest = length - int(path.size()) - 1;
+    path += QStringLiteral("/") + QString(rest - 4, 'f') + QStringLiteral(".rsd");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+// Browses to `path` in the window through the file dialog.
+void browseTo(PrefsWindow* w, DialogRecorder& dialogs, const QString& path) {
+    dialogs.answer = [path](const DialogRequest& r) {
+        DialogReply reply;
+        if (r.kind == QLatin1String("open")) reply.path = path;
+        return reply;
+    };
+    w->PushButton4()->click();
+    dialogs.answer = nullptr;
+}
+
+quint32 fill(Rectangle* r) { return ColorToRGB(r->FillColor()); }
+quint32 textColor(Label* l) { return ColorToRGB(l->TextColor()); }
+
+void activate(PrefsWindow* w) {
+    w->Show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+}  // namespace
+
+class TestPrefsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    // The window shows App as it finds it and writes the file line for line.
+    void fileLayout_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("new user, nothing set") << false;
+        QTest::newRow("every setting, new custom library") << true;
+    }
+    void fileLayout() {
+        QFETCH(bool, filled);
+        DialogRecorder dialogs;
+        StartedApp a;
+        QString location = QStringLiteral("Default");
+        QString expected;
+        const QString date = ShortDate(QDate::currentDate());
+        if (!filled) {
+            expected = "\r\n\r\n\r\nNormal\r\n0\r\nNAIC\r\nNoUpdates\r\n" + date +
+                       "\r\n0,124,0\r\n9,43,213\r\n245,120,30\r\n126,126,126\r\nSolid\r\nNoPlotCashFlow\r\n"
+                       "DontUpdateQuote\r\n\r\n\r\n255,255,136\r\nNoTags\r\nDefault\r\n";
+        } else {
+            a->email = "ann@example.com";
+            a->password = "s3cret";
+            a->Preparer = "Ann Lee";
+            a->ZoningPref = "25";
+            a->chartpref = "22";
+            a->DataService = "StockCentral";
+            a->checkupdates = true;
+            a->eColor = 0x010203;
+            a->sColor = 0x040506;
+            a->pColor = 0x070809;
+            a->cColor = 0xFFFFFF;
+            a->UseDottedLine = true;
+            a->PlotCashFlow = true;
+            a->updatequote = true;
+            a->email2 = "scuser";
+            a->password2 = "pw2";
+            a->CARcolor = 0xC86432;
+            a->MyHelpTag = true;
+        }
+        // An earlier file that anyone could read is replaced by one only the owner can.
+        apptest::writeBytes(prefsPath(), "old");
+        QFile::setPermissions(prefsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther);
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        if (filled) {
+            // 225 bytes of path make 300 characters of base64: four lines, the last of 72.
+            const QString path = pathOfLength(225);
+            browseTo(w, dialogs, path);
+            const QString b64 = QString::fromLatin1(path.toUtf8().toBase64());
+            QCOMPARE(b64.size(), 300);
+            location = b64.mid(0, 76) + "\r\n" + b64.mid(76, 76) + "\r\n" + b64.mid(152, 76) + "\r\n" + b64.mid(228);
+            expected = "ann@example.com\r\nczNjcmV0\r\nAnn Lee\r\n25\r\n22\r\nStockCentral\r\nUpdates\r\n" + date +
+                       "\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n255,255,255\r\nDotted\r\nPlotCashFlow\r\nUpdateQuote\r\n"
+                       "scuser\r\ncHcy\r\n200,100,50\r\nHelptags\r\n" + location + "\r\n";
+        }
+        w->Apply()->click();
+        QCOMPARE(QString::fromUtf8(prefsBytes()), expected);
+        QCOMPARE(prefsLines().size(), filled ? 23 : 20);
+        QCOMPARE(a->dblocation, location);
+        QVERIFY(w.isNull() || !w->isVisible());
+        // Only the owner may read the log-ins.
+        const QFileDevice::Permissions p = QFile::permissions(prefsPath());
+        QVERIFY(p & QFileDevice::ReadOwner);
+        QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                       QFileDevice::WriteOther)));
+    }
+
+    // Every choice made in the window survives Save and a restart, and the next window
+    // shows it again.
+    void saveAndRestart_data() {
+        QTest::addColumn<QString>("preparer");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("email2");
+        QTest::addColumn<QString>("password2");
+        QTest::addColumn<bool>("zoning25");
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<bool>("freeData");
+        QTest::addColumn<int>("service");
+        QTest::addColumn<bool>("updates");
+        QTest::addColumn<bool>("dotted");
+        QTest::addColumn<bool>("cashFlow");
+        QTest::addColumn<bool>("updateQuote");
+        QTest::addColumn<bool>("helpTags");
+        QTest::addColumn<int>("locationLength");   // 0: the default library
+
+        QTest::newRow("empty texts and passwords") << "" << "" << "" << "" << "" << false << 11 << false << 0
+                                                   << true << true << false << false << true << 0;
+        QTest::newRow("StockCentral, every option flipped")
+            << "Zoë O'Brien" << "ann@example.com" << "p\u00E4ss word" << "scuser" << "=pw2="
+            << true << 0 << false << 1 << false << false << true << true << false << 0;
+        QTest::newRow("free data wins over the chosen service")
+            << "Ann" << "ann@example.com" << "x" << "scuser" << "y" << false << 17 << true << 1 << true << true
+            << false << false << true << 0;
+        for (int chart : {1, 5, 18, 24})
+            QTest::addRow("chart row %d", chart) << "Ann" << "a@b.c" << "pw" << "" << "" << false << chart << false
+                                                 << 0 << true << true << false << false << true << 0;
+        QTest::newRow("short custom library") << "Ann" << "" << "" << "" << "" << false << 11 << false << 0 << true
+                                              << true << false << false << true << 60;
+        // Longer than eight lines of base64 (and within what SQLite opens): read back whole.
+        QTest::newRow("long custom library") << "Ann" << "" << "" << "" << "" << false << 11 << false << 0 << true
+                                             << true << false << false << true << 500;
+    }
+    void saveAndRestart() {
+        QFETCH(QString, preparer);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, email2);
+        QFETCH(QString, password2);
+        QFETCH(bool, zoning25);
+        QFETCH(int, chart);
+        QFETCH(bool, freeData);
+        QFETCH(int, service);
+        QFETCH(bool, updates);
+        QFETCH(bool, dotted);
+        QFETCH(bool, cashFlow);
+        QFETCH(bool, updateQuote);
+        QFETCH(bool, helpTags);
+        QFETCH(int, locationLength);
+
+        DialogRecorder dialogs;
+        const QString library = locationLength ? pathOfLength(locationLength) : docsPath("StockLibrary.rsd");
+        std::optional<StartedApp> a(std::in_place);
+        // A new user: the start values, then everything set through the window.
+        (*a)->checkupdates = !updates;
+        (*a)->UseDottedLine = !dotted;
+        (*a)->MyHelpTag = !helpTags;
+        {
+            QPointer<PrefsWindow> w = new PrefsWindow();
+            activate(w);
+            w->efName()->SetText(preparer);
+            w->efEmail()->SetText(email);
+            w->efPassword()->SetText(password);
+            w->efEmail2()->SetText(email2);
+            w->efPassword2()->SetText(password2);
+            w->rbZoning(zoning25 ? 1 : 0)->click();
+            w->pmchartpref()->SetListIndex(chart);
+            w->rbDataService(service)->click();
+            if (freeData) w->cbFreeData()->click();
+            if (w->cbUpdates()->Value() != updates) w->cbUpdates()->click();
+            w->rbDotted(dotted ? 0 : 1)->click();
+            if (cashFlow) w->cbCashFlow()->click();
+            if (updateQuote) w->cbupdatequote()->click();
+            if (w->cbHelpTag()->Value() != helpTags) w->cbHelpTag()->click();
+            if (locationLength) browseTo(w, dialogs, library);
+            w->Apply()->click();
+            QTRY_VERIFY(w.isNull());
+        }
+        QCOMPARE(prefsLines().value(5), freeData ? QString("Free") : service ? QString("StockCentral") : QString("NAIC"));
+        QCOMPARE((*a)->StocksDB.databaseName(), library);
+
+        // Restart: a new application object reads the file.
+        a.reset();
+        a.emplace(true);
+        App* b = app();
+        QCOMPARE(b->Preparer, preparer);
+        QCOMPARE(b->email, email);
+        QCOMPARE(b->password, password);
+        QCOMPARE(b->email2, email2);
+        QCOMPARE(b->password2, password2);
+        QCOMPARE(b->ZoningPref, zoning25 ? QString("25") : QString("Normal"));
+        QCOMPARE(b->chartpref, QString::number(chart));
+        QCOMPARE(b->FreeData, freeData);
+        QCOMPARE(b->DataService, freeData ? QString("Free") : service ? QString("StockCentral") : QString("NAIC"));
+        QCOMPARE(b->checkupdates, updates);
+        QCOMPARE(b->UseDottedLine, dotted);
+        QCOMPARE(b->PlotCashFlow, cashFlow);
+        QCOMPARE(b->updatequote, updateQuote);
+        QCOMPARE(b->MyHelpTag, helpTags);
+        QCOMPARE(b->StocksDB.databaseName(), library);
+
+        // The next window shows it all again.
+        QCOMPARE(dialogs.texts("message").size(), freeData ? 1 : 0);   // only the free-data warning
+        dialogs.asked.clear();
+        auto* w = PrefsWindow::ShowPreferences();
+        QCOMPARE(w->efName()->Text(), preparer);
+        QCOMPARE(w->efPassword()->Text(), password);
+        QCOMPARE(w->efPassword2()->Text(), password2);
+        QCOMPARE(w->rbZoning(1)->Value(), zoning25);
+        QCOMPARE(w->pmchartpref()->ListIndex(), chart);
+        QCOMPARE(w->cbFreeData()->Value(), freeData);
+        QCOMPARE(w->efEmail()->isEnabled(), !freeData);
+        QCOMPARE(w->rbDatabase(1)->Value(), locationLength > 0);
+        if (locationLength) QCOMPARE(w->efDatabase()->Text(), library);
+        else QCOMPARE(w->efDatabase()->Text(), QString("Custom Database Location"));
+        QVERIFY(dialogs.texts("message").isEmpty());
+        w->Cancel()->click();
+    }
+
+    // A line break pasted into a field stays in its line: the later settings keep theirs.
+    void lineBreaksStayInTheirLine() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        w->efName()->setText("Ann\r\nLee");
+        w->efEmail()->setText("ann@\nexample.com");
+        w->efEmail2()->setText("sc\ruser");
+        QVERIFY(w->efName()->Text().contains('\n'));
+        w->rbZoning(1)->click();
+        w->Apply()->click();
+        const QStringList lines = prefsLines();
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines[2], QString("Ann Lee"));
+        QCOMPARE(lines[3], QString("25"));
+        QCOMPARE(lines[15], QString("sc user"));
+        QCOMPARE(lines[19], QString("Default"));
+        QCOMPARE(a->Preparer, QString("Ann Lee"));
+        QCOMPARE(a->email, QString("ann@ example.com"));
+    }
+
+    void presets_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<quint32>>("colours");   // EPS, sales, pretax, cash flow, comparison
+        QTest::newRow("Default Colors") << "PushButton1"
+                                        << QList<quint32>{0x007C00, 0x092BD5, 0xF5781E, 0x7E7E7E, 0x111111};
+        QTest::newRow("TK Colors") << "PushButton2"
+                                   << QList<quint32>{0x0000FF, 0x008000, 0xFF00FF, 0x7E7E7E, 0x111111};
+        QTest::newRow("Default Color") << "PushButton3"
+                                       << QList<quint32>{0x111111, 0x111111, 0x111111, 0x111111, 0xFFFF88};
+    }
+    void presets() {
+        QFETCH(QString, button);
+        QFETCH(QList<quint32>, colours);
+        DialogRecorder dialogs;
+        StartedApp a;
+        a->eColor = a->sColor = a->pColor = a->cColor = a->CARcolor = 0x111111;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        w->Find<PushButton>(button)->click();
+        Rectangle* swatches[4] = {w->eRectangle(), w->sRectangle(), w->pRectangle(), w->cRectangle()};
+        Label* labels[4] = {w->stearnings(), w->stSales(), w->stPretax(), w->stCash()};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(fill(swatches[i]), colours[i]);
+            QCOMPARE(textColor(labels[i]), colours[i]);
+        }
+        QCOMPARE(fill(w->CARrectangle()), colours[4]);
+        QCOMPARE(a->eColor, quint32(0x111111));   // App waits for Save
+        w->Apply()->click();
+        QCOMPARE((QList<quint32>{a->eColor, a->sColor, a->pColor, a->cColor, a->CARcolor}), colours);
+        const QStringList lines = prefsLines();
+        QCOMPARE((QStringList{lines[8], lines[9], lines[10], lines[11], lines[17]}),
+                 (QStringList{prefsfile::ColorText(colours[0]), prefsfile::ColorText(colours[1]),
+                              prefsfile::ColorText(colours[2]), prefsfile::ColorText(colours[3]),
+                              prefsfile::ColorText(colours[4])}));
+    }
+
+    // A click on a swatch asks for a colour; only a confirmed one is taken.
+    void colourDialog_data() {
+        QTest::addColumn<QString>("swatch");
+        QTest::addColumn<QString>("label");   // "" for the comparison swatch
+        QTest::addColumn<bool>("confirm");
+        const char* swatches[][2] = {{"eRectangle", "stearnings"}, {"sRectangle", "stSales"},
+                                     {"pRectangle", "stPretax"}, {"cRectangle", "stCash"}, {"CARrectangle", ""}};
+        for (auto& s : swatches) {
+            QTest::addRow("%s confirmed", s[0]) << s[0] << s[1] << true;
+            QTest::addRow("%s cancelled", s[0]) << s[0] << s[1] << false;
+        }
+    }
+    void colourDialog() {
+        QFETCH(QString, swatch);
+        QFETCH(QString, label);
+        QFETCH(bool, confirm);
+        DialogRecorder dialogs;
+        dialogs.answer = [confirm](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == QLatin1String("color")) {
+                reply.answer = confirm ? DialogAnswer::OK : DialogAnswer::Cancel;
+                reply.path = "#123456";
+            }
+            return reply;
+        };
+        StartedApp a;
+        a->eColor = a->sColor = a->pColor = a->cColor = a->CARcolor = 0xABCDEF;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        activate(w);
+        auto* rect = w->Find<Rectangle>(swatch);
+        w->TabPanel1()->SetValue(rect == w->CARrectangle() ? 3 : 2);
+        QTest::mouseClick(rect, Qt::LeftButton, {}, QPoint(12, 12));
+        QCOMPARE(dialogs.texts("color"), QStringList{"Select a Color"});
+        const quint32 expected = confirm ? 0x123456 : 0xABCDEF;
+        QCOMPARE(fill(rect), expected);
+        if (!label.isEmpty()) QCOMPARE(textColor(w->Find<Label>(label)), expected);
+        const quint32 props[5] = {w->myEcolor, w->myScolor, w->myPcolor, w->myCcolor, w->MyCARcolor};
+        const QStringList names = {"eRectangle", "sRectangle", "pRectangle", "cRectangle", "CARrectangle"};
+        for (int i = 0; i < 5; ++i) QCOMPARE(props[i], names[i] == swatch ? expected : quint32(0xABCDEF));
+        w->Cancel()->click();
+    }
+
+    // Cancel keeps only what the window wrote at once; the file is not touched.
+    void cancelKeepsOnlyImmediateSettings() {
+        DialogRecorder dialogs;
+        dialogs.answer = [](const DialogRequest&) {
+            DialogReply reply;
+            reply.path = "#123456";
+            return reply;
+        };
+        StartedApp a;
+        a->eColor = 0xABCDEF;
+        a->Preparer = "Ann";
+        a->ZoningPref = "Normal";
+        a->UseDottedLine = true;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        activate(w);
+        w->TabPanel1()->SetValue(2);
+        QTest::mouseClick(w->eRectangle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w->myEcolor, quint32(0x123456));
+        w->efName()->SetText("Bob");
+        w->rbZoning(1)->click();
+        w->rbDotted(1)->click();
+        w->cbCashFlow()->click();
+        w->cbFreeData()->click();
+        w->Cancel()->click();
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(a->eColor, quint32(0xABCDEF));
+        QCOMPARE(a->Preparer, QString("Ann"));
+        QCOMPARE(a->ZoningPref, QString("25"));
+        QCOMPARE(a->UseDottedLine, false);
+        QCOMPARE(a->PlotCashFlow, true);
+        QCOMPARE(a->FreeData, true);
+        QVERIFY(!QFile::exists(prefsPath()));
+    }
+
+    // Whoever opens the window, free data stays free, and the stored e-mail stays.
+    void freeDataOpeners() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        a->FreeData = true;
+        a->DataService = "Free";
+        a->email = "ann@example.com";
+        QPointer<PrefsWindow> w = new PrefsWindow();   // as the review and comparison windows open it
+        QVERIFY(w->cbFreeData()->Value());
+        for (QWidget* c : std::initializer_list<QWidget*>{w->efEmail(), w->efPassword(), w->efEmail2(),
+                                                          w->efPassword2(), w->rbDataService(0), w->rbDataService(1)})
+            QVERIFY(!c->isEnabled());
+        QCOMPARE(a->email, QString("ann@example.com"));
+        QVERIFY(dialogs.texts("message").isEmpty());   // not the user's doing: no warning
+
+        activate(w);
+        w->TabPanel1()->SetValue(1);
+        w->cbFreeData()->click();
+        QVERIFY(w->rbDataService(1)->isEnabled());
+        QCOMPARE(a->FreeData, false);
+        w->cbFreeData()->click();
+        QCOMPARE(dialogs.texts("message").size(), 1);
+        QVERIFY(dialogs.texts("message")[0].startsWith("This option retrieves data from internet web sites."));
+        w->Apply()->click();
+        QCOMPARE(prefsLines().value(5), QString("Free"));
+        QCOMPARE(prefsLines().value(0), QString("ann@example.com"));
+        QCOMPARE(a->DataService, QString("Free"));
+        QCOMPARE(a->email, QString("ann@example.com"));
+    }
+
+    void showTyping() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        a->password = "stored";
+        a->password2 = "";
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        // A stored password stays hidden: its box is off limits until the field is emptied.
+        QCOMPARE(w->efPassword()->echoMode(), QLineEdit::Password);
+        QVERIFY(!w->cbshowtyping()->isEnabled());
+        QVERIFY(w->cbshowtyping2()->isEnabled());
+        QCOMPARE(w->cbshowtyping()->focusPolicy() & Qt::TabFocus, 0);
+        w->efPassword()->SetText("");
+        QVERIFY(w->cbshowtyping()->isEnabled());
+        w->cbshowtyping()->click();
+        QCOMPARE(w->efPassword()->echoMode(), QLineEdit::Normal);
+        w->efPassword()->SetText("new one");
+        QCOMPARE(w->efPassword()->echoMode(), QLineEdit::Normal);
+        w->cbshowtyping()->click();   // off: masked again
+        QCOMPARE(w->efPassword()->echoMode(), QLineEdit::Password);
+        w->cbshowtyping()->click();   // on while the field holds text: refused
+        QVERIFY(!w->cbshowtyping()->Value());
+        QCOMPARE(w->efPassword()->echoMode(), QLineEdit::Password);
+        // The second log-in's box behaves the same.
+        w->efPassword2()->SetText("typed");
+        w->cbshowtyping2()->click();
+        QVERIFY(!w->cbshowtyping2()->Value());
+        QCOMPARE(w->efPassword2()->echoMode(), QLineEdit::Password);
+        w->Cancel()->click();
+    }
+
+    // Return saves from anywhere in the window; Escape does nothing.
+    void returnSaves() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        activate(w);
+        w->efName()->setFocus();
+        QTest::keyClicks(w->efName(), "Ann");
+        QTest::keyClick(w->efName(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(prefsPath()));
+        QTest::keyClick(w->efName(), Qt::Key_Return);
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(prefsLines().value(2), QString("Ann"));
+        QCOMPARE(a->Preparer, QString("Ann"));
+    }
+
+    // A file that cannot be written is reported; nothing is taken over and the window stays.
+    void writeFailureIsReported() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        a->Preparer = "Ann";
+        QVERIFY(QDir().mkpath(prefsPath()));   // a folder where the file should go
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        w->efName()->SetText("Bob");
+        w->Apply()->click();
+        QCOMPARE(dialogs.texts("message").size(), 1);
+        QVERIFY(dialogs.texts("message")[0].startsWith("Your preferences could not be saved"));
+        QVERIFY(!w.isNull());
+        QCOMPARE(a->Preparer, QString("Ann"));
+        QVERIFY(QDir(prefsPath()).removeRecursively());
+        w->Apply()->click();   // the user tries again
+        QCOMPARE(a->Preparer, QString("Bob"));
+        QCOMPARE(prefsLines().value(2), QString("Bob"));
+    }
+
+    // The library is reopened only when its stored location changed.
+    void reconnectOnlyOnChangedLocation() {
+        DialogRecorder dialogs;
+        StartedApp a;
+        const QString defaultLibrary = a->StocksDB.databaseName();
+        auto save = [&](const std::function<void(PrefsWindow*)>& edit) {
+            const QString before = a->StocksDB.connectionName();
+            QPointer<PrefsWindow> w = new PrefsWindow();
+            edit(w);
+            w->Apply()->click();
+            return a->StocksDB.connectionName() != before;
+        };
+        QVERIFY(!save([](PrefsWindow*) {}));
+        // The custom button without a file keeps the default.
+        QVERIFY(!save([](PrefsWindow* w) { QTest::mouseClick(w->efDatabase(), Qt::LeftButton); }));
+        QCOMPARE(a->dblocation, QString("Default"));
+
+        const QString other = docsPath("Other.rsd");
+        QVERIFY(save([&](PrefsWindow* w) {
+            // A cancelled file dialog changes nothing.
+            dialogs.answer = [](const DialogRequest&) { DialogReply r; r.answer = DialogAnswer::Cancel; return r; };
+            w->PushButton4()->click();
+            QVERIFY(w->dbpath.isEmpty());
+            QVERIFY(w->rbDatabase(0)->Value());
+            browseTo(w, dialogs, other);
+            QCOMPARE(w->efDatabase()->Text(), other);
+        }));
+        QCOMPARE(a->StocksDB.databaseName(), other);
+        QVERIFY(dialogs.texts("open").contains("Select a Database File"));
+        QVERIFY(!save([](PrefsWindow*) {}));
+        QVERIFY(!save([](PrefsWindow*) {}));
+        QVERIFY(save([](PrefsWindow* w) { w->rbDatabase(0)->click(); }));
+        QCOMPARE(a->StocksDB.databaseName(), defaultLibrary);
+    }
+};
+
+ARBELO_TEST(TestPrefsWindow)
+#include "tst_prefswindow.moc"
