@@ -109,6 +109,8 @@ private:
     void commitEdit();
     void cancelEdit();
     void fitEditField();
+    void closeEditField();
+    void placeChildren();
 
     // Draggable edge, in the container's coordinates.
     bool Event_MouseDown(int x, int y);

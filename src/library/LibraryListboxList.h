@@ -110,4 +110,6 @@ private:
     int m_selectedIdx = -1;
     bool m_activeLook = true;
     bool m_containerPress = false;   // the current press went to the container
+    bool m_listPress = false;        // the current press was taken by the list
+    int m_wheelRest = 0;             // wheel turn short of a whole notch
 };

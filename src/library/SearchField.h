@@ -151,6 +151,7 @@ private:
     int positionAt(int x) const;
     void deleteSelectionOrChar(bool backwards);
     void typeKey(const QString& key);
+    void clampBasePos();
 
     QString m_text;
     int m_selStart = 0;
