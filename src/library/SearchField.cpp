@@ -40,7 +40,9 @@ bool isNamedKey(const QString& key) {
 
 SearchField::SearchField(Window* w, const QString& name, int index)
     : QWidget(w ? w->Content() : nullptr), Control(w, this, this, name, index) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the field; a click focuses it through its own press handling, which
+    // must tell a press on an unfocused field from one on a focused field.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
 }
@@ -56,7 +58,6 @@ void SearchField::Event_Open() {
     SetHeight(31);
     SearchFieldSupportCore::Init();
     m_editTimer = std::make_unique<SearchFieldSupportTimer>(this);
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     m_useInternalStandardMenu = false;
     DrawFocusRing = true;
