@@ -87,7 +87,12 @@ LibraryListbox::LibraryListbox(Window* w, const QString& name, int index)
     m_scrollBar->setPageStep(20);
     m_scrollBar->setTracking(true);
     m_scrollBar->hide();
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this] { m_list->Redraw(); });
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this] {
+        // The rows move under an open edit field: end the edit before it stands over another row.
+        if (m_editOpen)
+            commitEdit();
+        m_list->Redraw();
+    });
 
     m_editField->setObjectName(QStringLiteral("rowEditField"));
     m_editField->setFont(smallSystemFont(false));
@@ -373,14 +378,7 @@ bool LibraryListbox::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void LibraryListbox::dragEnterEvent(QDragEnterEvent* e) {
-    m_mouse = e->position().toPoint();
-    if (!e->mimeData()->hasText() ||
-        (DragOver && DragOver(m_mouse.x(), m_mouse.y(), e->mimeData(), int(e->proposedAction()))))
-        e->ignore();
-    else
-        e->acceptProposedAction();
-}
+void LibraryListbox::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void LibraryListbox::dragMoveEvent(QDragMoveEvent* e) {
     m_mouse = e->position().toPoint();

@@ -3,6 +3,7 @@
 // and the day counter. The search field has its own file.
 
 #include "TestMain.h"
+#include "framework/Dialogs.h"
 #include "framework/Graphics.h"
 #include "framework/Window.h"
 #include "library/DayCounter.h"
@@ -275,6 +276,20 @@ private slots:
         h.click(h.rowPoint(2));
         QCOMPARE(h.list->List(0), QStringLiteral("Row 0"));
         QVERIFY(h.renamed.isEmpty());
+    }
+
+    void scrollingCommitsAnOpenEdit() {
+        ListHost h(40);
+        QVERIFY(h.showActive());
+        h.doubleClick(h.rowPoint(3));
+        QVERIFY(h.list->IsEditing());
+        QTest::keyClicks(h.list->rowEditField(), QStringLiteral("Income"));
+        QWheelEvent down(QPointF(40, 200), h.canvas()->mapToGlobal(QPointF(40, 200)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(h.canvas(), &down);
+        QVERIFY(!h.list->IsEditing());
+        QCOMPARE(h.list->List(3), QStringLiteral("Income"));
+        QCOMPARE(h.renamed, QVector<int>{3});
     }
 
     void renameNeedsInlineEditableAndAQuickSecondClick() {
@@ -565,6 +580,20 @@ private slots:
         QTest::newRow("120 days") << mon << mon.addDays(120) << 120 << 86;
         QTest::newRow("121 days") << mon << mon.addDays(121) << 121 << 87;
     }
+    void dayCountMessage() {
+        cDateCount c;
+        c.startDate = QDateTime(QDate(2024, 3, 1), QTime(18, 0));
+        c.endDate = QDateTime(QDate(2024, 3, 4), QTime(6, 0));
+        TakeDialogLog();
+        c.DoDate();
+        const QStringList log = TakeDialogLog();
+        QCOMPARE(log.size(), 1);
+        // Whole calendar days, whatever the times of day.
+        QVERIFY2(log.first().contains(QStringLiteral(" is 3. The number of workdays in between is 1 and")),
+                 qPrintable(log.first()));
+        QVERIFY(log.first().contains(QStringLiteral("Mar 1, 2024")));
+    }
+
     void dayCounts() {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
