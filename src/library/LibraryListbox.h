@@ -81,7 +81,10 @@ public:
     // The open step: makes the scroll bar the list's scroller, then raises Open. Once.
     void Event_Open();
 
-    // Events.
+    // Events. Change: the selection moved (click, arrow key, SelectedIndex). Resized: the
+    // width changed by delta while the edge is dragged, and once more (the rest) on release.
+    // RowTextChanged: a rename ended by Return, Enter or leaving the field with a text other
+    // than before, a change of letter case included; once per edit.
     std::function<void()> Change;
     std::function<void()> Open;
     std::function<void(int delta)> Resized;
