@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -388,6 +389,50 @@ private slots:
     }
 
     // ---- source list: rows' buttons
+
+    void rowLaysOutPictureTextAndButton_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<int>("textLeft");
+        QTest::addColumn<int>("textRightLimit");
+        QTest::newRow("text only") << false << false << 6 << 150 - 6;
+        QTest::newRow("picture") << true << false << 26 << 150 - 6;
+        QTest::newRow("hidden button still reserves its width") << false << true << 6 << 150 - 6 - 16;
+    }
+    void rowLaysOutPictureTextAndButton() {
+        QFETCH(bool, picture);
+        QFETCH(bool, button);
+        QFETCH(int, textLeft);
+        QFETCH(int, textRightLimit);
+        LibraryListboxRow row(QString(40, QLatin1Char('W')));
+        if (picture)
+            row.rowPicture = solid(16, 16, Qt::red);
+        if (button)
+            row.button = std::make_shared<LibraryListboxRowButton>(solid(16, 16, Qt::blue), solid(16, 16, Qt::black),
+                                                                   solid(16, 16, Qt::black), solid(16, 16, Qt::black));
+        QImage strip(150, 18, QImage::Format_ARGB32);
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            Graphics g(&p, 150, 18);
+            g.SetTextFont(QStringLiteral("SmallSystem"));
+            row.Paint(g);
+        }
+        int left = 150, right = -1;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 150; ++x) {
+                const QColor c = strip.pixelColor(x, y);
+                if (c.red() < 128 && c.green() < 128 && c.blue() < 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        QVERIFY2(qAbs(left - textLeft) <= 1, qPrintable(QString::number(left)));
+        QVERIFY2(right < textRightLimit && right > textRightLimit - 20, qPrintable(QString::number(right)));
+        if (picture)
+            QCOMPARE(strip.pixelColor(6, 1), QColor(Qt::red));
+        QCOMPARE(strip.pixelColor(150 - 5 - 8, 9), QColor(Qt::white));   // an unselected row hides its button
+    }
 
     void rowButtonStates() {
         const QImage img = solid(16, 16, Qt::blue);
