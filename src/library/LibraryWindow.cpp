@@ -447,8 +447,7 @@ void LibraryWindow::DWSearchField1_TextChanged(const QString&) {
         return;
     }
     // The count is of the list on show.
-    const ListBox* shown = lbInvestments()->Visible() ? lbInvestments() : StockLibrary();
-    SearchStatus()->SetText(QString::number(shown->ListCount()) + QStringLiteral(" of ") +
+    SearchStatus()->SetText(QString::number(ListOnShow()->ListCount()) + QStringLiteral(" of ") +
                             QString::number(app()->NumberofStocks) + QStringLiteral(" Stocks"));
 }
 
@@ -906,13 +905,16 @@ void LibraryWindow::libraryList_Resized(int delta) {
     }
     const int shift = canvas->Left() - oldLeft;
     if (shift == 0) return;
-    for (const char* name : {"lbInvestments", "StockLibrary", "CheckButton", "FetchSSG", "ProgressWheel1",
-                             "efTickerSymbol", "SearchStatus", "Matchlist", "DWSearchField1", "STworking"}) {
+    // The two lists keep their right edge; the controls of the top strip's left part move
+    // along; the search field and its caption stay at the right end.
+    for (const char* name : {"lbInvestments", "StockLibrary"}) {
         if (Control* c = ControlByName(QString::fromLatin1(name))) {
             c->SetLeft(c->Left() + shift);
             c->SetWidth(c->Width() - shift);
         }
     }
+    for (const char* name : {"CheckButton", "FetchSSG", "ProgressWheel1", "efTickerSymbol", "Matchlist", "STworking"})
+        if (Control* c = ControlByName(QString::fromLatin1(name))) c->SetLeft(c->Left() + shift);
 }
 
 void LibraryWindow::NewPortfolio() {
@@ -1009,6 +1011,21 @@ void LibraryWindow::LibraryToolbar1_Action(ToolItem* item) {
 // Printing
 
 void LibraryWindow::PrintLibrary() { NotInThisBuild("PrintLibrary"); }
+
+ListBox* LibraryWindow::ListOnShow() const {
+    return lbInvestments()->Visible() ? lbInvestments() : StockLibrary();
+}
+
+QString LibraryWindow::PrintTitle() const {
+    const int sel = libraryList()->SelectedIndex();
+    if (sel < 1 || sel >= libraryList()->ListCount()) return QStringLiteral("Stock Library");
+    return QStringLiteral("Portfolio: ") + libraryList()->List(sel);
+}
+
+QString LibraryWindow::PrintTotal() const {
+    // A hidden total (a portfolio worth 0) prints no line.
+    return lbInvestments()->Visible() && stPortTotal()->Visible() ? stPortTotal()->Text() : QString();
+}
 
 // ---------------------------------------------------------------------------------
 // Menus

@@ -94,7 +94,12 @@ public:
     void DeleteStocksFromLibrary() {}
 
     // ---- Printing ----
+    // Prints the list on show over pages (the list printer comes with the printing work).
     void PrintLibrary();
+    // What a printout of the list on show carries: the list, its title and its total line.
+    ListBox* ListOnShow() const;
+    QString PrintTitle() const;
+    QString PrintTotal() const;
 
     // ---- Menus ----
     void AddMenuHandlers();
