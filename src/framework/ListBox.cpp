@@ -58,8 +58,9 @@ Qt::Alignment toAlignment(int align) {
 // The rows of a list: plain cell data, read by the delegate through the roles above.
 class ListBoxModel : public QAbstractTableModel {
 public:
-    struct CellData {
-        QString text;
+    // What a cell has besides its text; only cells that use one of these carry it.
+    struct CellExtra {
+        int col = 0;
         QVariant tag;
         QColor textColor, backColor;
         qint8 type = 0;
@@ -69,11 +70,24 @@ public:
         bool editable = false;
     };
     struct RowData {
-        QVector<CellData> cells;
+        QStringList texts;   // one per column
+        QVector<CellExtra> extras;
         QVariant tag;
         int depth = 0;
         bool folder = false;
         bool expanded = false;
+        const CellExtra* extra(int c) const {
+            for (const CellExtra& e : extras)
+                if (e.col == c) return &e;
+            return nullptr;
+        }
+        CellExtra& extraRef(int c) {
+            for (CellExtra& e : extras)
+                if (e.col == c) return e;
+            extras.push_back(CellExtra{});
+            extras.back().col = c;
+            return extras.back();
+        }
     };
 
     explicit ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -86,50 +100,45 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows.size(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
 
-    const CellData* cell(int row, int col) const {
-        if (row < 0 || row >= rows.size() || col < 0 || col >= cols) return nullptr;
-        return &rows[row].cells[col];
-    }
-    CellData* cell(int row, int col) {
-        if (row < 0 || row >= rows.size() || col < 0 || col >= cols) return nullptr;
-        return &rows[row].cells[col];
-    }
+    bool valid(int row, int col) const { return row >= 0 && row < rows.size() && col >= 0 && col < cols; }
+    QString text(int row, int col) const { return valid(row, col) ? rows[row].texts.value(col) : QString(); }
+    const CellExtra* extra(int row, int col) const { return valid(row, col) ? rows[row].extra(col) : nullptr; }
+    CellExtra* extraRef(int row, int col) { return valid(row, col) ? &rows[row].extraRef(col) : nullptr; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        const CellData* c = cell(index.row(), index.column());
-        if (!c) return {};
-        const RowData& r = rows[index.row()];
+        const int row = index.row(), col = index.column();
+        if (!valid(row, col)) return {};
+        const RowData& r = rows[row];
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return r.texts.value(col);
+        const CellExtra* c = r.extra(col);
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return c->text;
-        case RowTagRole: return index.column() == 0 ? r.tag : QVariant();
-        case CellTagRole: return c->tag;
-        case CheckRole: return c->check;
-        case TypeRole: return int(c->type);
-        case AlignRole: return c->align ? QVariant(int(c->align)) : QVariant();
-        case BoldRole: return c->bold ? QVariant(true) : QVariant();
-        case TextColorRole: return c->textColor.isValid() ? QVariant(c->textColor) : QVariant();
-        case BackColorRole: return c->backColor.isValid() ? QVariant(c->backColor) : QVariant();
-        case FolderRole: return index.column() == 0 && r.folder;
-        case DepthRole: return index.column() == 0 ? r.depth : 0;
-        case ExpandedRole: return index.column() == 0 && r.expanded;
+        case RowTagRole: return col == 0 ? r.tag : QVariant();
+        case CellTagRole: return c ? c->tag : QVariant();
+        case CheckRole: return c && c->check;
+        case TypeRole: return c ? int(c->type) : 0;
+        case AlignRole: return c && c->align ? QVariant(int(c->align)) : QVariant();
+        case BoldRole: return c && c->bold ? QVariant(true) : QVariant();
+        case TextColorRole: return c && c->textColor.isValid() ? QVariant(c->textColor) : QVariant();
+        case BackColorRole: return c && c->backColor.isValid() ? QVariant(c->backColor) : QVariant();
+        case FolderRole: return col == 0 && r.folder;
+        case DepthRole: return col == 0 ? r.depth : 0;
+        case ExpandedRole: return col == 0 && r.expanded;
         default: return {};
         }
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        CellData* c = cell(index.row(), index.column());
-        if (!c || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
-        c->text = value.toString();
+        if (!valid(index.row(), index.column()) || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+        rows[index.row()].texts[index.column()] = value.toString();
         emit dataChanged(index, index);
         return true;
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        const CellData* c = cell(index.row(), index.column());
-        if (!c) return Qt::NoItemFlags;
+        if (!valid(index.row(), index.column())) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (c->editable) f |= Qt::ItemIsEditable;
+        const CellExtra* c = extra(index.row(), index.column());
+        if (c && c->editable) f |= Qt::ItemIsEditable;
         return f;
     }
 
@@ -141,11 +150,16 @@ public:
         return {};
     }
 
+    void fit(QStringList& texts) const {
+        if (texts.size() > cols) texts = texts.mid(0, cols);
+        while (texts.size() < cols) texts << QString();
+    }
+
+    // A list of exactly the columns' number of texts is kept as it is (shared, not copied).
     RowData makeRow(const QStringList& cells) const {
         RowData r;
-        r.cells.resize(cols);
-        const int n = qMin<int>(cells.size(), cols);
-        for (int c = 0; c < n; ++c) r.cells[c].text = cells[c];
+        r.texts = cells;
+        if (r.texts.size() != cols) fit(r.texts);
         return r;
     }
 
@@ -159,7 +173,7 @@ public:
         if (n > cols) {
             beginInsertColumns({}, cols, n - 1);
             cols = n;
-            for (RowData& r : rows) r.cells.resize(n);
+            for (RowData& r : rows) fit(r.texts);
             headings.reserve(n);
             while (headings.size() < n) headings << QString();
             headAlign.resize(n);
@@ -167,7 +181,10 @@ public:
         } else {
             beginRemoveColumns({}, n, cols - 1);
             cols = n;
-            for (RowData& r : rows) r.cells.resize(n);
+            for (RowData& r : rows) {
+                fit(r.texts);
+                r.extras.removeIf([n](const CellExtra& e) { return e.col >= n; });
+            }
             headings = headings.mid(0, n);
             headAlign.resize(n);
             endRemoveColumns();
@@ -629,18 +646,16 @@ void ListBox::DeleteAllRows() {
     m_lastIndex = -1;
 }
 
-QString ListBox::Cell(int row, int col) const {
-    const auto* c = m_model->cell(row, col);
-    return c ? c->text : QString();
-}
+QString ListBox::Cell(int row, int col) const { return m_model->text(row, col); }
 
 void ListBox::SetCell(int row, int col, const QString& text) {
-    if (auto* c = m_model->cell(row, col)) {
-        if (c->text == text)
-            return;
-        c->text = text;
-        m_model->changed(row, col);
-    }
+    if (!m_model->valid(row, col))
+        return;
+    QString& t = m_model->rows[row].texts[col];
+    if (t == text)
+        return;
+    t = text;
+    m_model->changed(row, col);
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -653,34 +668,34 @@ void ListBox::SetRowTag(int row, const QVariant& tag) {
 }
 
 QVariant ListBox::CellTag(int row, int col) const {
-    const auto* c = m_model->cell(row, col);
+    const auto* c = m_model->extra(row, col);
     return c ? c->tag : QVariant();
 }
 
 void ListBox::SetCellTag(int row, int col, const QVariant& tag) {
-    if (auto* c = m_model->cell(row, col))
+    if (auto* c = m_model->extraRef(row, col))
         c->tag = tag;
 }
 
 bool ListBox::CellCheck(int row, int col) const {
-    const auto* c = m_model->cell(row, col);
+    const auto* c = m_model->extra(row, col);
     return c && c->check;
 }
 
 void ListBox::SetCellCheck(int row, int col, bool on) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->check = on;
         m_model->changed(row, col);
     }
 }
 
 ListBox::CellType ListBox::CellTypeAt(int row, int col) const {
-    const auto* c = m_model->cell(row, col);
+    const auto* c = m_model->extra(row, col);
     return c ? CellType(c->type) : TypeDefault;
 }
 
 void ListBox::SetCellType(int row, int col, CellType t) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->type = qint8(t);
         m_model->changed(row, col);
     }
@@ -692,35 +707,35 @@ int ListBox::effectiveType(int row, int col) const {
 }
 
 void ListBox::SetCellAlignment(int row, int col, int align) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->align = qint8(align);
         m_model->changed(row, col);
     }
 }
 
 void ListBox::SetCellBold(int row, int col, bool on) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->bold = on;
         m_model->changed(row, col);
     }
 }
 
 void ListBox::SetCellTextColor(int row, int col, const QColor& color) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->textColor = color;
         m_model->changed(row, col);
     }
 }
 
 void ListBox::SetCellBackColor(int row, int col, const QColor& color) {
-    if (auto* c = m_model->cell(row, col)) {
+    if (auto* c = m_model->extraRef(row, col)) {
         c->backColor = color;
         m_model->changed(row, col);
     }
 }
 
 QColor ListBox::CellTextColor(int row, int col) const {
-    const auto* c = m_model->cell(row, col);
+    const auto* c = m_model->extra(row, col);
     return c && c->textColor.isValid() ? c->textColor : palette().color(QPalette::Text);
 }
 
@@ -788,16 +803,16 @@ void ListBox::EditCell(int row, int col) {
         finishEdit(true);
     if (row >= ListCount())
         return;
-    auto* c = m_model->cell(row, col);
+    auto* c = m_model->extraRef(row, col);
     m_editRow = row;
     m_editCol = col;
-    m_editOriginal = c->text;
+    m_editOriginal = Cell(row, col);
     c->editable = true;
     const QModelIndex idx = m_model->index(row, col);
     scrollTo(idx);
     edit(idx);
     if (state() != QAbstractItemView::EditingState) {
-        c->editable = false;
+        m_model->extraRef(row, col)->editable = false;
         m_editRow = m_editCol = -1;
         return;
     }
@@ -837,7 +852,7 @@ void ListBox::finishEdit(bool commit) {
         m_editor = nullptr;
         QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
     }
-    auto* c = m_model->cell(row, col);
+    auto* c = m_model->extraRef(row, col);
     if (!c)
         return;
     c->editable = false;
@@ -878,14 +893,14 @@ void ListBox::Sort() {
     if (SortNumeric && SortNumeric(col)) {
         QVector<double> keys(n);
         for (int r = 0; r < n; ++r)
-            keys[r] = Val(m_model->rows[r].cells[col].text);
+            keys[r] = Val(m_model->rows[r].texts[col]);
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return dir > 0 ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             int res = 0;
             if (!(CompareRows && CompareRows(a, b, col, res)))
-                res = QString::compare(m_model->rows[a].cells[col].text, m_model->rows[b].cells[col].text,
+                res = QString::compare(m_model->rows[a].texts[col], m_model->rows[b].texts[col],
                                        Qt::CaseInsensitive);
             return dir > 0 ? res < 0 : res > 0;
         });

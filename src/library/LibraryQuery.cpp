@@ -55,16 +55,17 @@ QString DateSortKey(const QString& mdy) {
 
 namespace {
 // Lines 126, 133, 197, 229 and 354 of a text, found by walking its lines with the
-// document's own separator rule; nothing else of the text is copied.
+// document's own separator rule; nothing else of the text is converted or copied.
 constexpr std::array<int, 5> kFigureLines{126, 133, 197, 229, 354};
 
-std::array<QString, 5> figureLines(const QString& text) {
+std::array<QString, 5> figureLines(const QByteArray& text) {
     std::array<QString, 5> out;
-    QStringView sep;
-    switch (ssg::DetectSeparator(text)) {
-    case ssg::Separator::CRLF: sep = u"\r\n"; break;
-    case ssg::Separator::LF: sep = u"\n"; break;
-    case ssg::Separator::CR: sep = u"\r"; break;
+    // The rule looks at the first 538 characters: at most four bytes each.
+    QByteArray sep;
+    switch (ssg::DetectSeparator(QString::fromUtf8(text.left(538 * 4)))) {
+    case ssg::Separator::CRLF: sep = "\r\n"; break;
+    case ssg::Separator::LF: sep = "\n"; break;
+    case ssg::Separator::CR: sep = "\r"; break;
     }
     qsizetype pos = 0;
     int line = 1;
@@ -72,7 +73,7 @@ std::array<QString, 5> figureLines(const QString& text) {
     while (want < kFigureLines.size() && pos <= text.size()) {
         qsizetype end = text.indexOf(sep, pos);
         if (end < 0) end = text.size();
-        if (line == kFigureLines[want]) out[want++] = text.mid(pos, end - pos);
+        if (line == kFigureLines[want]) out[want++] = QString::fromUtf8(text.constData() + pos, end - pos);
         if (end >= text.size()) break;
         pos = end + sep.size();
         ++line;
@@ -87,8 +88,10 @@ QString percentUnlessZero(const QString& line) {
 }
 }  // namespace
 
-std::array<QString, 5> StockFigures(const QString& ssgText) {
-    const std::array<QString, 5> l = figureLines(ssgText);   // 126, 133, 197, 229, 354
+std::array<QString, 5> StockFigures(const QString& ssgText) { return StockFigures(ssgText.toUtf8()); }
+
+std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8) {
+    const std::array<QString, 5> l = figureLines(ssgUtf8);   // 126, 133, 197, 229, 354
     std::array<QString, 5> out;
     out[0] = l[1];
     if (!l[2].isEmpty()) out[1] = Format(Val(l[2]), QStringLiteral("-#.0"));
@@ -117,7 +120,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     m_stamp.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG FROM Stocks"))) {
+    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
@@ -127,15 +130,12 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         const QVariant ticker = q.value(1), name = q.value(2);
         r.tickerNull = ticker.isNull();
         r.nameNull = name.isNull();
-        r.cells[0] = ticker.toString();
-        r.cells[1] = name.toString();
-        r.cells[2] = q.value(3).toString();
-        r.cells[3] = q.value(4).toString();
-        r.cells[4] = q.value(5).toString();
-        const std::array<QString, 5> fig = StockFigures(q.value(6).toString());
-        for (int i = 0; i < 5; ++i) r.cells[5 + i] = fig[i];
-        r.cells[10] = DateSortKey(r.cells[2]);
-        r.cells[11] = DateSortKey(r.cells[4]);
+        QStringList& c = r.cells;
+        c.reserve(12);
+        c << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
+          << q.value(5).toString();
+        for (const QString& f : StockFigures(q.value(6).toByteArray())) c << f;
+        c << DateSortKey(c[2]) << DateSortKey(c[4]);
         r.upperTicker = r.cells[0].toUpper();
         r.upperName = r.cells[1].toUpper();
         m_byId.insert(r.id, m_rows.size());

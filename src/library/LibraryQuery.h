@@ -47,11 +47,13 @@ QString DateSortKey(const QString& mdy);
 // stored), Proj. Rtn (line 197, "-#.0"), ARB EPS %, ACE % and Yield (lines 126, 229, 354,
 // "-#.0%", left empty when zero).
 std::array<QString, 5> StockFigures(const QString& ssgText);
+// The same from the text's UTF-8 bytes, converting only the five lines.
+std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8);
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
     qint64 id = 0;
-    std::array<QString, 12> cells;
+    QStringList cells;   // twelve
     QString upperTicker, upperName;   // for the search
     bool tickerNull = false, nameNull = false;
 };

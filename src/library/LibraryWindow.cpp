@@ -42,7 +42,7 @@ bool stripe(Graphics& g, int row) {
 
 bool isDeleteKey(const QString& key) { return key == QStringLiteral("\b") || key == QString(QChar(0x7f)); }
 
-QStringList rowCells(const std::array<QString, 12>& a) {
+QStringList rowCells(const HoldingCells& a) {
     QStringList l;
     l.reserve(12);
     for (const QString& s : a) l << s;
@@ -68,13 +68,18 @@ LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     setMinimumSize(795, 580);
     setMaximumSize(32000, 32000);
     CreateControls();
+    SetSize(850, 600);   // again: the toolbar took its height from the content
     AddMenuHandlers();
-    // The members open in their creation order, then the window.
+    // The members open in their creation order, then the window. Their refills wait
+    // until all of them are set up, so the library is listed once.
+    m_opening = true;
     lbInvestments_Open();
     StockLibrary_Open();
     DWSearchField1()->Event_Open();
     libraryList()->Event_Open();
     LibraryToolbar1()->Event_Open();
+    m_opening = false;
+    UpdateLibraryList();
     Open();
 }
 
@@ -324,7 +329,7 @@ QString LibraryWindow::EscapeSQLData(const QString& text) {
 
 void LibraryWindow::UpdateLibraryList() {
     App* a = app();
-    if (!a) return;
+    if (!a || m_opening) return;
     const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
     qint64 id = 0;
     const View view = CurrentView(&id);
@@ -401,7 +406,7 @@ void LibraryWindow::PopulateListBox(const QVector<const StockRow*>& rows) {
     stPortTotal()->SetVisible(false);
     QVector<QStringList> cells;
     cells.reserve(rows.size());
-    for (const StockRow* r : rows) cells << rowCells(r->cells);
+    for (const StockRow* r : rows) cells << r->cells;   // shared with the kept rows, not copied
     list->AddRows(cells);
     for (int i = 0; i < rows.size(); ++i) list->SetCellTag(i, 0, rows[i]->id);
     if (list->SortedColumn() >= 0) list->Sort();

@@ -186,5 +186,6 @@ private:
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;
+    bool m_opening = false;
     library::StockRowCache m_cache;
 };
