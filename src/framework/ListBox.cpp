@@ -9,12 +9,16 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <numeric>
@@ -40,18 +44,6 @@ constexpr int kIndent = 16;      // one level of folder depth, and the disclosur
 constexpr int kCheckSize = 13;   // the check box indicator
 constexpr int kCheckSpace = 18;  // what a check box takes before the text
 
-// Items sort by a rank the list computes first, so Qt's own row moving (which keeps the
-// selection and the items' data with their rows) can be used with any comparison.
-class ListItem : public QTableWidgetItem {
-public:
-    ListItem() : QTableWidgetItem(UserType) {}
-    explicit ListItem(const QString& text) : QTableWidgetItem(text, UserType) {}
-    QTableWidgetItem* clone() const override { return new ListItem(*this); }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return data(RankRole).toInt() < other.data(RankRole).toInt();
-    }
-};
-
 Qt::Alignment toAlignment(int align) {
     switch (align) {
     case 2: return Qt::AlignHCenter;
@@ -61,6 +53,182 @@ Qt::Alignment toAlignment(int align) {
     }
 }
 }
+
+
+// The rows of a list: plain cell data, read by the delegate through the roles above.
+class ListBoxModel : public QAbstractTableModel {
+public:
+    // What a cell has besides its text; only cells that use one of these carry it.
+    struct CellExtra {
+        int col = 0;
+        QVariant tag;
+        QColor textColor, backColor;
+        qint8 type = 0;
+        qint8 align = 0;   // 0: the column's
+        bool check = false;
+        bool bold = false;
+        bool editable = false;
+    };
+    struct RowData {
+        QStringList texts;   // one per column
+        QVector<CellExtra> extras;
+        QVariant tag;
+        int depth = 0;
+        bool folder = false;
+        bool expanded = false;
+        const CellExtra* extra(int c) const {
+            for (const CellExtra& e : extras)
+                if (e.col == c) return &e;
+            return nullptr;
+        }
+        CellExtra& extraRef(int c) {
+            for (CellExtra& e : extras)
+                if (e.col == c) return e;
+            extras.push_back(CellExtra{});
+            extras.back().col = c;
+            return extras.back();
+        }
+    };
+
+    explicit ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    QVector<RowData> rows;
+    QStringList headings;
+    QVector<int> headAlign;
+    int cols = 0;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows.size(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    bool valid(int row, int col) const { return row >= 0 && row < rows.size() && col >= 0 && col < cols; }
+    QString text(int row, int col) const { return valid(row, col) ? rows[row].texts.value(col) : QString(); }
+    const CellExtra* extra(int row, int col) const { return valid(row, col) ? rows[row].extra(col) : nullptr; }
+    CellExtra* extraRef(int row, int col) { return valid(row, col) ? &rows[row].extraRef(col) : nullptr; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int row = index.row(), col = index.column();
+        if (!valid(row, col)) return {};
+        const RowData& r = rows[row];
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return r.texts.value(col);
+        const CellExtra* c = r.extra(col);
+        switch (role) {
+        case RowTagRole: return col == 0 ? r.tag : QVariant();
+        case CellTagRole: return c ? c->tag : QVariant();
+        case CheckRole: return c && c->check;
+        case TypeRole: return c ? int(c->type) : 0;
+        case AlignRole: return c && c->align ? QVariant(int(c->align)) : QVariant();
+        case BoldRole: return c && c->bold ? QVariant(true) : QVariant();
+        case TextColorRole: return c && c->textColor.isValid() ? QVariant(c->textColor) : QVariant();
+        case BackColorRole: return c && c->backColor.isValid() ? QVariant(c->backColor) : QVariant();
+        case FolderRole: return col == 0 && r.folder;
+        case DepthRole: return col == 0 ? r.depth : 0;
+        case ExpandedRole: return col == 0 && r.expanded;
+        default: return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!valid(index.row(), index.column()) || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+        rows[index.row()].texts[index.column()] = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!valid(index.row(), index.column())) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const CellExtra* c = extra(index.row(), index.column());
+        if (c && c->editable) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || section < 0 || section >= cols) return {};
+        if (role == Qt::DisplayRole) return headings.value(section);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(toAlignment(headAlign.value(section)) | Qt::AlignVCenter);
+        return {};
+    }
+
+    void fit(QStringList& texts) const {
+        if (texts.size() > cols) texts = texts.mid(0, cols);
+        while (texts.size() < cols) texts << QString();
+    }
+
+    // A list of exactly the columns' number of texts is kept as it is (shared, not copied).
+    RowData makeRow(const QStringList& cells) const {
+        RowData r;
+        r.texts = cells;
+        if (r.texts.size() != cols) fit(r.texts);
+        return r;
+    }
+
+    void changed(int row, int col) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
+
+    void setColumns(int n) {
+        if (n == cols) return;
+        if (n > cols) {
+            beginInsertColumns({}, cols, n - 1);
+            cols = n;
+            for (RowData& r : rows) fit(r.texts);
+            headings.reserve(n);
+            while (headings.size() < n) headings << QString();
+            headAlign.resize(n);
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, n, cols - 1);
+            cols = n;
+            for (RowData& r : rows) {
+                fit(r.texts);
+                r.extras.removeIf([n](const CellExtra& e) { return e.col >= n; });
+            }
+            headings = headings.mid(0, n);
+            headAlign.resize(n);
+            endRemoveColumns();
+        }
+    }
+
+    void insertAt(int row, QVector<RowData>&& add) {
+        if (add.isEmpty()) return;
+        beginInsertRows({}, row, row + add.size() - 1);
+        if (row == rows.size()) {
+            rows.reserve(rows.size() + add.size());
+            for (RowData& r : add) rows.push_back(std::move(r));
+        } else {
+            rows.insert(row, add.size(), RowData());
+            for (int k = 0; k < add.size(); ++k) rows[row + k] = std::move(add[k]);
+        }
+        endInsertRows();
+    }
+
+    void removeRange(int first, int last) {
+        if (first > last) return;
+        beginRemoveRows({}, first, last);
+        rows.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+
+    // Puts the rows in `order` (order[k] is the row that goes to place k); the selection
+    // and the current cell move with their rows.
+    void reorder(const QVector<int>& order) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QVector<int> place(order.size());
+        for (int k = 0; k < order.size(); ++k) place[order[k]] = k;
+        QVector<RowData> sorted;
+        sorted.reserve(rows.size());
+        for (int k = 0; k < order.size(); ++k) sorted.push_back(std::move(rows[order[k]]));
+        rows = std::move(sorted);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& i : from) to << index(place.value(i.row(), i.row()), i.column());
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+};
 
 // Paints every cell itself: background (or CellBackgroundPaint), grid lines, the folder
 // triangle, the check box, and the text (or CellTextPaint).
@@ -218,8 +386,8 @@ private:
 // ---------------------------------------------------------------------------
 
 ListBox::ListBox(Window* w, const QString& name, int index)
-    : QTableWidget(w ? w->Content() : nullptr), Control(w, this, this, name, index) {
-    setItemPrototype(new ListItem);
+    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)) {
+    setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -242,7 +410,7 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int now = ListIndex();
         // Rows coming and going above the selection move it without changing it; only
         // losing the selected row is a change then.
@@ -257,11 +425,14 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     ApplyFont();
 }
 
+int ListBox::ColumnCount() const { return m_model->cols; }
+int ListBox::ListCount() const { return m_model->rows.size(); }
+
 // --- columns ---------------------------------------------------------------------
 
 void ListBox::SetColumnCount(int n) {
     n = qMax(1, n);
-    setColumnCount(n);
+    m_model->setColumns(n);
     m_columnTypes.resize(n);
     m_columnAlign.resize(n);
     const int old = m_sortDir.size();
@@ -277,7 +448,7 @@ void ListBox::SetColumnWidths(const QString& widths) {
 }
 
 void ListBox::applyColumnWidths() {
-    const int n = columnCount();
+    const int n = ColumnCount();
     if (n <= 0 || m_applyingWidths)
         return;
     m_applyingWidths = true;
@@ -287,9 +458,7 @@ void ListBox::applyColumnWidths() {
         // it will show, so percentage columns are not cut off when its page appears.
         const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
         const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
-        int rowsHeight = 0;
-        for (int r = 0; r < rowCount(); ++r)
-            rowsHeight += rowHeight(r);
+        const int rowsHeight = ListCount() * verticalHeader()->defaultSectionSize();
         const bool needed = policy == Qt::ScrollBarAlwaysOn ||
             (policy == Qt::ScrollBarAsNeeded && rowsHeight > height() - 2 * frameWidth() - header);
         if (needed)
@@ -340,26 +509,17 @@ void ListBox::SetHasHeading(bool on) {
     horizontalHeader()->setVisible(on);
 }
 
-QString ListBox::Heading(int col) const {
-    const QTableWidgetItem* it = horizontalHeaderItem(col);
-    return it ? it->text() : QString();
-}
+QString ListBox::Heading(int col) const { return m_model->headings.value(col); }
 
 void ListBox::SetHeading(int col, const QString& text) {
     if (col < 0) {
         SetInitialValue(text);
         return;
     }
-    if (col >= columnCount())
+    if (col >= ColumnCount())
         return;
-    QTableWidgetItem* it = horizontalHeaderItem(col);
-    if (!it) {
-        it = new QTableWidgetItem(text);
-        setHorizontalHeaderItem(col, it);
-    } else {
-        it->setText(text);
-    }
-    it->setTextAlignment(toAlignment(ColumnAlignment(col)) | Qt::AlignVCenter);
+    m_model->headings[col] = text;
+    emit m_model->headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void ListBox::SetInitialValue(const QString& tabbedHeadings) {
@@ -367,7 +527,7 @@ void ListBox::SetInitialValue(const QString& tabbedHeadings) {
     // (a form's grid starts with its rows, empty).
     QStringList lines = QString(tabbedHeadings).replace("\r\n", "\n").replace('\r', '\n').split('\n');
     const QStringList heads = lines.takeFirst().split('\t');
-    if (heads.size() > columnCount())
+    if (heads.size() > ColumnCount())
         SetColumnCount(heads.size());
     for (int c = 0; c < heads.size(); ++c)
         SetHeading(c, heads[c]);
@@ -379,8 +539,8 @@ void ListBox::SetColumnAlignment(int col, int align) {
     if (col < 0 || col >= m_columnAlign.size())
         return;
     m_columnAlign[col] = align;
-    if (QTableWidgetItem* it = horizontalHeaderItem(col))
-        it->setTextAlignment(toAlignment(align) | Qt::AlignVCenter);
+    m_model->headAlign[col] = align;
+    emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     viewport()->update();
 }
 
@@ -415,7 +575,7 @@ void ListBox::SetGridLines(bool horizontal, bool vertical) {
 // --- rows ------------------------------------------------------------------------
 
 void ListBox::AddRow(const QStringList& cells) {
-    int row = rowCount();
+    int row = ListCount();
     int depth = 0;
     if (m_expandInsertAt >= 0) {
         // Rows added while a folder expands become its children.
@@ -424,105 +584,121 @@ void ListBox::AddRow(const QStringList& cells) {
     }
     InsertRow(row, cells);
     if (depth > 0)
-        item(row, 0)->setData(DepthRole, depth);
+        m_model->rows[row].depth = depth;
+}
+
+void ListBox::AddRows(const QVector<QStringList>& rows) {
+    if (rows.isEmpty())
+        return;
+    if (m_expandInsertAt >= 0) {
+        for (const QStringList& r : rows)
+            AddRow(r);
+        return;
+    }
+    QVector<ListBoxModel::RowData> add;
+    add.reserve(rows.size());
+    for (const QStringList& r : rows)
+        add.push_back(m_model->makeRow(r));
+    const int first = ListCount();
+    m_rowsMoving = true;
+    m_model->insertAt(first, std::move(add));
+    m_rowsMoving = false;
+    m_lastIndex = ListCount() - 1;
 }
 
 void ListBox::InsertRow(int row, const QStringList& cells) {
-    row = qBound(0, row, rowCount());
+    row = qBound(0, row, ListCount());
     if (m_editRow >= row)
         ++m_editRow;
+    QVector<ListBoxModel::RowData> add;
+    add.push_back(m_model->makeRow(cells.isEmpty() ? QStringList{QString()} : cells));
     m_rowsMoving = true;
-    insertRow(row);
+    m_model->insertAt(row, std::move(add));
     m_rowsMoving = false;
-    const int n = qMin<int>(qMax<int>(1, cells.size()), columnCount());
-    for (int c = 0; c < n; ++c)
-        setItem(row, c, new ListItem(cells.value(c)));
     m_lastIndex = row;
 }
 
 void ListBox::RemoveRow(int row) {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= ListCount())
         return;
     // A folder goes with its children.
     const int depth = RowDepth(row);
     int end = row + 1;
-    while (end < rowCount() && RowDepth(end) > depth)
+    while (end < ListCount() && RowDepth(end) > depth)
         ++end;
     if (m_editRow >= row && m_editRow < end)
         m_editRow = m_editCol = -1;
     else if (m_editRow >= end)
         m_editRow -= end - row;
     m_rowsMoving = true;
-    for (int r = end - 1; r >= row; --r)
-        removeRow(r);
+    m_model->removeRange(row, end - 1);
     m_rowsMoving = false;
 }
 
 void ListBox::DeleteAllRows() {
+    if (m_editRow >= 0 && m_editor) {
+        QWidget* ed = m_editor.data();
+        m_editor = nullptr;
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
     m_editRow = m_editCol = -1;
-    setRowCount(0);
+    m_model->removeRange(0, ListCount() - 1);
     m_lastIndex = -1;
 }
 
-QTableWidgetItem* ListBox::ensureItem(int row, int col) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        return nullptr;
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new ListItem;
-        setItem(row, col, it);
-    }
-    return it;
-}
-
-QString ListBox::Cell(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it ? it->text() : QString();
-}
+QString ListBox::Cell(int row, int col) const { return m_model->text(row, col); }
 
 void ListBox::SetCell(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setText(text);
+    if (!m_model->valid(row, col))
+        return;
+    QString& t = m_model->rows[row].texts[col];
+    if (t == text)
+        return;
+    t = text;
+    m_model->changed(row, col);
 }
 
 QVariant ListBox::RowTag(int row) const {
-    const QTableWidgetItem* it = item(row, 0);
-    return it ? it->data(RowTagRole) : QVariant();
+    return row >= 0 && row < ListCount() ? m_model->rows[row].tag : QVariant();
 }
 
 void ListBox::SetRowTag(int row, const QVariant& tag) {
-    if (QTableWidgetItem* it = ensureItem(row, 0))
-        it->setData(RowTagRole, tag);
+    if (row >= 0 && row < ListCount())
+        m_model->rows[row].tag = tag;
 }
 
 QVariant ListBox::CellTag(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it ? it->data(CellTagRole) : QVariant();
+    const auto* c = m_model->extra(row, col);
+    return c ? c->tag : QVariant();
 }
 
 void ListBox::SetCellTag(int row, int col, const QVariant& tag) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(CellTagRole, tag);
+    if (auto* c = m_model->extraRef(row, col))
+        c->tag = tag;
 }
 
 bool ListBox::CellCheck(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it && it->data(CheckRole).toBool();
+    const auto* c = m_model->extra(row, col);
+    return c && c->check;
 }
 
 void ListBox::SetCellCheck(int row, int col, bool on) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(CheckRole, on);
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->check = on;
+        m_model->changed(row, col);
+    }
 }
 
 ListBox::CellType ListBox::CellTypeAt(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it ? CellType(it->data(TypeRole).toInt()) : TypeDefault;
+    const auto* c = m_model->extra(row, col);
+    return c ? CellType(c->type) : TypeDefault;
 }
 
 void ListBox::SetCellType(int row, int col, CellType t) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(TypeRole, int(t));
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->type = qint8(t);
+        m_model->changed(row, col);
+    }
 }
 
 int ListBox::effectiveType(int row, int col) const {
@@ -531,33 +707,36 @@ int ListBox::effectiveType(int row, int col) const {
 }
 
 void ListBox::SetCellAlignment(int row, int col, int align) {
-    if (QTableWidgetItem* it = ensureItem(row, col)) {
-        if (align == 0)
-            it->setData(AlignRole, QVariant());
-        else
-            it->setData(AlignRole, align);
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->align = qint8(align);
+        m_model->changed(row, col);
     }
 }
 
 void ListBox::SetCellBold(int row, int col, bool on) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(BoldRole, on ? QVariant(true) : QVariant());
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->bold = on;
+        m_model->changed(row, col);
+    }
 }
 
-void ListBox::SetCellTextColor(int row, int col, const QColor& c) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(TextColorRole, c.isValid() ? QVariant(c) : QVariant());
+void ListBox::SetCellTextColor(int row, int col, const QColor& color) {
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->textColor = color;
+        m_model->changed(row, col);
+    }
 }
 
-void ListBox::SetCellBackColor(int row, int col, const QColor& c) {
-    if (QTableWidgetItem* it = ensureItem(row, col))
-        it->setData(BackColorRole, c.isValid() ? QVariant(c) : QVariant());
+void ListBox::SetCellBackColor(int row, int col, const QColor& color) {
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->backColor = color;
+        m_model->changed(row, col);
+    }
 }
 
 QColor ListBox::CellTextColor(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    const QVariant v = it ? it->data(TextColorRole) : QVariant();
-    return v.isValid() ? v.value<QColor>() : palette().color(QPalette::Text);
+    const auto* c = m_model->extra(row, col);
+    return c && c->textColor.isValid() ? c->textColor : palette().color(QPalette::Text);
 }
 
 // --- selection -------------------------------------------------------------------
@@ -574,7 +753,7 @@ int ListBox::ListIndex() const {
 }
 
 void ListBox::SetListIndex(int row) {
-    if (row < -1 || row >= rowCount())
+    if (row < -1 || row >= ListCount())
         row = -1;
     if (row == ListIndex() && SelCount() <= 1)
         return;
@@ -589,11 +768,11 @@ void ListBox::SetListIndex(int row) {
 }
 
 bool ListBox::Selected(int row) const {
-    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+    return row >= 0 && row < ListCount() && selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 void ListBox::SetSelected(int row, bool on) {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= ListCount())
         return;
     const QModelIndex idx = model()->index(row, 0);
     if (selectionMode() == QAbstractItemView::SingleSelection && on) {
@@ -618,19 +797,22 @@ void ListBox::SetMultipleSelection(bool on) {
 // --- editing ---------------------------------------------------------------------
 
 void ListBox::EditCell(int row, int col) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+    if (row < 0 || row >= ListCount() || col < 0 || col >= ColumnCount())
         return;
     if (m_editRow >= 0)
         finishEdit(true);
-    QTableWidgetItem* it = ensureItem(row, col);
+    if (row >= ListCount())
+        return;
+    auto* c = m_model->extraRef(row, col);
     m_editRow = row;
     m_editCol = col;
-    m_editOriginal = it->text();
-    it->setFlags(it->flags() | Qt::ItemIsEditable);
-    scrollToItem(it);
-    editItem(it);
+    m_editOriginal = Cell(row, col);
+    c->editable = true;
+    const QModelIndex idx = m_model->index(row, col);
+    scrollTo(idx);
+    edit(idx);
     if (state() != QAbstractItemView::EditingState) {
-        it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        m_model->extraRef(row, col)->editable = false;
         m_editRow = m_editCol = -1;
         return;
     }
@@ -652,7 +834,7 @@ QString ListBox::ActiveCellText() const {
 
 void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     // Ending an edit never moves on to edit another cell.
-    QTableWidget::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
     // The delegate has committed (or reverted) the text already.
     if (m_editor == editor)
         m_editor = nullptr;
@@ -665,19 +847,18 @@ void ListBox::finishEdit(bool commit) {
     const int row = m_editRow, col = m_editCol;
     m_editRow = m_editCol = -1;
     if (QWidget* ed = m_editor.data()) {
-        if (commit && row < rowCount())
-            if (QTableWidgetItem* it = item(row, col))
-                it->setText(static_cast<QLineEdit*>(ed)->text());
+        if (commit && row < ListCount())
+            SetCell(row, col, static_cast<QLineEdit*>(ed)->text());
         m_editor = nullptr;
-        QTableWidget::closeEditor(ed, QAbstractItemDelegate::NoHint);
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
     }
-    QTableWidgetItem* it = item(row, col);
-    if (!it)
+    auto* c = m_model->extraRef(row, col);
+    if (!c)
         return;
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    c->editable = false;
     if (CellLostFocus)
         CellLostFocus(row, col);
-    if (it->text() != m_editOriginal && CellAction)
+    if (row < ListCount() && Cell(row, col) != m_editOriginal && CellAction)
         CellAction(row, col);
 }
 
@@ -692,8 +873,8 @@ void ListBox::SetColumnSortDirection(int col, int dir) {
 
 void ListBox::Sort() {
     const int col = m_sortedColumn;
-    const int n = rowCount();
-    if (col < 0 || col >= columnCount())
+    const int n = ListCount();
+    if (col < 0 || col >= ColumnCount())
         return;
     if (m_editRow >= 0)
         finishEdit(true);
@@ -706,30 +887,26 @@ void ListBox::Sort() {
     for (int r = 0; r < n; ++r)
         if (RowDepth(r) > 0)
             return;
-    QVector<QString> keys(n);
-    for (int r = 0; r < n; ++r)
-        keys[r] = Cell(r, col);
     QVector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        int res = 0;
-        if (!(CompareRows && CompareRows(a, b, col, res)))
-            res = QString::compare(keys[a], keys[b], Qt::CaseInsensitive);
-        return dir > 0 ? res < 0 : res > 0;
-    });
-    {
-        const QSignalBlocker block(model());
-        for (int k = 0; k < n; ++k) {
-            QTableWidgetItem* it = item(order[k], col);
-            if (!it) {
-                it = new ListItem;
-                setItem(order[k], col, it);
-            }
-            it->setData(RankRole, k);
-        }
+    // A stable sort: rows that compare equal keep their order, in both directions.
+    if (SortNumeric && SortNumeric(col)) {
+        QVector<double> keys(n);
+        for (int r = 0; r < n; ++r)
+            keys[r] = Val(m_model->rows[r].texts[col]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return dir > 0 ? keys[a] < keys[b] : keys[a] > keys[b]; });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            int res = 0;
+            if (!(CompareRows && CompareRows(a, b, col, res)))
+                res = QString::compare(m_model->rows[a].texts[col], m_model->rows[b].texts[col],
+                                       Qt::CaseInsensitive);
+            return dir > 0 ? res < 0 : res > 0;
+        });
     }
     m_rowsMoving = true;
-    sortItems(col, Qt::AscendingOrder);
+    m_model->reorder(order);
     m_rowsMoving = false;
 }
 
@@ -749,28 +926,20 @@ void ListBox::headerClicked(int col) {
 void ListBox::AddFolder(const QStringList& cells) {
     m_hierarchical = true;
     AddRow(cells);
-    item(m_lastIndex, 0)->setData(FolderRole, true);
+    m_model->rows[m_lastIndex].folder = true;
 }
 
-bool ListBox::RowIsFolder(int row) const {
-    const QTableWidgetItem* it = item(row, 0);
-    return it && it->data(FolderRole).toBool();
-}
+bool ListBox::RowIsFolder(int row) const { return row >= 0 && row < ListCount() && m_model->rows[row].folder; }
 
-int ListBox::RowDepth(int row) const {
-    const QTableWidgetItem* it = item(row, 0);
-    return it ? it->data(DepthRole).toInt() : 0;
-}
+int ListBox::RowDepth(int row) const { return row >= 0 && row < ListCount() ? m_model->rows[row].depth : 0; }
 
-bool ListBox::Expanded(int row) const {
-    const QTableWidgetItem* it = item(row, 0);
-    return it && it->data(ExpandedRole).toBool();
-}
+bool ListBox::Expanded(int row) const { return row >= 0 && row < ListCount() && m_model->rows[row].expanded; }
 
 void ListBox::SetExpanded(int row, bool on) {
     if (!RowIsFolder(row) || Expanded(row) == on)
         return;
-    item(row, 0)->setData(ExpandedRole, on);
+    m_model->rows[row].expanded = on;
+    m_model->changed(row, 0);
     const int depth = RowDepth(row);
     if (on) {
         const int savedAt = m_expandInsertAt, savedDepth = m_expandDepth;
@@ -782,11 +951,10 @@ void ListBox::SetExpanded(int row, bool on) {
         m_expandDepth = savedDepth;
     } else {
         int end = row + 1;
-        while (end < rowCount() && RowDepth(end) > depth)
+        while (end < ListCount() && RowDepth(end) > depth)
             ++end;
         m_rowsMoving = true;
-        for (int r = end - 1; r > row; --r)
-            removeRow(r);
+        m_model->removeRange(row + 1, end - 1);
         m_rowsMoving = false;
         if (CollapseRow)
             CollapseRow(row);
@@ -827,24 +995,24 @@ int ListBox::ColumnFromXY(int x, int y) const {
 // --- events ----------------------------------------------------------------------
 
 void ListBox::resizeEvent(QResizeEvent* e) {
-    QTableWidget::resizeEvent(e);
+    QTableView::resizeEvent(e);
     applyColumnWidths();
 }
 
 void ListBox::showEvent(QShowEvent* e) {
-    QTableWidget::showEvent(e);
+    QTableView::showEvent(e);
     applyColumnWidths();
 }
 
 // Rows decide whether the vertical scroll bar shows, and with it the room the columns
 // have: widths are worked out again once the rows of this event have all arrived.
 void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
-    QTableWidget::rowsInserted(parent, start, end);
+    QTableView::rowsInserted(parent, start, end);
     scheduleColumnWidths();
 }
 
 void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
-    QTableWidget::rowsAboutToBeRemoved(parent, start, end);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
     scheduleColumnWidths();
 }
 
@@ -859,7 +1027,7 @@ void ListBox::scheduleColumnWidths() {
 }
 
 bool ListBox::viewportEvent(QEvent* e) {
-    const bool r = QTableWidget::viewportEvent(e);
+    const bool r = QTableView::viewportEvent(e);
     // The viewport narrows when the scroll bar appears: the columns follow.
     if (e->type() == QEvent::Resize)
         applyColumnWidths();
@@ -876,11 +1044,13 @@ void ListBox::ApplyFont() {
 void ListBox::keyPressEvent(QKeyEvent* e) {
     if (KeyDown && KeyDown(KeyText(e)))
         return;
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
     const QPoint vp = e->position().toPoint();
+    m_pressPos = vp;
+    m_pressRow = e->button() == Qt::LeftButton ? rowAt(vp.y()) : -1;
     const QPoint lp = viewport()->mapTo(this, vp);
     if (MouseDown && MouseDown(lp.x(), lp.y()))
         return;
@@ -891,8 +1061,8 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         const int cellX = vp.x() - columnViewportPosition(col), cellY = vp.y() - rowViewportPosition(row);
         if (CellClick && CellClick(row, col, cellX, cellY))
             return;
-        QTableWidget::mousePressEvent(e);
-        if (row >= rowCount())
+        QTableView::mousePressEvent(e);
+        if (row >= ListCount())
             return;
         const int depthX = columnViewportPosition(0) + kPad + RowDepth(row) * kIndent;
         const int box = checkBoxLeft(row, col);
@@ -907,7 +1077,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         }
         return;
     }
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -935,5 +1105,54 @@ void ListBox::contextMenuEvent(QContextMenuEvent* e) {
         ContextMenu(lp.x(), lp.y());
         return;
     }
-    QTableWidget::contextMenuEvent(e);
+    QTableView::contextMenuEvent(e);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint vp = e->position().toPoint();
+    if (MouseMove) {
+        const QPoint lp = viewport()->mapTo(this, vp);
+        MouseMove(lp.x(), lp.y());
+    }
+    if (DragRow && m_pressRow >= 0 && (e->buttons() & Qt::LeftButton) && m_editRow < 0 &&
+        (vp - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        const int row = m_pressRow;
+        m_pressRow = -1;
+        auto* item = new QMimeData;
+        QImage picture;
+        if (!DragRow(item, picture, row)) {
+            delete item;
+            return;
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(item);
+        if (!picture.isNull())
+            drag->setPixmap(QPixmap::fromImage(picture));
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        return;
+    }
+    if (DragRow && (e->buttons() & Qt::LeftButton))
+        return;   // a possible drag: the selection does not follow the pointer
+    QTableView::mouseMoveEvent(e);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e) {
+    m_pressRow = -1;
+    QTableView::mouseReleaseEvent(e);
+}
+
+void ListBox::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    if (GotFocus && !(m_editor && e->reason() == Qt::OtherFocusReason && m_editRow >= 0))
+        GotFocus();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    // The cell editor taking the focus keeps it within the list.
+    QWidget* now = QApplication::focusWidget();
+    if (now && isAncestorOf(now))
+        return;
+    if (LostFocus)
+        LostFocus();
 }

@@ -5,16 +5,21 @@
 
 #include "Control.h"
 
+#include <QAbstractItemDelegate>
 #include <QColor>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariant>
 #include <functional>
 
 class Graphics;
+class ListBoxModel;
+class QMimeData;
 
-class ListBox : public QTableWidget, public Control {
+// The rows live in the list's own model (plain text and flags per cell), so a list of
+// thousands of rows fills and sorts without a widget item per cell.
+class ListBox : public QTableView, public Control {
     Q_OBJECT
 public:
     // Cell types: the column's or cell's kind.
@@ -23,7 +28,7 @@ public:
     ListBox(Window* w, const QString& name, int index = -1);
 
     // Columns and headings.
-    int ColumnCount() const { return columnCount(); }
+    int ColumnCount() const;
     void SetColumnCount(int n);
     // Width text: entries separated by commas, each pixels ("30"), a percentage of the
     // list's width ("20%") or a share of what remains ("*", "2*"); missing entries are "*".
@@ -46,8 +51,10 @@ public:
     void SetGridLines(bool horizontal, bool vertical);
 
     // Rows.
-    int ListCount() const { return rowCount(); }
+    int ListCount() const;
     void AddRow(const QStringList& cells);           // cell 0 first; returns via LastIndex
+    // Many rows at once, appended in order (one notification for all of them).
+    void AddRows(const QVector<QStringList>& rows);
     void AddRow(const QString& cell0) { AddRow(QStringList{cell0}); }
     // AddRow({"a"}) and AddRow({"a", "b"}) alike take cells.
     void AddRow(std::initializer_list<QString> cells) { AddRow(QStringList(cells)); }
@@ -94,6 +101,9 @@ public:
     void Sort();
     // Rows compared with CompareRows when it is set (return true when handled, result -1/0/1).
     std::function<bool(int row1, int row2, int col, int& result)> CompareRows;
+    // When it answers true for the sorted column, the rows are ordered by the number each
+    // cell reads as (Val), each cell read once; equal numbers keep their order.
+    std::function<bool(int col)> SortNumeric;
 
     // Hierarchical rows.
     void AddFolder(const QStringList& cells);
@@ -124,6 +134,11 @@ public:
     std::function<bool(int col)> HeaderPressed;
     std::function<bool(int x, int y)> MouseDown;
     std::function<void(int x, int y)> ContextMenu;
+    std::function<void(int x, int y)> MouseMove;     // pointer moves, in list coordinates
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;                 // not raised while a cell of the list is edited
+    // A drag of a row is starting: fill item (and optionally picture); false refuses it.
+    std::function<bool(QMimeData* item, QImage& picture, int row)> DragRow;
     // Painting: g covers the cell; x, y are where the text would be drawn (baseline).
     std::function<bool(Graphics& g, int row, int col)> CellBackgroundPaint;
     std::function<bool(Graphics& g, int row, int col, int x, int y)> CellTextPaint;
@@ -139,6 +154,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void ApplyFont() override;
@@ -149,7 +168,7 @@ private:
     void applyColumnWidths();
     void finishEdit(bool commit);
     void headerClicked(int col);
-    QTableWidgetItem* ensureItem(int row, int col);
+    ListBoxModel* m_model;
     int effectiveType(int row, int col) const;
     int checkBoxLeft(int row, int col) const;   // x of the check box in the cell, -1 when none
     int indentOf(int row, int col) const;       // the folder indent of the cell's content
@@ -172,4 +191,6 @@ private:
     QVector<int> m_columnAlign;
     QVector<int> m_sortDir;
     int m_lastListIndex = -1;
+    QPoint m_pressPos{-1, -1};
+    int m_pressRow = -1;
 };

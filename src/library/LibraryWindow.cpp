@@ -2,24 +2,286 @@
 
 #include "app/App.h"
 #include "app/Menus.h"
+#include "app/Resources.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Graphics.h"
+#include "framework/HTTPSocket.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+#include "library/LibraryListbox.h"
+#include "library/LibraryStore.h"
+#include "library/LibraryToolbar.h"
+#include "library/SearchField.h"
 
-LibraryWindow::LibraryWindow() {
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QSet>
+#include <QSqlQuery>
+
+using namespace library;
+
+const QString LibraryWindow::StockDragFormat = QStringLiteral("application/x-arbelo-stock");
+const QString LibraryWindow::HoldingDragFormat = QStringLiteral("application/x-arbelo-holding");
+
+namespace {
+const QColor kStripeEven(0xED, 0xF3, 0xFE);
+const QColor kStripeOdd(0xFF, 0xFF, 0xFF);
+
+QSqlDatabase& db() { return app()->StocksDB; }
+
+bool stripe(Graphics& g, int row) {
+    g.SetForeColor(row % 2 == 0 ? kStripeEven : kStripeOdd);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+bool isDeleteKey(const QString& key) { return key == QStringLiteral("\b") || key == QString(QChar(0x7f)); }
+
+QStringList rowCells(const HoldingCells& a) {
+    QStringList l;
+    l.reserve(12);
+    for (const QString& s : a) l << s;
+    return l;
+}
+
+const char* const kStockHeadings = "Ticker\tName\tARB Date\tPrice  \tQuote Date\tUp/Down\tProj. Rtn\tARB EPS % \tACE  % \tYield  ";
+const char* const kStockWidths = "9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%";
+const char* const kHoldingHeadings =
+    "Ticker\tName\tQuantity \tUnit Cost\tTotal Cost\tShare Price\t    Date\tValue \tGain\t% Gain\tPort %  ";
+const char* const kHoldingWidths = "7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%";
+constexpr int kDecimal = 4;
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Construction and the form
+
+LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     setObjectName(QStringLiteral("LibraryWindow"));
     SetTitle(QStringLiteral("Stock Analysis Library"));
     InstallMenuBar(this);   // first, so the size below is the content's
     SetSize(850, 600);
     setMinimumSize(795, 580);
+    setMaximumSize(32000, 32000);
+    CreateControls();
+    SetSize(850, 600);   // again: the toolbar took its height from the content
+    AddMenuHandlers();
+    // The members open in their creation order, then the window. Their refills wait
+    // until all of them are set up, so the library is listed once.
+    m_opening = true;
+    lbInvestments_Open();
+    StockLibrary_Open();
+    DWSearchField1()->Event_Open();
+    libraryList()->Event_Open();
+    LibraryToolbar1()->Event_Open();
+    m_opening = false;
+    UpdateLibraryList();
     Open();
 }
 
+LibraryWindow::~LibraryWindow() = default;
+
+QStringList LibraryWindow::ssgEmpty() {
+    QStringList l;
+    l.reserve(539);
+    for (int i = 0; i < 539; ++i) l << QString();
+    return l;
+}
+
+void LibraryWindow::CreateControls() {
+    auto* canvas = new Canvas(this, QStringLiteral("Canvas1"));
+    canvas->SetBounds(124, 0, 728, 587);
+
+    auto* inv = new ListBox(this, QStringLiteral("lbInvestments"));
+    inv->SetBounds(124, 39, 728, 548);
+    inv->SetVisible(false);
+    inv->SetTextSize(10);
+    inv->SetColumnCount(12);
+    inv->SetHasHeading(true);
+    inv->SetInitialValue(QString::fromLatin1(kHoldingHeadings));
+    inv->SetColumnWidths(QString::fromLatin1(kHoldingWidths));
+    inv->SetGridLines(false, true);
+    inv->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return lbInvestments_CellBackgroundPaint(g, r, c); };
+    inv->GotFocus = [this] { lbInvestments_GotFocus(); };
+    inv->LostFocus = [this] { lbInvestments_LostFocus(); };
+    inv->CellClick = [this](int r, int c, int x, int y) { return lbInvestments_CellClick(r, c, x, y); };
+    inv->CellAction = [this](int r, int c) { lbInvestments_CellAction(r, c); };
+    inv->KeyDown = [this](const QString& k) { return lbInvestments_KeyDown(k); };
+    inv->DragRow = [this](QMimeData* m, QImage& p, int r) { return lbInvestments_DragRow(m, p, r); };
+    inv->DoubleClick = [this] { lbInvestments_DoubleClick(); };
+    inv->CellKeyDown = [this](int r, int c, const QString& k) { return lbInvestments_CellKeyDown(r, c, k); };
+    inv->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbInvestments_CellTextPaint(g, r, c, x, y); };
+    inv->SortNumeric = [](int c) { return (c >= 2 && c <= 5) || (c >= 7 && c <= 10); };
+    inv->HeaderPressed = [this](int c) { return lbInvestments_HeaderPressed(c); };
+
+    auto* stocks = new ListBox(this, QStringLiteral("StockLibrary"));
+    stocks->SetBounds(125, 39, 728, 548);
+    stocks->SetTextSize(11);
+    stocks->SetColumnCount(12);
+    stocks->SetHasHeading(true);
+    stocks->SetGridLines(false, true);
+    stocks->SetHelpTag(QStringLiteral("ACE = Analyst's Consensus Estimates"));
+    stocks->viewport()->setMouseTracking(true);
+    stocks->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return StockLibrary_CellBackgroundPaint(g, r, c); };
+    stocks->GotFocus = [this] { StockLibrary_GotFocus(); };
+    stocks->DoubleClick = [this] { StockLibrary_DoubleClick(); };
+    stocks->LostFocus = [this] { StockLibrary_LostFocus(); };
+    stocks->CellClick = [this](int r, int c, int x, int y) { return StockLibrary_CellClick(r, c, x, y); };
+    stocks->CellAction = [this](int r, int c) { StockLibrary_CellAction(r, c); };
+    stocks->KeyDown = [this](const QString& k) { return StockLibrary_KeyDown(k); };
+    stocks->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return StockLibrary_CellTextPaint(g, r, c, x, y); };
+    stocks->MouseMove = [this](int x, int y) { StockLibrary_MouseMove(x, y); };
+    stocks->SortNumeric = [](int c) { return c == 3 || (c >= 5 && c <= 9); };
+    stocks->DragRow = [this](QMimeData* m, QImage& p, int r) { return StockLibrary_DragRow(m, p, r); };
+    stocks->HeaderPressed = [this](int c) { return StockLibrary_HeaderPressed(c); };
+
+    auto* check = new Canvas(this, QStringLiteral("CheckButton"));
+    check->SetBackdrop(MACcheckmark());
+    check->SetBounds(129, 10, 18, 20);
+    check->MouseDown = [this](int x, int y) { return CheckButton_MouseDown(x, y); };
+    check->MouseUp = [this](int x, int y) { CheckButton_MouseUp(x, y); };
+    check->MouseExit = [this] { CheckButton_MouseExit(); };
+
+    auto* fetch = new BevelButton(this, QStringLiteral("FetchSSG"));
+    fetch->SetBounds(266, 10, 64, 20);
+    fetch->SetTextSize(11);
+    fetch->SetCaption(QStringLiteral("Fetch SSG"));
+    fetch->setFocusPolicy(Qt::NoFocus);
+    fetch->Action = [this] { NotInThisBuild("FetchSSG_Action"); };
+
+    auto* wheel = new ProgressWheel(this, QStringLiteral("ProgressWheel1"));
+    wheel->SetBounds(247, 13, 16, 16);
+    wheel->SetVisible(false);
+
+    auto* ticker = new TextField(this, QStringLiteral("efTickerSymbol"));
+    ticker->SetBounds(166, 10, 80, 20);
+    ticker->SetMask(QStringLiteral(">aaaaCaa"));
+    ticker->GotFocus = [this] { m_portListGotFocus = false; };
+
+    auto* status = new Label(this, QStringLiteral("SearchStatus"));
+    status->SetBounds(678, 23, 165, 20);
+    status->SetTextSize(9);
+    status->SetBold(true);
+    status->SetAlignment(TextAlign::Center);
+    status->SetText(QStringLiteral("Search"));
+
+    auto* match = new ListBox(this, QStringLiteral("Matchlist"));
+    match->SetBounds(166, 36, 234, 150);
+    match->SetTextSize(10);
+    match->SetColumnCount(2);
+    match->SetColumnWidths(QStringLiteral("20%, 80%"));
+    match->SetVisible(false);
+
+    auto* search = new SearchField(this, QStringLiteral("DWSearchField1"));
+    search->SetBounds(675, 2, 175, 26);
+    search->HasCancelButton = true;
+    search->HasMenu = true;
+    search->LiveSearch = false;
+    search->DrawFocusRing = false;
+    search->TextChanged = [this](const QString& t) { DWSearchField1_TextChanged(t); };
+    search->SearchMenuOpened = [this] { return DWSearchField1_SearchMenuOpened(); };
+    search->SearchAborted = [this] { DWSearchField1_SearchAborted(); };
+    AddMenuHandler(QStringLiteral("EditClear"), [search] { return search->EditClear_Action(); });
+    AddMenuHandler(QStringLiteral("EditCopy"), [search] { return search->EditCopy_Action(); });
+    AddMenuHandler(QStringLiteral("EditCut"), [search] { return search->EditCut_Action(); });
+    AddMenuHandler(QStringLiteral("EditPaste"), [search] { return search->EditPaste_Action(); });
+
+    auto* working = new Label(this, QStringLiteral("STworking"));
+    working->SetBounds(355, 10, 162, 20);
+    working->SetText(QStringLiteral("Working, please wait..."));
+    working->SetTextColor(QColor(42, 42, 42));
+    working->SetVisible(false);
+
+    auto* side = new LibraryListbox(this, QStringLiteral("libraryList"));
+    side->SetBounds(0, 0, 125, 588);
+    side->SetHeaderHeight(15);
+    side->SetHeaderText(QStringLiteral("Source"));
+    side->SetInlineEditable(true);
+    side->SetResizeable(true);
+    side->SetRowHeight(18);
+    side->Change = [this] { libraryList_Change(); };
+    side->Open = [this] { libraryList_Open(); };
+    side->RowButtonAction = [](int) {};
+    side->RowTextChanged = [this](int r) { libraryList_RowTextChanged(r); };
+    side->KeyDown = [this](const QString& k) { return libraryList_KeyDown(k); };
+    side->DropObject = [this](const QMimeData* m, int a) { libraryList_DropObject(m, a); };
+    side->Resized = [this](int d) { libraryList_Resized(d); };
+    side->DragOver = [this](int x, int y, const QMimeData* m, int a) { return libraryList_DragOver(x, y, m, a); };
+
+    new HTTPSocket(this, QStringLiteral("HttpStockData"));
+    new HTTPSocket(this, QStringLiteral("QuoteUpdateSocket"));
+
+    auto* bottom = new Label(this, QStringLiteral("stBottomStatus"));
+    bottom->SetBounds(259, 588, 283, 12);
+    bottom->SetTextSize(10);
+    bottom->SetAlignment(TextAlign::Center);
+    bottom->SetText(QStringLiteral("Untitled"));
+    bottom->SetVisible(false);
+
+    auto* toolbar = new LibraryToolbar(this, QStringLiteral("LibraryToolbar1"));
+    if (toolBarArea(toolbar) == Qt::NoToolBarArea) addToolBar(toolbar);
+    toolbar->Action = [this](ToolItem* item) { LibraryToolbar1_Action(item); };
+
+    for (const char* name : {"HTTPmsn", "HTTPmsnCash", "HTTPmsnIncome", "HistoricalQuotes", "HTTPbookvalue",
+                             "HTTPmsnQTR", "HTTPmsnLastqtr", "HTTPquote"})
+        new HTTPSocket(this, QString::fromLatin1(name));
+
+    new Timer(this, QStringLiteral("TimerSaveFile"), 3500, Timer::ModeOff);
+    auto* windows = new Timer(this, QStringLiteral("TimerWindows"), 3000, Timer::ModeOff);
+    windows->Action = [this] { UpdateLibraryList(); };
+    auto* tbTimer = new Timer(this, QStringLiteral("TimerToolbar"), 50, Timer::ModeSingle);
+    tbTimer->Action = [this] { TimerToolbar_Action(); };
+
+    auto* total = new Label(this, QStringLiteral("stPortTotal"));
+    total->SetBounds(641, 588, 189, 12);
+    total->SetTextSize(10);
+    total->SetAlignment(TextAlign::Right);
+    total->SetText(QStringLiteral("Untitled"));
+    total->SetVisible(false);
+
+    new Timer(this, QStringLiteral("TimerSaveFreeData"), 5000, Timer::ModeOff);
+}
+
+Canvas* LibraryWindow::Canvas1() const { return Find<Canvas>(QStringLiteral("Canvas1")); }
+ListBox* LibraryWindow::lbInvestments() const { return Find<ListBox>(QStringLiteral("lbInvestments")); }
+ListBox* LibraryWindow::StockLibrary() const { return Find<ListBox>(QStringLiteral("StockLibrary")); }
+Canvas* LibraryWindow::CheckButton() const { return Find<Canvas>(QStringLiteral("CheckButton")); }
+BevelButton* LibraryWindow::FetchSSGButton() const { return Find<BevelButton>(QStringLiteral("FetchSSG")); }
+ProgressWheel* LibraryWindow::ProgressWheel1() const { return Find<ProgressWheel>(QStringLiteral("ProgressWheel1")); }
+TextField* LibraryWindow::efTickerSymbol() const { return Find<TextField>(QStringLiteral("efTickerSymbol")); }
+Label* LibraryWindow::SearchStatus() const { return Find<Label>(QStringLiteral("SearchStatus")); }
+ListBox* LibraryWindow::Matchlist() const { return Find<ListBox>(QStringLiteral("Matchlist")); }
+SearchField* LibraryWindow::DWSearchField1() const { return Find<SearchField>(QStringLiteral("DWSearchField1")); }
+Label* LibraryWindow::STworking() const { return Find<Label>(QStringLiteral("STworking")); }
+LibraryListbox* LibraryWindow::libraryList() const { return Find<LibraryListbox>(QStringLiteral("libraryList")); }
+HTTPSocket* LibraryWindow::HttpStockData() const { return Find<HTTPSocket>(QStringLiteral("HttpStockData")); }
+HTTPSocket* LibraryWindow::QuoteUpdateSocket() const { return Find<HTTPSocket>(QStringLiteral("QuoteUpdateSocket")); }
+Label* LibraryWindow::stBottomStatus() const { return Find<Label>(QStringLiteral("stBottomStatus")); }
+LibraryToolbar* LibraryWindow::LibraryToolbar1() const { return Find<LibraryToolbar>(QStringLiteral("LibraryToolbar1")); }
+Timer* LibraryWindow::TimerSaveFile() const { return Find<Timer>(QStringLiteral("TimerSaveFile")); }
+Timer* LibraryWindow::TimerWindows() const { return Find<Timer>(QStringLiteral("TimerWindows")); }
+Timer* LibraryWindow::TimerToolbar() const { return Find<Timer>(QStringLiteral("TimerToolbar")); }
+Label* LibraryWindow::stPortTotal() const { return Find<Label>(QStringLiteral("stPortTotal")); }
+Timer* LibraryWindow::TimerSaveFreeData() const { return Find<Timer>(QStringLiteral("TimerSaveFreeData")); }
+
+// ---------------------------------------------------------------------------------
+// Life cycle
+
 void LibraryWindow::Event_Open() {
+    App* a = app();
+    if (a && !a->MyHelpTag)
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Control* c = ControlAt(i); c && c->HasRect() && !c->HelpTag().isEmpty()) c->SetHelpTag(QString());
     ListWindow(this, Title());
+    AcceptFileDrops({QStringLiteral("txt"), QStringLiteral("ssg")});
     ApplyStoredSize();
 }
 
-void LibraryWindow::Event_Activate() {
-    ApplyStoredSize();
-}
+void LibraryWindow::Event_Activate() { ApplyStoredSize(); }
 
 void LibraryWindow::ApplyStoredSize() {
     App* a = app();
@@ -35,6 +297,792 @@ bool LibraryWindow::Event_CancelClose(bool appQuitting) {
     return false;
 }
 
-void LibraryWindow::UpdateLibraryList() {}
+void LibraryWindow::NotInThisBuild(const char* what) const {
+    static QSet<QByteArray> said;
+    if (!said.contains(what)) {
+        said.insert(what);
+        qInfo("LibraryWindow::%s: not available in this build", what);
+    }
+}
 
-void LibraryWindow::UpdatePortfolioList() {}
+void LibraryWindow::ReportDatabaseError(const QSqlError& e) {
+    if (App* a = app()) a->DisplayDatabaseError(true, e);
+}
+
+// ---------------------------------------------------------------------------------
+// Query and filling
+
+LibraryWindow::View LibraryWindow::CurrentView(qint64* id) const {
+    const LibraryListbox* side = libraryList();
+    const int sel = side ? side->SelectedIndex() : -1;
+    if (sel < 1 || sel >= side->ListCount()) return View::Library;
+    QString tag = side->rowTag(sel).toString();
+    const bool invest = tag.endsWith(u'i');
+    if (invest) tag.chop(1);
+    if (id) *id = tag.toLongLong();
+    return invest ? View::Investment : View::Portfolio;
+}
+
+QString LibraryWindow::EscapeSQLData(const QString& text) {
+    return QString(text).replace(u'\'', QStringLiteral("''"));
+}
+
+void LibraryWindow::UpdateLibraryList() {
+    App* a = app();
+    if (!a || m_opening) return;
+    const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
+    qint64 id = 0;
+    const View view = CurrentView(&id);
+    if (view == View::Investment) {
+        const QVector<qint64> members = IDListItems(PortfolioIDList(db(), PortfolioTable::Investments, id));
+        const QSet<qint64> wanted(members.begin(), members.end());
+        QVector<HoldingCells> rows;
+        QVector<qint64> holdingIds, stockIds;
+        QSqlQuery q(db());
+        if (!wanted.isEmpty() &&
+            q.exec(QStringLiteral("SELECT ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid FROM Investments"))) {
+            while (q.next()) {
+                const qint64 hid = q.value(0).toLongLong();
+                if (!wanted.contains(hid)) continue;
+                const QVariant t = q.value(1), n = q.value(2);
+                if (!filter.Matches(t.toString().toUpper(), t.isNull(), n.toString().toUpper(), n.isNull())) continue;
+                HoldingCells c;
+                c[HTicker] = t.toString();
+                c[HName] = n.toString();
+                c[HQuantity] = q.value(3).toString();
+                c[HUnitCost] = q.value(4).toString();
+                c[HPrice] = q.value(5).toString();
+                c[HDate] = q.value(6).toString();
+                rows << c;
+                holdingIds << hid;
+                stockIds << q.value(7).toLongLong();
+            }
+        }
+        PopulateListBox(rows, holdingIds, stockIds);
+        return;
+    }
+    m_cache.Refresh(db());
+    QVector<const StockRow*> rows;
+    const QVector<StockRow>& all = m_cache.Rows();
+    if (view == View::Library) {
+        rows.reserve(all.size());
+        for (const StockRow& r : all)
+            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+    } else {
+        for (qint64 sid : IDListItems(PortfolioIDList(db(), PortfolioTable::Portfolios, id))) {
+            const int i = m_cache.IndexOf(sid);
+            if (i < 0) continue;
+            const StockRow& r = all[i];
+            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+        }
+    }
+    PopulateListBox(rows);
+}
+
+void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
+    m_cache.Refresh(db());
+    QVector<const StockRow*> rows;
+    for (qint64 sid : IDListItems(PortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong())))
+        if (const int i = m_cache.IndexOf(sid); i >= 0) rows << &m_cache.Rows()[i];
+    PopulateListBox(rows);
+}
+
+namespace {
+void setCountLine(Label* label, const LibraryListbox* side, int listRows) {
+    const int sel = side ? side->SelectedIndex() : -1;
+    if (sel < 1)
+        label->SetText(QString::number(app()->NumberofStocks) + QStringLiteral(" stocks in the library"));
+    else
+        label->SetText(QStringLiteral("Displaying ") + QString::number(listRows) + QStringLiteral(" stocks in portfolio"));
+    label->SetVisible(true);
+}
+}  // namespace
+
+void LibraryWindow::PopulateListBox(const QVector<const StockRow*>& rows) {
+    ListBox* list = StockLibrary();
+    list->SetVisible(true);
+    lbInvestments()->SetVisible(false);
+    list->DeleteAllRows();
+    stPortTotal()->SetVisible(false);
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const StockRow* r : rows) cells << r->cells;   // shared with the kept rows, not copied
+    list->AddRows(cells);
+    for (int i = 0; i < rows.size(); ++i) list->SetCellTag(i, 0, rows[i]->id);
+    if (list->SortedColumn() >= 0) list->Sort();
+    setCountLine(stBottomStatus(), libraryList(), list->ListCount());
+}
+
+void LibraryWindow::PopulateListBox(const QVector<HoldingCells>& holdings, const QVector<qint64>& holdingIds,
+                                    const QVector<qint64>& stockIds) {
+    ListBox* list = lbInvestments();
+    list->SetVisible(true);
+    StockLibrary()->SetVisible(false);
+    list->DeleteAllRows();
+    stPortTotal()->SetVisible(false);
+    QVector<HoldingCells> rows = holdings;
+    for (HoldingCells& r : rows) FillHolding(r);
+    const HoldingsTotal t = library::CalculateInvestPort(rows);
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const HoldingCells& r : rows) cells << rowCells(r);
+    list->AddRows(cells);
+    for (int i = 0; i < rows.size(); ++i) {
+        list->SetCellTag(i, 0, stockIds.value(i));
+        list->SetCellTag(i, 1, holdingIds.value(i));
+    }
+    ShowTotal(t);
+    if (list->SortedColumn() >= 0) list->Sort();
+    setCountLine(stBottomStatus(), libraryList(), list->ListCount());
+}
+
+void LibraryWindow::ShowTotal(const HoldingsTotal& t) {
+    if (t.shown) stPortTotal()->SetText(t.label);
+    stPortTotal()->SetVisible(t.shown);
+}
+
+// ---------------------------------------------------------------------------------
+// Search field
+
+void LibraryWindow::DWSearchField1_TextChanged(const QString&) {
+    UpdateLibraryList();
+    const QString text = DWSearchField1()->Text();
+    if (text.isEmpty()) {
+        SearchStatus()->SetText(QStringLiteral("Search"));
+        return;
+    }
+    // The count is of the list on show.
+    SearchStatus()->SetText(QString::number(ListOnShow()->ListCount()) + QStringLiteral(" of ") +
+                            QString::number(app()->NumberofStocks) + QStringLiteral(" Stocks"));
+}
+
+void LibraryWindow::DWSearchField1_SearchAborted() {
+    DWSearchField1()->SetText(QString());   // refills through TextChanged
+}
+
+bool LibraryWindow::DWSearchField1_SearchMenuOpened() { return false; }
+
+// ---------------------------------------------------------------------------------
+// Stock list
+
+void LibraryWindow::StockLibrary_Open() {
+    ListBox* list = StockLibrary();
+    list->SetHeading(-1, QString::fromLatin1(kStockHeadings));
+    list->SetSortedColumn(0);
+    UpdateLibraryList();
+    list->SetColumnType(0, ListBox::TypeCheckbox);
+    list->SetColumnWidths(QString::fromLatin1(kStockWidths));
+    for (int c : {3, 5, 7, 8, 9}) list->SetColumnAlignment(c, kDecimal);
+}
+
+bool LibraryWindow::StockLibrary_CellBackgroundPaint(Graphics& g, int row, int) { return stripe(g, row); }
+
+bool LibraryWindow::StockLibrary_CellTextPaint(Graphics& g, int row, int column, int, int) {
+    const QString text = StockLibrary()->Cell(row, column);
+    QColor c;
+    switch (column) {
+    case 2: c = ArbDateColor(text, QDate::currentDate()); break;
+    case 5: c = UpDownColor(Val(text)); break;
+    case 6:
+    case 7:
+    case 8: c = ReturnColor(Val(text)); break;
+    default: break;
+    }
+    if (c.isValid()) g.SetForeColor(c);
+    return false;
+}
+
+namespace {
+// A press on a date heading sorts by its hidden key column; pressing it again reverses.
+bool sortByKey(ListBox* list, int pressed, int key) {
+    int d = list->ColumnSortDirection(pressed);
+    if (d == 0) d = 1;
+    if (list->SortedColumn() == key) d = -list->ColumnSortDirection(key);
+    list->SetSortedColumn(key);
+    list->SetColumnSortDirection(key, d);
+    list->Sort();
+    list->SetColumnSortDirection(pressed, d);
+    list->horizontalHeader()->setSortIndicator(pressed, d > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return true;
+}
+}  // namespace
+
+bool LibraryWindow::StockLibrary_HeaderPressed(int column) {
+    if (column == 2) return sortByKey(StockLibrary(), 2, 10);
+    if (column == 4) return sortByKey(StockLibrary(), 4, 11);
+    return false;
+}
+
+void LibraryWindow::StockLibrary_MouseMove(int x, int y) {
+    App* a = app();
+    if (!a || !a->MyHelpTag) return;
+    const int c = StockLibrary()->ColumnFromXY(x, y);
+    if (c == 0)
+        StockLibrary()->SetHelpTag(QStringLiteral("Checkbox select stocks for quote and data updates"));
+    else if (c != 5 && c != 6)
+        StockLibrary()->SetHelpTag(QStringLiteral("Listing of stock data"));
+}
+
+void LibraryWindow::SetToolbarItem(int position, bool enabled) {
+    if (LibraryToolbar* tb = LibraryToolbar1())
+        if (ToolItem* item = tb->Item(position)) item->SetEnabled(enabled);
+}
+
+bool LibraryWindow::AnyChecked(ListBox* list) const {
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellCheck(r, 0)) return true;
+    return false;
+}
+
+bool LibraryWindow::StockLibrary_CellClick(int, int, int, int) {
+    SetToolbarItem(TbDeletePortfolio, false);
+    SetToolbarItem(TbDeleteInvestments, false);
+    TimerToolbar()->SetMode(Timer::ModeSingle);
+    return false;
+}
+
+void LibraryWindow::StockLibrary_CellAction(int, int column) {
+    if (column != 0) return;
+    if (AnyChecked(StockLibrary())) {
+        SetToolbarItem(TbDeletePortfolio, false);
+        SetToolbarItem(TbDeleteInvestments, false);
+        SetToolbarItem(TbQuotes, true);
+        if (app()->DataService != QStringLiteral("Free")) SetToolbarItem(TbUpdateData, true);
+    } else {
+        SetToolbarItem(TbQuotes, false);
+        SetToolbarItem(TbUpdateData, false);
+    }
+}
+
+void LibraryWindow::TimerToolbar_Action() { SetToolbarItem(TbDeleteStock, AnyChecked(StockLibrary())); }
+
+void LibraryWindow::StockLibrary_GotFocus() {
+    SetToolbarItem(TbDeletePortfolio, false);
+    SetToolbarItem(TbDeleteInvestments, false);
+    m_portListGotFocus = false;
+}
+
+void LibraryWindow::StockLibrary_LostFocus() {
+    SetToolbarItem(TbDeleteStock, false);
+    SetToolbarItem(TbQuotes, false);
+    m_portListGotFocus = true;
+}
+
+bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
+    if (!isDeleteKey(key)) return false;
+    ListBox* list = StockLibrary();
+    const int row = list->ListIndex();
+    if (row < 0) return false;
+    const QString id = list->CellTag(row, 0).toString();
+    qint64 portfolio = 0;
+    const View view = CurrentView(&portfolio);
+    if (view == View::Library) {
+        if (AskYesNoCancel(QStringLiteral("Are you sure you want to delete the selected stock from your library?"), false) ==
+            DialogAnswer::Yes)
+            DeleteSSGRecord(id);
+    } else if (view == View::Portfolio) {
+        if (AskYesNoCancel(QStringLiteral("Are you sure you want to remove the selected stock from your portfolio?"), false) ==
+            DialogAnswer::Yes)
+            DeleteSSGfromPortfolio(QString::number(portfolio), id);
+    }
+    return false;
+}
+
+bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int row) {
+    ListBox* list = StockLibrary();
+    if (row < 0 || row >= list->ListCount()) return false;
+    const QString id = list->CellTag(row, 0).toString();
+    item->setText(id);
+    item->setData(StockDragFormat, id.toUtf8());
+    const QString s = list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1);
+    const QFontMetrics fm(list->font());
+    const int w = qMax(1, fm.horizontalAdvance(s)), h = qMax(1, fm.height());
+    picture = QImage(w, h, QImage::Format_ARGB32);
+    picture.fill(QColor(0x56, 0x8A, 0xDD));
+    QPainter p(&picture);
+    if (!p.isActive()) return false;
+    p.setFont(list->font());
+    p.setPen(Qt::white);
+    p.drawText(0, fm.ascent(), s);
+    return true;
+}
+
+void LibraryWindow::StockLibrary_DoubleClick() { NotInThisBuild("StockLibrary_DoubleClick"); }
+
+bool LibraryWindow::CheckButton_MouseDown(int, int) {
+    ListBox* target = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
+    CheckButton()->SetBackdrop(MACcheckmark_down());
+    const bool clear = AnyChecked(target);
+    for (int r = 0; r < target->ListCount(); ++r) target->SetCellCheck(r, 0, !clear);
+    SetToolbarItem(TbQuotes, !clear);
+    SetToolbarItem(TbUpdateData, !clear);
+    SetToolbarItem(TbDeleteStock, !clear);
+    return true;
+}
+
+void LibraryWindow::CheckButton_MouseUp(int, int) { CheckButton()->SetBackdrop(MACcheckmark()); }
+void LibraryWindow::CheckButton_MouseExit() { CheckButton()->SetBackdrop(MACcheckmark()); }
+
+// ---------------------------------------------------------------------------------
+// Holdings
+
+void LibraryWindow::lbInvestments_Open() {
+    ListBox* list = lbInvestments();
+    list->SetSortedColumn(0);
+    list->SetColumnType(0, ListBox::TypeCheckbox);
+    for (int c : {2, 3, 4, 5, 7, 8, 9, 10}) list->SetColumnAlignment(c, kDecimal);
+    UpdateLibraryList();
+}
+
+bool LibraryWindow::lbInvestments_CellBackgroundPaint(Graphics& g, int row, int) { return stripe(g, row); }
+
+QVector<HoldingCells> LibraryWindow::HoldingRows() const {
+    const ListBox* list = lbInvestments();
+    QVector<HoldingCells> rows(list->ListCount());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 12; ++c) rows[r][c] = list->Cell(r, c);
+    return rows;
+}
+
+void LibraryWindow::WriteHoldingRows(const QVector<HoldingCells>& rows) {
+    ListBox* list = lbInvestments();
+    for (int r = 0; r < rows.size() && r < list->ListCount(); ++r)
+        for (int c = 0; c < 12; ++c) list->SetCell(r, c, rows[r][c]);
+}
+
+bool LibraryWindow::lbInvestments_CellTextPaint(Graphics& g, int row, int column, int, int) {
+    if (column != HGain && column != HGainPct) return false;
+    HoldingCells cells;
+    cells[HGain] = lbInvestments()->Cell(row, HGain);
+    cells[HGainPct] = lbInvestments()->Cell(row, HGainPct);
+    g.SetForeColor(HoldingIsLoss(cells) ? QColor(0xFF, 0, 0) : QColor(0, 0, 0));
+    return false;
+}
+
+bool LibraryWindow::lbInvestments_HeaderPressed(int column) {
+    if (column == HDate) return sortByKey(lbInvestments(), HDate, HDateKey);
+    return false;
+}
+
+bool LibraryWindow::lbInvestments_CellClick(int row, int column, int, int) {
+    SetToolbarItem(TbDeletePortfolio, false);
+    SetToolbarItem(TbDeleteInvestments, true);
+    // One click edits: the list opens the editor of an editable cell itself.
+    if (column >= HName && column <= HDate) lbInvestments()->SetCellType(row, column, ListBox::TypeEditable);
+    return false;
+}
+
+void LibraryWindow::lbInvestments_CellAction(int row, int column) {
+    ListBox* list = lbInvestments();
+    if (row < 0 || row >= list->ListCount()) return;
+    if (column == 0) {
+        if (AnyChecked(list)) {
+            SetToolbarItem(TbDeletePortfolio, false);
+            SetToolbarItem(TbDeleteInvestments, false);
+            SetToolbarItem(TbDeleteStock, true);
+            SetToolbarItem(TbQuotes, true);
+            m_portListGotFocus = false;
+        } else {
+            SetToolbarItem(TbDeleteStock, false);
+            SetToolbarItem(TbQuotes, false);
+            SetToolbarItem(TbUpdateData, false);
+        }
+        return;   // nothing stored changes with a check mark
+    }
+    QVector<HoldingCells> rows = HoldingRows();
+    EditHolding(rows[row], column);
+    ShowTotal(library::CalculateInvestPort(rows));
+    WriteHoldingRows(rows);
+    const HoldingCells& h = rows[row];
+    QSqlError err;
+    if (!WriteHolding(db(), list->CellTag(row, 1).toLongLong(), h[HName], h[HQuantity], h[HUnitCost], h[HPrice], h[HDate],
+                      &err)) {
+        ReportDatabaseError(err);
+        UpdateLibraryList();   // show what is stored, not the edit that failed
+    }
+}
+
+void LibraryWindow::CalculateInvestPort() {
+    QVector<HoldingCells> rows = HoldingRows();
+    ShowTotal(library::CalculateInvestPort(rows));
+    WriteHoldingRows(rows);
+}
+
+bool LibraryWindow::lbInvestments_CellKeyDown(int row, int column, const QString& key) {
+    ListBox* list = lbInvestments();
+    const int last = list->ListCount() - 1;
+    int r = row, c = column;
+    if (key == QStringLiteral("\t")) {
+        if (column >= HDate) {
+            c = HName;
+            r = row >= last ? 0 : row + 1;
+        } else {
+            c = column + 1;
+        }
+    } else if (key == QStringLiteral("\r") || key == QString(QChar(3))) {
+        if (row >= last) {
+            r = 0;
+            c = column + 1 > HDate ? HQuantity : column + 1;
+        } else {
+            r = row + 1;
+        }
+    } else {
+        return false;
+    }
+    list->SetCellType(r, c, ListBox::TypeEditable);
+    list->EditCell(r, c);   // ends the edit of the cell left, which stores it
+    CalculateInvestPort();
+    return true;
+}
+
+void LibraryWindow::lbInvestments_GotFocus() {
+    SetToolbarItem(TbDeletePortfolio, false);
+    SetToolbarItem(TbDeleteInvestments, false);
+    m_portListGotFocus = false;
+}
+
+void LibraryWindow::lbInvestments_LostFocus() {
+    SetToolbarItem(TbDeleteStock, false);
+    SetToolbarItem(TbQuotes, false);
+}
+
+bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
+    ListBox* list = lbInvestments();
+    if (!isDeleteKey(key) || list->IsEditing()) return false;
+    int row = -1;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Selected(r)) row = r;
+    if (row < 0) return false;
+    qint64 invest = 0;
+    if (CurrentView(&invest) != View::Investment) return false;
+    if (AskYesNoCancel(QStringLiteral("Are you sure you want to remove the selected stock from your investment portfolio?"),
+                       false) == DialogAnswer::Yes)
+        DeleteSSGfromInvest(QString::number(invest), list->CellTag(row, 1).toString());
+    return false;
+}
+
+bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
+    // A holding carries its ticker under its own format, so no drop takes it for a stock.
+    const QString ticker = lbInvestments()->Cell(row, 0);
+    item->setData(HoldingDragFormat, ticker.toUtf8());
+    return true;
+}
+
+void LibraryWindow::lbInvestments_DoubleClick() { NotInThisBuild("lbInvestments_DoubleClick"); }
+
+// ---------------------------------------------------------------------------------
+// Side list
+
+void LibraryWindow::UpdatePortfolioList() {
+    LibraryListbox* side = libraryList();
+    const int oldIndex = side->SelectedIndex();
+    const QVariant oldTag = side->rowTag(oldIndex);
+    side->deleteAllRows();
+    side->addRow(QStringLiteral("Stock Library"));
+    side->SetRowPicture(side->LastIndex(), library_icon());
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID"))) {
+        while (q.next()) {
+            side->addRow(q.value(1).toString());
+            side->SetRowTag(side->LastIndex(), q.value(0).toLongLong());
+            side->SetRowPicture(side->LastIndex(), playlist());
+        }
+    }
+    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM InvestList ORDER BY ID"))) {
+        while (q.next()) {
+            side->addRow(q.value(1).toString());
+            side->SetRowTag(side->LastIndex(), q.value(0).toString() + u'i');
+            side->SetRowPicture(side->LastIndex(), InvestPortIcon());
+        }
+    }
+    if (oldIndex < 0) return;   // nothing was selected yet (the side list's opening selects)
+    // The row that was selected, found again by its tag; row 0 when it is gone.
+    int target = 0;
+    if (oldIndex > 0)
+        for (int i = 1; i < side->ListCount(); ++i)
+            if (side->rowTag(i).toString() == oldTag.toString()) {
+                target = i;
+                break;
+            }
+    SelectSourceRow(target);
+}
+
+void LibraryWindow::SelectSourceRow(int i) {
+    LibraryListbox* side = libraryList();
+    // Through "no selection", so the row is drawn selected even when its index is kept.
+    m_ignoreSourceChange = true;
+    side->SetSelectedIndex(-1);
+    m_ignoreSourceChange = false;
+    side->SetSelectedIndex(i);
+}
+
+void LibraryWindow::libraryList_Open() {
+    libraryList()->AcceptTextDrop();
+    UpdatePortfolioList();
+    SelectSourceRow(0);
+}
+
+void LibraryWindow::libraryList_Change() {
+    if (m_ignoreSourceChange) return;
+    LibraryListbox* side = libraryList();
+    const int sel = side->SelectedIndex();
+    if (sel == 0) {
+        side->SetInlineEditable(false);
+        SetToolbarItem(TbDeletePortfolio, false);
+        SetToolbarItem(TbDeleteInvestments, false);
+    } else if (sel > 0) {
+        side->SetInlineEditable(true);
+        const bool invest = CurrentView() == View::Investment;
+        SetToolbarItem(TbDeleteInvestments, invest);
+        SetToolbarItem(TbDeletePortfolio, !invest);
+        m_portListGotFocus = true;
+    }
+    DWSearchField1()->SetText(QString());   // refills the list through TextChanged
+    side->SetFocus();
+}
+
+void LibraryWindow::libraryList_RowTextChanged(int) {
+    LibraryListbox* side = libraryList();
+    const int row = side->SelectedIndex();
+    qint64 id = 0;
+    const View view = CurrentView(&id);
+    if (view == View::Library) return;
+    const PortfolioTable table = view == View::Investment ? PortfolioTable::Investments : PortfolioTable::Portfolios;
+    const QString name = side->List(row);
+    const QString stored = PortfolioName(db(), table, id);
+    if (stored.isNull() || stored == name) return;   // nothing to store (or already stored)
+    QSqlError err;
+    if (!RenamePortfolio(db(), table, id, name, &err)) {
+        ReportDatabaseError(err);
+        side->SetList(row, stored);
+    }
+}
+
+bool LibraryWindow::libraryList_KeyDown(const QString& key) {
+    LibraryListbox* side = libraryList();
+    const int sel = side->SelectedIndex();
+    if (key != QStringLiteral("\b") || !m_portListGotFocus || sel < 1 || sel >= side->ListCount()) return false;
+    const QString tag = side->rowTag(sel).toString();
+    if (tag.endsWith(u'i')) {
+        if (AskYesNoCancel(QStringLiteral("Do you want to delete this investment portfolio?"), false) == DialogAnswer::Yes)
+            DeleteInvestPort(tag);
+    } else if (AskYesNoCancel(QStringLiteral("Do you want to delete this portfolio?"), false) == DialogAnswer::Yes) {
+        QSqlError err;
+        if (!DeletePortfolio(db(), tag.toLongLong(), &err)) {
+            ReportDatabaseError(err);
+            return false;
+        }
+        UpdatePortfolioList();
+    }
+    return false;
+}
+
+void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
+    // Only a stock row of the stock list is taken; a holding or other text is not a stock.
+    if (!item || !item->hasFormat(StockDragFormat)) return;
+    LibraryListbox* side = libraryList();
+    const int row = side->RowAt(side->MouseX() - side->Left(), side->MouseY() - side->Top());
+    if (row < 1) return;
+    bool ok = false;
+    const qint64 stock = QString::fromUtf8(item->data(StockDragFormat)).toLongLong(&ok);
+    if (!ok) return;
+    const QString tag = side->rowTag(row).toString();
+    if (tag.endsWith(u'i'))
+        AddStocktoInvest(tag, QString::number(stock));
+    else
+        AddStocktoPort(tag, QString::number(stock));
+}
+
+bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData*, int) { return false; }
+
+void LibraryWindow::libraryList_Resized(int delta) {
+    LibraryListbox* side = libraryList();
+    Canvas* canvas = Canvas1();
+    // The right-hand controls sit on the canvas: they move with its left edge.
+    const int oldLeft = canvas->Left();
+    if (side->Width() < 120) {
+        side->SetWidth(120);
+        canvas->SetLeft(120);
+        canvas->SetWidth(Width() - 121);
+    } else {
+        canvas->SetLeft(canvas->Left() + delta);
+        canvas->SetWidth(canvas->Width() - delta);
+    }
+    const int shift = canvas->Left() - oldLeft;
+    if (shift == 0) return;
+    // The two lists keep their right edge; the controls of the top strip's left part move
+    // along; the search field and its caption stay at the right end.
+    for (const char* name : {"lbInvestments", "StockLibrary"}) {
+        if (Control* c = ControlByName(QString::fromLatin1(name))) {
+            c->SetLeft(c->Left() + shift);
+            c->SetWidth(c->Width() - shift);
+        }
+    }
+    for (const char* name : {"CheckButton", "FetchSSG", "ProgressWheel1", "efTickerSymbol", "Matchlist", "STworking"})
+        if (Control* c = ControlByName(QString::fromLatin1(name))) c->SetLeft(c->Left() + shift);
+}
+
+void LibraryWindow::NewPortfolio() {
+    QSqlError err;
+    if (!NewPortfolioRow(db(), PortfolioTable::Portfolios, nullptr, &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    UpdatePortfolioList();
+}
+
+void LibraryWindow::NewInvestment() {
+    QSqlError err;
+    if (!NewPortfolioRow(db(), PortfolioTable::Investments, nullptr, &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    UpdatePortfolioList();
+}
+
+// ---------------------------------------------------------------------------------
+// Membership and deletion
+
+void LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& stockId) {
+    QSqlError err;
+    if (!AddStockToPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) ReportDatabaseError(err);
+}
+
+void LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
+    QSqlError err;
+    if (AddHolding(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), stockId.toLongLong(), nullptr,
+                   &err))
+        return;
+    if (err.isValid())
+        ReportDatabaseError(err);
+    else
+        MsgBox(QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"));
+}
+
+void LibraryWindow::DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId) {
+    QSqlError err;
+    if (!RemoveStockFromPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    app()->NumberofStocks = CountStocks(db());
+    UpdateLibraryList();
+}
+
+void LibraryWindow::DeleteSSGfromInvest(const QString& investId, const QString& holdingId) {
+    QSqlError err;
+    if (!RemoveHolding(db(), investId.toLongLong(), holdingId.toLongLong(), &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    app()->NumberofStocks = CountStocks(db());
+    UpdateLibraryList();
+}
+
+void LibraryWindow::DeleteSSGRecord(const QString& stockId) {
+    QSqlError err;
+    if (!DeleteStock(db(), stockId.toLongLong(), &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    app()->NumberofStocks = CountStocks(db());
+    UpdateLibraryList();
+}
+
+void LibraryWindow::DeleteInvestPort(const QString& investTag) {
+    QSqlError err;
+    if (!DeleteInvestPortfolio(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    UpdatePortfolioList();   // selects a row that still exists, which refills the list
+}
+
+// ---------------------------------------------------------------------------------
+// Toolbar
+
+void LibraryWindow::LibraryToolbar1_Action(ToolItem* item) {
+    if (!item) return;
+    const QString name = item->Name();
+    if (name == QStringLiteral("NewPortfolio"))
+        NewPortfolio();
+    else if (name == QStringLiteral("Investment"))
+        NewInvestment();
+    else
+        NotInThisBuild(qPrintable(QStringLiteral("LibraryToolbar1_Action ") + name));
+}
+
+// ---------------------------------------------------------------------------------
+// Printing
+
+void LibraryWindow::PrintLibrary() { NotInThisBuild("PrintLibrary"); }
+
+ListBox* LibraryWindow::ListOnShow() const {
+    return lbInvestments()->Visible() ? lbInvestments() : StockLibrary();
+}
+
+QString LibraryWindow::PrintTitle() const {
+    const int sel = libraryList()->SelectedIndex();
+    if (sel < 1 || sel >= libraryList()->ListCount()) return QStringLiteral("Stock Library");
+    return QStringLiteral("Portfolio: ") + libraryList()->List(sel);
+}
+
+QString LibraryWindow::PrintTotal() const {
+    // A hidden total (a portfolio worth 0) prints no line.
+    return lbInvestments()->Visible() && stPortTotal()->Visible() ? stPortTotal()->Text() : QString();
+}
+
+// ---------------------------------------------------------------------------------
+// Menus
+
+void LibraryWindow::AddMenuHandlers() {
+    AddMenuHandler(QStringLiteral("FileExportDatabase"), [this] { NotInThisBuild("ExportDatabase"); return true; });
+    AddMenuHandler(QStringLiteral("FileExportSSG"), [this] { NotInThisBuild("SaveSSGfile"); return true; });
+    AddMenuHandler(QStringLiteral("FileImportDatabase"), [this] { NotInThisBuild("ImportDataBase"); return true; });
+    AddMenuHandler(QStringLiteral("FileSaveAs"), [this] { NotInThisBuild("SaveSSGfile"); return true; });
+    AddMenuHandler(QStringLiteral("HelpEmailVelkoSoftware"), [this] { return _HelpEmailVelkoSoftware_Action(); });
+    AddMenuHandler(QStringLiteral("HelpARBHelp"), [this] { return _HelpARBHelp_Action(); });
+    AddMenuHandler(QStringLiteral("ImportSSG"), [this] { NotInThisBuild("ImportSSG"); return true; });
+    AddMenuHandler(QStringLiteral("NewPortfolio"), [this] { return _NewPortfolio_Action(); });
+    AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+}
+
+MenuItem* LibraryWindow::MenuItemNamed(const QString& name) const { return menu()->FindItem(name); }
+
+void LibraryWindow::Event_EnableMenuItems() {
+    auto set = [this](const char* name, bool on) {
+        if (MenuItem* item = MenuItemNamed(QString::fromLatin1(name))) item->SetEnabled(on);
+    };
+    set("SaveToLibrary", false);
+    const bool checked = AnyChecked(StockLibrary());
+    set("FileExportSSG", checked);
+    set("FileSaveAs", checked);
+    set("FileExportDatabase", checked);
+}
+
+bool LibraryWindow::_NewPortfolio_Action() {
+    NewPortfolio();
+    return true;
+}
+
+bool LibraryWindow::_FilePrintPage_Action() {
+    PrintLibrary();
+    return true;
+}
+
+bool LibraryWindow::_HelpARBHelp_Action() {
+    if (App* a = app()) a->_HelpARBHelp_Action();
+    return true;
+}
+
+QString LibraryWindow::SupportMailURL() {
+    const QString version = QString::number(App::MajorVersion) + u'.' + QString::number(App::MinorVersion) + u'.' +
+                            QString::number(App::BugVersion);
+    return QStringLiteral("mailto: Velko Software <support@velkosoftware.com>?Subject=[ARB]Help with ARB ") + version +
+           QStringLiteral(" for Macintosh&body=Describe your problem here.");
+}
+
+bool LibraryWindow::_HelpEmailVelkoSoftware_Action() {
+    ShowURL(SupportMailURL());
+    return true;
+}

@@ -1,21 +1,191 @@
 #pragma once
-// The stock library window. For now it is the program's main window with its menus and
-// Window-menu entry; its lists, portfolios and commands come with the library work.
+// The stock library window: the program's home window. A side list chooses the view (the
+// whole library, a portfolio or an investment portfolio); the stock list or the holdings
+// table shows it, filtered by the search field; the toolbar and the menus act on it.
 
 #include "app/ElasticWindow.h"
+#include "library/Holdings.h"
+#include "library/LibraryQuery.h"
+
+#include <QSqlError>
+#include <QStringList>
+#include <QVector>
+
+class BevelButton;
+class Canvas;
+class Graphics;
+class HTTPSocket;
+class Label;
+class LibraryListbox;
+class LibraryToolbar;
+class ListBox;
+class MenuItem;
+class ProgressWheel;
+class QMimeData;
+class SearchField;
+class TextField;
+class Timer;
+class ToolItem;
 
 class LibraryWindow : public ElasticWindow {
     Q_OBJECT
 public:
     LibraryWindow();
+    ~LibraryWindow() override;
 
+    // ---- Properties ----
+    QVector<QStringList> CARdata;   // SSG lines of up to 7 stocks for the comparison
+    QString Description;
+    QString Notes;
+    QVector<QStringList> PARdata;   // SSG lines of up to 257 stocks for the review
+    QStringList ssgdata;
+    QString PrinterSettings;
+    bool StockListRowSelected = false;
+    bool PortListGotFocus() const { return m_portListGotFocus; }
+
+    // ---- Members ----
+    Canvas* Canvas1() const;
+    ListBox* lbInvestments() const;
+    ListBox* StockLibrary() const;
+    Canvas* CheckButton() const;
+    BevelButton* FetchSSGButton() const;   // the control named "FetchSSG"
+    ProgressWheel* ProgressWheel1() const;
+    TextField* efTickerSymbol() const;
+    Label* SearchStatus() const;
+    ListBox* Matchlist() const;
+    SearchField* DWSearchField1() const;
+    Label* STworking() const;
+    LibraryListbox* libraryList() const;
+    HTTPSocket* HttpStockData() const;
+    HTTPSocket* QuoteUpdateSocket() const;
+    Label* stBottomStatus() const;
+    LibraryToolbar* LibraryToolbar1() const;
+    Timer* TimerSaveFile() const;
+    Timer* TimerWindows() const;
+    Timer* TimerToolbar() const;
+    Label* stPortTotal() const;
+    Timer* TimerSaveFreeData() const;
+
+    // ---- Window events ----
     void Event_Open() override;
     void Event_Activate() override;
     bool Event_CancelClose(bool appQuitting) override;
+    void Event_EnableMenuItems() override;
 
+    // ---- Refreshing ----
     void UpdateLibraryList();
     void UpdatePortfolioList();
+    void DisplayPortfolio(const QString& portfolioId);
+    // Stock views: the rows given; holdings view: the holdings given.
+    void PopulateListBox(const QVector<const library::StockRow*>& rows);
+    void PopulateListBox(const QVector<library::HoldingCells>& holdings, const QVector<qint64>& holdingIds,
+                         const QVector<qint64>& stockIds);
+    static QString EscapeSQLData(const QString& text);
+
+    // ---- Portfolios ----
+    void NewPortfolio();
+    void NewInvestment();
+    void AddStocktoPort(const QString& portfolioId, const QString& stockId);
+    void AddStocktoInvest(const QString& investTag, const QString& stockId);
+    void DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId);
+    void DeleteSSGfromInvest(const QString& investId, const QString& holdingId);
+    void DeleteSSGRecord(const QString& stockId);
+    void DeleteInvestPort(const QString& investTag);
+    void DeleteStocksFromLibrary() {}
+
+    // ---- Printing ----
+    // Prints the list on show over pages (the list printer comes with the printing work).
+    void PrintLibrary();
+    // What a printout of the list on show carries: the list, its title and its total line.
+    ListBox* ListOnShow() const;
+    QString PrintTitle() const;
+    QString PrintTotal() const;
+
+    // ---- Menus ----
+    void AddMenuHandlers();
+    bool _NewPortfolio_Action();
+    bool _FilePrintPage_Action();
+    bool _HelpARBHelp_Action();
+    bool _HelpEmailVelkoSoftware_Action();
+    // The support e-mail address the Help menu opens.
+    static QString SupportMailURL();
+    MenuItem* MenuItemNamed(const QString& name) const;
+
+    // ---- Handlers of the stock list ----
+    void StockLibrary_Open();
+    bool StockLibrary_CellBackgroundPaint(Graphics& g, int row, int column);
+    bool StockLibrary_CellTextPaint(Graphics& g, int row, int column, int x, int y);
+    bool StockLibrary_HeaderPressed(int column);
+    void StockLibrary_MouseMove(int x, int y);
+    bool StockLibrary_CellClick(int row, int column, int x, int y);
+    void StockLibrary_CellAction(int row, int column);
+    void StockLibrary_GotFocus();
+    void StockLibrary_LostFocus();
+    bool StockLibrary_KeyDown(const QString& key);
+    bool StockLibrary_DragRow(QMimeData* item, QImage& picture, int row);
+    void StockLibrary_DoubleClick();
+    bool CheckButton_MouseDown(int x, int y);
+    void CheckButton_MouseUp(int x, int y);
+    void CheckButton_MouseExit();
+    void TimerToolbar_Action();
+
+    // ---- Handlers of the holdings table ----
+    void lbInvestments_Open();
+    bool lbInvestments_CellBackgroundPaint(Graphics& g, int row, int column);
+    bool lbInvestments_CellTextPaint(Graphics& g, int row, int column, int x, int y);
+    bool lbInvestments_HeaderPressed(int column);
+    bool lbInvestments_CellClick(int row, int column, int x, int y);
+    void lbInvestments_CellAction(int row, int column);
+    bool lbInvestments_CellKeyDown(int row, int column, const QString& key);
+    void lbInvestments_GotFocus();
+    void lbInvestments_LostFocus();
+    bool lbInvestments_KeyDown(const QString& key);
+    bool lbInvestments_DragRow(QMimeData* item, QImage& picture, int row);
+    void lbInvestments_DoubleClick();
+    void CalculateInvestPort();
+
+    // ---- Handlers of the search field ----
+    void DWSearchField1_TextChanged(const QString& text);
+    void DWSearchField1_SearchAborted();
+    bool DWSearchField1_SearchMenuOpened();
+
+    // ---- Handlers of the side list ----
+    void libraryList_Open();
+    void libraryList_Change();
+    void libraryList_RowTextChanged(int row);
+    bool libraryList_KeyDown(const QString& key);
+    void libraryList_DropObject(const QMimeData* item, int action);
+    bool libraryList_DragOver(int x, int y, const QMimeData* item, int action);
+    void libraryList_Resized(int delta);
+
+    // ---- Toolbar ----
+    void LibraryToolbar1_Action(ToolItem* item);
+    // Positions of the items the window switches.
+    enum ToolbarItem { TbDeletePortfolio = 2, TbDeleteInvestments = 3, TbDeleteStock = 5, TbQuotes = 11, TbUpdateData = 12 };
+    void SetToolbarItem(int position, bool enabled);
+
+    // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
+    static const QString StockDragFormat;
+    static const QString HoldingDragFormat;
 
 private:
+    static QStringList ssgEmpty();
+    void CreateControls();
     void ApplyStoredSize();
+    // The side list's selected row: -1/0 library, else its tag.
+    enum class View { Library, Portfolio, Investment };
+    View CurrentView(qint64* id = nullptr) const;
+    // Selects row i of the side list and shows it selected even when it was the kept index.
+    void SelectSourceRow(int i);
+    bool AnyChecked(ListBox* list) const;
+    QVector<library::HoldingCells> HoldingRows() const;
+    void WriteHoldingRows(const QVector<library::HoldingCells>& rows);
+    void ShowTotal(const library::HoldingsTotal& t);
+    void ReportDatabaseError(const QSqlError& e);
+    void NotInThisBuild(const char* what) const;
+
+    bool m_portListGotFocus = false;
+    bool m_ignoreSourceChange = false;
+    bool m_opening = false;
+    library::StockRowCache m_cache;
 };

@@ -179,7 +179,7 @@ void TestListBox::editEndsWithReturnTabOrFocus() {
     if (actions)
         QCOMPARE(got.first(), qMakePair(1, 1));
     // The cell is not left editable, and no other cell started editing.
-    QVERIFY(!(f.lb->item(1, 1)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(f.lb->model()->flags(f.lb->model()->index(1, 1)) & Qt::ItemIsEditable));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(f.lb->findChildren<QLineEdit*>().size(), 0);
 }

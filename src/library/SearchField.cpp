@@ -1,0 +1,756 @@
+#include "library/SearchField.h"
+
+#include "app/Menus.h"
+#include "framework/Clipboard.h"
+#include "framework/Graphics.h"
+#include "framework/Values.h"
+#include "framework/Window.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <cmath>
+
+const QString SearchField::NoRecentSearches = QStringLiteral("No recent searches.");
+const QString SearchField::RecentSearchesTitle = QStringLiteral("Recent Searches");
+const QString SearchField::ClearAllSearches = QStringLiteral("Clear all searches...");
+
+namespace {
+
+qint64 doubleClickTicks() {
+    return qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
+}
+
+// Keys that name a key rather than type a character.
+bool isNamedKey(const QString& key) {
+    static const QStringList named = {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Up"),
+                                      QStringLiteral("Down"), QStringLiteral("Home"),  QStringLiteral("End"),
+                                      QStringLiteral("PgUp"), QStringLiteral("PgDown")};
+    return named.contains(key);
+}
+
+}  // namespace
+
+SearchField::SearchField(Window* w, const QString& name, int index)
+    : QWidget(w ? w->Content() : nullptr), Control(w, this, this, name, index) {
+    // Tab reaches the field; a click focuses it through its own press handling, which
+    // must tell a press on an unfocused field from one on a focused field.
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+SearchField::~SearchField() = default;
+
+// ---- set-up, focus and the caret
+
+void SearchField::Event_Open() {
+    if (m_opened)
+        return;
+    m_opened = true;
+    SetHeight(31);
+    SearchFieldSupportCore::Init();
+    m_editTimer = std::make_unique<SearchFieldSupportTimer>(this);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_useInternalStandardMenu = false;
+    DrawFocusRing = true;
+    LiveSearch = false;
+    m_searchMenu = std::make_unique<SearchFieldSupportContextualMenu>(this);
+    m_cancelVisible = false;
+    UpdateTextRectData();
+    m_selLen = 0;
+    m_selStart = 0;
+    setAcceptDrops(true);
+    if (Open)
+        Open();
+}
+
+void SearchField::Event_GotFocus() {
+    m_hasFocus = true;
+    if (m_editTimer)
+        m_editTimer->Start();
+    Update();
+    if (GotFocus)
+        GotFocus();
+}
+
+void SearchField::Event_LostFocus() {
+    m_hasFocus = false;
+    if (m_editTimer)
+        m_editTimer->Stop();
+    m_showCaret = false;
+    Update();
+    if (LostFocus)
+        LostFocus();
+}
+
+void SearchField::ToggleChariot() {
+    m_showCaret = !m_showCaret;
+    Update();
+}
+
+void SearchField::Update() {
+    if (isVisible())
+        repaint();
+}
+
+void SearchField::SetPlaceHolder(const QString& text) {
+    m_placeHolderText = text;
+    Update();
+}
+
+void SearchField::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+void SearchField::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // A pop-up (the search menu) takes the focus only for its own time.
+    if (e->reason() != Qt::PopupFocusReason || !m_hasFocus)
+        Event_GotFocus();
+}
+
+void SearchField::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason)
+        Event_LostFocus();
+}
+
+bool SearchField::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+// ---- layout and painting
+
+void SearchField::UpdateTextRectData() {
+    m_textRectHeight = 16;
+    m_textRectY = 8;
+    m_textRectX = HasMenu ? 30 : 20;
+    m_textRectWidth = width() - m_textRectX - (HasCancelButton ? 22 : 16);
+    m_textRectTextWidth = qMax(1, int(QFontMetricsF(ControlFont()).horizontalAdvance(QLatin1Char('_'))));
+}
+
+int SearchField::MaxVisibleChars() const {
+    int n = int(std::ceil(double(m_textRectWidth) / qMax(1, m_textRectTextWidth)));
+    if (m_cancelVisible)
+        n -= 3;
+    return qMax(0, n);
+}
+
+QRect SearchField::TextRect() const { return QRect(m_textRectX, m_textRectY, m_textRectWidth, m_textRectHeight); }
+
+QColor SearchField::pGrayScaleColor(const QColor& c) {
+    const int grey = int((c.red() + c.green() + c.blue()) / 3.0);
+    return QColor(grey, grey, grey);
+}
+
+void SearchField::DrawTextString(Graphics& g, const QString& text, const QColor& colour) {
+    const QString shown = text.left(MaxVisibleChars());
+    QColor c = colour;
+    if (!isEnabled()) {
+        float h, s, v;
+        c.getHsvF(&h, &s, &v);
+        c = QColor::fromHsvF(h < 0 ? 0 : h, s, v / 2);
+    }
+    g.SetForeColor(c);
+    const int baseline = int(m_textRectY + m_textRectHeight / 2.0 + g.TextAscent() / 2.0 - 2);
+    g.DrawString(shown, m_textRectX + 1, baseline);
+}
+
+void SearchField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Graphics g(&p, width(), height());
+    Event_Paint(g);
+}
+
+void SearchField::Event_Paint(Graphics& g) {
+    const int W = g.Width();
+    const bool enabled = isEnabled();
+    const int wellRow = !enabled ? 0 : (m_hasFocus && DrawFocusRing) ? 62 : 31;
+    const int arrowRow = !enabled ? 0 : (m_hasFocus && DrawFocusRing) ? 28 : 14;
+    const QImage& well = SearchFieldSupportCore::SearchWellImage;
+    g.DrawPicture(well, 0, 0, 14, 31, 0, wellRow, 14, 31);
+    g.DrawPicture(well, 14, 0, W - 28, 31, 15, wellRow, 1, 31);
+    g.DrawPicture(well, W - 14, 0, 14, 31, 16, wellRow, 14, 31);
+    if (HasMenu)
+        g.DrawPicture(SearchFieldSupportCore::SearchPulldownImage, 10, 9, 19, 14, 0, arrowRow, 19, 14);
+    if (HasCancelButton && m_cancelVisible) {
+        const int frame = m_cancelButtonPressed ? 26 : m_overCancelButton ? 13 : 0;
+        g.DrawPicture(SearchFieldSupportCore::StopIcon, W - 22, 9, 13, 13, frame, 0, 13, 13);
+    }
+    UpdateTextRectData();
+
+    QFont font = ControlFont();
+    g.SetTextFont(font.family());
+    g.SetTextSize(font.pixelSize() > 0 ? font.pixelSize() : DefaultTextSize);
+    g.SetBold(Bold());
+    const QString visible = m_text.mid(qMax(0, m_basePos));
+    const QString prefix = m_selStart > m_basePos ? m_text.mid(m_basePos, m_selStart - m_basePos) : QString();
+    bool drawCaret = false;
+    if (m_text.isEmpty()) {
+        if (m_hasFocus)
+            drawCaret = true;
+        else
+            DrawTextString(g, m_placeHolderText, RGBColor(enabled ? 0x707070 : 0xD0D0D0));
+    } else if (enabled) {
+        if (m_selLen > 0) {
+            const QColor hl = QApplication::palette().color(QPalette::Highlight);
+            g.SetForeColor(m_hasFocus ? hl : pGrayScaleColor(hl));
+            const int left = m_textRectX + int(g.StringWidth(prefix) + 2);
+            const int selWidth = int(g.StringWidth(m_text.mid(qMax(m_selStart, m_basePos), m_selLen)));
+            g.FillRect(left, m_textRectY, selWidth, m_textRectHeight);
+        }
+        DrawTextString(g, visible, RGBColor(0x000000));
+        drawCaret = true;
+    } else {
+        DrawTextString(g, visible, RGBColor(0x707070));
+    }
+    if (drawCaret && m_selLen == 0 && m_showCaret) {
+        const int x = m_textRectX + int(g.StringWidth(prefix) + 1);
+        g.DrawLine(x, m_textRectY, x, m_textRectY + m_textRectHeight - 1);
+    }
+    if (Paint)
+        Paint(g);
+}
+
+// ---- text and selection
+
+void SearchField::clampBasePos() {
+    m_basePos = qBound(0, m_basePos, qMax(0, int(m_text.size()) - MaxVisibleChars()));
+}
+
+void SearchField::SetText(const QString& s) {
+    m_text = s;
+    // A replaced text is shown from a place it has, never from beyond its end.
+    clampBasePos();
+    Update();
+    if (TextChanged)
+        TextChanged(m_text);
+}
+
+void SearchField::SetSelStart(int n) {
+    if (n == m_selStart)
+        return;
+    m_selStart = n;
+    if (SelChanged)
+        SelChanged();
+}
+
+void SearchField::SetSelLen(int n) {
+    if (n == m_selLen)
+        return;
+    m_selLen = n;
+    if (SelChanged)
+        SelChanged();
+}
+
+QString SearchField::SelText() const {
+    if (m_selStart < 0 || m_selStart > m_text.size())
+        return QString();
+    return m_text.mid(m_selStart, qMax(0, m_selLen));
+}
+
+void SearchField::SetSelText(const QString& s) {
+    const int start = qBound(0, m_selStart, int(m_text.size()));
+    const int len = qBound(0, m_selLen, int(m_text.size()) - start);
+    m_text.replace(start, len, s);
+    m_selLen = 0;
+    clampBasePos();
+    if (TextChanged)
+        TextChanged(m_text);
+    Update();
+}
+
+bool SearchField::Enabled() const { return isEnabled(); }
+
+void SearchField::SetEnabled(bool on) {
+    if (!on) {
+        if (QWidget* f = QWidget::window()->focusWidget())
+            f->clearFocus();
+        m_hasFocus = false;
+    }
+    setEnabled(on);
+    Update();
+}
+
+// ---- keys
+
+void SearchField::deleteSelectionOrChar(bool backwards) {
+    if (m_selLen != 0) {
+        m_text.remove(m_selStart, m_selLen);
+        m_selLen = 0;
+    } else if (backwards) {
+        if (m_selStart > 0) {
+            m_text.remove(m_selStart - 1, 1);
+            --m_selStart;
+        }
+    } else if (m_selStart < m_text.size()) {
+        m_text.remove(m_selStart, 1);
+    }
+    if (LiveSearch && m_text.isEmpty())
+        m_cancelVisible = false;
+    if (TextChanged)
+        TextChanged(m_text);
+    if (LiveSearch)
+        NewSearch(m_text.trimmed());
+    if (m_text.isEmpty())
+        m_cancelVisible = false;
+}
+
+void SearchField::typeKey(const QString& key) {
+    if (m_selLen != 0) {
+        m_text.replace(m_selStart, m_selLen, key);
+        m_selLen = 0;
+    } else {
+        m_text.insert(m_selStart, key);
+    }
+    // The caret goes after everything typed, also when one key gives several characters.
+    m_selStart += key.size();
+    if (TextChanged)
+        TextChanged(m_text);
+    if (LiveSearch)
+        NewSearch(m_text.trimmed());
+}
+
+bool SearchField::Event_KeyDown(const QString& key, bool shift, bool command) {
+    if (command)
+        return false;
+    if (HasCancelButton)
+        m_cancelVisible = true;
+    // Positions a holder set out of range are brought back before they are used.
+    const int len0 = m_text.size();
+    m_selStart = qBound(0, m_selStart, len0);
+    m_selLen = qBound(0, m_selLen, len0 - m_selStart);
+
+    bool result = true, selChanged = false;
+    const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3))) {
+        NewSearch(m_text.trimmed());
+    } else if (key == QLatin1String("\b")) {
+        deleteSelectionOrChar(true);
+    } else if (key == QString(QChar(127))) {
+        deleteSelectionOrChar(false);
+    } else if (key == QLatin1String("Up")) {
+        if (shift) {
+            m_selLen = m_selStart;
+            m_selStart = 0;
+        } else {
+            m_selStart = 0;
+            m_selLen = 0;
+        }
+        selChanged = true;
+    } else if (key == QLatin1String("Down")) {
+        if (shift) {
+            m_selLen = m_text.size() - m_selStart;
+        } else {
+            m_selStart = m_text.size();
+            m_selLen = 0;
+        }
+        selChanged = true;
+    } else if (key == QLatin1String("\x1b")) {
+        m_text.clear();
+        if (SearchAborted)
+            SearchAborted();
+        selChanged = true;
+    } else if (key == QLatin1String("Left")) {
+        if (shift) {
+            if (m_selStart > 0) {
+                --m_selStart;
+                ++m_selLen;
+            }
+        } else {
+            --m_selStart;
+            m_selLen = 0;
+        }
+        selChanged = true;
+    } else if (key == QLatin1String("Right")) {
+        if (shift) {
+            ++m_selLen;
+        } else {
+            ++m_selStart;
+            m_selLen = 0;
+        }
+        selChanged = true;
+    } else if (code >= 32 && !isNamedKey(key)) {
+        typeKey(key);
+    } else {
+        result = false;
+    }
+
+    const int len = m_text.size();
+    m_selStart = qBound(0, m_selStart, len);
+    m_selLen = qBound(0, m_selLen, len - m_selStart);
+    if (m_selStart < m_basePos)
+        m_basePos = qMax(0, m_basePos - 1);
+    if (m_selStart >= MaxVisibleChars())
+        m_basePos = qMax(0, qMin(m_basePos + 1, len - MaxVisibleChars()));
+    m_basePos = qMin(m_basePos, qMax(0, len - MaxVisibleChars()));
+    if (selChanged && SelChanged)
+        SelChanged();
+    Update();
+    if (KeyDown)
+        KeyDown(key);
+    return result;
+}
+
+void SearchField::keyPressEvent(QKeyEvent* e) {
+    QString key = Control::KeyText(e);
+    // Keys without a character of their own (function keys) type nothing.
+    if (e->text().isEmpty() && !isNamedKey(key) && key.size() > 1)
+        key.clear();
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (Event_KeyDown(key, e->modifiers() & Qt::ShiftModifier, command))
+        e->accept();
+    else
+        e->ignore();
+}
+
+// ---- mouse
+
+bool SearchField::IsTextClick(int x, int y) const {
+    return m_textRectX < x && x < m_textRectX + m_textRectWidth && m_textRectY < y && y < m_textRectY + m_textRectHeight;
+}
+
+bool SearchField::IsCancelClick(int x, int y) {
+    if (!(m_cancelVisible && HasCancelButton))
+        return false;
+    const int W = width();
+    const bool in = 10 <= y && y <= 20 && W - 23 < x && x < W - 7;
+    if (in && LiveSearch)
+        AddToHistory(m_text);
+    return in;
+}
+
+bool SearchField::IsMenuClick(int x, int y) const { return HasMenu && 6 <= y && y <= 25 && 8 < x && x < m_textRectX; }
+
+// The caret position nearest to x, measured on the characters as drawn.
+int SearchField::positionAt(int x) const {
+    const QFontMetricsF fm(ControlFont());
+    const int base = qBound(0, m_basePos, int(m_text.size()));
+    const double origin = m_textRectX + 1;
+    int best = base;
+    double bestDist = qAbs(x - origin);
+    for (int p = base + 1; p <= m_text.size(); ++p) {
+        const double d = qAbs(x - (origin + fm.horizontalAdvance(m_text.mid(base, p - base))));
+        if (d < bestDist) {
+            bestDist = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+bool SearchField::Event_MouseDown(int x, int y) {
+    if (!m_hasFocus) {
+        setFocus(Qt::MouseFocusReason);
+        if (!m_hasFocus)   // the platform gave no focus event (a window that is not active)
+            Event_GotFocus();
+        return true;
+    }
+    if (IsMenuClick(x, y)) {
+        setFocus(Qt::MouseFocusReason);
+        Update();
+        ShowMenu();
+    } else if (IsCancelClick(x, y)) {
+        m_cancelButtonPressed = true;
+        Update();
+    } else if (IsTextClick(x, y)) {
+        m_selLen = 0;
+        m_downX = x;
+        m_selStart = positionAt(x);
+        m_selRightmost = m_selStart;
+        Update();
+    }
+    if (MouseDown)
+        MouseDown(x, y);
+    return true;
+}
+
+void SearchField::Event_MouseDrag(int x, int y) {
+    if (IsTextClick(x, y)) {
+        const int a = qBound(0, m_selRightmost, int(m_text.size()));
+        const int p = positionAt(x);
+        if (p >= a) {
+            m_selStart = a;
+            m_selLen = p - a;
+        } else {
+            m_selStart = p;
+            m_selLen = a - p;
+        }
+        Update();
+    } else {
+        const bool in = IsCancelClick(x, y);
+        if (in != m_cancelButtonPressed) {
+            m_cancelButtonPressed = in;
+            Update();
+        }
+    }
+    if (MouseDrag)
+        MouseDrag(x, y);
+}
+
+void SearchField::Event_MouseMove(int x, int y) {
+    if (!isEnabled())
+        return;
+    if (IsTextClick(x, y))
+        setCursor(Qt::IBeamCursor);
+    else
+        unsetCursor();
+    if (HasCancelButton && m_cancelVisible) {
+        const bool over = IsCancelClick(x, y);
+        if (over != m_overCancelButton) {
+            m_overCancelButton = over;
+            Update();
+        }
+    }
+    if (MouseMove)
+        MouseMove(x, y);
+}
+
+void SearchField::Event_MouseUp(int x, int y) {
+    if (IsCancelClick(x, y)) {
+        if (SearchAborted)
+            SearchAborted();
+        m_text.clear();
+        m_selLen = 0;
+        m_selStart = 0;
+        m_basePos = 0;
+        m_cancelVisible = false;
+        m_cancelButtonPressed = false;
+        Update();
+    }
+    const qint64 now = Ticks();
+    if (now - m_lastClickTicks <= doubleClickTicks() && qAbs(x - m_lastClickX) <= 5 && qAbs(y - m_lastClickY) <= 5) {
+        pSelectWord();
+        Update();
+    }
+    m_lastClickTicks = now;
+    m_lastClickX = x;
+    m_lastClickY = y;
+    if (MouseUp)
+        MouseUp(x, y);
+}
+
+void SearchField::pSelectWord() {
+    const int len = m_text.size();
+    const int caret = qBound(0, m_selStart, len);
+    int start = caret, end = caret;
+    while (start > 0 && m_text.at(start - 1) != QLatin1Char(' '))
+        --start;
+    while (end < len && m_text.at(end) != QLatin1Char(' '))
+        ++end;
+    m_selStart = start;
+    SetSelLen(end - start);
+    Update();
+}
+
+void SearchField::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    const QPoint p = e->position().toPoint();
+    Event_MouseDown(p.x(), p.y());
+}
+
+void SearchField::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Double clicks are timed on the releases; the second press is an ordinary press.
+    mousePressEvent(e);
+}
+
+void SearchField::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (m_pressed && (e->buttons() & Qt::LeftButton))
+        Event_MouseDrag(p.x(), p.y());
+    else
+        Event_MouseMove(p.x(), p.y());
+}
+
+void SearchField::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    const QPoint p = e->position().toPoint();
+    Event_MouseUp(p.x(), p.y());
+}
+
+// ---- drops and the Edit menu
+
+void SearchField::Event_DropObject(const QMimeData* item, int) {
+    if (DropObject && DropObject(item))
+        return;
+    if (item && item->hasText())
+        SetText(item->text());
+}
+
+void SearchField::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasText())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void SearchField::dropEvent(QDropEvent* e) {
+    Event_DropObject(e->mimeData(), int(e->dropAction()));
+    e->acceptProposedAction();
+}
+
+void SearchField::Event_EnableMenuItems() {
+    if (!m_hasFocus)
+        return;
+    const bool selection = m_selLen != 0;
+    if (MenuItem* m = EditCopy())
+        m->SetEnabled(selection);
+    if (MenuItem* m = EditCut())
+        m->SetEnabled(selection);
+    if (MenuItem* m = EditClear())
+        m->SetEnabled(selection);
+    if (MenuItem* m = EditPaste())
+        m->SetEnabled(Clipboard::HasText());
+    if (EnableMenuItems)
+        EnableMenuItems();
+}
+
+// The Edit commands reach every handler the window binds; they belong to the field only
+// while it holds the focus, so another control's Paste never lands here.
+bool SearchField::EditCopy_Action() {
+    if (m_hasFocus)
+        Clipboard::SetText(SelText());
+    return false;
+}
+
+bool SearchField::EditCut_Action() {
+    if (m_hasFocus) {
+        Clipboard::SetText(SelText());
+        SetSelText(QString());
+    }
+    return false;
+}
+
+bool SearchField::EditPaste_Action() {
+    if (m_hasFocus)
+        SetSelText(Clipboard::Text());
+    return false;
+}
+
+bool SearchField::EditClear_Action() {
+    if (m_hasFocus)
+        SetSelText(QString());
+    return false;
+}
+
+// ---- menu and recent searches
+
+void SearchField::AddRow(const QString& text) {
+    m_menuEntries << text;
+    m_macMenuEnabled << true;
+}
+
+void SearchField::AddSeparator() { AddRow(QStringLiteral("-")); }
+
+void SearchField::DeleteAllRows() {
+    m_menuEntries.clear();
+    m_macMenuEnabled.clear();
+}
+
+bool SearchField::MenuEnabled(int i) const { return i >= 0 && i < m_macMenuEnabled.size() && m_macMenuEnabled[i]; }
+
+void SearchField::SetMenuEnabled(int i, bool on) {
+    if (i >= 0 && i < m_macMenuEnabled.size())
+        m_macMenuEnabled[i] = on;
+}
+
+void SearchField::AddToHistory(const QString& text) {
+    if (!text.isEmpty()) {
+        for (int i = Searches.size() - 1; i >= 0; --i)
+            if (Searches[i].compare(text, Qt::CaseInsensitive) == 0)
+                Searches.removeAt(i);
+        Searches.prepend(text);
+    }
+    while (Searches.size() > MaxSearches)
+        Searches.removeLast();
+}
+
+void SearchField::NewSearch(const QString& text) {
+    const bool blank = m_text.trimmed().isEmpty();
+    if (!blank) {
+        if (BeginSearch && BeginSearch(text))
+            return;
+        if (!LiveSearch)
+            AddToHistory(text);
+        m_cancelVisible = true;
+        Update();
+    } else if (LiveSearch) {
+        if (SearchAborted)
+            SearchAborted();
+        m_cancelVisible = false;
+        Update();
+    }
+}
+
+void SearchField::ShowMenu() {
+    DeleteAllRows();
+    if (SearchMenuOpened && SearchMenuOpened()) {
+        m_useInternalStandardMenu = false;
+    } else {
+        m_useInternalStandardMenu = true;
+        CreateStandardSearchMenu();
+    }
+    OpenSearchMenu();
+}
+
+void SearchField::CreateStandardSearchMenu() {
+    m_useInternalStandardMenu = true;
+    DeleteAllRows();
+    if (Searches.isEmpty()) {
+        AddRow(NoRecentSearches);
+        SetMenuEnabled(LastMenuIndex(), false);
+        return;
+    }
+    AddRow(RecentSearchesTitle);
+    SetMenuEnabled(LastMenuIndex(), false);
+    AddSeparator();
+    for (const QString& s : std::as_const(Searches))
+        AddRow(s);
+    AddSeparator();
+    AddRow(ClearAllSearches);
+    SetMenuEnabled(LastMenuIndex(), true);
+}
+
+void SearchField::OpenSearchMenu() {
+    if (!m_searchMenu)
+        m_searchMenu = std::make_unique<SearchFieldSupportContextualMenu>(this);
+    m_searchMenu->DeleteAllRows();
+    for (const QString& row : std::as_const(m_menuEntries)) {
+        if (row == QLatin1String("-"))
+            m_searchMenu->AddSeparator();
+        else
+            m_searchMenu->AddRow(row);
+    }
+    m_searchMenu->Popup(mapToGlobal(QPoint(10, height())));
+}
+
+void SearchField::MenuAction(const QString& item) {
+    if (m_useInternalStandardMenu)
+        ParseStandardSearchMenuAction(item);
+    else if (Action)
+        Action(item);
+}
+
+void SearchField::ParseStandardSearchMenuAction(const QString& item) {
+    const QString t = item.trimmed();
+    if (t.compare(ClearAllSearches, Qt::CaseInsensitive) == 0) {
+        Searches.clear();
+        return;
+    }
+    if (t.compare(NoRecentSearches, Qt::CaseInsensitive) == 0 || t.compare(RecentSearchesTitle, Qt::CaseInsensitive) == 0)
+        return;
+    m_cancelVisible = true;
+    Update();
+    SetText(item);
+    m_selStart = m_text.size();
+    m_selLen = 0;
+    Update();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// A small stock library for the library window's tests: a file made here with a few
+// stocks, portfolios and holdings, then the program's own start (ConnectToDB), which
+// opens the library window on it.
+
+#include "../app/AppFixture.h"
+#include "app/Database.h"
+#include "framework/ListBox.h"
+#include "library/LibraryListbox.h"
+#include "library/LibraryWindow.h"
+#include "library/SearchField.h"
+#include "library/LibraryToolbar.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+#include <QMap>
+#include <QStringList>
+
+namespace libtest {
+
+// An SSG text of 537 lines: the given lines set, the ticker (237), name (236), price (91)
+// and date (240) filled in, every line ended by `eol`.
+inline QString makeSSG(const QString& ticker, const QString& name, const QMap<int, QString>& lines = {},
+                       const QString& eol = QStringLiteral("\r\n")) {
+    QStringList l;
+    for (int i = 1; i <= 537; ++i) l << lines.value(i);
+    l[236 - 1] = name;
+    l[237 - 1] = ticker;
+    if (l[91 - 1].isEmpty()) l[91 - 1] = QStringLiteral("25.00");
+    if (l[240 - 1].isEmpty()) l[240 - 1] = QStringLiteral("1/15/2024");
+    return l.join(eol) + eol;
+}
+
+struct Stock {
+    qint64 id;
+    QString ticker, name, updateDate, price;
+    QMap<int, QString> lines;
+};
+
+class LibraryFixture {
+public:
+    LibraryFixture() : m_app() {
+        apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
+        for (const QString& s : LibraryCreateStatements()) p.exec(s);
+    }
+    // Adds a stock row straight to the file (before Start) or through the app's connection.
+    void addStock(const Stock& s, const QString& eol = QStringLiteral("\r\n")) {
+        QSqlDatabase d = started() ? app()->StocksDB : peek().db();
+        QSqlQuery q(d);
+        q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES (?,?,?,?,?,?,?)");
+        q.addBindValue(s.id);
+        q.addBindValue(s.ticker);
+        q.addBindValue(s.name);
+        q.addBindValue(s.updateDate.isEmpty() ? QStringLiteral("1/15/2024") : s.updateDate);
+        q.addBindValue(s.price.isEmpty() ? QStringLiteral("25.00") : s.price);
+        q.addBindValue(QStringLiteral("2/1/2024"));
+        q.addBindValue(makeSSG(s.ticker, s.name, s.lines, eol));
+        q.exec();
+    }
+    void exec(const QString& sql) {
+        QSqlQuery q(started() ? app()->StocksDB : peek().db());
+        q.exec(sql);
+    }
+    QString value(const QString& sql) {
+        QSqlQuery q(started() ? app()->StocksDB : peek().db());
+        q.exec(sql);
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    LibraryWindow* start() {
+        m_peek.reset();
+        app()->ConnectToDB();
+        return win();
+    }
+    bool started() const { return app() && app()->L; }
+    LibraryWindow* win() const { return app()->L; }
+    ListBox* stocks() const { return win()->StockLibrary(); }
+    ListBox* holdings() const { return win()->lbInvestments(); }
+    LibraryListbox* side() const { return win()->libraryList(); }
+    // Column c of every row of a list, in list order.
+    static QStringList column(const ListBox* l, int c) {
+        QStringList out;
+        for (int r = 0; r < l->ListCount(); ++r) out << l->Cell(r, c);
+        return out;
+    }
+    int rowOf(const QString& sideText) const {
+        for (int i = 0; i < side()->ListCount(); ++i)
+            if (side()->List(i) == sideText) return i;
+        return -1;
+    }
+
+private:
+    apptest::Peek& peek() {
+        if (!m_peek) m_peek = std::make_unique<apptest::Peek>(apptest::docsFile("StockLibrary.rsd"));
+        return *m_peek;
+    }
+    apptest::FreshApp m_app;
+    std::unique_ptr<apptest::Peek> m_peek;
+};
+
+}  // namespace libtest

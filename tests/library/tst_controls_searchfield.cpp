@@ -1,0 +1,433 @@
+// The library's search field: editing keys, the mouse, the recent-searches menu, the
+// cancel icon, the Edit-menu commands, the caret and the drawing.
+
+#include "TestMain.h"
+#include "app/Menus.h"
+#include "framework/Clipboard.h"
+#include "framework/ContextualMenu.h"
+#include "framework/Window.h"
+#include "library/SearchField.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+struct FieldHost {
+    Window window;
+    SearchField* field;
+    QStringList changed;   // texts of TextChanged
+    int selChanged = 0;
+    int aborted = 0;
+    QString textWhenAborted;
+    QStringList begun;
+
+    explicit FieldHost(int width = 175, bool menu = true, bool cancel = true) {
+        field = new SearchField(&window, QStringLiteral("DWSearchField1"));
+        field->SetBounds(10, 2, width, 26);
+        field->HasMenu = menu;
+        field->HasCancelButton = cancel;
+        field->TextChanged = [this](const QString& t) { changed << t; };
+        field->SelChanged = [this] { ++selChanged; };
+        field->SearchAborted = [this] {
+            ++aborted;
+            textWhenAborted = field->Text();
+        };
+        field->BeginSearch = [this](const QString& t) {
+            begun << t;
+            return false;
+        };
+        field->Event_Open();
+        window.SetSize(width + 40, 60);
+    }
+    bool showFocused() {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        field->SetFocus();
+        return field->HasFocus();
+    }
+    void clearEvents() {
+        changed.clear();
+        selChanged = aborted = 0;
+        begun.clear();
+    }
+    void click(QPoint p) { QTest::mouseClick(field, Qt::LeftButton, {}, p); }
+    QPoint cancelPoint() const { return QPoint(field->width() - 15, 15); }
+    QPoint arrowPoint() const { return QPoint(18, 15); }
+    // A press on the arrow, as a user makes it: not so soon after the last that the two
+    // releases make a double click.
+    void clickArrow() {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        click(arrowPoint());
+    }
+};
+
+struct MenuHook {
+    QList<QStringList> shown;
+    QString choose;
+    MenuHook() {
+        ContextualMenu::PopupHook = [this](const QStringList& rows) {
+            shown << rows;
+            return choose;
+        };
+    }
+    ~MenuHook() { ContextualMenu::PopupHook = nullptr; }
+};
+
+}  // namespace
+
+class TestSearchFieldControl : public QObject {
+    Q_OBJECT
+private slots:
+    void setUpAndTextRectangle_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("menu and cancel") << 175 << true << true << QRect(30, 8, 123, 16);
+        QTest::newRow("neither") << 100 << false << false << QRect(20, 8, 64, 16);
+    }
+    void setUpAndTextRectangle() {
+        QFETCH(int, width);
+        QFETCH(bool, menu);
+        QFETCH(bool, cancel);
+        QFETCH(QRect, rect);
+        FieldHost h(width, menu, cancel);
+        QCOMPARE(h.field->Height(), 31);   // made 26 tall, it sets itself to 31
+        QCOMPARE(h.field->TextRect(), rect);
+        QVERIFY(h.field->DrawFocusRing);
+        QVERIFY(!h.field->LiveSearch);
+        QVERIFY(!h.field->CancelVisible());
+    }
+
+    void editingKeys_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("afterStart");
+        QTest::addColumn<int>("afterLength");
+        QTest::addColumn<int>("textChanges");
+        QTest::addColumn<int>("selChanges");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        const QString abc = QStringLiteral("abcdef");
+        QTest::newRow("backspace at 0") << abc << 0 << 0 << int(Qt::Key_Backspace) << none << abc << 0 << 0 << 1 << 0;
+        QTest::newRow("backspace") << abc << 3 << 0 << int(Qt::Key_Backspace) << none << "abdef" << 2 << 0 << 1 << 0;
+        QTest::newRow("backspace selection") << abc << 1 << 3 << int(Qt::Key_Backspace) << none << "aef" << 1 << 0 << 1 << 0;
+        QTest::newRow("delete forward") << abc << 3 << 0 << int(Qt::Key_Delete) << none << "abcef" << 3 << 0 << 1 << 0;
+        QTest::newRow("delete at end") << abc << 6 << 0 << int(Qt::Key_Delete) << none << abc << 6 << 0 << 1 << 0;
+        QTest::newRow("type over selection") << abc << 1 << 3 << int(Qt::Key_X) << none << "axef" << 2 << 0 << 1 << 0;
+        QTest::newRow("type in middle") << abc << 2 << 0 << int(Qt::Key_Z) << none << "abzcdef" << 3 << 0 << 1 << 0;
+        QTest::newRow("up") << abc << 3 << 2 << int(Qt::Key_Up) << none << abc << 0 << 0 << 0 << 1;
+        QTest::newRow("shift up") << abc << 3 << 2 << int(Qt::Key_Up) << shift << abc << 0 << 3 << 0 << 1;
+        QTest::newRow("down") << abc << 1 << 0 << int(Qt::Key_Down) << none << abc << 6 << 0 << 0 << 1;
+        QTest::newRow("shift down") << abc << 2 << 1 << int(Qt::Key_Down) << shift << abc << 2 << 4 << 0 << 1;
+        QTest::newRow("left from selection") << abc << 3 << 2 << int(Qt::Key_Left) << none << abc << 2 << 0 << 0 << 1;
+        QTest::newRow("right from selection") << abc << 3 << 2 << int(Qt::Key_Right) << none << abc << 4 << 0 << 0 << 1;
+        QTest::newRow("shift left at 0") << abc << 0 << 2 << int(Qt::Key_Left) << shift << abc << 0 << 2 << 0 << 1;
+        QTest::newRow("shift left") << abc << 2 << 1 << int(Qt::Key_Left) << shift << abc << 1 << 2 << 0 << 1;
+        QTest::newRow("shift right at end") << abc << 4 << 2 << int(Qt::Key_Right) << shift << abc << 4 << 2 << 0 << 1;
+        QTest::newRow("left at 0") << abc << 0 << 0 << int(Qt::Key_Left) << none << abc << 0 << 0 << 0 << 1;
+        QTest::newRow("command key") << abc << 1 << 2 << int(Qt::Key_A) << int(Qt::ControlModifier) << abc << 1 << 2 << 0 << 0;
+        QTest::newRow("out-of-range caret") << abc << 40 << 9 << int(Qt::Key_Backspace) << none << "abcde" << 5 << 0 << 1 << 0;
+    }
+    void editingKeys() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QFETCH(int, afterStart);
+        QFETCH(int, afterLength);
+        QFETCH(int, textChanges);
+        QFETCH(int, selChanges);
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        h.field->SetText(text);
+        h.field->SetSelStart(start);
+        h.field->SetSelLen(length);
+        h.clearEvents();
+        QTest::keyClick(h.field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(h.field->Text(), after);
+        QCOMPARE(h.field->SelStart(), afterStart);
+        QCOMPARE(h.field->SelLen(), afterLength);
+        QCOMPARE(h.changed.size(), textChanges);
+        QCOMPARE(h.selChanged, selChanges);
+        // Every key but a command shows the cancel icon; nothing here starts a search.
+        QCOMPARE(h.field->CancelVisible(), modifiers != int(Qt::ControlModifier) && !after.isEmpty());
+        QVERIFY(h.begun.isEmpty());
+    }
+
+    void escapeAndTheCancelIconEndTheSearch() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        QTest::keyClick(h.field, Qt::Key_Down);   // an arrow in the empty field shows the icon
+        QVERIFY(h.field->CancelVisible());
+        QTest::keyClicks(h.field, QStringLiteral("ibm"));
+        h.clearEvents();
+        QTest::keyClick(h.field, Qt::Key_Escape);
+        QCOMPARE(h.field->Text(), QString());
+        QCOMPARE(h.aborted, 1);
+        QCOMPARE(h.selChanged, 1);
+        QVERIFY(h.changed.isEmpty());
+        QVERIFY(h.field->CancelVisible());   // Escape leaves the icon
+
+        QTest::keyClicks(h.field, QStringLiteral("msft"));
+        h.clearEvents();
+        // A press that starts in the text and ends on the icon still cancels.
+        QTest::mousePress(h.field, Qt::LeftButton, {}, QPoint(40, 15));
+        QTest::mouseRelease(h.field, Qt::LeftButton, {}, h.cancelPoint());
+        QCOMPARE(h.aborted, 1);
+        QCOMPARE(h.textWhenAborted, QStringLiteral("msft"));   // the holder still sees it
+        QCOMPARE(h.field->Text(), QString());
+        QVERIFY(h.changed.isEmpty());
+        QVERIFY(!h.field->CancelVisible());
+        // Hidden, the icon's place is no cancel zone.
+        h.click(h.cancelPoint());
+        QCOMPARE(h.aborted, 1);
+    }
+
+    void returnKeepsElevenRecentSearches() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        QTest::keyClicks(h.field, QStringLiteral("  ibm "));
+        QTest::keyClick(h.field, Qt::Key_Return);
+        QCOMPARE(h.begun, QStringList{QStringLiteral("ibm")});
+        QCOMPARE(h.field->Searches, QStringList{QStringLiteral("ibm")});
+        for (int i = 1; i <= 11; ++i)
+            h.field->AddToHistory(QStringLiteral("s%1").arg(i));
+        QCOMPARE(h.field->Searches.size(), 11);
+        QCOMPARE(h.field->Searches.first(), QStringLiteral("s11"));
+        QVERIFY(!h.field->Searches.contains(QStringLiteral("ibm")));   // the oldest went
+        h.field->AddToHistory(QStringLiteral("S5"));
+        QCOMPARE(h.field->Searches.size(), 11);
+        QCOMPARE(h.field->Searches.first(), QStringLiteral("S5"));
+        QCOMPARE(h.field->Searches.filter(QRegularExpression(QStringLiteral("^s5$"), QRegularExpression::CaseInsensitiveOption)).size(), 1);
+        h.field->AddToHistory(QString());
+        QCOMPARE(h.field->Searches.size(), 11);
+
+        // A blank search starts nothing.
+        h.field->SetText(QStringLiteral("   "));
+        h.clearEvents();
+        QTest::keyClick(h.field, Qt::Key_Return);
+        QVERIFY(h.begun.isEmpty());
+        QCOMPARE(h.aborted, 0);
+    }
+
+    void liveSearchStartsOnEveryChange() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        h.field->LiveSearch = true;
+        QTest::keyClicks(h.field, QStringLiteral("ab"));
+        QCOMPARE(h.begun, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+        QVERIFY(h.field->Searches.isEmpty());
+        QTest::keyClick(h.field, Qt::Key_Backspace);
+        QTest::keyClick(h.field, Qt::Key_Backspace);
+        QCOMPARE(h.aborted, 1);
+        QVERIFY(!h.field->CancelVisible());
+    }
+
+    void recentSearchesMenu() {
+        FieldHost h;
+        MenuHook hook;
+        h.window.show();
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        h.window.Content()->setFocus();
+        h.clickArrow();   // the first press only focuses the field
+        QVERIFY(h.field->HasFocus());
+        QVERIFY(hook.shown.isEmpty());
+        hook.choose = SearchField::NoRecentSearches;
+        h.clickArrow();
+        QCOMPARE(hook.shown.size(), 1);
+        QCOMPARE(hook.shown.last(), QStringList{SearchField::NoRecentSearches});
+        QCOMPARE(h.field->Text(), QString());
+
+        h.field->AddToHistory(QStringLiteral("ibm"));
+        h.field->AddToHistory(QStringLiteral("apple"));
+        h.clearEvents();
+        hook.choose = QStringLiteral("ibm");
+        h.clickArrow();
+        QCOMPARE(hook.shown.last(),
+                 (QStringList{SearchField::RecentSearchesTitle, QStringLiteral("-"), QStringLiteral("apple"),
+                              QStringLiteral("ibm"), QStringLiteral("-"), SearchField::ClearAllSearches}));
+        QCOMPARE(h.field->Text(), QStringLiteral("ibm"));
+        QCOMPARE(h.changed, QStringList{QStringLiteral("ibm")});
+        QCOMPARE(h.field->SelStart(), 3);
+        QVERIFY(h.field->CancelVisible());
+        QVERIFY(h.begun.isEmpty());   // choosing is no search
+        QCOMPARE(h.field->Searches, (QStringList{QStringLiteral("apple"), QStringLiteral("ibm")}));
+
+        hook.choose = SearchField::ClearAllSearches;
+        h.clickArrow();
+        QVERIFY(h.field->Searches.isEmpty());
+        QCOMPARE(h.field->Text(), QStringLiteral("ibm"));
+
+        // A holder that fills the menu itself gets the choice as Action.
+        QStringList actions;
+        h.field->SearchMenuOpened = [&] {
+            h.field->AddRow(QStringLiteral("Tickers"));
+            return true;
+        };
+        h.field->Action = [&](const QString& item) { actions << item; };
+        hook.choose = QStringLiteral("Tickers");
+        h.clickArrow();
+        QCOMPARE(hook.shown.last(), QStringList{QStringLiteral("Tickers")});
+        QCOMPARE(actions, QStringList{QStringLiteral("Tickers")});
+        QVERIFY(h.field->Searches.isEmpty());
+    }
+
+    void mouseSelection() {
+        FieldHost h(260);
+        QVERIFY(h.showFocused());
+        h.field->SetText(QStringLiteral("alpha beta"));
+        const QFontMetrics fm(h.field->ControlFont());
+        const int x0 = h.field->TextRect().x() + 1;
+        auto xAt = [&](int pos) { return x0 + fm.horizontalAdvance(h.field->Text().left(pos)); };
+        h.clearEvents();
+        h.click(QPoint(xAt(2) + 1, 15));
+        QCOMPARE(h.field->SelStart(), 2);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mousePress(h.field, Qt::LeftButton, {}, QPoint(xAt(8) + 1, 15));
+        QTest::mouseMove(h.field, QPoint(xAt(1) + 1, 15));
+        QTest::mouseMove(h.field, QPoint(2, 15));   // past the left edge: nothing below 0
+        QTest::mouseRelease(h.field, Qt::LeftButton, {}, QPoint(xAt(1) + 1, 15));
+        QCOMPARE(h.field->SelStart(), 1);
+        QCOMPARE(h.field->SelLen(), 7);
+        QCOMPARE(h.selChanged, 0);   // mouse selection raises nothing
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        h.click(QPoint(xAt(6) + 1, 15));   // first letter of the second word
+        h.click(QPoint(xAt(6) + 1, 15));
+        QCOMPARE(h.field->SelStart(), 6);
+        QCOMPARE(h.field->SelLen(), 4);
+        QCOMPARE(h.field->SelText(), QStringLiteral("beta"));
+        QCOMPARE(h.selChanged, 1);
+    }
+
+    void editMenuActsOnlyWithTheFocus() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        h.field->SetText(QStringLiteral("hello world"));
+        h.field->SetSelStart(6);
+        h.field->SetSelLen(5);
+        h.field->Event_EnableMenuItems();
+        QVERIFY(EditCopy()->Enabled());
+        QVERIFY(EditCut()->Enabled());
+        QVERIFY(!h.field->EditCopy_Action());
+        QCOMPARE(Clipboard::Text(), QStringLiteral("world"));
+        h.clearEvents();
+        QVERIFY(!h.field->EditCut_Action());
+        QCOMPARE(h.field->Text(), QStringLiteral("hello "));
+        QCOMPARE(h.changed.size(), 1);
+        h.field->SetSelStart(0);
+        h.field->SetSelLen(0);
+        Clipboard::SetText(QStringLiteral("big "));
+        QVERIFY(!h.field->EditPaste_Action());
+        QCOMPARE(h.field->Text(), QStringLiteral("big hello "));
+        QCOMPARE(h.field->SelStart(), 0);   // the caret stays before the pasted text
+        h.field->Event_EnableMenuItems();
+        QVERIFY(!EditCopy()->Enabled());
+        QVERIFY(EditPaste()->Enabled());
+        h.field->SetSelLen(3);
+        QVERIFY(!h.field->EditClear_Action());
+        QCOMPARE(h.field->Text(), QStringLiteral(" hello "));
+
+        // Another control has the focus: the window's Edit commands leave the field alone.
+        QLineEdit other(h.window.Content());
+        other.show();
+        other.setFocus();
+        QTRY_VERIFY(!h.field->HasFocus());
+        h.field->SetSelStart(0);
+        h.field->SetSelLen(3);
+        Clipboard::SetText(QStringLiteral("pasted"));
+        h.clearEvents();
+        QVERIFY(!h.field->EditPaste_Action());
+        QVERIFY(!h.field->EditCut_Action());
+        QVERIFY(!h.field->EditClear_Action());
+        QCOMPARE(h.field->Text(), QStringLiteral(" hello "));
+        QVERIFY(h.changed.isEmpty());
+    }
+
+    void caretBlinksOnlyWithTheFocus() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        QVERIFY(!h.field->CaretShown());   // hidden for the first 800 ms
+        QTRY_VERIFY_WITH_TIMEOUT(h.field->CaretShown(), 1500);
+        h.window.Content()->setFocus();
+        QVERIFY(!h.field->HasFocus());
+        QVERIFY(!h.field->CaretShown());
+        QTest::qWait(1000);
+        QVERIFY(!h.field->CaretShown());   // the timer stopped with the focus
+        h.field->SetFocus();
+        h.field->SetEnabled(false);
+        QVERIFY(!h.field->HasFocus());
+    }
+
+    void longTextScrollsOneCharacterPerKey() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        const int visible = h.field->MaxVisibleChars();
+        QVERIFY(visible > 3);
+        const QString text(visible + 10, QLatin1Char('a'));
+        QTest::keyClicks(h.field, text);
+        QCOMPARE(h.field->MaxVisibleChars(), visible - 3);   // the cancel icon takes three
+        QCOMPARE(h.field->BasePos(), int(text.size()) - h.field->MaxVisibleChars());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(h.field, Qt::Key_Left);
+        QCOMPARE(h.field->BasePos(), int(text.size()) - h.field->MaxVisibleChars());
+        QTest::keyClick(h.field, Qt::Key_Up);   // caret to 0: the view moves one step
+        QCOMPARE(h.field->BasePos(), int(text.size()) - h.field->MaxVisibleChars() - 1);
+        // A replaced text is never shown from beyond its end.
+        h.field->SetText(QStringLiteral("ibm"));
+        QCOMPARE(h.field->BasePos(), 0);
+    }
+
+    void dropReplacesTheText() {
+        FieldHost h;
+        QMimeData data;
+        data.setText(QStringLiteral("AAPL"));
+        h.field->Event_DropObject(&data, Qt::CopyAction);
+        QCOMPARE(h.field->Text(), QStringLiteral("AAPL"));
+        QCOMPARE(h.changed, QStringList{QStringLiteral("AAPL")});
+        h.field->DropObject = [](const QMimeData*) { return true; };
+        data.setText(QStringLiteral("MSFT"));
+        h.field->Event_DropObject(&data, Qt::CopyAction);
+        QCOMPARE(h.field->Text(), QStringLiteral("AAPL"));
+    }
+
+    void picturesAreComposedOnceAndDrawn() {
+        FieldHost a;
+        FieldHost b;
+        QVERIFY(SearchFieldSupportCore::Inited());
+        QCOMPARE(SearchFieldSupportCore::InitCount(), 1);
+
+        // Placeholder grey in an empty field; the text black once typed; the icon only then.
+        a.field->SetPlaceHolder(QStringLiteral("Search"));
+        auto darkest = [](const QImage& img, const QRect& r) {
+            int d = 255;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    d = qMin(d, qGray(img.pixel(x, y)));
+            return d;
+        };
+        const QRect text = a.field->TextRect();
+        const QRect icon(a.field->width() - 22, 9, 13, 13);
+        QImage img = a.field->grab().toImage();
+        QVERIFY(darkest(img, text) >= 0x60);
+        QVERIFY(darkest(img, icon) > 0xC0);
+        QVERIFY(a.showFocused());
+        QTest::keyClicks(a.field, QStringLiteral("MMM"));
+        img = a.field->grab().toImage();
+        QVERIFY(darkest(img, text) < 0x30);
+        QVERIFY(darkest(img, icon) < 0xA0);
+    }
+};
+
+ARBELO_TEST(TestSearchFieldControl)
+#include "tst_controls_searchfield.moc"

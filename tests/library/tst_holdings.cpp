@@ -1,0 +1,169 @@
+// Holdings: the figures of each holding and the portfolio total, as plain functions, and
+// in the window: in-place editing written back, the total label and sorting by value.
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "library/Holdings.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace library;
+using namespace libtest;
+
+namespace {
+HoldingCells holding(const QString& q, const QString& u, const QString& p) {
+    HoldingCells c;
+    c[HTicker] = "T";
+    c[HQuantity] = q;
+    c[HUnitCost] = u;
+    c[HPrice] = p;
+    c[HDate] = "3/15/2010";
+    return c;
+}
+}  // namespace
+
+class TestHoldings : public QObject {
+    Q_OBJECT
+private slots:
+    void fill_data() {
+        QTest::addColumn<QStringList>("qup");      // quantity, unit cost, price of each holding
+        QTest::addColumn<QStringList>("expected"); // per holding: total cost|value|gain|% gain|port %
+        QTest::addColumn<QString>("label");        // "" = no total shown
+        QTest::newRow("one holding") << QStringList{"10|10|12"} << QStringList{"100.00|120.00|20.00|20.00|100.00"}
+                                     << "Total: $120.00";
+        QTest::newRow("two shares of the total") << QStringList{"10|10|12", "8|5|10"}
+                                                 << QStringList{"100.00|120.00|20.00|20.00|60.00", "40.00|80.00|40.00|100.00|40.00"}
+                                                 << "Total: $200.00";
+        QTest::newRow("no cost: no % gain") << QStringList{"100|0|12", "0||5"}
+                                            << QStringList{".00|1200.00|1200.00||100.00", ".00|.00|.00||.00"} << "Total: $1,200.00";
+        QTest::newRow("a loss") << QStringList{"10|20|15"} << QStringList{"200.00|150.00|-50.00|-25.00|100.00"}
+                                << "Total: $150.00";
+        QTest::newRow("total of 0") << QStringList{"0|10|12", "5|3|"} << QStringList{".00|.00|.00||", "15.00|.00|-15.00|-100.00|"}
+                                    << "";
+        QTest::newRow("thousands") << QStringList{"1,500|2|3"} << QStringList{"3000.00|4500.00|1500.00|50.00|100.00"}
+                                   << "Total: $4,500.00";
+    }
+    void fill() {
+        QFETCH(QStringList, qup);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, label);
+        QVector<HoldingCells> rows;
+        for (const QString& s : qup) {
+            const QStringList p = s.split('|');
+            rows << holding(p[0], p[1], p[2]);
+            FillHolding(rows.back());
+        }
+        const HoldingsTotal t = CalculateInvestPort(rows);
+        QCOMPARE(t.shown, !label.isEmpty());
+        QCOMPARE(t.label, label);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList want = expected[i].split('|');
+            const QStringList got{rows[i][HTotalCost], rows[i][HValue], rows[i][HGain], rows[i][HGainPct], rows[i][HPortPct]};
+            QCOMPARE(got, want);
+            QCOMPARE(rows[i][HDateKey], QString("2010-03-15"));
+        }
+    }
+
+    void edit_data() {
+        QTest::addColumn<QString>("start");    // quantity|unit cost|total cost|price
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // quantity|unit cost|total cost|value|gain|% gain
+        QTest::newRow("quantity, mixed masks") << "1|2|2.00|3" << int(HQuantity) << "1000"
+                                               << "1000|2|2,000.00|3,000.00|1000.00|50.00";
+        QTest::newRow("quantity without unit cost") << "1||5.00|3" << int(HQuantity) << "4" << "4||5.00|12.00|7.00|140.00";
+        QTest::newRow("unit cost") << "4|1|4.00|3" << int(HUnitCost) << "2.5" << "4|2.5|10.00|0|2.00|20.00";
+        QTest::newRow("unit cost without quantity") << "0|1|4.00|3" << int(HUnitCost) << "2" << "0|2|4.00|0|-4.00|-100.00";
+        QTest::newRow("total cost") << "4|1|4.00|3" << int(HTotalCost) << "1,000.00" << "4|250.0000|1,000.00|0|-988.00|-98.80";
+        QTest::newRow("total cost cleared") << "4|1|4.00|3" << int(HTotalCost) << "" << "4|.0000|.00|0|12.00|-98.80";
+    }
+    void edit() {
+        QFETCH(QString, start);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const QStringList s = start.split('|');
+        HoldingCells row = holding(s[0], s[1], s[3]);
+        row[HTotalCost] = s[2];
+        row[HValue] = "0";
+        row[HGainPct] = "-98.80";   // what an earlier computation left
+        row[column] = typed;
+        EditHolding(row, column);
+        QVector<HoldingCells> rows{row};
+        CalculateInvestPort(rows);
+        const QStringList got{rows[0][HQuantity], rows[0][HUnitCost], rows[0][HTotalCost],
+                              rows[0][HValue],    rows[0][HGain],     rows[0][HGainPct]};
+        QCOMPARE(got.join('|'), expected);
+    }
+
+    void editInWindowWritesBack() {
+        LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'KO', 'Coca-Cola', '1', '2', '3', '1/2/2024', '1')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'PG', 'Procter', '100', '9', '9', '1/3/2024', '1')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        LibraryWindow* w = f.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        f.side()->SetSelectedIndex(1);
+        ListBox* l = f.holdings();
+        QCOMPARE(w->stPortTotal()->Text(), QString("Total: $903.00"));
+        QVERIFY(w->stPortTotal()->isVisibleTo(w));
+        const int ko = LibraryFixture::column(l, 0).indexOf("KO");
+        // One click on the Quantity cell edits it; Return stores it and moves down.
+        const QRect cell = l->visualRect(l->model()->index(ko, HQuantity));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(l->IsEditing());
+        QLineEdit* ed = l->findChild<QLineEdit*>();
+        QVERIFY(ed);
+        ed->selectAll();
+        QTest::keyClicks(ed, "1000");
+        QTest::keyClick(ed, Qt::Key_Return);
+        const int row = LibraryFixture::column(l, 0).indexOf("KO");
+        QCOMPARE(l->Cell(row, HTotalCost), QString("2,000.00"));
+        QCOMPARE(l->Cell(row, HValue), QString("3,000.00"));
+        QCOMPARE(w->stPortTotal()->Text(), QString("Total: $3,900.00"));
+        QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("1000"));
+        // Sorting by Value reads the grouped figure as 3000, not 3.
+        emit l->horizontalHeader()->sectionClicked(HValue);
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"PG", "KO"}));
+        // An edit the database refuses is reported and the stored value shows again.
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Investments BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        TakeDialogLog();
+        const int pg = LibraryFixture::column(l, 0).indexOf("PG");
+        l->SetCell(pg, HName, "Changed");
+        w->lbInvestments_CellAction(pg, HName);
+        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(l->Cell(LibraryFixture::column(l, 0).indexOf("PG"), HName), QString("Procter"));
+    }
+
+    void gainColours() {
+        LibraryFixture f;
+        f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (10, 'UP', '1', '1', '2')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (11, 'DN', '1', '2', '1')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (12, 'EV', '1', '1', '1')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'R', '10,11,12')");
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(1);
+        const QStringList tickers = LibraryFixture::column(f.holdings(), 0);
+        QImage img(4, 4, QImage::Format_ARGB32);
+        QPainter p(&img);
+        Graphics g(&p, 4, 4);
+        auto colour = [&](const QString& t, int c) {
+            g.SetForeColor(QColor(1, 2, 3));
+            w->lbInvestments_CellTextPaint(g, tickers.indexOf(t), c, 0, 0);
+            return g.ForeColor().name();
+        };
+        QCOMPARE(colour("DN", HGain), QString("#ff0000"));
+        QCOMPARE(colour("DN", HGainPct), QString("#ff0000"));
+        QCOMPARE(colour("UP", HGain), QString("#000000"));
+        QCOMPARE(colour("EV", HGainPct), QString("#000000"));
+        QCOMPARE(colour("DN", HValue), QString("#010203"));
+    }
+};
+
+ARBELO_TEST(TestHoldings)
+#include "tst_holdings.moc"

@@ -1,0 +1,489 @@
+// The library window: the three views and the search, the stock list's sorting, the side
+// list's drops, deletions and renames, and the window's life cycle.
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "framework/Dialogs.h"
+#include "library/LibraryQuery.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace libtest;
+
+namespace {
+// Stocks of the search table, two portfolios and one investment portfolio.
+void fillLibrary(LibraryFixture& f) {
+    f.addStock({1, "ABT", "Abbott Laboratories", "", "", {}});
+    f.addStock({2, "XAB", "Xylem", "", "", {}});
+    f.addStock({3, "CRB", "Crab Holdings", "", "", {}});
+    f.addStock({4, "ONL", "O'Neil Co", "", "", {}});
+    f.addStock({5, "ABC", "Alpha Beta", "", "", {}});
+    f.addStock({6, "PCT", "100% Growth", "", "", {}});
+    f.addStock({7, "A_C", "Under Score", "", "", {}});
+    f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1,3,,x,5')");
+    f.exec("INSERT INTO PortfolioList VALUES (3, 'Income', '2,4')");
+    f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+           "VALUES (10, 'ABT', 'Abbott Laboratories', '10', '10', '12', '1/2/2024', '1')");
+    f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+           "VALUES (11, 'CRB', 'Crab Holdings', '5', '20', '18', '1/3/2024', '3')");
+    f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+}
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+// Drops `mime` on the side list at point p (in the control's coordinates).
+void dropOnSide(LibraryListbox* side, const QPoint& p, QMimeData* mime) {
+    QDragEnterEvent enter(p, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(side, &enter);
+    QDropEvent drop(QPointF(p), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(side, &drop);
+}
+
+QMimeData* stockDrag(const QString& id) {
+    auto* m = new QMimeData;
+    m->setText(id);
+    m->setData(LibraryWindow::StockDragFormat, id.toUtf8());
+    return m;
+}
+}  // namespace
+
+class TestLibraryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetDialogHook({}); }
+
+    void formAndOpening() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        QCOMPARE(w->Title(), QString("Stock Analysis Library"));
+        QCOMPARE(w->minimumSize(), QSize(795, 580));
+        QVERIFY(w->StockLibrary()->isVisible());
+        QVERIFY(!w->lbInvestments()->isVisible());
+        QCOMPARE(f.side()->ListCount(), 4);   // library, two portfolios, one investment portfolio
+        QCOMPARE(f.side()->SelectedIndex(), 0);
+        QCOMPARE(f.side()->rowTag(1).toString(), QString("1"));
+        QCOMPARE(f.side()->rowTag(3).toString(), QString("1i"));
+        QCOMPARE(f.stocks()->ListCount(), 7);
+        QCOMPARE(w->stBottomStatus()->Text(), QString("7 stocks in the library"));
+        QCOMPARE(WindowMenu()->Count(), 1);
+        QCOMPARE(WindowMenu()->Item(0)->Text(), QString("Stock Analysis Library"));
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tickers");
+        QTest::newRow("empty lists all") << "Stock Library" << "" << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT", "XAB"};
+        QTest::newRow("ticker prefix or name anywhere") << "Stock Library" << "ab" << QStringList{"ABC", "ABT", "CRB"};
+        QTest::newRow("quote") << "Stock Library" << "o'n" << QStringList{"ONL"};
+        QTest::newRow("underscore is a character") << "Stock Library" << "a_c" << QStringList{"A_C"};
+        QTest::newRow("percent is a character") << "Stock Library" << "0%" << QStringList{"PCT"};
+        QTest::newRow("lone percent") << "Stock Library" << "%" << QStringList{"PCT"};
+        QTest::newRow("blank is not trimmed") << "Stock Library" << " " << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT"};
+        QTest::newRow("portfolio, odd items skipped") << "Growth" << "" << QStringList{"ABC", "ABT", "CRB"};
+        QTest::newRow("portfolio filtered") << "Growth" << "crab" << QStringList{"CRB"};
+        QTest::newRow("other portfolio") << "Income" << "" << QStringList{"ONL", "XAB"};
+        QTest::newRow("investment portfolio") << "Retirement" << "" << QStringList{"ABT", "CRB"};
+        QTest::newRow("investment filtered") << "Retirement" << "ab" << QStringList{"ABT", "CRB"};
+        QTest::newRow("investment, no match") << "Retirement" << "zz" << QStringList{};
+    }
+    void search() {
+        QFETCH(QString, view);
+        QFETCH(QString, text);
+        QFETCH(QStringList, tickers);
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(f.rowOf(view));
+        w->DWSearchField1()->SetText(text);
+        const bool invest = view == "Retirement";
+        QCOMPARE(f.holdings()->isVisibleTo(w), invest);
+        QCOMPARE(f.stocks()->isVisibleTo(w), !invest);
+        const QStringList got = LibraryFixture::column(invest ? f.holdings() : f.stocks(), 0);
+        QCOMPARE(sorted(got), sorted(tickers));
+        if (!text.isEmpty())
+            QCOMPARE(w->SearchStatus()->Text(), QString("%1 of 7 Stocks").arg(tickers.size()));
+        // Cancelling the search shows the whole view again.
+        w->DWSearchField1()->SetText(QString());
+        QCOMPARE(w->SearchStatus()->Text(), QString("Search"));
+    }
+
+    void searchSeesNewRows() {
+        // The rows are kept between searches, but a change of the library is seen at once.
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->DWSearchField1()->SetText("AB");
+        QCOMPARE(f.stocks()->ListCount(), 3);
+        f.addStock({20, "ABX", "Barrick", "", "", {{133, "3.1"}}});
+        f.exec("UPDATE Stocks SET Name = 'Crab Cakes' WHERE ID = 3");
+        w->DWSearchField1()->SetText("ABX");
+        QCOMPARE(LibraryFixture::column(f.stocks(), 0), QStringList{"ABX"});
+        QCOMPARE(f.stocks()->Cell(0, 5), QString("3.1"));
+        w->DWSearchField1()->SetText("CAKES");
+        QCOMPARE(LibraryFixture::column(f.stocks(), 0), QStringList{"CRB"});
+    }
+
+    void derivedColumnsAnyLineEnd_data() {
+        QTest::addColumn<QString>("eol");
+        QTest::newRow("CR+LF") << "\r\n";
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR") << "\r";
+    }
+    void derivedColumnsAnyLineEnd() {
+        QFETCH(QString, eol);
+        LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "3/5/2010", "59.1",
+                    {{133, "99.9+"}, {197, "NMF"}, {126, "0.15"}, {229, "0"}, {354, "0.031"}}}, eol);
+        f.start();
+        const QStringList want{"KO", "Coca-Cola", "3/5/2010", "59.1", "2/1/2024", "99.9+", ".0", "15.0%", "", "3.1%",
+                               "2010-03-05", "2024-02-01"};
+        for (int c = 0; c < 12; ++c) QCOMPARE(f.stocks()->Cell(0, c), want[c]);
+        QCOMPARE(f.stocks()->CellTag(0, 0).toLongLong(), 1);
+    }
+
+    void sortNumbersDatesAndEqualValues() {
+        LibraryFixture f;
+        f.addStock({1, "AAA", "First", "12/31/2009", "10.50", {}});
+        f.addStock({2, "BBB", "Second", "3/5/2010", "9.80", {}});
+        f.addStock({3, "CCC", "Third", "1/2/2010", "10.50", {}});
+        f.addStock({4, "DDD", "Fourth", "11/30/2009", "10.50", {}});
+        LibraryWindow* w = f.start();
+        ListBox* l = f.stocks();
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"AAA", "BBB", "CCC", "DDD"}));
+        emit l->horizontalHeader()->sectionClicked(3);   // Price, by number
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"BBB", "AAA", "CCC", "DDD"}));
+        emit l->horizontalHeader()->sectionClicked(3);   // again: descending, equal prices keep their order
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"AAA", "CCC", "DDD", "BBB"}));
+        QCOMPARE(library::CompareNumbers("10.50", "10.5"), 0);
+        emit l->horizontalHeader()->sectionClicked(2);   // ARB Date, by date
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"DDD", "AAA", "CCC", "BBB"}));
+        QCOMPARE(l->ColumnSortDirection(2), 1);
+        w->UpdateLibraryList();                          // a refill keeps the date order
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"DDD", "AAA", "CCC", "BBB"}));
+        emit l->horizontalHeader()->sectionClicked(2);   // pressed again: newest first
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"BBB", "CCC", "AAA", "DDD"}));
+    }
+
+    void colours_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");   // "" = the list's own
+        const QDate today = QDate::currentDate();
+        auto mdy = [](const QDate& d) { return QString("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); };
+        QTest::newRow("date 120 days old") << 2 << mdy(today.addDays(-120)) << "#000000";
+        QTest::newRow("date 121 days old") << 2 << mdy(today.addDays(-121)) << "#ff0000";
+        QTest::newRow("date in the future") << 2 << mdy(today.addDays(30)) << "#000000";
+        QTest::newRow("no date") << 2 << "" << "#ff0000";
+        QTest::newRow("up/down 0.5") << 5 << "0.5" << "#ff0000";
+        QTest::newRow("up/down 0.51") << 5 << "0.51" << "#0000ff";
+        QTest::newRow("up/down 1.99") << 5 << "1.99" << "#0000ff";
+        QTest::newRow("up/down 2") << 5 << "2.0" << "#009900";
+        QTest::newRow("up/down 99.9+") << 5 << "99.9+" << "#009900";
+        QTest::newRow("up/down empty") << 5 << "" << "#ff0000";
+        QTest::newRow("return 15") << 6 << "15.0" << "#009900";
+        QTest::newRow("return 14.9") << 7 << "14.9%" << "";
+        QTest::newRow("return 10") << 8 << "10.0%" << "";
+        QTest::newRow("return 9.9") << 6 << "9.9" << "#ff0000";
+        QTest::newRow("price never") << 3 << "1.00" << "";
+        QTest::newRow("yield never") << 9 << "0.5%" << "";
+    }
+    void colours() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        LibraryWindow* w = f.start();
+        f.stocks()->SetCell(0, column, text);
+        // What the list's painting asks of the window, on a graphics already in the list's colour.
+        QImage img(10, 10, QImage::Format_ARGB32);
+        QPainter p(&img);
+        Graphics g(&p, 10, 10);
+        const QColor own(0x12, 0x34, 0x56);
+        g.SetForeColor(own);
+        QVERIFY(!w->StockLibrary_CellTextPaint(g, 0, column, 0, 0));
+        QCOMPARE(g.ForeColor().name(), colour.isEmpty() ? own.name() : colour);
+    }
+
+    void stripes() {
+        LibraryFixture f;
+        f.addStock({1, "AAA", "A", "", "", {}});
+        f.addStock({2, "BBB", "B", "", "", {}});
+        LibraryWindow* w = f.start();
+        w->resize(900, 650);
+        QApplication::processEvents();
+        const QImage shot = f.stocks()->viewport()->grab().toImage();
+        const int h = f.stocks()->rowHeight(0);
+        const int x = f.stocks()->columnViewportPosition(1) + f.stocks()->columnWidth(1) - 4;
+        QCOMPARE(QColor(shot.pixel(x, h / 2)).name(), QString("#edf3fe"));
+        QCOMPARE(QColor(shot.pixel(x, h + h / 2)).name(), QString("#ffffff"));
+    }
+
+    void dropLandsOnRowUnderPointer() {
+        LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        for (int i = 1; i <= 60; ++i) f.exec(QString("INSERT INTO PortfolioList VALUES (%1, 'P%1', '')").arg(i));
+        LibraryWindow* w = f.start();
+        w->show();
+        LibraryListbox* side = f.side();
+        QScrollBar* bar = side->ListScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const QPoint at(40, 15 + 18 * 4 + 9);   // the fifth row below the heading, as shown now
+        const int row = side->RowAt(at.x(), at.y());
+        QVERIFY(row > 5);                         // scrolled: not the fifth row of the list
+        QScopedPointer<QMimeData> m(stockDrag("1"));
+        dropOnSide(side, at, m.data());
+        const QString name = side->List(row);
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE PortfolioName = '" + name + "'"), QString("1"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList WHERE IDlist <> ''"), QString("1"));
+        // The heading, and a holding's drag, add nothing.
+        QScopedPointer<QMimeData> m2(stockDrag("1"));
+        dropOnSide(side, QPoint(40, 5), m2.data());
+        QScopedPointer<QMimeData> h(new QMimeData);
+        h->setText("KO");
+        h->setData(LibraryWindow::HoldingDragFormat, "KO");
+        dropOnSide(side, at, h.data());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList WHERE IDlist <> ''"), QString("1"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE PortfolioName = '" + name + "'"), QString("1"));
+    }
+
+    void dropBelowRowsDoesNothing() {
+        LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Only', '')");
+        f.start()->show();
+        QScopedPointer<QMimeData> m(stockDrag("1"));
+        dropOnSide(f.side(), QPoint(40, 400), m.data());
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString(""));
+        QScopedPointer<QMimeData> m2(stockDrag("1"));
+        dropOnSide(f.side(), QPoint(40, 15 + 18 + 9), m2.data());
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1"));
+    }
+
+    void dragOfStockRowCarriesItsID() {
+        LibraryFixture f;
+        f.addStock({17, "XYZ", "Example Corp", "", "", {}});
+        LibraryWindow* w = f.start();
+        QMimeData m;
+        QImage pic;
+        QVERIFY(w->StockLibrary_DragRow(&m, pic, 0));
+        QCOMPARE(m.text(), QString("17"));
+        QCOMPARE(QColor(pic.pixel(0, 0)).name(), QString("#568add"));
+        QVERIFY(!w->StockLibrary_DragRow(&m, pic, 1));
+    }
+
+    void backspaceDeletesSelectedPortfolioOnce() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QStringList asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r.text;
+            return DialogReply{DialogAnswer::Yes, {}, 0};
+        });
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        QVERIFY(w->PortListGotFocus());
+        f.side()->SetFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(asked, QStringList{"Do you want to delete this portfolio?"});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("1"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("7"));   // its stocks stay
+        // The selection is on a row that exists: the library, shown selected and shown.
+        QCOMPARE(f.side()->SelectedIndex(), 0);
+        QCOMPARE(f.stocks()->ListCount(), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("1"));
+    }
+
+    void newPortfolioKeepsSelection() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        w->NewPortfolio();
+        QCOMPARE(f.side()->ListCount(), 5);
+        QCOMPARE(f.side()->List(f.side()->SelectedIndex()), QString("Retirement"));
+        QCOMPARE(f.holdings()->ListCount(), 2);
+        QCOMPARE(f.side()->List(3), QString("Untitled"));
+    }
+
+    void deletedStockLeavesPortfolios() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+        // ABC (ID 5) is the stock with the highest ID but one; make it the highest.
+        f.exec("DELETE FROM Stocks WHERE ID IN (6, 7)");
+        w->UpdateLibraryList();
+        const int row = LibraryFixture::column(f.stocks(), 0).indexOf("ABC");
+        f.stocks()->SetListIndex(row);
+        f.stocks()->setFocus();
+        QTest::keyClick(f.stocks(), Qt::Key_Backspace);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 5"), QString("0"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1,3,x"));
+        QCOMPARE(app()->NumberofStocks, 4);
+        // A new stock gets the freed ID: it is not in the old portfolio.
+        f.exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES ('NEW', 'Newcomer', '')");
+        QCOMPARE(f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEW'"), QString("5"));
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        QCOMPARE(sorted(LibraryFixture::column(f.stocks(), 0)), (QStringList{"ABT", "CRB"}));
+    }
+
+    void removeFromPortfolioAsksAndKeepsStock() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        QStringList asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r.text;
+            return DialogReply{asked.size() == 1 ? DialogAnswer::No : DialogAnswer::Yes, {}, asked.size() == 1 ? 1 : 0};
+        });
+        f.side()->SetSelectedIndex(f.rowOf("Income"));
+        f.stocks()->SetListIndex(LibraryFixture::column(f.stocks(), 0).indexOf("XAB"));
+        w->StockLibrary_KeyDown("\b");   // No
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("2,4"));
+        f.stocks()->SetListIndex(LibraryFixture::column(f.stocks(), 0).indexOf("XAB"));
+        w->StockLibrary_KeyDown(QString(QChar(0x7f)));   // Yes
+        QCOMPARE(asked.value(0), QString("Are you sure you want to remove the selected stock from your portfolio?"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("4"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 2"), QString("1"));
+        QCOMPARE(LibraryFixture::column(f.stocks(), 0), QStringList{"ONL"});
+        // No selected row: nothing is asked.
+        w->StockLibrary_KeyDown("\b");
+        QCOMPARE(asked.size(), 2);
+    }
+
+    void renameWrittenOnceAndCaseOnlyStored() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.start();
+        f.exec("CREATE TEMP TABLE renames (n)");
+        f.exec("CREATE TEMP TRIGGER count_renames AFTER UPDATE OF PortfolioName ON PortfolioList "
+               "BEGIN INSERT INTO renames VALUES (1); END");
+        const int row = f.rowOf("Growth");
+        f.side()->SetSelectedIndex(row);
+        // An edit that ends by Return and then by the focus leaving reports twice.
+        f.side()->SetList(row, "Value");
+        f.side()->RowTextChanged(row);
+        f.side()->RowTextChanged(row);
+        QCOMPARE(f.value("SELECT PortfolioName FROM PortfolioList WHERE ID = 1"), QString("Value"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM renames"), QString("1"));
+        f.side()->SetList(row, "VALUE");
+        f.side()->RowTextChanged(row);
+        QCOMPARE(f.value("SELECT PortfolioName FROM PortfolioList WHERE ID = 1"), QString("VALUE"));
+        // A rename the database refuses is reported and not shown as saved.
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON PortfolioList BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        TakeDialogLog();
+        f.side()->SetList(row, "Other");
+        f.side()->RowTextChanged(row);
+        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(f.side()->List(row), QString("VALUE"));
+        QCOMPARE(f.value("SELECT PortfolioName FROM PortfolioList WHERE ID = 1"), QString("VALUE"));
+    }
+
+    void deleteInvestmentPortfolioWithHoldings() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("INSERT INTO Investments (ID, StockTicker) VALUES (12, 'KEEP')");
+        LibraryWindow* w = f.start();
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        w->libraryList_KeyDown("\b");
+        QCOMPARE(f.value("SELECT COUNT(*) FROM InvestList"), QString("0"));
+        QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("12"));
+        QCOMPARE(f.side()->ListCount(), 3);
+        QCOMPARE(f.side()->SelectedIndex(), 0);
+        QVERIFY(f.stocks()->isVisibleTo(w));
+    }
+
+    void addHoldingAndFailureRollsBack() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->AddStocktoInvest("1i", "4");
+        QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 1"), QString("10,11,12"));
+        QCOMPARE(f.value("SELECT StockTicker || '/' || Shares || '/' || SSGid FROM Investments WHERE ID = 12"),
+                 QString("ONL/0/4"));
+        // The list update fails: no holding is left behind that no portfolio names.
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON InvestList BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        TakeDialogLog();
+        w->AddStocktoInvest("1i", "5");
+        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Investments"), QString("3"));
+    }
+
+    void quitRefusedKeepsLibraryWindow() {
+        struct Refuser : Window {
+            bool Event_CancelClose(bool) override { return true; }
+        };
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        w->show();
+        auto* other = new Refuser;
+        other->show();
+        w->close();
+        QApplication::processEvents();
+        QVERIFY(app()->L);
+        QVERIFY(w->isVisible());
+        delete other;
+    }
+
+    void menus() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->Event_EnableMenuItems();
+        QVERIFY(!w->MenuItemNamed("FileExportSSG")->Enabled());
+        QVERIFY(!w->MenuItemNamed("SaveToLibrary")->Enabled());
+        f.stocks()->SetCellCheck(6, 0, true);
+        w->Event_EnableMenuItems();
+        QVERIFY(w->MenuItemNamed("FileExportSSG")->Enabled());
+        QVERIFY(w->MenuItemNamed("FileExportDatabase")->Enabled());
+        QVERIFY(w->HandleMenu("NewPortfolio"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("3"));
+        QCOMPARE(LibraryWindow::SupportMailURL(),
+                 QString("mailto: Velko Software <support@velkosoftware.com>?Subject=[ARB]Help with ARB %1.%2.%3 for "
+                         "Macintosh&body=Describe your problem here.")
+                     .arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+    }
+
+    void checkAllAndToolbar() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        auto item = [&](int i) { return w->LibraryToolbar1()->Item(i); };
+        if (!item(LibraryWindow::TbQuotes)) QSKIP("toolbar items not built");
+        f.stocks()->SetCellCheck(1, 0, true);
+        w->CheckButton_MouseDown(1, 1);   // one checked: clears all
+        QVERIFY(!LibraryFixture::column(f.stocks(), 0).isEmpty());
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) QVERIFY(!f.stocks()->CellCheck(r, 0));
+        QVERIFY(!item(LibraryWindow::TbQuotes)->Enabled());
+        w->CheckButton_MouseDown(1, 1);   // none checked: checks all
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) QVERIFY(f.stocks()->CellCheck(r, 0));
+        QVERIFY(item(LibraryWindow::TbQuotes)->Enabled());
+        QVERIFY(item(LibraryWindow::TbDeleteStock)->Enabled());
+        app()->DataService = "Free";
+        w->CheckButton_MouseDown(1, 1);
+        f.stocks()->SetCellCheck(0, 0, true);
+        w->StockLibrary_CellAction(0, 0);
+        QVERIFY(item(LibraryWindow::TbQuotes)->Enabled());
+        QVERIFY(!item(LibraryWindow::TbUpdateData)->Enabled());
+    }
+};
+
+ARBELO_TEST(TestLibraryWindow)
+#include "tst_window.moc"
