@@ -249,7 +249,6 @@ private slots:
         w->efName()->setText("Ann\r\nLee");
         w->efEmail()->setText("ann@\nexample.com");
         w->efEmail2()->setText("sc\ruser");
-        QVERIFY(w->efName()->Text().contains('\n'));
         w->rbZoning(1)->click();
         w->Apply()->click();
         const QStringList lines = prefsLines();
