@@ -303,6 +303,10 @@ void shiftYears(QStringList& lines, int base, const QString& fresh) {
 }
 } // namespace
 
+qint64 FiscalYearOfQuarter(qint64 m, qint64 y, qint64 fyEnd) {
+    return (fyEnd >= 1 && fyEnd <= 11 && m > fyEnd) ? y + 1 : y;
+}
+
 QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, QuarterUndo& undo) {
     EnsureSize(lines);
     QuarterAdd r;
@@ -331,8 +335,9 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     bool wrapped = false;
     const auto months = FiscalQuarterMonths(fyEnd, &wrapped);
     r.plotqtrsSet = wrapped;
-    r.plotqtrsCleared = QString::number(y) == lines[94];
-    r.labels = QuarterRowLabels(m, y, fy, months, &r.quarter);
+    const qint64 year = FiscalYearOfQuarter(m, y, fyEnd);
+    r.plotqtrsCleared = QString::number(year) == lines[94];
+    r.labels = QuarterRowLabels(m, year, fy, months, &r.quarter);
 
     for (const QuarterSeries& s : kQuarterSeries) {
         // The eighth quarter becomes the ninth, the first of the older block.

@@ -82,6 +82,9 @@ int MonthDays(int month);
 // has 12 taken off once, and `wrapped` is set when that happened to any. Months and years
 // read from a document can be anything up to the int range, so the arithmetic is 64-bit.
 std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped = nullptr);
+// The fiscal year a quarter ending in month m of calendar year y belongs to, for a fiscal
+// year ending in month fyEnd: a quarter ending after the year-end month is in the next one.
+qint64 FiscalYearOfQuarter(qint64 m, qint64 y, qint64 fyEnd);
 // Labels of rows 0..4 for a latest quarter ending in month m of year y. `quarter` becomes the
 // matching fiscal quarter (1..4), or 0 when m matches none; the labels then count from the
 // fiscal year fy ("4th Qtr fy-1", "1st Qtr fy" ... "4th Qtr fy").

@@ -386,10 +386,9 @@ void ssWindow::SSGdataToQuarterly() {
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
         plotqtrs = wrapped;
-        // A fiscal year is named by the year it ends in: a quarter ending after the
-        // year-end month belongs to the next one (December 2011 of a September year is in
-        // 2012, June 2012 still in 2012).
-        const qint64 year = (e >= 1 && e <= 11 && m > e) ? y + 1 : y;
+        // A fiscal year is named by the year it ends in (December 2011 of a September year
+        // is in 2012, June 2012 still in 2012).
+        const qint64 year = ssg::FiscalYearOfQuarter(m, y, e);
         if (QString::number(year) == L[94]) plotqtrs = false;
         int quarter = 0;
         labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);

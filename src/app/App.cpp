@@ -5,6 +5,7 @@
 #include "framework/Window.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
+#include "prefs/UpdateCheck.h"
 #include "prefs/UpdateWindow.h"
 #include "web/helpWindowWeb.h"
 #include "framework/Controls.h"
@@ -16,8 +17,6 @@
 
 namespace {
 App* g_app = nullptr;
-// The maker's web site.
-const char* const kMakerWebsite = "https://www.velkosoftware.com/";
 }  // namespace
 
 App* app() {
@@ -101,7 +100,7 @@ bool App::_HelpCheckforUpdates_Action() {
 }
 
 bool App::_HelpVelkoWebsite_Action() {
-    ShowURL(QString::fromLatin1(kMakerWebsite));
+    ShowURL(updatecheck::WebsiteURL());
     return true;
 }
 

@@ -231,8 +231,11 @@ void TestSSGData::addQuarterDates_data() {
 
     QTest::newRow("December year end") << "12/31/2009" << "12" << "2009" << "3/31/2010"
         << "1st Qtr 2009|2nd Qtr 2009|3rd Qtr 2009|4th Qtr 2009|1st Qtr 2010" << 1 << true;
-    QTest::newRow("June year end, same year") << "9/30/2009" << "6" << "2009" << "12/31/2009"
-        << "2nd Qtr 2008|3rd Qtr 2008|4th Qtr 2008|1st Qtr 2009|2nd Qtr 2009" << 2 << false;
+    // December 2009 of a June year is in fiscal 2010, as the quarterly grid's refill names it.
+    QTest::newRow("June year end, next fiscal year") << "9/30/2009" << "6" << "2009" << "12/31/2009"
+        << "2nd Qtr 2009|3rd Qtr 2009|4th Qtr 2009|1st Qtr 2010|2nd Qtr 2010" << 2 << true;
+    QTest::newRow("June year end, same fiscal year") << "3/31/2010" << "6" << "2010" << "6/30/2010"
+        << "4th Qtr 2009|1st Qtr 2010|2nd Qtr 2010|3rd Qtr 2010|4th Qtr 2010" << 4 << false;
     QTest::newRow("leap February") << "11/30/2011" << "12" << "2011" << "2/29/2012"
         << "4th Qtr 2010|1st Qtr 2011|2nd Qtr 2011|3rd Qtr 2011|4th Qtr 2011" << 0 << true;
     QTest::newRow("plain February") << "11/30/2012" << "12" << "2012" << "2/28/2013"
