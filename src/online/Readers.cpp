@@ -53,9 +53,10 @@ QString quarterCells(QString t, bool dropDollar) {
 QStringList quarterList(const QString& joined) {
     QStringList list(13);
     for (int i = 0; i <= 3; ++i) {
-        list[i + 1] = Field(joined, kStar, 11 - 3 * i);
-        list[i + 5] = Field(joined, kStar, 12 - 3 * i);
-        list[i + 9] = Field(joined, kStar, 13 - 3 * i);
+        // The table's last cell runs on into whatever markup follows it.
+        list[i + 1] = Before(Field(joined, kStar, 11 - 3 * i), QStringLiteral("<"));
+        list[i + 5] = Before(Field(joined, kStar, 12 - 3 * i), QStringLiteral("<"));
+        list[i + 9] = Before(Field(joined, kStar, 13 - 3 * i), QStringLiteral("<"));
     }
     return list;
 }
@@ -411,7 +412,7 @@ PageResult ReadFinancialResults(const QString& pg) {
     // The latest quarter's end: the heading's fiscal month moved back by the quarters not
     // yet reported. A heading without a month 1-12 gives no date.
     const int headingMonth = monthOf(hMonth);
-    if (!hasHeading || headingMonth == 0 || !IsNumber(hYear)) return r;
+    if (!hasHeading || headingMonth == 0 || hYear.trimmed().isEmpty() || !hYear.trimmed().front().isDigit()) return r;
     int month = headingMonth + 12 - 3 * m;
     if (month > 12) month -= 12;
     const int year = int(Val(hYear)) - 1;
