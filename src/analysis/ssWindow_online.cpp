@@ -53,10 +53,12 @@ void ssWindow::NotInThisBuild(const char* what) {
 void ssWindow::SendRequest(HTTPSocket* socket, const QString& url, bool post) {
     if (!socket) return;
     socket->SetTimeout(RequestTimeoutMs);
-    if (post)
+    if (post) {
+        socket->SetPostContent(QByteArray(), QStringLiteral("application/x-www-form-urlencoded"));   // all in the query
         socket->Post(url);
-    else
+    } else {
         socket->Get(url);
+    }
 }
 
 void ssWindow::ApplyPageResult(const PageResult& result) {

@@ -101,7 +101,7 @@ QByteArray HTTPSocket::collect(QNetworkReply* r) {
     for (const auto& pair : r->rawHeaderPairs()) m_replyHeaders.insert(pair.first.toLower(), pair.second);
     // An HTTP answer of any status is a page; only a failure to get one is an error.
     m_error = (m_status == 0 && r->error() != QNetworkReply::NoError) ? static_cast<int>(r->error()) : 0;
-    return r->readAll();
+    return r->isOpen() ? r->readAll() : QByteArray();   // an aborted reply is closed
 }
 
 void HTTPSocket::start(const QString& method, const QString& url, const QString& toFile) {
