@@ -275,7 +275,12 @@ PageResult ReadFinancialStatements(const QString& pg) {
     if (sales) {
         for (int i = 1; i <= 10; ++i) {
             const int row = 10 - i;
-            if (auto v = value(7 * i + 1)) r.annual << CellWrite{row, annualcol::Sales, millions(Remove(*v, QStringLiteral(" Mil")))};
+            // The table ends at the first row without a sales figure: what follows belongs
+            // to other tables of the page.
+            const auto sales = value(7 * i + 1);
+            const QString salesText = sales ? millions(*sales) : QString();
+            if (!IsNumber(salesText) && salesText.compare(QLatin1String("NA"), Qt::CaseInsensitive) != 0) break;
+            r.annual << CellWrite{row, annualcol::Sales, salesText};
             if (auto v = value(7 * i + 4)) r.annual << CellWrite{row, annualcol::NetProfit, amount(millions(*v))};
             if (auto v = value(7 * i + 5)) r.annual << CellWrite{row, annualcol::EPS, amount(*v)};
             if (auto v = value(7 * i + 6); v && IsNumber(*v)) r.annual << CellWrite{row, annualcol::Tax, amount(*v)};
@@ -415,7 +420,11 @@ PageResult ReadFinancialResults(const QString& pg) {
     if (!hasHeading || headingMonth == 0 || hYear.trimmed().isEmpty() || !hYear.trimmed().front().isDigit()) return r;
     int month = headingMonth + 12 - 3 * m;
     if (month > 12) month -= 12;
-    const int year = int(Val(hYear)) - 1;
+    // A two-digit heading year is this century's; the date is written with four digits,
+    // as the quarterly grid and line 255 hold it everywhere else.
+    int year = int(Val(hYear));
+    if (year < 100) year += 2000;
+    year -= 1;
     const QString ends = number(month) + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) + QLatin1Char('/') + number(year);
     r.fields << qMakePair(QStringLiteral("efQtrEnds"), ends);
     r.lines << qMakePair(255, ends);

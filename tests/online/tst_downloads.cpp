@@ -65,7 +65,7 @@ class tst_WindowDownloads : public QObject {
         auto w = std::make_unique<ssWindow>();
         w->RequestTimeoutMs = 3000;
         w->show();
-        QTest::qWait(50);
+        QTest::qWait(document.isEmpty() ? 50 : 300);   // a document asks for its chart as it opens
         m_server->clearRequests();
         return w;
     }

@@ -155,8 +155,10 @@ private slots:
         QCOMPARE(r.Annual(7, col::EPS).value_or("?"), QStringLiteral("NA"));   // an omitted year, not 0
         QCOMPARE(r.Field("efDebt").value_or("?"), QStringLiteral("2100"));
         QCOMPARE(r.Field("efCommonIssued").value_or("?"), QStringLiteral("812.3"));
-        // Rows the page does not have are left alone, not written as zeros.
-        QVERIFY(!r.Annual(3, col::Sales) && !r.Annual(3, col::NetProfit) && !r.Annual(3, col::EPS));
+        // Rows the table does not have are left alone, not filled from the tables after it.
+        for (int row : {6, 3})
+            QVERIFY(!r.Annual(row, col::Sales) && !r.Annual(row, col::NetProfit) && !r.Annual(row, col::EPS) &&
+                    !r.Annual(row, col::Tax));
     }
 
     // A year-end cell that is no month gives no fiscal year at all.
@@ -210,9 +212,10 @@ private slots:
         QCOMPARE(r.Line(210).value_or("?"), QStringLiteral("0.24"));
         QCOMPARE(r.Line(425).value_or("?"), QStringLiteral("0.23"));
         QVERIFY(!r.Line(422));
-        // Heading 12/10 with one quarter unreported: month 12 + 12 - 3 = 21 - 12 = 9.
-        QCOMPARE(r.Field("efQtrEnds").value_or("?"), QStringLiteral("9/30/9"));
-        QCOMPARE(r.Line(255).value_or("?"), QStringLiteral("9/30/9"));
+        // Heading 12/10 with one quarter unreported: month 12 + 12 - 3 = 21 - 12 = 9, the
+        // year one before the heading's, written in full.
+        QCOMPARE(r.Field("efQtrEnds").value_or("?"), QStringLiteral("9/30/2009"));
+        QCOMPARE(r.Line(255).value_or("?"), QStringLiteral("9/30/2009"));
     }
 
     // Missing markers and a heading month outside 1-12 leave their targets alone.
