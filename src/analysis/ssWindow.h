@@ -61,6 +61,7 @@ class PrinterSetup;
 struct SemiLogInput;
 
 namespace form { struct Control; }
+namespace online { struct PageResult; }
 
 // The second half of the form, defined with its table.
 extern const form::Control kFormB[];
@@ -1038,4 +1039,17 @@ public:
     // Operations whose subsystem is not in this build yet report so once.
     static void NotInThisBuild(const char* what);
     // End of Shell: helpers
+
+    // Online: helpers
+    // Every download of the window goes out through here, with a time limit, so that no
+    // wheel waits for an answer that never comes.
+    void SendRequest(HTTPSocket* socket, const QString& url, bool post = false);
+    int RequestTimeoutMs = 30000;
+    // A free-data page's yield: fields (through their own change handling), the annual
+    // and quarterly grids, then the lines written directly.
+    void ApplyPageResult(const online::PageResult& result);
+    // The data service's connection failed or timed out.
+    void HttpStockData_Error(HTTPSocket* sender, int code);
+    QString PriceChartPath;   // the chart file of the last chart request
+    // End of Online: helpers
 };

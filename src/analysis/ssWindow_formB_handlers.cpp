@@ -292,22 +292,7 @@ void ssWindow::OpenControlsB() {
 void ssWindow::pbFetchSSG_Open(PushButton*) {}
 void ssWindow::pbFreeData_Open(PushButton*) {}
 
-void ssWindow::pbFetchSSG_Action(PushButton* sender) {
-    sender->setDefault(false);
-    if (efTickerSymbol() && efTickerSymbol()->Text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Enter stock ticker symbol before fetching SSG data"));
-        return;
-    }
-    // The request itself is sent by the online data code once it is in place.
-}
-
-void ssWindow::pbFreeData_Action(PushButton*) {
-    if (efTickerSymbol() && efTickerSymbol()->Text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Enter stock ticker symbol before fetching data"));
-        return;
-    }
-    if (auto* m = Matchlist()) m->SetVisible(false);
-}
+// pbFetchSSG_Action and pbFreeData_Action send the window's downloads: ssWindow_online.cpp.
 
 void ssWindow::stDate_Open(Label* sender) { sender->SetText(DateMMDDYYYY(QDate::currentDate())); }
 
@@ -432,10 +417,11 @@ void ssWindow::cPriceChart_Paint(Canvas*, Graphics& g) {
 void ssWindow::cPriceChart_MouseMove(Canvas* sender, int x, int y) {
     ElasticCanvas* hover = cPriceCharthover();
     if (!hover) return;
+    // Half the mouse's movement, the fraction dropped.
     const double left = sender->Left() - hover->Width() + 20 + x / 2.0;
     const double top = sender->Top() - hover->Height() + 70 + y / 2.0;
-    hover->SetLeft(int(std::lround(left)));
-    hover->SetTop(int(std::lround(top)));
+    hover->SetLeft(int(std::floor(left)));
+    hover->SetTop(int(std::floor(top)));
     hover->SetVisible(true);
 }
 

@@ -114,6 +114,7 @@ void ssWindow::BindMembers() {
     }
     if (HTTPSocket* c = HttpStockData()) {
         c->PageReceived = [this, c](const QString& url, int status, const QByteArray& content) { HttpStockData_PageReceived(c, url, status, content); };
+        c->Error = [this, c](int code) { HttpStockData_Error(c, code); };
     }
     if (Timer* c = TimerForWindow()) {
         c->Action = [this, c] { TimerForWindow_Action(c); };
@@ -128,7 +129,7 @@ void ssWindow::BindMembers() {
         c->PageReceived = [this, c](const QString& url, int status, const QByteArray& content) { HTTPauSocket_PageReceived(c, url, status, content); };
     }
     if (ElasticCanvas* c = cPriceCharthover()) {
-        c->Paint = [this, c](Graphics& g) { cPriceCharthover_Paint(c, g); };
+        c->Paint = [this, c](Graphics& g) { return cPriceCharthover_Paint(c, g); };
     }
     if (Timer* c = GetDescription()) {
         c->Action = [this, c] { GetDescription_Action(c); };

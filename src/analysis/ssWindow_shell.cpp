@@ -21,6 +21,7 @@
 #include "framework/Values.h"
 #include "charts/GraphCanvas.h"
 #include "charts/Performance.h"
+#include "online/StockQuote.h"
 #include "web/helpWindowWeb.h"
 
 #include "charts/SSGgraph.h"
@@ -439,8 +440,8 @@ bool ssWindow::_EditCopy_Action() {
 }
 
 bool ssWindow::_HelpStockQuote_Action() {
-    // The quote tool comes with the online data; nothing to show before it.
-    return false;
+    StockQuoteWindow();
+    return true;
 }
 
 bool ssWindow::_HelpARBHelp_Action() {

@@ -445,14 +445,16 @@ void Canvas::contextMenuEvent(QContextMenuEvent* e) {
 
 ElasticCanvas::ElasticCanvas(Window* w, const QString& name, int index) : Canvas(w, name, index) {}
 
-void ElasticCanvas::paintEvent(QPaintEvent* e) {
-    if (Paint || SourceImage.isNull()) {
-        Canvas::paintEvent(e);
-        return;
-    }
+void ElasticCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    bool handled = false;
+    if (Paint) {
+        Graphics g(&p, Width(), Height());
+        handled = Paint(g);
+    }
+    if (handled || SourceImage.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(rect(), SourceImage);
+    p.drawImage(QRect(0, 0, Width(), Height()), SourceImage);
 }
 
 // --- TabPanel ----------------------------------------------------------------

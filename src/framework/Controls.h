@@ -229,12 +229,17 @@ private:
     bool m_pressed = false;
 };
 
-// A canvas that draws its SourceImage stretched over itself unless Paint handles it.
+// A canvas that draws its SourceImage stretched over its whole area, aspect ratio not
+// kept, unless its Paint handler says it has painted the canvas itself (returns true).
+// Nothing else is drawn: no background, no frame. Setting SourceImage does not redraw.
 class ElasticCanvas : public Canvas {
     Q_OBJECT
 public:
     ElasticCanvas(Window* w, const QString& name, int index = -1);
     QImage SourceImage;
+    // Raised first at every paint; this canvas's own Paint (it hides Canvas::Paint, which
+    // it never calls, since the picture must know whether to draw).
+    std::function<bool(Graphics& g)> Paint;
 protected:
     void paintEvent(QPaintEvent* e) override;
 };

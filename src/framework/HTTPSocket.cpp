@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -68,8 +69,15 @@ void HTTPSocket::Disconnect() {
     r->deleteLater();
 }
 
+bool HTTPSocket::NetworkAvailable() {
+    static const bool loaded = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    QNetworkInformation* info = loaded ? QNetworkInformation::instance() : nullptr;
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
 QNetworkReply* HTTPSocket::send(const QString& method, const QString& url) {
     Disconnect();
+    m_timedOut = false;
     m_status = 0;
     m_error = 0;
     m_replyHeaders.clear();
@@ -93,7 +101,7 @@ QByteArray HTTPSocket::collect(QNetworkReply* r) {
     for (const auto& pair : r->rawHeaderPairs()) m_replyHeaders.insert(pair.first.toLower(), pair.second);
     // An HTTP answer of any status is a page; only a failure to get one is an error.
     m_error = (m_status == 0 && r->error() != QNetworkReply::NoError) ? static_cast<int>(r->error()) : 0;
-    return r->readAll();
+    return r->isOpen() ? r->readAll() : QByteArray();   // an aborted reply is closed
 }
 
 void HTTPSocket::start(const QString& method, const QString& url, const QString& toFile) {
@@ -102,6 +110,16 @@ void HTTPSocket::start(const QString& method, const QString& url, const QString&
     m_toFile = toFile;
     r->setProperty("requestedUrl", url);   // the events name the URL as the caller gave it
     connect(r, &QNetworkReply::finished, this, [this, r] { finished(r); });
+    if (m_timeoutMs > 0) {
+        auto* limit = new QTimer(r);   // goes with the reply
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, this, [this, r] {
+            if (r != m_reply) return;
+            m_timedOut = true;
+            r->abort();   // finishes the reply, which reports the time-out
+        });
+        limit->start(m_timeoutMs);
+    }
 }
 
 void HTTPSocket::finished(QNetworkReply* r) {
@@ -110,6 +128,11 @@ void HTTPSocket::finished(QNetworkReply* r) {
     r->deleteLater();
     const QString url = r->property("requestedUrl").toString();
     const QByteArray body = collect(r);
+    if (m_timedOut) {
+        m_timedOut = false;
+        m_status = 0;
+        m_error = TimeoutError;
+    }
     const QString path = m_toFile;
     m_toFile.clear();
 

@@ -38,6 +38,14 @@ public:
     QByteArray SendSync(const QString& method, const QString& url, int timeoutSeconds);
     QByteArray GetSync(const QString& url, int timeoutSeconds) { return SendSync("GET", url, timeoutSeconds); }
 
+    // A time limit for each asynchronous request, in ms (0: none). A request that has not
+    // finished by then is aborted and raises Error with code TimeoutError.
+    void SetTimeout(int ms) { m_timeoutMs = ms; }
+    int Timeout() const { return m_timeoutMs; }
+    static constexpr int TimeoutError = 4;   // QNetworkReply::TimeoutError
+    // Whether the system reports a network connection (true when it cannot tell).
+    static bool NetworkAvailable();
+
     void Disconnect();             // aborts the request in flight
     bool IsBusy() const;
     int HTTPStatusCode() const { return m_status; }
@@ -67,4 +75,6 @@ private:
     QHash<QByteArray, QByteArray> m_replyHeaders;
     int m_status = 0;
     int m_error = 0;
+    int m_timeoutMs = 0;
+    bool m_timedOut = false;
 };

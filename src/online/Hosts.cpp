@@ -13,8 +13,29 @@ struct HostEntry { const char* name; const char* url; };
 
 // The built-in hosts. Names are what the code asks for; ARBELO_HOSTS uses the same names.
 const HostEntry kHosts[] = {
-    // Data services, quotes, free-data pages and price charts.
-    {"placeholder-online", "http://localhost"},
+    // Data services, quotes, free-data pages and price charts:
+    //   betterinvesting    the SSG file service (/ssgfile)
+    //   stockcentral       the SSG data feed (/datafeed/download.aspx)
+    //   stockcentral-key   the data feed's access key (a value, not an address)
+    //   yahoo-quotes       quotes CSV (/d/quotes.csv)
+    //   yahoo-finance      company events (/q/ce) and quote pages (/q)
+    //   yahoo-charts       chart images (/c/1y/..., /z)
+    //   bigcharts          chart images (/kaavio.Webhost/charts/big.chart)
+    //   google-finance     company pages (/finance)
+    //   msn-money          investment pages (/investments/...)
+    //   msn-money-classic  the older investor pages (/investor/invsub/...)
+    //   barchart           ratio pages (/profile.php)
+    {"betterinvesting", "http://www.betterinvesting.org"},
+    {"stockcentral", "http://www.stockcentral.com"},
+    {"stockcentral-key", "FEEDKEY"},
+    {"yahoo-quotes", "http://download.finance.yahoo.com"},
+    {"yahoo-finance", "http://finance.yahoo.com"},
+    {"yahoo-charts", "http://chart.finance.yahoo.com"},
+    {"bigcharts", "http://bigcharts.marketwatch.com"},
+    {"google-finance", "http://www.google.com"},
+    {"msn-money", "http://www.msn.com/en-us/money"},
+    {"msn-money-classic", "http://moneycentral.msn.com"},
+    {"barchart", "http://www.barchart.com"},
 
 
     // The update server and the maker's web site.

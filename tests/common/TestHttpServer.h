@@ -22,6 +22,7 @@ public:
         QByteArray body;
         int delayMs = 0;       // answer only after this long (time-out tests)
         bool drop = false;     // close the connection without answering
+        int cutAfter = -1;     // send only this many bytes of the body, then close (cut transfer)
     };
     struct Request {
         QByteArray method;

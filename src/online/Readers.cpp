@@ -1,0 +1,503 @@
+#include "online/Readers.h"
+
+#include "analysis/SSGData.h"
+#include "framework/Values.h"
+#include "online/PageText.h"
+
+#include <QRegularExpression>
+
+namespace online {
+
+using namespace page;
+
+namespace {
+
+const QString kStar = QStringLiteral("*");
+
+QString number(double v) { return Str(v); }
+
+// Billions to millions where the unit says so.
+QString millions(QString text) {
+    if (Has(text, QStringLiteral("Bil"))) return number(Val(Remove(text, QStringLiteral("Bil"))) * 1000);
+    return Remove(text, QStringLiteral("Mil"));
+}
+
+// A month from 1 to 12 written as digits, or 0.
+int monthOf(const QString& text) {
+    const QString t = text.trimmed();
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
+    if (!digits.match(t).hasMatch()) return 0;
+    const int m = t.toInt();
+    return m >= 1 && m <= 12 ? m : 0;
+}
+
+// Table cells of the quarterly results page: the rows after the first heading cell,
+// cut into "*"-separated cells, the four quarter rows joined.
+QString quarterCells(QString t, bool dropDollar) {
+    t = Remove(t, QStringLiteral("<td class=\"first\">"));
+    for (const char* q : {"1st Qtr</td>", "2nd Qtr</td>", "3rd Qtr</td>", "4th Qtr</td>"}) t = Remove(t, QLatin1String(q));
+    t = Replace(t, QStringLiteral("<td>"), kStar);
+    t = Remove(t, QStringLiteral("</td>"));
+    t = Replace(t, QStringLiteral("<tr>"), QStringLiteral("%"));
+    t = Remove(t, QStringLiteral("</tr>"));
+    t = Replace(t, QStringLiteral("%*"), QStringLiteral("%"));
+    t = Squeeze(t);
+    t.remove(QLatin1Char(','));
+    if (dropDollar) t.remove(QLatin1Char('$'));
+    const QString pct = QStringLiteral("%");
+    return Field(t, pct, 2) + Field(t, pct, 3) + Field(t, pct, 4) + Field(t, pct, 5);
+}
+
+// Positions 1..12 (index 0 unused): position p is year column (p-1)/4 + 1, quarter
+// row 4 - (p-1)%4, newest first. A cell the table does not have stays empty.
+QStringList quarterList(const QString& joined) {
+    QStringList list(13);
+    for (int i = 0; i <= 3; ++i) {
+        // The table's last cell runs on into whatever markup follows it.
+        list[i + 1] = Before(Field(joined, kStar, 11 - 3 * i), QStringLiteral("<"));
+        list[i + 5] = Before(Field(joined, kStar, 12 - 3 * i), QStringLiteral("<"));
+        list[i + 9] = Before(Field(joined, kStar, 13 - 3 * i), QStringLiteral("<"));
+    }
+    return list;
+}
+
+int unreported(const QStringList& list) {
+    int n = 0;
+    for (int p = 1; p <= 3; ++p)
+        if (Has(list[p], QStringLiteral("NA"))) ++n;
+    return n;
+}
+
+// The table that follows a marker: `skip` characters on, `span` characters long, from its
+// first heading cell on.
+QString tableAfter(const QString& pageText, int markerPos, int skip, int span, bool dropDollar) {
+    const QString a = Take(pageText, markerPos + skip, span);
+    const int th = Find(a, QStringLiteral("</th>"));
+    if (th == 0) return {};
+    return quarterCells(Take(a, th + 5, 2500), dropDollar);
+}
+
+}
+
+std::optional<QString> PageResult::Field(const QString& name) const {
+    for (auto it = fields.crbegin(); it != fields.crend(); ++it)
+        if (it->first == name) return it->second;
+    return std::nullopt;
+}
+
+namespace {
+std::optional<QString> cellIn(const QVector<CellWrite>& cells, int row, int column) {
+    for (auto it = cells.crbegin(); it != cells.crend(); ++it)
+        if (it->row == row && it->column == column) return it->text;
+    return std::nullopt;
+}
+}
+
+std::optional<QString> PageResult::Annual(int row, int column) const { return cellIn(annual, row, column); }
+std::optional<QString> PageResult::Quarterly(int row, int column) const { return cellIn(quarterly, row, column); }
+
+std::optional<QString> PageResult::Line(int n) const {
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->first == n) return it->second;
+    return std::nullopt;
+}
+
+// ---- SSG data services ----
+
+SSGReply ClassifySSGReply(const QString& content) {
+    const QStringList fields = content.split(QStringLiteral("\r\n"));
+    const bool webPage = Has(content, QStringLiteral("<html")) || Has(content, QStringLiteral("<body"));
+    if (fields.size() >= ssg::kLineCount && !webPage && !fields[236].trimmed().isEmpty()) return SSGReply::DataSet;
+    if (Has(content, QStringLiteral("Email Not In Database"))) return SSGReply::EmailNotFound;
+    if (Has(content, QStringLiteral("Password Does Not Match"))) return SSGReply::PasswordMismatch;
+    static const QRegularExpression refusal(QStringLiteral("You are not a \\S+ subscriber"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (refusal.match(content).hasMatch()) return SSGReply::NotSubscriber;
+    if (Has(content, QStringLiteral("not found"))) return SSGReply::TickerNotFound;
+    return SSGReply::Unreadable;
+}
+
+QString SSGReplyMessage(SSGReply kind, const QString& ticker) {
+    const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
+    switch (kind) {
+    case SSGReply::EmailNotFound: return QStringLiteral("Better Investing Username not found") + check;
+    case SSGReply::PasswordMismatch: return QStringLiteral("Better Investing password does not match username") + check;
+    case SSGReply::NotSubscriber: return QStringLiteral("StockCentral username or password is not valid") + check;
+    case SSGReply::TickerNotFound: return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case SSGReply::Unreadable:
+        return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".") + EndOfLine() +
+               QStringLiteral("Please try again.");
+    case SSGReply::DataSet: break;
+    }
+    return {};
+}
+
+QStringList SSGReplyLines(const QString& content) {
+    QStringList lines = ssg::EmptyLines();
+    const QStringList fields = content.split(QStringLiteral("\r\n"));
+    const int n = qMin(int(fields.size()), ssg::kLineCount + 1);
+    for (int i = 1; i <= n; ++i)
+        if (!fields[i - 1].isEmpty()) lines[i] = fields[i - 1];
+    return lines;
+}
+
+// ---- Company page ----
+
+CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
+    CompanyPage r;
+    if (int p = Find(pg, QStringLiteral("Company Website:"))) {
+        const QString a = Take(pg, p + 40, 70);
+        if (int h = Find(a, QStringLiteral("http:"))) r.website = Before(Take(a, h, 70), QStringLiteral("/\""));
+    }
+    if (int p = Find(pg, QStringLiteral("class=companySummary"))) {
+        QString d = Before(Take(pg, p + 22, 1700), QStringLiteral("<div"));
+        d = Remove(d, QStringLiteral("</div>"));
+        d.remove(QLatin1Char('\r'));
+        d.remove(QLatin1Char('\n'));
+        d.replace(QStringLiteral("''"), QStringLiteral("'"));
+        r.description = d;
+        r.helpTag = d;
+        if (d.size() > 600) {
+            const QString cut = d.left(600);
+            if (cut.count(QLatin1Char('.')) >= 3) {
+                r.description = cut.left(cut.lastIndexOf(QLatin1Char('.')) + 1);
+                r.helpTag = cut;
+            }
+        }
+    }
+    if (!freeData) return r;
+    if (int p = Find(pg, QStringLiteral("Exchange"))) {
+        const QString e = Before(Take(pg, p + 14, 10), QStringLiteral("</b>"));
+        const char* names[] = {"NYSE", "AMEX", "NASDAQ"};
+        for (int i = 0; i < 3; ++i)
+            if (e.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) r.exchange = i;
+    }
+    if (int p = Find(pg, QStringLiteral("Outstanding"))) {
+        QString a = Remove(Take(pg, p, 40), QStringLiteral("Outstanding</td><td>"));
+        a = Replace(a, QStringLiteral("</td></tr>"), kStar);
+        const QString s = Remove(Before(a, kStar), QStringLiteral(" Mil"));
+        if (IsNumber(s)) r.shares = s;
+    }
+    if (int p = Find(pg, QStringLiteral("Capitalization"))) {
+        QString a = Remove(Take(pg, p, 40), QStringLiteral("Capitalization</td><td>"));
+        a = Replace(a, QStringLiteral("</td></tr"), kStar);
+        a = Remove(a, QStringLiteral("</td></"));
+        QString c = Remove(Remove(Before(a, kStar), QStringLiteral(" Mil")), QStringLiteral(" Bil"));
+        if (IsNumber(c)) r.capitalisation = Has(a, QStringLiteral("Bil")) ? number(Val(c) * 1000) : c;
+    }
+    return r;
+}
+
+std::optional<QString> ReadAustralianSummary(const QString& pg) {
+    const int p = Find(pg, QStringLiteral("companySummary"));
+    if (p == 0) return std::nullopt;
+    QString s = Before(Take(pg, p + 16, 800), QStringLiteral("<"));
+    return s.replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+// ---- Quotes ----
+
+std::optional<Quote> ReadQuoteCSV(const QString& content) {
+    QString c = content;
+    c.remove(QLatin1Char('"'));
+    const QString comma = QStringLiteral(",");
+    const QString price = Field(c, comma, 1).trimmed();
+    if (!IsNumber(price)) return std::nullopt;
+    Quote q;
+    q.price = price;
+    const QString low = Field(c, comma, 2).trimmed(), high = Field(c, comma, 3).trimmed();
+    if (IsNumber(low)) q.low = low;
+    if (IsNumber(high)) q.high = high;
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const auto m = date.match(Field(c, comma, 4).trimmed());
+    if (m.hasMatch() && monthOf(m.captured(1)) != 0)
+        q.date = m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
+                 m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
+    return q;
+}
+
+QString ReadEarningsDate(const QString& pg) {
+    const int p = Find(pg, QStringLiteral("Earnings Announcement"));
+    if (p == 0) return QStringLiteral("No Pending Earnings Announcement");
+    QString t = Take(pg, p - 43, p - 43 >= 1 ? 10 : 10 + (p - 44));
+    if (t.startsWith(QLatin1Char('>'))) t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('<'))) t.chop(1);
+    return QStringLiteral("Earnings Announcement: ") + t;
+}
+
+QuotePage ReadQuotePage(const QString& pg) {
+    QuotePage r;
+    const int a = Find(pg, QStringLiteral("<big><b>"));
+    const int b = Find(pg, QStringLiteral("</b></big>"));
+    if (a == 0 || b == 0 || b < a + 8) {
+        r.quote = QStringLiteral("Quote not found");
+        return r;
+    }
+    r.quote = Take(pg, a + 8, b - a - 8);
+    if (int p = Find(pg, QStringLiteral("52wk Range"))) {
+        const QString t = Take(pg, p + 44, 25);
+        if (Has(t, QStringLiteral("</td>"))) r.range = Before(t, QStringLiteral("</td>"));
+    }
+    return r;
+}
+
+// ---- Annual statement pages ----
+
+PageResult ReadFinancialStatements(const QString& pg) {
+    PageResult r;
+    if (int p = Find(pg, QStringLiteral("TAX RATE"))) {
+        const QString s = Take(pg, p + 8, 360);
+        if (int q = Find(s, QStringLiteral("<span >"))) {
+            const QString cell = Take(s, q + 7, 8);
+            const int month = monthOf(Field(cell, QStringLiteral("/"), 1));
+            static const QRegularExpression yy(QStringLiteral("^(\\d{2})"));
+            const auto y = yy.match(Field(cell, QStringLiteral("/"), 2).trimmed());
+            if (month != 0 && y.hasMatch()) {
+                const QString year = QStringLiteral("20") + y.captured(1);
+                const QString m = Field(cell, QStringLiteral("/"), 1).trimmed();
+                r.lines << qMakePair(94, year) << qMakePair(232, m);
+                r.fields << qMakePair(QStringLiteral("efFiscalYear"),
+                                      m + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) + QLatin1Char('/') + year);
+                for (int i = 0; i <= 9; ++i) r.annual << CellWrite{9 - i, annualcol::Year, number(year.toInt() - i)};
+            }
+        }
+    }
+    const int sales = Find(pg, QStringLiteral("Sales"));
+    const QString t = sales ? Take(pg, sales + 5, 27000) : pg;
+    const QString span = QStringLiteral("<span >");
+    auto value = [&](int k) -> std::optional<QString> {
+        if (!HasField(t, span, k)) return std::nullopt;
+        return Squeeze(Before(Field(t, span, k), QStringLiteral("<")));
+    };
+    auto amount = [](const QString& v) {
+        return v.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0 ? v : Format(Val(v), QStringLiteral("-#.00"));
+    };
+    if (sales) {
+        for (int i = 1; i <= 10; ++i) {
+            const int row = 10 - i;
+            // The table ends at the first row without a sales figure: what follows belongs
+            // to other tables of the page.
+            const auto sales = value(7 * i + 1);
+            const QString salesText = sales ? millions(*sales) : QString();
+            if (!IsNumber(salesText) && salesText.compare(QLatin1String("NA"), Qt::CaseInsensitive) != 0) break;
+            r.annual << CellWrite{row, annualcol::Sales, salesText};
+            if (auto v = value(7 * i + 4)) r.annual << CellWrite{row, annualcol::NetProfit, amount(millions(*v))};
+            if (auto v = value(7 * i + 5)) r.annual << CellWrite{row, annualcol::EPS, amount(*v)};
+            if (auto v = value(7 * i + 6); v && IsNumber(*v)) r.annual << CellWrite{row, annualcol::Tax, amount(*v)};
+        }
+    }
+    if (int lt = Find(t, QStringLiteral("LONG TERM"))) {
+        const QString u = Take(t, lt, 1170);
+        auto figure = [&](int k) -> std::optional<QString> {
+            if (!HasField(u, span, k)) return std::nullopt;
+            const QString v = millions(Before(Field(u, span, k).left(11), QStringLiteral("<")).trimmed()).trimmed();
+            return IsNumber(v) ? std::optional<QString>(v) : std::nullopt;
+        };
+        if (auto d = figure(6)) r.fields << qMakePair(QStringLiteral("efDebt"), *d);
+        if (auto s = figure(7)) r.fields << qMakePair(QStringLiteral("efCommonIssued"), *s);
+    }
+    return r;
+}
+
+PageResult ReadIncomeStatement(const QString& pg) {
+    PageResult r;
+    const int p = Find(pg, QStringLiteral("Dividends per Share - Common Stock"));
+    if (p == 0) return r;
+    QString d = Take(pg, p + 61, 525);
+    d = Remove(Remove(d, QStringLiteral("</td>")), QStringLiteral("</tr>"));
+    d.remove(QLatin1Char('\n'));
+    d.remove(QLatin1Char('\r'));
+    d = Replace(d, QStringLiteral("<td>"), kStar);
+    d.remove(QLatin1Char(' '));
+    for (int i = 1; i <= 5; ++i)
+        if (HasField(d, kStar, i + 1))
+            r.annual << CellWrite{10 - i, annualcol::Div, Format(Val(Field(d, kStar, i + 1)), QStringLiteral("-#.00"))};
+    return r;
+}
+
+PageResult ReadQuarterlyDividends(const QString& pg) {
+    PageResult r;
+    const int p = Find(pg, QStringLiteral("Dividends Per"));
+    if (p == 0) return r;
+    QString q = Squeeze(Before(Take(pg, p + 56, 500), QStringLiteral("</tr>")));
+    q = Replace(q, QStringLiteral("</td><td>"), kStar);
+    q = Remove(q, QStringLiteral("</td>"));
+    for (int i = 2; i <= 6; ++i) {
+        if (!HasField(q, kStar, i)) continue;
+        const QString v = Format(Val(Field(q, kStar, i)), QStringLiteral("#.00"));
+        r.lines << qMakePair(227 - i, v);
+        r.quarterly << CellWrite{6 - i, kQuarterlyDividendColumn, v};
+    }
+    return r;
+}
+
+PageResult ReadPriceHistory(const QString& pg) {
+    PageResult r;
+    const int p = Find(pg, QStringLiteral("<tbody>"));
+    if (p == 0) return r;
+    QString t = Before(From(pg, p + 7), QStringLiteral("</tbody>"));
+    t = Replace(t, QStringLiteral("<tr>"), QStringLiteral("%"));
+    for (const char* cellEnd : {"</td>\r\n<td>", "</td>\r<td>", "</td>\n<td>"}) t = Replace(t, QLatin1String(cellEnd), kStar);
+    for (const char* tag : {"</tr>", "<td>", "</td>", "</tbody>", "<span>"}) t = Remove(t, QLatin1String(tag));
+    t = Replace(t, QStringLiteral("</span>"), kStar);
+    t = Remove(t, QStringLiteral("<td class=\"first\">"));
+    t = Squeeze(t);
+    if (t.startsWith(QLatin1Char('%'))) t.remove(0, 1);
+    const QString pct = QStringLiteral("%");
+    for (int i = 0; i <= 9; ++i) {
+        if (!HasField(t, pct, i + 1)) break;
+        const QString row = Field(t, pct, i + 1);
+        const QString hi = Field(row, kStar, 2), lo = Field(row, kStar, 3);
+        if (IsNumber(hi)) {
+            const float high = float(Val(hi));
+            if (high != -1.0f && high != 0.0f) r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
+        }
+        if (IsNumber(lo)) {
+            const float low = float(Val(lo));
+            if (low != 1000000.0f && low != 0.0f) r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
+        }
+    }
+    return r;
+}
+
+// ---- Quarterly results ----
+
+PageResult ReadFinancialResults(const QString& pg) {
+    PageResult r;
+    if (int p = Find(pg, QStringLiteral("company-report/?symbol="))) {
+        QString a = Take(pg, p + 23, 40);
+        a.replace(QLatin1Char('<'), QLatin1Char('*')).replace(QLatin1Char('>'), QLatin1Char('*'));
+        const QString name = Field(a, kStar, 2).trimmed();
+        if (!name.isEmpty()) r.fields << qMakePair(QStringLiteral("efCompanyName"), name);
+    }
+    if (int p = Find(pg, QStringLiteral("Market Cap"))) {
+        const QString a = Take(pg, p + 10, 150);
+        if (int s = Find(a, QStringLiteral("<span >"))) {
+            QString c = Before(Take(a, s + 7, 14), QStringLiteral("<"));
+            c.remove(QLatin1Char('\n'));
+            c.remove(QLatin1Char('\r'));
+            if (Has(c, QStringLiteral(" Bil"))) {
+                c = Remove(Remove(c, QStringLiteral(" Bil")), QStringLiteral(" "));
+                if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
+            } else {
+                c = Remove(Remove(c, QStringLiteral(" Mil")), QStringLiteral(" "));
+                if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), c);
+            }
+        }
+    }
+    if (int p = Find(pg, QStringLiteral("Dividend Rate"))) {
+        const QString a = Take(pg, p + 30, 155);
+        if (int s = Find(a, QStringLiteral("<span >"))) {
+            const QString d = Squeeze(Before(Remove(Take(a, s + 7, 22), QStringLiteral("</span>")), QStringLiteral("<"))).trimmed();
+            if (!d.isEmpty()) r.fields << qMakePair(QStringLiteral("efDividend"), d);
+        }
+    }
+    const int rev = Find(pg, QStringLiteral("Revenue -"));
+    if (rev == 0) return r;
+    const QString heading = Take(Take(pg, rev + 50, 225), Find(Take(pg, rev + 50, 225), QStringLiteral("(")) + 1, 5);
+    const bool hasHeading = Find(Take(pg, rev + 50, 225), QStringLiteral("(")) > 0;
+    const QString hMonth = Field(heading, QStringLiteral("/"), 1), hYear = Field(heading, QStringLiteral("/"), 2);
+
+    const QStringList revenue = quarterList(tableAfter(pg, rev, 50, 2600, false));
+    const int n = unreported(revenue);
+    for (int i = 0; i <= 7; ++i)
+        if (IsNumber(revenue[n + 1 + i])) r.lines << qMakePair(209 - i, Format(Val(revenue[n + 1 + i]), QStringLiteral("-#.00")));
+    for (int i = 0; i <= 3 - n; ++i)
+        if (!revenue[n + 9 + i].isEmpty()) r.lines << qMakePair(413 - i, revenue[n + 9 + i]);
+
+    const int epsAt = Find(pg, QStringLiteral("Earnings Per Share"));
+    if (epsAt == 0) return r;
+    const QStringList eps = quarterList(tableAfter(pg, epsAt, 53, 2560, true));
+    const int m = unreported(eps);
+    for (int i = 0; i <= 7; ++i)
+        if (!eps[m + 1 + i].isEmpty()) r.lines << qMakePair(217 - i, eps[m + 1 + i]);
+    for (int i = 0; i <= 3 - m; ++i)
+        if (!eps[m + 9 + i].isEmpty()) r.lines << qMakePair(425 - i, eps[m + 9 + i]);
+
+    // The latest quarter's end: the heading's fiscal month moved back by the quarters not
+    // yet reported. A heading without a month 1-12 gives no date.
+    const int headingMonth = monthOf(hMonth);
+    if (!hasHeading || headingMonth == 0 || hYear.trimmed().isEmpty() || !hYear.trimmed().front().isDigit()) return r;
+    int month = headingMonth + 12 - 3 * m;
+    if (month > 12) month -= 12;
+    // A two-digit heading year is this century's; the date is written with four digits,
+    // as the quarterly grid and line 255 hold it everywhere else.
+    int year = int(Val(hYear));
+    if (year < 100) year += 2000;
+    year -= 1;
+    const QString ends = number(month) + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) + QLatin1Char('/') + number(year);
+    r.fields << qMakePair(QStringLiteral("efQtrEnds"), ends);
+    r.lines << qMakePair(255, ends);
+    return r;
+}
+
+// ---- Book value, balance sheet, growth estimate ----
+
+PageResult ReadBookValues(const QString& pg) {
+    PageResult r;
+    const int p = Find(pg, QStringLiteral("Book Value"));
+    if (p == 0) return r;
+    QString a = Before(Take(pg, p + 12, 400), QStringLiteral("</tr>"));
+    a = Remove(a, QStringLiteral("<td align=\"right\" class=\"qb_line\">"));
+    a = Replace(a, QStringLiteral("</td>"), kStar);
+    for (int i = 0; i <= 5; ++i)
+        if (HasField(a, kStar, i + 3) && !Field(a, kStar, i + 3).trimmed().isEmpty())
+            r.annual << CellWrite{9 - i, annualcol::BookValue, Field(a, kStar, i + 3).trimmed()};
+    return r;
+}
+
+PageResult ReadBalanceSheet(const QString& pg) {
+    PageResult r;
+    auto list = [&](const char* marker, int span, bool rowEnd) -> std::optional<QString> {
+        const int p = Find(pg, QLatin1String(marker));
+        if (p == 0) return std::nullopt;
+        const QString a = Take(pg, p, 1000);
+        const int d = Find(a, QStringLiteral("/div>"));
+        if (d == 0) return std::nullopt;
+        QString t = Remove(Take(a, d + 5, span), QStringLiteral("</td>"));
+        t = Replace(t, QStringLiteral("<td>"), kStar);
+        if (rowEnd) t = Replace(t, QStringLiteral("</tr>"), kStar);
+        t.remove(QLatin1Char(','));
+        return Squeeze(t);
+    };
+    const auto shares = list("TotalCommonSharesOutstanding", 700, true);
+    if (!shares) return r;
+    const auto cash = list("CashandShortTermInvestments", 490, false);
+    if (cash) {
+        for (int i = 1; i <= 5; ++i) {
+            if (!HasField(*shares, kStar, i + 1) || !HasField(*cash, kStar, i + 1)) continue;
+            const double s = Val(Field(*shares, kStar, i + 1));
+            r.annual << CellWrite{10 - i, annualcol::CashFlow,
+                                  s == 0 ? QStringLiteral("NA")
+                                         : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"))};
+        }
+    }
+    const QString latest = Field(*shares, kStar, 2);
+    if (IsNumber(latest)) {
+        r.fields << qMakePair(QStringLiteral("efCommonIssued"), latest);
+        r.lines << qMakePair(98, latest);
+    }
+    return r;
+}
+
+PageResult ReadGrowthEstimate(const QString& pg) {
+    PageResult r;
+    const int p = Find(pg, QStringLiteral("Next 5"));
+    if (p == 0) return r;
+    const QString tag = QStringLiteral("<span class=\"up\">");
+    const QString a = Take(pg, p + 10, 3000);
+    if (!HasField(a, tag, 5)) return r;
+    QString v = Before(Field(a, tag, 5), QStringLiteral("</span>"));
+    v.remove(QLatin1Char('%'));
+    v.remove(QLatin1Char('+'));
+    v = v.trimmed();
+    if (!IsNumber(v)) return r;
+    r.fields << qMakePair(QStringLiteral("efACEestimate"), v);
+    r.fields << qMakePair(QStringLiteral("stACEestimate"),
+                          QStringLiteral("ACE 5-year EPS Growth Estimate: ") + Format(Val(v), QStringLiteral("-#.0")) +
+                              QStringLiteral("%"));
+    r.lines << qMakePair(229, number(Val(v) / 100));
+    return r;
+}
+
+}

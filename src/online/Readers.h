@@ -1,0 +1,105 @@
+#pragma once
+// Readers of the analysis window's downloads. Each takes an answer's text and says what it
+// yields: field texts, cells of the annual and quarterly grids, and document lines. They
+// touch no window, so the window code only sends, waits and fills. Pages are read by
+// marker texts and fixed lengths (PageText.h). A marker that is missing, a row or cell the
+// page does not have, or a value that is not a number where one is needed leaves its
+// destination as it was.
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace online {
+
+struct CellWrite {
+    int row;
+    int column;
+    QString text;
+};
+
+struct PageResult {
+    QVector<QPair<QString, QString>> fields;   // control name and text, in the order written
+    QVector<CellWrite> annual;                 // annual grid
+    QVector<CellWrite> quarterly;              // quarterly grid
+    QVector<QPair<int, QString>> lines;        // document lines, written after the fields
+
+    bool IsEmpty() const { return fields.isEmpty() && annual.isEmpty() && quarterly.isEmpty() && lines.isEmpty(); }
+    // The last text written to a field / cell / line, if any (for callers and tests).
+    std::optional<QString> Field(const QString& name) const;
+    std::optional<QString> Annual(int row, int column) const;
+    std::optional<QString> Quarterly(int row, int column) const;
+    std::optional<QString> Line(int n) const;
+};
+
+// Columns of the annual grid the readers write.
+namespace annualcol {
+constexpr int Year = 0, High = 1, Low = 2, EPS = 3, Div = 4, BookValue = 5, Sales = 6, NetProfit = 7, Tax = 8,
+              CashFlow = 9;
+}
+constexpr int kQuarterlyDividendColumn = 3;
+
+// ---- SSG data services ----
+enum class SSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
+// A data set is an answer of at least 537 CR+LF lines that is not a web page and names a
+// ticker (line 237); only then is it taken, whatever its description says. Otherwise the
+// services' error markers decide, and anything else (empty, cut off, an error page) is
+// unreadable.
+SSGReply ClassifySSGReply(const QString& content);
+QString SSGReplyMessage(SSGReply kind, const QString& ticker);
+// A fresh line array (0..538) from a data set's CR+LF lines; empty lines stay empty.
+QStringList SSGReplyLines(const QString& content);
+
+// ---- Company page ----
+struct CompanyPage {
+    std::optional<QString> website;
+    std::optional<QString> description;   // what the text area shows
+    std::optional<QString> helpTag;       // the description's help tag
+    int exchange = -1;                    // exchange pop-up entry: 0 NYSE, 1 AMEX, 2 NASDAQ
+    std::optional<QString> shares;        // millions
+    std::optional<QString> capitalisation;   // millions
+};
+// The web site and the description always; the exchange and share figures only with free data.
+CompanyPage ReadCompanyPage(const QString& page, bool freeData);
+// The Australian company page's summary.
+std::optional<QString> ReadAustralianSummary(const QString& page);
+
+// ---- Quotes ----
+struct Quote {
+    QString price, low, high;              // as sent; each empty when not a number
+    std::optional<QString> date;           // MM/DD/YYYY
+};
+// The quotes CSV line; nothing when the price is not a number (an error page, an empty answer).
+std::optional<Quote> ReadQuoteCSV(const QString& content);
+// The earnings label's text from the company-events page.
+QString ReadEarningsDate(const QString& page);
+struct QuotePage {
+    QString quote;
+    QString range;
+};
+// The quote tool's page: the quote ("Quote not found" without it) and the 52-week range.
+QuotePage ReadQuotePage(const QString& page);
+
+// ---- Free data pages ----
+// Financial statements: fiscal year (lines 94, 232, efFiscalYear, the year column), ten
+// years of sales, net profit, EPS and tax rate, long-term debt and common shares.
+PageResult ReadFinancialStatements(const QString& page);
+// Annual income statement: five years of dividends per share.
+PageResult ReadIncomeStatement(const QString& page);
+// Quarterly income statement: the five newest quarterly dividends.
+PageResult ReadQuarterlyDividends(const QString& page);
+// Yearly price history: each year's high and low.
+PageResult ReadPriceHistory(const QString& page);
+// Financial results: company name, market capitalisation, dividend rate, three years of
+// quarterly revenue and EPS, and the latest quarter-end date.
+PageResult ReadFinancialResults(const QString& page);
+// Ratios page: six years of book value per share.
+PageResult ReadBookValues(const QString& page);
+// Balance sheet: cash per share of five years and the shares outstanding.
+PageResult ReadBalanceSheet(const QString& page);
+// Earnings estimates: the analysts' five-year EPS growth (field, line 229, Graph-page label).
+PageResult ReadGrowthEstimate(const QString& page);
+
+}

@@ -1,0 +1,498 @@
+// The analysis window's downloads against the loopback server: what each press sends,
+// what the answers change, and that every failure leaves the document as it was, says so
+// where the window speaks, and stops its wheel.
+#include "OnlineFixture.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QtTest>
+
+using Answer = TestHttpServer::Answer;
+
+namespace {
+
+QString dataSet(const QMap<int, QString>& changes = {}) {
+    QFile f(arbelotest::dataPath(QStringLiteral("steady-grower.ssg")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    for (auto it = changes.begin(); it != changes.end(); ++it) l[it.key() - 1] = it.value();
+    return l.join(QStringLiteral("\r\n"));
+}
+
+QByteArray png(QColor colour, int w = 8, int h = 6) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+struct Messages {
+    QStringList shown;
+    Messages() {
+        SetDialogHook([this](const DialogRequest& r) {
+            if (r.kind == QLatin1String("message")) shown << r.text;
+            return DialogReply{};
+        });
+    }
+    ~Messages() { SetDialogHook({}); }
+};
+
+}
+
+class tst_WindowDownloads : public QObject {
+    Q_OBJECT
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<HostsOnServer> m_hosts;
+
+    std::unique_ptr<ssWindow> window(const QString& document = QString()) {
+        m_app->streamin = document;
+        auto w = std::make_unique<ssWindow>();
+        w->RequestTimeoutMs = 3000;
+        w->show();
+        QTest::qWait(document.isEmpty() ? 50 : 300);   // a document asks for its chart as it opens
+        m_server->clearRequests();
+        return w;
+    }
+    QStringList targets() const {
+        QStringList t;
+        for (const auto& r : m_server->requests()) t << QString::fromUtf8(r.target);
+        return t;
+    }
+    bool sent(const QString& target) const { return targets().contains(target); }
+    static void type(ssWindow* w, const QString& ticker) { w->efTickerSymbol()->SetText(ticker); }
+    static bool wheel(ssWindow* w) { return w->progresswheel2()->isVisibleTo(w); }
+
+private slots:
+    void init() {
+        m_app = std::make_unique<App>();
+        RegisterApp(m_app.get());
+        m_server = std::make_unique<TestHttpServer>();
+        m_hosts = std::make_unique<HostsOnServer>(m_server->url());
+        QVERIFY(HTTPSocket::NetworkAvailable());
+    }
+    void cleanup() {
+        m_hosts.reset();
+        m_server.reset();
+        RegisterApp(nullptr);
+        m_app.reset();
+    }
+
+    void fetchSSGRequest_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("ticker");
+        QTest::addColumn<QString>("target");    // "" for none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("BetterInvesting") << "NAIC" << "me@x.org" << "p&ss+w:rd" << "XYZ"
+                                         << "/ssgfile?email=me%40x.org&password=p%26ss%2Bw%3Ard&ticker=XYZ" << "";
+        QTest::newRow("Stock Central") << "StockCentral" << "me" << "pw" << "CA:BCE"
+                                       << "/datafeed/download.aspx?&key=FEEDKEY&username=me&password=pw&ticker=CA%3ABCE"
+                                       << "";
+        const QString login = "You must enter your Data Service account information in Preferences";
+        QTest::newRow("no BetterInvesting password") << "NAIC" << "me@x.org" << "" << "XYZ" << "" << login;
+        QTest::newRow("no Stock Central user") << "StockCentral" << "" << "pw" << "XYZ" << "" << login;
+        QTest::newRow("no ticker") << "NAIC" << "me@x.org" << "pw" << "" << ""
+                                   << "Enter stock ticker symbol before fetching SSG data";
+    }
+    void fetchSSGRequest() {
+        QFETCH(QString, service);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, ticker);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        m_app->DataService = service;
+        (service == "NAIC" ? m_app->email : m_app->email2) = user;
+        (service == "NAIC" ? m_app->password : m_app->password2) = password;
+        m_server->setAnswer("/ssgfile", Answer{200, {}, "Email Not In Database", 400});
+        m_server->setAnswer("/datafeed/download.aspx", Answer{200, {}, "Email Not In Database", 400});
+        Messages messages;
+        auto w = window();
+        type(w.get(), ticker);
+        w->pbFetchSSG()->Push();
+        if (target.isEmpty()) {
+            QCOMPARE(messages.shown, QStringList{message});
+            QVERIFY(!wheel(w.get()));
+            QTest::qWait(1300);   // neither the description nor the chart is asked for
+            QCOMPARE(targets(), QStringList());
+            return;
+        }
+        QVERIFY(wheel(w.get()));   // spins while the service has not answered
+        const QString path = target.section('?', 0, 0);
+        QTRY_VERIFY(!targets().filter(path).isEmpty());
+        QCOMPARE(targets().filter(path), QStringList{target});
+        for (const auto& r : m_server->requests())
+            if (r.path == path.toUtf8()) QCOMPARE(r.method, QByteArray("POST"));
+        // The description (a second later) and the price chart go out beside it.
+        QTRY_VERIFY(!targets().filter("/finance?q=").isEmpty());
+        QVERIFY(targets().filter("/c/1y/q/").size() == (ticker.contains(':') ? 0 : 1));
+        QTRY_VERIFY(!wheel(w.get()));
+    }
+
+    void goodDataSetReplacesDocument() {
+        m_app->DataService = "NAIC";
+        m_app->email = "me";
+        m_app->password = "pw";
+        m_app->Preparer = "Pat Doe";
+        m_server->setAnswer("/ssgfile", dataSet().toUtf8(), 200, "text/plain");
+        Messages messages;
+        auto w = window();
+        type(w.get(), "hbri");
+        w->pbFetchSSG()->Push();
+        QTRY_COMPARE(w->ssgdata[237], QStringLiteral("HBRI"));
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(w->ssgdata[236], QStringLiteral("Harbor Instruments Inc"));
+        QCOMPARE(w->ssgdata[242], QStringLiteral("Pat Doe"));
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("HBRI"));
+        QCOMPARE(w->lbAnnualData()->Cell(9, 0), QStringLiteral("2023"));
+        QCOMPARE(w->Title(), QStringLiteral("*Harbor Instruments Inc"));
+        QVERIFY(w->TextHasChanged && w->SSGdataLoaded && !wheel(w.get()));
+        QTRY_VERIFY(sent("/d/quotes.csv?f=l1jkd1&s=HBRI"));
+        QTRY_VERIFY(sent("/q/ce?s=HBRI"));
+        QTRY_VERIFY(sent("/finance?q=HBRI"));
+
+        // A second data set: the user is asked to review first. "not found" in the
+        // description is the company's text, not the service's answer.
+        m_server->clearRequests();
+        m_server->setAnswer("/ssgfile", dataSet({{237, "BRK.B"}, {250, "Parts not found elsewhere."}}).toUtf8(), 200,
+                            "text/plain");
+        w->pbFetchSSG()->Push();
+        QTRY_COMPARE(w->ssgdata[237], QStringLiteral("BRK.B"));
+        QCOMPARE(messages.shown, QStringList{"Please review your growth and judgement selections"});
+        QCOMPARE(w->efDescription()->Text(), QStringLiteral("Parts not found elsewhere."));
+        QTRY_VERIFY(sent("/d/quotes.csv?f=l1jkd1&s=BRK-B"));
+        QTRY_VERIFY(sent("/q/ce?s=BRK-B"));
+        QTRY_VERIFY(sent("/finance?q=BRK.B"));
+    }
+
+    void failedFetchChangesNothing_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("kind");   // 0 answer, 1 dead host, 2 time-out, 3 cut transfer
+        QTest::addColumn<QString>("message");
+        const QString check = EndOfLine() + "Check preferences settings";
+        QTest::newRow("e-mail") << "Email Not In Database" << 0 << "Better Investing Username not found" + check;
+        QTest::newRow("password") << "Password Does Not Match" << 0
+                                  << "Better Investing password does not match username" + check;
+        QTest::newRow("subscriber") << "You are not a stockcentral.example subscriber" << 0
+                                    << "StockCentral username or password is not valid" + check;
+        QTest::newRow("ticker") << "Ticker not found" << 0 << "Ticker Symbol QQQX Not Found";
+        const QString unreadable = "No SSG data was received for QQQX." + EndOfLine() + "Please try again.";
+        QTest::newRow("empty") << "" << 0 << unreadable;
+        QTest::newRow("short data set") << dataSet().left(900) << 0 << unreadable;
+        QTest::newRow("cut transfer") << dataSet() << 3 << unreadable;
+        QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << 0 << unreadable;
+        QTest::newRow("unreachable host") << "" << 1 << "Internet Connection Error, Please Try Again.";
+        QTest::newRow("time-out") << dataSet() << 2 << "Internet Connection Error, Please Try Again.";
+    }
+    void failedFetchChangesNothing() {
+        QFETCH(QString, body);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        m_app->DataService = "NAIC";
+        m_app->email = "me";
+        m_app->password = "pw";
+        Answer a{200, {}, body.toUtf8()};
+        if (kind == 2) a.delayMs = 2000;
+        if (kind == 3) a.cutAfter = int(a.body.size() / 2);
+        m_server->setAnswer("/ssgfile", a);
+        if (kind == 1) {
+            TestHttpServer dead;
+            const QString url = dead.url();
+            m_hosts.reset();
+            m_hosts = std::make_unique<HostsOnServer>(url);   // nobody listens there any more
+        }
+        auto w = window(dataSet());
+        w->SetTitle("HBRI.ssg");
+        const QStringList before = w->ssgdata;
+        Messages messages;
+        if (kind == 2) w->RequestTimeoutMs = 500;
+        type(w.get(), "QQQX");
+        w->ssgdata = before;   // the ticker field's own edit is not what is tested here
+        w->TextHasChanged = false;
+        w->pbFetchSSG()->Push();
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 5000);
+        QCOMPARE(messages.shown, QStringList{message});
+        QCOMPARE(w->ssgdata, before);
+        QCOMPARE(w->Title(), QStringLiteral("HBRI.ssg"));
+        QVERIFY(!w->TextHasChanged);
+        QVERIFY(!wheel(w.get()));
+    }
+
+    void quoteRefresh() {
+        m_server->setFileAnswer("/d/quotes.csv", arbelotest::dataPath("online/quote.csv"), "text/csv");
+        m_server->setFileAnswer("/q/ce", arbelotest::dataPath("online/events.html"));
+        auto w = window();
+        type(w.get(), "BRKB");
+        w->UpdateQuote();
+        QVERIFY(wheel(w.get()));
+        QTRY_COMPARE(w->efQuoteDate()->Text(), QStringLiteral("06/03/2008"));
+        QTRY_COMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
+        QCOMPARE(targets().filter("quotes.csv"), QStringList{"/d/quotes.csv?f=l1jkd1&s=BRK-B"});
+        QCOMPARE(targets().filter("/q/ce"), QStringList{"/q/ce?s=BRK-B"});
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("35.12"));
+        QCOMPARE(w->efYearLow()->Text(), QStringLiteral("28.50"));
+        QCOMPARE(w->efYearHigh()->Text(), QStringLiteral("40.00"));
+        QCOMPARE(w->ssgdata[91], QStringLiteral("35.12"));
+        QCOMPARE(w->ssgdata[96], QStringLiteral("40.00"));
+        QCOMPARE(w->ssgdata[97], QStringLiteral("28.50"));
+        QVERIFY(!wheel(w.get()));
+
+        // An error page in place of the CSV changes no price; a country ticker gets its
+        // Yahoo suffix and no earnings request, and keeps its earnings label.
+        m_server->clearRequests();
+        m_server->setAnswer("/d/quotes.csv", onlinePage("quote-error.html"), 404);
+        type(w.get(), "CA:RY");
+        w->UpdateQuote();
+        QTRY_VERIFY(!wheel(w.get()));
+        QCOMPARE(targets(), QStringList{"/d/quotes.csv?f=l1jkd1&s=RY.TO"});
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("35.12"));
+        QCOMPARE(w->ssgdata[91], QStringLiteral("35.12"));
+        QCOMPARE(w->efQuoteDate()->Text(), QStringLiteral("06/03/2008"));
+        QCOMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
+    }
+
+    void quoteFailures_data() {
+        QTest::addColumn<bool>("timeOut");
+        QTest::newRow("unreachable") << false;
+        QTest::newRow("time-out") << true;
+    }
+    void quoteFailures() {
+        QFETCH(bool, timeOut);
+        Answer slow{200, {}, "1,2,3,\"1/1/2009\""};
+        slow.delayMs = 2000;
+        m_server->setAnswer("/d/quotes.csv", slow);
+        if (!timeOut) {
+            TestHttpServer dead;
+            const QString url = dead.url();
+            m_hosts.reset();
+            m_hosts = std::make_unique<HostsOnServer>(url);
+        }
+        auto w = window();
+        w->RequestTimeoutMs = 400;
+        type(w.get(), "CA:RY");
+        w->efCurrentPrice()->SetText("10.00");
+        Messages messages;
+        w->UpdateQuote();
+        QTRY_COMPARE(messages.shown, QStringList{"Internet Connection Error, Please Try Again."});
+        QVERIFY(!wheel(w.get()));
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("10.00"));
+        Messages none;
+        type(w.get(), "");
+        w->UpdateQuote();
+        QCOMPARE(none.shown, QStringList{"Enter stock ticker symbol before fetching quote"});
+    }
+
+    void freeDataRequests_data() {
+        QTest::addColumn<QString>("ticker");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << "XYZ"
+                               << QStringList{"/d/quotes.csv?f=l1jkd1&s=XYZ",
+                                              "/investments/financial-statements?symbol=XYZ",
+                                              "/investments/stock-balance-sheet?symbol=XYZ",
+                                              "/finance?q=XYZ",
+                                              "/investments/financial-results/?symbol=XYZ",
+                                              "/profile.php?view=ratios&sym=XYZ",
+                                              "/q/ce?s=XYZ",
+                                              "/investments/earnings-estimates?symbol=XYZ",
+                                              "/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ",
+                                              "/c/1y/q/XYZ",
+                                              // chained on by the statements page's reader
+                                              "/investments/stock-income-statement/?symbol=XYZ"};
+        QTest::newRow("Canada") << "CA:XYZ"
+                                << QStringList{"/d/quotes.csv?f=l1jkd1&s=XYZ.TO",
+                                               "/investments/financial-statements?symbol=CA%3AXYZ",
+                                               "/investments/stock-balance-sheet?symbol=CA%3AXYZ",
+                                               "/finance?q=TSE%3AXYZ",
+                                               "/investments/financial-results/?symbol=TSE%3AXYZ",
+                                               "/profile.php?view=ratios&sym=CA%3AXYZ",
+                                               "/investments/earnings-estimates?symbol=TSE%3AXYZ",
+                                               "/investments/stock-income-statement/?stmtView=Qtr&symbol=TSE%3AXYZ",
+                                               "/investments/stock-income-statement/?symbol=CA%3AXYZ"};
+        QTest::newRow("Australia") << "AU:XYZ"
+                                   << QStringList{"/d/quotes.csv?f=l1jkd1&s=XYZ.AX",
+                                                  "/investments/financial-statements?symbol=AU%3AXYZ",
+                                                  "/investments/stock-balance-sheet?symbol=AU%3AXYZ",
+                                                  "/finance?q=asx%3AXYZ",
+                                                  "/investments/financial-results/?symbol=AU%3AXYZ",
+                                                  "/profile.php?view=ratios&sym=AU%3AXYZ",
+                                                  "/investments/earnings-estimates?symbol=AU%3AXYZ",
+                                                  "/investments/stock-income-statement/?stmtView=Qtr&symbol=AU%3AXYZ",
+                                                  "/investments/stock-income-statement/?symbol=AU%3AXYZ"};
+    }
+    void freeDataRequests() {
+        QFETCH(QString, ticker);
+        QFETCH(QStringList, expected);
+        m_app->DataService = "Free";
+        auto w = window();
+        type(w.get(), ticker);
+        w->pbFreeData()->Push();
+        QTRY_COMPARE(targets().size(), expected.size());
+        QTest::qWait(100);
+        QStringList got = targets();
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        QCOMPARE(w->ssgdata[237], ticker);
+        QCOMPARE(w->ssgdata[239], QStringLiteral("OTHER"));
+        QCOMPARE(w->pmDataSource()->ListIndex(), 3);
+        QVERIFY(w->Title().startsWith('*'));
+    }
+
+    // Every free page answered: the readers fill the window, and the statement pages chain
+    // on to the income statement and the price history of the fiscal years just read.
+    void freeDataFillsWindow() {
+        m_app->DataService = "Free";
+        const struct { const char* path; const char* file; } pages[] = {
+            {"/d/quotes.csv", "quote.csv"}, {"/investments/financial-statements", "statements.html"},
+            {"/investments/stock-balance-sheet", "balance.html"}, {"/finance", "company.html"},
+            {"/investments/financial-results/", "results.html"}, {"/profile.php", "ratios.html"},
+            {"/q/ce", "events.html"}, {"/investments/earnings-estimates", "estimates.html"},
+            {"/investments/stock-income-statement/", "income.html"},
+            {"/investments/equity-historical-price/", "history.html"}};
+        for (const auto& p : pages) m_server->setFileAnswer(p.path, arbelotest::dataPath(QStringLiteral("online/") + p.file));
+        m_server->setFileAnswer("/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ",
+                                arbelotest::dataPath("online/qtr-income.html"));
+        auto w = window();
+        type(w.get(), "XYZ");
+        Messages messages;
+        w->pbFreeData()->Push();
+        const QString history =
+            "/investments/equity-historical-price/?symbol=XYZ&compsyms=&D4=1&DD=1&D5=0&DCS=2&MA0=0&MA1=0&CP=1&C5=1"
+            "&C5D=1&C6=2001&C7=12&C7D=31&C8=2010&C9=3&CF=0&D7=&D6=&showchartbt=Redraw+chart&PT=4&SZ=0&nocookie=1";
+        QTRY_VERIFY(sent(history));
+        QTRY_COMPARE(w->lbAnnualData()->Cell(9, 1), QStringLiteral("35.000"));
+        QVERIFY(sent("/investments/stock-income-statement/?symbol=XYZ"));
+        QTRY_COMPARE(w->efACEestimate()->Text(), QStringLiteral("12.50"));
+        QTRY_COMPARE(w->efCompanyName()->Text(), QStringLiteral("Xyz Widgets Inc"));
+        QTRY_VERIFY(!w->efDescription()->Text().isEmpty());
+        QTRY_COMPARE(w->lbAnnualData()->Cell(9, 5), QStringLiteral("12.10"));
+        QTRY_COMPARE(w->ssgdata[225], QStringLiteral(".13"));
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(w->ssgdata[94], QStringLiteral("2010"));
+        QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("6/30/2010"));
+        QCOMPARE(w->lbAnnualData()->Cell(9, 6), QStringLiteral("1500"));
+        QCOMPARE(w->lbAnnualData()->Cell(9, 4), QStringLiteral(".52"));
+        QCOMPARE(w->ssgdata[229], QStringLiteral("0.125"));
+        QVERIFY(w->stACEestimate()->Visible());
+        QCOMPARE(w->ssgdata[236], QStringLiteral("Xyz Widgets Inc"));
+        QCOMPARE(w->ssgdata[91], QStringLiteral("35.12"));
+        QCOMPARE(w->website, QStringLiteral("http://www.xyz-widgets.example"));
+        QCOMPARE(w->pmExchange()->ListIndex(), 2);
+        QCOMPARE(w->efSourceDate()->Text(), w->stDate()->Text());
+        QVERIFY(!wheel(w.get()));
+    }
+
+    void freeDataNeedsTicker() {
+        m_app->DataService = "Free";
+        auto w = window(dataSet());
+        const QStringList before = w->ssgdata;
+        Messages messages;
+        type(w.get(), "");
+        w->ssgdata = before;
+        w->pbFreeData()->Push();
+        QCOMPARE(messages.shown, QStringList{"Enter stock ticker symbol before fetching data"});
+        QCOMPARE(w->ssgdata, before);
+        QTest::qWait(100);
+        QCOMPARE(targets(), QStringList());
+    }
+
+    void priceChart() {
+        m_server->setAnswer("/c/1y/q/XYZ", png(Qt::red, 579, 335), 200, "image/png");
+        auto w = window();
+        type(w.get(), "XYZ");
+        w->GetPriceChart();
+        QTRY_VERIFY(!w->Image.IsNull());
+        QCOMPARE(w->Image.Width(), 579);
+        QCOMPARE(QFileInfo(w->PriceChartPath).absolutePath(), QFileInfo(QDir::tempPath() + "/x").absolutePath());
+        Canvas* thumb = w->cPriceChart();
+        QCOMPARE(thumb->Backdrop().size(), thumb->size());
+        QCOMPARE(QColor(thumb->Backdrop().pixel(5, 5)), QColor(Qt::red));
+        ElasticCanvas* hover = w->cPriceCharthover();
+        QCOMPARE(hover->SourceImage.size(), QSize(579, 335));
+
+        // Neither a page that is no picture nor a redirect replaces the chart.
+        for (auto [status, body] : {std::pair{200, QByteArray("<html>Chart not available</html>")},
+                                    std::pair{302, png(Qt::blue)}, std::pair{404, png(Qt::blue)}}) {
+            m_server->clearRequests();
+            m_server->setAnswer("/c/1y/q/XYZ", body, status, "image/png");
+            w->GetPriceChart();
+            QTRY_VERIFY(!targets().isEmpty());
+            QTest::qWait(200);
+            QCOMPARE(QColor(w->Image.Image().pixel(1, 1)), QColor(Qt::red));
+            QCOMPARE(QColor(thumb->Backdrop().pixel(5, 5)), QColor(Qt::red));
+        }
+
+        // A typed path stays a name inside the temporary folder; an internal ticker gets no chart.
+        type(w.get(), "../../etc/x");
+        w->GetPriceChart();
+        QCOMPARE(QFileInfo(w->PriceChartPath).absolutePath(), QFileInfo(QDir::tempPath() + "/x").absolutePath());
+        QTest::qWait(200);
+        m_server->clearRequests();
+        type(w.get(), "CA:BCE");
+        w->GetPriceChart();
+        QTest::qWait(200);
+        QCOMPARE(targets(), QStringList());
+
+        // The magnifier sits above and left of the thumbnail and moves by half the mouse's way.
+        w->cPriceChart_MouseMove(thumb, 0, 0);
+        QCOMPARE(hover->Left(), thumb->Left() - hover->Width() + 20);
+        QCOMPARE(hover->Top(), thumb->Top() - hover->Height() + 70);
+        QVERIFY(hover->isVisibleTo(w.get()));
+        w->cPriceChart_MouseMove(thumb, 11, 7);
+        QCOMPARE(hover->Left(), thumb->Left() - hover->Width() + 20 + 5);
+        QCOMPARE(hover->Top(), thumb->Top() - hover->Height() + 70 + 3);
+        w->cPriceChart_MouseExit(thumb);
+        QVERIFY(!hover->isVisibleTo(w.get()));
+    }
+
+    void afterOpenRefresh() {
+        m_app->updatequote = true;
+        m_app->Preparer = "Pat Doe";
+        auto w = window(dataSet({{237, "RY.TO"}, {229, ""}, {250, ""}, {242, "SPC"}}));
+        w->OpenedFromLibrary = true;
+        m_server->clearRequests();
+        w->TimerForWindow_Action(w->TimerForWindow());
+        QTRY_COMPARE(targets().size(), 4);
+        QStringList got = targets();
+        got.sort();
+        QCOMPARE(got, (QStringList{"/d/quotes.csv?f=l1jkd1&s=RY.TO", "/finance?q=RY.TO",
+                                   "/investor/invsub/analyst/earnest.asp?Page=EarningsGrowthRates&Symbol=RY.TO",
+                                   "/q/ce?s=RY.TO"}));
+        QCOMPARE(w->efPreparer()->Text(), QStringLiteral("Pat Doe"));
+
+        // The description timer asks for the exchange's own form.
+        for (auto [ticker, target] : {std::pair{"RY.TO", "/finance?q=TSE%3ARY"}, std::pair{"AU:BHP", "/finance?q=asx%3ABHP"},
+                                      std::pair{"GB:BP.", "/finance?q=LON%3ABP."}}) {
+            m_server->clearRequests();
+            type(w.get(), ticker);
+            w->GetDescription_Action(w->GetDescription());
+            QTRY_COMPARE(targets(), QStringList{target});
+        }
+
+        // A document not from the library is never refreshed.
+        auto plain = window(dataSet({{229, ""}}));
+        plain->TimerForWindow_Action(plain->TimerForWindow());
+        QTest::qWait(200);
+        QCOMPARE(targets(), QStringList());
+    }
+};
+
+ARBELO_TEST(tst_WindowDownloads)
+#include "tst_downloads.moc"

@@ -1,0 +1,54 @@
+// The stock quote tool against the loopback server.
+#include "OnlineFixture.h"
+
+#include "framework/Controls.h"
+#include "framework/HTTPSocket.h"
+#include "framework/Timer.h"
+#include "online/StockQuote.h"
+
+#include <QtTest>
+
+class tst_StockQuoteTool : public QObject {
+    Q_OBJECT
+private slots:
+    void fetch() {
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        server.setFileAnswer("/q", arbelotest::dataPath("online/quotepage.html"));
+        StockQuote* tool = StockQuoteWindow();
+        QCOMPARE(StockQuoteWindow(), tool);   // one shared window
+        QCOMPARE(tool->Title(), QStringLiteral("Stock Quote Tool"));
+        QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
+        tool->Timer1()->Action();
+        QVERIFY(!tool->stInternetRqd()->isVisibleTo(tool));
+
+        tool->ticker()->SetText("ca:bce");
+        tool->QuoteText()->SetText("old");
+        tool->PushButton1()->Push();
+        QCOMPARE(tool->QuoteText()->Text(), QString());
+        QVERIFY(tool->progresswheel1()->isVisibleTo(tool));
+        QTRY_COMPARE(tool->QuoteText()->Text(), QStringLiteral("35.12"));
+        QCOMPARE(tool->efYrRange()->Text(), QStringLiteral("28.50 - 40.00"));
+        QCOMPARE(QString::fromUtf8(server.requests().last().target), QStringLiteral("/q?s=ca%3Abce"));
+        QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+
+        // A page without the quote, then no answer at all: the wheel stops either way.
+        server.setAnswer("/q", "<html>Sorry</html>", 404);
+        tool->PushButton1()->Push();
+        QTRY_COMPARE(tool->QuoteText()->Text(), QStringLiteral("Quote not found"));
+        QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+
+        TestHttpServer::Answer slow{200, {}, "x"};
+        slow.delayMs = 3000;
+        server.setAnswer("/q", slow);
+        tool->TCPSocket1()->SetTimeout(300);
+        tool->PushButton1()->Push();
+        QTRY_VERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+        QCOMPARE(tool->QuoteText()->Text(), QString());
+        QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
+        tool->close();
+    }
+};
+
+ARBELO_TEST(tst_StockQuoteTool)
+#include "tst_quotetool.moc"

@@ -1,0 +1,255 @@
+// The readers of the analysis window's downloads, each on a hand-made page holding only
+// the markers it looks for.
+#include "OnlineFixture.h"
+
+#include "analysis/SSGData.h"
+#include "online/Readers.h"
+
+#include <QtTest>
+
+using namespace online;
+namespace col = online::annualcol;
+
+namespace {
+QString page(const char* name) { return QString::fromUtf8(onlinePage(name)); }
+QString dataSet() {
+    QFile f(arbelotest::dataPath(QStringLiteral("steady-grower.ssg")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+QString withLine(QString text, int line, const QString& value) {
+    QStringList l = text.split(QStringLiteral("\r\n"));
+    l[line - 1] = value;
+    return l.join(QStringLiteral("\r\n"));
+}
+}
+
+Q_DECLARE_METATYPE(online::SSGReply)
+
+class tst_PageReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void ssgReply_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<SSGReply>("kind");
+        const QString good = dataSet();
+        QVERIFY(good.count(QStringLiteral("\r\n")) >= 537);
+        QTest::newRow("data set") << good << SSGReply::DataSet;
+        QTest::newRow("'not found' in the description") << withLine(good, 250, "Parts not found elsewhere.")
+                                                        << SSGReply::DataSet;
+        QTest::newRow("e-mail") << "Error: Email Not In Database" << SSGReply::EmailNotFound;
+        QTest::newRow("password") << "password does not match" << SSGReply::PasswordMismatch;
+        QTest::newRow("subscriber") << "You are not a stockcentral.example subscriber" << SSGReply::NotSubscriber;
+        QTest::newRow("ticker") << "Ticker not found" << SSGReply::TickerNotFound;
+        QTest::newRow("empty") << "" << SSGReply::Unreadable;
+        QTest::newRow("cut off") << good.left(good.size() / 2) << SSGReply::Unreadable;
+        QTest::newRow("web page") << "<html><body>" + QString("x\r\n").repeated(600) + "</body></html>"
+                                  << SSGReply::Unreadable;
+        QTest::newRow("LF line ends") << QString(good).replace("\r\n", "\n") << SSGReply::Unreadable;
+    }
+    void ssgReply() {
+        QFETCH(QString, answer);
+        QTEST(ClassifySSGReply(answer), "kind");
+    }
+
+    void ssgReplyMessages() {
+        QCOMPARE(SSGReplyMessage(SSGReply::TickerNotFound, "QQQX"), QStringLiteral("Ticker Symbol QQQX Not Found"));
+        QVERIFY(SSGReplyMessage(SSGReply::NotSubscriber, "X").startsWith("StockCentral username or password is not valid"));
+        QVERIFY(SSGReplyMessage(SSGReply::Unreadable, "QQQX").contains("QQQX"));
+    }
+
+    // Line i is field i; a longer answer also fills line 538 and drops the rest.
+    void ssgReplyLines() {
+        QStringList fields;
+        for (int i = 1; i <= 540; ++i) fields << (i == 5 ? QString() : QString::number(i));
+        const QStringList lines = SSGReplyLines(fields.join("\r\n"));
+        QCOMPARE(lines.size(), 539);
+        QCOMPARE(lines[1], QStringLiteral("1"));
+        QCOMPARE(lines[5], QString());
+        QCOMPARE(lines[538], QStringLiteral("538"));
+    }
+
+    void companyPage() {
+        const CompanyPage free = ReadCompanyPage(page("company.html"), true);
+        QCOMPARE(free.website.value_or("?"), QStringLiteral("http://www.xyz-widgets.example"));
+        QVERIFY(free.description && free.description->startsWith("Xyz Widgets makes widgets. It sells them to 'other'"));
+        QVERIFY(free.description->endsWith('.') && free.description->size() <= 600);
+        QCOMPARE(free.helpTag->size(), 600);
+        QCOMPARE(free.exchange, 2);
+        QCOMPARE(free.shares.value_or("?"), QStringLiteral("862.1"));
+        QCOMPARE(free.capitalisation.value_or("?"), QStringLiteral("1500"));
+        const CompanyPage service = ReadCompanyPage(page("company.html"), false);
+        QCOMPARE(service.description, free.description);
+        QCOMPARE(service.exchange, -1);
+        QVERIFY(!service.shares && !service.capitalisation);
+        const CompanyPage none = ReadCompanyPage("<html>Sorry</html>", true);
+        QVERIFY(!none.website && !none.description && !none.shares && !none.capitalisation && none.exchange == -1);
+        QCOMPARE(ReadAustralianSummary(page("au-company.html")).value_or("?"),
+                 QStringLiteral("Abc Mining digs for 'ore' in the west."));
+        QVERIFY(!ReadAustralianSummary("<html></html>"));
+    }
+
+    void descriptionLength_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString s600 = QString("Abc. ").repeated(119) + "Abcd.";
+        QTest::newRow("600 whole") << s600 << s600;
+        const QString s601 = QString("Abc. ").repeated(119) + "Abcdef";
+        QTest::newRow("601 to the last period") << s601 << QString("Abc. ").repeated(118) + "Abc.";
+        const QString few = QString("x").repeated(700) + ". y.";
+        QTest::newRow("fewer than three periods") << few << few;
+    }
+    void descriptionLength() {
+        QFETCH(QString, text);
+        const CompanyPage p = ReadCompanyPage("<div class=companySummary\">" + text + "<div>", false);
+        QTEST(p.description.value_or("?"), "shown");
+    }
+
+    void quoteCSV_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("quote") << page("quote.csv") << true << "35.12" << "28.50" << "06/03/2008";
+        QTest::newRow("padded date, no line end") << "1.5,N/A,2,\"1/5/2009\"" << true << "1.5" << "" << "01/05/2009";
+        QTest::newRow("error page") << page("quote-error.html") << false << "" << "" << "";
+        QTest::newRow("empty") << "" << false << "" << "" << "";
+        QTest::newRow("missing price") << "N/A,1,2,\"1/5/2009\"" << false << "" << "" << "";
+    }
+    void quoteCSV() {
+        QFETCH(QString, answer);
+        QFETCH(bool, read);
+        const auto q = ReadQuoteCSV(answer);
+        QCOMPARE(bool(q), read);
+        if (!q) return;
+        QTEST(q->price, "price");
+        QTEST(q->low, "low");
+        QTEST(q->date.value_or(QString()), "date");
+    }
+
+    void earningsAndQuotePages() {
+        QCOMPARE(ReadEarningsDate(page("events.html")), QStringLiteral("Earnings Announcement: Jul-21-08"));
+        QCOMPARE(ReadEarningsDate("<html></html>"), QStringLiteral("No Pending Earnings Announcement"));
+        QCOMPARE(ReadEarningsDate(">Jul-21-0<" + QString(33, 'y') + "Earnings Announcement"),
+                 QStringLiteral("Earnings Announcement: Jul-21-0"));
+        const QuotePage q = ReadQuotePage(page("quotepage.html"));
+        QCOMPARE(q.quote, QStringLiteral("35.12"));
+        QCOMPARE(q.range, QStringLiteral("28.50 - 40.00"));
+        QCOMPARE(ReadQuotePage("<big><b>35.12").quote, QStringLiteral("Quote not found"));
+        QCOMPARE(ReadQuotePage("</b></big> <big><b>35.12").quote, QStringLiteral("Quote not found"));
+        QCOMPARE(ReadQuotePage("<big><b>1</b></big>52wk Range" + QString(60, ' ')).range, QString());
+    }
+
+    void financialStatements() {
+        const PageResult r = ReadFinancialStatements(page("statements.html"));
+        QCOMPARE(r.Line(94).value_or("?"), QStringLiteral("2010"));
+        QCOMPARE(r.Line(232).value_or("?"), QStringLiteral("6"));
+        QCOMPARE(r.Field("efFiscalYear").value_or("?"), QStringLiteral("6/30/2010"));
+        QCOMPARE(r.Annual(9, col::Year).value_or("?"), QStringLiteral("2010"));
+        QCOMPARE(r.Annual(0, col::Year).value_or("?"), QStringLiteral("2001"));
+        QCOMPARE(r.Annual(9, col::Sales).value_or("?"), QStringLiteral("1500"));
+        QCOMPARE(r.Annual(8, col::Sales).value_or("?"), QStringLiteral("812.3"));
+        QCOMPARE(r.Annual(9, col::NetProfit).value_or("?"), QStringLiteral("-12.40"));
+        QCOMPARE(r.Annual(9, col::EPS).value_or("?"), QStringLiteral("-.25"));
+        QCOMPARE(r.Annual(9, col::Tax).value_or("?"), QStringLiteral("35.00"));
+        QCOMPARE(r.Annual(7, col::EPS).value_or("?"), QStringLiteral("NA"));   // an omitted year, not 0
+        QCOMPARE(r.Field("efDebt").value_or("?"), QStringLiteral("2100"));
+        QCOMPARE(r.Field("efCommonIssued").value_or("?"), QStringLiteral("812.3"));
+        // Rows the table does not have are left alone, not filled from the tables after it.
+        for (int row : {6, 3})
+            QVERIFY(!r.Annual(row, col::Sales) && !r.Annual(row, col::NetProfit) && !r.Annual(row, col::EPS) &&
+                    !r.Annual(row, col::Tax));
+    }
+
+    // A year-end cell that is no month gives no fiscal year at all.
+    void financialStatementsBadMonth() {
+        QString p = page("statements.html");
+        p.replace("6/10    ", "13/10   ");
+        const PageResult r = ReadFinancialStatements(p);
+        QVERIFY(!r.Line(94) && !r.Line(232) && !r.Field("efFiscalYear") && !r.Annual(9, col::Year));
+        QVERIFY(r.Annual(9, col::Sales));
+        QVERIFY(ReadFinancialStatements("<html>error</html>").IsEmpty());
+    }
+
+    void dividends() {
+        const PageResult income = ReadIncomeStatement(page("income.html"));
+        const QStringList divs{"0.52", "0.48", "0.44", "0.40", "0.36"};
+        for (int i = 0; i < 5; ++i) QCOMPARE(income.Annual(9 - i, col::Div).value_or("?"), divs[i].mid(1));
+        QVERIFY(!income.Annual(4, col::Div));
+        const PageResult qtr = ReadQuarterlyDividends(page("qtr-income.html"));
+        const QStringList q{".13", ".13", ".12", ".12", ".11"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(qtr.Line(225 - i).value_or("?"), q[i]);
+            QCOMPARE(qtr.Quarterly(4 - i, kQuarterlyDividendColumn).value_or("?"), q[i]);
+        }
+        QVERIFY(ReadIncomeStatement("x").IsEmpty() && ReadQuarterlyDividends("x").IsEmpty());
+    }
+
+    void priceHistory() {
+        const PageResult r = ReadPriceHistory(page("history.html"));
+        QCOMPARE(r.Annual(9, col::High).value_or("?"), QStringLiteral("35.000"));
+        QCOMPARE(r.Annual(9, col::Low).value_or("?"), QStringLiteral("25.000"));
+        QVERIFY(!r.Annual(8, col::High) && !r.Annual(8, col::Low));   // 0 and 1000000 mean none
+        QCOMPARE(r.Annual(7, col::High).value_or("?"), QStringLiteral("20.500"));
+        QCOMPARE(r.Annual(7, col::Low).value_or("?"), QStringLiteral("12.250"));
+        QCOMPARE(r.annual.size(), 4);   // rows the table lacks stay as they were
+        QVERIFY(ReadPriceHistory("<html>no table</html>").IsEmpty());
+    }
+
+    void financialResults() {
+        const PageResult r = ReadFinancialResults(page("results.html"));
+        QCOMPARE(r.Field("efCompanyName").value_or("?"), QStringLiteral("Xyz Widgets Inc"));
+        QCOMPARE(r.Field("efTotCap").value_or("?"), QStringLiteral("12500"));
+        QCOMPARE(r.Field("efDividend").value_or("?"), QStringLiteral("0.52"));
+        // The newest quarter is not reported (n = 1): lines 209..202 from the 3rd quarter of
+        // 2010 back, 413..411 the three oldest, 410 untouched.
+        const QStringList rev{"1300.00", "1200.00", "1100.00", "1030.00", "1020.00", "1010.00", "1000.00", "930.00"};
+        for (int i = 0; i < 8; ++i) QCOMPARE(r.Line(209 - i).value_or("?"), rev[i]);
+        QCOMPARE(r.Line(413).value_or("?"), QStringLiteral("920.0"));
+        QCOMPARE(r.Line(411).value_or("?"), QStringLiteral("900.0"));
+        QVERIFY(!r.Line(410));
+        QCOMPARE(r.Line(217).value_or("?"), QStringLiteral("0.43"));
+        QCOMPARE(r.Line(210).value_or("?"), QStringLiteral("0.24"));
+        QCOMPARE(r.Line(425).value_or("?"), QStringLiteral("0.23"));
+        QVERIFY(!r.Line(422));
+        // Heading 12/10 with one quarter unreported: month 12 + 12 - 3 = 21 - 12 = 9, the
+        // year one before the heading's, written in full.
+        QCOMPARE(r.Field("efQtrEnds").value_or("?"), QStringLiteral("9/30/2009"));
+        QCOMPARE(r.Line(255).value_or("?"), QStringLiteral("9/30/2009"));
+    }
+
+    // Missing markers and a heading month outside 1-12 leave their targets alone.
+    void financialResultsMissing() {
+        QVERIFY(ReadFinancialResults("<html>Sorry, no such company</html>").IsEmpty());
+        QString p = page("results.html");
+        p.replace("(12/10)", "(99/10)");
+        p.replace("Earnings Per Share", "Earnings");
+        const PageResult r = ReadFinancialResults(p);
+        QVERIFY(r.Line(209) && !r.Line(217) && !r.Field("efQtrEnds") && !r.Line(255));
+    }
+
+    void bookValueBalanceSheetEstimate() {
+        const PageResult bv = ReadBookValues(page("ratios.html"));
+        QCOMPARE(bv.Annual(9, col::BookValue).value_or("?"), QStringLiteral("12.10"));
+        QCOMPARE(bv.Annual(5, col::BookValue).value_or("?"), QStringLiteral("8.75"));
+        QVERIFY(!bv.Annual(4, col::BookValue));
+
+        const PageResult bs = ReadBalanceSheet(page("balance.html"));
+        const QStringList cash{"2.00", "1.50", "NA", "NA", "2.50"};
+        for (int i = 0; i < 5; ++i) QCOMPARE(bs.Annual(9 - i, col::CashFlow).value_or("?"), cash[i]);
+        QCOMPARE(bs.Field("efCommonIssued").value_or("?"), QStringLiteral("862.1"));
+        QCOMPARE(bs.Line(98).value_or("?"), QStringLiteral("862.1"));
+        QString noShares = page("balance.html");
+        noShares.replace("TotalCommonSharesOutstanding", "Other");
+        QVERIFY(ReadBalanceSheet(noShares).IsEmpty());
+
+        const PageResult est = ReadGrowthEstimate(page("estimates.html"));
+        QCOMPARE(est.Field("efACEestimate").value_or("?"), QStringLiteral("12.50"));
+        QCOMPARE(est.Line(229).value_or("?"), QStringLiteral("0.125"));
+        QCOMPARE(est.Field("stACEestimate").value_or("?"), QStringLiteral("ACE 5-year EPS Growth Estimate: 12.5%"));
+        QVERIFY(ReadGrowthEstimate("<td>Next 5 Years</td><td><span class=\"up\">+9%</span>").IsEmpty());
+    }
+};
+
+ARBELO_TEST(tst_PageReaders)
+#include "tst_readers.moc"
