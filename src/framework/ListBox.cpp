@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QVarLengthArray>
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QStyleOptionButton>
@@ -71,7 +72,7 @@ public:
     };
     struct RowData {
         QStringList texts;   // one per column
-        QVector<CellExtra> extras;
+        QVarLengthArray<CellExtra, 1> extras;   // most rows use one at most (a tag or a check)
         QVariant tag;
         int depth = 0;
         bool folder = false;
@@ -183,7 +184,8 @@ public:
             cols = n;
             for (RowData& r : rows) {
                 fit(r.texts);
-                r.extras.removeIf([n](const CellExtra& e) { return e.col >= n; });
+                for (qsizetype i = r.extras.size() - 1; i >= 0; --i)
+                    if (r.extras[i].col >= n) r.extras.remove(i);
             }
             headings = headings.mid(0, n);
             headAlign.resize(n);
@@ -897,11 +899,14 @@ void ListBox::Sort() {
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return dir > 0 ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {
+        // Texts compare without regard to case: each is folded once, not at every comparison.
+        QVector<QString> folded(n);
+        for (int r = 0; r < n; ++r)
+            folded[r] = m_model->rows[r].texts[col].toCaseFolded();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             int res = 0;
             if (!(CompareRows && CompareRows(a, b, col, res)))
-                res = QString::compare(m_model->rows[a].texts[col], m_model->rows[b].texts[col],
-                                       Qt::CaseInsensitive);
+                res = folded[a].compare(folded[b]);
             return dir > 0 ? res < 0 : res > 0;
         });
     }
