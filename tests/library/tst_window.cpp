@@ -461,6 +461,23 @@ private slots:
                      .arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
     }
 
+    void printHeads() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        QCOMPARE(w->PrintTitle(), QString("Stock Library"));
+        QCOMPARE(w->ListOnShow(), f.stocks());
+        QCOMPARE(w->PrintTotal(), QString());
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        QCOMPARE(w->PrintTitle(), QString("Portfolio: Growth"));
+        QCOMPARE(w->PrintTotal(), QString());
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(w->PrintTitle(), QString("Portfolio: Retirement"));
+        QCOMPARE(w->ListOnShow(), f.holdings());
+        QCOMPARE(w->PrintTotal(), QString("Total: $210.00"));
+        QCOMPARE(w->stBottomStatus()->Text(), QString("Displaying 2 stocks in portfolio"));
+    }
+
     void checkAllAndToolbar() {
         LibraryFixture f;
         fillLibrary(f);
