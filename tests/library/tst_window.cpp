@@ -461,6 +461,28 @@ private slots:
                      .arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
     }
 
+    void sideListEdgeMovesTheLists() {
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        Control* canvas = w->Canvas1();
+        const int listRight = f.stocks()->Left() + f.stocks()->Width();
+        const int fieldLeft = w->DWSearchField1()->Left();
+        const int tickerLeft = w->efTickerSymbol()->Left();
+        f.side()->SetWidth(f.side()->Width() + 30);
+        w->libraryList_Resized(30);
+        QCOMPARE(canvas->Left(), 154);
+        QCOMPARE(f.stocks()->Left() + f.stocks()->Width(), listRight);   // the right edge stays
+        QCOMPARE(w->efTickerSymbol()->Left(), tickerLeft + 30);
+        QCOMPARE(w->DWSearchField1()->Left(), fieldLeft);
+        // Narrower than 120: back to 120, the canvas up to one pixel short of the right edge.
+        f.side()->SetWidth(100);
+        w->libraryList_Resized(-55);
+        QCOMPARE(f.side()->Width(), 120);
+        QCOMPARE(canvas->Left(), 120);
+        QCOMPARE(canvas->Left() + canvas->Width(), w->Width() - 1);
+        QCOMPARE(f.stocks()->Left() + f.stocks()->Width(), listRight);
+    }
+
     void printHeads() {
         LibraryFixture f;
         fillLibrary(f);
