@@ -331,8 +331,15 @@ public:
                 int align = index.data(AlignRole).isValid() ? index.data(AlignRole).toInt() : lb->ColumnAlignment(col);
                 int tx = x;
                 const Qt::Alignment a = toAlignment(align);
-                if (a & Qt::AlignRight)
-                    tx = qMax(x, right - w + 1);
+                const int offset = lb->ColumnAlignmentOffset(col);
+                if (align == 4) {
+                    // The decimal point (or the end of a number without one) stands at the
+                    // alignment point.
+                    const qsizetype dot = shown.indexOf(u'.');
+                    const int before = fm.horizontalAdvance(dot < 0 ? shown : shown.left(dot));
+                    tx = qMax(x, right + 1 + offset - before);
+                } else if (a & Qt::AlignRight)
+                    tx = qMax(x, right - w + 1 + offset);
                 else if (a & Qt::AlignHCenter)
                     tx = qMax(x, x + (avail - w) / 2);
                 p->setFont(f);
@@ -437,6 +444,7 @@ void ListBox::SetColumnCount(int n) {
     m_model->setColumns(n);
     m_columnTypes.resize(n);
     m_columnAlign.resize(n);
+    m_columnAlignOffset.resize(n);
     const int old = m_sortDir.size();
     m_sortDir.resize(n);
     for (int i = old; i < n; ++i)
@@ -547,6 +555,17 @@ void ListBox::SetColumnAlignment(int col, int align) {
 }
 
 int ListBox::ColumnAlignment(int col) const { return col >= 0 && col < m_columnAlign.size() ? m_columnAlign[col] : 0; }
+
+void ListBox::SetColumnAlignmentOffset(int col, int px) {
+    if (col < 0 || col >= m_columnAlignOffset.size())
+        return;
+    m_columnAlignOffset[col] = px;
+    viewport()->update();
+}
+
+int ListBox::ColumnAlignmentOffset(int col) const {
+    return col >= 0 && col < m_columnAlignOffset.size() ? m_columnAlignOffset[col] : 0;
+}
 
 void ListBox::SetColumnType(int col, CellType t) {
     if (col < 0 || col >= m_columnTypes.size())
