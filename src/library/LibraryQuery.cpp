@@ -121,24 +121,29 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// Figures of a batch of texts, worked out on a few threads: a pure function of each text,
-// so opening a large library does not wait for one core to read every text.
-void figuresOf(const QVector<QByteArray>& texts, QVector<std::array<QString, 5>>& out) {
-    out.resize(texts.size());
+// The rest of a batch of rows, worked out on a few threads: the figures from each text,
+// the date keys and the search forms, all pure functions of the row, so opening a large
+// library does not wait for one core to read every text.
+void completeRows(StockRow* rows, const QVector<QByteArray>& texts) {
     const int n = texts.size();
+    auto complete = [rows, &texts](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            StockRow& r = rows[i];
+            QStringList& c = r.cells;
+            for (const QString& f : StockFigures(texts[i])) c << f;
+            c << DateSortKey(c[2]) << DateSortKey(c[4]);
+            r.upperTicker = c[0].toUpper();
+            r.upperName = c[1].toUpper();
+        }
+    };
     const int threads = qBound(1, int(std::thread::hardware_concurrency()), 4);
     if (n < 64 || threads == 1) {
-        for (int i = 0; i < n; ++i) out[i] = StockFigures(texts[i]);
+        complete(0, n);
         return;
     }
     std::vector<std::thread> pool;
     const int step = (n + threads - 1) / threads;
-    for (int t = 0; t < threads; ++t) {
-        const int from = t * step, to = qMin(n, from + step);
-        pool.emplace_back([&texts, &out, from, to] {
-            for (int i = from; i < to; ++i) out[i] = StockFigures(texts[i]);
-        });
-    }
+    for (int t = 0; t < threads; ++t) pool.emplace_back(complete, t * step, qMin(n, (t + 1) * step));
     for (std::thread& th : pool) th.join();
 }
 }  // namespace
@@ -155,9 +160,9 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         if (error) *error = q.lastError();
         return false;
     }
+    // In batches, so only a batch of texts is held at a time.
     constexpr int kBatch = 1024;
     QVector<QByteArray> texts;
-    QVector<std::array<QString, 5>> figures;
     bool more = true;
     while (more) {
         const int first = m_rows.size();
@@ -171,18 +176,11 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
             r.cells.reserve(12);
             r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
                     << q.value(5).toString();
-            r.upperTicker = r.cells[0].toUpper();
-            r.upperName = r.cells[1].toUpper();
             texts << q.value(6).toByteArray();
             m_byId.insert(r.id, m_rows.size());
             m_rows.push_back(std::move(r));
         }
-        figuresOf(texts, figures);
-        for (int i = 0; i < texts.size(); ++i) {
-            QStringList& c = m_rows[first + i].cells;
-            for (const QString& f : figures[i]) c << f;
-            c << DateSortKey(c[2]) << DateSortKey(c[4]);
-        }
+        completeRows(m_rows.data() + first, texts);
     }
     m_stamp = ChangeStamp(db);
     return true;
