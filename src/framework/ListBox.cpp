@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QVarLengthArray>
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QStyleOptionButton>
@@ -71,7 +72,7 @@ public:
     };
     struct RowData {
         QStringList texts;   // one per column
-        QVector<CellExtra> extras;
+        QVarLengthArray<CellExtra, 1> extras;   // most rows use one at most (a tag or a check)
         QVariant tag;
         int depth = 0;
         bool folder = false;
@@ -183,7 +184,8 @@ public:
             cols = n;
             for (RowData& r : rows) {
                 fit(r.texts);
-                r.extras.removeIf([n](const CellExtra& e) { return e.col >= n; });
+                for (qsizetype i = r.extras.size() - 1; i >= 0; --i)
+                    if (r.extras[i].col >= n) r.extras.remove(i);
             }
             headings = headings.mid(0, n);
             headAlign.resize(n);
@@ -329,8 +331,15 @@ public:
                 int align = index.data(AlignRole).isValid() ? index.data(AlignRole).toInt() : lb->ColumnAlignment(col);
                 int tx = x;
                 const Qt::Alignment a = toAlignment(align);
-                if (a & Qt::AlignRight)
-                    tx = qMax(x, right - w + 1);
+                const int offset = lb->ColumnAlignmentOffset(col);
+                if (align == 4) {
+                    // The decimal point (or the end of a number without one) stands at the
+                    // alignment point.
+                    const qsizetype dot = shown.indexOf(u'.');
+                    const int before = fm.horizontalAdvance(dot < 0 ? shown : shown.left(dot));
+                    tx = qMax(x, right + 1 + offset - before);
+                } else if (a & Qt::AlignRight)
+                    tx = qMax(x, right - w + 1 + offset);
                 else if (a & Qt::AlignHCenter)
                     tx = qMax(x, x + (avail - w) / 2);
                 p->setFont(f);
@@ -435,6 +444,7 @@ void ListBox::SetColumnCount(int n) {
     m_model->setColumns(n);
     m_columnTypes.resize(n);
     m_columnAlign.resize(n);
+    m_columnAlignOffset.resize(n);
     const int old = m_sortDir.size();
     m_sortDir.resize(n);
     for (int i = old; i < n; ++i)
@@ -545,6 +555,17 @@ void ListBox::SetColumnAlignment(int col, int align) {
 }
 
 int ListBox::ColumnAlignment(int col) const { return col >= 0 && col < m_columnAlign.size() ? m_columnAlign[col] : 0; }
+
+void ListBox::SetColumnAlignmentOffset(int col, int px) {
+    if (col < 0 || col >= m_columnAlignOffset.size())
+        return;
+    m_columnAlignOffset[col] = px;
+    viewport()->update();
+}
+
+int ListBox::ColumnAlignmentOffset(int col) const {
+    return col >= 0 && col < m_columnAlignOffset.size() ? m_columnAlignOffset[col] : 0;
+}
 
 void ListBox::SetColumnType(int col, CellType t) {
     if (col < 0 || col >= m_columnTypes.size())
@@ -897,11 +918,14 @@ void ListBox::Sort() {
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return dir > 0 ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {
+        // Texts compare without regard to case: each is folded once, not at every comparison.
+        QVector<QString> folded(n);
+        for (int r = 0; r < n; ++r)
+            folded[r] = m_model->rows[r].texts[col].toCaseFolded();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             int res = 0;
             if (!(CompareRows && CompareRows(a, b, col, res)))
-                res = QString::compare(m_model->rows[a].texts[col], m_model->rows[b].texts[col],
-                                       Qt::CaseInsensitive);
+                res = folded[a].compare(folded[b]);
             return dir > 0 ? res < 0 : res > 0;
         });
     }

@@ -41,8 +41,12 @@ public:
     void SetHeading(int col, const QString& text);
     // All headings at once, separated by tabs, as the form does: "Year\tSales\t...".
     void SetInitialValue(const QString& tabbedHeadings);
-    void SetColumnAlignment(int col, int align);   // 0 default, 1 left, 2 centre, 3 right, 4 decimal (right)
+    void SetColumnAlignment(int col, int align);   // 0 default, 1 left, 2 centre, 3 right, 4 decimal
     int ColumnAlignment(int col) const;
+    // Moves a column's alignment point by px (negative: to the left). A decimal column
+    // lines its decimal points up there, a right-aligned one its text's right end.
+    void SetColumnAlignmentOffset(int col, int px);
+    int ColumnAlignmentOffset(int col) const;
     void SetColumnType(int col, CellType t);
     CellType ColumnType(int col) const;
     int DefaultRowHeight() const;
@@ -189,6 +193,7 @@ private:
     int m_editRow = -1, m_editCol = -1;
     QVector<int> m_columnTypes;
     QVector<int> m_columnAlign;
+    QVector<int> m_columnAlignOffset;
     QVector<int> m_sortDir;
     int m_lastListIndex = -1;
     QPoint m_pressPos{-1, -1};

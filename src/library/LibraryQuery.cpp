@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QStringView>
 
+#include <thread>
+#include <vector>
+
 namespace library {
 
 // ---- Member lists ----
@@ -60,9 +63,14 @@ constexpr std::array<int, 5> kFigureLines{126, 133, 197, 229, 354};
 
 std::array<QString, 5> figureLines(const QByteArray& text) {
     std::array<QString, 5> out;
-    // The rule looks at the first 538 characters: at most four bytes each.
+    // The rule looks at the first 538 characters only: convert just those (and one more,
+    // for a CR+LF that starts at the last of them).
+    qsizetype bytes = 0;
+    for (int chars = 0; bytes < text.size(); ++bytes) {
+        if ((uchar(text[bytes]) & 0xC0) != 0x80 && ++chars > ssg::kUpperBound + 1) break;
+    }
     QByteArray sep;
-    switch (ssg::DetectSeparator(QString::fromUtf8(text.left(538 * 4)))) {
+    switch (ssg::DetectSeparator(QString::fromUtf8(text.constData(), bytes))) {
     case ssg::Separator::CRLF: sep = "\r\n"; break;
     case ssg::Separator::LF: sep = "\n"; break;
     case ssg::Separator::CR: sep = "\r"; break;
@@ -112,6 +120,34 @@ QString ChangeStamp(QSqlDatabase& db) {
     return stamp;
 }
 
+namespace {
+// The rest of a batch of rows, worked out on a few threads: the figures from each text,
+// the date keys and the search forms, all pure functions of the row, so opening a large
+// library does not wait for one core to read every text.
+void completeRows(StockRow* rows, const QVector<QByteArray>& texts) {
+    const int n = texts.size();
+    auto complete = [rows, &texts](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            StockRow& r = rows[i];
+            QStringList& c = r.cells;
+            for (const QString& f : StockFigures(texts[i])) c << f;
+            c << DateSortKey(c[2]) << DateSortKey(c[4]);
+            r.upperTicker = c[0].toUpper();
+            r.upperName = c[1].toUpper();
+        }
+    };
+    const int threads = qBound(1, int(std::thread::hardware_concurrency()), 4);
+    if (n < 64 || threads == 1) {
+        complete(0, n);
+        return;
+    }
+    std::vector<std::thread> pool;
+    const int step = (n + threads - 1) / threads;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(complete, t * step, qMin(n, (t + 1) * step));
+    for (std::thread& th : pool) th.join();
+}
+}  // namespace
+
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     const QString stamp = ChangeStamp(db);
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
@@ -124,22 +160,27 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         if (error) *error = q.lastError();
         return false;
     }
-    while (q.next()) {
-        StockRow r;
-        r.id = q.value(0).toLongLong();
-        const QVariant ticker = q.value(1), name = q.value(2);
-        r.tickerNull = ticker.isNull();
-        r.nameNull = name.isNull();
-        QStringList& c = r.cells;
-        c.reserve(12);
-        c << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
-          << q.value(5).toString();
-        for (const QString& f : StockFigures(q.value(6).toByteArray())) c << f;
-        c << DateSortKey(c[2]) << DateSortKey(c[4]);
-        r.upperTicker = r.cells[0].toUpper();
-        r.upperName = r.cells[1].toUpper();
-        m_byId.insert(r.id, m_rows.size());
-        m_rows.push_back(std::move(r));
+    // In batches, so only a batch of texts is held at a time.
+    constexpr int kBatch = 1024;
+    QVector<QByteArray> texts;
+    bool more = true;
+    while (more) {
+        const int first = m_rows.size();
+        texts.clear();
+        while (texts.size() < kBatch && (more = q.next())) {
+            StockRow r;
+            r.id = q.value(0).toLongLong();
+            const QVariant ticker = q.value(1), name = q.value(2);
+            r.tickerNull = ticker.isNull();
+            r.nameNull = name.isNull();
+            r.cells.reserve(12);
+            r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
+                    << q.value(5).toString();
+            texts << q.value(6).toByteArray();
+            m_byId.insert(r.id, m_rows.size());
+            m_rows.push_back(std::move(r));
+        }
+        completeRows(m_rows.data() + first, texts);
     }
     m_stamp = ChangeStamp(db);
     return true;

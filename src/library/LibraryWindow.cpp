@@ -472,7 +472,10 @@ void LibraryWindow::StockLibrary_Open() {
     UpdateLibraryList();
     list->SetColumnType(0, ListBox::TypeCheckbox);
     list->SetColumnWidths(QString::fromLatin1(kStockWidths));
-    for (int c : {3, 5, 7, 8, 9}) list->SetColumnAlignment(c, kDecimal);
+    for (auto [c, offset] : {std::pair{3, -30}, {5, -20}, {7, -25}, {8, -25}, {9, -30}}) {
+        list->SetColumnAlignment(c, kDecimal);
+        list->SetColumnAlignmentOffset(c, offset);
+    }
 }
 
 bool LibraryWindow::StockLibrary_CellBackgroundPaint(Graphics& g, int row, int) { return stripe(g, row); }
@@ -630,7 +633,10 @@ void LibraryWindow::lbInvestments_Open() {
     ListBox* list = lbInvestments();
     list->SetSortedColumn(0);
     list->SetColumnType(0, ListBox::TypeCheckbox);
-    for (int c : {2, 3, 4, 5, 7, 8, 9, 10}) list->SetColumnAlignment(c, kDecimal);
+    for (auto [c, offset] : {std::pair{2, -20}, {3, -40}, {4, -20}, {5, -25}, {7, -20}, {8, -20}, {9, -20}, {10, -25}}) {
+        list->SetColumnAlignment(c, kDecimal);
+        list->SetColumnAlignmentOffset(c, offset);
+    }
     UpdateLibraryList();
 }
 

@@ -45,6 +45,7 @@ private slots:
     void listIndex();
     void folders();
     void cellPainting();
+    void decimalAlignment();
     void headings();
 };
 
@@ -357,6 +358,30 @@ void TestListBox::folders() {
     f.lb->RemoveRow(0);
     QCOMPARE(f.lb->ListCount(), 1);
     QCOMPARE(f.lb->List(0), QString("Loose"));
+}
+
+void TestListBox::decimalAlignment() {
+    ListFixture f(1);
+    f.lb->SetColumnWidths("200");
+    f.lb->SetColumnAlignment(0, 4);
+    f.lb->SetColumnAlignmentOffset(0, -40);
+    f.fill({{"1.5"}, {"123.25"}, {"7"}});
+    f.w.show();
+    QApplication::processEvents();
+    const QImage img = f.lb->viewport()->grab().toImage();
+    const QFontMetrics fm(f.lb->font());
+    const int h = f.lb->rowHeight(0);
+    // The leftmost inked pixel of each row.
+    auto inkLeft = [&](int row) {
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = row * h; y < (row + 1) * h; ++y)
+                if (qGray(img.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    const int right = f.lb->columnWidth(0) - 3 - 1;   // the text's right limit inside the cell
+    const int point = right + 1 - 40;
+    for (auto [row, before] : {std::pair{0, QString("1")}, {1, QString("123")}, {2, QString("7")}})
+        QVERIFY2(qAbs(inkLeft(row) - (point - fm.horizontalAdvance(before))) <= 2, qPrintable(QString::number(row)));
 }
 
 void TestListBox::cellPainting() {

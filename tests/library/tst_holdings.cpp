@@ -140,6 +140,30 @@ private slots:
         QCOMPARE(l->Cell(LibraryFixture::column(l, 0).indexOf("PG"), HName), QString("Procter"));
     }
 
+    void deleteKeyRemovesHolding() {
+        LibraryFixture f;
+        f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (10, 'AA', '1', '1', '2')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (11, 'BB', '1', '2', '1')");
+        f.exec("INSERT INTO InvestList VALUES (12, 'R', '10,11')");
+        LibraryWindow* w = f.start();
+        QStringList asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r.text;
+            return DialogReply{DialogAnswer::Yes, {}, 0};
+        });
+        f.side()->SetSelectedIndex(1);
+        w->lbInvestments_KeyDown("\b");   // no row selected: nothing asked
+        QVERIFY(asked.isEmpty());
+        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("AA"));
+        f.holdings()->setFocus();
+        QTest::keyClick(f.holdings(), Qt::Key_Delete);
+        QCOMPARE(asked, QStringList{"Are you sure you want to remove the selected stock from your investment portfolio?"});
+        QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 12"), QString("11"));
+        QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("11"));
+        QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"BB"});
+        SetDialogHook({});
+    }
+
     void gainColours() {
         LibraryFixture f;
         f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (10, 'UP', '1', '1', '2')");

@@ -461,6 +461,45 @@ private slots:
                      .arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
     }
 
+    void sideListEdgeMovesTheLists() {
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        Control* canvas = w->Canvas1();
+        const int listRight = f.stocks()->Left() + f.stocks()->Width();
+        const int fieldLeft = w->DWSearchField1()->Left();
+        const int tickerLeft = w->efTickerSymbol()->Left();
+        f.side()->SetWidth(f.side()->Width() + 30);
+        w->libraryList_Resized(30);
+        QCOMPARE(canvas->Left(), 154);
+        QCOMPARE(f.stocks()->Left() + f.stocks()->Width(), listRight);   // the right edge stays
+        QCOMPARE(w->efTickerSymbol()->Left(), tickerLeft + 30);
+        QCOMPARE(w->DWSearchField1()->Left(), fieldLeft);
+        // Narrower than 120: back to 120, the canvas up to one pixel short of the right edge.
+        f.side()->SetWidth(100);
+        w->libraryList_Resized(-55);
+        QCOMPARE(f.side()->Width(), 120);
+        QCOMPARE(canvas->Left(), 120);
+        QCOMPARE(canvas->Left() + canvas->Width(), w->Width() - 1);
+        QCOMPARE(f.stocks()->Left() + f.stocks()->Width(), listRight);
+    }
+
+    void printHeads() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        QCOMPARE(w->PrintTitle(), QString("Stock Library"));
+        QCOMPARE(w->ListOnShow(), f.stocks());
+        QCOMPARE(w->PrintTotal(), QString());
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        QCOMPARE(w->PrintTitle(), QString("Portfolio: Growth"));
+        QCOMPARE(w->PrintTotal(), QString());
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(w->PrintTitle(), QString("Portfolio: Retirement"));
+        QCOMPARE(w->ListOnShow(), f.holdings());
+        QCOMPARE(w->PrintTotal(), QString("Total: $210.00"));
+        QCOMPARE(w->stBottomStatus()->Text(), QString("Displaying 2 stocks in portfolio"));
+    }
+
     void checkAllAndToolbar() {
         LibraryFixture f;
         fillLibrary(f);
