@@ -1064,6 +1064,8 @@ void LibraryWindow::Event_EnableMenuItems() {
     set("FileExportSSG", checked);
     set("FileSaveAs", checked);
     set("FileExportDatabase", checked);
+    // Copy, Cut and Clear follow the search field's selection while it has the focus.
+    if (SearchField* search = DWSearchField1()) search->Event_EnableMenuItems();
 }
 
 bool LibraryWindow::_NewPortfolio_Action() {
