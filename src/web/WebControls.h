@@ -1,0 +1,34 @@
+#pragma once
+// Two controls of the web window and the help viewer: a progress bar, and the back
+// button drawn from three pictures.
+
+#include "framework/Controls.h"
+
+#include <QProgressBar>
+
+class ProgressBar : public QProgressBar, public Control {
+    Q_OBJECT
+public:
+    ProgressBar(Window* w, const QString& name, QWidget* parent = nullptr);
+    int Value() const { return value(); }
+    void SetValue(int v) { setValue(v); }
+    // 0 runs the bar without a measured value.
+    int Maximum() const { return maximum(); }
+    void SetMaximum(int m) { setMaximum(m); }
+};
+
+// A push button drawn from the pictures backdown (pressed), backon (normal) and backoff
+// (off); it looks off while the history has nothing to go back to.
+class ButtonCanvas : public Canvas {
+    Q_OBJECT
+public:
+    ButtonCanvas(Window* w, const QString& name);
+    int myURLindex = 0;
+    bool value = false;
+    std::function<void()> Action;
+
+    bool Event_MouseDown(int x, int y);
+    void Event_MouseDrag(int x, int y);
+    void Event_MouseUp(int x, int y);
+    void Event_Paint(Graphics& g);
+};
