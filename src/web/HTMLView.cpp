@@ -52,8 +52,10 @@ public:
             view()->RaiseStatusChanged(QStringLiteral("Cannot open ") + address);
         } else {
             // A page shown again (the item page rewritten) is read afresh.
-            m_browser->setSource(QUrl());
-            m_browser->setSource(url, QTextDocument::HtmlResource);
+            if (m_browser->source() == url)
+                m_browser->reload();
+            else
+                m_browser->setSource(url, QTextDocument::HtmlResource);
         }
         view()->RaiseProgress(address, 100);
         const QString title = m_browser->documentTitle();

@@ -260,12 +260,14 @@ void helpWindowWeb::helpSelectTopic(const QString& title) {
         int opened = -1;   // the group this walk opened, if any
         for (int row = 0; row < list->ListCount();) {
             if (list->List(row).compare(title, Qt::CaseInsensitive) == 0) {
-                if (opened >= 0 && list->RowDepth(row) == 0) {
+                if (opened >= 0) {
                     // Found outside the group this walk opened: that group closes again.
-                    list->SetExpanded(opened, false);
-                    row = opened + 1;
-                    opened = -1;
-                    continue;
+                    int end = opened + 1;
+                    while (end < list->ListCount() && list->RowDepth(end) > list->RowDepth(opened)) ++end;
+                    if (row >= end) {
+                        list->SetExpanded(opened, false);
+                        row -= end - opened - 1;
+                    }
                 }
                 list->SetListIndex(row);
                 break;

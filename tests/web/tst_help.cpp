@@ -144,6 +144,15 @@ private slots:
         QCOMPARE(selected(w), QString("H2"));
         QCOMPARE(engine->loaded.size(), 1);
         QVERIFY(engine->loaded.first().endsWith("/h/2.html"));
+        // A title in a group that is open already, or at the top level, opens no other group.
+        w.helpSelectTopic("H1");
+        QCOMPARE(rows(w.topicsList()), QString("A|B|+G1|-H1|H2"));
+        w.helpSelectTopic("G2");
+        QCOMPARE(rows(w.topicsList()), QString("A|B|-G1|G2|G3|-H1|H2"));
+        w.topicsList()->SetExpanded(2, false);
+        w.helpSelectTopic("H2");
+        QCOMPARE(rows(w.topicsList()), QString("A|B|+G1|-H1|H2"));
+        QCOMPARE(selected(w), QString("H2"));
     }
 
     void find_data() {

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QTextBrowser>
 #include <QtTest>
 
 namespace {
@@ -95,7 +96,11 @@ private slots:
         w.NextHeadline();
         QCOMPARE(w.HeadlinesListBox()->ListIndex(), 0);
         QVERIFY(readPage().contains("Only the description."));
-        for (int i = 0; i < 6; ++i) w.NextHeadline();
+        auto shown = [&w] { return qobject_cast<QTextBrowser*>(w.ItemViewer()->Engine()->Widget())->toPlainText(); };
+        QVERIFY(shown().contains("Only the description."));
+        w.NextHeadline();   // the page file is rewritten and shown afresh
+        QVERIFY2(shown().contains("The encoded body."), qPrintable(shown()));
+        for (int i = 0; i < 5; ++i) w.NextHeadline();
         QCOMPARE(w.HeadlinesListBox()->ListIndex(), 4);
         w.FeedListBox()->SetListIndex(-1);   // deselecting the feed leaves the headlines
         QCOMPARE(w.HeadlinesListBox()->ListCount(), 5);
