@@ -10,6 +10,7 @@
 #include "framework/Timer.h"
 #include "framework/Values.h"
 #include "web/HTMLView.h"
+#include "web/WebControls.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -203,19 +204,12 @@ void ReaderWindow::keyPressEvent(QKeyEvent* e) {
 void ReaderWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _filepagesetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _fileprintpage_Action(); });
-    AddMenuHandler(QStringLiteral("EditCopy"), [this] { return ItemViewer()->Edit(QStringLiteral("copy")); });
+    AddEditCommands(this, ItemViewer());
 }
 
-void ReaderWindow::Event_EnableMenuItems() {
-    FilePrintPage()->Enable();
-    FilePageSetup()->Enable();
-}
+void ReaderWindow::Event_EnableMenuItems() { EnablePageCommands(); }
 
-bool ReaderWindow::_filepagesetup_Action() {
-    QString setup;
-    if (PageSetupDialog(setup)) printersettings = setup;
-    return true;
-}
+bool ReaderWindow::_filepagesetup_Action() { return PageSetupInto(printersettings); }
 
 bool ReaderWindow::_fileprintpage_Action() {
     ItemViewer()->Print(true);

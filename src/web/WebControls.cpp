@@ -1,6 +1,9 @@
 #include "web/WebControls.h"
 
+#include "app/Menus.h"
 #include "app/Resources.h"
+#include "framework/Dialogs.h"
+#include "web/HTMLView.h"
 #include "framework/Graphics.h"
 #include "framework/Window.h"
 
@@ -44,4 +47,22 @@ void ButtonCanvas::Event_MouseUp(int, int) {
 void ButtonCanvas::Event_Paint(Graphics& g) {
     const QImage img = value ? backdown() : (myURLindex > 1 ? backon() : backoff());
     if (!img.isNull()) g.DrawPicture(img, 0, 0);
+}
+
+bool PageSetupInto(QString& settings) {
+    QString setup;
+    if (PageSetupDialog(setup)) settings = setup;
+    return true;
+}
+
+void EnablePageCommands() {
+    FilePrintPage()->Enable();
+    FilePageSetup()->Enable();
+}
+
+void AddEditCommands(Window* w, HTMLView* view) {
+    for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear"}) {
+        const QString command = QString::fromLatin1(item).mid(4);
+        w->AddMenuHandler(QString::fromLatin1(item), [view, command] { return view->Edit(command); });
+    }
 }

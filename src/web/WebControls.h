@@ -32,3 +32,12 @@ public:
     void Event_MouseUp(int x, int y);
     void Event_Paint(Graphics& g);
 };
+
+class HTMLView;
+// What the windows that print their page share: Page Setup from the default settings
+// (a confirmed setup replaces settings; the command is handled either way), the enabling
+// of Print and Page Setup, and the Edit menu's commands going to the page while it has
+// the keyboard focus.
+bool PageSetupInto(QString& settings);
+void EnablePageCommands();
+void AddEditCommands(Window* w, HTMLView* view);

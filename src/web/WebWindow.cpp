@@ -276,10 +276,7 @@ void WebWindow::pmDataMenu_Change(PopupMenu* menu) {
 void WebWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _filepagesetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _fileprintpage_Action(); });
-    for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear"}) {
-        const QString command = QString::fromLatin1(item).mid(4);
-        AddMenuHandler(QString::fromLatin1(item), [this, command] { return HTML()->Edit(command); });
-    }
+    AddEditCommands(this, HTML());
 }
 
 void WebWindow::Event_Activate() {
@@ -292,16 +289,9 @@ bool WebWindow::Event_CancelClose(bool) {
     return false;
 }
 
-void WebWindow::Event_EnableMenuItems() {
-    FilePrintPage()->Enable();
-    FilePageSetup()->Enable();
-}
+void WebWindow::Event_EnableMenuItems() { EnablePageCommands(); }
 
-bool WebWindow::_filepagesetup_Action() {
-    QString setup;
-    if (PageSetupDialog(setup)) PrinterSettings = setup;
-    return true;
-}
+bool WebWindow::_filepagesetup_Action() { return PageSetupInto(PrinterSettings); }
 
 bool WebWindow::_fileprintpage_Action() {
     HTML()->Print(true);

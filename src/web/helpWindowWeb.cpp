@@ -382,19 +382,12 @@ bool helpWindowWeb::Event_CancelClose(bool) {
 void helpWindowWeb::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
-    AddMenuHandler(QStringLiteral("EditCopy"), [this] { return hViewer()->Edit(QStringLiteral("copy")); });
+    AddEditCommands(this, hViewer());
 }
 
-void helpWindowWeb::Event_EnableMenuItems() {
-    FilePrintPage()->Enable();
-    FilePageSetup()->Enable();
-}
+void helpWindowWeb::Event_EnableMenuItems() { EnablePageCommands(); }
 
-bool helpWindowWeb::_FilePageSetup_Action() {
-    QString setup;
-    if (PageSetupDialog(setup)) PrinterSettings = setup;
-    return true;
-}
+bool helpWindowWeb::_FilePageSetup_Action() { return PageSetupInto(PrinterSettings); }
 
 bool helpWindowWeb::_FilePrintPage_Action() {
     hViewer()->Print(true);
