@@ -127,7 +127,8 @@ void HTMLView::LoadFile(const QString& path) {
 
 void HTMLView::Print(bool withDialog) {
     if (!m_engine) return;
-    auto* printer = new QPrinter(QPrinter::HighResolution);
+    // Screen resolution keeps pages that size their text in pixels at their size on paper.
+    auto* printer = new QPrinter(QPrinter::ScreenResolution);
     if (withDialog && !PrintDialog(*printer)) {
         delete printer;
         return;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -232,6 +233,33 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(w.moveBar()->Left(), 800 - 300);
         QCOMPARE(w.hViewer()->Left() + w.hViewer()->Width(), 900 - 15);
+    }
+
+    // The page prints at a readable size: its heading is as tall on paper as on screen.
+    void printsThePage() {
+        helpWindowWeb w;
+        w.helpShow(m_dir.path());
+        QTemporaryDir out;
+        const QString pdf = out.filePath("help.pdf");
+        SetDialogHook([&](const DialogRequest& r) {
+            DialogReply a;
+            if (r.kind == "print") a.path = pdf;
+            return a;
+        });
+        QVERIFY(w._FilePrintPage_Action());
+        SetDialogHook([](const DialogRequest& r) {
+            DialogReply reply;
+            reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+            return reply;
+        });
+        QProcess p;
+        p.start("pdftotext", {"-bbox", pdf, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression word("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">needle<");
+        const auto m = word.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text.left(2000)));
+        QVERIFY(m.captured(2).toDouble() - m.captured(1).toDouble() > 6);   // points
     }
 
     void hidesUnlessQuitting() {
