@@ -119,6 +119,27 @@ private slots:
         QVERIFY(!w.ProgressBar1()->Visible());
     }
 
+    // The back button acts on a release over it, wherever the drag went in between.
+    void backButtonPress() {
+        WebWindow w;
+        ButtonCanvas* b = w.btnBackButton();
+        int actions = 0;
+        b->Action = [&] { ++actions; };
+        b->Event_MouseDown(5, 5);
+        QVERIFY(b->value);
+        b->Event_MouseDrag(40, 5);
+        QVERIFY(!b->value);
+        b->Event_MouseUp(40, 5);
+        QCOMPARE(actions, 0);
+        b->Event_MouseDown(5, 5);
+        b->Event_MouseDrag(40, 5);
+        b->Event_MouseDrag(27, 23);
+        QVERIFY(b->value);
+        b->Event_MouseUp(27, 23);
+        QCOMPARE(actions, 1);
+        QVERIFY(!b->value);
+    }
+
     void addressBarPlaceholder() {
         WebWindow w;
         auto* engine = static_cast<RecordingEngine*>(w.HTML()->Engine());
