@@ -22,6 +22,7 @@
 #include "charts/GraphCanvas.h"
 #include "charts/Performance.h"
 #include "online/StockQuote.h"
+#include "web/WebWindow.h"
 #include "web/helpWindowWeb.h"
 
 #include "charts/SSGgraph.h"
@@ -478,7 +479,7 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
     if (name.compare(QLatin1String("QuoteButton"), Qt::CaseInsensitive) == 0) {
         UpdateQuote();
     } else if (name.compare(QLatin1String("WebButton"), Qt::CaseInsensitive) == 0) {
-        // The web browser window comes with its own work; the button waits for it.
+        OpenWebWindow(efTickerSymbol() ? efTickerSymbol()->Text() : QString(), website, Width(), Height());
     } else if (name.compare(QLatin1String("PrintButton"), Qt::CaseInsensitive) == 0) {
         _FilePrintPage_Action();
     }

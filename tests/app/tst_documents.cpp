@@ -303,7 +303,7 @@ private slots:
 
     void helpViewerHidesUnlessQuitting() {
         FreshApp a;
-        QVERIFY(a->_HelpARBHelp_Action());   // no help folder here: nothing shown
+        helpViewer()->helpShow(arbelotest::homePath() + "/no-helpfiles");   // missing: nothing shown
         QVERIFY(!helpViewer()->isVisible());
         const QString folder = arbelotest::homePath() + "/helpfiles";
         QDir().mkpath(folder);

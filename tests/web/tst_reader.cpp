@@ -1,0 +1,165 @@
+// The news reader against feeds served by the loopback server, and the item page it
+// writes for a headline.
+
+#include "TestHttpServer.h"
+#include "TestMain.h"
+#include "WebTestSupport.h"
+#include "app/Resources.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+#include "web/Feeds.h"
+#include "web/ReaderWindow.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace {
+QString readPage() {
+    QFile f(ReaderWindow::ItemPagePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+QString rows(ListBox* l) {
+    QStringList out;
+    for (int i = 0; i < l->ListCount(); ++i) out << l->List(i);
+    return out.join('|');
+}
+}
+
+class tst_Reader : public QObject {
+    Q_OBJECT
+    TestHttpServer m_server;
+    std::unique_ptr<HostOverride> m_hosts;
+
+private slots:
+    void initTestCase() {
+        const QString base = "/commentary/%1/rss";
+        QVERIFY(m_server.setFileAnswer(base.arg("AggressiveGrowth"), arbelotest::dataPath("feeds/growth.xml"), "application/rss+xml"));
+        QVERIFY(m_server.setFileAnswer(base.arg("GrowthAndIncome"), arbelotest::dataPath("feeds/notitle.xml"), "application/rss+xml"));
+        QVERIFY(m_server.setFileAnswer(base.arg("Value"), arbelotest::dataPath("feeds/value.xml"), "application/rss+xml"));
+        m_server.setAnswer(base.arg("Zacks1RankTopPerformers"), "<html><body><p>Server error</body></html>", 500);
+        TestHttpServer::Answer drop;
+        drop.drop = true;
+        m_server.setAnswer(base.arg("IndustryRankAnalysis"), drop);
+        // IndustryOutlook and BullOfTheDay: not found, with an empty body.
+        m_hosts = std::make_unique<HostOverride>(QStringList{"web-zacks-feeds"}, m_server.url());
+    }
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    // Seven feeds read in turn: the good ones listed by their cleaned channel titles, every
+    // failure reported once, and the loading goes on after each.
+    void loadsTheFeeds() {
+        ReaderWindow w;
+        QVERIFY(w.ProgressWheel1()->Visible());
+        QCOMPARE(w.Timer1()->GetMode(), int(Timer::ModeSingle));
+        w.Timer1()->SetMode(Timer::ModeOff);
+        TakeDialogLog();
+        w.CallData();
+        QCOMPARE(rows(w.FeedListBox()), QString("Aggressive Growth|Value Picks"));
+        const QStringList log = TakeDialogLog();
+        QCOMPARE(log.size(), 5);
+        QCOMPARE(log[0], QString("message: The RSS feed does not appear to be well formed."));
+        QVERIFY2(log[1].startsWith("message: An error occurred adding the RSS feed: "), qPrintable(log[1]));
+        QVERIFY2(log[2].startsWith("message: An error occurred attempting to fetch the url ["), qPrintable(log[2]));
+        QVERIFY2(log[3].startsWith("message: An error occurred adding the RSS feed: "), qPrintable(log[3]));
+        QVERIFY(!w.ProgressWheel1()->Visible());
+        QStringList paths;   // a dropped connection is tried twice by the network layer
+        for (const auto& r : m_server.requests()) paths << QString::fromLatin1(r.path);
+        paths.removeDuplicates();
+        QCOMPARE(paths.size(), 7);
+        QCOMPARE(paths.first(), QString("/commentary/AggressiveGrowth/rss"));
+        QCOMPARE(paths.last(), QString("/commentary/BullOfTheDay/rss"));
+    }
+
+    // Every item with a title is listed, titles decoded; the arrows step through them.
+    void listsEveryHeadline() {
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        QVERIFY(w.ParseAndAddFeed(QString(), QByteArray(
+            "<rss><channel><title>T</title>"
+            "<item><title>one</title></item><item><title>two</title></item><item><title>three</title></item>"
+            "<item><title>four</title></item><item><title>five</title></item></channel></rss>")));
+        QFile f(arbelotest::dataPath("feeds/growth.xml"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(w.ParseAndAddFeed(QString(), f.readAll()));
+        w.FeedListBox()->SetListIndex(0);
+        QCOMPARE(rows(w.HeadlinesListBox()), QString("one|two|three|four|five"));
+        w.FeedListBox()->SetListIndex(1);
+        QCOMPARE(rows(w.HeadlinesListBox()), QString("Apple's run|AT&T <b>bold</b>|Hostile|Fifth|Sixth"));
+        QCOMPARE(w.HeadlinesListBox()->ListIndex(), -1);
+        w.PrevHeadline();
+        QCOMPARE(w.HeadlinesListBox()->ListIndex(), -1);
+        w.NextHeadline();
+        QCOMPARE(w.HeadlinesListBox()->ListIndex(), 0);
+        QVERIFY(readPage().contains("Only the description."));
+        auto shown = [&w] { return qobject_cast<QTextBrowser*>(w.ItemViewer()->Engine()->Widget())->toPlainText(); };
+        QVERIFY(shown().contains("Only the description."));
+        w.NextHeadline();   // the page file is rewritten and shown afresh
+        QVERIFY2(shown().contains("The encoded body."), qPrintable(shown()));
+        for (int i = 0; i < 5; ++i) w.NextHeadline();
+        QCOMPARE(w.HeadlinesListBox()->ListIndex(), 4);
+        w.FeedListBox()->SetListIndex(-1);   // deselecting the feed leaves the headlines
+        QCOMPARE(w.HeadlinesListBox()->ListCount(), 5);
+        w.HeadlinesListBox()->SetListIndex(-1);
+        QCOMPARE(readPage(), blankTemplate());
+    }
+
+    void itemPage() {
+        feeds::Feed feed;
+        QString error;
+        QFile f(arbelotest::dataPath("feeds/growth.xml"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(feeds::ParseFeed(f.readAll(), feed, error), feeds::ParseResult::Ok);
+        QCOMPARE(feed.items.size(), 6);
+        const QString tpl = "<a href=\"$$$link$$$\">$$$item$$$</a>";
+        const QDate day(2026, 3, 7);
+        const QString footer = "<p><p><p><p>Report Date: " + ShortDate(day) + " Using the Arbelo software";
+
+        // content:encoded wins over description; its mark-up becomes text.
+        QCOMPARE(feeds::ItemPage(tpl, feed.items[1], day),
+                 "<a href=\"http://news.test/two\">The encoded body.<br>Second paragraph.</a>" + footer);
+        // The link keeps its escapes and is escaped for the attribute.
+        QVERIFY(feeds::ItemPage(tpl, feed.items[0], day).startsWith("<a href=\"http://news.test/story%201?a=1&amp;b=2\">"));
+        // Neither link nor body: empty places.
+        QCOMPARE(feeds::ItemPage(tpl, feed.items[4], day), "<a href=\"\"></a>" + footer);
+
+        // A hostile item: no mark-up of its own reaches the page, and its script link is dropped.
+        const QString hostile = feeds::ItemPage(tpl, feed.items[3], day);
+        QVERIFY2(!hostile.contains("<script", Qt::CaseInsensitive), qPrintable(hostile));
+        QVERIFY(!hostile.contains("<img", Qt::CaseInsensitive));
+        QVERIFY(!hostile.contains("javascript", Qt::CaseInsensitive));
+        QVERIFY(!hostile.contains("file:", Qt::CaseInsensitive));
+        QVERIFY(hostile.contains("Buy now &quot;quoted&quot;"));
+        QCOMPARE(hostile.count('<'), tpl.count('<') + 4);   // the template's tags and the footer's
+    }
+
+    // Links go to the desktop as they stand, and only web and mail addresses; local pages load.
+    void itemLinks_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("web, escapes kept") << "http://news.test/a%20b?x=%2F" << true << "url: http://news.test/a%20b?x=%2F";
+        QTest::newRow("secure web") << "https://news.test/" << true << "url: https://news.test/";
+        QTest::newRow("mail") << "mailto:desk@news.test" << true << "url: mailto:desk@news.test";
+        QTest::newRow("script") << "javascript:alert(1)" << true << "";
+        QTest::newRow("other scheme") << "smb://host/share" << true << "";
+        QTest::newRow("local page") << "file:///tmp/item.html" << false << "";
+    }
+    void itemLinks() {
+        QFETCH(QString, url);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, desktop);
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        TakeDialogLog();
+        QCOMPARE(w.ItemViewer_CancelLoad(url), cancelled);
+        QCOMPARE(TakeDialogLog(), desktop.isEmpty() ? QStringList() : QStringList{desktop});
+    }
+};
+
+ARBELO_TEST(tst_Reader)
+#include "tst_reader.moc"
