@@ -7,9 +7,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <QtDebug>
@@ -164,43 +161,3 @@ bool SelectColor(QColor& colour, const QString& prompt) {
     return true;
 }
 
-namespace {
-QString pageLayoutText(const QPrinter& printer) {
-    const QPageLayout layout = printer.pageLayout();
-    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
-    return QStringLiteral("page=%1;orientation=%2;margins=%3,%4,%5,%6")
-        .arg(layout.pageSize().key())
-        .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))
-        .arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
-}
-}  // namespace
-
-bool PageSetupDialog(QString& setup) {
-    QPrinter printer;
-    DialogRequest r{"pagesetup", QStringLiteral("Page Setup"), {"OK", "Cancel"}, {}, {}};
-    DialogReply reply;
-    if (answered(r, reply)) {
-        if (reply.answer == DialogAnswer::Cancel || (!hook() && cannotShow())) return false;
-        setup = reply.path.isEmpty() ? pageLayoutText(printer) : reply.path;
-        return true;
-    }
-    QPageSetupDialog dialog(&printer, nullptr);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    setup = pageLayoutText(printer);
-    return true;
-}
-
-bool PrintDialog(QPrinter& printer) {
-    DialogRequest r{"print", QStringLiteral("Print"), {"Print", "Cancel"}, {}, {}};
-    DialogReply reply;
-    if (answered(r, reply)) {
-        if (reply.answer == DialogAnswer::Cancel || (!hook() && cannotShow())) return false;
-        if (!reply.path.isEmpty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(reply.path);
-        }
-        return true;
-    }
-    QPrintDialog dialog(&printer, parentWindow());
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -48,11 +48,3 @@ bool SelectColor(QColor& colour, const QString& prompt);
 // Opens a URL in the desktop's browser or mail client (through the hook in tests).
 bool ShowURL(const QString& url);
 
-class QPrinter;
-// The page setup dialog, starting from the default settings. When confirmed, setup gets
-// the chosen page layout as text and the answer is true; cancelled, setup is untouched.
-// A hook answers kind "pagesetup" (OK with the setup text in path, empty: the defaults).
-bool PageSetupDialog(QString& setup);
-// The print dialog for printer. True when the user confirms; a hook answers kind "print",
-// and a path in its reply sends the pages to that PDF file.
-bool PrintDialog(QPrinter& printer);

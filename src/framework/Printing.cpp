@@ -209,3 +209,35 @@ bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent) {
     setup.SetLayout(printer.pageLayout());
     return true;
 }
+
+bool PageSetupDialog(QString& setup) {
+    PrinterSetup chosen;
+    if (!ShowPageSetupDialog(chosen, nullptr)) return false;
+    setup = chosen.SetupString();
+    return true;
+}
+
+bool PrintDialog(QPrinter& printer) {
+    QString file;
+    const QString folder = PrintToPdfFolder();
+    if (!folder.isEmpty()) {
+        file = nextPdfPath(folder);
+    } else {
+        DialogRequest request;
+        request.kind = QStringLiteral("print");
+        request.buttons = {QStringLiteral("Print"), QStringLiteral("Cancel")};
+        DialogReply reply;
+        if (AnswerDialog(request, reply)) {
+            if (reply.answer == DialogAnswer::Cancel || reply.answer == DialogAnswer::No) return false;
+            file = reply.path;
+        } else {
+            QPrintDialog dialog(&printer, nullptr);
+            if (dialog.exec() != QDialog::Accepted) return false;
+        }
+    }
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    return true;
+}

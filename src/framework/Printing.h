@@ -81,5 +81,11 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
 // The page-setup dialog on `setup`; true, with `setup` changed, when the user confirms.
 bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent);
 
+// For printers driven by others (a web page prints itself): the page-setup dialog on the
+// defaults, giving the setup text when confirmed; and the print dialog for `printer`,
+// which a test's reply or ARBELO_PRINT_PDF can send to a PDF file. True when confirmed.
+bool PageSetupDialog(QString& setup);
+bool PrintDialog(QPrinter& printer);
+
 // The folder that ARBELO_PRINT_PDF names, or empty.
 QString PrintToPdfFolder();

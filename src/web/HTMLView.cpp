@@ -1,6 +1,7 @@
 #include "web/HTMLView.h"
 
 #include "framework/Dialogs.h"
+#include "framework/Printing.h"
 #include "framework/Window.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "app/Menus.h"
 #include "app/Resources.h"
 #include "framework/Dialogs.h"
+#include "framework/Printing.h"
 #include "web/HTMLView.h"
 #include "framework/Graphics.h"
 #include "framework/Window.h"

@@ -249,7 +249,9 @@ private slots:
     void pageSetupAndPrint() {
         WebWindow w;
         auto* engine = static_cast<RecordingEngine*>(w.HTML()->Engine());
-        QString answer = "first";
+        const QString first = "paper=A4;size=595x842;orientation=portrait;margins=18,18,18,18;dpi=300";
+        const QString second = "paper=Letter;size=612x792;orientation=landscape;margins=36,36,36,36;dpi=300";
+        QString answer = first;
         bool cancel = false;
         SetDialogHook([&](const DialogRequest&) {
             DialogReply r;
@@ -258,11 +260,11 @@ private slots:
             return r;
         });
         QVERIFY(w._filepagesetup_Action());
-        answer = "second";
+        answer = second;
         QVERIFY(w._filepagesetup_Action());
         cancel = true;
         QVERIFY(w._filepagesetup_Action());
-        QCOMPARE(w.PrinterSettings, QString("second"));
+        QCOMPARE(w.PrinterSettings, second);
         QVERIFY(w._fileprintpage_Action());   // cancelled print dialog: nothing printed
         QCOMPARE(engine->prints, 0);
         cancel = false;
