@@ -1,24 +1,20 @@
 #include "review/ReviewPrinting.h"
 
-#include <QSet>
+#include "framework/ListBox.h"
+#include "printing/ListBoxPrinter.h"
+#include "printing/ReviewPrint.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
 
-// Printing from these windows is not wired to the printer yet.
 namespace review {
-namespace {
-void notYet(const char* what) {
-    static QSet<QByteArray> said;
-    if (!said.contains(what)) {
-        said.insert(what);
-        qInfo("%s: not available in this build", what);
-    }
-}
+
+bool ReviewPageSetup(QString& settings, bool) { return ListBoxPrinter::PageSetupToSettings(settings); }
+
+void PrintReviewWindow(PARwindow& w) {
+    ReviewPrint::PrintReview(w.lbPAR(), w.Filecount, w.lbKey()->Visible(),
+                             [&w](int row, int column) { return w.getcellcolor(row, column); }, w.PrinterSettings);
 }
 
-bool ReviewPageSetup(QString&, bool) {
-    notYet("ReviewPageSetup");
-    return false;
-}
-void PrintReviewWindow(PARwindow&) { notYet("PrintReviewWindow"); }
-void PrintComparisonWindow(CARwindow&) { notYet("PrintComparisonWindow"); }
+void PrintComparisonWindow(CARwindow& w) { ListBoxPrinter::PrintComparison(w.lbCAR(), w.PrinterSettings); }
 
 } // namespace review
