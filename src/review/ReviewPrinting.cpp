@@ -1,6 +1,7 @@
 #include "review/ReviewPrinting.h"
 
 #include "framework/ListBox.h"
+#include "framework/Printing.h"
 #include "printing/ListBoxPrinter.h"
 #include "printing/ReviewPrint.h"
 #include "review/CARwindow.h"
@@ -8,7 +9,17 @@
 
 namespace review {
 
-bool ReviewPageSetup(QString& settings, bool) { return ListBoxPrinter::PageSetupToSettings(settings); }
+bool ReviewPageSetup(QString& settings, bool landscape) {
+    if (!landscape) return ListBoxPrinter::PageSetupToSettings(settings);
+    // The review form is printed across the page: its setup starts there, or from the
+    // setup already chosen, so confirming the dialog unchanged keeps it landscape.
+    PrinterSetup setup;
+    setup.SetLandscape(true);
+    if (!settings.isEmpty()) setup.SetSetupString(settings);
+    if (!ShowPageSetupDialog(setup, nullptr)) return false;
+    settings = setup.SetupString();
+    return true;
+}
 
 void PrintReviewWindow(PARwindow& w) {
     ReviewPrint::PrintReview(w.lbPAR(), w.Filecount, w.lbKey()->Visible(),
