@@ -102,26 +102,24 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     return w;
 }
 
-void LibraryWindow::StockLibrary_DoubleClick() {
-    ListBox* list = StockLibrary();
-    StockListRowSelected = false;
+// The double-clicked row: the selected one, wherever the click fell.
+int LibraryWindow::DoubleClickedRow(const ListBox* list) {
     int row = -1;
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Selected(r)) row = r;
-    if (row < 0) return;
-    StockListRowSelected = true;
-    OpenLibraryStock(idText(list, row), list->Cell(row, 4));
+    StockListRowSelected = row >= 0;
+    return row;
+}
+
+void LibraryWindow::StockLibrary_DoubleClick() {
+    ListBox* list = StockLibrary();
+    if (const int row = DoubleClickedRow(list); row >= 0) OpenLibraryStock(idText(list, row), list->Cell(row, 4));
 }
 
 void LibraryWindow::lbInvestments_DoubleClick() {
     ListBox* list = lbInvestments();
-    StockListRowSelected = false;
-    int row = -1;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->Selected(r)) row = r;
-    if (row < 0) return;
-    StockListRowSelected = true;
-    OpenLibraryStock(idText(list, row), list->Cell(row, 6), list->CellTag(row, 1).toString());
+    if (const int row = DoubleClickedRow(list); row >= 0)
+        OpenLibraryStock(idText(list, row), list->Cell(row, 6), list->CellTag(row, 1).toString());
 }
 
 // ---------------------------------------------------------------------------------

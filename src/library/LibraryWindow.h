@@ -217,6 +217,7 @@ private:
     // Selects row i of the side list and shows it selected even when it was the kept index.
     void SelectSourceRow(int i);
     bool AnyChecked(ListBox* list) const;
+    int DoubleClickedRow(const ListBox* list);
     QVector<library::HoldingCells> HoldingRows() const;
     void WriteHoldingRows(const QVector<library::HoldingCells>& rows);
     void ShowTotal(const library::HoldingsTotal& t);

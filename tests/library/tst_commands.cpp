@@ -1,5 +1,6 @@
 // The library window's commands on stored stocks: opening them into analysis windows,
 // the review and comparison of the checked stocks, the toolbar, and deleting.
+#include "CommandFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -16,12 +17,6 @@
 using namespace libtest;
 
 namespace {
-QString fixtureText(const QString& name) {
-    QFile f(arbelotest::dataPath(name));
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
 void storeText(LibraryFixture& f, qint64 id, const QString& ticker, const QString& text,
                const QString& description = QString(), const QString& projection = QString()) {
     f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, PriceDate, SSG, Description, Projection) "

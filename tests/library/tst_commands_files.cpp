@@ -1,5 +1,6 @@
 // The library window's file commands: .ssg import (dialog and drop) and export, library
 // file export and import, and printing the list on show.
+#include "CommandFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -16,12 +17,6 @@
 using namespace libtest;
 
 namespace {
-QString fixtureText(const QString& name) {
-    QFile f(arbelotest::dataPath(name));
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
