@@ -232,9 +232,10 @@ void LibraryWindow::OpenAnalysis() {
     StockListRowSelected = true;
     ssWindow* w = OpenLibraryStock(idText(list, row), list->Cell(row, 4));
     if (!w) return;
-    // The library's description and notes stand over those the study's own lines carry.
-    if (TextArea* t = w->efDescription()) t->SetText(Description);
-    if (TextArea* t = w->efNotes()) t->SetText(Notes);
+    // The library's description and notes stand over those the study's own lines carry;
+    // an empty one leaves the study's, so that saving the window cannot wipe them.
+    if (TextArea* t = w->efDescription(); t && !Description.isEmpty()) t->SetText(Description);
+    if (TextArea* t = w->efNotes(); t && !Notes.isEmpty()) t->SetText(Notes);
 }
 
 // ---------------------------------------------------------------------------------

@@ -160,6 +160,17 @@ private slots:
         QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("2"));
         delete windowsOf<ssWindow>().first();
 
+        // A row without a stored description keeps the study's own (line 250) and notes.
+        f.exec("UPDATE Stocks SET Description = NULL WHERE ID = 1");
+        list->SetListIndex(rowOfTicker(list, "HBRI"));
+        lib->LibraryToolbar1()->Press("Analysis");
+        w = windowsOf<ssWindow>().first();
+        QCOMPARE(w->efDescription()->Text(),
+                 QString("Harbor Instruments makes test and measurement gear for the world's factories."));
+        QCOMPARE(w->efNotes()->Text(), QString("Steady compounder; watch the margins in Q2."));
+        delete w;
+
+        list->SetListIndex(-1);
         list->SetCellCheck(rowOfTicker(list, "ABT"), 0, false);
         app()->NumberofWindows = 4;
         lib->LibraryToolbar1()->Press("Analysis");
