@@ -10,6 +10,7 @@
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "framework/Values.h"
@@ -311,7 +312,7 @@ void LibraryWindow::Event_DropObject(const QStringList& paths) {
 
 bool LibraryWindow::ImportSSGFile(const QString& path) {
     QString text;
-    if (!ReadTextFile(path, &text)) {
+    if (!ReadTextFile(path, text)) {
         QApplication::beep();
         const QString eol = EndOfLine();
         MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
@@ -346,9 +347,7 @@ void LibraryWindow::SaveSSGfile(const QString& id) {
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;
-    QString why;
-    if (!WriteTextFile(path, SSGFileText(stored), &why))
-        MsgBox(QStringLiteral("The file could not be saved.") + EndOfLine() + EndOfLine() + why);
+    if (!WriteTextFile(path, SSGFileText(stored))) MsgBox(QStringLiteral("The file could not be saved."));
 }
 
 // ---------------------------------------------------------------------------------

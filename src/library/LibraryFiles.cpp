@@ -4,10 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
-#include <QStringConverter>
-#include <QTextStream>
 #include <QUuid>
 
 namespace library {
@@ -160,27 +157,6 @@ bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlErr
 }
 
 QString SSGFileText(const QString& stored) { return ssg::Join(ssg::Parse(stored)); }
-
-bool WriteTextFile(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool ReadTextFile(const QString& path, QString* text) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (text) *text = QString::fromUtf8(f.readAll());
-    return true;
-}
 
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
                                QString* error) {

@@ -32,10 +32,6 @@ bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlErr
 // The .ssg file of a stored text: its lines 1 to 537, each ended by CR+LF, whatever line
 // ends the stored text uses; lines it lacks are empty.
 QString SSGFileText(const QString& stored);
-// Writes `text` to `path` as it stands (UTF-8), replacing the file; false with a reason.
-bool WriteTextFile(const QString& path, const QString& text, QString* error);
-// Reads a whole text file; false when it cannot be opened.
-bool ReadTextFile(const QString& path, QString* text);
 
 // Library file export: a new file at `path` with the four library tables and a copy of
 // the given stocks, in the given order, with new IDs from 1. An existing file at `path` is

@@ -134,6 +134,10 @@ private slots:
         lib->_FileSaveAs_Action();
         const QStringList lines = QString::fromUtf8(readBytes(dir.filePath("x.ssg"))).split("\r\n");
         QCOMPARE(lines.value(236), f.stocks()->Cell(0, 0));
+        // A file that cannot be written is reported.
+        QStringList* said = answerFiles(dir.filePath("no/such/folder/x.ssg"));
+        lib->_FileSaveAs_Action();
+        QCOMPARE(*said, QStringList{"The file could not be saved."});
     }
 
     // A file that cannot be read is reported and adds nothing; names with quotes are stored
