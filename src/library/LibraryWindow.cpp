@@ -225,6 +225,7 @@ void LibraryWindow::CreateControls() {
     auto* toolbar = new LibraryToolbar(this, QStringLiteral("LibraryToolbar1"));
     if (toolBarArea(toolbar) == Qt::NoToolBarArea) addToolBar(toolbar);
     toolbar->Action = [this](ToolItem* item) { LibraryToolbar1_Action(item); };
+    toolbar->Open = [this] { LibraryToolbar1_Open(); };
 
     for (const char* name : {"HTTPmsn", "HTTPmsnCash", "HTTPmsnIncome", "HistoricalQuotes", "HTTPbookvalue",
                              "HTTPmsnQTR", "HTTPmsnLastqtr", "HTTPquote"})
@@ -278,6 +279,7 @@ void LibraryWindow::Event_Open() {
             if (Control* c = ControlAt(i); c && c->HasRect() && !c->HelpTag().isEmpty()) c->SetHelpTag(QString());
     ListWindow(this, Title());
     AcceptFileDrops({QStringLiteral("txt"), QStringLiteral("ssg")});
+    DropFiles = [this](const QStringList& paths) { Event_DropObject(paths); };
     ApplyStoredSize();
 }
 
@@ -610,7 +612,6 @@ bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int r
     return true;
 }
 
-void LibraryWindow::StockLibrary_DoubleClick() { NotInThisBuild("StockLibrary_DoubleClick"); }
 
 bool LibraryWindow::CheckButton_MouseDown(int, int) {
     ListBox* target = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
@@ -774,7 +775,6 @@ bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
     return true;
 }
 
-void LibraryWindow::lbInvestments_DoubleClick() { NotInThisBuild("lbInvestments_DoubleClick"); }
 
 // ---------------------------------------------------------------------------------
 // Side list
@@ -1007,21 +1007,10 @@ void LibraryWindow::DeleteInvestPort(const QString& investTag) {
 // ---------------------------------------------------------------------------------
 // Toolbar
 
-void LibraryWindow::LibraryToolbar1_Action(ToolItem* item) {
-    if (!item) return;
-    const QString name = item->Name();
-    if (name == QStringLiteral("NewPortfolio"))
-        NewPortfolio();
-    else if (name == QStringLiteral("Investment"))
-        NewInvestment();
-    else
-        NotInThisBuild(qPrintable(QStringLiteral("LibraryToolbar1_Action ") + name));
-}
 
 // ---------------------------------------------------------------------------------
 // Printing
 
-void LibraryWindow::PrintLibrary() { NotInThisBuild("PrintLibrary"); }
 
 ListBox* LibraryWindow::ListOnShow() const {
     return lbInvestments()->Visible() ? lbInvestments() : StockLibrary();
@@ -1042,13 +1031,13 @@ QString LibraryWindow::PrintTotal() const {
 // Menus
 
 void LibraryWindow::AddMenuHandlers() {
-    AddMenuHandler(QStringLiteral("FileExportDatabase"), [this] { NotInThisBuild("ExportDatabase"); return true; });
-    AddMenuHandler(QStringLiteral("FileExportSSG"), [this] { NotInThisBuild("SaveSSGfile"); return true; });
-    AddMenuHandler(QStringLiteral("FileImportDatabase"), [this] { NotInThisBuild("ImportDataBase"); return true; });
-    AddMenuHandler(QStringLiteral("FileSaveAs"), [this] { NotInThisBuild("SaveSSGfile"); return true; });
+    AddMenuHandler(QStringLiteral("FileExportDatabase"), [this] { return _FileExportDatabase_Action(); });
+    AddMenuHandler(QStringLiteral("FileExportSSG"), [this] { return _FileExportSSG_Action(); });
+    AddMenuHandler(QStringLiteral("FileImportDatabase"), [this] { return _FileImportDatabase_Action(); });
+    AddMenuHandler(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
     AddMenuHandler(QStringLiteral("HelpEmailVelkoSoftware"), [this] { return _HelpEmailVelkoSoftware_Action(); });
     AddMenuHandler(QStringLiteral("HelpARBHelp"), [this] { return _HelpARBHelp_Action(); });
-    AddMenuHandler(QStringLiteral("ImportSSG"), [this] { NotInThisBuild("ImportSSG"); return true; });
+    AddMenuHandler(QStringLiteral("ImportSSG"), [this] { return _ImportSSG_Action(); });
     AddMenuHandler(QStringLiteral("NewPortfolio"), [this] { return _NewPortfolio_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
 }

@@ -23,6 +23,7 @@ class MenuItem;
 class ProgressWheel;
 class QMimeData;
 class SearchField;
+class ssWindow;
 class TextField;
 class Timer;
 class ToolItem;
@@ -34,10 +35,10 @@ public:
     ~LibraryWindow() override;
 
     // ---- Properties ----
-    QVector<QStringList> CARdata;   // SSG lines of up to 7 stocks for the comparison
+    QVector<QStringList> CARdata;   // SSG lines of the comparison's stocks (up to five)
     QString Description;
     QString Notes;
-    QVector<QStringList> PARdata;   // SSG lines of up to 257 stocks for the review
+    QVector<QStringList> PARdata;   // SSG lines of every stock of the last review
     QStringList ssgdata;
     QString PrinterSettings;
     bool StockListRowSelected = false;
@@ -158,8 +159,46 @@ public:
     bool libraryList_DragOver(int x, int y, const QMimeData* item, int action);
     void libraryList_Resized(int delta);
 
+    // ---- Opening stored stocks (LibraryCommands.cpp) ----
+    // The stored SSG text of a row, setting Description and Notes from it. A row that does
+    // not exist shows the not-found message and gives *found false and an empty text.
+    QString OpenSSGdata(const QString& id, bool* found = nullptr);
+    static QStringList ParseSSGdata(const QString& text);
+    QString FetchProjectionType(const QString& id);
+    // A new analysis window bound to the library row (and holding, when given), filled,
+    // shown and listed in the Window menu. Null when the row does not exist.
+    ssWindow* OpenLibraryStock(const QString& id, const QString& quoteDate, const QString& holdingId = QString());
+    // The review and the comparison of the checked stocks of the list on show.
+    void OpenPARdata();
+    void OpenCARdata();
+    void ParsePARdata(const QString& text, int stock);
+    void ParseCARdata(const QString& text, int stock);
+
     // ---- Toolbar ----
     void LibraryToolbar1_Action(ToolItem* item);
+    void LibraryToolbar1_Open();
+    void OpenAnalysis();
+    void DeletePortfolioCommand();
+    void DeleteInvestmentsCommand();
+    void DeleteStockCommand();
+    // Commands whose work lives with the online and web windows.
+    void RequestQuotes();
+    void BatchUpdateSSGdata();
+    void OpenWebBrowser();
+    void OpenNewsReader();
+
+    // ---- .ssg files and library files (LibraryCommands.cpp) ----
+    bool _ImportSSG_Action();
+    // Stores an .ssg file as a new library row; false when nothing was stored.
+    bool ImportSSGFile(const QString& path);
+    void Event_DropObject(const QStringList& paths);
+    bool _FileExportSSG_Action();
+    bool _FileSaveAs_Action();
+    void SaveSSGfile(const QString& id);
+    bool _FileExportDatabase_Action();
+    bool _FileImportDatabase_Action();
+    void ExportDatabase();
+    void ImportDataBase();
     // Positions of the items the window switches.
     enum ToolbarItem { TbDeletePortfolio = 2, TbDeleteInvestments = 3, TbDeleteStock = 5, TbQuotes = 11, TbUpdateData = 12 };
     void SetToolbarItem(int position, bool enabled);
@@ -178,6 +217,7 @@ private:
     // Selects row i of the side list and shows it selected even when it was the kept index.
     void SelectSourceRow(int i);
     bool AnyChecked(ListBox* list) const;
+    int DoubleClickedRow(const ListBox* list);
     QVector<library::HoldingCells> HoldingRows() const;
     void WriteHoldingRows(const QVector<library::HoldingCells>& rows);
     void ShowTotal(const library::HoldingsTotal& t);

@@ -1,0 +1,402 @@
+// The library window's commands: opening stored stocks into analysis windows, the review
+// and comparison of the checked stocks, the toolbar, deletions, .ssg files and library
+// files.
+#include "library/LibraryWindow.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Menus.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+#include "library/LibraryFiles.h"
+#include "library/LibraryListbox.h"
+#include "library/LibraryStore.h"
+#include "library/LibraryToolbar.h"
+#include "printing/ListBoxPrinter.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
+
+#include <QApplication>
+
+using namespace library;
+
+namespace {
+QSqlDatabase& db() { return app()->StocksDB; }
+
+const QString kNotFound =
+    QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again");
+
+// The side list's selected tag: empty when no row is selected, "" for the library row.
+QString sideTag(const LibraryListbox* side, bool* anySelected = nullptr) {
+    const int sel = side ? side->SelectedIndex() : -1;
+    if (anySelected) *anySelected = sel >= 0 && sel < side->ListCount();
+    if (sel < 0 || sel >= side->ListCount()) return QString();
+    return side->rowTag(sel).toString();
+}
+
+QString idText(const ListBox* list, int row) { return list->CellTag(row, 0).toString(); }
+
+bool yes(const QString& question) { return AskYesNoCancel(question, false) == DialogAnswer::Yes; }
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Opening stored stocks
+
+QString LibraryWindow::OpenSSGdata(const QString& id, bool* found) {
+    bool ok = false;
+    const qint64 n = id.toLongLong(&ok);
+    const StoredStock s = ok ? ReadStoredStock(db(), n) : StoredStock{};
+    if (found) *found = s.found;
+    if (!s.found) {
+        MsgBox(kNotFound);
+        return QString();
+    }
+    Description = s.description;
+    Notes = s.notes;
+    return s.ssg;
+}
+
+QStringList LibraryWindow::ParseSSGdata(const QString& text) { return ssg::Parse(text); }
+
+QString LibraryWindow::FetchProjectionType(const QString& id) {
+    return ReadStoredStock(db(), id.toLongLong()).projection;
+}
+
+ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quoteDate, const QString& holdingId) {
+    bool found = false;
+    const QString text = OpenSSGdata(id, &found);
+    if (!found) return nullptr;
+    const QStringList lines = ParseSSGdata(text);
+    const QString projection = FetchProjectionType(id);
+
+    App* a = app();
+    a->streamin.clear();   // a window made while it holds text would load that text
+    auto* w = new ssWindow();
+    w->SetTitle(ssg::Line(lines, 236));
+    if (!holdingId.isEmpty()) w->lbinvestID = holdingId;
+    w->SSGdataLoaded = true;
+    w->OpenedFromLibrary = true;
+    w->ProjectionType = ValInt(projection);
+    Description = DisplayForm(Description);
+    Notes = DisplayForm(Notes);
+    if (TextArea* t = w->efDescription()) t->SetText(Description);
+    if (TextArea* t = w->efNotes()) t->SetText(Notes);
+    // A window from the library takes no number in the series of untitled windows.
+    if (a->NumberofWindows < 1) a->NumberofWindows = 1;
+    w->show();
+    w->ParseSSGdata(text);
+    if (TextField* f = w->efQuoteDate()) f->SetText(quoteDate);
+    w->LoadSSG();
+    w->FileID = id;
+    if (Timer* t = w->TimerForWindow()) {
+        t->SetPeriod(200);
+        t->SetMode(Timer::ModeSingle);
+    }
+    a->windowclosed = false;
+    ListWindow(w, w->Title());
+    return w;
+}
+
+// The double-clicked row: the selected one, wherever the click fell.
+int LibraryWindow::DoubleClickedRow(const ListBox* list) {
+    int row = -1;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Selected(r)) row = r;
+    StockListRowSelected = row >= 0;
+    return row;
+}
+
+void LibraryWindow::StockLibrary_DoubleClick() {
+    ListBox* list = StockLibrary();
+    if (const int row = DoubleClickedRow(list); row >= 0) OpenLibraryStock(idText(list, row), list->Cell(row, 4));
+}
+
+void LibraryWindow::lbInvestments_DoubleClick() {
+    ListBox* list = lbInvestments();
+    if (const int row = DoubleClickedRow(list); row >= 0)
+        OpenLibraryStock(idText(list, row), list->Cell(row, 6), list->CellTag(row, 1).toString());
+}
+
+// ---------------------------------------------------------------------------------
+// Review and comparison
+
+namespace {
+// The IDs of the checked rows of the list on show, top to bottom.
+QStringList checkedIds(const ListBox* list) {
+    QStringList ids;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellCheck(r, 0)) ids << idText(list, r);
+    return ids;
+}
+}  // namespace
+
+void LibraryWindow::ParsePARdata(const QString& text, int stock) { review::SplitIntoColumn(PARdata, text, stock); }
+void LibraryWindow::ParseCARdata(const QString& text, int stock) { review::SplitIntoColumn(CARdata, text, stock); }
+
+void LibraryWindow::OpenPARdata() {
+    const bool invest = sideTag(libraryList()).endsWith(u'i');
+    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
+    PARdata = review::ReviewArray();
+    PARdata.reserve(ids.size());
+    int k = 0;
+    for (const QString& id : ids) {
+        bool found = false;
+        const QString text = OpenSSGdata(id, &found);
+        if (!found) continue;   // a stock that has gone leaves no column behind
+        ParsePARdata(text, k++);
+    }
+    auto* w = new PARwindow();
+    w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
+    w->Filecount = k;
+    w->ssgdata = PARdata;
+    w->show();
+    w->FillTable();
+}
+
+void LibraryWindow::OpenCARdata() {
+    const bool invest = sideTag(libraryList()).endsWith(u'i');
+    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
+    CARdata = review::ReviewArray();
+    int k = 0;
+    for (const QString& id : ids) {
+        if (k >= review::kComparisonStocks) break;
+        bool found = false;
+        const QString text = OpenSSGdata(id, &found);
+        if (!found) continue;   // its place goes to the next checked stock
+        ParseCARdata(text, k++);
+    }
+    if (ids.size() > review::kComparisonStocks)
+        MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
+    auto* w = new CARwindow();
+    w->SetTitle(QStringLiteral("Stock Comparison"));
+    w->Filecount = k;
+    w->ssgdata = CARdata;
+    w->show();
+    w->FillTable();
+}
+
+// ---------------------------------------------------------------------------------
+// Toolbar
+
+void LibraryWindow::LibraryToolbar1_Action(ToolItem* item) {
+    if (!item) return;
+    const QString name = item->Name();
+    if (name == QLatin1String("NewPortfolio"))
+        NewPortfolio();
+    else if (name == QLatin1String("DeletePortfolio"))
+        DeletePortfolioCommand();
+    else if (name == QLatin1String("DeleteInvestments"))
+        DeleteInvestmentsCommand();
+    else if (name == QLatin1String("DeleteStock"))
+        DeleteStockCommand();
+    else if (name == QLatin1String("Analysis"))
+        OpenAnalysis();
+    else if (name == QLatin1String("PAR"))
+        OpenPARdata();
+    else if (name == QLatin1String("CAR"))
+        OpenCARdata();
+    else if (name == QLatin1String("Investment"))
+        NewInvestment();
+    else if (name == QLatin1String("Quotes"))
+        RequestQuotes();
+    else if (name == QLatin1String("Web"))
+        OpenWebBrowser();
+    else if (name == QLatin1String("UpdateData"))
+        BatchUpdateSSGdata();
+    else if (name == QLatin1String("News"))
+        OpenNewsReader();
+}
+
+void LibraryWindow::LibraryToolbar1_Open() {
+    SetToolbarItem(TbQuotes, false);
+    SetToolbarItem(TbUpdateData, false);
+}
+
+void LibraryWindow::OpenAnalysis() {
+    ListBox* list = StockLibrary();
+    StockListRowSelected = false;
+    int row = -1;
+    for (int r = 0; r < list->ListCount() && row < 0; ++r)
+        if (list->Selected(r)) row = r;
+    for (int r = 0; r < list->ListCount() && row < 0; ++r)
+        if (list->CellCheck(r, 0)) row = r;
+    if (row < 0) {
+        app()->_FileNew_Action();
+        return;
+    }
+    StockListRowSelected = true;
+    ssWindow* w = OpenLibraryStock(idText(list, row), list->Cell(row, 4));
+    if (!w) return;
+    // The library's description and notes stand over those the study's own lines carry;
+    // an empty one leaves the study's, so that saving the window cannot wipe them.
+    if (TextArea* t = w->efDescription(); t && !Description.isEmpty()) t->SetText(Description);
+    if (TextArea* t = w->efNotes(); t && !Notes.isEmpty()) t->SetText(Notes);
+}
+
+// ---------------------------------------------------------------------------------
+// Deleting
+
+void LibraryWindow::DeletePortfolioCommand() {
+    if (!PortListGotFocus()) return;
+    const QString tag = sideTag(libraryList());
+    bool ok = false;
+    const qint64 id = tag.toLongLong(&ok);
+    if (!ok || tag.endsWith(u'i')) return;
+    if (!yes(QStringLiteral("Are you sure you want to delete the selected portfolio from the list?"))) return;
+    QSqlError err;
+    if (!DeletePortfolio(db(), id, &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    UpdatePortfolioList();
+}
+
+void LibraryWindow::DeleteInvestmentsCommand() {
+    if (!PortListGotFocus()) return;
+    const QString tag = sideTag(libraryList());
+    if (!tag.endsWith(u'i')) return;
+    if (!yes(QStringLiteral("Do you want to delete this investment portfolio?"))) return;
+    DeleteInvestPort(tag);
+}
+
+void LibraryWindow::DeleteStockCommand() {
+    bool anySide = false;
+    const QString tag = sideTag(libraryList(), &anySide);
+    if (!anySide) return;   // nothing chosen in the side list: nothing to delete from
+    const bool invest = tag.endsWith(u'i');
+    const bool library = libraryList()->SelectedIndex() == 0;
+    ListBox* list = invest ? lbInvestments() : StockLibrary();
+    const int idColumn = invest ? 1 : 0;
+    // Collected first: every deletion refills the list.
+    QStringList ids;
+    for (int r = list->ListCount() - 1; r >= 0; --r)
+        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toString();
+    const QString count = QString::number(ids.size());
+    if (library) {
+        if (!yes(QStringLiteral("Are you sure you want to delete the selected ") + count +
+                 QStringLiteral(" stocks from your library?")))
+            return;
+        for (const QString& id : ids) DeleteSSGRecord(id);
+    } else if (invest) {
+        if (!yes(QStringLiteral("Are you sure you want to remove the selected ") + count +
+                 QStringLiteral(" stocks from your investment portfolio?")))
+            return;
+        const QString investId = tag.chopped(1);
+        for (const QString& id : ids) DeleteSSGfromInvest(investId, id);
+    } else {
+        if (!yes(QStringLiteral("Are you sure you want to remove the selected stocks from your portfolio?"))) return;
+        for (const QString& id : ids) DeleteSSGfromPortfolio(tag, id);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// .ssg files
+
+bool LibraryWindow::_ImportSSG_Action() {
+    const QString path =
+        GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
+    if (path.isEmpty()) return false;
+    ImportSSGFile(path);
+    return true;
+}
+
+void LibraryWindow::Event_DropObject(const QStringList& paths) {
+    if (!paths.isEmpty()) ImportSSGFile(paths.first());
+}
+
+bool LibraryWindow::ImportSSGFile(const QString& path) {
+    QString text;
+    if (!ReadTextFile(path, text)) {
+        QApplication::beep();
+        const QString eol = EndOfLine();
+        MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+        return false;
+    }
+    QSqlError err;
+    if (!InsertSSGText(db(), text, nullptr, &err)) {
+        ReportDatabaseError(err);
+        return false;
+    }
+    app()->NumberofStocks = CountStocks(db());
+    UpdateLibraryList();
+    return true;
+}
+
+bool LibraryWindow::_FileExportSSG_Action() {
+    ListBox* list = StockLibrary();
+    if (list->ListCount() == 0) return true;
+    int row = 0;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Selected(r)) row = r;
+    SaveSSGfile(idText(list, row));
+    return true;
+}
+
+bool LibraryWindow::_FileSaveAs_Action() { return _FileExportSSG_Action(); }
+
+void LibraryWindow::SaveSSGfile(const QString& id) {
+    bool found = false;
+    const QString stored = OpenSSGdata(id, &found);
+    if (!found) return;
+    const QString path =
+        GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
+    if (path.isEmpty()) return;
+    if (!WriteTextFile(path, SSGFileText(stored))) MsgBox(QStringLiteral("The file could not be saved."));
+}
+
+// ---------------------------------------------------------------------------------
+// Library files
+
+bool LibraryWindow::_FileExportDatabase_Action() {
+    ExportDatabase();
+    return true;
+}
+
+bool LibraryWindow::_FileImportDatabase_Action() {
+    ImportDataBase();
+    return true;
+}
+
+void LibraryWindow::ExportDatabase() {
+    const QString path =
+        GetSaveFilePath(QString(), QStringLiteral("untitled.rsd"), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
+    if (path.isEmpty()) return;
+    // The holdings of an investment portfolio are not exported: with them on show the file
+    // gets its tables and no stock.
+    QVector<qint64> ids;
+    if (StockLibrary()->Visible())
+        for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
+    QString why;
+    const ExportStatus status = ExportLibraryFile(db(), path, ids, &why);
+    const QString eol = EndOfLine();
+    if (status == ExportStatus::CannotCreate)
+        MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+    else if (status == ExportStatus::Failed)
+        MsgBox(QStringLiteral("Unable to export database"));
+    if (status != ExportStatus::Done) qWarning("Library export to %s: %s", qPrintable(path), qPrintable(why));
+}
+
+void LibraryWindow::ImportDataBase() {
+    const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
+    if (path.isEmpty()) return;
+    QString why;
+    if (!ImportLibraryFile(db(), path, nullptr, &why)) {
+        qWarning("Library import from %s: %s", qPrintable(path), qPrintable(why));
+        MsgBox(QStringLiteral("Unable to import database"));
+    }
+    app()->NumberofStocks = CountStocks(db());
+    UpdateLibraryList();
+}
+
+// ---------------------------------------------------------------------------------
+// Printing
+
+void LibraryWindow::PrintLibrary() {
+    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), PrinterSettings);
+}

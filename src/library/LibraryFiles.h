@@ -1,0 +1,47 @@
+#pragma once
+// Moving stocks in and out of the library without a window: one stock's stored SSG text,
+// an .ssg file made into a new row and a row written back out as a file, and whole
+// library files exported and imported. Every value and ID is bound, never spliced into a
+// statement; every write is one transaction that commits whole or rolls back.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVector>
+
+namespace library {
+
+// One row of Stocks as a stored stock is opened: its SSG text, description, notes and
+// projection type as stored. `found` is false when the row does not exist.
+struct StoredStock {
+    bool found = false;
+    QString ssg;
+    QString description;
+    QString notes;
+    QString projection;
+};
+StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id);
+
+// Stored descriptions and notes keep every single quote doubled; this is the text shown.
+QString DisplayForm(const QString& stored);
+
+// A new Stocks row from an SSG text: ticker (line 237), name (236), update and price date
+// (240), price (91) and the text itself exactly as given. Its ID in *newId.
+bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlError* err);
+
+// The .ssg file of a stored text: its lines 1 to 537, each ended by CR+LF, whatever line
+// ends the stored text uses; lines it lacks are empty.
+QString SSGFileText(const QString& stored);
+
+// Library file export: a new file at `path` with the four library tables and a copy of
+// the given stocks, in the given order, with new IDs from 1. An existing file at `path` is
+// replaced only once the new one is complete; on any failure it is left as it was.
+enum class ExportStatus { Done, CannotCreate, Failed };
+ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
+                               QString* error);
+
+// Library file import: appends every stock of the library file at `path` with new IDs.
+// Nothing is added when any of it fails. *added receives the number of rows copied.
+bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error);
+
+}  // namespace library

@@ -1,0 +1,366 @@
+// The library window's commands on stored stocks: opening them into analysis windows,
+// the review and comparison of the checked stocks, the toolbar, and deleting.
+#include "CommandFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "analysis/ssWindow.h"
+#include "app/Menus.h"
+#include "framework/Dialogs.h"
+#include "framework/Timer.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace libtest;
+
+namespace {
+void storeText(LibraryFixture& f, qint64 id, const QString& ticker, const QString& text,
+               const QString& description = QString(), const QString& projection = QString()) {
+    f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, PriceDate, SSG, Description, Projection) "
+                          "VALUES (%1, '%2', '%2', '3/1/2024', '%3', '%4', '%5')")
+               .arg(id)
+               .arg(ticker, QString(text).replace("'", "''"), QString(description).replace("'", "''"), projection));
+}
+
+template <class W>
+QList<W*> windowsOf() {
+    QList<W*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<W*>(w)) out << x;
+    return out;
+}
+
+int rowOfTicker(ListBox* l, const QString& ticker) { return LibraryFixture::column(l, 0).indexOf(ticker); }
+
+void check(ListBox* l, const QStringList& tickers) {
+    for (const QString& t : tickers) l->SetCellCheck(rowOfTicker(l, t), 0, true);
+}
+
+// Answers every dialog with `answer`, keeping what was asked.
+QStringList* answerAll(DialogAnswer answer) {
+    static QStringList asked;
+    asked.clear();
+    SetDialogHook([answer](const DialogRequest& r) {
+        asked << r.text;
+        return DialogReply{answer, {}, answer == DialogAnswer::No ? 1 : 0};
+    });
+    return &asked;
+}
+}  // namespace
+
+class TestLibraryCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetDialogHook({}); }
+    void cleanup() { SetDialogHook({}); }
+
+    // A double click hands the stored stock to a new analysis window bound to its row.
+    void doubleClickOpensStoredStock() {
+        LibraryFixture f;
+        storeText(f, 7, "HBRI", fixtureText("steady-grower.ssg"), "Maker of gauges, it''s steady", "2");
+        f.addStock({9, "ZZZ", "Other Co", "", "", {}});
+        LibraryWindow* lib = f.start();
+        app()->NumberofWindows = 3;
+        ListBox* list = f.stocks();
+        list->SetListIndex(rowOfTicker(list, "HBRI"));
+        list->DoubleClick();
+        QVERIFY(lib->StockListRowSelected);
+        const QList<ssWindow*> ws = windowsOf<ssWindow>();
+        QCOMPARE(ws.size(), 1);
+        ssWindow* w = ws.first();
+        QCOMPARE(w->Title(), QString("Harbor Instruments Inc"));
+        QCOMPARE(w->FileID, QString("7"));
+        QVERIFY(w->lbinvestID.isEmpty());
+        QVERIFY(w->OpenedFromLibrary);
+        QVERIFY(w->SSGdataLoaded);
+        QCOMPARE(w->ProjectionType, 2);
+        QCOMPARE(w->efQuoteDate()->Text(), QString("3/1/2024"));
+        // The pages are filled from the stored lines; line 250 wins over the stored description.
+        QCOMPARE(w->efCompanyName()->Text(), QString("Harbor Instruments Inc"));
+        QCOMPARE(w->efTickerSymbol()->Text(), QString("HBRI"));
+        QCOMPARE(w->efCurrentPrice()->Text(), QString("118.42"));
+        QCOMPARE(w->ssgdata[25], ssg::Parse(fixtureText("steady-grower.ssg"))[25]);
+        QCOMPARE(w->efDescription()->Text(),
+                 QString("Harbor Instruments makes test and measurement gear for the world's factories."));
+        QCOMPARE(lib->Description, QString("Maker of gauges, it's steady"));
+        QCOMPARE(app()->NumberofWindows, 3);
+        QCOMPARE(WindowMenu()->Item(WindowMenu()->Count() - 1)->Text(), QString("Harbor Instruments Inc"));
+        QCOMPARE(w->TimerForWindow()->GetMode(), int(Timer::ModeSingle));
+
+        // No selected row: nothing but the flag.
+        list->SetListIndex(-1);
+        list->DoubleClick();
+        QVERIFY(!lib->StockListRowSelected);
+        QCOMPARE(windowsOf<ssWindow>().size(), 1);
+    }
+
+    // A stored text that reads "Error" is a stock like any other; a row that has gone is not.
+    void notFoundIsItsOwnFlag() {
+        LibraryFixture f;
+        storeText(f, 1, "ERR", "Error");
+        f.addStock({2, "ABT", "Abbott Laboratories", "", "", {}});
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'ABT', 'Abbott Laboratories', '10', '10', '12', '1/2/2024', '2')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'GON', 'Gone Inc', '5', '20', '18', '1/3/2024', '55')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        LibraryWindow* lib = f.start();
+        app()->NumberofWindows = 0;
+        QStringList* asked = answerAll(DialogAnswer::OK);
+        f.stocks()->SetListIndex(rowOfTicker(f.stocks(), "ERR"));
+        f.stocks()->DoubleClick();
+        QCOMPARE(windowsOf<ssWindow>().size(), 1);
+        QVERIFY(asked->isEmpty());
+        QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("1"));
+        QCOMPARE(app()->NumberofWindows, 1);
+
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        ListBox* h = f.holdings();
+        QVERIFY(h->Visible());
+        h->SetListIndex(rowOfTicker(h, "GON"));
+        h->DoubleClick();
+        QCOMPARE(*asked, QStringList{"SSG data file not found in the Stock Library. You may need to fetch the data again"});
+        QCOMPARE(windowsOf<ssWindow>().size(), 1);
+        QVERIFY(lib->StockListRowSelected);
+
+        h->SetListIndex(rowOfTicker(h, "ABT"));
+        h->DoubleClick();
+        QCOMPARE(windowsOf<ssWindow>().size(), 2);
+        ssWindow* w = nullptr;
+        for (ssWindow* x : windowsOf<ssWindow>())
+            if (x->FileID == "2") w = x;
+        QVERIFY(w);
+        QCOMPARE(w->lbinvestID, QString("10"));
+        QCOMPARE(w->efQuoteDate()->Text(), QString("1/2/2024"));
+    }
+
+    // Analysis opens the topmost selected row, else the first checked one, else an empty
+    // window; the library's description stands over the study's own.
+    void analysisCommand() {
+        LibraryFixture f;
+        storeText(f, 1, "HBRI", fixtureText("steady-grower.ssg"), "From the library");
+        f.addStock({2, "ABT", "Abbott Laboratories", "", "", {}});
+        f.addStock({3, "CRB", "Crab Holdings", "", "", {}});
+        LibraryWindow* lib = f.start();
+        ListBox* list = f.stocks();
+        check(list, {"ABT"});
+        list->SetListIndex(rowOfTicker(list, "HBRI"));
+        f.win()->LibraryToolbar1()->Press("Analysis");
+        QCOMPARE(windowsOf<ssWindow>().size(), 1);
+        ssWindow* w = windowsOf<ssWindow>().first();
+        QCOMPARE(w->FileID, QString("1"));
+        QCOMPARE(w->efDescription()->Text(), QString("From the library"));
+        delete w;
+
+        list->SetListIndex(-1);
+        lib->LibraryToolbar1()->Press("Analysis");
+        QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("2"));
+        delete windowsOf<ssWindow>().first();
+
+        // A row without a stored description keeps the study's own (line 250) and notes.
+        f.exec("UPDATE Stocks SET Description = NULL WHERE ID = 1");
+        list->SetListIndex(rowOfTicker(list, "HBRI"));
+        lib->LibraryToolbar1()->Press("Analysis");
+        w = windowsOf<ssWindow>().first();
+        QCOMPARE(w->efDescription()->Text(),
+                 QString("Harbor Instruments makes test and measurement gear for the world's factories."));
+        QCOMPARE(w->efNotes()->Text(), QString("Steady compounder; watch the margins in Q2."));
+        delete w;
+
+        list->SetListIndex(-1);
+        list->SetCellCheck(rowOfTicker(list, "ABT"), 0, false);
+        app()->NumberofWindows = 4;
+        lib->LibraryToolbar1()->Press("Analysis");
+        QCOMPARE(windowsOf<ssWindow>().size(), 1);
+        QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 5"));
+        QVERIFY(windowsOf<ssWindow>().first()->FileID.isEmpty());
+    }
+
+    // The toolbar's own switching: Update $ and Update Data off at the start, Delete Stock
+    // following the stock list's check boxes.
+    void toolbarEnabling() {
+        LibraryFixture f;
+        f.addStock({1, "ABT", "Abbott Laboratories", "", "", {}});
+        LibraryWindow* lib = f.start();
+        LibraryToolbar* tb = lib->LibraryToolbar1();
+        QVERIFY(!tb->Item(11)->Enabled());
+        QVERIFY(!tb->Item(12)->Enabled());
+        f.stocks()->SetCellCheck(0, 0, true);
+        lib->StockLibrary_CellClick(0, 0, 0, 0);
+        QTRY_VERIFY(tb->Item(5)->Enabled());
+        f.stocks()->SetCellCheck(0, 0, false);
+        lib->StockLibrary_CellClick(0, 0, 0, 0);
+        QTRY_VERIFY(!tb->Item(5)->Enabled());
+        // A separator does nothing.
+        const int before = QApplication::topLevelWidgets().size();
+        lib->LibraryToolbar1_Action(tb->Item(4));
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+    }
+
+    // Review and comparison take the checked stocks of the list on show, in its order;
+    // a stock that has gone is passed over and leaves its place to the next.
+    void reviewAndComparisonOfCheckedStocks() {
+        LibraryFixture f;
+        storeText(f, 1, "HBRI", fixtureText("steady-grower.ssg"));
+        storeText(f, 2, "PNCO", fixtureText("june-loss.ssg"));
+        for (int i = 3; i <= 8; ++i) f.addStock({i, QString("T%1").arg(i), QString("Stock %1").arg(i), "", "", {}});
+        LibraryWindow* lib = f.start();
+        ListBox* list = f.stocks();
+        check(list, {"HBRI", "PNCO"});
+        lib->LibraryToolbar1()->Press("PAR");
+        QCOMPARE(windowsOf<PARwindow>().size(), 1);
+        PARwindow* par = windowsOf<PARwindow>().first();
+        QCOMPARE(par->Title(), QString("Portfolio Analysis Review"));
+        QCOMPARE(par->Filecount, 2);
+        ListBox* lb = par->lbPAR();
+        QCOMPARE(lb->ListCount(), 2);
+        const int grower = LibraryFixture::column(lb, 1).indexOf("Harbor Instruments Inc");
+        const int loss = LibraryFixture::column(lb, 1).indexOf("Pinecrest Outdoor Co");
+        QVERIFY(grower >= 0 && loss >= 0);
+        // Complete study: dividend, EPS, upside-downside, return as stored; black dividend.
+        QCOMPARE(lb->Cell(grower, 0), QString("1.12"));
+        QCOMPARE(lb->Cell(grower, 3), QString("8.60"));
+        QCOMPARE(lb->Cell(grower, 14).trimmed(), QString("3.10"));
+        QCOMPARE(lb->Cell(grower, 15).trimmed(), QString("12.4"));
+        QCOMPARE(par->getcellcolor(grower, 0).rgb() & 0xFFFFFF, 0x000000u);
+        // Incomplete study: no upside-downside, every cell grey.
+        QCOMPARE(lb->Cell(loss, 0), QString(".20"));
+        QVERIFY(lb->Cell(loss, 14).isEmpty());
+        for (int c = 0; c < 18; ++c) QCOMPARE(par->getcellcolor(loss, c).rgb() & 0xFFFFFF, 0x555555u);
+
+        // Six checked, one of them gone from the library: five remain, no message needed
+        // beyond the not-found one, and the review keeps them all.
+        check(list, {"T3", "T4", "T5", "T6"});
+        f.exec("DELETE FROM Stocks WHERE ID = 4");
+        QStringList* asked = answerAll(DialogAnswer::OK);
+        lib->OpenCARdata();
+        const QString notFound = "SSG data file not found in the Stock Library. You may need to fetch the data again";
+        QCOMPARE(*asked, (QStringList{notFound, "Only the first 5 selected stocks will be opened in the comparison."}));
+        CARwindow* car = windowsOf<CARwindow>().first();
+        QCOMPARE(car->Title(), QString("Stock Comparison"));
+        QCOMPARE(car->Filecount, 5);
+        QCOMPARE(review::ReviewLine(car->ssgdata, 237, 4), QString("T6"));   // T4 passed over
+
+        // Exactly five checked: no message.
+        list->SetCellCheck(rowOfTicker(list, "T6"), 0, false);
+        asked->clear();
+        lib->OpenCARdata();
+        QCOMPARE(*asked, QStringList{notFound});
+        qDeleteAll(windowsOf<CARwindow>());
+    }
+
+    // Every checked stock goes into the review, beyond any fixed number.
+    void reviewTakesAnyNumberOfStocks() {
+        LibraryFixture f;
+        for (int i = 1; i <= 300; ++i) f.addStock({i, QString("S%1").arg(i, 3, 10, QChar('0')), "Co", "", "", {}});
+        LibraryWindow* lib = f.start();
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        lib->OpenPARdata();
+        PARwindow* par = windowsOf<PARwindow>().first();
+        QCOMPARE(par->Filecount, 300);
+        QCOMPARE(par->lbPAR()->ListCount(), 300);
+    }
+
+    // With an investment portfolio on show the checked holdings are reviewed, each through
+    // its stored stock.
+    void reviewOfHoldings() {
+        LibraryFixture f;
+        storeText(f, 1, "HBRI", fixtureText("steady-grower.ssg"));
+        storeText(f, 2, "PNCO", fixtureText("june-loss.ssg"));
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'PNCO', 'Pinecrest', '1', '1', '1', '1/2/2024', '2')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'HBRI', 'Harbor', '1', '1', '1', '1/2/2024', '1')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        LibraryWindow* lib = f.start();
+        f.stocks()->SetCellCheck(rowOfTicker(f.stocks(), "HBRI"), 0, true);   // hidden list: not used
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        check(f.holdings(), {"PNCO"});
+        lib->OpenPARdata();
+        PARwindow* par = windowsOf<PARwindow>().first();
+        QCOMPARE(par->Filecount, 1);
+        QCOMPARE(review::ReviewLine(par->ssgdata, 237, 0), QString("PNCO"));
+    }
+
+    // The three deletions ask their exact questions; No changes nothing.
+    void deleteQuestions() {
+        LibraryFixture f;
+        for (int i = 1; i <= 4; ++i) f.addStock({i, QString("T%1").arg(i), "Co", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1,2,3')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'T1', 'Co', '1', '1', '1', '1/2/2024', '1')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'T2', 'Co', '1', '1', '1', '1/2/2024', '2')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        LibraryWindow* lib = f.start();
+        ListBox* list = f.stocks();
+
+        // Library: a selected row counts with the checked ones.
+        check(list, {"T1", "T3"});
+        list->SetListIndex(rowOfTicker(list, "T4"));
+        QStringList* asked = answerAll(DialogAnswer::No);
+        lib->DeleteStockCommand();
+        QCOMPARE(*asked, QStringList{"Are you sure you want to delete the selected 3 stocks from your library?"});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("4"));
+        asked = answerAll(DialogAnswer::Yes);
+        lib->DeleteStockCommand();
+        QCOMPARE(f.value("SELECT group_concat(ID) FROM Stocks"), QString("2"));
+        QCOMPARE(app()->NumberofStocks, 1);
+
+        // Portfolio: the stock leaves the portfolio, stays in the library; no count asked.
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        check(list, {"T2"});
+        asked->clear();
+        lib->DeleteStockCommand();
+        QCOMPARE(*asked, QStringList{"Are you sure you want to remove the selected stocks from your portfolio?"});
+        QVERIFY(!f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1").contains('2'));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+
+        // Investment portfolio: holding IDs from column 1.
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        check(f.holdings(), {"T2"});
+        asked->clear();
+        lib->DeleteStockCommand();
+        QCOMPARE(*asked,
+                 QStringList{"Are you sure you want to remove the selected 1 stocks from your investment portfolio?"});
+        QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("10"));
+
+        // The investment portfolio itself, only while the side list has the user's attention.
+        asked->clear();
+        QVERIFY(lib->PortListGotFocus());
+        lib->DeleteInvestmentsCommand();
+        QCOMPARE(*asked, QStringList{"Do you want to delete this investment portfolio?"});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM InvestList"), QString("0"));
+
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        asked->clear();
+        lib->DeleteInvestmentsCommand();   // not an investment portfolio
+        QVERIFY(asked->isEmpty());
+        lib->DeletePortfolioCommand();
+        QCOMPARE(*asked, QStringList{"Are you sure you want to delete the selected portfolio from the list?"});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("0"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+    }
+
+    // A deletion the database refuses is reported and leaves the library as it was.
+    void deleteFailureIsReported() {
+        LibraryFixture f;
+        for (int i = 1; i <= 2; ++i) f.addStock({i, QString("T%1").arg(i), "Co", "", "", {}});
+        LibraryWindow* lib = f.start();
+        f.exec("CREATE TRIGGER keep BEFORE DELETE ON Stocks BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        check(f.stocks(), {"T1"});
+        QStringList* asked = answerAll(DialogAnswer::Yes);
+        lib->DeleteStockCommand();
+        QCOMPARE(asked->size(), 2);
+        QVERIFY(asked->at(1).startsWith("Database Error: "));
+        QVERIFY(asked->at(1).contains("kept"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        QCOMPARE(f.stocks()->ListCount(), 2);
+    }
+};
+
+ARBELO_TEST(TestLibraryCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,293 @@
+// The library window's file commands: .ssg import (dialog and drop) and export, library
+// file export and import, and printing the list on show.
+#include "CommandFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "framework/Dialogs.h"
+#include "framework/Values.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace libtest;
+
+namespace {
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Answers file dialogs with `path` and everything else with OK, keeping the messages.
+QStringList* answerFiles(const QString& path) {
+    static QStringList said;
+    said.clear();
+    SetDialogHook([path](const DialogRequest& r) {
+        DialogReply reply;
+        if (r.kind == "open" || r.kind == "save" || r.kind == "print")
+            reply.path = path;
+        else
+            said << r.text;
+        return reply;
+    });
+    return &said;
+}
+
+const char* const kColumns[] = {"StockTicker", "Name", "UpdateDate", "Price", "PriceDate", "SSG", "Projection",
+                                "Description", "Notes", "HighPrice", "LowPrice", "Yield", "website"};
+
+// The thirteen copied columns of a row, as text.
+QStringList rowValues(const apptest::Peek& p, const QString& where) {
+    QStringList out;
+    for (const char* c : kColumns) out << p.value(QStringLiteral("SELECT %1 FROM Stocks WHERE %2").arg(c, where));
+    return out;
+}
+
+void fullStock(LibraryFixture& f, int id, const QString& ticker) {
+    f.exec(QStringLiteral("INSERT INTO Stocks VALUES (%1, '%2', 'Name of %2', '1/2/2024', '12.50', '1/3/2024', "
+                          "'line1\r\nline2\r\n', '3', 'It''s %2', 'Notes %2', '15', '10', '1.5', 'http://x/%2')")
+               .arg(id)
+               .arg(ticker));
+}
+}  // namespace
+
+class TestLibraryFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SetDialogHook({}); }
+
+    void ssgImportThenExport_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("eol");
+        const QString crlf = fixtureText("steady-grower.ssg");
+        QStringList lines = crlf.split("\r\n");
+        lines.removeLast();
+        QTest::newRow("CR+LF") << crlf << "\r\n";
+        QTest::newRow("LF") << lines.join('\n') + '\n' << "\n";
+        QTest::newRow("CR") << lines.join('\r') + '\r' << "\r";
+        QTest::newRow("30 lines, none ended") << lines.mid(0, 30).join("\r\n") << "\r\n";
+        QStringList more = lines;
+        for (int i = 538; i <= 600; ++i) more << QString("extra %1").arg(i);
+        QTest::newRow("600 lines") << more.join("\r\n") + "\r\n" << "\r\n";
+    }
+
+    // Any line ends in, 537 CR+LF lines out, the lines themselves unchanged.
+    void ssgImportThenExport() {
+        QFETCH(QString, text);
+        QFETCH(QString, eol);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.ssg"), out = dir.filePath("out.ssg");
+        apptest::writeBytes(in, text.toUtf8());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "First", "", "", {}});
+        LibraryWindow* lib = f.start();
+        const int before = app()->NumberofStocks;
+
+        QStringList* said = answerFiles(in);
+        QVERIFY(lib->_ImportSSG_Action());
+        QVERIFY(said->isEmpty());
+        QCOMPARE(app()->NumberofStocks, before + 1);
+        QCOMPARE(f.stocks()->ListCount(), 2);
+        const QString id = f.value("SELECT MAX(ID) FROM Stocks");
+        const QStringList expected = text.split(eol);
+        auto line = [&](int n) { return expected.value(n - 1); };
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = " + id), text);
+        QCOMPARE(f.value("SELECT StockTicker FROM Stocks WHERE ID = " + id), line(237));
+        QCOMPARE(f.value("SELECT Name FROM Stocks WHERE ID = " + id), line(236));
+        QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = " + id), line(240));
+        QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = " + id), line(240));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = " + id), line(91));
+        QCOMPARE(f.value("SELECT Projection IS NULL FROM Stocks WHERE ID = " + id), QString("1"));
+
+        // The highlighted row is exported.
+        for (int r = 0; r < f.stocks()->ListCount(); ++r)
+            if (f.stocks()->CellTag(r, 0).toString() == id) f.stocks()->SetListIndex(r);
+        answerFiles(out);
+        QVERIFY(lib->_FileExportSSG_Action());
+        const QByteArray bytes = readBytes(out);
+        QCOMPARE(bytes.count("\r\n"), 537);
+        QCOMPARE(bytes.count('\r'), 537);
+        QCOMPARE(bytes.count('\n'), 537);
+        QVERIFY(bytes.endsWith("\r\n"));
+        const QStringList written = QString::fromUtf8(bytes).split("\r\n");
+        for (int n = 1; n <= 537; ++n) QCOMPARE(written[n - 1], line(n));
+    }
+
+    // No row highlighted: the first row of the list is exported; Cancel writes nothing.
+    void ssgExportWithoutHighlight() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        f.addStock({5, "BBB", "Second", "", "", {}});
+        f.addStock({3, "AAA", "First", "", "", {}});
+        LibraryWindow* lib = f.start();
+        f.stocks()->SetCellCheck(1, 0, true);
+        f.stocks()->SetListIndex(-1);
+        answerFiles(QString());
+        lib->_FileSaveAs_Action();
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        answerFiles(dir.filePath("x.ssg"));
+        lib->_FileSaveAs_Action();
+        const QStringList lines = QString::fromUtf8(readBytes(dir.filePath("x.ssg"))).split("\r\n");
+        QCOMPARE(lines.value(236), f.stocks()->Cell(0, 0));
+        // A file that cannot be written is reported.
+        QStringList* said = answerFiles(dir.filePath("no/such/folder/x.ssg"));
+        lib->_FileSaveAs_Action();
+        QCOMPARE(*said, QStringList{"The file could not be saved."});
+    }
+
+    // A file that cannot be read is reported and adds nothing; names with quotes are stored
+    // as they are; of several dropped files only the first is imported.
+    void ssgImportEdges() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        QStringList* said = answerFiles(dir.filePath("missing.ssg"));
+        QVERIFY(lib->_ImportSSG_Action());
+        const QString eol = EndOfLine();
+        QCOMPARE(*said, QStringList{"Import Error" + eol + eol + "There was an error when opening the  file."});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+        answerFiles(QString());
+        QVERIFY(!lib->_ImportSSG_Action());
+
+        const QString a = dir.filePath("a.ssg"), b = dir.filePath("b.ssg");
+        apptest::writeBytes(a, makeSSG("ONL'); DROP TABLE Stocks; --", "O'Neil Co").toUtf8());
+        apptest::writeBytes(b, makeSSG("BBB", "Bee").toUtf8());
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lib, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lib, &drop);
+        delete mime;
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QCOMPARE(f.value("SELECT Name FROM Stocks"), QString("O'Neil Co"));
+        QCOMPARE(f.value("SELECT StockTicker FROM Stocks"), QString("ONL'); DROP TABLE Stocks; --"));
+        QCOMPARE(f.stocks()->ListCount(), 1);
+    }
+
+    // Export writes the checked stocks with new IDs in list order into a file that replaces
+    // the one chosen; import appends them again with new IDs, every other column equal.
+    void libraryFileRoundTrip() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("out.rsd");
+        LibraryFixture f;
+        fullStock(f, 9, "AAA");
+        fullStock(f, 4, "BBB");
+        fullStock(f, 7, "CCC");
+        fullStock(f, 12, "DDD");
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '9,4')");
+        LibraryWindow* lib = f.start();
+        ListBox* list = f.stocks();
+        auto checkOnly = [&](const QStringList& tickers) {
+            for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, tickers.contains(list->Cell(r, 0)));
+        };
+        checkOnly({"DDD"});
+        QStringList* said = answerFiles(file);
+        lib->ExportDatabase();
+        checkOnly({"AAA", "BBB", "CCC"});
+        lib->ExportDatabase();   // over the first export
+        QVERIFY(said->isEmpty());
+        {
+            apptest::Peek out(file);
+            QCOMPARE(out.column("SELECT StockTicker FROM Stocks ORDER BY ID"), (QStringList{"AAA", "BBB", "CCC"}));
+            QCOMPARE(out.column("SELECT ID FROM Stocks ORDER BY ID"), (QStringList{"1", "2", "3"}));
+            for (const char* t : {"PortfolioList", "Investments", "InvestList"})
+                QCOMPARE(out.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QString("0"));
+            apptest::Peek lib2(apptest::docsFile("StockLibrary.rsd"));
+            QCOMPARE(rowValues(out, "ID = 1"), rowValues(lib2, "ID = 9"));
+            QCOMPARE(rowValues(out, "ID = 2"), rowValues(lib2, "ID = 4"));
+        }
+
+        lib->ImportDataBase();
+        QVERIFY(said->isEmpty());
+        QCOMPARE(app()->NumberofStocks, 7);
+        QCOMPARE(list->ListCount(), 7);
+        apptest::Peek libFile(apptest::docsFile("StockLibrary.rsd"));
+        QCOMPARE(libFile.column("SELECT ID FROM Stocks WHERE StockTicker = 'AAA' ORDER BY ID"), (QStringList{"9", "13"}));
+        QCOMPARE(rowValues(libFile, "ID = 13"), rowValues(libFile, "ID = 9"));
+        QCOMPARE(rowValues(libFile, "ID = 15"), rowValues(libFile, "ID = 7"));
+        QCOMPARE(libFile.value("SELECT IDlist FROM PortfolioList"), QString("9,4"));
+    }
+
+    // Failures are reported, leave the library as it was, and never end the program.
+    void libraryFileFailures() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fullStock(f, 1, "AAA");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '')");
+        LibraryWindow* lib = f.start();
+        f.stocks()->SetCellCheck(0, 0, true);
+        const QString eol = EndOfLine();
+
+        QStringList* said = answerFiles(dir.filePath("no/such/folder/out.rsd"));
+        lib->ExportDatabase();
+        QCOMPARE(*said, QStringList{"Database Error" + eol + eol + "There was an error when creating the database."});
+        QVERIFY(!app()->Failed());
+
+        // The library itself chosen as the export's file stays the library.
+        said = answerFiles(apptest::docsFile("StockLibrary.rsd"));
+        lib->ExportDatabase();
+        QCOMPARE(*said, QStringList{"Unable to export database"});
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+
+        // With the holdings on show no stock is exported.
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        said = answerFiles(dir.filePath("empty.rsd"));
+        lib->ExportDatabase();
+        QVERIFY(said->isEmpty());
+        QCOMPARE(apptest::Peek(dir.filePath("empty.rsd")).value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+        f.side()->SetSelectedIndex(0);
+
+        // A library file whose stocks lack a column, and a file that is no database.
+        const QString old = dir.filePath("old.rsd");
+        {
+            apptest::Peek p(old);
+            p.exec("CREATE TABLE Stocks (ID integer PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate varchar, "
+                   "Price varchar, PriceDate varchar, SSG varchar, Projection varchar, Description varchar, "
+                   "Notes varchar, HighPrice varchar, LowPrice varchar, Yield varchar)");
+            p.exec("INSERT INTO Stocks (StockTicker) VALUES ('OLD')");
+        }
+        const QString text = dir.filePath("text.rsd");
+        apptest::writeBytes(text, QByteArray("this is not a library file, just text\n").repeated(40));
+        for (const QString& path : {old, text}) {
+            said = answerFiles(path);
+            lib->ImportDataBase();
+            QCOMPARE(*said, QStringList{"Unable to import database"});
+            QCOMPARE(app()->NumberofStocks, 1);
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        }
+        // The library goes on working: the attachment is gone and an import succeeds.
+        said = answerFiles(dir.filePath("empty.rsd"));
+        lib->ImportDataBase();
+        QVERIFY(said->isEmpty());
+        fullStock(f, 2, "BBB");
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+    }
+
+    // Print prints the list on show under its title.
+    void printLibraryList() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        f.addStock({1, "QQQX", "Printed Co", "", "", {}});
+        LibraryWindow* lib = f.start();
+        const QString pdf = dir.filePath("list.pdf");
+        answerFiles(pdf);
+        lib->_FilePrintPage_Action();
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("Stock Library"), qPrintable(text));
+        QVERIFY(text.contains("QQQX"));
+        QVERIFY(text.contains("Printed Co"));
+    }
+};
+
+ARBELO_TEST(TestLibraryFileCommands)
+#include "tst_commands_files.moc"
