@@ -1,21 +1,12 @@
-// Library commands whose work belongs to the online and web windows. Each is the single
-// place the library window reaches its command through; the quote request, the batch
-// re-download, the web browser and the news reader fill them in.
+// Library commands whose work belongs to the web windows.
 #include "library/LibraryWindow.h"
 
-#include <QSet>
+#include "web/ReaderWindow.h"
+#include "web/WebWindow.h"
 
-namespace {
-void notYet(const char* what) {
-    static QSet<QByteArray> said;
-    if (!said.contains(what)) {
-        said.insert(what);
-        qInfo("LibraryWindow::%s: not available in this build", what);
-    }
-}
-}  // namespace
+void LibraryWindow::OpenWebBrowser() { OpenWebWindow(); }
+void LibraryWindow::OpenNewsReader() { ::OpenNewsReader(); }
 
-void LibraryWindow::RequestQuotes() { notYet("RequestQuotes"); }
-void LibraryWindow::BatchUpdateSSGdata() { notYet("BatchUpdateSSGdata"); }
-void LibraryWindow::OpenWebBrowser() { notYet("OpenWebBrowser"); }
-void LibraryWindow::OpenNewsReader() { notYet("OpenNewsReader"); }
+// The quote update and the re-download of the checked stocks.
+void LibraryWindow::RequestQuotes() { qInfo("LibraryWindow::RequestQuotes: not available in this build"); }
+void LibraryWindow::BatchUpdateSSGdata() { qInfo("LibraryWindow::BatchUpdateSSGdata: not available in this build"); }

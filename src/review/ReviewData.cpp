@@ -282,6 +282,9 @@ QVector<QVector<bool>> BestValueMarks(const QVector<QStringList>& cells, int fil
             const double x = Val(text);
             if (!std::isfinite(x))
                 continue;
+            // A P/E of 0 or below means the stock has none; it is never the lowest.
+            if (!highest && x <= 0)
+                continue;
             if (at < 0 || (highest ? x > value : x < value)) {
                 at = c;
                 value = x;

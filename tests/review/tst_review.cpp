@@ -250,6 +250,7 @@ private slots:
         QTest::newRow("lowest of two stocks") << 24 << QStringList{"15", "12"} << 2 << QList<int>{1};
         QTest::newRow("NMF is never best") << 31 << QStringList{"NMF", "1.5"} << 2 << QList<int>{1};
         QTest::newRow("NMF lowest") << 24 << QStringList{"NMF", "40"} << 2 << QList<int>{1};
+        QTest::newRow("no pe is not lowest") << 24 << QStringList{".00", "40", "-3"} << 3 << QList<int>{1};
         QTest::newRow("empty cells") << 33 << QStringList{"", ""} << 2 << QList<int>{};
         QTest::newRow("buy verdicts") << 30 << QStringList{"BUY", "HOLD", "buy", "SELL", "BUY"} << 5
                                       << QList<int>{0, 2, 4};
