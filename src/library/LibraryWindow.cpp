@@ -151,7 +151,12 @@ void LibraryWindow::CreateControls() {
     fetch->SetTextSize(11);
     fetch->SetCaption(QStringLiteral("Fetch SSG"));
     fetch->setFocusPolicy(Qt::NoFocus);
-    fetch->Action = [this] { NotInThisBuild("FetchSSG_Action"); };
+    fetch->Action = [this] {
+        if (app()->DataService == QStringLiteral("Free"))
+            FetchFreeData();
+        else
+            NotInThisBuild("FetchSSG_Action");
+    };
 
     auto* wheel = new ProgressWheel(this, QStringLiteral("ProgressWheel1"));
     wheel->SetBounds(247, 13, 16, 16);
