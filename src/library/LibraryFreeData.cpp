@@ -196,6 +196,26 @@ void LibraryWindow::ReadFreePriceHistory(FreeDataFetch& f, const QString& page) 
     apply(f, online::ReadMonthlyPriceHistory(page, ssg::Line(f.lines, 94)));
 }
 
+void LibraryWindow::TimerSaveFile_Action() {
+    ProgressWheel1()->SetVisible(false);
+    if (m_freeFetch) {
+        QStringList& l = m_freeFetch->lines;
+        // A pretax cell can keep the markup around its figure: the figure is what lies
+        // between the first and second ">".
+        const QString pretax = ssg::Line(l, 321);
+        const int open = pretax.indexOf(u'>');
+        if (open >= 0) {
+            const int close = pretax.indexOf(u'>', open + 1);
+            ssg::SetLine(l, 321, pretax.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        }
+        ssg::SetLine(l, 413, QString());
+        ssg::SetLine(l, 414, QString());
+        ssg::SetLine(l, 243, QStringLiteral("ARB %1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+        TimerSaveFreeData()->SetMode(Timer::ModeOff);   // this fetch is being saved now
+    }
+    TimerSaveFreeData_Action();
+}
+
 void LibraryWindow::TimerSaveFreeData_Action() {
     const std::shared_ptr<FreeDataFetch> f = std::move(m_freeFetch);
     m_freeFetch.reset();

@@ -235,7 +235,8 @@ void LibraryWindow::CreateControls() {
                              "HTTPmsnQTR", "HTTPmsnLastqtr", "HTTPquote"})
         new HTTPSocket(this, QString::fromLatin1(name));
 
-    new Timer(this, QStringLiteral("TimerSaveFile"), 3500, Timer::ModeOff);
+    auto* saveFile = new Timer(this, QStringLiteral("TimerSaveFile"), 3500, Timer::ModeOff);
+    saveFile->Action = [this] { TimerSaveFile_Action(); };
     auto* windows = new Timer(this, QStringLiteral("TimerWindows"), 3000, Timer::ModeOff);
     windows->Action = [this] { UpdateLibraryList(); };
     auto* tbTimer = new Timer(this, QStringLiteral("TimerToolbar"), 50, Timer::ModeSingle);

@@ -176,6 +176,8 @@ public:
     std::shared_ptr<FreeDataFetch> FetchData(const QString& ticker);
     // Stores the pending fetch's lines as a new stock (TimerSaveFreeData's action).
     void TimerSaveFreeData_Action();
+    // The same with the quarterly lines tidied and this program's version stamped in.
+    void TimerSaveFile_Action();
     // A new Stocks row from the lines, joined to the side-list row `target` (a portfolio's
     // tag, an investment portfolio's tag ending in "i", or "" for none).
     bool SaveDatatoDatabase(const QStringList& lines, const QString& target);

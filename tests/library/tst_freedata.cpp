@@ -178,6 +178,29 @@ private slots:
         QCOMPARE(l.value(236), QString());
     }
 
+    // The file-saving timer stores the pending fetch with its quarterly lines tidied and
+    // the program's version stamped in, and the save timer then has nothing left to store.
+    void saveFileTimer() {
+        LibraryFixture f;
+        LibraryWindow* w = open(f, 60000);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QTRY_COMPARE(targets().size(), 8);
+        QTest::qWait(300);
+        w->TimerSaveFile()->SetPeriod(10);
+        w->TimerSaveFile()->SetMode(Timer::ModeSingle);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QCOMPARE(w->TimerSaveFreeData()->GetMode(), int(Timer::ModeOff));
+        const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(l.value(243), QString("ARB %1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+        QCOMPARE(l.value(413), QString());
+        QCOMPARE(l.value(412), QString("910.0"));
+        QCOMPARE(l.value(321), QString("1200.0"));
+        QCOMPARE(app()->NumberofStocks, 1);
+        QVERIFY(!wheel(w));
+        QVERIFY(d.messages.isEmpty());
+    }
+
     // A second fetch asked for while the first is open waits for the first one's save; the
     // first one's late pages are dropped, never written into the second stock's row.
     void secondFetchWaitsAndStaleAnswers() {
