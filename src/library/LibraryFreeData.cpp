@@ -196,6 +196,8 @@ void LibraryWindow::ReadFreePriceHistory(FreeDataFetch& f, const QString& page) 
     apply(f, online::ReadMonthlyPriceHistory(page, ssg::Line(f.lines, 94)));
 }
 
+double LibraryWindow::MoneyToDouble(const QString& text) { return online::MoneyToDouble(text); }
+
 void LibraryWindow::TimerSaveFile_Action() {
     ProgressWheel1()->SetVisible(false);
     if (m_freeFetch) {

@@ -178,6 +178,8 @@ public:
     void TimerSaveFreeData_Action();
     // The same with the quarterly lines tidied and this program's version stamped in.
     void TimerSaveFile_Action();
+    // A money text as a number: "$1,234.50" is 1234.5, text without digits 0.
+    static double MoneyToDouble(const QString& text);
     // A new Stocks row from the lines, joined to the side-list row `target` (a portfolio's
     // tag, an investment portfolio's tag ending in "i", or "" for none).
     bool SaveDatatoDatabase(const QStringList& lines, const QString& target);
