@@ -151,7 +151,12 @@ void LibraryWindow::CreateControls() {
     fetch->SetTextSize(11);
     fetch->SetCaption(QStringLiteral("Fetch SSG"));
     fetch->setFocusPolicy(Qt::NoFocus);
-    fetch->Action = [this] { NotInThisBuild("FetchSSG_Action"); };
+    fetch->Action = [this] {
+        if (app()->DataService == QStringLiteral("Free"))
+            FetchFreeData();
+        else
+            NotInThisBuild("FetchSSG_Action");
+    };
 
     auto* wheel = new ProgressWheel(this, QStringLiteral("ProgressWheel1"));
     wheel->SetBounds(247, 13, 16, 16);
@@ -231,7 +236,8 @@ void LibraryWindow::CreateControls() {
                              "HTTPmsnQTR", "HTTPmsnLastqtr", "HTTPquote"})
         new HTTPSocket(this, QString::fromLatin1(name));
 
-    new Timer(this, QStringLiteral("TimerSaveFile"), 3500, Timer::ModeOff);
+    auto* saveFile = new Timer(this, QStringLiteral("TimerSaveFile"), 3500, Timer::ModeOff);
+    saveFile->Action = [this] { TimerSaveFile_Action(); };
     auto* windows = new Timer(this, QStringLiteral("TimerWindows"), 3000, Timer::ModeOff);
     windows->Action = [this] { UpdateLibraryList(); };
     auto* tbTimer = new Timer(this, QStringLiteral("TimerToolbar"), 50, Timer::ModeSingle);

@@ -5,11 +5,14 @@
 
 #include "app/ElasticWindow.h"
 #include "library/Holdings.h"
+#include "library/LibraryFreeData.h"
 #include "library/LibraryQuery.h"
 
 #include <QSqlError>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <memory>
 
 class BevelButton;
 class Canvas;
@@ -203,6 +206,27 @@ public:
     enum ToolbarItem { TbDeletePortfolio = 2, TbDeleteInvestments = 3, TbDeleteStock = 5, TbQuotes = 11, TbUpdateData = 12 };
     void SetToolbarItem(int position, bool enabled);
 
+    // ---- Free data for a new stock (LibraryFreeData.cpp) ----
+    // The Fetch command with free data: fetches the ticker field's stock, or, while a fetch
+    // is still collecting its pages, queues it to start once that one is saved.
+    void FetchFreeData();
+    // Sends the page requests of a new fetch; null when it stopped (no ticker, no network,
+    // or the stock already stored was linked to the selected portfolio instead).
+    std::shared_ptr<FreeDataFetch> FetchData(const QString& ticker);
+    // Stores the pending fetch's lines as a new stock (TimerSaveFreeData's action).
+    void TimerSaveFreeData_Action();
+    // The same with the quarterly lines tidied and this program's version stamped in.
+    void TimerSaveFile_Action();
+    // A money text as a number: "$1,234.50" is 1234.5, text without digits 0.
+    static double MoneyToDouble(const QString& text);
+    // A new Stocks row from the lines, joined to the side-list row `target` (a portfolio's
+    // tag, an investment portfolio's tag ending in "i", or "" for none).
+    bool SaveDatatoDatabase(const QStringList& lines, const QString& target);
+    std::shared_ptr<FreeDataFetch> PendingFreeData() const { return m_freeFetch; }
+    QStringList QueuedFreeData() const { return m_freeQueue; }
+    // The platform's check of the network connection; tests replace it.
+    std::function<bool()> NetworkAvailable;
+
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
     static const QString StockDragFormat;
     static const QString HoldingDragFormat;
@@ -228,4 +252,16 @@ private:
     bool m_ignoreSourceChange = false;
     bool m_opening = false;
     library::StockRowCache m_cache;
+    void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
+                             void (LibraryWindow::*read)(FreeDataFetch&, const QString&));
+    void ReadFreeQuote(FreeDataFetch& f, const QString& page);
+    void ReadFreeSummary(FreeDataFetch& f, const QString& page);
+    void ReadFreeCashFlow(FreeDataFetch& f, const QString& page);
+    void ReadFreeIncome(FreeDataFetch& f, const QString& page);
+    void ReadFreePriceHistory(FreeDataFetch& f, const QString& page);
+    void ReadFreeBookValues(FreeDataFetch& f, const QString& page);
+    void ReadFreeHighlights(FreeDataFetch& f, const QString& page);
+    void ReadFreeQuarter(FreeDataFetch& f, const QString& page);
+    std::shared_ptr<FreeDataFetch> m_freeFetch;   // the fetch collecting its pages
+    QStringList m_freeQueue;                      // tickers waiting for it
 };

@@ -48,26 +48,6 @@ QString quarterCells(QString t, bool dropDollar) {
     return Field(t, pct, 2) + Field(t, pct, 3) + Field(t, pct, 4) + Field(t, pct, 5);
 }
 
-// Positions 1..12 (index 0 unused): position p is year column (p-1)/4 + 1, quarter
-// row 4 - (p-1)%4, newest first. A cell the table does not have stays empty.
-QStringList quarterList(const QString& joined) {
-    QStringList list(13);
-    for (int i = 0; i <= 3; ++i) {
-        // The table's last cell runs on into whatever markup follows it.
-        list[i + 1] = Before(Field(joined, kStar, 11 - 3 * i), QStringLiteral("<"));
-        list[i + 5] = Before(Field(joined, kStar, 12 - 3 * i), QStringLiteral("<"));
-        list[i + 9] = Before(Field(joined, kStar, 13 - 3 * i), QStringLiteral("<"));
-    }
-    return list;
-}
-
-int unreported(const QStringList& list) {
-    int n = 0;
-    for (int p = 1; p <= 3; ++p)
-        if (Has(list[p], QStringLiteral("NA"))) ++n;
-    return n;
-}
-
 // The table that follows a marker: `skip` characters on, `span` characters long, from its
 // first heading cell on.
 QString tableAfter(const QString& pageText, int markerPos, int skip, int span, bool dropDollar) {
@@ -77,6 +57,27 @@ QString tableAfter(const QString& pageText, int markerPos, int skip, int span, b
     return quarterCells(Take(a, th + 5, 2500), dropDollar);
 }
 
+}
+
+// Positions 1..12 (index 0 unused): position p is year column (p-1)/4 + 1, quarter
+// row 4 - (p-1)%4, newest first. The year columns' cells of a quarter row are fields
+// firstField - 3i, +1, +2 of the joined rows. A cell the table does not have stays empty.
+QStringList QuarterList(const QString& joined, int firstField) {
+    QStringList list(13);
+    for (int i = 0; i <= 3; ++i) {
+        // The table's last cell runs on into whatever markup follows it.
+        list[i + 1] = Before(Field(joined, kStar, firstField - 3 * i), QStringLiteral("<"));
+        list[i + 5] = Before(Field(joined, kStar, firstField + 1 - 3 * i), QStringLiteral("<"));
+        list[i + 9] = Before(Field(joined, kStar, firstField + 2 - 3 * i), QStringLiteral("<"));
+    }
+    return list;
+}
+
+int UnreportedQuarters(const QStringList& list) {
+    int n = 0;
+    for (int p = 1; p <= 3 && p < list.size(); ++p)
+        if (Has(list[p], QStringLiteral("NA"))) ++n;
+    return n;
 }
 
 std::optional<QString> PageResult::Field(const QString& name) const {
@@ -398,8 +399,8 @@ PageResult ReadFinancialResults(const QString& pg) {
     const bool hasHeading = Find(Take(pg, rev + 50, 225), QStringLiteral("(")) > 0;
     const QString hMonth = Field(heading, QStringLiteral("/"), 1), hYear = Field(heading, QStringLiteral("/"), 2);
 
-    const QStringList revenue = quarterList(tableAfter(pg, rev, 50, 2600, false));
-    const int n = unreported(revenue);
+    const QStringList revenue = QuarterList(tableAfter(pg, rev, 50, 2600, false), 11);
+    const int n = UnreportedQuarters(revenue);
     for (int i = 0; i <= 7; ++i)
         if (IsNumber(revenue[n + 1 + i])) r.lines << qMakePair(209 - i, Format(Val(revenue[n + 1 + i]), QStringLiteral("-#.00")));
     for (int i = 0; i <= 3 - n; ++i)
@@ -407,8 +408,8 @@ PageResult ReadFinancialResults(const QString& pg) {
 
     const int epsAt = Find(pg, QStringLiteral("Earnings Per Share"));
     if (epsAt == 0) return r;
-    const QStringList eps = quarterList(tableAfter(pg, epsAt, 53, 2560, true));
-    const int m = unreported(eps);
+    const QStringList eps = QuarterList(tableAfter(pg, epsAt, 53, 2560, true), 11);
+    const int m = UnreportedQuarters(eps);
     for (int i = 0; i <= 7; ++i)
         if (!eps[m + 1 + i].isEmpty()) r.lines << qMakePair(217 - i, eps[m + 1 + i]);
     for (int i = 0; i <= 3 - m; ++i)

@@ -41,6 +41,12 @@ constexpr int Year = 0, High = 1, Low = 2, EPS = 3, Div = 4, BookValue = 5, Sale
 }
 constexpr int kQuarterlyDividendColumn = 3;
 
+// Quarter tables of three fiscal years cut into "*"-separated cells: the twelve quarters,
+// newest first (entries 1..12, entry 0 unused), the first year column's newest quarter
+// being field `firstField`; and how many of the newest three hold "NA" (not yet reported).
+QStringList QuarterList(const QString& joined, int firstField);
+int UnreportedQuarters(const QStringList& list);
+
 // ---- SSG data services ----
 enum class SSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
 // A data set is an answer of at least 537 CR+LF lines that is not a web page and names a

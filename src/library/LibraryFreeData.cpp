@@ -1,0 +1,267 @@
+// The library window's free data: a new stock assembled from free finance pages and a
+// quote. A fetch sends its requests at once and the pages fill its lines as they come;
+// TimerSaveFreeData stores what has come as a new library stock.
+#include "library/LibraryFreeData.h"
+
+#include "analysis/SSGData.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "framework/Values.h"
+#include "library/LibraryListbox.h"
+#include "library/LibraryStore.h"
+#include "library/LibraryWindow.h"
+#include "online/LibraryPages.h"
+#include "online/Requests.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QSqlDatabase& db() { return app()->StocksDB; }
+
+constexpr int kTickerLine = 237, kSourceLine = 239;
+
+void apply(FreeDataFetch& f, const online::PageResult& r) {
+    for (const auto& [line, text] : r.lines) ssg::SetLine(f.lines, line, text);
+}
+
+const char* const kFreeSockets[] = {"HTTPquote",     "HTTPmsn",    "HTTPmsnCash", "HTTPmsnIncome",
+                                    "HistoricalQuotes", "HTTPbookvalue", "HTTPmsnQTR", "HTTPmsnLastqtr"};
+
+}  // namespace
+
+bool FreeDataFetch::HasData() const {
+    for (int i = 1; i < lines.size(); ++i)
+        if (i != kTickerLine && i != kSourceLine && !lines[i].isEmpty()) return true;
+    return false;
+}
+
+namespace library {
+
+QString JoinSSGLines(const QStringList& lines) {
+    QString text;
+    for (int i = 1; i <= ssg::kLineCount; ++i) text += ssg::Line(lines, i) + QStringLiteral("\r\n");
+    return text;
+}
+
+bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QSqlError* err) {
+    auto fail = [&](const QSqlError& e) {
+        if (err) *err = e;
+        return false;
+    };
+    if (!d.transaction()) return fail(d.lastError());
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    // Text columns hold text: an empty line is stored as an empty text, not as NULL.
+    auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(text(ssg::Line(lines, line)));
+    q.addBindValue(JoinSSGLines(lines));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        d.rollback();
+        return fail(e);
+    }
+    const qint64 id = q.lastInsertId().toLongLong();
+    if (!d.commit()) {
+        const QSqlError e = d.lastError();
+        d.rollback();
+        return fail(e);
+    }
+    if (newId) *newId = id;
+    return true;
+}
+
+qint64 StoredStockID(QSqlDatabase& d, const QString& ticker) {
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = UPPER(?) ORDER BY ID"));
+    q.addBindValue(ticker);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+}  // namespace library
+
+void LibraryWindow::FetchFreeData() {
+    const QString ticker = efTickerSymbol()->Text();
+    // One fetch at a time: its pages and its save belong to it alone.
+    if (m_freeFetch) {
+        if (!ticker.isEmpty() && !m_freeQueue.contains(ticker)) m_freeQueue << ticker;
+        return;
+    }
+    std::shared_ptr<FreeDataFetch> fetch = FetchData(ticker);
+    if (!fetch) {
+        if (!m_freeQueue.isEmpty()) {
+            efTickerSymbol()->SetText(m_freeQueue.takeFirst());
+            FetchFreeData();
+        }
+        return;
+    }
+    m_freeFetch = fetch;
+    ssgdata = fetch->lines;
+    Timer* t = TimerSaveFreeData();
+    t->Action = [this] { TimerSaveFreeData_Action(); };
+    t->SetMode(Timer::ModeSingle);
+}
+
+std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
+    LibraryListbox* side = libraryList();
+    const int sel = side->SelectedIndex();
+    const QString target = sel >= 1 ? side->rowTag(sel).toString() : QString();
+    if (ticker.isEmpty()) {
+        MsgBox(QStringLiteral("Enter stock ticker symbol before fetching data"));
+        return nullptr;
+    }
+    if (!target.isEmpty()) {
+        if (const qint64 stored = library::StoredStockID(db(), ticker)) {
+            if (AskYesNoCancel(ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data "
+                                                       "file to the portfolio?"),
+                               false) == DialogAnswer::Yes) {
+                if (target.endsWith(u'i'))
+                    AddStocktoInvest(target, QString::number(stored));
+                else
+                    AddStocktoPort(target, QString::number(stored));
+                UpdateLibraryList();
+                efTickerSymbol()->SetText(QString());
+                Matchlist()->SetVisible(false);
+                return nullptr;
+            }
+        }
+    }
+    Matchlist()->SetVisible(false);
+    if (!(NetworkAvailable ? NetworkAvailable() : HTTPSocket::NetworkAvailable())) {
+        // Nothing could arrive: a row would hold the ticker and nothing else.
+        MsgBox(QStringLiteral("There is no network connection. No data was fetched for ") + ticker + QStringLiteral("."));
+        return nullptr;
+    }
+    auto f = std::make_shared<FreeDataFetch>();
+    f->ticker = ticker;
+    f->target = target;
+    f->lines = ssg::EmptyLines();
+    f->cash = QStringList(6);
+    f->lines[kTickerLine] = ticker;
+    f->lines[kSourceLine] = QStringLiteral("Other");
+    ProgressWheel1()->SetVisible(true);
+
+    const QString exchange = online::ExchangeForm(ticker);
+    if (!ticker.contains(u':')) SendFreeDataRequest(f, "HTTPquote", online::YahooQuoteRequest(ticker), &LibraryWindow::ReadFreeQuote);
+    SendFreeDataRequest(f, "HTTPmsn", online::MSNTenYearSummaryRequest(ticker), &LibraryWindow::ReadFreeSummary);
+    SendFreeDataRequest(f, "HTTPmsnCash", online::MSNCashFlowRequest(ticker), &LibraryWindow::ReadFreeCashFlow);
+    SendFreeDataRequest(f, "HTTPbookvalue", online::MSNTenYearCompareRequest(exchange), &LibraryWindow::ReadFreeBookValues);
+    SendFreeDataRequest(f, "HTTPmsnQTR", online::MSNHighlightsRequest(exchange), &LibraryWindow::ReadFreeHighlights);
+    SendFreeDataRequest(f, "HTTPmsnLastqtr", online::MSNQuarterlyStatementRequest(exchange), &LibraryWindow::ReadFreeQuarter);
+    return f;
+}
+
+void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
+                                        void (LibraryWindow::*read)(FreeDataFetch&, const QString&)) {
+    auto* s = Find<HTTPSocket>(QString::fromLatin1(socket));
+    if (!s) return;
+    std::weak_ptr<FreeDataFetch> owner = fetch;
+    s->PageReceived = [this, owner, read](const QString&, int, const QByteArray& content) {
+        // An answer to a fetch that has been saved (or given way to another) is dropped.
+        const std::shared_ptr<FreeDataFetch> f = owner.lock();
+        if (!f || f != m_freeFetch) return;
+        (this->*read)(*f, QString::fromUtf8(content));
+    };
+    s->Get(url);
+}
+
+void LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) { apply(f, online::ReadLibraryQuote(page)); }
+void LibraryWindow::ReadFreeSummary(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearSummary(page)); }
+void LibraryWindow::ReadFreeBookValues(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearCompare(page)); }
+void LibraryWindow::ReadFreeHighlights(FreeDataFetch& f, const QString& page) { apply(f, online::ReadHighlights(page)); }
+
+void LibraryWindow::ReadFreeQuarter(FreeDataFetch& f, const QString& page) {
+    apply(f, online::ReadQuarterlyStatement(page, ssg::Line(f.lines, 255).isEmpty()));
+}
+
+void LibraryWindow::ReadFreeCashFlow(FreeDataFetch& f, const QString& page) {
+    f.cash = online::ReadCashFromOperations(page);
+    // The chained pages are asked for this fetch's stock, whatever the ticker field holds now.
+    SendFreeDataRequest(m_freeFetch, "HTTPmsnIncome", online::MSNAnnualIncomeRequest(f.ticker), &LibraryWindow::ReadFreeIncome);
+}
+
+void LibraryWindow::ReadFreeIncome(FreeDataFetch& f, const QString& page) {
+    apply(f, online::ReadAnnualIncome(page, f.cash));
+    SendFreeDataRequest(m_freeFetch, "HistoricalQuotes", online::MSNPriceHistoryDownloadRequest(f.ticker),
+                        &LibraryWindow::ReadFreePriceHistory);
+}
+
+void LibraryWindow::ReadFreePriceHistory(FreeDataFetch& f, const QString& page) {
+    apply(f, online::ReadMonthlyPriceHistory(page, ssg::Line(f.lines, 94)));
+}
+
+double LibraryWindow::MoneyToDouble(const QString& text) { return online::MoneyToDouble(text); }
+
+void LibraryWindow::TimerSaveFile_Action() {
+    ProgressWheel1()->SetVisible(false);
+    if (m_freeFetch) {
+        QStringList& l = m_freeFetch->lines;
+        // A pretax cell can keep the markup around its figure: the figure is what lies
+        // between the first and second ">".
+        const QString pretax = ssg::Line(l, 321);
+        const int open = pretax.indexOf(u'>');
+        if (open >= 0) {
+            const int close = pretax.indexOf(u'>', open + 1);
+            ssg::SetLine(l, 321, pretax.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        }
+        ssg::SetLine(l, 413, QString());
+        ssg::SetLine(l, 414, QString());
+        ssg::SetLine(l, 243, QStringLiteral("ARB %1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+        TimerSaveFreeData()->SetMode(Timer::ModeOff);   // this fetch is being saved now
+    }
+    TimerSaveFreeData_Action();
+}
+
+void LibraryWindow::TimerSaveFreeData_Action() {
+    const std::shared_ptr<FreeDataFetch> f = std::move(m_freeFetch);
+    m_freeFetch.reset();
+    // Pages still on their way belong to a stock that is stored now.
+    for (const char* name : kFreeSockets)
+        if (auto* s = Find<HTTPSocket>(QString::fromLatin1(name))) s->Disconnect();
+    if (f) {
+        if (f->HasData()) {
+            SaveDatatoDatabase(f->lines, f->target);
+        } else {
+            ProgressWheel1()->SetVisible(false);
+            MsgBox(QStringLiteral("No data was received for ") + f->ticker + QStringLiteral(".") + EndOfLine() +
+                   QStringLiteral("Please try again."));
+        }
+    } else {
+        ProgressWheel1()->SetVisible(false);
+    }
+    if (!m_freeQueue.isEmpty()) {
+        efTickerSymbol()->SetText(m_freeQueue.takeFirst());
+        FetchFreeData();
+    }
+}
+
+bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {
+    qint64 id = 0;
+    QSqlError err;
+    if (!library::InsertStockRow(db(), lines, &id, &err)) {
+        ReportDatabaseError(err);
+        ProgressWheel1()->SetVisible(false);
+        return false;
+    }
+    UpdateLibraryList();
+    // The field is emptied only while it still names the stored stock: a ticker typed
+    // since is the user's next one.
+    if (efTickerSymbol()->Text() == ssg::Line(lines, kTickerLine)) efTickerSymbol()->SetText(QString());
+    if (!target.isEmpty()) {
+        if (target.endsWith(u'i'))
+            AddStocktoInvest(target, QString::number(id));
+        else
+            AddStocktoPort(target, QString::number(id));
+        UpdateLibraryList();
+    }
+    app()->NumberofStocks = library::CountStocks(db());
+    UpdateLibraryList();
+    ProgressWheel1()->SetVisible(false);
+    return true;
+}

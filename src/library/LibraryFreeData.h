@@ -1,0 +1,30 @@
+#pragma once
+// One free-data fetch of the library window: the stock it is for, where the new stock
+// goes, and the lines its page answers have written so far. Each answer carries the fetch
+// it was asked for, so an answer that comes late never writes into another stock's lines.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+struct FreeDataFetch {
+    QString ticker;
+    QString target;       // side-list tag the new stock joins ("" for the library only)
+    QStringList lines;    // SSG lines 0..538 being assembled
+    QStringList cash;     // cash from operations, 1 (newest) to 5
+    // Whether any page has given a line beyond the ticker and the data source.
+    bool HasData() const;
+};
+
+namespace library {
+
+// The lines 1..537 of an SSG line array, each ended by CR+LF.
+QString JoinSSGLines(const QStringList& lines);
+// A new Stocks row from an SSG line array (ticker, name, quote date, price), in a
+// transaction of its own; its ID in *newId. False, rolled back, with the error otherwise.
+bool InsertStockRow(QSqlDatabase& db, const QStringList& lines, qint64* newId, QSqlError* err);
+// The ID of the first stored stock of this ticker (letter case ignored), or 0.
+qint64 StoredStockID(QSqlDatabase& db, const QString& ticker);
+
+}  // namespace library

@@ -1,0 +1,336 @@
+// Free data for a new library stock against the loopback server: the requests a fetch
+// sends, the row its pages build, where the row goes, and what happens when the pages do
+// not come, the network is down, or a second fetch is asked for while the first is open.
+#include "../online/OnlineFixture.h"
+#include "LibraryFixture.h"
+
+#include "analysis/SSGData.h"
+#include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+#include "framework/Timer.h"
+
+#include <QtTest>
+
+using namespace libtest;
+using Answer = TestHttpServer::Answer;
+
+namespace {
+
+QByteArray freePage(const QString& name) {
+    QFile f(arbelotest::dataPath(QStringLiteral("library/free/") + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fixture page that answers a request, or none.
+QString pageFor(const QByteArray& target) {
+    const QString t = QString::fromUtf8(target);
+    if (t.contains("lstStatement=10YearSummary")) return "summary.html";
+    if (t.contains("lstStatement=CashFlow")) return "cashflow.html";
+    if (t.contains("lstStatement=Income")) return "income.html";
+    if (t.contains("stmtView=Qtr")) return "quarter.html";
+    if (t.contains("compare.asp")) return "compare.html";
+    if (t.contains("hilite.asp")) return "highlights.html";
+    if (t.contains("chartdl.aspx")) return "history.html";
+    if (t.contains("quotes.csv")) return "quote.csv";
+    return {};
+}
+
+struct Dialogs {
+    QStringList messages, questions;
+    DialogAnswer answer = DialogAnswer::Yes;
+    Dialogs() {
+        SetDialogHook([this](const DialogRequest& r) {
+            (r.kind == QLatin1String("question") ? questions : messages) << r.text;
+            DialogReply reply;
+            reply.answer = answer;
+            return reply;
+        });
+    }
+    ~Dialogs() { SetDialogHook({}); }
+};
+
+QStringList ssgLines(const QString& text) {
+    QStringList l = text.split(QStringLiteral("\r\n"));
+    l.prepend(QString());   // line n at index n
+    return l;
+}
+
+}  // namespace
+
+class tst_FreeData : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<HostsOnServer> m_hosts;
+
+    QStringList targets() const {
+        QStringList t;
+        for (const auto& r : m_server->requests()) t << QString::fromUtf8(r.target);
+        return t;
+    }
+    static LibraryWindow* open(LibraryFixture& f, int saveAfterMs = 1500) {
+        LibraryWindow* w = f.start();
+        app()->DataService = QStringLiteral("Free");
+        w->TimerSaveFreeData()->SetPeriod(saveAfterMs);
+        return w;
+    }
+    static void fetch(LibraryWindow* w, const QString& ticker) {
+        w->efTickerSymbol()->SetText(ticker);
+        w->FetchSSGButton()->Action();
+    }
+    static bool wheel(LibraryWindow* w) { return w->ProgressWheel1()->isVisibleTo(w); }
+
+private slots:
+    void init() {
+        m_server = std::make_unique<TestHttpServer>();
+        m_hosts = std::make_unique<HostsOnServer>(m_server->url());
+        m_server->handler = [](const TestHttpServer::Request& r) {
+            Answer a;
+            const QString name = pageFor(r.target);
+            if (name.isEmpty()) {
+                a.status = 404;
+                a.body = "<html>Not found</html>";
+            } else {
+                a.body = freePage(name);
+            }
+            return a;
+        };
+    }
+    void cleanup() {
+        SetDialogHook({});
+        m_hosts.reset();
+        m_server.reset();
+    }
+
+    // The requests of a fetch, chained ones included, for tickers of several markets and
+    // one that would break an address if sent as typed.
+    void requests_data() {
+        QTest::addColumn<QString>("ticker");
+        QTest::addColumn<QStringList>("expected");
+        const QString base = "/investor/invsub/results/";
+        auto set = [&](const QString& quote, const QString& plain, const QString& exchange) {
+            QStringList l;
+            if (!quote.isEmpty()) l << "/d/quotes.csv?f=l1jkd1&s=" + quote;
+            l << base + "statemnt.aspx?Symbol=" + plain + "&lstStatement=10YearSummary&stmtView=Ann"
+              << base + "statemnt.aspx?lstStatement=CashFlow&stmtView=Ann&Symbol=" + plain
+              << base + "compare.asp?Page=TenYearSummary&Symbol=" + exchange
+              << base + "hilite.asp?Symbol=" + exchange << base + "statemnt.aspx?stmtView=Qtr&Symbol=" + exchange
+              << base + "statemnt.aspx?lstStatement=Income&stmtView=Ann&Symbol=" + plain
+              << "/investor/charts/chartdl.aspx?PT=10&compsyms=&D4=1&DD=1&D5=0&DCS=2&MA0=0&MA1=0&CF=0&D7=&D6="
+                 "&showtablbt=View+price+history+with+dividends%2Fsplits&nocookie=1&SZ=0&symbol=" +
+                     plain;
+            return l;
+        };
+        QTest::newRow("US") << "MSFT" << set("MSFT", "MSFT", "MSFT");
+        QTest::newRow("Canada") << "CA:RY" << set("", "CA%3ARY", "TSE%3ARY");
+        QTest::newRow("Britain") << "GB:BP." << set("", "GB%3ABP.", "LON%3ABP.");
+        QTest::newRow("Germany") << "DE:SAP" << set("", "DE%3ASAP", "DE%3ASAP");
+        QTest::newRow("query characters") << "A&B=C" << set("A%26B%3DC", "A%26B%3DC", "A%26B%3DC");
+    }
+    void requests() {
+        QFETCH(QString, ticker);
+        QFETCH(QStringList, expected);
+        LibraryFixture f;
+        LibraryWindow* w = open(f);
+        Dialogs d;
+        fetch(w, ticker);
+        QVERIFY(w->PendingFreeData());
+        QTRY_COMPARE(targets().size(), expected.size());
+        QStringList got = targets(), want = expected;
+        got.sort();
+        want.sort();
+        QCOMPARE(got, want);
+    }
+
+    // Every page in before the save: one new row holding what each page gave.
+    void buildsRow() {
+        LibraryFixture f;
+        f.addStock({1, "ABT", "Abbott Laboratories", "", "", {}});
+        LibraryWindow* w = open(f);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QVERIFY(wheel(w));
+        QTRY_COMPARE(targets().size(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"), 5000);
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(!wheel(w));
+        QVERIFY(!w->PendingFreeData());
+        QCOMPARE(w->efTickerSymbol()->Text(), QString());
+        QCOMPARE(app()->NumberofStocks, 2);
+        QVERIFY(LibraryFixture::column(f.stocks(), 0).contains("MSFT"));
+
+        QCOMPARE(f.value("SELECT StockTicker || '|' || Name || '|' || Price || '|' || UpdateDate || '|' || PriceDate "
+                         "FROM Stocks WHERE ID <> 1"),
+                 QString("MSFT||45.10|03/04/2011|03/04/2011"));
+        const QString ssg = f.value("SELECT SSG FROM Stocks WHERE ID <> 1");
+        QCOMPARE(ssg.count("\r\n"), 537);
+        const QStringList l = ssgLines(ssg);
+        const QMap<int, QString> expected{
+            {237, "MSFT"}, {239, "Other"},                                      // the fetch itself
+            {91, "45.10"}, {96, "50.25"}, {97, "30.00"},                         // quote
+            {30, "1234.5"}, {60, "100.0"}, {98, "12300"}, {184, "12.30"},        // ten-year summary
+            {194, "5.00"}, {192, "-.30"}, {90, ".500"}, {94, "2010"}, {232, "12"},   // cash flow and income
+            {10, "1234.500"}, {19, "15.500"},                                    // price history (after the income page)
+            {70, "0.85"}, {69, "-2.10"},                                         // ten-year compare
+            {202, "930.00"}, {412, "910.0"}, {210, "0.40"}, {423, "0.34"},       // highlights
+            {322, "1300.5"}, {221, ".11"}, {255, "09/30/2011"},                  // quarterly statement
+        };
+        for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(l.value(it.key()), it.value());
+        QCOMPARE(l.value(236), QString());
+    }
+
+    // The file-saving timer stores the pending fetch with its quarterly lines tidied and
+    // the program's version stamped in, and the save timer then has nothing left to store.
+    void saveFileTimer() {
+        LibraryFixture f;
+        LibraryWindow* w = open(f, 60000);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QTRY_COMPARE(targets().size(), 8);
+        QTest::qWait(300);
+        w->TimerSaveFile()->SetPeriod(10);
+        w->TimerSaveFile()->SetMode(Timer::ModeSingle);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QCOMPARE(w->TimerSaveFreeData()->GetMode(), int(Timer::ModeOff));
+        const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(l.value(243), QString("ARB %1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+        QCOMPARE(l.value(413), QString());
+        QCOMPARE(l.value(412), QString("910.0"));
+        QCOMPARE(l.value(321), QString("1200.0"));
+        QCOMPARE(app()->NumberofStocks, 1);
+        QVERIFY(!wheel(w));
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    // A second fetch asked for while the first is open waits for the first one's save; the
+    // first one's late pages are dropped, never written into the second stock's row.
+    void secondFetchWaitsAndStaleAnswers() {
+        LibraryFixture f;
+        LibraryWindow* w = open(f, 600);
+        Dialogs d;
+        m_server->handler = [](const TestHttpServer::Request& r) {
+            Answer a;
+            const QString t = QString::fromUtf8(r.target);
+            const bool first = t.contains("AAA");
+            if (t.contains("quotes.csv")) {
+                a.body = first ? "11.00,10.00,12.00,\"1/3/2011\"\r\n" : "22.00,20.00,24.00,\"1/4/2011\"\r\n";
+            } else if (t.contains("lstStatement=CashFlow")) {
+                a.body = freePage("cashflow.html");
+            } else if (t.contains("lstStatement=Income")) {
+                // The first stock's income page comes long after its save.
+                a.body = freePage("income.html");
+                if (first) a.delayMs = 1500;
+            } else if (t.contains("compare.asp") && first) {
+                a.body = freePage("compare.html");
+                a.delayMs = 1200;
+            } else {
+                a.status = 404;
+            }
+            return a;
+        };
+        fetch(w, "AAA");
+        fetch(w, "BBB");
+        QCOMPARE(w->QueuedFreeData(), QStringList{"BBB"});
+        QTest::qWait(300);
+        for (const QString& t : targets()) QVERIFY2(!t.contains("BBB"), qPrintable(t));
+
+        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"), 5000);
+        QTest::qWait(1500);   // well past the first stock's late pages
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        const QStringList aaa = ssgLines(f.value("SELECT SSG FROM Stocks WHERE StockTicker = 'AAA'"));
+        const QStringList bbb = ssgLines(f.value("SELECT SSG FROM Stocks WHERE StockTicker = 'BBB'"));
+        QCOMPARE(aaa.value(91), QString("11.00"));
+        QCOMPARE(bbb.value(91), QString("22.00"));
+        QCOMPARE(bbb.value(237), QString("BBB"));
+        // Neither the first stock's book values nor its income page reached the second row.
+        QCOMPARE(bbb.value(70), QString());
+        QCOMPARE(bbb.value(94), QString("2010"));   // the second stock's own income page
+        QCOMPARE(aaa.value(70), QString());
+        QCOMPARE(aaa.value(94), QString());
+        // The first stock's chain ended with its save: no price history was asked for it.
+        for (const QString& t : targets()) QVERIFY2(!(t.contains("chartdl") && t.contains("AAA")), qPrintable(t));
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(!wheel(w));
+    }
+
+    // The new stock joins the portfolio or investment portfolio that was selected when the
+    // fetch began; a ticker already stored may be linked instead of fetched again.
+    void target_data() {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("answer");   // DialogAnswer to the stored-stock question
+        QTest::addColumn<int>("rows");     // Stocks rows afterwards
+        QTest::addColumn<QString>("portfolio");
+        QTest::addColumn<QString>("holdings");
+        QTest::newRow("portfolio") << "Growth" << false << int(DialogAnswer::Yes) << 2 << "2" << "";
+        QTest::newRow("investment portfolio") << "Retirement" << false << int(DialogAnswer::Yes) << 2 << "" << "2";
+        QTest::newRow("stored, linked instead") << "Growth" << true << int(DialogAnswer::Yes) << 1 << "1" << "";
+        QTest::newRow("stored, fetched again") << "Growth" << true << int(DialogAnswer::No) << 2 << "2" << "";
+    }
+    void target() {
+        QFETCH(QString, side);
+        QFETCH(bool, stored);
+        QFETCH(int, answer);
+        QFETCH(int, rows);
+        QFETCH(QString, portfolio);
+        QFETCH(QString, holdings);
+        LibraryFixture f;
+        f.addStock({1, "ABT", "Abbott Laboratories", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '')");
+        LibraryWindow* w = open(f, 800);
+        Dialogs d;
+        d.answer = DialogAnswer(answer);
+        f.side()->SetSelectedIndex(f.rowOf(side));
+        fetch(w, stored ? "abt" : "MSFT");
+        QCOMPARE(d.questions.size(), stored ? 1 : 0);
+        if (stored && DialogAnswer(answer) == DialogAnswer::Yes) {
+            QVERIFY(!w->PendingFreeData());
+            QTest::qWait(200);
+            QVERIFY(targets().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(rows), 5000);
+        }
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(rows));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), portfolio);
+        QCOMPARE(f.value("SELECT group_concat(SSGid) FROM Investments"), holdings);
+    }
+
+    // Nothing to store: no network, no page with anything in it, or a database that will
+    // not take the row. Each says so once and leaves the library as it was.
+    void nothingStored_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no network") << "network" << "There is no network connection. No data was fetched for XYZ.";
+        QTest::newRow("no pages") << "pages" << "No data was received for XYZ.\nPlease try again.";
+        QTest::newRow("insert fails") << "database" << "Database Error: ";
+        QTest::newRow("no ticker") << "ticker" << "Enter stock ticker symbol before fetching data";
+    }
+    void nothingStored() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        LibraryFixture f;
+        LibraryWindow* w = open(f, 500);
+        Dialogs d;
+        if (failure == "network") w->NetworkAvailable = [] { return false; };
+        if (failure == "pages") m_server->handler = [](const TestHttpServer::Request&) {
+            Answer a;
+            a.status = 404;
+            a.body = "<html>Not found</html>";
+            return a;
+        };
+        if (failure == "database")
+            f.exec("CREATE TRIGGER refuse BEFORE INSERT ON Stocks BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        fetch(w, failure == "ticker" ? QString() : QString("XYZ"));
+        QTest::qWait(1200);
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY2(d.messages[0].startsWith(message), qPrintable(d.messages[0]));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+        QVERIFY(!wheel(w));
+        QVERIFY(!w->PendingFreeData());
+        if (failure == "network" || failure == "ticker") QVERIFY(targets().isEmpty());
+        if (failure == "database") QCOMPARE(w->efTickerSymbol()->Text(), QString("XYZ"));
+    }
+};
+
+ARBELO_TEST(tst_FreeData)
+#include "tst_freedata.moc"
