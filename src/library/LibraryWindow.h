@@ -164,6 +164,28 @@ public:
     enum ToolbarItem { TbDeletePortfolio = 2, TbDeleteInvestments = 3, TbDeleteStock = 5, TbQuotes = 11, TbUpdateData = 12 };
     void SetToolbarItem(int position, bool enabled);
 
+    // ---- Downloads (LibraryOnline.cpp) ----
+    // "Update $": one quote request for the checked rows of the list on show.
+    void UpdateQuotes();
+    void QuoteUpdateSocket_PageReceived(const QString& content);
+    void FetchSSG();
+    void LinkToSSGinLibrary();
+    void HttpStockData_PageReceived(const QString& content);
+    void HttpStockData_Error(int code);
+    void BatchUpdateSSGdata();
+    void FetchSSG_Action();
+    void FetchSSG_GotFocus();
+    void efTickerSymbol_GotFocus();
+    void efTickerSymbol_TextChange();
+    bool efTickerSymbol_KeyDown(const QString& key);
+    bool Matchlist_CellClick(int row, int column, int x, int y);
+    bool Matchlist_KeyDown(const QString& key);
+    bool Matchlist_CellBackgroundPaint(Graphics& g, int row, int column);
+    void Matchlist_MouseMove(int x, int y);
+    void Matchlist_MouseExit();
+    // How many matches the list shows at its present height.
+    int MatchRowLimit() const;
+
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
     static const QString StockDragFormat;
     static const QString HoldingDragFormat;
@@ -183,9 +205,15 @@ private:
     void ShowTotal(const library::HoldingsTotal& t);
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
+    void HookUpOnline();
+    void StartFetch();
+    void ChooseMatch(const QString& symbol);
+    bool ApplyStockQuote(int row, const QString& price, const QString& date);
+    bool ApplyHoldingQuote(int row, const QString& price, const QString& date);
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;
     bool m_opening = false;
     library::StockRowCache m_cache;
+    QString m_fetchTicker;   // the ticker of the SSG download under way
 };
