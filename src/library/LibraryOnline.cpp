@@ -181,7 +181,7 @@ bool LibraryWindow::ApplyStockQuote(int row, const QString& price, const QString
     const QuoteFigures f = FiguresForPrice(p, high, low, storedYield, ssg::Line(lines, 93));
     QString upDown = list->Cell(row, 5), projRtn = list->Cell(row, 6);
     if (!upDown.isEmpty()) upDown = Format(f.upDown, QStringLiteral("-#.0"));
-    if (!projRtn.isEmpty()) projRtn = Format(f.projRtn, QStringLiteral("-#.00"));
+    if (!projRtn.isEmpty() && f.hasProjRtn) projRtn = Format(f.projRtn, QStringLiteral("-#.00"));
     ssg::SetLine(lines, 91, price);
     ssg::SetLine(lines, 133, upDown);
     ssg::SetLine(lines, 197, projRtn);

@@ -146,7 +146,9 @@ QuoteFigures FiguresForPrice(double price, const QString& high, const QString& l
         f.upDown = (h - price) / (price - l);
         if (f.upDown == -1) f.upDown = 0;   // no forecast at all (high and low alike)
     }
-    const double growth = price != 0 ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
+    // Without a high forecast there is no growth to project (not a loss of everything).
+    f.hasProjRtn = h != 0;
+    const double growth = price != 0 && h != 0 ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
     f.projRtn = growth + storedYield;
     if (h != 0 && price != 0) {
         f.hasYield = true;

@@ -59,6 +59,7 @@ QString QuoteDate(const QString& mdy);
 // are the stored forecast prices and average yield; `dividend` is SSG line 93.
 struct QuoteFigures {
     double upDown = 0;      // 0 when the price is at or below the low forecast
+    bool hasProjRtn = false;  // there is a high forecast to grow to
     double projRtn = 0;     // five-year growth to the high forecast plus the stored yield
     bool hasYield = false;  // the current yield is known (a high forecast and a price)
     double yield = 0;

@@ -98,7 +98,7 @@ private slots:
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         f.addStock({1, "CA:RCI.B", "Rogers", "", "30.00", {{93, "1.00"}, {133, "1.0"}, {197, "9.0"}}});
-        f.addStock({2, "BRK.A", "Berkshire A", "", "", {}});
+        f.addStock({2, "BRK.A", "Berkshire A", "", "", {{133, "1.0"}, {197, "9.0"}}});
         f.addStock({3, "JP:7203", "Toyota", "", "", {}});
         f.addStock({4, "BF.B", "Brown-Forman", "", "44.00", {}});
         f.addStock({5, "IBM", "International Business Machines", "", "140.00", {}});
@@ -130,6 +130,12 @@ private slots:
         QCOMPARE(ssgLine(f, 1, 354), QString(".024"));
         QCOMPARE(ssgLine(f, 1, 237), QString("CA:RCI.B"));   // every other line as it was
 
+        // No forecasts: Up/Down 0, and Proj. Rtn kept rather than a loss of everything.
+        int b = 0;
+        while (f.stocks()->CellTag(b, 0).toInt() != 2) ++b;
+        QCOMPARE(f.stocks()->Cell(b, 5), QString(".0"));
+        QCOMPARE(f.stocks()->Cell(b, 6), QString("9.0"));
+        QCOMPARE(ssgLine(f, 2, 197), QString("9.0"));
         for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 3"), QString("2500"));

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "framework/Dialogs.h"
 
+#include <QSqlQuery>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -150,6 +151,37 @@ private slots:
         QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         QCOMPARE(QString(server.requests().value(0).target),
                  QString("/datafeed/download.aspx?username=me&password=secret&ticker=ABT&key=FEEDKEY"));
+    }
+
+    // Choosing a match (arrow down, Return in the list) or Return in the field fetches.
+    void fetchByKeys() {
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        QSqlQuery q(app()->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->efTickerSymbol()->SetFocus();
+        QTest::keyClicks(w->efTickerSymbol(), "QQ");
+        QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), (QStringList{"QQA", "QQB"}));
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Down);
+        QTRY_VERIFY(w->Matchlist()->hasFocus());
+        QTest::keyClick(w->Matchlist(), Qt::Key_Return);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QCOMPARE(tickerOf(server.requests().value(0)), QString("QQA"));
+        QVERIFY(!w->Matchlist()->Visible());
+        QVERIFY(w->efTickerSymbol()->hasFocus());
+
+        QTest::keyClicks(w->efTickerSymbol(), "QQB");
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Return);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        QCOMPARE(tickerOf(server.requests().value(1)), QString("QQB"));
+        QVERIFY(!w->Matchlist()->Visible());
     }
 
     // Error answers are reported and store nothing; a dead server stops the wheel.
