@@ -7,7 +7,6 @@
 #include "online/ProviderSymbols.h"
 #include "online/Requests.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace online {
@@ -61,28 +60,16 @@ LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& t
         if (!named.isEmpty() && (ticker.isNull() || named.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0))
             return LibrarySSGReply::DataSet;
     }
-    if (page::Has(content, QStringLiteral("Email Not In Database"))) return LibrarySSGReply::EmailNotFound;
-    if (page::Has(content, QStringLiteral("Password Does Not Match"))) return LibrarySSGReply::PasswordMismatch;
-    static const QRegularExpression refusal(QStringLiteral("You are not a \\S+ subscriber"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (refusal.match(content).hasMatch()) return LibrarySSGReply::NotSubscriber;
-    if (page::Has(content, QStringLiteral("not found"))) return LibrarySSGReply::TickerNotFound;
-    return LibrarySSGReply::Unreadable;
+    const SSGReply kind = ClassifySSGReply(content);
+    return kind == SSGReply::DataSet ? SSGReply::Unreadable : kind;   // a data set, but not the one asked for
 }
 
 QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker) {
+    // The library names the BetterInvesting log-in by its service code.
     const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
-    switch (kind) {
-    case LibrarySSGReply::EmailNotFound: return QStringLiteral("NAIC Username not found") + check;
-    case LibrarySSGReply::PasswordMismatch: return QStringLiteral("NAIC password does not match username") + check;
-    case LibrarySSGReply::NotSubscriber: return QStringLiteral("StockCentral username or password is not valid") + check;
-    case LibrarySSGReply::TickerNotFound: return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
-    case LibrarySSGReply::Unreadable:
-        return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".") + EndOfLine() +
-               QStringLiteral("Please try again.");
-    case LibrarySSGReply::DataSet: break;
-    }
-    return {};
+    if (kind == SSGReply::EmailNotFound) return QStringLiteral("NAIC Username not found") + check;
+    if (kind == SSGReply::PasswordMismatch) return QStringLiteral("NAIC password does not match username") + check;
+    return SSGReplyMessage(kind, ticker);
 }
 
 bool IsServiceOwnedLine(int n) {

@@ -4,6 +4,8 @@
 // new quote gives a library stock, the judging of an SSG answer, and the merge of a fresh
 // data set into a stored one that keeps the user's own lines.
 
+#include "online/Readers.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,11 +22,12 @@ QString LibrarySSGFileRequest(const QString& service, const QString& email, cons
 QString LibraryBatchSSGRequest(const QString& service, const QString& email, const QString& password,
                                const QString& ticker);
 
-enum class LibrarySSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
+using LibrarySSGReply = SSGReply;
 // A data set is a text of at least 537 lines (CR+LF, LF or CR) that is not a web page and
 // names a ticker in line 237; with `ticker` given, that line must be it (letter case and
 // surrounding blanks aside). A data set is taken whatever its description says; anything
-// else is judged by the services' error markers, and what carries none is unreadable.
+// else is judged by the services' error markers (as the analysis window judges them), and
+// what carries none is unreadable.
 LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker = QString());
 // The message for an answer that is not a data set.
 QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker);
