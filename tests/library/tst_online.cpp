@@ -180,6 +180,29 @@ private slots:
         QVERIFY(w->stPortTotal()->Text().contains("240"));   // 10 x 15 + 5 x 18
     }
 
+    // A refused write is reported and rolled back; the rows after it are not tried and no
+    // transaction is left open.
+    void quoteDatabaseError() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("AAA,11.00,1/5/2024\r\nBBB,22.00,1/5/2024\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
+        f.addStock({2, "BBB", "Beta", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 1 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        Messages messages;
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].startsWith("Database Error: "));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("10.00"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 2"), QString("20.00"));
+        QCOMPARE(f.stocks()->Cell(0, 3), QString("10.00"));
+        QVERIFY(app()->StocksDB.transaction());   // none was left open
+        app()->StocksDB.rollback();
+    }
+
     void quoteRequestWithoutServer() {
         HostsOnServer hosts("http://127.0.0.1:9");
         LibraryFixture f;

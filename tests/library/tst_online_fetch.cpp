@@ -297,6 +297,30 @@ private slots:
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
     }
 
+    // A refused write stops the run: the stocks before it stay committed, the one it
+    // stopped at is rolled back, the ones after it are not asked for.
+    void batchDatabaseError() {
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        for (int i = 1; i <= 4; ++i) f.addStock({i, QString("S%1").arg(i), "Stock", "1/15/2024", "", kUserLines});
+        LibraryWindow* w = f.start();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        useService("NAIC");
+        Dialogs dialogs;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].startsWith("Database Error: "));
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
+                 QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QVERIFY(app()->StocksDB.transaction());   // none was left open
+        app()->StocksDB.rollback();
+    }
+
     // "Working, please wait..." shows from the 21st checked stock on, while the run lasts.
     void batchWorkingLabel_data() {
         QTest::addColumn<int>("checked");
