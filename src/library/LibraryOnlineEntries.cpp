@@ -1,4 +1,4 @@
-// Library commands whose work belongs to the web windows.
+// Toolbar commands whose work lives with the downloads and the web windows.
 #include "library/LibraryWindow.h"
 
 #include "web/ReaderWindow.h"
@@ -6,7 +6,4 @@
 
 void LibraryWindow::OpenWebBrowser() { OpenWebWindow(); }
 void LibraryWindow::OpenNewsReader() { ::OpenNewsReader(); }
-
-// The quote update and the re-download of the checked stocks.
-void LibraryWindow::RequestQuotes() { qInfo("LibraryWindow::RequestQuotes: not available in this build"); }
-void LibraryWindow::BatchUpdateSSGdata() { qInfo("LibraryWindow::BatchUpdateSSGdata: not available in this build"); }
+void LibraryWindow::RequestQuotes() { UpdateQuotes(); }

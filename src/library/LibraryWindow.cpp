@@ -151,12 +151,6 @@ void LibraryWindow::CreateControls() {
     fetch->SetTextSize(11);
     fetch->SetCaption(QStringLiteral("Fetch SSG"));
     fetch->setFocusPolicy(Qt::NoFocus);
-    fetch->Action = [this] {
-        if (app()->DataService == QStringLiteral("Free"))
-            FetchFreeData();
-        else
-            NotInThisBuild("FetchSSG_Action");
-    };
 
     auto* wheel = new ProgressWheel(this, QStringLiteral("ProgressWheel1"));
     wheel->SetBounds(247, 13, 16, 16);
@@ -165,7 +159,6 @@ void LibraryWindow::CreateControls() {
     auto* ticker = new TextField(this, QStringLiteral("efTickerSymbol"));
     ticker->SetBounds(166, 10, 80, 20);
     ticker->SetMask(QStringLiteral(">aaaaCaa"));
-    ticker->GotFocus = [this] { m_portListGotFocus = false; };
 
     auto* status = new Label(this, QStringLiteral("SearchStatus"));
     status->SetBounds(678, 23, 165, 20);
@@ -251,6 +244,7 @@ void LibraryWindow::CreateControls() {
     total->SetVisible(false);
 
     new Timer(this, QStringLiteral("TimerSaveFreeData"), 5000, Timer::ModeOff);
+    HookUpOnline();
 }
 
 Canvas* LibraryWindow::Canvas1() const { return Find<Canvas>(QStringLiteral("Canvas1")); }

@@ -227,6 +227,27 @@ public:
     // The platform's check of the network connection; tests replace it.
     std::function<bool()> NetworkAvailable;
 
+    // ---- Downloads (LibraryOnline.cpp) ----
+    // "Update $": one quote request for the checked rows of the list on show.
+    void UpdateQuotes();
+    void QuoteUpdateSocket_PageReceived(const QString& content);
+    void FetchSSG();
+    void LinkToSSGinLibrary();
+    void HttpStockData_PageReceived(const QString& content);
+    void HttpStockData_Error(int code);
+    void FetchSSG_Action();
+    void FetchSSG_GotFocus();
+    void efTickerSymbol_GotFocus();
+    void efTickerSymbol_TextChange();
+    bool efTickerSymbol_KeyDown(const QString& key);
+    bool Matchlist_CellClick(int row, int column, int x, int y);
+    bool Matchlist_KeyDown(const QString& key);
+    bool Matchlist_CellBackgroundPaint(Graphics& g, int row, int column);
+    void Matchlist_MouseMove(int x, int y);
+    void Matchlist_MouseExit();
+    // How many matches the list shows at its present height.
+    int MatchRowLimit() const;
+
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
     static const QString StockDragFormat;
     static const QString HoldingDragFormat;
@@ -247,6 +268,11 @@ private:
     void ShowTotal(const library::HoldingsTotal& t);
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
+    void HookUpOnline();
+    void StartFetch();
+    void ChooseMatch(const QString& symbol);
+    bool ApplyStockQuote(int row, const QString& price, const QString& date);
+    bool ApplyHoldingQuote(int row, const QString& price, const QString& date);
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;
@@ -264,4 +290,6 @@ private:
     void ReadFreeQuarter(FreeDataFetch& f, const QString& page);
     std::shared_ptr<FreeDataFetch> m_freeFetch;   // the fetch collecting its pages
     QStringList m_freeQueue;                      // tickers waiting for it
+
+    QString m_fetchTicker;   // the ticker of the SSG download under way
 };

@@ -1,0 +1,147 @@
+#include "online/LibraryDownloads.h"
+
+#include "analysis/SSGData.h"
+#include "framework/Values.h"
+#include "online/Hosts.h"
+#include "online/PageText.h"
+#include "online/ProviderSymbols.h"
+#include "online/Requests.h"
+
+#include <cmath>
+
+namespace online {
+namespace {
+
+QString host(const char* name) { return HostURL(QLatin1String(name)); }
+QString q(const QString& v) { return QueryValue(v); }
+
+struct LineRange { int first, last; };
+// The lines a data service fills; every other line is the user's (estimates, choices,
+// exclusions, the preparer, the notes).
+constexpr LineRange kServiceLines[] = {{1, 109},   {129, 132}, {134, 149}, {152, 196}, {202, 241},
+                                       {255, 255}, {270, 271}, {278, 282}, {286, 286}, {315, 331},
+                                       {354, 356}, {358, 358}, {401, 537}};
+
+}  // namespace
+
+// ---- Data services ----
+
+QString LibrarySSGFileRequest(const QString& service, const QString& email, const QString& password,
+                              const QString& ticker) {
+    if (service == QStringLiteral("NAIC")) return BetterInvestingSSGFileRequest(email, password, ticker);
+    if (service == QStringLiteral("StockCentral"))
+        return host("stockcentral") + QStringLiteral("/datafeed/download.aspx?username=") + q(email) +
+               QStringLiteral("&password=") + q(password) + QStringLiteral("&ticker=") + q(ticker) +
+               QStringLiteral("&key=") + q(FeedKey());
+    return {};
+}
+
+QString LibraryBatchSSGRequest(const QString& service, const QString& email, const QString& password,
+                               const QString& ticker) {
+    if (service == QStringLiteral("NAIC")) return BetterInvestingSSGFileRequest(email, password, ticker);
+    if (service == QStringLiteral("StockCentral"))
+        return host("stockcentral") + QStringLiteral("/datafeed/download.aspx?key=") + q(FeedKey()) +
+               QStringLiteral("&username=") + q(email) + QStringLiteral("&password=") + q(password) +
+               QStringLiteral("&ticker=") + q(ticker);
+    return {};
+}
+
+LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker) {
+    QString sep;
+    switch (ssg::DetectSeparator(content)) {
+    case ssg::Separator::CRLF: sep = QStringLiteral("\r\n"); break;
+    case ssg::Separator::LF: sep = QStringLiteral("\n"); break;
+    case ssg::Separator::CR: sep = QStringLiteral("\r"); break;
+    }
+    const QStringList fields = content.split(sep);
+    const bool webPage = page::Has(content, QStringLiteral("<html")) || page::Has(content, QStringLiteral("<body"));
+    if (fields.size() >= ssg::kLineCount && !webPage) {
+        const QString named = fields[236].trimmed();
+        if (!named.isEmpty() && (ticker.isNull() || named.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0))
+            return LibrarySSGReply::DataSet;
+    }
+    const SSGReply kind = ClassifySSGReply(content);
+    return kind == SSGReply::DataSet ? SSGReply::Unreadable : kind;   // a data set, but not the one asked for
+}
+
+QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker) {
+    // The library names the BetterInvesting log-in by its service code.
+    const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
+    if (kind == SSGReply::EmailNotFound) return QStringLiteral("NAIC Username not found") + check;
+    if (kind == SSGReply::PasswordMismatch) return QStringLiteral("NAIC password does not match username") + check;
+    return SSGReplyMessage(kind, ticker);
+}
+
+bool IsServiceOwnedLine(int n) {
+    for (const LineRange& r : kServiceLines)
+        if (n >= r.first && n <= r.last) return true;
+    return false;
+}
+
+QStringList MergeServiceLines(const QStringList& stored, const QStringList& downloaded) {
+    QStringList merged = stored;
+    ssg::EnsureSize(merged);
+    for (const LineRange& r : kServiceLines)
+        for (int n = r.first; n <= r.last; ++n) merged[n] = ssg::Line(downloaded, n);
+    return merged;
+}
+
+// ---- Quotes ----
+
+QString BatchQuoteSymbol(const QString& ticker) { return ShareClassRewrite(YahooForm(ticker, false)); }
+
+QString YahooBatchQuoteRequest(const QStringList& tickers) {
+    QStringList symbols;
+    symbols.reserve(tickers.size());
+    for (const QString& t : tickers) symbols << q(BatchQuoteSymbol(t));
+    return host("yahoo-quotes") + QStringLiteral("/d/quotes.csv?f=sl1d1&s=") + symbols.join(QLatin1Char('+')) +
+           QStringLiteral("&r");
+}
+
+QVector<BatchQuote> ReadBatchQuotes(const QString& content) {
+    QString text = content;
+    text.remove(QLatin1Char('"'));
+    QStringList parts = text.split(QLatin1Char('\n'));
+    parts.removeLast();   // after the last line break: empty, or a line cut short
+    QVector<BatchQuote> out;
+    for (QString line : parts) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        BatchQuote b{page::Field(line, QStringLiteral(","), 1).trimmed(), page::Field(line, QStringLiteral(","), 2).trimmed(),
+                     page::Field(line, QStringLiteral(","), 3).trimmed()};
+        // "N/A" and the like stand for a missing quote: no price is better than a price of 0.
+        if (b.symbol.isEmpty() || !page::IsNumber(b.price)) continue;
+        out << b;
+    }
+    return out;
+}
+
+QString QuoteDate(const QString& mdy) {
+    QString d = mdy;
+    if (page::Field(d, QStringLiteral("/"), 1).size() == 1) d.prepend(QLatin1Char('0'));
+    const QString day = page::Field(d, QStringLiteral("/"), 2);
+    if (day.size() == 1)
+        d = page::Field(d, QStringLiteral("/"), 1) + QStringLiteral("/0") + day + QStringLiteral("/") +
+            page::Field(d, QStringLiteral("/"), 3);
+    return d;
+}
+
+QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, double storedYield,
+                             const QString& dividend) {
+    QuoteFigures f;
+    const double h = Val(high), l = Val(low);
+    if (price - l > 0) {
+        f.upDown = (h - price) / (price - l);
+        if (f.upDown == -1) f.upDown = 0;   // no forecast at all (high and low alike)
+    }
+    // Without a high forecast there is no growth to project (not a loss of everything).
+    f.hasProjRtn = h != 0;
+    const double growth = price != 0 && h != 0 ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
+    f.projRtn = growth + storedYield;
+    if (h != 0 && price != 0) {
+        f.hasYield = true;
+        f.yield = Val(dividend) / price;
+    }
+    return f;
+}
+
+}  // namespace online

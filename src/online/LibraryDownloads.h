@@ -1,0 +1,73 @@
+#pragma once
+// The library window's downloads without a widget: the data-service requests in the
+// library's own forms, the batch quote request and the reading of its answer, the figures a
+// new quote gives a library stock, the judging of an SSG answer, and the merge of a fresh
+// data set into a stored one that keeps the user's own lines.
+
+#include "online/Readers.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace online {
+
+// ---- Data services ----
+
+// The single-stock fetch (posted): the feed's access key comes last.
+QString LibrarySSGFileRequest(const QString& service, const QString& email, const QString& password,
+                              const QString& ticker);
+// The batch re-download (a blocking GET): the feed's access key comes first. Empty for a
+// service that is neither "NAIC" nor "StockCentral".
+QString LibraryBatchSSGRequest(const QString& service, const QString& email, const QString& password,
+                               const QString& ticker);
+
+using LibrarySSGReply = SSGReply;
+// A data set is a text of at least 537 lines (CR+LF, LF or CR) that is not a web page and
+// names a ticker in line 237; with `ticker` given, that line must be it (letter case and
+// surrounding blanks aside). A data set is taken whatever its description says; anything
+// else is judged by the services' error markers (as the analysis window judges them), and
+// what carries none is unreadable.
+LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker = QString());
+// The message for an answer that is not a data set.
+QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker);
+
+// Whether line n (1..537) is one the data service owns; the others are the user's.
+bool IsServiceOwnedLine(int n);
+// The stored lines with every service-owned line taken from the downloaded ones (an empty
+// downloaded line empties it); the user's lines stay exactly as stored.
+QStringList MergeServiceLines(const QStringList& stored, const QStringList& downloaded);
+
+// ---- Quotes ----
+
+// The symbol a library ticker is asked for in the batch quote request: the internal form
+// with the country's suffix, share classes spelled the provider's way.
+QString BatchQuoteSymbol(const QString& ticker);
+// One request for all the tickers, in their order; every symbol percent-encoded.
+QString YahooBatchQuoteRequest(const QStringList& tickers);
+
+struct BatchQuote {
+    QString symbol;   // as the answer spells it
+    QString price;    // a plain number: lines whose price is not one are left out
+    QString date;     // month/day/year as delivered
+};
+// The complete lines of a batch quote answer (a line not ended by a line break may be cut
+// off and is not read).
+QVector<BatchQuote> ReadBatchQuotes(const QString& content);
+
+// "1/5/2024" -> "01/05/2024": month and day padded to two digits, the year as delivered.
+QString QuoteDate(const QString& mdy);
+
+// What a new price makes of a library stock's figures. `high`, `low` and `storedYield`
+// are the stored forecast prices and average yield; `dividend` is SSG line 93.
+struct QuoteFigures {
+    double upDown = 0;      // 0 when the price is at or below the low forecast
+    bool hasProjRtn = false;  // there is a high forecast to grow to
+    double projRtn = 0;     // five-year growth to the high forecast plus the stored yield
+    bool hasYield = false;  // the current yield is known (a high forecast and a price)
+    double yield = 0;
+};
+QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, double storedYield,
+                             const QString& dividend);
+
+}  // namespace online

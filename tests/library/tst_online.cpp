@@ -1,0 +1,281 @@
+// The library window's quote update and its ticker field's symbol look-up, against the
+// loopback server.
+#include "../online/OnlineFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "app/App.h"
+#include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace libtest;
+
+namespace {
+
+struct Messages {
+    QStringList shown;
+    Messages() {
+        SetDialogHook([this](const DialogRequest& r) {
+            shown << r.text;
+            return DialogReply{};
+        });
+    }
+    ~Messages() { SetDialogHook({}); }
+};
+
+void checkRows(ListBox* list, const QStringList& tickers) {
+    for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, tickers.contains(list->Cell(r, 0)));
+}
+
+int rowOfTicker(ListBox* list, const QString& ticker) {
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Cell(r, 0) == ticker) return r;
+    return -1;
+}
+
+QString ssgLine(LibraryFixture& f, int id, int n) {
+    const QString text = f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id));
+    return text.split("\r\n").value(n - 1);
+}
+
+}  // namespace
+
+class TestLibraryOnline : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetDialogHook({}); }
+
+    // The symbols each checked row is asked for, in list order, joined into one query;
+    // symbols are percent-encoded so that none can add a key to the address.
+    void quoteRequest_data() {
+        QTest::addColumn<QStringList>("tickers");   // checked; one unchecked "IBM" row is always there
+        QTest::addColumn<QStringList>("symbols");   // what each is sent as
+        QTest::newRow("plain and Canadian") << QStringList{"MSFT", "CA:RY"} << QStringList{"MSFT", "RY.TO"};
+        QTest::newRow("London and Sydney") << QStringList{"GB:VOD", "AU:BHP"} << QStringList{"VOD.L", "BHP.AX"};
+        QTest::newRow("share classes") << QStringList{"BRK.A", "BRKA", "BRKB", "CA:RCI.B"}
+                                       << QStringList{"BRK-A", "BRK-A", "BRK-B", "RCI-B.TO"};
+        QTest::newRow("code outside the table") << QStringList{"CA:RY", "JP:7203"} << QStringList{"RY.TO", "7203"};
+        QTest::newRow("two colons") << QStringList{"CA:A:B"} << QStringList{"A.TO"};
+        QTest::newRow("unsafe characters") << QStringList{"A&S=1", "X Y"} << QStringList{"A%26S%3D1", "X%20Y"};
+        QTest::newRow("nothing checked") << QStringList{} << QStringList{};
+    }
+    void quoteRequest() {
+        QFETCH(QStringList, tickers);
+        QFETCH(QStringList, symbols);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray());
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "IBM", "International Business Machines", "", "", {}});
+        for (int i = 0; i < tickers.size(); ++i) f.addStock({i + 2, tickers[i], "Stock " + tickers[i], "", "", {}});
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), tickers);
+        f.stocks()->SetListIndex(rowOfTicker(f.stocks(), "IBM"));   // selected, not checked: not sent
+        w->UpdateQuotes();
+        QVERIFY(w->ProgressWheel1()->Visible());
+        QTRY_COMPARE(server.requests().size(), 1);
+        QStringList expected;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r)
+            if (int i = tickers.indexOf(f.stocks()->Cell(r, 0)); i >= 0) expected << symbols[i];
+        QCOMPARE(QString(server.requests()[0].target), "/d/quotes.csv?f=sl1d1&s=" + expected.join('+') + "&r");
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+    }
+
+    // Each quote goes to every checked row that asked for its symbol, also where the way
+    // back from the provider's spelling would not find the row; the rest stays as it was.
+    void quoteAnswerUpdatesRows() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"RCI-B.TO\",41.5,\"1/5/2024\"\r\n"
+                                                      "\"BRK-A\",612000.00,\"12/29/2023\"\r\n"
+                                                      "\"7203\",2500,\"1/5/2024\"\r\n"
+                                                      "\"BF.B\",N/A,\"N/A\"\r\n"
+                                                      "\"IBM\",150.00,\"1/5/2024\"\r\n"
+                                                      "\"VOD.L\",70.5,\"1/5/2024\""),   // cut off: not read
+                         200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "CA:RCI.B", "Rogers", "", "30.00", {{93, "1.00"}, {133, "1.0"}, {197, "9.0"}}});
+        f.addStock({2, "BRK.A", "Berkshire A", "", "", {{133, "1.0"}, {197, "9.0"}}});
+        f.addStock({3, "JP:7203", "Toyota", "", "", {}});
+        f.addStock({4, "BF.B", "Brown-Forman", "", "44.00", {}});
+        f.addStock({5, "IBM", "International Business Machines", "", "140.00", {}});
+        f.addStock({6, "GB:VOD", "Vodafone", "", "60.00", {}});
+        f.addStock({7, "BRK.A", "Berkshire A again", "", "", {}});
+        f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '30', Yield = '2.5' WHERE ID = 1");
+        const QString ibmBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 5");
+        LibraryWindow* w = f.start();
+        f.stocks()->SetSortedColumn(3);   // by price: a re-sort while reading must not matter
+        f.stocks()->Sort();
+        checkRows(f.stocks(), {"CA:RCI.B", "BRK.A", "JP:7203", "BF.B", "GB:VOD"});
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+
+        const QString rogersPrice = f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1");
+        QCOMPARE(rogersPrice, QString("41.5 01/05/2024"));
+        // Up/Down (80 - 41.5) / (41.5 - 30); Proj. Rtn growth to 80 in five years plus the 2.5 yield;
+        // the current yield from the dividend of line 93.
+        const int r = rowOfTicker(f.stocks(), "CA:RCI.B");
+        QCOMPARE(f.stocks()->Cell(r, 3), QString("41.5"));
+        QCOMPARE(f.stocks()->Cell(r, 4), QString("01/05/2024"));
+        QCOMPARE(f.stocks()->Cell(r, 11), QString("2024-01-05"));
+        QCOMPARE(f.stocks()->Cell(r, 5), QString("3.3"));
+        QCOMPARE(f.stocks()->Cell(r, 6), QString("16.53"));
+        QCOMPARE(f.stocks()->Cell(r, 9), QString("2.4%"));
+        QCOMPARE(ssgLine(f, 1, 91), QString("41.5"));
+        QCOMPARE(ssgLine(f, 1, 133), QString("3.3"));
+        QCOMPARE(ssgLine(f, 1, 197), QString("16.53"));
+        QCOMPARE(ssgLine(f, 1, 354), QString(".024"));
+        QCOMPARE(ssgLine(f, 1, 237), QString("CA:RCI.B"));   // every other line as it was
+
+        // No forecasts: Up/Down 0, and Proj. Rtn kept rather than a loss of everything.
+        int b = 0;
+        while (f.stocks()->CellTag(b, 0).toInt() != 2) ++b;
+        QCOMPARE(f.stocks()->Cell(b, 5), QString(".0"));
+        QCOMPARE(f.stocks()->Cell(b, 6), QString("9.0"));
+        QCOMPARE(ssgLine(f, 2, 197), QString("9.0"));
+        for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
+        QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 3"), QString("2500"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 4"), QString("44.00"));   // N/A is no price
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 5"), QString("140.00"));  // not checked
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 5"), ibmBefore);
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 6"), QString("60.00"));   // its line was cut off
+        // The list is in price order again after the update.
+        QStringList prices = LibraryFixture::column(f.stocks(), 3);
+        QStringList byValue = prices;
+        std::sort(byValue.begin(), byValue.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+        QCOMPARE(prices, byValue);
+    }
+
+    // With an investment portfolio on show the holdings take the quote, value and total
+    // follow it, and the library's stocks are left alone.
+    void quoteAnswerUpdatesHoldings() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"ABT\",15.00,\"2/9/2024\"\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "ABT", "Abbott Laboratories", "", "12", {}});
+        f.addStock({3, "CRB", "Crab Holdings", "", "18", {}});
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'ABT', 'Abbott Laboratories', '10', '10', '12', '1/2/2024', '1')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'CRB', 'Crab Holdings', '5', '20', '18', '1/3/2024', '3')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QVERIFY(f.holdings()->isVisible());
+        checkRows(f.holdings(), {"ABT"});
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        const int r = rowOfTicker(f.holdings(), "ABT");
+        QCOMPARE(f.holdings()->Cell(r, 5), QString("15.00"));
+        QCOMPARE(f.holdings()->Cell(r, 6), QString("02/09/2024"));
+        QCOMPARE(f.holdings()->Cell(r, 7), QString("150.00"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10"), QString("15.00 02/09/2024"));
+        QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 11"), QString("18"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("12"));
+        QVERIFY(w->stPortTotal()->Text().contains("240"));   // 10 x 15 + 5 x 18
+    }
+
+    // A refused write is reported and rolled back; the rows after it are not tried and no
+    // transaction is left open.
+    void quoteDatabaseError() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("AAA,11.00,1/5/2024\r\nBBB,22.00,1/5/2024\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
+        f.addStock({2, "BBB", "Beta", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 1 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        Messages messages;
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].startsWith("Database Error: "));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("10.00"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 2"), QString("20.00"));
+        QCOMPARE(f.stocks()->Cell(0, 3), QString("10.00"));
+        QVERIFY(app()->StocksDB.transaction());   // none was left open
+        app()->StocksDB.rollback();
+    }
+
+    void quoteRequestWithoutServer() {
+        HostsOnServer hosts("http://127.0.0.1:9");
+        LibraryFixture f;
+        f.addStock({1, "IBM", "International Business Machines", "", "", {}});
+        LibraryWindow* w = f.start();
+        Messages messages;
+        checkRows(f.stocks(), {"IBM"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown, QStringList{"Internet Connection Error, Please Try Again."});
+        QVERIFY(!w->ProgressWheel1()->Visible());
+    }
+
+    // Up to four characters match the start of a symbol; from five on a company name
+    // matching anywhere counts too. "%" and "_" are plain characters.
+    void lookup_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("two letters") << "IB" << QStringList{"IBKR", "IBM"};
+        QTest::newRow("lower case") << "ib" << QStringList{"IBKR", "IBM"};
+        QTest::newRow("four letters, symbols only") << "APLE" << QStringList{"APLE"};
+        QTest::newRow("five letters, names too") << "APPLE" << QStringList{"AAPL", "APLE", "PINE"};
+        QTest::newRow("underscore is literal") << "A_C" << QStringList{"A_CX"};
+        QTest::newRow("percent is literal") << "%" << QStringList{};
+        QTest::newRow("quote") << "O'N" << QStringList{};
+    }
+    void lookup() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        QSqlQuery q(app()->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        for (auto [s, n] : {std::pair{"IBM", "International Business Machines"}, {"IBKR", "Interactive Brokers"},
+                            {"XIBX", "Xib Corp"}, {"AAPL", "Apple Inc"}, {"APLE", "Apple Hospitality"},
+                            {"PINE", "Pineapple Growers"}, {"MPL", "Maple Leaf"}, {"A_CX", "Under Score"},
+                            {"ABCX", "Alpha"}})
+            q.exec(QString("INSERT INTO SymbolsList VALUES ('%1', '%2')").arg(s, n));
+        w->efTickerSymbol()->SetText(typed);
+        QVERIFY(w->Matchlist()->Visible());
+        QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), shown);
+    }
+
+    // The list shows as many matches as its height holds, the first ones the symbol list
+    // gives, sorted; an internal-form ticker is not looked up at all.
+    void lookupLimitAndHiding() {
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        QSqlQuery q(app()->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        for (int i = 39; i >= 0; --i) q.exec(QString("INSERT INTO SymbolsList VALUES ('Z%1', 'Zed %1')").arg(i, 2, 10, QChar('0')));
+        ListBox* match = w->Matchlist();
+        QCOMPARE(match->Height(), 150);
+        w->efTickerSymbol()->SetText("Z");
+        QStringList expected;
+        for (int i = 39; i >= 28; --i) expected.prepend(QString("Z%1").arg(i));
+        QCOMPARE(LibraryFixture::column(match, 0), expected);
+        match->SetHeight(174);
+        QCOMPARE(w->MatchRowLimit(), 14);
+
+        w->efTickerSymbol()->SetText("CA:Z");
+        QVERIFY(!match->Visible());
+        w->efTickerSymbol()->SetText("Z3");
+        QVERIFY(match->Visible());
+        w->efTickerSymbol_KeyDown("\t");
+        QVERIFY(!match->Visible());
+        w->efTickerSymbol()->SetText("Z");
+        w->efTickerSymbol_KeyDown("Down");
+        QCOMPARE(match->ListIndex(), 0);
+        w->Matchlist_KeyDown("\x1b");
+        QVERIFY(!match->Visible());
+        QCOMPARE(match->ListIndex(), -1);
+    }
+};
+
+ARBELO_TEST(TestLibraryOnline)
+#include "tst_online.moc"

@@ -1,0 +1,355 @@
+// Fetching a stock's SSG data set into the library, and re-downloading the checked stocks
+// while keeping the user's own lines, against the loopback server.
+#include "../online/OnlineFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "app/App.h"
+#include "framework/Dialogs.h"
+
+#include <QSqlQuery>
+#include <QUrlQuery>
+#include <QtTest>
+
+using namespace libtest;
+
+namespace {
+
+struct Dialogs {
+    QStringList shown;
+    DialogAnswer answer = DialogAnswer::Yes;
+    Dialogs() {
+        SetDialogHook([this](const DialogRequest& r) {
+            shown << r.text;
+            DialogReply reply;
+            reply.answer = r.kind == QStringLiteral("question") ? answer : DialogAnswer::OK;
+            return reply;
+        });
+    }
+    ~Dialogs() { SetDialogHook({}); }
+};
+
+void useService(const QString& service) {
+    App* a = app();
+    a->DataService = service;
+    a->email = "me@example.com";
+    a->password = "p&w=1";
+    a->email2 = "me";
+    a->password2 = "secret";
+}
+
+// The user's own lines of the stored stocks, and what a fresh download carries there.
+const QMap<int, QString> kUserLines = {{111, "18.5"}, {112, "9.2"}, {126, "0.12"}, {242, "J. Doe"}};
+
+QString downloaded(const QString& ticker, const QString& date, const QString& description = QString()) {
+    return makeSSG(ticker, "Fresh " + ticker,
+                   {{1, "new high"}, {91, "77.00"}, {111, "99"}, {112, "99"}, {126, "0.99"}, {202, ""}, {240, date},
+                    {242, "Service"}, {250, description}});
+}
+
+TestHttpServer::Answer page(const QString& body) {
+    TestHttpServer::Answer a;
+    a.body = body.toUtf8();
+    a.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
+    return a;
+}
+
+QString tickerOf(const TestHttpServer::Request& r) {
+    return QUrlQuery(QUrl(QString::fromUtf8(r.target)).query()).queryItemValue("ticker", QUrl::FullyDecoded);
+}
+
+}  // namespace
+
+class TestLibraryFetch : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetDialogHook({}); }
+
+    // A fetched data set becomes a new library row and joins the portfolio or investment
+    // portfolio on show; the request carries every value percent-encoded.
+    void fetchIntoPortfolio_data() {
+        QTest::addColumn<QString>("side");
+        QTest::newRow("portfolio") << "Growth";
+        QTest::newRow("investment portfolio") << "Retirement";
+    }
+    void fetchIntoPortfolio() {
+        QFETCH(QString, side);
+        TestHttpServer server;
+        // Its description says "not found": a data set is stored all the same.
+        server.setAnswer("/ssgfile", downloaded("NEWT", "6/30/2025", "Sales not found in older filings").toUtf8());
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "ABT", "Abbott Laboratories", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '')");
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        f.side()->SetSelectedIndex(f.rowOf(side));
+        w->efTickerSymbol()->SetText("NEWT");
+        w->FetchSSG_Action();
+        QVERIFY(w->ProgressWheel1()->Visible());
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(QString(server.requests().value(0).target),
+                 QString("/ssgfile?email=me%40example.com&password=p%26w%3D1&ticker=NEWT"));
+        QCOMPARE(server.requests().value(0).method, QByteArray("POST"));
+        const QString id = f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEWT'");
+        QCOMPARE(f.value("SELECT Name || '|' || UpdateDate || '|' || Price || '|' || PriceDate FROM Stocks WHERE ID = " + id),
+                 QString("Fresh NEWT|6/30/2025|77.00|6/30/2025"));
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = " + id), downloaded("NEWT", "6/30/2025", "Sales not found in older filings"));
+        if (side == "Growth") {
+            QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), "1," + id);
+            QVERIFY(LibraryFixture::column(f.stocks(), 0).contains("NEWT"));
+        } else {
+            QCOMPARE(f.value("SELECT StockTicker || '|' || Shares || '|' || SSGid FROM Investments"), "NEWT|0|" + id);
+            QVERIFY(LibraryFixture::column(f.holdings(), 0).contains("NEWT"));
+        }
+        QCOMPARE(w->efTickerSymbol()->Text(), QString());
+        QCOMPARE(app()->NumberofStocks, 2);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The checks before a request, in their order, and the question for a stored ticker.
+    void fetchChecks() {
+        TestHttpServer server;
+        server.setAnswer("/datafeed/download.aspx", downloaded("ABT", "6/30/2025").toUtf8());
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "abt", "Abbott Laboratories", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '')");
+        LibraryWindow* w = f.start();
+        Dialogs dialogs;
+        useService("");
+        w->FetchSSG_Action();
+        QCOMPARE(dialogs.shown, QStringList{"You must enter your Data Service account information in Preferences"});
+        useService("StockCentral");
+        app()->password2.clear();
+        w->FetchSSG_Action();
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown.last(), dialogs.shown.first());
+        useService("StockCentral");
+        w->FetchSSG_Action();
+        QCOMPARE(dialogs.shown.last(), QString("Enter stock ticker symbol before fetching SSG data"));
+
+        // A stored ticker (in any letter case) asked for a portfolio: Yes adds the stored row.
+        f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        w->efTickerSymbol()->SetText("ABT");
+        w->FetchSSG_Action();
+        QCOMPARE(dialogs.shown.last(), QString("ABT is currently in your Stock Library. Do you want to add that data "
+                                               "file to the portfolio?"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1"));
+        QCOMPARE(w->efTickerSymbol()->Text(), QString());
+        QVERIFY(!w->Matchlist()->Visible());
+        QTest::qWait(50);
+        QVERIFY(server.requests().isEmpty());
+
+        // No downloads it again, as a second row; the feed's key comes last in this request.
+        dialogs.answer = DialogAnswer::No;
+        w->efTickerSymbol()->SetText("ABT");
+        w->FetchSSG_Action();
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        QCOMPARE(QString(server.requests().value(0).target),
+                 QString("/datafeed/download.aspx?username=me&password=secret&ticker=ABT&key=FEEDKEY"));
+    }
+
+    // Choosing a match (arrow down, Return in the list) or Return in the field fetches.
+    void fetchByKeys() {
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        QSqlQuery q(app()->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->efTickerSymbol()->SetFocus();
+        QTest::keyClicks(w->efTickerSymbol(), "QQ");
+        QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), (QStringList{"QQA", "QQB"}));
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Down);
+        QTRY_VERIFY(w->Matchlist()->hasFocus());
+        QTest::keyClick(w->Matchlist(), Qt::Key_Return);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QCOMPARE(tickerOf(server.requests().value(0)), QString("QQA"));
+        QVERIFY(!w->Matchlist()->Visible());
+        QVERIFY(w->efTickerSymbol()->hasFocus());
+
+        QTest::keyClicks(w->efTickerSymbol(), "QQB");
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Return);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        QCOMPARE(tickerOf(server.requests().value(1)), QString("QQB"));
+        QVERIFY(!w->Matchlist()->Visible());
+    }
+
+    // Error answers are reported and store nothing; a dead server stops the wheel.
+    void fetchFailures_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown ticker") << "Ticker Not Found" << "Ticker Symbol ZZZ Not Found";
+        QTest::newRow("log-in") << "Email Not In Database" << "NAIC Username not found";
+        QTest::newRow("password") << "Password Does Not Match" << "NAIC password does not match username";
+        QTest::newRow("refusal") << "You are not a stockcentral.com subscriber" << "StockCentral username or password is not valid";
+        QTest::newRow("server error page") << "<html><body>Internal error</body></html>" << "No SSG data was received for ZZZ.";
+        QTest::newRow("no server") << "" << "No SSG data was received for ZZZ.";
+    }
+    void fetchFailures() {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", answer.toUtf8());
+        HostsOnServer hosts(answer.isEmpty() ? QString("http://127.0.0.1:9") : server.url());
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        w->efTickerSymbol()->SetText("ZZZ");
+        w->FetchSSG_Action();
+        QTRY_COMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].startsWith(message), qPrintable(dialogs.shown[0]));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+    }
+
+    // Three stocks, the second answered by a web server's error page: one and three take the
+    // service's lines and keep the user's, two is not touched, and the user hears of it.
+    void batchRedownload() {
+        TestHttpServer server;
+        QString errorPage = "<html><head><title>500</title></head><body>";
+        while (errorPage.size() < 900) errorPage += "Service temporarily unavailable. ";
+        errorPage += "</body></html>";
+        server.handler = [&](const TestHttpServer::Request& r) {
+            const QString t = tickerOf(r);
+            if (t == "BBB") return page(errorPage);
+            return page(downloaded(t, "6/30/2025"));
+        };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        QMap<int, QString> stored = kUserLines;
+        stored.insert(1, "old high");
+        stored.insert(202, "old quarter");
+        f.addStock({1, "AAA", "Alpha", "1/15/2024", "10.00", stored}, "\n");   // LF ends: written back as CR+LF
+        f.addStock({2, "BBB", "Beta", "1/15/2024", "20.00", stored});
+        f.addStock({3, "CCC", "Gamma", "1/15/2024", "30.00", stored});
+        f.addStock({4, "DDD", "Delta", "1/15/2024", "40.00", stored});   // not checked
+        const QString betaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 2");
+        const QString deltaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 4");
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, f.stocks()->Cell(r, 0) != "DDD");
+        w->BatchUpdateSSGdata();
+
+        QCOMPARE(server.requests().size(), 3);
+        QCOMPARE(QString(server.requests()[0].target), QString("/ssgfile?email=me%40example.com&password=p%26w%3D1&ticker=AAA"));
+        for (int id : {1, 3}) {
+            const QString text = f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id));
+            const QStringList lines = text.split("\r\n");
+            QCOMPARE(lines.size(), 538);   // 537 lines, each ended by CR+LF
+            QCOMPARE(lines[1 - 1], QString("new high"));
+            QCOMPARE(lines[202 - 1], QString());   // a service line the download leaves empty
+            QCOMPARE(lines[240 - 1], QString("6/30/2025"));
+            for (auto it = kUserLines.begin(); it != kUserLines.end(); ++it) QCOMPARE(lines[it.key() - 1], it.value());
+            QCOMPARE(f.value(QString("SELECT UpdateDate FROM Stocks WHERE ID = %1").arg(id)), QString("6/30/2025"));
+            QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString::number(id * 10) + ".00");
+        }
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 2"), betaBefore);
+        QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("1/15/2024"));
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 4"), deltaBefore);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].contains("BBB"));
+        QVERIFY(!dialogs.shown[0].contains("AAA"));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+    }
+
+    // An answer for another ticker is not merged; no answer at all stops the run and names
+    // the stock it stopped at.
+    void batchWrongTickerAndDeadServer() {
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) {
+            return page(downloaded(tickerOf(r) == "AAA" ? "ZZZ" : tickerOf(r), "6/30/2025"));
+        };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "", kUserLines});
+        f.addStock({2, "BBB", "Beta", "", "", kUserLines});
+        const QString alphaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 1");
+        LibraryWindow* w = f.start();
+        useService("StockCentral");
+        Dialogs dialogs;
+        for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(QString(server.requests().value(0).target),
+                 QString("/datafeed/download.aspx?key=FEEDKEY&username=me&password=secret&ticker=AAA"));
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
+        QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("6/30/2025"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].contains("AAA"));
+
+        HostsOnServer dead("http://127.0.0.1:9");
+        for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown.size(), 2);
+        QVERIFY2(dialogs.shown[1].contains("AAA") && dialogs.shown[1].contains("stopped"), qPrintable(dialogs.shown[1]));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
+    }
+
+    // A refused write stops the run: the stocks before it stay committed, the one it
+    // stopped at is rolled back, the ones after it are not asked for.
+    void batchDatabaseError() {
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        for (int i = 1; i <= 4; ++i) f.addStock({i, QString("S%1").arg(i), "Stock", "1/15/2024", "", kUserLines});
+        LibraryWindow* w = f.start();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        useService("NAIC");
+        Dialogs dialogs;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].startsWith("Database Error: "));
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
+                 QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QVERIFY(app()->StocksDB.transaction());   // none was left open
+        app()->StocksDB.rollback();
+    }
+
+    // "Working, please wait..." shows from the 21st checked stock on, while the run lasts.
+    void batchWorkingLabel_data() {
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<bool>("label");
+        QTest::newRow("20") << 20 << false;
+        QTest::newRow("21") << 21 << true;
+    }
+    void batchWorkingLabel() {
+        QFETCH(int, checked);
+        QFETCH(bool, label);
+        TestHttpServer server;
+        LibraryFixture f;
+        for (int i = 1; i <= checked; ++i) f.addStock({i, QString("S%1").arg(i, 2, 10, QChar('0')), "Stock", "", "", {}});
+        LibraryWindow* w = f.start();
+        QList<bool> seen;
+        server.handler = [&](const TestHttpServer::Request& r) {
+            seen << w->STworking()->Visible();
+            return page(downloaded(tickerOf(r), "6/30/2025"));
+        };
+        HostsOnServer hosts(server.url());
+        useService("NAIC");
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(seen.size(), checked);
+        QCOMPARE(seen.first(), label);
+        QVERIFY(!w->STworking()->Visible());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE UpdateDate = '6/30/2025'"), QString::number(checked));
+    }
+};
+
+ARBELO_TEST(TestLibraryFetch)
+#include "tst_online_fetch.moc"
