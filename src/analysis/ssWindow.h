@@ -651,6 +651,9 @@ private:
     void AveLowPe();
     void AvePEratio();
     void SSGdataToMonthly();
+    // The refill shared by a loaded document and a data-service answer.
+    void SSGdataToGridsAndGraph();
+    void SSGdataToQuartersAndPRT();
 
     void CreateSteps(int first, int last);
 

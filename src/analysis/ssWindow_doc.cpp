@@ -162,6 +162,26 @@ void ssWindow::StartDocument(const QString& text) {
 
 void ssWindow::LoadSSG() {
     ssg::EnsureSize(ssgdata);
+    SSGdataToGridsAndGraph();
+    FillSection3();
+    CompleteSection3();
+    // A document without its own average P/E keeps the averages section 3 just computed.
+    if (!ssgdata[111].isEmpty()) setText(efAveHighPE(), ssgdata[111]);
+    if (!ssgdata[112].isEmpty()) setText(efAveLowPE(), ssgdata[112]);
+    if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
+    FillSection2();
+    SSGdataToQuartersAndPRT();
+    GetPriceChart();
+    if (App* a = app(); a && a->updatequote) UpdateQuote();
+    SetTitle(ssgdata[236]);
+    TextHasChanged = false;
+    SSGdataToMonthly();
+    TextHasChanged = false;
+}
+
+// The lines into the company fields, both grids and the graph list; the graph is drawn
+// again when it is the page in view.
+void ssWindow::SSGdataToGridsAndGraph() {
     SSGdataToCompany();
     SSGdataToAnnual();
     SSGdataToQuarterly();
@@ -171,13 +191,10 @@ void ssWindow::LoadSSG() {
         GraphData();
         if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
     }
-    FillSection3();
-    CompleteSection3();
-    // A document without its own average P/E keeps the averages section 3 just computed.
-    if (!ssgdata[111].isEmpty()) setText(efAveHighPE(), ssgdata[111]);
-    if (!ssgdata[112].isEmpty()) setText(efAveLowPE(), ssgdata[112]);
-    if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
-    FillSection2();
+}
+
+// The lines into the last-quarter figures, the estimated growth rates and both PRT tables.
+void ssWindow::SSGdataToQuartersAndPRT() {
     SSGdatatoLastQuarter();
     ExtraQTRs();
     if (!ssgdata[126].isEmpty()) setText(EstEPSGrowth(), Format(Val(ssgdata[126]) * 100, QStringLiteral("-#.00")));
@@ -185,12 +202,6 @@ void ssWindow::LoadSSG() {
     SSGdataToQtrPRT();
     SSGdataToYrPRT();
     FillQrtlyPRTtable();
-    GetPriceChart();
-    if (App* a = app(); a && a->updatequote) UpdateQuote();
-    SetTitle(ssgdata[236]);
-    TextHasChanged = false;
-    SSGdataToMonthly();
-    TextHasChanged = false;
 }
 
 // Set-up of a window that takes an imported file in place of its document.

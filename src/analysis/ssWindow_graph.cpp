@@ -391,41 +391,26 @@ void ssWindow::ApplyProjectionChoice(int k) {
 }
 
 namespace {
-void projectionMenus(ssWindow* w, int type) {
-    if (MenuItem* m = w->ProjectionEPS()) m->SetEnabled(type != 0);
-    if (MenuItem* m = w->ProjectionQTR()) m->SetEnabled(type != 1);
-    if (MenuItem* m = w->ProjectionTrend()) m->SetEnabled(type != 2);
-}
-}
-
-bool ssWindow::_ProjectionEPS_Action() {
-    ProjectionType = 0;
-    SelectProjectionButton(0);
-    projectionMenus(this, 0);
-    CompleteSection3();
-    GraphData();
-    return true;
-}
-
-bool ssWindow::_ProjectionQTR_Action() {
-    if (numQtrs > 0) {
-        ProjectionType = 1;
-        SelectProjectionButton(1);
-        projectionMenus(this, 1);
+// A projection menu item: the projection it names becomes the window's (when `allowed`),
+// its button and menu items follow, and section 3 and the graph are worked out again.
+bool chooseProjection(ssWindow* w, int type, bool allowed = true) {
+    if (allowed) {
+        w->ProjectionType = type;
+        w->SelectProjectionButton(type);
+        if (MenuItem* m = w->ProjectionEPS()) m->SetEnabled(type != 0);
+        if (MenuItem* m = w->ProjectionQTR()) m->SetEnabled(type != 1);
+        if (MenuItem* m = w->ProjectionTrend()) m->SetEnabled(type != 2);
     }
-    CompleteSection3();
-    GraphData();
+    w->CompleteSection3();
+    w->GraphData();
     return true;
+}
 }
 
-bool ssWindow::_ProjectionTrend_Action() {
-    ProjectionType = 2;
-    SelectProjectionButton(2);
-    projectionMenus(this, 2);
-    CompleteSection3();
-    GraphData();
-    return true;
-}
+bool ssWindow::_ProjectionEPS_Action() { return chooseProjection(this, 0); }
+// A quarterly projection needs quarters.
+bool ssWindow::_ProjectionQTR_Action() { return chooseProjection(this, 1, numQtrs > 0); }
+bool ssWindow::_ProjectionTrend_Action() { return chooseProjection(this, 2); }
 
 // ---- Estimated growth fields ----
 

@@ -129,28 +129,12 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     ssgdata = SSGReplyLines(answer);
     if (App* a = app(); a && !a->Preparer.isEmpty()) ssgdata[242] = a->Preparer;
 
-    SSGdataToCompany();
-    SSGdataToAnnual();
-    SSGdataToQuarterly();
-    DataToGraphListBox();
-    ExtraCycles = -1;
-    if (TabPanel* t = TabPanel1(); t && t->Value() == 1) {
-        GraphData();
-        if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
-    }
+    SSGdataToGridsAndGraph();
     FillPlot();
     FillSection3();
     CompleteSection3();
     FillSection2();
-    SSGdatatoLastQuarter();
-    ExtraQTRs();
-    if (!ssgdata[126].isEmpty())
-        if (TextField* f = EstEPSGrowth()) f->SetText(Format(Val(ssgdata[126]) * 100, QStringLiteral("-#.00")));
-    if (!ssgdata[128].isEmpty())
-        if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
-    SSGdataToQtrPRT();
-    SSGdataToYrPRT();
-    FillQrtlyPRTtable();
+    SSGdataToQuartersAndPRT();
     TextHasChanged = true;
     SSGdataLoaded = true;
 

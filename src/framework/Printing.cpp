@@ -137,26 +137,34 @@ void PrintJob::NextPage() {
 
 QString PrintToPdfFolder() { return qEnvironmentVariable("ARBELO_PRINT_PDF"); }
 
+// Where a print goes: the next PDF of the print folder when one is set, else what the print
+// dialog (or the hook answering it) chooses; no dialog without `ask`. An empty file is the
+// printer itself. False when the dialog is cancelled.
+static bool choosePrintTarget(QPrinter& printer, QWidget* parent, bool ask, QString& file) {
+    const QString folder = PrintToPdfFolder();
+    if (!folder.isEmpty()) {
+        file = nextPdfPath(folder);
+        return true;
+    }
+    if (!ask) return true;
+    DialogRequest request;
+    request.kind = QStringLiteral("print");
+    request.buttons = {QStringLiteral("Print"), QStringLiteral("Cancel")};
+    DialogReply reply;
+    if (AnswerDialog(request, reply)) {
+        if (reply.answer == DialogAnswer::Cancel || reply.answer == DialogAnswer::No) return false;
+        file = reply.path;
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, PrintJob::Units units, bool showDialog) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     applySetup(*printer, setup);
     QString file;
-    const QString folder = PrintToPdfFolder();
-    if (!folder.isEmpty()) {
-        file = nextPdfPath(folder);
-    } else if (showDialog) {
-        DialogRequest request;
-        request.kind = QStringLiteral("print");
-        request.buttons = {QStringLiteral("Print"), QStringLiteral("Cancel")};
-        DialogReply reply;
-        if (AnswerDialog(request, reply)) {
-            if (reply.answer == DialogAnswer::Cancel || reply.answer == DialogAnswer::No) return nullptr;
-            file = reply.path;
-        } else {
-            QPrintDialog dialog(printer.get(), parent);
-            if (dialog.exec() != QDialog::Accepted) return nullptr;
-        }
-    }
+    if (!choosePrintTarget(*printer, parent, showDialog, file)) return nullptr;
     if (!file.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
@@ -219,22 +227,7 @@ bool PageSetupDialog(QString& setup) {
 
 bool PrintDialog(QPrinter& printer) {
     QString file;
-    const QString folder = PrintToPdfFolder();
-    if (!folder.isEmpty()) {
-        file = nextPdfPath(folder);
-    } else {
-        DialogRequest request;
-        request.kind = QStringLiteral("print");
-        request.buttons = {QStringLiteral("Print"), QStringLiteral("Cancel")};
-        DialogReply reply;
-        if (AnswerDialog(request, reply)) {
-            if (reply.answer == DialogAnswer::Cancel || reply.answer == DialogAnswer::No) return false;
-            file = reply.path;
-        } else {
-            QPrintDialog dialog(&printer, nullptr);
-            if (dialog.exec() != QDialog::Accepted) return false;
-        }
-    }
+    if (!choosePrintTarget(printer, nullptr, true, file)) return false;
     if (!file.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);

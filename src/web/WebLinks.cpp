@@ -1,9 +1,12 @@
 #include "web/WebLinks.h"
 
 #include "online/Hosts.h"
+#include "online/Requests.h"
 
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <span>
 
 namespace weblinks {
 namespace {
@@ -89,16 +92,15 @@ const Link kResearchAdded[] = {
     {"StockCentral Links", "web-stockcentral", "/Administration/StockCentralResearch/tabid/155/Default.aspx?ticker={t}"},
 };
 
-// Chart periods: the query that follows the ticker on the chart service.
-struct Period { const char* caption; const char* suffix; };
-const Period kPeriods[] = {
-    {"1 Day", "&freq=9&time=1"}, {"5 Days", "&freq=7&time=3"}, {"10 Days", "&freq=7&time=18"},
-    {"1 Month", "&time=4"}, {"2 Months", "&freq=1&time=5"}, {"3 Months", "&freq=1&time=6"},
-    {"6 Months", "&freq=1&time=7"}, {"YTD", "&freq=1&time=19"}, {"1 Year", ""},
-    {"2 Years", "&freq=1&time=9"}, {"3 Years", "&freq=2&time=10"}, {"4 Years", "&freq=2&time=11"},
-    {"5 Years", "&freq=2&time=12"}, {"10 Years", "&freq=2&time=13"}, {"All Data", "&freq=2&time=20"},
-};
-const int kMovingAverages[] = {5, 10, 20, 50, 100, 200};
+// The chart periods are the price-chart table's rows, less its leading title and divider
+// rows (the one-year chart the window never offers as a row of its own).
+std::span<const online::ChartPeriod> chartPeriods() {
+    int count = 0;
+    const online::ChartPeriod* table = online::ChartPeriodTable(&count);
+    int first = 0;
+    while (first < count && table[first].service == online::ChartService::YahooOneYear) ++first;
+    return {table + first, table + count};
+}
 
 bool same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -122,17 +124,11 @@ QStringList captions(const Link (&table)[N]) {
     return out;
 }
 
-QString maCaption(int n) { return QStringLiteral("%1 Day MA").arg(n); }
-
 }  // namespace
 
 QStringList ChartMenuRows() {
     QStringList rows{QString()};
-    for (int i = 0; i < 3; ++i) rows << QString::fromLatin1(kPeriods[i].caption);
-    rows << kDivider;
-    for (size_t i = 3; i < std::size(kPeriods); ++i) rows << QString::fromLatin1(kPeriods[i].caption);
-    rows << kDivider;
-    for (int n : kMovingAverages) rows << maCaption(n);
+    for (const online::ChartPeriod& p : chartPeriods()) rows << QString::fromLatin1(p.caption);
     rows << kDivider << QStringLiteral("StockCharts") << QStringLiteral("FreeStockCharts");
     return rows;
 }
@@ -149,17 +145,20 @@ QString Encode(const QString& text) { return QString::fromLatin1(QUrl::toPercent
 
 QString ChartURL(const QString& caption, const QString& ticker, bool* copy) {
     if (copy) *copy = false;
-    for (const Period& p : kPeriods) {
+    for (const online::ChartPeriod& p : chartPeriods()) {
         if (!same(caption, p.caption)) continue;
-        if (copy) *copy = true;
-        return online::HostURL(QStringLiteral("web-bigcharts")) + QStringLiteral("/kaavio.Webhost/charts/big.chart?symb=")
-            + Encode(ticker) + QString::fromLatin1(p.suffix);
-    }
-    for (int n : kMovingAverages) {
-        if (caption.compare(maCaption(n), Qt::CaseInsensitive) != 0) continue;
-        if (copy) *copy = true;
-        return online::HostURL(QStringLiteral("web-yahoo-chart")) + QStringLiteral("/z?s=") + Encode(ticker)
-            + QStringLiteral("&t=1y&q=l&l=on&z=m&p=m%1&a=").arg(n);
+        switch (p.service) {
+        case online::ChartService::BigCharts:
+            if (copy) *copy = true;
+            return online::HostURL(QStringLiteral("web-bigcharts")) + QStringLiteral("/kaavio.Webhost/charts/big.chart?symb=")
+                + Encode(ticker) + QString::fromLatin1(p.suffix);
+        case online::ChartService::YahooMovingAverage:
+            if (copy) *copy = true;
+            return online::HostURL(QStringLiteral("web-yahoo-chart")) + QStringLiteral("/z?s=") + Encode(ticker)
+                + QStringLiteral("&t=1y&q=l&l=on&z=m&p=m") + QString::fromLatin1(p.suffix) + QStringLiteral("&a=");
+        case online::ChartService::YahooOneYear:
+            break;   // a divider
+        }
     }
     if (same(caption, "StockCharts")) return online::HostURL(QStringLiteral("web-stockcharts"));
     if (same(caption, "FreeStockCharts")) return online::HostURL(QStringLiteral("web-freestockcharts"));

@@ -53,14 +53,7 @@ class tst_EvalWindow : public QObject {
         QMap<int, QString> lines{{110, QString()}, {111, QString()}, {112, QString()},
                                  {124, QString()}, {148, QString()}};
         for (auto it = extra.begin(); it != extra.end(); ++it) lines[it.key()] = it.value();
-        const QString text = fixture("steady-grower.ssg", lines);
-        QVERIFY(!text.isEmpty());
-        win->ParseSSGdata(text);
-        win->LoadSSG();
-        // The evaluation of a loaded document, as showing the Analysis page runs it.
-        win->FillSection2();
-        win->FillSection3();
-        win->CompleteSection3();
+        QVERIFY(loadEvaluated(win, "steady-grower.ssg", lines));
         if (TabPanel* t = win->TabPanel1()) t->SetValue(2);
     }
     double val(TextField* f) { return Val(f->Text()); }

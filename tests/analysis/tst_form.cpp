@@ -493,9 +493,7 @@ private slots:
         QCOMPARE(log.size(), 1);
         QVERIFY(log.first().contains("Do you want to save changes to the Library?"));
         // Back to the harness's answer: the first button.
-        SetDialogHook([](const DialogRequest& r) {
-            return DialogReply{r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes, {}, 0};
-        });
+        arbelotest::restoreDialogHook();
     }
 
     void titleMark() {

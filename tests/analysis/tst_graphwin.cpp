@@ -35,13 +35,7 @@ class tst_GraphWindow : public QObject {
     std::unique_ptr<ssWindow> w;
 
     void load(const QMap<int, QString>& lines = {}) {
-        const QString text = fixture("steady-grower.ssg", lines);
-        QVERIFY(!text.isEmpty());
-        w->ParseSSGdata(text);
-        w->LoadSSG();
-        w->FillSection2();
-        w->FillSection3();
-        w->CompleteSection3();
+        QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg", lines));
         w->GraphData();
         w->Hotzones();
         w->TextHasChanged = false;

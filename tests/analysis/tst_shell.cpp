@@ -2,6 +2,7 @@
 // the menu enabling by page, the ticker look-up, data entry in the fields and grids, and
 // the key navigation of the grids.
 #include "TestMain.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/SymbolLookup.h"
@@ -22,11 +23,6 @@
 #include <memory>
 
 namespace {
-QString fixture(const char* name) {
-    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // The fixture with some lines holding more precision than the grids show.
 QString preciseFixture() {
     QStringList lines = ssg::Parse(fixture("steady-grower.ssg"));
@@ -56,10 +52,6 @@ struct Answers {
     ~Answers() { SetDialogHook({}); }
 };
 
-int stockRows(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM Stocks")) && q.next() ? q.value(0).toInt() : -1;
-}
 } // namespace
 
 class tst_Shell : public QObject {
@@ -84,10 +76,7 @@ private slots:
         m_app = std::make_unique<App>();
         RegisterApp(m_app.get());
         ++m_db;
-        m_app->StocksDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shelllib%1").arg(m_db));
-        m_app->StocksDB.setDatabaseName(arbelotest::homePath() + QStringLiteral("/shell%1.rsd").arg(m_db));
-        QVERIFY(m_app->StocksDB.open());
-        for (const QString& s : LibraryCreateStatements()) QVERIFY(ExecSQL(m_app->StocksDB, s));
+        QVERIFY(openNewLibrary(m_app->StocksDB, QStringLiteral("shelllib%1").arg(m_db), QStringLiteral("shell%1.rsd").arg(m_db)));
         m_app->SymbolsDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shellsym%1").arg(m_db));
         m_app->SymbolsDB.setDatabaseName(QStringLiteral(":memory:"));
         QVERIFY(m_app->SymbolsDB.open());
@@ -143,7 +132,7 @@ private slots:
 
         QVERIFY(w->HandleMenu(QStringLiteral("SaveToLibrary")));
         QVERIFY(answers.messages.isEmpty());
-        QCOMPARE(stockRows(m_app->StocksDB), 1);
+        QCOMPARE(libraryStockRows(m_app->StocksDB), 1);
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->Title(), QStringLiteral("HBRI.ssg"));
 
@@ -223,7 +212,7 @@ private slots:
             QCOMPARE(answers.messages.size(), 1);
             QVERIFY(answers.messages[0].startsWith(QStringLiteral("Database Error")));
         } else {
-            QCOMPARE(stockRows(m_app->StocksDB), rows);
+            QCOMPARE(libraryStockRows(m_app->StocksDB), rows);
         }
         if (!closes) {
             // Nothing of the edit is lost: still changed, still marked, still in the lines.

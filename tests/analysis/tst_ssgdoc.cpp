@@ -59,11 +59,6 @@ struct Answers {
     ~Answers() { SetDialogHook({}); }
 };
 
-int rowCount(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    return q.exec("SELECT COUNT(*) FROM Stocks") && q.next() ? q.value(0).toInt() : -1;
-}
-
 QString storedSSG(QSqlDatabase& db, const QString& id) {
     QSqlQuery q(db);
     q.prepare("SELECT SSG FROM Stocks WHERE ID = ?");
@@ -124,10 +119,8 @@ void TestSSGDoc::init() {
     FileTypes::Init();
     m_app = std::make_unique<App>();
     RegisterApp(m_app.get());
-    m_app->StocksDB = QSqlDatabase::addDatabase("QSQLITE", QString("doclib%1").arg(++m_dbCount));
-    m_app->StocksDB.setDatabaseName(arbelotest::homePath() + QString("/lib%1.rsd").arg(m_dbCount));
-    QVERIFY(m_app->StocksDB.open());
-    for (const QString& s : LibraryCreateStatements()) QVERIFY(ExecSQL(m_app->StocksDB, s));
+    ++m_dbCount;
+    QVERIFY(openNewLibrary(m_app->StocksDB, QString("doclib%1").arg(m_dbCount), QString("lib%1.rsd").arg(m_dbCount)));
     TakeDialogLog();
 }
 
@@ -202,7 +195,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     Answers answers;
     w->SaveSSGtoLibrary();
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
-    QCOMPARE(rowCount(db), 1);
+    QCOMPARE(libraryStockRows(db), 1);
     QVERIFY(!w->FileID.isEmpty());
     QVERIFY(!w->TextHasChanged);
     QVERIFY(!w->Title().startsWith('*'));
@@ -226,7 +219,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     w->efCurrentPrice()->SetText("120.10");
     w->ssgdata[91] = "120.10";
     w->SaveSSGtoLibrary();
-    QCOMPARE(rowCount(db), 1);
+    QCOMPARE(libraryStockRows(db), 1);
     QVERIFY(q.exec("SELECT Price FROM Stocks"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("120.10"));
@@ -236,7 +229,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     const QString oldID = w->FileID;
     QVERIFY(q.exec("DELETE FROM Stocks"));
     w->SaveSSGtoLibrary();
-    QCOMPARE(rowCount(db), 1);
+    QCOMPARE(libraryStockRows(db), 1);
     QVERIFY(!w->FileID.isEmpty());
     QVERIFY(q.exec("SELECT ID FROM Stocks"));
     QVERIFY(q.next());
@@ -275,7 +268,7 @@ void TestSSGDoc::librarySaveRollsBack() {
     auto w = open(readFixture("lf-lines.ssg"));
     Answers answers;
     w->SaveSSGtoLibrary();
-    QCOMPARE(rowCount(db), 1);
+    QCOMPARE(libraryStockRows(db), 1);
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT SSG FROM Stocks"));
     QVERIFY(q.next());
@@ -299,7 +292,7 @@ void TestSSGDoc::librarySaveRollsBack() {
     QVERIFY(q.exec("SELECT Price FROM Stocks"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("99.99"));
-    QCOMPARE(rowCount(db), 1);
+    QCOMPARE(libraryStockRows(db), 1);
 }
 
 void TestSSGDoc::badInput_data() {
@@ -451,7 +444,7 @@ void TestSSGDoc::dropStartsANewDocument() {
     QCOMPARE(w->Title(), w->ssgdata[236]);
 
     w->SaveSSGtoLibrary();
-    QCOMPARE(rowCount(db), 2);
+    QCOMPARE(libraryStockRows(db), 2);
     QCOMPARE(storedSSG(db, firstID), firstRow);
     QVERIFY(w->FileID != firstID);
     QCOMPARE(ssg::Parse(storedSSG(db, w->FileID))[237], QString("PNCO"));
@@ -657,7 +650,7 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
     QVERIFY(first->FileID.isEmpty());
     QVERIFY(!first->OpenedFromLibrary);
     QVERIFY(first->TextHasChanged);
-    QCOMPARE(rowCount(db), 0);
+    QCOMPARE(libraryStockRows(db), 0);
     QCOMPARE(m_app->NumberofStocks, 0);
 
     QVERIFY(q.exec("DROP TRIGGER orphan"));
@@ -665,7 +658,7 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
     second->SaveSSGtoLibrary();
     const QString secondRow = storedSSG(db, second->FileID);
     first->SaveSSGtoLibrary();
-    QCOMPARE(rowCount(db), 2);
+    QCOMPARE(libraryStockRows(db), 2);
     QVERIFY(first->FileID != second->FileID);
     QCOMPARE(storedSSG(db, second->FileID), secondRow);
     QCOMPARE(ssg::Parse(storedSSG(db, first->FileID))[237], QString("HBRI"));

@@ -35,8 +35,7 @@ public:
 
 void answerOpenDialogWith(const QString& path) {
     SetDialogHook([path](const DialogRequest& r) {
-        DialogReply reply;
-        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+        DialogReply reply = arbelotest::defaultDialogReply(r);
         if (r.kind == "open") reply.path = path;
         return reply;
     });

@@ -22,6 +22,14 @@ int registerTest(const char* name, Factory f) {
 
 QString dataPath(const QString& name) { return QStringLiteral(ARBELO_TEST_DATA) + "/" + name; }
 QString homePath() { return g_home; }
+
+DialogReply defaultDialogReply(const DialogRequest& request) {
+    DialogReply reply;
+    reply.answer = request.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+    return reply;
+}
+
+void restoreDialogHook() { SetDialogHook(defaultDialogReply); }
 }
 
 int main(int argc, char** argv) {
@@ -41,11 +49,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Arbelo");
     app.setQuitOnLastWindowClosed(false);
-    SetDialogHook([](const DialogRequest& r) {
-        DialogReply reply;
-        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
-        return reply;
-    });
+    arbelotest::restoreDialogHook();
 
     // Optional: run only the classes named with -class Name (other arguments go to QTest).
     QStringList args = app.arguments();

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+struct DialogRequest;
+struct DialogReply;
+
 namespace arbelotest {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 int registerTest(const char* name, Factory f);
@@ -16,6 +19,10 @@ int registerTest(const char* name, Factory f);
 QString dataPath(const QString& name);
 // The temporary HOME of this run.
 QString homePath();
+// The harness's answer to every dialog: OK, or Yes (the first button) where it has buttons.
+DialogReply defaultDialogReply(const DialogRequest& request);
+// Puts that answer back as the dialog hook after a test has installed its own.
+void restoreDialogHook();
 }
 
 #define ARBELO_TEST(Class)                                                                 \

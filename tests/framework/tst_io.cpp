@@ -37,11 +37,7 @@ private slots:
 
 void TestIO::cleanup() {
     // Back to the harness's answer-everything hook.
-    SetDialogHook([](const DialogRequest& r) {
-        DialogReply reply;
-        reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
-        return reply;
-    });
+    arbelotest::restoreDialogHook();
     TakeDialogLog();
 }
 

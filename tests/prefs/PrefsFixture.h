@@ -2,6 +2,7 @@
 // Helpers for the preferences tests: a fresh application object with its library, the
 // preferences file, and a dialog hook that records what was asked and answers as told.
 
+#include "TestMain.h"
 #include "../app/AppFixture.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -38,11 +39,7 @@ struct DialogRecorder {
         });
     }
     ~DialogRecorder() {
-        SetDialogHook([](const DialogRequest& r) {
-            DialogReply reply;
-            reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
-            return reply;
-        });
+        arbelotest::restoreDialogHook();
     }
     QStringList texts(const QString& kind) const {
         QStringList out;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -114,5 +115,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The first page of the folder's newest PDF drawn at 72 dpi (a pixel a point); null when
+// it cannot be drawn.
+inline QImage firstPageImage(const PdfFolder& folder) {
+    QProcess p;
+    const QString png = folder.path() + QStringLiteral("/page");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), folder.newest(), png});
+    p.waitForFinished(30000);
+    return QImage(png + QStringLiteral(".png"));
+}
 
 }  // namespace printtest

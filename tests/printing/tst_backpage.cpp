@@ -2,7 +2,7 @@
 // performance report of a fixture, read back from the PDF or drawn at 72 dpi.
 
 #include "PrintTestSupport.h"
-#include "../analysis/AnalysisTestSupport.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/ssWindow.h"
@@ -26,13 +26,7 @@ class tst_BackPage : public QObject {
     std::unique_ptr<ssWindow> w;
 
     void load(const char* name) {
-        const QString text = fixture(name);
-        QVERIFY(!text.isEmpty());
-        w->ParseSSGdata(text);
-        w->LoadSSG();
-        w->FillSection2();
-        w->FillSection3();
-        w->CompleteSection3();
+        QVERIFY(loadEvaluated(w.get(), name));
         w->GraphData();
         w->TextHasChanged = false;
     }
@@ -160,11 +154,7 @@ private slots:
         QCOMPARE(canvas->getPicture().width(), 630);
         PdfFolder folder;
         w->_FilePrintPage_Action();
-        QProcess p;
-        const QString png = folder.path() + "/page";
-        p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
-        p.waitForFinished(30000);
-        const QImage img(png + ".png");
+        const QImage img = firstPageImage(folder);
         QVERIFY(!img.isNull());
         int left = img.width();
         for (int y = int(kMargin) + 100; y < int(kMargin) + 400; ++y)
@@ -302,11 +292,7 @@ private slots:
         auto rendered = [&] {
             PdfFolder folder;
             w->PrintCompanyData();
-            QProcess p;
-            const QString png = folder.path() + "/page";
-            p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", folder.newest(), png});
-            p.waitForFinished(30000);
-            return QImage(png + ".png");
+            return firstPageImage(folder);
         };
         const QImage empty = rendered();
         QVERIFY(!empty.isNull());

@@ -3,7 +3,7 @@
 // print commands' dialogs and page counts.
 
 #include "PrintTestSupport.h"
-#include "../analysis/AnalysisTestSupport.h"
+#include "AnalysisTestSupport.h"
 
 #include "analysis/ssWindow.h"
 #include "app/App.h"

@@ -2,7 +2,7 @@
 // comparison table, and the printed review form.
 
 #include "PrintTestSupport.h"
-#include "../analysis/AnalysisTestSupport.h"
+#include "AnalysisTestSupport.h"
 
 #include "app/App.h"
 #include "framework/Dialogs.h"

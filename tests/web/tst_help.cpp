@@ -247,11 +247,7 @@ private slots:
             return a;
         });
         QVERIFY(w._FilePrintPage_Action());
-        SetDialogHook([](const DialogRequest& r) {
-            DialogReply reply;
-            reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
-            return reply;
-        });
+        arbelotest::restoreDialogHook();
         QProcess p;
         p.start("pdftotext", {"-bbox", pdf, "-"});
         QVERIFY(p.waitForFinished(20000));

@@ -271,11 +271,7 @@ private slots:
         answer = QDir::temp().filePath("web-print.pdf");
         QVERIFY(w._fileprintpage_Action());
         QCOMPARE(engine->prints, 1);
-        SetDialogHook([](const DialogRequest& r) {
-            DialogReply reply;
-            reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
-            return reply;
-        });
+        arbelotest::restoreDialogHook();
     }
 };
 
