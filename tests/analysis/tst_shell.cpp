@@ -334,8 +334,10 @@ private slots:
             QCOMPARE(w->ssgdata[237], QString::fromLatin1(typed));
         }
         t->setFocus(Qt::MouseFocusReason);
-        t->SetText(QStringLiteral("IB"));
+        t->SetText(QStringLiteral("IN"));
+        QVERIFY(m->Visible());
         m->setFocus(Qt::MouseFocusReason);
+        QVERIFY(m->hasFocus());
         QVERIFY(m->Visible());
     }
 
