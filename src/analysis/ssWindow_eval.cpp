@@ -695,16 +695,22 @@ bool ssWindow::efLowPrice_MouseDown(TextField*, int, int) {
 
 void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
+// The page puts the focus into this field, so it loses it whenever the user merely leaves
+// the page: an empty field stays empty instead of becoming a chosen low price of 0, which
+// would zone the stock and store line 110 without the user ever choosing a price.
+static void commitLowPrice(TextField* f, QStringList& lines) {
+    f->SetText(f->Text().trimmed().isEmpty() ? QString() : Fmt(Val(f->Text()), "#.0"));
+    ssg::SetLine(lines, 110, f->Text());
+}
+
 void ssWindow::efLowPrice_LostFocus(TextField* sender) {
-    sender->SetText(Fmt(Val(sender->Text()), "#.0"));
-    ssg::SetLine(ssgdata, 110, sender->Text());
+    commitLowPrice(sender, ssgdata);
     CompleteSection3();
 }
 
 bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
-        sender->SetText(Fmt(Val(sender->Text()), "#.0"));
-        ssg::SetLine(ssgdata, 110, sender->Text());
+        commitLowPrice(sender, ssgdata);
         CompleteSection3();
     }
     if (IsTabKey(key)) {

@@ -600,7 +600,15 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
         m->AddRow(QStringList{s.symbol, s.company});
 }
 
-void ssWindow::efTickerSymbol_LostFocus(TextField* sender) { ssg::SetLine(ssgdata, 237, sender->Text()); }
+void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {
+    ssg::SetLine(ssgdata, 237, sender->Text());
+    // The match list lies over the price fields: once the user moves on to another control
+    // of this window (not into the list itself), it must not stay open and hide them.
+    ListBox* m = Matchlist();
+    QWidget* now = QApplication::focusWidget();
+    if (m && m->Visible() && now && now != m && !m->isAncestorOf(now) && now->window() == sender->QWidget::window())
+        m->SetVisible(false);
+}
 
 void ssWindow::ChooseSymbol(const QString& symbol) {
     // Return with no row chosen keeps what was typed.

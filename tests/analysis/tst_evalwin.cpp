@@ -99,6 +99,31 @@ private slots:
         QVERIFY(!w->efHighPrice()->Text().contains(QLatin1String("NMF")));
     }
 
+    // Leaving the selected low price without a figure in it (the page puts the focus there,
+    // so merely moving to another page does this) chooses no price and zones nothing.
+    void leavingEmptyLowPrice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("returnKey");
+        QTest::newRow("empty, focus leaves") << QString() << false;
+        QTest::newRow("blank, focus leaves") << QStringLiteral(" ") << false;
+        QTest::newRow("empty, Return") << QString() << true;
+    }
+    void leavingEmptyLowPrice() {
+        QFETCH(QString, typed);
+        QFETCH(bool, returnKey);
+        TextField* low = w->efLowPrice();
+        const QString zoning = w->stzoning()->Text(), buy = w->stBuyZone()->Text();
+        low->SetText(typed);
+        if (returnKey)
+            w->efLowPrice_KeyDown(low, QStringLiteral("\r"));
+        else
+            w->efLowPrice_LostFocus(low);
+        QCOMPARE(low->Text(), QString());
+        QCOMPARE(w->ssgdata[110], QString());
+        QCOMPARE(w->stzoning()->Text(), zoning);
+        QCOMPARE(w->stBuyZone()->Text(), buy);
+    }
+
     // Typing an average high P/E: the forecast high price follows every keystroke, the
     // typed value is the user's (red, line 111), and Return commits it with its lines.
     void typingHighPE() {

@@ -305,6 +305,31 @@ private slots:
         if (symbols == QStringList{"ORLY"}) QCOMPARE(m->Cell(0, 1), QStringLiteral("O'Reilly Automotive"));
     }
 
+    // The match list covers the price fields: moving to another field of the window closes
+    // it, moving into the list keeps it, as a user does with the mouse or the Down key.
+    void symbolListOnLeaving() {
+        auto w = openWindow(QString());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        TextField* t = w->efTickerSymbol();
+        ListBox* m = w->Matchlist();
+        for (const char* typed : {"ZZZ", "IB"}) {
+            t->setFocus(Qt::MouseFocusReason);
+            QVERIFY(t->hasFocus());
+            t->SetText(QString::fromLatin1(typed));
+            QVERIFY(m->Visible());
+            w->efCurrentPrice()->setFocus(Qt::MouseFocusReason);
+            QVERIFY2(!m->Visible(), typed);
+            QCOMPARE(w->ssgdata[237], QString::fromLatin1(typed));
+        }
+        t->setFocus(Qt::MouseFocusReason);
+        t->SetText(QStringLiteral("IN"));
+        QVERIFY(m->Visible());
+        m->setFocus(Qt::MouseFocusReason);
+        QVERIFY(m->hasFocus());
+        QVERIFY(m->Visible());
+    }
+
     // Choosing from the list: the symbol reaches the field and line 237; Return with no
     // row chosen and Escape keep the typed text.
     void symbolChoice() {
