@@ -665,3 +665,50 @@ HTMLViewer::HTMLViewer(Window* w, const QString& name, int index)
 }
 
 void HTMLViewer::LoadPage(const QString& html) { setHtml(html); }
+
+// --- Inactive look -----------------------------------------------------------
+
+namespace {
+// Keeps the widget's inactive colours a faded copy of its active ones, recomputed on every
+// palette change (a text colour set later, a change passed down from the window).
+class InactiveGrey : public QObject {
+public:
+    explicit InactiveGrey(QWidget* w) : QObject(w) {
+        setObjectName(Name());
+        apply(w);
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange && !m_applying)
+            apply(static_cast<QWidget*>(o));
+        return false;
+    }
+    static QString Name() { return QStringLiteral("greyWhenInactive"); }
+
+private:
+    void apply(QWidget* w) {
+        // Each foreground colour moves halfway towards the background it is drawn on.
+        static const QPalette::ColorRole pairs[][2] = {
+            {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+            {QPalette::ButtonText, QPalette::Button}, {QPalette::PlaceholderText, QPalette::Base},
+            {QPalette::Dark, QPalette::Window},       {QPalette::Mid, QPalette::Window},
+            {QPalette::Shadow, QPalette::Window}};
+        QPalette pal = w->palette();
+        for (const auto& p : pairs) {
+            const QColor fg = pal.color(QPalette::Active, p[0]);
+            const QColor bg = pal.color(QPalette::Active, p[1]);
+            pal.setColor(QPalette::Inactive, p[0],
+                         QColor((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2));
+        }
+        m_applying = true;
+        w->setPalette(pal);
+        m_applying = false;
+    }
+    bool m_applying = false;
+};
+}  // namespace
+
+void GreyWhenInactive(QWidget* w) {
+    if (w && !w->findChild<QObject*>(InactiveGrey::Name(), Qt::FindDirectChildrenOnly))
+        new InactiveGrey(w);
+}

@@ -331,3 +331,8 @@ public:
     void LoadPage(const QString& html);
     std::function<void(const QString& url)> LinkClicked;
 };
+
+// Greys a control's text, captions and frame lines while its window is not the active
+// one, as inactive windows look on the desktop. The colours it shows while active stay
+// its own and may change at any time; the grey follows them.
+void GreyWhenInactive(QWidget* w);
