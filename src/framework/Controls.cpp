@@ -45,14 +45,62 @@ QString withoutLineBreaks(QString t) {
     return t;
 }
 
-// Typed or pasted text passes through here before the field takes it.
-class OneLineValidator : public QValidator {
+// Typed or pasted text passes through here before the field takes it. A field with an
+// input mask also holds what is typed to the mask: each mask character after the case
+// markers (">" upper case, "<" lower case, "!" ignored here) is one optional place; "a"
+// takes a letter or digit, any other place any character. Only the characters an edit
+// brings in are checked, against the places they land in, so deleting always works and
+// text set by code (a stored ticker such as "CA:RY") stays as it is.
+class FieldValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit FieldValidator(TextField* field) : QValidator(field), m_field(field) {
+        m_last = field->text();
+        QObject::connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
+    }
     State validate(QString& input, int&) const override {
         input = withoutLineBreaks(input);
+        const QString mask = m_field->Mask();
+        if (mask.isEmpty())
+            return Acceptable;
+        QVector<QChar> places;   // the place's kind
+        QVector<QChar> cases;    // '>', '<' or 0 for each place
+        QChar caseMark;
+        for (QChar m : mask) {
+            if (m == QLatin1Char('>') || m == QLatin1Char('<'))
+                caseMark = m;
+            else if (m != QLatin1Char('!')) {
+                places.append(m);
+                cases.append(caseMark);
+            }
+        }
+        // The span the edit brought in: what lies between the parts it left alone.
+        const qsizetype shorter = qMin(input.size(), m_last.size());
+        qsizetype head = 0;
+        while (head < shorter && input[head] == m_last[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && input[input.size() - 1 - tail] == m_last[m_last.size() - 1 - tail])
+            ++tail;
+        const qsizetype end = input.size() - tail;
+        if (head == end)
+            return Acceptable;   // nothing typed: a deletion, or no change
+        if (!places.isEmpty() && input.size() > places.size())
+            return Invalid;
+        for (qsizetype i = head; i < end; ++i) {
+            const QChar mark = places.isEmpty() ? caseMark : cases[i];
+            if (mark == QLatin1Char('>'))
+                input[i] = input[i].toUpper();
+            else if (mark == QLatin1Char('<'))
+                input[i] = input[i].toLower();
+            if (!places.isEmpty() && places[i] == QLatin1Char('a') && !input[i].isLetterOrNumber())
+                return Invalid;
+        }
         return Acceptable;
     }
+
+private:
+    TextField* m_field;
+    QString m_last;   // the text before the edit being checked
 };
 }
 
@@ -60,17 +108,10 @@ public:
 
 TextField::TextField(Window* w, const QString& name, int index)
     : QLineEdit(contentOf(w)), Control(w, this, this, name, index) {
-    setValidator(new OneLineValidator(this));
+    setValidator(new FieldValidator(this));
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (TextChange)
             TextChange();
-    });
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (m_mask.startsWith('>') && t != t.toUpper()) {
-            const int pos = cursorPosition();
-            setText(t.toUpper());
-            setCursorPosition(pos);
-        }
     });
 }
 
@@ -624,3 +665,50 @@ HTMLViewer::HTMLViewer(Window* w, const QString& name, int index)
 }
 
 void HTMLViewer::LoadPage(const QString& html) { setHtml(html); }
+
+// --- Inactive look -----------------------------------------------------------
+
+namespace {
+// Keeps the widget's inactive colours a faded copy of its active ones, recomputed on every
+// palette change (a text colour set later, a change passed down from the window).
+class InactiveGrey : public QObject {
+public:
+    explicit InactiveGrey(QWidget* w) : QObject(w) {
+        setObjectName(Name());
+        apply(w);
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange && !m_applying)
+            apply(static_cast<QWidget*>(o));
+        return false;
+    }
+    static QString Name() { return QStringLiteral("greyWhenInactive"); }
+
+private:
+    void apply(QWidget* w) {
+        // Each foreground colour moves halfway towards the background it is drawn on.
+        static const QPalette::ColorRole pairs[][2] = {
+            {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+            {QPalette::ButtonText, QPalette::Button}, {QPalette::PlaceholderText, QPalette::Base},
+            {QPalette::Dark, QPalette::Window},       {QPalette::Mid, QPalette::Window},
+            {QPalette::Shadow, QPalette::Window}};
+        QPalette pal = w->palette();
+        for (const auto& p : pairs) {
+            const QColor fg = pal.color(QPalette::Active, p[0]);
+            const QColor bg = pal.color(QPalette::Active, p[1]);
+            pal.setColor(QPalette::Inactive, p[0],
+                         QColor((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2));
+        }
+        m_applying = true;
+        w->setPalette(pal);
+        m_applying = false;
+    }
+    bool m_applying = false;
+};
+}  // namespace
+
+void GreyWhenInactive(QWidget* w) {
+    if (w && !w->findChild<QObject*>(InactiveGrey::Name(), Qt::FindDirectChildrenOnly))
+        new InactiveGrey(w);
+}

@@ -37,7 +37,9 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool r) { setReadOnly(r); }
     void SetAlignment(TextAlign a);
-    // Input masks of the program's own: ">" upper case; others are kept as given.
+    // An input mask holds what the user types to it, place by place (">aaaaCaa": upper
+    // case; four letters or digits, any one character, two letters or digits, each place
+    // optional). Text set by code is only put in the mask's case.
     void SetMask(const QString& mask);
     QString Mask() const { return m_mask; }
     void SetTextColor(const QColor& c);
@@ -329,3 +331,8 @@ public:
     void LoadPage(const QString& html);
     std::function<void(const QString& url)> LinkClicked;
 };
+
+// Greys a control's text, captions and frame lines while its window is not the active
+// one, as inactive windows look on the desktop. The colours it shows while active stay
+// its own and may change at any time; the grey follows them.
+void GreyWhenInactive(QWidget* w);

@@ -53,6 +53,12 @@ PrefsWindow::PrefsWindow() {
     SetSize(600, 400);
     setFixedSize(size());
     CreateControls();
+    // Like the desktop's own dialogs, the controls fade while another window is in front;
+    // the tabs keep their look.
+    for (int i = 0; i < ControlCount(); ++i) {
+        Control* c = ControlAt(i);
+        if (c->widget() && c != m_TabPanel1) GreyWhenInactive(c->widget());
+    }
     LoadControls();
     Open();
     // Every opener gets the free-data box right: Save reads the data service from it.

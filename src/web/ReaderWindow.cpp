@@ -92,6 +92,8 @@ void ReaderWindow::CallData() {
     ProgressWheel1()->SetVisible(true);
     HTTPSocket* socket = FeedGetterSocket();
     for (const QString& name : feeds::FeedNames()) {
+        // Without a connection the feed is passed over quietly; the next one tests again.
+        if (NetworkAvailable && !NetworkAvailable()) continue;
         const QString url = feeds::FeedURL(name);
         const QByteArray text = socket->GetSync(url, FeedTimeoutSeconds);
         // A feed that could not be fetched is reported once; there is nothing to read.

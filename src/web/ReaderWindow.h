@@ -5,12 +5,13 @@
 
 #include "web/Feeds.h"
 #include "web/LockedWindow.h"
+#include "framework/HTTPSocket.h"
 
 #include <QVector>
+#include <functional>
 
 class Canvas;
 class HTMLView;
-class HTTPSocket;
 class ListBox;
 class ProgressWheel;
 class Timer;
@@ -56,6 +57,8 @@ public:
     static QString ItemPagePath();
     // Seconds each feed may take (tests shorten it).
     int FeedTimeoutSeconds = 7;
+    // The system's network check, asked afresh before each feed; tests replace it.
+    std::function<bool()> NetworkAvailable = &HTTPSocket::NetworkAvailable;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

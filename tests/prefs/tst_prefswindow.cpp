@@ -49,6 +49,15 @@ void activate(PrefsWindow* w) {
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// The darkest grey level of a control as drawn now: its text or frame.
+int darkest(QWidget* c) {
+    const QImage img = c->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) least = qMin(least, qGray(img.pixel(x, y)));
+    return least;
+}
+
 }  // namespace
 
 class TestPrefsWindow : public QObject {
@@ -335,6 +344,57 @@ private slots:
         const quint32 props[5] = {w->myEcolor, w->myScolor, w->myPcolor, w->myCcolor, w->MyCARcolor};
         const QStringList names = {"eRectangle", "sRectangle", "pRectangle", "cRectangle", "CARrectangle"};
         for (int i = 0; i < 5; ++i) QCOMPARE(props[i], names[i] == swatch ? expected : quint32(0xABCDEF));
+        w->Cancel()->click();
+    }
+
+    // Every control but the tabs fades while another window is in front of the
+    // preferences, and looks as before once the preferences are in front again.
+    void greyWhileInactive_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("page");
+        QTest::newRow("name field") << "efName" << 0;
+        QTest::newRow("grey note") << "StaticText15" << 0;
+        QTest::newRow("group caption") << "GroupBox4" << 0;
+        QTest::newRow("check box") << "cbUpdates" << 0;
+        QTest::newRow("pop-up") << "pmchartpref" << 0;
+        QTest::newRow("Save") << "Apply" << 0;
+        QTest::newRow("user name") << "efEmail" << 1;
+        QTest::newRow("line label in its colour") << "stearnings" << 2;
+        QTest::newRow("colour preset") << "PushButton3" << 3;
+    }
+    void greyWhileInactive() {
+        QFETCH(QString, control);
+        QFETCH(int, page);
+        StartedApp a;
+        a->Preparer = QStringLiteral("Pat Preparer");
+        a->email = QStringLiteral("pat@club.test");
+        a->eColor = 0x0000C0;
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        activate(w);
+        w->TabPanel1()->SetValue(page);
+        auto* c = dynamic_cast<QWidget*>(w->ControlByName(control));
+        QVERIFY(c && c->isVisible());
+        QTabBar* tabs = w->TabPanel1()->findChild<QTabBar*>();
+        QVERIFY(tabs);
+        const QImage activeLook = c->grab().toImage();
+        const QImage activeTabs = tabs->grab().toImage();
+        const int activeDark = darkest(c);
+
+        // Another window comes to the front: modal itself, as the preferences block the rest.
+        auto other = std::make_unique<QWidget>();
+        other->setWindowModality(Qt::ApplicationModal);
+        other->resize(50, 50);
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        QVERIFY(!w->isActiveWindow());
+        QVERIFY2(darkest(c) >= activeDark + 40, qPrintable(QString("%1 -> %2").arg(activeDark).arg(darkest(c))));
+        QCOMPARE(tabs->grab().toImage(), activeTabs);
+
+        other.reset();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(c->grab().toImage(), activeLook);
         w->Cancel()->click();
     }
 

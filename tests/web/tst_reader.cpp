@@ -54,6 +54,7 @@ private slots:
     // failure reported once, and the loading goes on after each.
     void loadsTheFeeds() {
         ReaderWindow w;
+        w.NetworkAvailable = [] { return true; };   // the loopback server needs no network
         QVERIFY(w.ProgressWheel1()->Visible());
         QCOMPARE(w.Timer1()->GetMode(), int(Timer::ModeSingle));
         w.Timer1()->SetMode(Timer::ModeOff);
@@ -73,6 +74,51 @@ private slots:
         QCOMPARE(paths.size(), 7);
         QCOMPARE(paths.first(), QString("/commentary/AggressiveGrowth/rss"));
         QCOMPARE(paths.last(), QString("/commentary/BullOfTheDay/rss"));
+    }
+
+    // The connection is asked about before each feed; a feed met without one is passed
+    // over with no request and no message, and the loading still ends with the wheel hidden.
+    void networkCheckBeforeEachFeed_data() {
+        QTest::addColumn<QString>("online");   // the check's answer before feed 1 .. 7
+        QTest::addColumn<QStringList>("requested");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("no connection") << "0000000" << QStringList() << "";
+        QTest::newRow("lost after the first") << "1000000" << QStringList{"AggressiveGrowth"} << "Aggressive Growth";
+        QTest::newRow("back for the third") << "0010000" << QStringList{"Value"} << "Value Picks";
+        QTest::newRow("first and third") << "1010000" << QStringList{"AggressiveGrowth", "Value"}
+                                         << "Aggressive Growth|Value Picks";
+    }
+    void networkCheckBeforeEachFeed() {
+        QFETCH(QString, online);
+        QFETCH(QStringList, requested);
+        QFETCH(QString, listed);
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        int asked = 0;
+        QStringList seenAtCheck;   // what the server had been asked for when each check ran
+        w.NetworkAvailable = [&] {
+            seenAtCheck << QString::number(m_server.requests().size());
+            return online.at(asked++) == QLatin1Char('1');
+        };
+        m_server.clearRequests();
+        TakeDialogLog();
+        w.CallData();
+        QCOMPARE(asked, 7);
+        QStringList paths;
+        for (const auto& r : m_server.requests()) paths << QString::fromLatin1(r.path);
+        QStringList expected;
+        for (const QString& name : requested) expected << "/commentary/" + name + "/rss";
+        QCOMPARE(paths, expected);
+        // Each check comes before its own feed's request, not after it.
+        int sent = 0;
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(seenAtCheck[i].toInt(), sent);
+            if (online.at(i) == QLatin1Char('1')) ++sent;
+        }
+        QCOMPARE(rows(w.FeedListBox()), listed);
+        QCOMPARE(w.HeadlinesListBox()->ListCount(), 0);
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QVERIFY(!w.ProgressWheel1()->Visible());
     }
 
     // Every item with a title is listed, titles decoded; the arrows step through them.

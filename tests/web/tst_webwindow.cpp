@@ -70,6 +70,56 @@ private slots:
         QCOMPARE(w.eftickersymbol()->Text(), QString("MSFT"));
     }
 
+    // The ticker field takes typing place by place: four letters or digits, any one
+    // character, two letters or digits; letters become capitals; what does not fit its
+    // place is refused, and nothing beyond seven places is taken.
+    void tickerMask_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("pasted");   // the same text pasted at once: all or nothing
+        QTest::newRow("lower case") << "msft" << "MSFT" << "MSFT";
+        QTest::newRow("colon in a letter place") << "ca:ry" << "CARY" << "";
+        QTest::newRow("dot in a letter place") << "brk.b" << "BRKB" << "";
+        QTest::newRow("any character in the fifth") << "abcd.ef" << "ABCD.EF" << "ABCD.EF";
+        QTest::newRow("colon in the fifth") << "cary:ry" << "CARY:RY" << "CARY:RY";
+        QTest::newRow("blank in a letter place") << "a b" << "AB" << "";
+        QTest::newRow("digits") << "1234567" << "1234567" << "1234567";
+        QTest::newRow("eighth place") << "abcd-efg" << "ABCD-EF" << "";
+    }
+    void tickerMask() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, pasted);
+        WebWindow w;
+        w.show();
+        TextField* f = w.eftickersymbol();
+        f->setFocus();
+        QTest::keyClicks(f, typed);
+        QCOMPARE(f->Text(), shown);
+        f->SetText(QString());
+        f->insert(typed);
+        QCOMPARE(f->Text(), pasted);
+    }
+
+    // A ticker handed over by code stays as it is; the user can still delete from it and
+    // type into it, place by place.
+    void tickerSetByCode() {
+        WebWindow w;
+        w.show();
+        TextField* f = w.eftickersymbol();
+        f->SetText("ca:ry");
+        QCOMPARE(f->Text(), QString("CA:RY"));
+        f->setFocus();
+        f->end(false);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QCOMPARE(f->Text(), QString("CA:R"));
+        QTest::keyClicks(f, "x.");   // place 5 takes anything; place 6 no dot
+        QCOMPARE(f->Text(), QString("CA:RX"));
+        f->home(false);
+        QTest::keyClick(f, Qt::Key_Delete);
+        QCOMPARE(f->Text(), QString("A:RX"));
+    }
+
     // Completed pages are recorded; a back step loads the entry before the last and
     // drops the last; the first entry is never gone back to; once the page a back step
     // asked for is in, later pages are recorded again.
