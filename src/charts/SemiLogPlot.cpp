@@ -487,10 +487,18 @@ double growthFromSlope(double slope)
 void Pass::trends()
 {
     const bool draw = sc.hasValueScale;
-    // End points of a fitted line over the ten years, moved up to the bottom edge
-    // where the line lies below it; false when there is no line to draw.
+    // The line spans only the years the fit used: a short history must not be drawn
+    // back through the empty years before it.
+    auto firstFitted = [&](const LinearReg& lr) {
+        for (int i = std::max(1, 11 - int(lr.nYears)); i <= 10; ++i)
+            if (!(i < lr.DontPlot.size() && lr.DontPlot[i]))
+                return i;
+        return 1;
+    };
+    // End points of a fitted line from its first fitted year to the latest, moved up to
+    // the bottom edge where the line lies below it; false when there is no line to draw.
     auto endPoints = [&](const LinearReg& lr, double& Ls, double& Le, QPoint& a, QPoint& b) {
-        double Xs = X(1), Xe = X(plot.Xvalue.size() - 1);
+        double Xs = X(firstFitted(lr)), Xe = X(plot.Xvalue.size() - 1);
         Ls = lr.slope * Xs + lr.intercept;
         Le = lr.slope * Xe + lr.intercept;
         if (sc.hasValueScale && (Ls < sc.lowExp || Le < sc.lowExp)) {

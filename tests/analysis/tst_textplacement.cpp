@@ -74,6 +74,51 @@ private slots:
         QVERIFY2(textTop > rowTop && textTop >= gridBottom && textBottom < rowBottom, qPrintable(where));
     }
 
+    // Small captions show their whole text on the page: no neighbour covers part of it and
+    // the heading below keeps clear of it.
+    void captionsShowWholeText_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("below");   // a caption whose text must not touch this one's
+        QTest::newRow("stPEG") << "stPEG" << "stEvalZones";
+        QTest::newRow("stProjPEG") << "stProjPEG" << "stEvalZones";
+        QTest::newRow("StaticText45") << "StaticText45" << "";
+    }
+    void captionsShowWholeText() {
+        QFETCH(QString, label);
+        QFETCH(QString, below);
+        w->TabPanel1()->SetValue(2);
+        QApplication::processEvents();
+        auto* caption = w->findChild<Label*>(label);
+        QVERIFY(caption);
+        QVERIFY(!caption->Text().trimmed().isEmpty());
+        const QImage page = w->grab().toImage();
+        // Dark pixels of a label drawn on its own, in window coordinates.
+        auto ink = [&](Label* l) {
+            QVector<QPoint> points;
+            const QImage im = l->grab().toImage();
+            const QPoint origin = l->mapTo(w.get(), QPoint(0, 0));
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x)
+                    if (qGray(im.pixel(x, y)) < 128)
+                        points.append(origin + QPoint(x, y));
+            return points;
+        };
+        const QVector<QPoint> text = ink(caption);
+        QVERIFY(!text.isEmpty());
+        int covered = 0;
+        for (const QPoint& p : text)
+            covered += qGray(page.pixel(p)) >= 200;   // painted over: background, not an edge tint
+        QVERIFY2(covered == 0, qPrintable(QString("%1 of %2 text pixels hidden").arg(covered).arg(text.size())));
+        if (!below.isEmpty()) {
+            auto* next = w->findChild<Label*>(below);
+            QVERIFY(next);
+            for (const QPoint& q : ink(next))
+                for (const QPoint& p : text)
+                    QVERIFY2(qAbs(p.x() - q.x()) > 1 || qAbs(p.y() - q.y()) > 1,
+                             qPrintable(QString("text at %1,%2 touches %3").arg(p.x()).arg(p.y()).arg(below)));
+        }
+    }
+
     // Headings fit their columns; the series list shows both of a two-series chart's rows.
     void headingsAndRows() {
         w->TabPanel1()->SetValue(7);

@@ -314,6 +314,42 @@ private slots:
         QCOMPARE(written[95], QString("9"));   // not empty: not recounted
     }
 
+    // A study with five years of data: both historical trend lines start at the first year
+    // with data, not at the first year on the axis.
+    void trendLinesStartAtFirstYearWithData()
+    {
+        QStringList lines = chartfixture::loadLines("charts-growth.ssg");
+        for (int r = 0; r < 5; ++r)
+            for (int first : {1, 11, 21, 41, 71, 185})
+                lines[first + r].clear();
+        lines[95] = "4";
+        SSGgraph plot;
+        chartfixture::fill(plot, lines);
+        const SemiLogInput in = chartfixture::input(plot, lines, 795, 580);
+        SemiLogResult r;
+        const QImage img = draw(in, &r);
+        QCOMPARE(r.epsYearCount, 5);
+        QVERIFY(r.scale.hasValueScale);
+
+        const double yearW = 730 / 14.0;
+        auto X = [&](double yearIndex) { return 30 + int(std::lround((yearIndex - 1) * yearW)); };
+        const QColor epsTrend = RGBColor(0xDC0000), salesTrend = RGBColor(0xFF0000);
+        auto columnHas = [&](int x, const QColor& c) {
+            for (int y = r.scale.Yoffset; y <= r.scale.plotBottom(); ++y)
+                if (img.pixelColor(x, y) == c)
+                    return true;
+            return false;
+        };
+        for (int x = X(1) + 2; x <= X(6) - 2; ++x) {
+            QVERIFY2(!columnHas(x, epsTrend), qPrintable(QString("EPS trend at x %1").arg(x)));
+            QVERIFY2(!columnHas(x, salesTrend), qPrintable(QString("sales trend at x %1").arg(x)));
+        }
+        for (int x : {X(6) + 2, X(8), X(10) - 2}) {
+            QVERIFY2(columnHas(x, epsTrend), qPrintable(QString("no EPS trend at x %1").arg(x)));
+            QVERIFY2(columnHas(x, salesTrend), qPrintable(QString("no sales trend at x %1").arg(x)));
+        }
+    }
+
     void historicalGrowth_data()
     {
         QTest::addColumn<QString>("line95");
