@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QPainterPath>
 #include <QDrag>
 #include <QMimeData>
 #include <QHeaderView>
@@ -21,7 +25,9 @@
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -55,6 +61,26 @@ Qt::Alignment toAlignment(int align) {
 }
 }
 
+
+// The heading row. A right-aligned or centred heading wider than its column would lose
+// its first letters; it starts at the column's left edge instead, so what is cut off is
+// its end.
+class ListBoxHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->textAlignment & Qt::AlignLeft)
+            return;
+        QStyleOptionHeader sized = *option;
+        sized.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+        const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &sized, this).width();
+        if (option->fontMetrics.horizontalAdvance(option->text) > room)
+            option->textAlignment = Qt::AlignLeft | (option->textAlignment & Qt::AlignVertical_Mask);
+    }
+};
 
 // The rows of a list: plain cell data, read by the delegate through the roles above.
 class ListBoxModel : public QAbstractTableModel {
@@ -397,6 +423,7 @@ private:
 ListBox::ListBox(Window* w, const QString& name, int index)
     : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)) {
     setModel(m_model);
+    setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -1142,22 +1169,111 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
         (vp - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         const int row = m_pressRow;
         m_pressRow = -1;
-        auto* item = new QMimeData;
-        QImage picture;
-        if (!DragRow(item, picture, row)) {
-            delete item;
-            return;
-        }
-        auto* drag = new QDrag(this);
-        drag->setMimeData(item);
-        if (!picture.isNull())
-            drag->setPixmap(QPixmap::fromImage(picture));
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        if (QDrag* drag = MakeRowDrag(row))
+            drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         return;
     }
     if (DragRow && (e->buttons() & Qt::LeftButton))
         return;   // a possible drag: the selection does not follow the pointer
     QTableView::mouseMoveEvent(e);
+}
+
+namespace {
+const QString kRowDragFormat = QStringLiteral("application/x-arbelo-listbox-row");
+
+// A closed hand in outline, for the drag pointer.
+QPixmap closedHandPicture() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(2.5, 5.5, 11, 9), 3, 3);
+    for (int i = 0; i < 4; ++i)
+        hand.addEllipse(QRectF(3 + i * 2.4, 3.5, 3, 4));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(hand.simplified());
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(3 + i * 2.4, 5), QPointF(3 + i * 2.4, 8));
+    return pm;
+}
+}  // namespace
+
+QDrag* ListBox::MakeRowDrag(int row) {
+    if (!DragRow || row < 0 || row >= ListCount())
+        return nullptr;
+    auto* item = new QMimeData;
+    QImage picture;
+    if (!DragRow(item, picture, row)) {
+        delete item;
+        return nullptr;
+    }
+    // Which list and row the drag came from, so a drop back on the list can move it.
+    item->setData(kRowDragFormat, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(item);
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture));
+    if (m_dragCursor == Qt::ClosedHandCursor) {
+        const QPixmap hand = closedHandPicture();
+        for (Qt::DropAction a : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+            drag->setDragCursor(hand, a);
+    }
+    return drag;
+}
+
+void ListBox::SetEnableDragReorder(bool on) {
+    m_dragReorder = on;
+    // A drag the list does not take (a file, say) goes on to the widgets around it.
+    viewport()->setAcceptDrops(on);
+}
+
+int ListBox::ownDraggedRow(const QMimeData* item) const {
+    if (!m_dragReorder || !item || !item->hasFormat(kRowDragFormat))
+        return -1;
+    const QList<QByteArray> parts = item->data(kRowDragFormat).split(' ');
+    if (parts.size() != 2 || parts[0].toULongLong() != quintptr(this))
+        return -1;
+    bool ok = false;
+    const int row = parts[1].toInt(&ok);
+    return ok && row >= 0 && row < ListCount() ? row : -1;
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+void ListBox::dragMoveEvent(QDragMoveEvent* e) {
+    if (ownDraggedRow(e->mimeData()) < 0) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::MoveAction);
+    e->accept();
+}
+
+void ListBox::dropEvent(QDropEvent* e) {
+    const int from = ownDraggedRow(e->mimeData());
+    if (from < 0) {
+        e->ignore();
+        return;
+    }
+    const int at = rowAt(e->position().toPoint().y());
+    MoveRow(from, at < 0 ? ListCount() - 1 : at);
+    e->setDropAction(Qt::MoveAction);
+    e->accept();
+}
+
+void ListBox::MoveRow(int from, int to) {
+    const int n = ListCount();
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    order.remove(from);
+    order.insert(to, from);
+    m_rowsMoving = true;
+    m_model->reorder(order);
+    m_rowsMoving = false;
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {

@@ -15,6 +15,8 @@
 
 class Graphics;
 class ListBoxModel;
+class QDrag;
+class QDropEvent;
 class QMimeData;
 
 // The rows live in the list's own model (plain text and flags per cell), so a list of
@@ -143,6 +145,18 @@ public:
     std::function<void()> LostFocus;                 // not raised while a cell of the list is edited
     // A drag of a row is starting: fill item (and optionally picture); false refuses it.
     std::function<bool(QMimeData* item, QImage& picture, int row)> DragRow;
+    // The drag a press and move on the row starts (not yet running); null when DragRow
+    // refuses it or the row does not exist.
+    QDrag* MakeRowDrag(int row);
+    // A row dragged and dropped within the list moves to the row under the pointer
+    // (below the last row: to the end).
+    void SetEnableDragReorder(bool on);
+    bool EnableDragReorder() const { return m_dragReorder; }
+    // The pointer shown while a row of this list is dragged; Qt::ArrowCursor keeps the
+    // platform's drag pointers. Only the closed hand has a picture of its own.
+    void SetDragCursor(Qt::CursorShape shape) { m_dragCursor = shape; }
+    // Moves row `from` to place `to`; the rows between shift by one.
+    void MoveRow(int from, int to);
     // Painting: g covers the cell; x, y are where the text would be drawn (baseline).
     std::function<bool(Graphics& g, int row, int col)> CellBackgroundPaint;
     std::function<bool(Graphics& g, int row, int col, int x, int y)> CellTextPaint;
@@ -163,6 +177,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void ApplyFont() override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -198,4 +215,7 @@ private:
     int m_lastListIndex = -1;
     QPoint m_pressPos{-1, -1};
     int m_pressRow = -1;
+    bool m_dragReorder = false;
+    Qt::CursorShape m_dragCursor = Qt::ArrowCursor;
+    int ownDraggedRow(const QMimeData* item) const;   // -1 when the drag is not this list's row
 };

@@ -49,7 +49,7 @@ QString JoinSSGLines(const QStringList& lines) {
     return text;
 }
 
-bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QSqlError* err) {
+bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QSqlError* err, const QString& ssgText) {
     auto fail = [&](const QSqlError& e) {
         if (err) *err = e;
         return false;
@@ -61,7 +61,7 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
     // Text columns hold text: an empty line is stored as an empty text, not as NULL.
     auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
     for (int line : {237, 236, 240, 91, 240}) q.addBindValue(text(ssg::Line(lines, line)));
-    q.addBindValue(JoinSSGLines(lines));
+    q.addBindValue(ssgText.isNull() ? JoinSSGLines(lines) : ssgText);
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         d.rollback();
@@ -117,17 +117,11 @@ std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
         return nullptr;
     }
     if (!target.isEmpty()) {
-        if (const qint64 stored = library::StoredStockID(db(), ticker)) {
+        if (library::StoredStockID(db(), ticker)) {
             if (AskYesNoCancel(ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data "
                                                        "file to the portfolio?"),
                                false) == DialogAnswer::Yes) {
-                if (target.endsWith(u'i'))
-                    AddStocktoInvest(target, QString::number(stored));
-                else
-                    AddStocktoPort(target, QString::number(stored));
-                UpdateLibraryList();
-                efTickerSymbol()->SetText(QString());
-                Matchlist()->SetVisible(false);
+                LinkToSSGinLibrary();
                 return nullptr;
             }
         }
@@ -254,10 +248,7 @@ bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& 
     // since is the user's next one.
     if (efTickerSymbol()->Text() == ssg::Line(lines, kTickerLine)) efTickerSymbol()->SetText(QString());
     if (!target.isEmpty()) {
-        if (target.endsWith(u'i'))
-            AddStocktoInvest(target, QString::number(id));
-        else
-            AddStocktoPort(target, QString::number(id));
+        AddStocktoTarget(target, QString::number(id));
         UpdateLibraryList();
     }
     app()->NumberofStocks = library::CountStocks(db());

@@ -23,7 +23,9 @@ namespace library {
 QString JoinSSGLines(const QStringList& lines);
 // A new Stocks row from an SSG line array (ticker, name, quote date, price), in a
 // transaction of its own; its ID in *newId. False, rolled back, with the error otherwise.
-bool InsertStockRow(QSqlDatabase& db, const QStringList& lines, qint64* newId, QSqlError* err);
+// The SSG text stored is ssgText when given (an answer kept as it came), else the lines.
+bool InsertStockRow(QSqlDatabase& db, const QStringList& lines, qint64* newId, QSqlError* err,
+                    const QString& ssgText = QString());
 // The ID of the first stored stock of this ticker (letter case ignored), or 0.
 qint64 StoredStockID(QSqlDatabase& db, const QString& ticker);
 

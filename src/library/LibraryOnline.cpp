@@ -51,11 +51,8 @@ QString ServicePassword(const App& a) {
 
 // The first stored stock with this ticker (any letter case), or an empty text.
 QString StoredStockID(const QString& ticker) {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = ?"));
-    q.addBindValue(ticker.toUpper());
-    if (q.exec() && q.next()) return q.value(0).toString();
-    return {};
+    const qint64 id = library::StoredStockID(db(), ticker);
+    return id ? QString::number(id) : QString();
 }
 
 int RowWithTag(const ListBox* list, int column, const QVariant& tag) {
@@ -358,11 +355,7 @@ void LibraryWindow::LinkToSSGinLibrary() {
     const QString id = StoredStockID(efTickerSymbol()->Text());
     if (!id.isEmpty()) {
         const LibraryListbox* side = libraryList();
-        const QString tag = side->rowTag(side->SelectedIndex()).toString();
-        if (tag.endsWith(u'i'))
-            AddStocktoInvest(tag, id);
-        else
-            AddStocktoPort(tag, id);
+        AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
@@ -380,29 +373,19 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content) {
         return;
     }
     const QStringList lines = ssg::Parse(content);
-    QSqlDatabase& d = db();
-    d.transaction();
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int n : {237, 236, 240, 91, 240}) q.addBindValue(ssg::Line(lines, n));
-    q.addBindValue(content);
-    if (!q.exec() || !d.commit()) {
-        ReportDatabaseError(q.lastError().isValid() ? q.lastError() : d.lastError());
+    qint64 newId = 0;
+    QSqlError err;
+    // The answer is stored as it came.
+    if (!library::InsertStockRow(db(), lines, &newId, &err, content)) {
+        ReportDatabaseError(err);
         return;
     }
-    const QString id = q.lastInsertId().toString();
+    const QString id = QString::number(newId);
     ssgdata = lines;
     efTickerSymbol()->SetText(QString());
     const LibraryListbox* side = libraryList();
-    if (side->SelectedIndex() > 0) {
-        const QString tag = side->rowTag(side->SelectedIndex()).toString();
-        if (tag.endsWith(u'i'))
-            AddStocktoInvest(tag, id);
-        else
-            AddStocktoPort(tag, id);
-    }
-    app()->NumberofStocks = CountStocks(d);
+    if (side->SelectedIndex() > 0) AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
+    app()->NumberofStocks = CountStocks(db());
     UpdateLibraryList();
 }
 

@@ -105,6 +105,7 @@ void LibraryWindow::CreateControls() {
     inv->SetInitialValue(QString::fromLatin1(kHoldingHeadings));
     inv->SetColumnWidths(QString::fromLatin1(kHoldingWidths));
     inv->SetGridLines(false, true);
+    inv->SetEnableDragReorder(true);
     inv->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return lbInvestments_CellBackgroundPaint(g, r, c); };
     inv->GotFocus = [this] { lbInvestments_GotFocus(); };
     inv->LostFocus = [this] { lbInvestments_LostFocus(); };
@@ -124,6 +125,7 @@ void LibraryWindow::CreateControls() {
     stocks->SetColumnCount(12);
     stocks->SetHasHeading(true);
     stocks->SetGridLines(false, true);
+    stocks->SetEnableDragReorder(true);
     stocks->SetHelpTag(QStringLiteral("ACE = Analyst's Consensus Estimates"));
     stocks->viewport()->setMouseTracking(true);
     stocks->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return StockLibrary_CellBackgroundPaint(g, r, c); };
@@ -772,6 +774,7 @@ bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
     // A holding carries its ticker under its own format, so no drop takes it for a stock.
     const QString ticker = lbInvestments()->Cell(row, 0);
     item->setData(HoldingDragFormat, ticker.toUtf8());
+    lbInvestments()->SetDragCursor(Qt::ClosedHandCursor);
     return true;
 }
 
@@ -892,11 +895,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     bool ok = false;
     const qint64 stock = QString::fromUtf8(item->data(StockDragFormat)).toLongLong(&ok);
     if (!ok) return;
-    const QString tag = side->rowTag(row).toString();
-    if (tag.endsWith(u'i'))
-        AddStocktoInvest(tag, QString::number(stock));
-    else
-        AddStocktoPort(tag, QString::number(stock));
+    AddStocktoTarget(side->rowTag(row).toString(), QString::number(stock));
 }
 
 bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData*, int) { return false; }
@@ -954,7 +953,19 @@ void LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& st
     if (!AddStockToPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) ReportDatabaseError(err);
 }
 
+void LibraryWindow::AddStocktoTarget(const QString& tag, const QString& stockId) {
+    if (tag.endsWith(u'i'))
+        AddStocktoInvest(tag, stockId);
+    else
+        AddStocktoPort(tag, stockId);
+}
+
 void LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
+    // Opening the stock brings its description and notes into the window, as opening one
+    // from the list does; a stock that is gone shows the not-found message and adds nothing.
+    bool found = false;
+    OpenSSGdata(stockId, &found);
+    if (!found) return;
     QSqlError err;
     if (AddHolding(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), stockId.toLongLong(), nullptr,
                    &err))

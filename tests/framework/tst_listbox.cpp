@@ -6,7 +6,10 @@
 #include "framework/ListBox.h"
 #include "framework/Window.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -47,6 +50,9 @@ private slots:
     void cellPainting();
     void decimalAlignment();
     void headings();
+    void narrowHeadingShowsItsStart_data();
+    void narrowHeadingShowsItsStart();
+    void rowDragReorders();
 };
 
 void TestListBox::columnWidths_data() {
@@ -437,6 +443,82 @@ void TestListBox::headings() {
     QVERIFY(f.lb->horizontalHeader()->isVisible());
     f.lb->SetHasHeading(false);
     QVERIFY(!f.lb->horizontalHeader()->isVisible());
+}
+
+namespace {
+// The heading row's picture of column 1, whose heading is `text`.
+QImage headingPicture(ListFixture& f, const QString& text) {
+    f.lb->SetHeading(1, text);
+    QHeaderView* h = f.lb->horizontalHeader();
+    const QImage all = h->grab().toImage();
+    return all.copy(h->sectionViewportPosition(1), 0, h->sectionSize(1), all.height());
+}
+}  // namespace
+
+void TestListBox::narrowHeadingShowsItsStart_data() {
+    QTest::addColumn<int>("align");
+    QTest::newRow("left") << 1;
+    QTest::newRow("centre") << 2;
+    QTest::newRow("right") << 3;
+    QTest::newRow("decimal") << 4;
+}
+
+void TestListBox::narrowHeadingShowsItsStart() {
+    QFETCH(int, align);
+    ListFixture f(3);
+    f.lb->SetHasHeading(true);
+    f.lb->SetColumnWidths("100,40,*");
+    f.lb->SetColumnAlignment(1, align);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    // Two headings too wide for the column that end alike and begin differently: their
+    // beginnings must show.
+    const QString tail = QStringLiteral("EPS Growth % ");
+    const QImage a = headingPicture(f, "W" + tail), b = headingPicture(f, "i" + tail);
+    QCOMPARE(a.size(), b.size());
+    QVERIFY(a.copy(0, 0, 12, a.height()) != b.copy(0, 0, 12, b.height()));
+}
+
+void TestListBox::rowDragReorders() {
+    ListFixture f(2);
+    f.fill({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    f.lb->DragRow = [](QMimeData* m, QImage&, int row) {
+        m->setText(QString::number(row));
+        return true;
+    };
+    f.w.show();
+    auto order = [&] {
+        QString t;
+        for (int r = 0; r < f.lb->ListCount(); ++r) t += f.lb->Cell(r, 0);
+        return t;
+    };
+    auto drop = [&](QDrag* drag, int y) {
+        QScopedPointer<QDrag> d(drag);
+        QVERIFY(d);
+        QDragEnterEvent enter(QPoint(10, y), Qt::CopyAction, d->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.lb->viewport(), &enter);
+        QDropEvent dropped(QPointF(10, y), Qt::CopyAction, d->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.lb->viewport(), &dropped);
+    };
+    const int h = f.lb->rowHeight(0);
+    // Off, a drop does nothing.
+    drop(f.lb->MakeRowDrag(0), 2 * h + h / 2);
+    QCOMPARE(order(), QString("abcd"));
+    f.lb->SetEnableDragReorder(true);
+    drop(f.lb->MakeRowDrag(0), 2 * h + h / 2);
+    QCOMPARE(order(), QString("bcad"));
+    drop(f.lb->MakeRowDrag(3), h / 2);
+    QCOMPARE(order(), QString("dbca"));
+    QCOMPARE(f.lb->Cell(0, 1), QString("4"));
+    drop(f.lb->MakeRowDrag(1), 190);   // below the rows
+    QCOMPARE(order(), QString("dcab"));
+    // Another list's row is not moved here.
+    ListFixture other(2);
+    other.fill({{"x", "9"}});
+    other.lb->DragRow = f.lb->DragRow;
+    drop(other.lb->MakeRowDrag(0), h / 2);
+    QCOMPARE(order(), QString("dcab"));
+    QVERIFY(!f.lb->MakeRowDrag(4));
 }
 
 ARBELO_TEST(TestListBox)

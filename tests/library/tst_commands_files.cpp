@@ -169,6 +169,19 @@ private slots:
         QCOMPARE(f.value("SELECT Name FROM Stocks"), QString("O'Neil Co"));
         QCOMPARE(f.value("SELECT StockTicker FROM Stocks"), QString("ONL'); DROP TABLE Stocks; --"));
         QCOMPARE(f.stocks()->ListCount(), 1);
+        // Over the stock list, which takes drops of its own rows, a file still reaches the window.
+        const QString c = dir.filePath("c.ssg");
+        apptest::writeBytes(c, makeSSG("CCC", "Sea Corp").toUtf8());
+        QMimeData over;
+        over.setUrls({QUrl::fromLocalFile(c)});
+        QWidget* vp = f.stocks()->viewport();
+        QVERIFY(vp->acceptDrops());
+        QDragEnterEvent enterList(QPoint(50, 50), Qt::CopyAction, &over, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &enterList);
+        QVERIFY(enterList.isAccepted());
+        QDropEvent dropList(QPointF(50, 50), Qt::CopyAction, &over, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &dropList);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'CCC'"), QString("1"));
     }
 
     // Export writes the checked stocks with new IDs in list order into a file that replaces

@@ -6,6 +6,7 @@
 #include "framework/Dialogs.h"
 #include "library/LibraryQuery.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -37,12 +38,17 @@ QStringList sorted(QStringList l) {
     return l;
 }
 
-// Drops `mime` on the side list at point p (in the control's coordinates).
-void dropOnSide(LibraryListbox* side, const QPoint& p, QMimeData* mime) {
+// Drops `mime` on a widget at point p (in its coordinates), as a drag ending there does.
+void dropOn(QWidget* target, const QPoint& p, const QMimeData* mime) {
     QDragEnterEvent enter(p, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(side, &enter);
+    QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(p), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(side, &drop);
+    QApplication::sendEvent(target, &drop);
+}
+
+// The middle of a list row, in the list's viewport.
+QPoint rowPoint(ListBox* list, int row) {
+    return QPoint(20, list->rowViewportPosition(row) + list->rowHeight(row) / 2);
 }
 
 QMimeData* stockDrag(const QString& id) {
@@ -241,17 +247,17 @@ private slots:
         const int row = side->RowAt(at.x(), at.y());
         QVERIFY(row > 5);                         // scrolled: not the fifth row of the list
         QScopedPointer<QMimeData> m(stockDrag("1"));
-        dropOnSide(side, at, m.data());
+        dropOn(side, at, m.data());
         const QString name = side->List(row);
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE PortfolioName = '" + name + "'"), QString("1"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList WHERE IDlist <> ''"), QString("1"));
         // The heading, and a holding's drag, add nothing.
         QScopedPointer<QMimeData> m2(stockDrag("1"));
-        dropOnSide(side, QPoint(40, 5), m2.data());
+        dropOn(side, QPoint(40, 5), m2.data());
         QScopedPointer<QMimeData> h(new QMimeData);
         h->setText("KO");
         h->setData(LibraryWindow::HoldingDragFormat, "KO");
-        dropOnSide(side, at, h.data());
+        dropOn(side, at, h.data());
         QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList WHERE IDlist <> ''"), QString("1"));
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE PortfolioName = '" + name + "'"), QString("1"));
     }
@@ -262,10 +268,10 @@ private slots:
         f.exec("INSERT INTO PortfolioList VALUES (1, 'Only', '')");
         f.start()->show();
         QScopedPointer<QMimeData> m(stockDrag("1"));
-        dropOnSide(f.side(), QPoint(40, 400), m.data());
+        dropOn(f.side(), QPoint(40, 400), m.data());
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString(""));
         QScopedPointer<QMimeData> m2(stockDrag("1"));
-        dropOnSide(f.side(), QPoint(40, 15 + 18 + 9), m2.data());
+        dropOn(f.side(), QPoint(40, 15 + 18 + 9), m2.data());
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1"));
     }
 
@@ -279,6 +285,64 @@ private slots:
         QCOMPARE(m.text(), QString("17"));
         QCOMPARE(QColor(pic.pixel(0, 0)).name(), QString("#568add"));
         QVERIFY(!w->StockLibrary_DragRow(&m, pic, 1));
+    }
+
+    void rowDragWithinListMovesRow() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->show();
+        ListBox* list = f.stocks();
+        auto tickers = [list] {
+            QStringList t;
+            for (int r = 0; r < list->ListCount(); ++r) t << list->Cell(r, 0);
+            return t.join(',');
+        };
+        QCOMPARE(tickers(), QString("A_C,ABC,ABT,CRB,ONL,PCT,XAB"));
+        list->SetCellCheck(0, 0, true);
+        QScopedPointer<QDrag> drag(list->MakeRowDrag(0));
+        QVERIFY(drag);
+        dropOn(list->viewport(), rowPoint(list, 2), drag->mimeData());
+        QCOMPARE(tickers(), QString("ABC,ABT,A_C,CRB,ONL,PCT,XAB"));
+        // The row's check box and stock ID travel with it.
+        QVERIFY(list->CellCheck(2, 0));
+        QVERIFY(!list->CellCheck(0, 0));
+        QCOMPARE(list->CellTag(2, 0).toString(), QString("7"));
+        // Below the rows: to the end.
+        QScopedPointer<QDrag> drag2(list->MakeRowDrag(1));
+        dropOn(list->viewport(), QPoint(20, list->viewport()->height() - 2), drag2->mimeData());
+        QCOMPARE(tickers(), QString("ABC,A_C,CRB,ONL,PCT,XAB,ABT"));
+        // Drags that are not this list's own rows move nothing: a stock drag made
+        // elsewhere, a holding.
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QScopedPointer<QDrag> holding(f.holdings()->MakeRowDrag(0));
+        QVERIFY(holding);
+        f.side()->SetSelectedIndex(0);
+        QCOMPARE(tickers(), QString("A_C,ABC,ABT,CRB,ONL,PCT,XAB"));   // refilled in ticker order
+        QScopedPointer<QMimeData> other(stockDrag("1"));
+        dropOn(list->viewport(), rowPoint(list, 3), other.data());
+        dropOn(list->viewport(), rowPoint(list, 3), holding->mimeData());
+        QCOMPARE(tickers(), QString("A_C,ABC,ABT,CRB,ONL,PCT,XAB"));
+        QScopedPointer<QDrag> again(list->MakeRowDrag(3));
+        dropOn(list->viewport(), rowPoint(list, 0), again->mimeData());
+        QCOMPARE(tickers(), QString("CRB,A_C,ABC,ABT,ONL,PCT,XAB"));
+    }
+
+    void holdingDragShowsClosedHand() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.start()->show();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QScopedPointer<QDrag> holding(f.holdings()->MakeRowDrag(0));
+        QVERIFY(holding);
+        QCOMPARE(QString::fromUtf8(holding->mimeData()->data(LibraryWindow::HoldingDragFormat)), QString("ABT"));
+        for (Qt::DropAction a : {Qt::CopyAction, Qt::MoveAction}) QVERIFY(!holding->dragCursor(a).isNull());
+        // The stock list's drag keeps the platform's pointers and shows its strip.
+        f.side()->SetSelectedIndex(0);
+        QScopedPointer<QDrag> stock(f.stocks()->MakeRowDrag(0));
+        QVERIFY(stock);
+        QVERIFY(stock->dragCursor(Qt::CopyAction).isNull());
+        QVERIFY(!stock->pixmap().isNull());
     }
 
     void backspaceDeletesSelectedPortfolioOnce() {
@@ -414,10 +478,20 @@ private slots:
         LibraryFixture f;
         fillLibrary(f);
         LibraryWindow* w = f.start();
+        f.exec("UPDATE Stocks SET Description = 'Maker of widgets', Notes = 'Watch margins' WHERE ID = 4");
         w->AddStocktoInvest("1i", "4");
         QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 1"), QString("10,11,12"));
         QCOMPARE(f.value("SELECT StockTicker || '/' || Shares || '/' || SSGid FROM Investments WHERE ID = 12"),
                  QString("ONL/0/4"));
+        // The added stock's description and notes are the window's now.
+        QCOMPARE(w->Description, QString("Maker of widgets"));
+        QCOMPARE(w->Notes, QString("Watch margins"));
+        // A stock that is not in the library: the message, and no holding.
+        TakeDialogLog();
+        w->AddStocktoInvest("1i", "99");
+        QVERIFY(TakeDialogLog().join("|").contains("not found in the Stock Library"));
+        QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 1"), QString("10,11,12"));
+        QCOMPARE(w->Description, QString("Maker of widgets"));
         // The list update fails: no holding is left behind that no portfolio names.
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON InvestList BEGIN SELECT RAISE(ABORT, 'locked'); END");
         TakeDialogLog();
