@@ -1,15 +1,8 @@
 #include "library/LibraryToolbar.h"
 
 #include "app/Resources.h"
-#include "framework/Window.h"
 
-#include <QAction>
-
-LibraryToolbar::LibraryToolbar(Window* w, const QString& name, int index)
-    : QToolBar(w), Control(w, this, nullptr, name, index) {
-    setMovable(false);
-    setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+LibraryToolbar::LibraryToolbar(Window* w, const QString& name, int index) : Toolbar(w, name, index) {
     setIconSize(QSize(32, 32));
     using S = ToolItem::Style;
     NewPortfolio = addItem(QStringLiteral("NewPortfolio"), QStringLiteral("New Portfolio"), S::PushButton, true, portfoliocase());
@@ -30,42 +23,14 @@ LibraryToolbar::LibraryToolbar(Window* w, const QString& name, int index)
     UpdateData = addItem(QStringLiteral("UpdateData"), QStringLiteral("Update Data"), S::PushButton, false, GlobeIcon());
     Web = addItem(QStringLiteral("Web"), QStringLiteral("Web"), S::PushButton, true, GlobeIcon());
     News = addItem(QStringLiteral("News"), QStringLiteral("Zacks News"), S::PushButton, true, ZacksGlobe());
-    if (w)
-        w->addToolBar(Qt::TopToolBarArea, this);
 }
-
-LibraryToolbar::~LibraryToolbar() { qDeleteAll(m_items); }
 
 ToolItem* LibraryToolbar::addItem(const QString& name, const QString& caption, ToolItem::Style style, bool enabled,
                                   const QImage& icon) {
-    QAction* a = style == ToolItem::Separator ? addSeparator() : addAction(caption);
-    auto* item = new ToolItem(a, name, style);
+    ToolItem* item = AddItem(name, caption, style, icon);
+    item->SetCaption(caption);   // separators keep their caption too
     item->SetEnabled(enabled);
-    item->SetCaption(caption);
-    item->SetHelpTag(QString());
-    if (style == ToolItem::PushButton) {
-        item->SetIcon(icon);
-        connect(a, &QAction::triggered, this, [this, item] {
-            if (Action)
-                Action(item);
-        });
-    }
-    m_items << item;
     return item;
-}
-
-ToolItem* LibraryToolbar::Item(int i) const { return i >= 0 && i < m_items.size() ? m_items[i] : nullptr; }
-
-ToolItem* LibraryToolbar::ItemNamed(const QString& name) const {
-    for (ToolItem* it : m_items)
-        if (it->ItemStyle() == ToolItem::PushButton && it->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return it;
-    return nullptr;
-}
-
-void LibraryToolbar::Press(const QString& name) {
-    if (ToolItem* it = ItemNamed(name); it && it->Enabled())
-        it->action()->trigger();
 }
 
 void LibraryToolbar::Event_Open() {
