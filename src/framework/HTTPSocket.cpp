@@ -64,6 +64,7 @@ void HTTPSocket::Disconnect() {
     if (!m_reply) return;
     QNetworkReply* r = m_reply;
     m_reply = nullptr;
+    m_body.clear();
     r->disconnect(this);   // an aborted request raises no event
     r->abort();
     r->deleteLater();
@@ -94,14 +95,64 @@ QNetworkReply* HTTPSocket::send(const QString& method, const QString& url) {
     return m_nam->sendCustomRequest(req, method.toLatin1(), m_postContent);
 }
 
+namespace {
+// The errors Qt derives from an answer's HTTP status (401, 403, 404, 500, ...): the answer
+// itself came, so it is a page. Every other error means the answer did not come whole.
+bool statusError(QNetworkReply::NetworkError e) {
+    const int code = static_cast<int>(e);
+    return e == QNetworkReply::ProxyAuthenticationRequiredError || (code >= 201 && code <= 299) ||
+           (code >= 401 && code <= 499);
+}
+}  // namespace
+
+void HTTPSocket::watchBody(QNetworkReply* r, qint64 cap) {
+    m_body.clear();
+    m_tooLarge = false;
+    auto over = [this, r] {
+        m_tooLarge = true;
+        m_body.clear();
+        r->abort();   // finishes the reply; collect reports TooLargeError
+    };
+    // An answer that announces more than it may bring is refused before its body comes.
+    connect(r, &QNetworkReply::metaDataChanged, this, [r, cap, over] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap && r->isRunning()) over();
+    });
+    connect(r, &QNetworkReply::readyRead, this, [this, r, cap, over] {
+        if (m_tooLarge || !r->isOpen()) return;
+        m_body += r->read(qMax<qint64>(0, cap + 1 - m_body.size()));
+        if (m_body.size() > cap) over();
+    });
+}
+
 QByteArray HTTPSocket::collect(QNetworkReply* r) {
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_status = status.isValid() ? status.toInt() : 0;
     m_replyHeaders.clear();
     for (const auto& pair : r->rawHeaderPairs()) m_replyHeaders.insert(pair.first.toLower(), pair.second);
-    // An HTTP answer of any status is a page; only a failure to get one is an error.
-    m_error = (m_status == 0 && r->error() != QNetworkReply::NoError) ? static_cast<int>(r->error()) : 0;
-    return r->isOpen() ? r->readAll() : QByteArray();   // an aborted reply is closed
+    QByteArray body = std::move(m_body);
+    m_body.clear();
+    if (r->isOpen()) body += r->readAll();   // an aborted reply is closed
+    const QNetworkReply::NetworkError e = r->error();
+    if (m_tooLarge) {
+        m_tooLarge = false;
+        m_error = TooLargeError;
+    } else if (e != QNetworkReply::NoError && (m_status == 0 || !statusError(e))) {
+        // No answer, or one cut short: the connection closed mid-body, or a protocol fault.
+        m_error = static_cast<int>(e);
+    } else {
+        m_error = 0;
+        // A body shorter than its announced length was cut, whatever the transport said.
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        const bool encoded = m_replyHeaders.contains("content-encoding");
+        if (length.isValid() && !encoded && body.size() < length.toLongLong())
+            m_error = QNetworkReply::RemoteHostClosedError;
+    }
+    if (m_error != 0) {
+        m_status = 0;
+        return {};
+    }
+    return body;
 }
 
 void HTTPSocket::start(const QString& method, const QString& url, const QString& toFile) {
@@ -109,6 +160,7 @@ void HTTPSocket::start(const QString& method, const QString& url, const QString&
     m_reply = r;
     m_toFile = toFile;
     r->setProperty("requestedUrl", url);   // the events name the URL as the caller gave it
+    watchBody(r, !toFile.isEmpty() && !m_maxBodySet ? FileMaxBodySize : m_maxBody);
     connect(r, &QNetworkReply::finished, this, [this, r] { finished(r); });
     if (m_timeoutMs > 0) {
         auto* limit = new QTimer(r);   // goes with the reply
@@ -167,6 +219,7 @@ void HTTPSocket::finished(QNetworkReply* r) {
 QByteArray HTTPSocket::SendSync(const QString& method, const QString& url, int timeoutSeconds) {
     m_toFile.clear();
     QNetworkReply* r = send(method, url);
+    watchBody(r, m_maxBody);
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -176,8 +229,10 @@ QByteArray HTTPSocket::SendSync(const QString& method, const QString& url, int t
     if (!r->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!r->isFinished()) {
         r->disconnect(&loop);
+        r->disconnect(this);
         r->abort();
         r->deleteLater();
+        m_body.clear();
         m_status = 0;
         m_error = QNetworkReply::TimeoutError;
         return {};

@@ -38,6 +38,14 @@ public:
     QByteArray SendSync(const QString& method, const QString& url, int timeoutSeconds);
     QByteArray GetSync(const QString& url, int timeoutSeconds) { return SendSync("GET", url, timeoutSeconds); }
 
+    // The most an answer's body may hold, in bytes. The body is read as it arrives; an
+    // answer that announces or brings more fails with TooLargeError and is not kept.
+    // GetToFile allows FileMaxBodySize unless a size was set.
+    void SetMaxBodySize(qint64 bytes) { m_maxBody = bytes; m_maxBodySet = true; }
+    qint64 MaxBodySize() const { return m_maxBody; }
+    static constexpr qint64 DefaultMaxBodySize = 4 * 1024 * 1024;
+    static constexpr qint64 FileMaxBodySize = 16 * 1024 * 1024;
+
     // A time limit for each asynchronous request, in ms (0: none). A request that has not
     // finished by then is aborted and raises Error with code TimeoutError.
     void SetTimeout(int ms) { m_timeoutMs = ms; }
@@ -55,17 +63,24 @@ public:
     // Events.
     std::function<void(const QString& url, int httpStatus, const QByteArray& content)> PageReceived;
     std::function<void(const QString& url, int httpStatus, const QString& path)> DownloadComplete;
-    // Raised when no HTTP answer arrived: the code is a QNetworkReply::NetworkError
-    // (1 connection refused, 3 host not found, 4 time-out, ...) or FileWriteError.
-    // An answer with any HTTP status, 404 included, is a page, not an error.
+    // Raised when no whole HTTP answer arrived: the code is a QNetworkReply::NetworkError
+    // (1 connection refused, 2 closed before the whole body came, 3 host not found,
+    // 4 time-out, ...), FileWriteError or TooLargeError. An answer that came whole, with
+    // any HTTP status, 404 included, is a page, not an error.
     std::function<void(int code)> Error;
     static constexpr int FileWriteError = 1001;   // GetToFile could not write its file
+    static constexpr int TooLargeError = 1002;    // the body is over MaxBodySize
 
 private:
     void start(const QString& method, const QString& url, const QString& toFile);
     void finished(QNetworkReply* r);
     QNetworkReply* send(const QString& method, const QString& url);
     QByteArray collect(QNetworkReply* r);   // status, headers, error code and body
+    void watchBody(QNetworkReply* r, qint64 cap);   // reads the body as it comes, within cap
+    QByteArray m_body;
+    qint64 m_maxBody = DefaultMaxBodySize;
+    bool m_maxBodySet = false;
+    bool m_tooLarge = false;
     QNetworkAccessManager* m_nam;
     QPointer<QNetworkReply> m_reply;
     QHash<QString, QString> m_headers;

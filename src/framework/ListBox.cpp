@@ -223,7 +223,10 @@ public:
         if (add.isEmpty()) return;
         beginInsertRows({}, row, row + add.size() - 1);
         if (row == rows.size()) {
-            rows.reserve(rows.size() + add.size());
+            // Room grows geometrically: a list filled one row at a time stays linear.
+            const qsizetype need = rows.size() + add.size();
+            if (rows.capacity() < need)
+                rows.reserve(qMax(need, rows.capacity() * 2));
             for (RowData& r : add) rows.push_back(std::move(r));
         } else {
             rows.insert(row, add.size(), RowData());
@@ -280,6 +283,10 @@ public:
             handled = lb->CellBackgroundPaint(g, row, col);
             p->restore();
         }
+        // The selection is shown by the list only where the window does not paint the
+        // cell's background itself; text on a background of the window's own keeps the
+        // window's colours, so it stays legible whatever the window painted.
+        const bool listHighlight = selected && !handled;
         if (!handled) {
             const QVariant back = index.data(BackColorRole);
             if (selected) {
@@ -308,7 +315,7 @@ public:
             else
                 tri << QPoint(cx - 2, cy - 4) << QPoint(cx - 2, cy + 4) << QPoint(cx + 3, cy);
             p->setPen(Qt::NoPen);
-            p->setBrush(selected ? option.palette.color(QPalette::HighlightedText) : QColor(0x60, 0x60, 0x60));
+            p->setBrush(listHighlight ? option.palette.color(QPalette::HighlightedText) : QColor(0x60, 0x60, 0x60));
             p->setRenderHint(QPainter::Antialiasing, true);
             p->drawPolygon(tri);
             p->setRenderHint(QPainter::Antialiasing, false);
@@ -329,7 +336,7 @@ public:
         const QFontMetrics fm(f);
         const int baseline = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
         QColor textColor = lb->CellTextColor(row, col);
-        if (selected)
+        if (listHighlight)
             textColor = option.palette.color(QPalette::HighlightedText);
 
         handled = false;
@@ -342,13 +349,14 @@ public:
             g.SetBold(f.bold());
             g.SetForeColor(textColor);
             handled = lb->CellTextPaint(g, row, col, x - r.left(), baseline - r.top());
-            // The text is drawn in the colour the handler left (a selected row keeps its own).
-            if (!handled && !selected)
+            // The text is drawn in the colour the handler left; on the list's own
+            // highlight the selection's text colour stays.
+            if (!handled && !listHighlight)
                 textColor = g.ForeColor();
             p->restore();
         }
         if (!handled) {
-            const QString text = index.data(Qt::DisplayRole).toString();
+            const QString text = ListBox::DrawnPrefix(index.data(Qt::DisplayRole).toString());
             if (!text.isEmpty()) {
                 const int right = r.right() - kPad;
                 const int avail = right - x + 1;
@@ -459,6 +467,16 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     });
     SetColumnCount(1);
     ApplyFont();
+}
+
+QString ListBox::DrawnPrefix(const QString& text) {
+    if (text.size() <= kMaxDrawnChars)
+        return text;
+    // Never split a surrogate pair; the ellipsis says the text goes on.
+    qsizetype n = kMaxDrawnChars;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n) + QChar(0x2026);
 }
 
 int ListBox::ColumnCount() const { return m_model->cols; }

@@ -164,6 +164,12 @@ public:
     // Printing and pictures of the list use the same cell texts and colours.
     QColor CellTextColor(int row, int col) const;
 
+    // What of a cell's text is measured and drawn: a text longer than any cell can show
+    // is cut to its first kMaxDrawnChars characters (and an ellipsis), so a huge stored
+    // text costs no more to paint than a long one. The cell keeps its whole text.
+    static constexpr int kMaxDrawnChars = 1024;
+    static QString DrawnPrefix(const QString& text);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -116,7 +116,8 @@ void TestHttpServer::respond(QTcpSocket* s, const Request& r) {
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
         for (const auto& h : a.headers) out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (!a.noLength) out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
         out += a.cutAfter >= 0 ? a.body.left(a.cutAfter) : a.body;
         sock->write(out);
         sock->disconnectFromHost();

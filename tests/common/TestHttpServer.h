@@ -22,7 +22,8 @@ public:
         QByteArray body;
         int delayMs = 0;       // answer only after this long (time-out tests)
         bool drop = false;     // close the connection without answering
-        int cutAfter = -1;     // send only this many bytes of the body, then close (cut transfer)
+        int cutAfter = -1;     // announce the whole length, send only this many bytes of the body, then close
+        bool noLength = false; // send no Content-Length: the body ends when the connection closes
     };
     struct Request {
         QByteArray method;

@@ -30,6 +30,8 @@ private slots:
     void httpGetToFile();
     void httpGetToFileKeepsFileOnError();
     void httpSendSync();
+    void httpCutOrOversizedIsAnError_data();
+    void httpCutOrOversizedIsAnError();
     void httpSendSyncTimesOut();
     void httpConnectionRefused();
     void httpDisconnectIsSilent();
@@ -278,6 +280,69 @@ void TestIO::httpSendSync() {
     QCOMPARE(sock.HTTPStatusCode(), 404);
     QTest::qWait(20);
     QVERIFY(!events);
+}
+
+void TestIO::httpCutOrOversizedIsAnError_data() {
+    QTest::addColumn<int>("how");      // 0 Get, 1 GetSync, 2 GetToFile
+    QTest::addColumn<int>("fault");    // 0 cut short, 1 over the cap as announced, 2 over the cap unannounced
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("error");
+    const int closed = QNetworkReply::RemoteHostClosedError, big = HTTPSocket::TooLargeError;
+    const char* ways[] = {"get", "sync", "file"};
+    for (int how = 0; how < 3; ++how) {
+        QTest::addRow("%s, cut", ways[how]) << how << 0 << 200 << closed;
+        QTest::addRow("%s, cut error page", ways[how]) << how << 0 << 500 << closed;
+        QTest::addRow("%s, announced too long", ways[how]) << how << 1 << 200 << big;
+        QTest::addRow("%s, too long", ways[how]) << how << 2 << 200 << big;
+    }
+}
+
+// An answer that does not come whole, or brings more than the socket may keep, goes
+// down the error path: no page, no file, whatever its status said.
+void TestIO::httpCutOrOversizedIsAnError() {
+    QFETCH(int, how);
+    QFETCH(int, fault);
+    QFETCH(int, status);
+    QFETCH(int, error);
+    TestHttpServer server;
+    TestHttpServer::Answer a;
+    a.status = status;
+    a.body = QByteArray(4000, 'x');
+    if (fault == 0)
+        a.cutAfter = 3996;
+    else
+        a.noLength = fault == 2;
+    server.setAnswer("/answer", a);
+    HTTPSocket sock;
+    sock.SetMaxBodySize(fault == 0 ? 100000 : 3000);
+    int gotError = 0, pages = 0;
+    sock.Error = [&](int code) { gotError = code; };
+    sock.PageReceived = [&](const QString&, int, const QByteArray&) { ++pages; };
+    sock.DownloadComplete = [&](const QString&, int, const QString&) { ++pages; };
+    const QString path = DocumentsFolder() + "/answer.bin";
+    QVERIFY(WriteBinaryFile(path, "kept"));
+    if (how == 1) {
+        QCOMPARE(sock.GetSync(server.url("/answer"), 5), QByteArray());
+        gotError = sock.ErrorCode();
+    } else {
+        if (how == 0)
+            sock.Get(server.url("/answer"));
+        else
+            sock.GetToFile(server.url("/answer"), path);
+        QTRY_VERIFY(gotError != 0 || pages != 0);
+    }
+    QCOMPARE(gotError, error);
+    QCOMPARE(sock.ErrorCode(), error);
+    QCOMPARE(sock.HTTPStatusCode(), 0);
+    QCOMPARE(pages, 0);
+    QByteArray onDisk;
+    QVERIFY(ReadBinaryFile(path, onDisk));
+    QCOMPARE(onDisk, QByteArray("kept"));
+
+    // The same socket then takes a whole answer within its cap.
+    server.setAnswer("/answer", "whole");
+    QCOMPARE(sock.GetSync(server.url("/answer"), 5), QByteArray("whole"));
+    QCOMPARE(sock.ErrorCode(), 0);
 }
 
 void TestIO::httpSendSyncTimesOut() {

@@ -48,6 +48,8 @@ private slots:
     void listIndex();
     void folders();
     void cellPainting();
+    void selectedRowStaysLegible_data();
+    void selectedRowStaysLegible();
     void decimalAlignment();
     void headings();
     void narrowHeadingShowsItsStart_data();
@@ -425,6 +427,61 @@ void TestListBox::cellPainting() {
     QVERIFY(baseline >= fm.ascent() && baseline < rowH);
     QVERIFY(textX >= 0 && textX < 10);
     QCOMPARE(QColor(img.pixel(textX + 1, baseline - 1)), QColor(Qt::blue));
+}
+
+void TestListBox::selectedRowStaysLegible_data() {
+    QTest::addColumn<bool>("ownBackground");   // the window paints the cells' background
+    QTest::addColumn<bool>("textHandler");     // and a text handler that draws nothing itself
+    QTest::newRow("list's highlight") << false << false;
+    QTest::newRow("list's highlight, text handler") << false << true;
+    QTest::newRow("window's background") << true << false;
+    QTest::newRow("window's background, text handler") << true << true;
+}
+
+// A selected row's text is drawn in a colour that stands out from what is under it: the
+// selection's text colour on the list's highlight, the cell's own colour on a background
+// the window painted (pale yellow here, where white text could not be read).
+void TestListBox::selectedRowStaysLegible() {
+    QFETCH(bool, ownBackground);
+    QFETCH(bool, textHandler);
+    ListFixture f(1);
+    f.lb->SetColumnWidths("300");
+    f.fill({{"MMMMMMMM"}, {"MMMMMMMM"}});
+    const QColor pale(0xF7, 0xFD, 0x95);
+    if (ownBackground)
+        f.lb->CellBackgroundPaint = [&](Graphics& g, int, int) {
+            g.SetForeColor(pale);
+            g.FillRect(0, 0, g.Width(), g.Height());
+            return true;
+        };
+    if (textHandler)
+        f.lb->CellTextPaint = [](Graphics& g, int, int, int, int) {
+            g.SetForeColor(QColor(Qt::black));
+            return false;
+        };
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.lb->SetListIndex(1);
+    const QImage img = f.lb->viewport()->grab().toImage();
+    const int h = f.lb->rowHeight(1);
+    const QColor back = img.pixelColor(200, h + h / 2);   // right of the text
+    // The ink of the row's text: the pixel that differs most from the background.
+    int contrast = 0;
+    QColor ink;
+    for (int x = 3; x < 100; ++x)
+        for (int y = h; y < 2 * h; ++y) {
+            const QColor c = img.pixelColor(x, y);
+            const int d = qAbs(qGray(c.rgb()) - qGray(back.rgb()));
+            if (d > contrast) {
+                contrast = d;
+                ink = c;
+            }
+        }
+    if (ownBackground)
+        QCOMPARE(back, pale);
+    else
+        QCOMPARE(back, f.lb->palette().color(QPalette::Active, QPalette::Highlight));
+    QVERIFY2(contrast > 100, qPrintable(QStringLiteral("text %1 on %2").arg(ink.name(), back.name())));
 }
 
 void TestListBox::headings() {

@@ -196,7 +196,7 @@ private slots:
         const QString unreadable = "No SSG data was received for QQQX." + EndOfLine() + "Please try again.";
         QTest::newRow("empty") << "" << 0 << unreadable;
         QTest::newRow("short data set") << dataSet().left(900) << 0 << unreadable;
-        QTest::newRow("cut transfer") << dataSet() << 3 << unreadable;
+        QTest::newRow("cut transfer") << dataSet() << 3 << "Internet Connection Error, Please Try Again.";
         QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << 0 << unreadable;
         QTest::newRow("unreachable host") << "" << 1 << "Internet Connection Error, Please Try Again.";
         QTest::newRow("time-out") << dataSet() << 2 << "Internet Connection Error, Please Try Again.";
