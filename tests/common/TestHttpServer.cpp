@@ -41,6 +41,21 @@ TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent), m_server(new 
 
 TestHttpServer::~TestHttpServer() = default;
 
+TestHttpServer::Answer TestHttpServer::cutShort(const QByteArray& body, int status, int missing) {
+    Answer a;
+    a.status = status;
+    a.body = body;
+    a.cutAfter = qMax(0, int(body.size()) - missing);
+    return a;
+}
+
+TestHttpServer::Answer TestHttpServer::oversized(qint64 bytes, bool announced) {
+    Answer a;
+    a.body = QByteArray(bytes, '7');
+    a.noLength = !announced;
+    return a;
+}
+
 quint16 TestHttpServer::port() const { return m_server->serverPort(); }
 
 QString TestHttpServer::url(const QString& path) const {

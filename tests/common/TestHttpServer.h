@@ -33,6 +33,12 @@ public:
         QByteArray body;
     };
 
+    // Answers that fail on the way: the whole length announced but the last bytes never
+    // sent; and a body of `bytes` bytes (more than a download may keep), its length
+    // announced or not.
+    static Answer cutShort(const QByteArray& body, int status = 200, int missing = 4);
+    static Answer oversized(qint64 bytes, bool announced = true);
+
     explicit TestHttpServer(QObject* parent = nullptr);
     ~TestHttpServer() override;
 
