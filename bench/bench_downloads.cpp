@@ -5,6 +5,7 @@
 //   BM_ListFeed30000:  a feed's text parsed, its row added and its headlines listed
 //   BM_SwitchFeed30000: choosing the other of two such feeds (the list emptied and refilled)
 #include "BenchLibrary.h"
+#include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "library/LibraryWindow.h"
@@ -70,14 +71,13 @@ struct QuotedLibrary {
 QByteArray feedText(const QString& name) {
     QByteArray x = "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">"
                    "<channel><title>Zacks Investment Research - " + name.toUtf8() + "</title>";
-    x.reserve(kItems * 260);
+    x.reserve(kItems * 140);
     for (int i = 0; i < kItems; ++i) {
         // Now and then a title with an escaped apostrophe or ampersand, as real feeds have.
         const QByteArray title = i % 10 == 0 ? QByteArray("Bull of the Day: Smith &amp;#39;s Cafe &amp; Co")
-                                             : "Earnings beat for item " + QByteArray::number(i);
-        x += "<item><title>" + title + "</title><link>http://news.test/story/" + QByteArray::number(i) +
-             "</link><description>A short summary of story " + QByteArray::number(i) +
-             " with a sentence or two of text.</description></item>";
+                                             : "Earnings beat, story " + QByteArray::number(i);
+        x += "<item><title>" + title + "</title><link>http://news.test/s/" + QByteArray::number(i) +
+             "</link><description>Summary " + QByteArray::number(i) + ".</description></item>";
     }
     return x + "</channel></rss>";
 }
@@ -98,6 +98,8 @@ BENCHMARK(BM_QuoteAnswer500)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 static void BM_ListFeed30000(benchmark::State& state) {
     const QByteArray text = feedText("Bull of the Day");
+    // A feed the reader would take: within what a download may bring.
+    if (text.size() > HTTPSocket::DefaultMaxBodySize) state.SkipWithError("feed over the download cap");
     for (auto _ : state) {
         state.PauseTiming();
         ReaderWindow* w = newReader();

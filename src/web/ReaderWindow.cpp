@@ -136,9 +136,9 @@ QString ReaderWindow::ParseAndAddFeed(const QString&, const QByteArray& text) {
     } else if (result == feeds::ParseResult::NoChannelTitle) {
         problem = QStringLiteral("The RSS feed does not appear to be well formed.");
     } else {
-        m_feeds.append(feed);
         ListBox* list = FeedListBox();
         list->AddRow(feeds::ChannelRowText(feed.title));
+        m_feeds.append(std::move(feed));
         list->SetRowTag(list->LastIndex(), static_cast<int>(m_feeds.size()) - 1);
     }
     ProgressWheel1()->SetVisible(false);
