@@ -1,9 +1,7 @@
 // The library window over a real collection: 10,000 stocks with SSG texts of full size.
 // Opening the window filled, one search keystroke's refill, sorting by a numeric and by
 // a date column, and switching to a portfolio of 500 stocks.
-#include "app/App.h"
-#include "app/Database.h"
-#include "app/FileTypes.h"
+#include "BenchLibrary.h"
 #include "app/Menus.h"
 #include "framework/ListBox.h"
 #include "library/LibraryListbox.h"
@@ -58,14 +56,8 @@ QString ssgText(int i) {
 struct Library {
     QTemporaryDir dir;
     Library() {
-        qputenv("HOME", dir.path().toUtf8());
-        _InitFileTypes();
-        _NewAppInstance();
+        OpenBenchLibrary(dir.path(), "bench_library");
         App* a = app();
-        a->StocksDB = QSqlDatabase::addDatabase("QSQLITE", "bench_library");
-        a->StocksDB.setDatabaseName(dir.filePath("StockLibrary.rsd"));
-        a->StocksDB.open();
-        for (const QString& s : LibraryCreateStatements()) QSqlQuery(a->StocksDB).exec(s);
         a->StocksDB.transaction();
         QSqlQuery q(a->StocksDB);
         q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES (?,?,?,?,?,?,?)");

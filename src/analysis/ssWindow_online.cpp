@@ -9,6 +9,7 @@
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
@@ -350,7 +351,7 @@ void ssWindow::GetPriceChart() {
     const QString symbol = ChartForm(textOf(efTickerSymbol()));
     if (symbol.isEmpty()) return;   // no ticker, or one in the internal form: no chart
     App* a = app();
-    PriceChartPath = QDir(QDir::tempPath()).filePath(PriceChartFileName(symbol));
+    PriceChartPath = OwnTempFile(this, PriceChartFileName(symbol));
     HTTPSocket* s = PriceChartSocket();
     if (!s) return;
     s->SetTimeout(RequestTimeoutMs);

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +26,16 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return f.commit();
+}
+
+// The folder of this run in the system's temporary folder: a fresh name made with mode
+// 0700, so nothing in it belongs to anyone else. Made again should it vanish; removed,
+// with everything in it, when the program ends.
+QString runTempFolder() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir())
+        dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("Arbelo-XXXXXX")));
+    return dir->isValid() ? dir->path() : QString();
 }
 
 }  // namespace
@@ -60,3 +75,35 @@ bool ReadTextFile(const QString& path, QString& text) {
 bool WriteTextFile(const QString& path, const QString& text) { return writeAtomically(path, text.toUtf8()); }
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes) { return writeAtomically(path, bytes); }
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes) {
+    // QSaveFile writes to a link's target: the link goes first.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return false;
+    return writeAtomically(path, bytes);
+}
+
+QString OwnTempFile(QObject* owner, const QString& name) {
+    const QString run = runTempFolder();
+    if (run.isEmpty()) return {};
+    QString folder = run;
+    if (owner) {
+        static int owners = 0;
+        const char* key = "ownTempFolder";
+        folder = owner->property(key).toString();
+        if (folder.isEmpty() || !folder.startsWith(run + QLatin1Char('/'))) {
+            folder = QDir(run).filePath(QString::number(++owners));
+            owner->setProperty(key, folder);
+            QObject::connect(owner, &QObject::destroyed, [folder] { QDir(folder).removeRecursively(); });
+        }
+        const QFileInfo info(folder);
+        if (info.isSymLink() || !info.isDir()) {
+            QFile::remove(folder);
+            if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) return {};
+        }
+    }
+    QString file = QFileInfo(name).fileName();
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) file = QStringLiteral("file");
+    const QString path = QDir(folder).filePath(file);
+    if (QFileInfo(path).isSymLink()) QFile::remove(path);
+    return path;
+}

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QObject;
+
 // The user's Preferences folder (created when missing) and Documents folder.
 QString PreferencesFolder();
 QString DocumentsFolder();
@@ -17,3 +19,13 @@ bool ReadBinaryFile(const QString& path, QByteArray& bytes);
 // failed write never leaves a half-written file; false on failure.
 bool WriteTextFile(const QString& path, const QString& text);
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes);
+// Like WriteBinaryFile, but a link standing at path is replaced by the file, never
+// written through.
+bool ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// A file of the program's own in the temporary folder (a chart copy, a page to show): it
+// lives in a folder made for this run that only the user may enter, in a subfolder of
+// its owner (a window) that goes when the owner does, so nobody else can plant a file or
+// a link there and two windows never share a name. `name` counts as a bare file name; a
+// link standing at the path is removed. Empty when no such folder can be made.
+QString OwnTempFile(QObject* owner, const QString& name);

@@ -1,5 +1,6 @@
 #include "framework/HTTPSocket.h"
 
+#include "framework/Files.h"
 #include "framework/Window.h"
 
 #include <QEventLoop>
@@ -7,7 +8,6 @@
 #include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -197,9 +197,7 @@ void HTTPSocket::finished(QNetworkReply* r) {
     }
     if (!path.isEmpty()) {
         if (m_status >= 200 && m_status < 300) {
-            QSaveFile f(path);
-            const bool written = f.open(QIODevice::WriteOnly) && f.write(body) == body.size() && f.commit();
-            if (!written) {
+            if (!ReplaceFile(path, body)) {
                 m_error = FileWriteError;
                 auto onError = Error;
                 if (onError) onError(m_error);

@@ -30,8 +30,8 @@ public:
 
     void Get(const QString& url);
     void Post(const QString& url);
-    // The body replaces the file (atomically) only for a 2xx answer; DownloadComplete
-    // comes either way with the status.
+    // The body replaces the file (atomically, and a link there rather than its target)
+    // only for a 2xx answer; DownloadComplete comes either way with the status.
     void GetToFile(const QString& url, const QString& path);
     // Waits up to timeoutSeconds for the page; returns the content ("" on error or time-out).
     // Raises no events; a time-out leaves ErrorCode() 4. timeoutSeconds <= 0 waits without limit.

@@ -20,6 +20,7 @@
 #include "online/LibraryDownloads.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
@@ -34,6 +35,7 @@ QSqlDatabase& db() { return app()->StocksDB; }
 
 const QString kFree = QStringLiteral("Free");
 const QString kAccountMessage = QStringLiteral("You must enter your Data Service account information in Preferences");
+const QString kQuoteConnectionMessage = QStringLiteral("Internet Connection Error, Please Try Again.");
 constexpr int kDownloadSeconds = 30;
 
 // Whether the chosen data service can be asked: a subscription service needs its log-in,
@@ -87,7 +89,8 @@ void LibraryWindow::HookUpOnline() {
     match->SetHasHeading(false);
     match->SetSortedColumn(0);
     match->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    match->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows that its height cannot hold (a large text size) stay within reach.
+    match->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     match->setMouseTracking(true);
     match->viewport()->setMouseTracking(true);
     match->CellClick = [this](int r, int c, int x, int y) { return Matchlist_CellClick(r, c, x, y); };
@@ -105,12 +108,12 @@ void LibraryWindow::HookUpOnline() {
 
     HTTPSocket* quotes = QuoteUpdateSocket();
     quotes->SetTimeout(kDownloadSeconds * 1000);
-    quotes->PageReceived = [this](const QString&, int, const QByteArray& content) {
-        QuoteUpdateSocket_PageReceived(QString::fromUtf8(content));
+    quotes->PageReceived = [this](const QString&, int status, const QByteArray& content) {
+        QuoteUpdateSocket_PageReceived(QString::fromUtf8(content), status);
     };
     quotes->Error = [this](int) {
         ProgressWheel1()->SetVisible(false);
-        MsgBox(QStringLiteral("Internet Connection Error, Please Try Again."));
+        MsgBox(kQuoteConnectionMessage);
     };
 }
 
@@ -126,104 +129,125 @@ void LibraryWindow::UpdateQuotes() {
     QuoteUpdateSocket()->Get(YahooBatchQuoteRequest(tickers));
 }
 
-void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content) {
+void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus) {
     ProgressWheel1()->SetVisible(false);
+    QVector<BatchQuote> quotes;
+    // An error page, a page of another kind, stray bytes or nothing at all: the update
+    // failed, as when the connection does, and nothing of it is applied.
+    if (httpStatus < 200 || httpStatus > 299 || !ReadBatchQuotes(content, quotes)) {
+        MsgBox(kQuoteConnectionMessage);
+        return;
+    }
     const bool holdings = CurrentView() == View::Investment;
     ListBox* list = holdings ? lbInvestments() : StockLibrary();
 
     // Each checked row is matched by the symbol it was asked for, so a ticker the answer
-    // spells differently (a share class, a foreign listing) still finds its row. Rows are
-    // collected before anything changes: no re-sort can move one while the answer is read.
+    // spells differently (a share class, a foreign listing) still finds its row.
     QHash<QString, QVector<int>> rowsBySymbol;
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
+    QuoteUpdate update;
+    for (const BatchQuote& quote : quotes)
+        for (int r : rowsBySymbol.value(quote.symbol.toUpper()))
+            update.apply << QuoteUpdate::Row{r, quote.price, QuoteDate(quote.date)};
+    if (update.apply.isEmpty()) return;
 
-    for (const BatchQuote& quote : ReadBatchQuotes(content)) {
-        const QString date = QuoteDate(quote.date);
-        for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
-            if (!(holdings ? ApplyHoldingQuote(r, quote.price, date) : ApplyStockQuote(r, quote.price, date))) {
-                // The database refused: what was written before stays, nothing after is tried.
-                if (list->SortedColumn() >= 0) list->Sort();
-                if (holdings) CalculateInvestPort();
-                return;
-            }
-        }
+    // The whole answer is one transaction: it is stored all together or not at all, and the
+    // list shows it only once it is stored.
+    QSqlDatabase& d = db();
+    d.transaction();
+    if (!(holdings ? WriteHoldingQuotes(update) : WriteStockQuotes(update)) || !d.commit()) {
+        ReportDatabaseError(update.error.isValid() ? update.error : d.lastError());
+        return;
     }
+    for (auto it = update.cells.cbegin(); it != update.cells.cend(); ++it)
+        for (int c = 0; c < it.value().size(); ++c)
+            if (list->Cell(it.key(), c) != it.value()[c]) list->SetCell(it.key(), c, it.value()[c]);
+    if (!holdings && !update.lines.isEmpty()) ssgdata = update.lines;
     if (list->SortedColumn() >= 0) list->Sort();
     if (holdings) CalculateInvestPort();
 }
 
-bool LibraryWindow::ApplyStockQuote(int row, const QString& price, const QString& date) {
-    ListBox* list = StockLibrary();
-    const QVariant id = list->CellTag(row, 0);
-    QSqlDatabase& d = db();
-    d.transaction();
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"));
-    q.addBindValue(id);
-    if (!q.exec()) {
-        ReportDatabaseError(q.lastError());
-        return false;
+QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) {
+    auto it = cells.find(row);
+    if (it == cells.end()) {
+        QStringList c;
+        for (int col = 0; col < list->ColumnCount(); ++col) c << list->Cell(row, col);
+        it = cells.insert(row, c);
     }
-    if (!q.next()) {   // the stock has gone: nothing to update
-        d.rollback();
-        return true;
-    }
-    const QString high = q.value(0).toString(), low = q.value(1).toString();
-    const double storedYield = Val(q.value(2).toString());
-    QStringList lines = ssg::Parse(q.value(3).toString());
-    q.finish();
+    return it.value();
+}
 
-    const double p = Val(price);
-    const QuoteFigures f = FiguresForPrice(p, high, low, storedYield, ssg::Line(lines, 93));
-    QString upDown = list->Cell(row, 5), projRtn = list->Cell(row, 6);
-    if (!upDown.isEmpty()) upDown = Format(f.upDown, QStringLiteral("-#.0"));
-    if (!projRtn.isEmpty() && f.hasProjRtn) projRtn = Format(f.projRtn, QStringLiteral("-#.00"));
-    ssg::SetLine(lines, 91, price);
-    ssg::SetLine(lines, 133, upDown);
-    ssg::SetLine(lines, 197, projRtn);
-    if (f.hasYield) ssg::SetLine(lines, 354, Format(f.yield, QStringLiteral("#.000")));
+bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
+    const ListBox* list = StockLibrary();
+    QSqlQuery sel(db()), upd(db());
+    sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"));
+    upd.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ? WHERE ID = ?"));
+    for (const QuoteUpdate::Row& row : u.apply) {
+        const QVariant id = list->CellTag(row.row, 0);
+        sel.bindValue(0, id);
+        if (!sel.exec()) {
+            u.error = sel.lastError();
+            return false;
+        }
+        if (!sel.next()) continue;   // the stock has gone: nothing to update
+        const QString high = sel.value(0).toString(), low = sel.value(1).toString();
+        const double storedYield = Val(sel.value(2).toString());
+        QStringList lines = ssg::Parse(sel.value(3).toString());
+        sel.finish();
 
-    QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ? WHERE ID = ?"));
-    u.addBindValue(price);
-    u.addBindValue(date);
-    u.addBindValue(ssg::Join(lines));
-    u.addBindValue(id);
-    if (!u.exec() || !d.commit()) {
-        ReportDatabaseError(u.lastError().isValid() ? u.lastError() : d.lastError());
-        return false;
+        QStringList& cells = u.rowCells(list, row.row);
+        const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, storedYield, ssg::Line(lines, 93));
+        cells[3] = row.price;
+        if (!row.date.isEmpty()) {   // a quote without a date keeps the one shown
+            cells[4] = row.date;
+            cells[11] = DateSortKey(row.date);
+        }
+        if (!cells[5].isEmpty()) cells[5] = Format(f.upDown, QStringLiteral("-#.0"));
+        // Without a high forecast there is no return to project: none is shown or stored.
+        if (!cells[6].isEmpty()) cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
+        if (f.hasYield) cells[9] = Format(f.yield, QStringLiteral("-#.0%"));
+        ssg::SetLine(lines, 91, row.price);
+        ssg::SetLine(lines, 133, cells[5]);
+        ssg::SetLine(lines, 197, cells[6]);
+        if (f.hasYield) ssg::SetLine(lines, 354, Format(f.yield, QStringLiteral("#.000")));
+
+        upd.bindValue(0, row.price);
+        upd.bindValue(1, cells[4]);
+        upd.bindValue(2, ssg::Join(lines));
+        upd.bindValue(3, id);
+        if (!upd.exec()) {
+            u.error = upd.lastError();
+            return false;
+        }
+        u.lines = std::move(lines);
     }
-    ssgdata = lines;
-    list->SetCell(row, 3, price);
-    list->SetCell(row, 4, date);
-    list->SetCell(row, 11, DateSortKey(date));
-    list->SetCell(row, 5, upDown);
-    list->SetCell(row, 6, projRtn);
-    if (f.hasYield) list->SetCell(row, 9, Format(f.yield, QStringLiteral("-#.0%")));
     return true;
 }
 
-bool LibraryWindow::ApplyHoldingQuote(int row, const QString& price, const QString& date) {
-    ListBox* list = lbInvestments();
-    QSqlDatabase& d = db();
-    d.transaction();
-    QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
-    u.addBindValue(price);
-    u.addBindValue(date);
-    u.addBindValue(list->CellTag(row, 1));
-    if (!u.exec() || !d.commit()) {
-        ReportDatabaseError(u.lastError().isValid() ? u.lastError() : d.lastError());
-        return false;
+bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
+    const ListBox* list = lbInvestments();
+    QSqlQuery upd(db());
+    upd.prepare(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
+    for (const QuoteUpdate::Row& row : u.apply) {
+        QStringList& cells = u.rowCells(list, row.row);
+        HoldingCells h;
+        for (int c = 0; c < int(h.size()); ++c) h[c] = cells.value(c);
+        h[HPrice] = row.price;
+        EditHolding(h, HPrice);
+        if (!row.date.isEmpty()) {
+            h[HDate] = row.date;
+            EditHolding(h, HDate);
+        }
+        for (int c : {int(HPrice), int(HDate), int(HValue), int(HDateKey)}) cells[c] = h[c];
+        upd.bindValue(0, row.price);
+        upd.bindValue(1, h[HDate]);
+        upd.bindValue(2, list->CellTag(row.row, 1));
+        if (!upd.exec()) {
+            u.error = upd.lastError();
+            return false;
+        }
     }
-    HoldingCells cells;
-    for (int c = 0; c < 12; ++c) cells[c] = list->Cell(row, c);
-    cells[HPrice] = price;
-    cells[HDate] = date;
-    EditHolding(cells, HPrice);
-    EditHolding(cells, HDate);
-    for (int c : {int(HPrice), int(HDate), int(HValue), int(HDateKey)}) list->SetCell(row, c, cells[c]);
     return true;
 }
 
@@ -263,8 +287,18 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     // An unreadable symbol list finds nothing: the list stays shown and empty.
     const QVector<QPair<QString, QString>> found = LookupSymbols(app()->SymbolsDB, text);
     const int limit = qMin(MatchRowLimit(), int(found.size()));
-    for (int n = 0; n < limit; ++n) match->AddRow({found[n].first, found[n].second});
+    QVector<QStringList> rows;
+    rows.reserve(limit);
+    for (int n = 0; n < limit; ++n) rows.append({found[n].first, found[n].second});
+    match->AddRows(rows);
     match->Sort();
+    // The matches share the list's height as closely as their text allows, so that every
+    // one of them shows; rows are never taller than the list's usual ones.
+    if (limit > 0) {
+        const int text = QFontMetrics(match->font()).height();
+        const int room = match->height() - 2 * match->frameWidth();
+        match->SetDefaultRowHeight(qBound(text, room / limit, text + 5));
+    }
 }
 
 bool LibraryWindow::efTickerSymbol_KeyDown(const QString& key) {
@@ -420,23 +454,34 @@ void LibraryWindow::BatchUpdateSSGdata() {
         return;
     }
 
-    QStringList skipped;
+    QStringList skipped, deleted;
     HTTPSocket* socket = HttpStockData();
     for (const Checked& stock : checked) {
         socket->Yield = 1;
         const QByteArray body = socket->GetSync(
             LibraryBatchSSGRequest(a->DataService, ServiceUser(*a), ServicePassword(*a), stock.ticker), kDownloadSeconds);
-        if (socket->HTTPStatusCode() == 0) {
-            // No answer at all (time-out, no connection): the rest would fare no better.
+        const int status = socket->HTTPStatusCode();
+        if (status == 0 && socket->ErrorCode() != HTTPSocket::TooLargeError) {
+            // No whole answer (time-out, no connection, a transfer cut short): the rest
+            // would fare no better.
             stop();
             MsgBox(QStringLiteral("The data service did not answer for ") + stock.ticker +
                    QStringLiteral(". The update stopped there; the stocks before it were updated."));
             return;
         }
-        // Only a data set for the ticker asked is merged: an error page, a cut-off transfer
-        // or another stock's data never overwrite stored lines.
+        // Only a data set for the ticker asked is merged: an error page, an oversized or
+        // misshapen answer or another stock's data never overwrite stored lines.
         const QString content = QString::fromUtf8(body);
-        if (ClassifyLibrarySSGReply(content, stock.ticker) != LibrarySSGReply::DataSet) {
+        const LibrarySSGReply kind = status >= 200 && status <= 299 ? ClassifyLibrarySSGReply(content, stock.ticker)
+                                                                    : LibrarySSGReply::Unreadable;
+        if (kind == LibrarySSGReply::EmailNotFound || kind == LibrarySSGReply::PasswordMismatch ||
+            kind == LibrarySSGReply::NotSubscriber) {
+            // The service refuses the log-in: it would refuse every other stock alike.
+            stop();
+            MsgBox(LibrarySSGReplyMessage(kind, stock.ticker));
+            return;
+        }
+        if (kind != LibrarySSGReply::DataSet) {
             skipped << stock.ticker;
             continue;
         }
@@ -444,8 +489,13 @@ void LibraryWindow::BatchUpdateSSGdata() {
         QSqlQuery sel(d);
         sel.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
-        if (!sel.exec() || !sel.next()) {   // the stock has gone from the library
-            skipped << stock.ticker;
+        if (!sel.exec()) {
+            ReportDatabaseError(sel.lastError());
+            stop();
+            return;
+        }
+        if (!sel.next()) {   // deleted while the run waited for its answer
+            deleted << stock.ticker;
             continue;
         }
         const QStringList merged = MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(content));
@@ -466,7 +516,12 @@ void LibraryWindow::BatchUpdateSSGdata() {
     }
     stop();
     UpdateLibraryList();
+    QStringList report;
     if (!skipped.isEmpty())
-        MsgBox(QStringLiteral("No SSG data was received for ") + skipped.join(QStringLiteral(", ")) +
-               QStringLiteral(". Their stored data was kept."));
+        report << QStringLiteral("No SSG data was received for ") + skipped.join(QStringLiteral(", ")) +
+                      QStringLiteral(". Their stored data was kept.");
+    if (!deleted.isEmpty())
+        report << QStringLiteral("Deleted from the Stock Library during the update: ") +
+                      deleted.join(QStringLiteral(", ")) + QStringLiteral(".");
+    if (!report.isEmpty()) MsgBox(report.join(EndOfLine()));
 }

@@ -8,6 +8,7 @@
 #include "library/LibraryFreeData.h"
 #include "library/LibraryQuery.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 #include <QVector>
@@ -233,7 +234,7 @@ public:
     // ---- Downloads (LibraryOnline.cpp) ----
     // "Update $": one quote request for the checked rows of the list on show.
     void UpdateQuotes();
-    void QuoteUpdateSocket_PageReceived(const QString& content);
+    void QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus = 200);
     void FetchSSG();
     void LinkToSSGinLibrary();
     void HttpStockData_PageReceived(const QString& content);
@@ -274,8 +275,18 @@ private:
     void HookUpOnline();
     void StartFetch();
     void ChooseMatch(const QString& symbol);
-    bool ApplyStockQuote(int row, const QString& price, const QString& date);
-    bool ApplyHoldingQuote(int row, const QString& price, const QString& date);
+    // One quote answer on its way to the list on show: the rows it updates, in the answer's
+    // order, and what their cells will read once it is stored.
+    struct QuoteUpdate {
+        struct Row { int row; QString price, date; };
+        QVector<Row> apply;
+        QHash<int, QStringList> cells;   // by row: every cell of it
+        QStringList lines;               // the last updated stock's SSG lines
+        QSqlError error;
+        QStringList& rowCells(const ListBox* list, int row);
+    };
+    bool WriteStockQuotes(QuoteUpdate& u);
+    bool WriteHoldingQuotes(QuoteUpdate& u);
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;

@@ -7,6 +7,7 @@
 #include "online/ProviderSymbols.h"
 #include "online/Requests.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace online {
@@ -98,24 +99,53 @@ QString YahooBatchQuoteRequest(const QStringList& tickers) {
            QStringLiteral("&r");
 }
 
-QVector<BatchQuote> ReadBatchQuotes(const QString& content) {
+namespace {
+// A symbol as quote services spell them ("IBM", "BRK-A", "RY.TO", "^GSPC", "EURUSD=X").
+bool IsQuoteSymbol(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9.^=:_&/-]{1,24}$"));
+    return re.match(s).hasMatch();
+}
+// A service's mark for a missing value ("N/A", "NA", "-", or nothing).
+bool IsPlaceholder(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^(N/?A|-+|)$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(s).hasMatch();
+}
+bool IsQuoteDate(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    return re.match(s).hasMatch();
+}
+}  // namespace
+
+bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
+    quotes.clear();
     QString text = content;
     text.remove(QLatin1Char('"'));
     QStringList parts = text.split(QLatin1Char('\n'));
     parts.removeLast();   // after the last line break: empty, or a line cut short
-    QVector<BatchQuote> out;
+    bool anyLine = false;
     for (QString line : parts) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        BatchQuote b{page::Field(line, QStringLiteral(","), 1).trimmed(), page::Field(line, QStringLiteral(","), 2).trimmed(),
-                     page::Field(line, QStringLiteral(","), 3).trimmed()};
-        // "N/A" and the like stand for a missing quote: no price is better than a price of 0.
-        if (b.symbol.isEmpty() || !page::IsNumber(b.price)) continue;
-        out << b;
+        if (line.trimmed().isEmpty()) continue;
+        // Every line must be symbol, price, date: a page, an error text or stray bytes
+        // are no answer at all, and nothing of them is applied.
+        const QStringList f = line.split(QLatin1Char(','));
+        if (f.size() != 3) return false;
+        BatchQuote b{f[0].trimmed(), f[1].trimmed(), f[2].trimmed()};
+        if (!IsQuoteSymbol(b.symbol) || !(page::IsNumber(b.price) || IsPlaceholder(b.price)) ||
+            !(IsQuoteDate(b.date) || IsPlaceholder(b.date)))
+            return false;
+        anyLine = true;
+        // "N/A" and the like stand for a missing quote: no price is better than a price of 0,
+        // and no date better than a made-up one.
+        if (!page::IsNumber(b.price)) continue;
+        if (!IsQuoteDate(b.date)) b.date.clear();
+        quotes << b;
     }
-    return out;
+    return anyLine;
 }
 
 QString QuoteDate(const QString& mdy) {
+    if (mdy.isEmpty()) return {};
     QString d = mdy;
     if (page::Field(d, QStringLiteral("/"), 1).size() == 1) d.prepend(QLatin1Char('0'));
     const QString day = page::Field(d, QStringLiteral("/"), 2);

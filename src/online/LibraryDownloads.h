@@ -49,11 +49,12 @@ QString YahooBatchQuoteRequest(const QStringList& tickers);
 struct BatchQuote {
     QString symbol;   // as the answer spells it
     QString price;    // a plain number: lines whose price is not one are left out
-    QString date;     // month/day/year as delivered
+    QString date;     // month/day/year as delivered; empty when the answer has none
 };
-// The complete lines of a batch quote answer (a line not ended by a line break may be cut
-// off and is not read).
-QVector<BatchQuote> ReadBatchQuotes(const QString& content);
+// Reads the complete lines of a batch quote answer into quotes (a line not ended by a line
+// break may be cut off and is not read). False when the answer is not one: empty, or a
+// line that is not symbol, price and date (a web page, an error text, stray bytes).
+bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 
 // "1/5/2024" -> "01/05/2024": month and day padded to two digits, the year as delivered.
 QString QuoteDate(const QString& mdy);

@@ -62,7 +62,7 @@ ParseResult ParseFeed(const QByteArray& text, Feed& feed, QString& error) {
                     } else if (r.name() == QLatin1String("item")) {
                         Item item;
                         readItem(r, item);
-                        feed.items.append(item);
+                        feed.items.append(std::move(item));
                     } else {
                         r.skipCurrentElement();
                     }

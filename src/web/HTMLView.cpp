@@ -28,7 +28,8 @@ public:
         m_browser->setOpenExternalLinks(false);
         m_browser->setObjectName(QStringLiteral("page"));
         QObject::connect(m_browser, &QTextBrowser::anchorClicked, m_browser, [this](const QUrl& link) {
-            this->view()->LoadURL(m_browser->source().resolved(link).toString());
+            // Escapes stay as written: a link reaches the holder exactly as the page has it.
+            this->view()->LoadURL(m_browser->source().resolved(link).toString(QUrl::FullyEncoded));
         });
         QObject::connect(m_browser, qOverload<const QUrl&>(&QTextBrowser::highlighted), m_browser,
                          [this](const QUrl& link) {
@@ -39,7 +40,7 @@ public:
     QWidget* Widget() override { return m_browser; }
 
     void Load(const QUrl& url) override {
-        const QString address = url.toString();
+        const QString address = url.toString(QUrl::FullyEncoded);
         if (view()->RaiseCancelLoad(address)) return;
         if (!url.isLocalFile()) {
             // Nothing on the network is fetched here.

@@ -12,11 +12,9 @@
 #include "web/HTMLView.h"
 #include "web/WebControls.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QStandardPaths>
 
 ReaderWindow::ReaderWindow() {
     Layout();
@@ -91,44 +89,60 @@ void ReaderWindow::CallData() {
     show();
     ProgressWheel1()->SetVisible(true);
     HTTPSocket* socket = FeedGetterSocket();
+    // What went wrong is told once, after the loading: a dead connection fails every feed
+    // alike and would otherwise ask the user to dismiss the same box seven times.
+    QStringList problems;
+    bool offline = false;
+    int added = 0;
     for (const QString& name : feeds::FeedNames()) {
-        // Without a connection the feed is passed over quietly; the next one tests again.
-        if (NetworkAvailable && !NetworkAvailable()) continue;
-        const QString url = feeds::FeedURL(name);
-        const QByteArray text = socket->GetSync(url, FeedTimeoutSeconds);
-        // A feed that could not be fetched is reported once; there is nothing to read.
-        if (socket->ErrorCode() != 0) {
-            FeedGetterSocket_Error(socket->ErrorCode());
+        // Without a connection the feed is passed over; the next one tests again.
+        if (NetworkAvailable && !NetworkAvailable()) {
+            offline = true;
             continue;
         }
-        ParseAndAddFeed(url, text);
+        const QString url = feeds::FeedURL(name);
+        const QByteArray text = socket->GetSync(url, FeedTimeoutSeconds);
+        const int status = socket->HTTPStatusCode();
+        QString problem;
+        if (socket->ErrorCode() != 0)
+            problem = FetchErrorMessage(socket->ErrorCode());
+        else if (status < 200 || status > 299)   // an error page, whatever it holds
+            problem = FetchErrorMessage(status);
+        else
+            problem = ParseAndAddFeed(url, text);
+        if (problem.isEmpty()) ++added;
+        else if (!problems.contains(problem)) problems << problem;
     }
     ProgressWheel1()->SetVisible(false);
+    if (offline) problems.prepend(QStringLiteral("There is no network connection."));
+    if (added == 0 && !problems.isEmpty()) problems.prepend(QStringLiteral("No news feed could be loaded."));
+    if (!problems.isEmpty()) MsgBox(problems.join(EndOfLine()));
 }
 
-void ReaderWindow::FeedGetterSocket_Error(int code) {
-    MsgBox(QStringLiteral("An error occurred attempting to fetch the url [") + Format(code, QStringLiteral("#"))
-           + QStringLiteral("]."));
+QString ReaderWindow::FetchErrorMessage(int code) {
+    return QStringLiteral("An error occurred attempting to fetch the url [") + Format(code, QStringLiteral("#"))
+        + QStringLiteral("].");
 }
 
-bool ReaderWindow::ParseAndAddFeed(const QString&, const QByteArray& text) {
+void ReaderWindow::FeedGetterSocket_Error(int code) { MsgBox(FetchErrorMessage(code)); }
+
+QString ReaderWindow::ParseAndAddFeed(const QString&, const QByteArray& text) {
     feeds::Feed feed;
     QString error;
     const auto result = feeds::ParseFeed(text, feed, error);
-    bool added = false;
+    QString problem;
     if (result == feeds::ParseResult::Rejected) {
-        MsgBox(QStringLiteral("An error occurred adding the RSS feed: ") + error);
+        problem = QStringLiteral("An error occurred adding the RSS feed: ") + error;
     } else if (result == feeds::ParseResult::NoChannelTitle) {
-        MsgBox(QStringLiteral("The RSS feed does not appear to be well formed."));
+        problem = QStringLiteral("The RSS feed does not appear to be well formed.");
     } else {
-        m_feeds.append(feed);
         ListBox* list = FeedListBox();
         list->AddRow(feeds::ChannelRowText(feed.title));
+        m_feeds.append(std::move(feed));
         list->SetRowTag(list->LastIndex(), static_cast<int>(m_feeds.size()) - 1);
-        added = true;
     }
     ProgressWheel1()->SetVisible(false);
-    return added;
+    return problem;
 }
 
 void ReaderWindow::FeedListBox_Change() {
@@ -140,25 +154,31 @@ void ReaderWindow::FeedListBox_Change() {
 void ReaderWindow::PopulateHeadlinesListBox(int feed) {
     ListBox* list = HeadlinesListBox();
     list->DeleteAllRows();
+    m_listedFeed = -1;
+    m_listedItems.clear();
     if (feed < 0 || feed >= m_feeds.size()) return;
+    m_listedFeed = feed;
     const QVector<feeds::Item>& items = m_feeds[feed].items;
+    // All the rows in one go: a feed may hold tens of thousands of items.
+    QVector<QStringList> rows;
+    rows.reserve(items.size());
+    m_listedItems.reserve(items.size());
     for (int i = 0; i < items.size(); ++i) {
         if (!items[i].hasTitle) continue;
-        list->AddRow(feeds::HeadlineRowText(items[i].title));
-        list->SetRowTag(list->LastIndex(), QVariantList{feed, i});
+        rows.append(QStringList{feeds::HeadlineRowText(items[i].title)});
+        m_listedItems.append(i);
     }
+    list->AddRows(rows);
     list->SetScrollPosition(0);
 }
 
 void ReaderWindow::HeadlinesListBox_Change() {
-    ListBox* list = HeadlinesListBox();
-    const int row = list->ListIndex();
-    if (row < 0) {
+    const int row = HeadlinesListBox()->ListIndex();
+    if (row < 0 || row >= m_listedItems.size()) {
         ViewItem(-1, -1);
         return;
     }
-    const QVariantList tag = list->RowTag(row).toList();
-    ViewItem(tag.value(0).toInt(), tag.value(1).toInt());
+    ViewItem(m_listedFeed, m_listedItems[row]);
 }
 
 void ReaderWindow::NextHeadline() {
@@ -171,9 +191,7 @@ void ReaderWindow::PrevHeadline() {
     if (list->ListIndex() > 0) list->SetListIndex(list->ListIndex() - 1);
 }
 
-QString ReaderWindow::ItemPagePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("item.html"));
-}
+QString ReaderWindow::ItemPagePath() { return OwnTempFile(this, QStringLiteral("item.html")); }
 
 void ReaderWindow::ViewItem(int feed, int item) {
     QString page;
@@ -181,8 +199,9 @@ void ReaderWindow::ViewItem(int feed, int item) {
         page = feeds::ItemPage(itemTemplate(), m_feeds[feed].items[item], QDate::currentDate());
     else
         page = blankTemplate();
-    WriteTextFile(ItemPagePath(), page);
-    ItemViewer()->LoadFile(ItemPagePath());
+    const QString path = ItemPagePath();
+    ReplaceFile(path, page.toUtf8());
+    ItemViewer()->LoadFile(path);
 }
 
 bool ReaderWindow::ItemViewer_CancelLoad(const QString& url) {

@@ -44,17 +44,19 @@ public:
     bool _filepagesetup_Action();
     bool _fileprintpage_Action();
 
+    // Loads the feeds; whatever went wrong is told in one message at the end.
     void CallData();
-    // Reads one feed's text and lists it; false when nothing was added.
-    bool ParseAndAddFeed(const QString& url, const QByteArray& text);
+    // Reads one feed's text and lists it; what went wrong when nothing was added.
+    QString ParseAndAddFeed(const QString& url, const QByteArray& text);
+    static QString FetchErrorMessage(int code);
     void PopulateHeadlinesListBox(int feed);
     void NextHeadline();
     void PrevHeadline();
     // Shows item `item` of feed `feed`, or the blank page when item is -1.
     void ViewItem(int feed, int item);
 
-    // The shared page file the viewer shows.
-    static QString ItemPagePath();
+    // The page file this window's viewer shows: its own, in the program's temporary folder.
+    QString ItemPagePath();
     // Seconds each feed may take (tests shorten it).
     int FeedTimeoutSeconds = 7;
     // The system's network check, asked afresh before each feed; tests replace it.
@@ -67,6 +69,8 @@ private:
     void Layout();
     void _CreateControls0();
     QVector<feeds::Feed> m_feeds;
+    int m_listedFeed = -1;          // the feed whose headlines are listed
+    QVector<int> m_listedItems;     // its item behind each headline row
 };
 
 // The library window's opener: a new reader 20 pixels inside the right screen edge, shown.

@@ -4,13 +4,13 @@
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
 #include "web/HTMLView.h"
 #include "web/WebControls.h"
 #include "web/WebLinks.h"
 
-#include <QDir>
 #include <QEvent>
 
 WebWindow::WebWindow() {
@@ -237,7 +237,7 @@ void WebWindow::ChartMenu_Change(PopupMenu* menu) {
     if (url.isEmpty()) return;
     load(url);
     if (copy)
-        BigChartSocket()->GetToFile(url, QDir(QDir::tempPath()).filePath(weblinks::ChartCopyName(ticker)));
+        BigChartSocket()->GetToFile(url, OwnTempFile(this, weblinks::ChartCopyName(ticker)));
 }
 
 void WebWindow::NewsMenu_Change(PopupMenu* menu) {

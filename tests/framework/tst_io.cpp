@@ -14,6 +14,9 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <memory>
+#include <unistd.h>
+
 class TestIO : public QObject {
     Q_OBJECT
 private slots:
@@ -21,6 +24,7 @@ private slots:
     void folders();
     void writeAndRead();
     void writeIntoMissingFolderFails();
+    void ownTempFiles();
     void dialogHookAnswers();
     void dialogsWithoutHookDoNotBlock();
     void timerModes();
@@ -81,6 +85,58 @@ void TestIO::writeIntoMissingFolderFails() {
     QVERIFY(!WriteTextFile(path, "x"));
     QVERIFY(!WriteBinaryFile(path, "x"));
     QVERIFY(!QFile::exists(path));
+}
+
+// Files of the program's own in the temporary folder: an owner-only folder, one subfolder
+// per window (gone with it), names that stay inside, and links replaced, never followed,
+// whether they stand there before the path is handed out or before a download lands.
+void TestIO::ownTempFiles() {
+    const QString victim = arbelotest::homePath() + "/victim.txt";
+    QVERIFY(WriteTextFile(victim, "precious"));
+    auto one = std::make_unique<QObject>();
+    QObject two;
+    const QString a = OwnTempFile(one.get(), "chart.gif");
+    QVERIFY(!a.isEmpty());
+    QCOMPARE(OwnTempFile(one.get(), "chart.gif"), a);
+    QVERIFY(OwnTempFile(&two, "chart.gif") != a);
+    const QFileInfo folder(QFileInfo(a).absolutePath());
+    const QFileInfo run(folder.absolutePath());
+    QCOMPARE(run.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    for (const QFileInfo& f : {folder, run}) {
+        QVERIFY(f.isDir() && !f.isSymLink());
+        QCOMPARE(f.ownerId(), uint(getuid()));
+        QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther), QFile::Permissions());
+    }
+    QCOMPARE(QFileInfo(OwnTempFile(one.get(), "../../x")).absolutePath(), folder.absoluteFilePath());
+
+    // A link planted where the file goes: removed when the path is handed out ...
+    QVERIFY(QFile::link(victim, a));
+    QCOMPARE(OwnTempFile(one.get(), "chart.gif"), a);
+    QVERIFY(!QFileInfo(a).isSymLink());
+    // ... and replaced by a download that lands after it was planted.
+    TestHttpServer server;
+    TestHttpServer::Answer late;
+    late.body = "GIF89a";
+    late.delayMs = 300;
+    server.setAnswer("/c.gif", late);
+    HTTPSocket sock;
+    int status = 0;
+    sock.DownloadComplete = [&](const QString&, int s, const QString&) { status = s; };
+    sock.GetToFile(server.url("/c.gif"), a);
+    QVERIFY(QFile::link(victim, a));
+    QTRY_COMPARE(status, 200);
+    QVERIFY(!QFileInfo(a).isSymLink());
+    QVERIFY(QFile::link(victim, a + ".page"));
+    QVERIFY(ReplaceFile(a + ".page", "page"));
+    QString text;
+    QVERIFY(ReadTextFile(victim, text));
+    QCOMPARE(text, QString("precious"));
+    QVERIFY(ReadTextFile(a, text));
+    QCOMPARE(text, QString("GIF89a"));
+
+    one.reset();   // its folder goes with it
+    QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
 }
 
 void TestIO::dialogHookAnswers() {

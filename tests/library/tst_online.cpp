@@ -8,10 +8,13 @@
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QtTest>
 
 using namespace libtest;
+
+Q_DECLARE_METATYPE(TestHttpServer::Answer)
 
 namespace {
 
@@ -90,7 +93,7 @@ private slots:
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"RCI-B.TO\",41.5,\"1/5/2024\"\r\n"
                                                       "\"BRK-A\",612000.00,\"12/29/2023\"\r\n"
-                                                      "\"7203\",2500,\"1/5/2024\"\r\n"
+                                                      "\"7203\",2500,\"N/A\"\r\n"
                                                       "\"BF.B\",N/A,\"N/A\"\r\n"
                                                       "\"IBM\",150.00,\"1/5/2024\"\r\n"
                                                       "\"VOD.L\",70.5,\"1/5/2024\""),   // cut off: not read
@@ -130,15 +133,18 @@ private slots:
         QCOMPARE(ssgLine(f, 1, 354), QString(".024"));
         QCOMPARE(ssgLine(f, 1, 237), QString("CA:RCI.B"));   // every other line as it was
 
-        // No forecasts: Up/Down 0, and Proj. Rtn kept rather than a loss of everything.
+        // No forecasts: Up/Down 0, and no return projected (neither a loss of everything nor
+        // the figure of the old price).
         int b = 0;
         while (f.stocks()->CellTag(b, 0).toInt() != 2) ++b;
         QCOMPARE(f.stocks()->Cell(b, 5), QString(".0"));
-        QCOMPARE(f.stocks()->Cell(b, 6), QString("9.0"));
-        QCOMPARE(ssgLine(f, 2, 197), QString("9.0"));
+        QCOMPARE(f.stocks()->Cell(b, 6), QString());
+        QCOMPARE(ssgLine(f, 2, 197), QString());
         for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
-        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 3"), QString("2500"));
+        // A quote without a date: the price is taken, the date shown and stored stays.
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 3"), QString("2500 2/1/2024"));
+        QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "JP:7203"), 4), QString("2/1/2024"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 4"), QString("44.00"));   // N/A is no price
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 5"), QString("140.00"));  // not checked
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 5"), ibmBefore);
@@ -180,8 +186,8 @@ private slots:
         QVERIFY(w->stPortTotal()->Text().contains("240"));   // 10 x 15 + 5 x 18
     }
 
-    // A refused write is reported and rolled back; the rows after it are not tried and no
-    // transaction is left open.
+    // The answer is stored as a whole or not at all: a write refused at the second stock
+    // leaves the first unchanged too, on disk and in the list, and no transaction open.
     void quoteDatabaseError() {
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("AAA,11.00,1/5/2024\r\nBBB,22.00,1/5/2024\r\n"), 200, "text/csv");
@@ -190,7 +196,7 @@ private slots:
         f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
         f.addStock({2, "BBB", "Beta", "", "20.00", {}});
         LibraryWindow* w = f.start();
-        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 1 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         Messages messages;
         checkRows(f.stocks(), {"AAA", "BBB"});
         w->UpdateQuotes();
@@ -198,9 +204,51 @@ private slots:
         QVERIFY(messages.shown[0].startsWith("Database Error: "));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("10.00"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 2"), QString("20.00"));
-        QCOMPARE(f.stocks()->Cell(0, 3), QString("10.00"));
+        QCOMPARE(LibraryFixture::column(f.stocks(), 3), (QStringList{"10.00", "20.00"}));
         QVERIFY(app()->StocksDB.transaction());   // none was left open
         app()->StocksDB.rollback();
+    }
+
+    // An answer that is not a whole quote answer changes nothing and is told as a failed
+    // connection is: the wheel stops, the message shows, no price, date or line moves.
+    void quoteFailures_data() {
+        QTest::addColumn<TestHttpServer::Answer>("answer");
+        const QByteArray good = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"1/5/2024\"\r\n";
+        auto answer = [](const QByteArray& body, int status = 200) {
+            TestHttpServer::Answer a;
+            a.body = body;
+            a.status = status;
+            return a;
+        };
+        QTest::newRow("cut short") << TestHttpServer::cutShort(good);
+        QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024, false);
+        QTest::newRow("misshapen") << answer("\"AAA\",11.00,\"1/5/2024\"\r\nBBB;22.00;1/5/2024\r\n");
+        QTest::newRow("error status with a quote page") << answer(good, 500);
+        QTest::newRow("error page") << answer("<html><body>Service unavailable, 1,2</body></html>\r\n", 200);
+        QTest::newRow("garbage") << answer(QByteArray("\x8f\x01,\xfe\r\n\x00\x7f,,,\r\n", 12));
+        QTest::newRow("empty") << answer(QByteArray());
+    }
+    void quoteFailures() {
+        QFETCH(TestHttpServer::Answer, answer);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", answer);
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {{133, "1.0"}, {197, "9.0"}}});
+        f.addStock({2, "BBB", "Beta", "", "20.00", {}});
+        f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '5'");
+        const QString before = f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks");
+        LibraryWindow* w = f.start();
+        const QStringList cells = LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4) +
+                                  LibraryFixture::column(f.stocks(), 6);
+        Messages messages;
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown, QStringList{"Internet Connection Error, Please Try Again."});
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks"), before);
+        QCOMPARE(LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4) +
+                     LibraryFixture::column(f.stocks(), 6), cells);
     }
 
     void quoteRequestWithoutServer() {
@@ -259,6 +307,34 @@ private slots:
         QStringList expected;
         for (int i = 39; i >= 28; --i) expected.prepend(QString("Z%1").arg(i));
         QCOMPARE(LibraryFixture::column(match, 0), expected);
+        // Every row filled can be brought into view and clicked, at the usual text size (all
+        // rows show) and at a large one (the scroll bar reaches them).
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (double size : {10.0, 20.0}) {
+            match->SetTextSize(size);
+            w->efTickerSymbol()->SetText(QString());
+            w->efTickerSymbol()->SetText("Z");
+            QCOMPARE(match->ListCount(), 12);
+            QCoreApplication::processEvents();   // the scroll bar settles with the layout
+            QScrollBar* bar = match->verticalScrollBar();
+            QCOMPARE(bar->isVisible(), size > 10);
+            for (int r = match->ListCount() - 1; r >= 0; --r) {
+                const QModelIndex index = match->model()->index(r, 0);
+                auto seen = [&] { return match->viewport()->rect().contains(match->visualRect(index)); };
+                while (!seen() && bar->value() > bar->minimum()) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                while (!seen() && bar->value() < bar->maximum()) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QVERIFY2(seen(), qPrintable(QString("row %1").arg(r)));
+                QStringList clicked;
+                match->CellClick = [&](int row, int, int, int) {
+                    clicked << match->Cell(row, 0);
+                    return true;
+                };
+                QTest::mouseClick(match->viewport(), Qt::LeftButton, {}, match->visualRect(index).center());
+                QCOMPARE(clicked, QStringList{expected[r]});
+            }
+        }
+        match->SetTextSize(10);
         match->SetHeight(174);
         QCOMPARE(w->MatchRowLimit(), 14);
 

@@ -13,6 +13,8 @@
 
 using namespace libtest;
 
+Q_DECLARE_METATYPE(TestHttpServer::Answer)
+
 namespace {
 
 struct Dialogs {
@@ -295,6 +297,79 @@ private slots:
         QVERIFY2(dialogs.shown[1].contains("AAA") && dialogs.shown[1].contains("stopped"), qPrintable(dialogs.shown[1]));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
+    }
+
+    // A log-in the service refuses ends the run at the first stock with the service's own
+    // message; a stock deleted while the run waits is told as deleted, not as kept.
+    void batchRefusedAndDeleted() {
+        TestHttpServer server;
+        LibraryFixture f;
+        for (int i = 1; i <= 3; ++i) f.addStock({i, QString("S%1").arg(i), "Stock", "1/15/2024", "", kUserLines});
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        server.setAnswer("/ssgfile", page("<p>Password Does Not Match</p>"));
+        HostsOnServer hosts(server.url());
+        const QString before = f.value("SELECT group_concat(UpdateDate || SSG, '|') FROM Stocks");
+        for (int r = 0; r < 3; ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(dialogs.shown, QStringList{"NAIC password does not match username\nCheck preferences settings"});
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate || SSG, '|') FROM Stocks"), before);
+        QVERIFY(!w->ProgressWheel1()->Visible());
+
+        dialogs.shown.clear();
+        server.handler = [&](const TestHttpServer::Request& r) {
+            if (tickerOf(r) == "S2") f.exec("DELETE FROM Stocks WHERE ID = 2");   // meanwhile, elsewhere
+            return page(downloaded(tickerOf(r), "6/30/2025"));
+        };
+        for (int r = 0; r < 3; ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown, QStringList{"Deleted from the Stock Library during the update: S2."});
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
+                 QString("6/30/2025 6/30/2025"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+    }
+
+    // Answers that are no whole data set for the stock asked: nothing is merged, and the
+    // user is told (a transfer cut short ends the run, as no answer does).
+    void batchBadAnswers_data() {
+        QTest::addColumn<TestHttpServer::Answer>("answer");
+        QTest::addColumn<QString>("message");
+        const QString skipped = "No SSG data was received for AAA. Their stored data was kept.";
+        const QString stopped = "The data service did not answer for AAA. The update stopped there; the stocks before it were updated.";
+        QString sixHundred;
+        for (int i = 0; i < 600; ++i) sixHundred += "12.5\r\n";
+        TestHttpServer::Answer errorStatus = page(downloaded("AAA", "6/30/2025"));
+        errorStatus.status = 500;
+        QTest::newRow("cut short") << TestHttpServer::cutShort(downloaded("AAA", "6/30/2025").toUtf8()) << stopped;
+        QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024) << skipped;
+        QTest::newRow("misshapen") << page(sixHundred) << skipped;
+        QTest::newRow("error status with a data set") << errorStatus << skipped;
+        QByteArray noise(4000, '\0');
+        for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+        TestHttpServer::Answer garbage;
+        garbage.body = noise;
+        QTest::newRow("garbage") << garbage << skipped;
+    }
+    void batchBadAnswers() {
+        QFETCH(TestHttpServer::Answer, answer);
+        QFETCH(QString, message);
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", answer);
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "1/15/2024", "", kUserLines});
+        const QString before = f.value("SELECT UpdateDate || SSG FROM Stocks");
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        f.stocks()->SetCellCheck(0, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown, QStringList{message});
+        QCOMPARE(f.value("SELECT UpdateDate || SSG FROM Stocks"), before);
+        QCOMPARE(f.stocks()->Cell(0, 2), QString("1/15/2024"));
+        QVERIFY(!w->ProgressWheel1()->Visible());
     }
 
     // A refused write stops the run: the stocks before it stay committed, the one it

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
@@ -420,7 +421,6 @@ private slots:
         w->GetPriceChart();
         QTRY_VERIFY(!w->Image.IsNull());
         QCOMPARE(w->Image.Width(), 579);
-        QCOMPARE(QFileInfo(w->PriceChartPath).absolutePath(), QFileInfo(QDir::tempPath() + "/x").absolutePath());
         Canvas* thumb = w->cPriceChart();
         QCOMPARE(thumb->Backdrop().size(), thumb->size());
         QCOMPARE(QColor(thumb->Backdrop().pixel(5, 5)), QColor(Qt::red));
@@ -439,10 +439,33 @@ private slots:
             QCOMPARE(QColor(thumb->Backdrop().pixel(5, 5)), QColor(Qt::red));
         }
 
-        // A typed path stays a name inside the temporary folder; an internal ticker gets no chart.
+        // The copy is the window's own: a link planted under its name in the shared temporary
+        // folder, or at its own path while it downloads, is never written through.
+        const QString sym = QString("L%1").arg(QCoreApplication::applicationPid() % 100000);
+        const QString victim = arbelotest::homePath() + "/victim.gif";
+        QVERIFY(WriteBinaryFile(victim, "precious"));
+        const QString shared = QDir(QDir::tempPath()).filePath(sym + "pricechart.gif");
+        QFile::remove(shared);
+        QVERIFY(QFile::link(victim, shared));
+        Answer late;
+        late.body = png(Qt::green);
+        late.delayMs = 200;
+        m_server->setAnswer("/c/1y/q/" + sym, late);
+        type(w.get(), sym);
+        w->GetPriceChart();
+        const QString folder = QFileInfo(w->PriceChartPath).absolutePath();
+        QVERIFY(folder != QFileInfo(QDir::tempPath() + "/x").absolutePath());
+        QVERIFY(QFile::link(victim, w->PriceChartPath));
+        QTRY_COMPARE(QColor(w->Image.Image().pixel(1, 1)), QColor(Qt::green));
+        QByteArray bytes;
+        QVERIFY(ReadBinaryFile(victim, bytes));
+        QCOMPARE(bytes, QByteArray("precious"));
+        QFile::remove(shared);
+
+        // A typed path stays a name inside the window's folder; an internal ticker gets no chart.
         type(w.get(), "../../etc/x");
         w->GetPriceChart();
-        QCOMPARE(QFileInfo(w->PriceChartPath).absolutePath(), QFileInfo(QDir::tempPath() + "/x").absolutePath());
+        QCOMPARE(QFileInfo(w->PriceChartPath).absolutePath(), folder);
         QTest::qWait(200);
         m_server->clearRequests();
         type(w.get(), "CA:BCE");

@@ -14,13 +14,17 @@
 #include "web/ReaderWindow.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TestHttpServer::Answer)
+
 namespace {
-QString readPage() {
-    QFile f(ReaderWindow::ItemPagePath());
+QString readPage(ReaderWindow& w) {
+    QFile f(w.ItemPagePath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 QString rows(ListBox* l) {
@@ -50,8 +54,8 @@ private slots:
     }
     void cleanupTestCase() { m_hosts.reset(); }
 
-    // Seven feeds read in turn: the good ones listed by their cleaned channel titles, every
-    // failure reported once, and the loading goes on after each.
+    // Seven feeds read in turn: the good ones listed by their cleaned channel titles, and
+    // what went wrong with the others told once, in one message, after the loading.
     void loadsTheFeeds() {
         ReaderWindow w;
         w.NetworkAvailable = [] { return true; };   // the loopback server needs no network
@@ -62,11 +66,13 @@ private slots:
         w.CallData();
         QCOMPARE(rows(w.FeedListBox()), QString("Aggressive Growth|Value Picks"));
         const QStringList log = TakeDialogLog();
-        QCOMPARE(log.size(), 5);
-        QCOMPARE(log[0], QString("message: The RSS feed does not appear to be well formed."));
-        QVERIFY2(log[1].startsWith("message: An error occurred adding the RSS feed: "), qPrintable(log[1]));
-        QVERIFY2(log[2].startsWith("message: An error occurred attempting to fetch the url ["), qPrintable(log[2]));
-        QVERIFY2(log[3].startsWith("message: An error occurred adding the RSS feed: "), qPrintable(log[3]));
+        QCOMPARE(log.size(), 1);
+        const QStringList lines = log[0].mid(QString("message: ").size()).split('\n');
+        QCOMPARE(lines.size(), 4);   // the two answers "not found" are told once
+        QCOMPARE(lines[0], QString("The RSS feed does not appear to be well formed."));
+        QCOMPARE(lines[1], QString("An error occurred attempting to fetch the url [500]."));
+        QVERIFY2(lines[2].startsWith("An error occurred attempting to fetch the url ["), qPrintable(lines[2]));
+        QCOMPARE(lines[3], QString("An error occurred attempting to fetch the url [404]."));
         QVERIFY(!w.ProgressWheel1()->Visible());
         QStringList paths;   // a dropped connection is tried twice by the network layer
         for (const auto& r : m_server.requests()) paths << QString::fromLatin1(r.path);
@@ -76,22 +82,75 @@ private slots:
         QCOMPARE(paths.last(), QString("/commentary/BullOfTheDay/rss"));
     }
 
+    // Every feed answered the same bad way: no feed is listed, and the reader says so once.
+    void everyFeedFails_data() {
+        QTest::addColumn<TestHttpServer::Answer>("answer");
+        QTest::addColumn<QString>("told");
+        QFile f(arbelotest::dataPath("feeds/value.xml"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray feed = f.readAll();
+        auto answer = [](const QByteArray& body, int status) {
+            TestHttpServer::Answer a;
+            a.body = body;
+            a.status = status;
+            return a;
+        };
+        QTest::newRow("cut short") << TestHttpServer::cutShort(feed, 200, 40) << "fetch the url [2]";
+        QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024) << "fetch the url [1002]";
+        QTest::newRow("misshapen") << answer("<rss><channel><item><title>x</title></item></channel></rss>", 200)
+                                   << "does not appear to be well formed";
+        QTest::newRow("error status with a feed") << answer(feed, 503) << "fetch the url [503]";
+        QTest::newRow("garbage") << answer(QByteArray("\x01\xff<<rss\x00", 9), 200) << "adding the RSS feed: ";
+        QTest::newRow("no server") << TestHttpServer::Answer{} << "fetch the url [1]";
+    }
+    void everyFeedFails() {
+        QFETCH(TestHttpServer::Answer, answer);
+        QFETCH(QString, told);
+        m_server.handler = [&](const TestHttpServer::Request&) { return answer; };
+        std::shared_ptr<void> restore(nullptr, [this](void*) {
+            m_server.handler = nullptr;
+            m_hosts.reset();
+            m_hosts = std::make_unique<HostOverride>(QStringList{"web-zacks-feeds"}, m_server.url());
+        });
+        if (QByteArray(QTest::currentDataTag()) == "no server") {
+            m_hosts.reset();
+            m_hosts = std::make_unique<HostOverride>(QStringList{"web-zacks-feeds"}, QString("http://127.0.0.1:9"));
+        }
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        w.NetworkAvailable = [] { return true; };
+        TakeDialogLog();
+        w.CallData();
+        QCOMPARE(w.FeedListBox()->ListCount(), 0);
+        const QStringList log = TakeDialogLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith("message: No news feed could be loaded.\n"), qPrintable(log[0]));
+        QVERIFY2(log[0].contains(told), qPrintable(log[0]));
+        QCOMPARE(log[0].count('\n'), 1);
+        QVERIFY(!w.ProgressWheel1()->Visible());
+    }
+
     // The connection is asked about before each feed; a feed met without one is passed
-    // over with no request and no message, and the loading still ends with the wheel hidden.
+    // over with no request, the missing connection is told once at the end, and the
+    // loading still ends with the wheel hidden.
     void networkCheckBeforeEachFeed_data() {
         QTest::addColumn<QString>("online");   // the check's answer before feed 1 .. 7
         QTest::addColumn<QStringList>("requested");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("no connection") << "0000000" << QStringList() << "";
-        QTest::newRow("lost after the first") << "1000000" << QStringList{"AggressiveGrowth"} << "Aggressive Growth";
-        QTest::newRow("back for the third") << "0010000" << QStringList{"Value"} << "Value Picks";
+        QTest::addColumn<QStringList>("told");
+        const QStringList offline{"message: There is no network connection."};
+        QTest::newRow("no connection") << "0000000" << QStringList() << ""
+                                       << QStringList{"message: No news feed could be loaded.\nThere is no network connection."};
+        QTest::newRow("lost after the first") << "1000000" << QStringList{"AggressiveGrowth"} << "Aggressive Growth" << offline;
+        QTest::newRow("back for the third") << "0010000" << QStringList{"Value"} << "Value Picks" << offline;
         QTest::newRow("first and third") << "1010000" << QStringList{"AggressiveGrowth", "Value"}
-                                         << "Aggressive Growth|Value Picks";
+                                         << "Aggressive Growth|Value Picks" << offline;
     }
     void networkCheckBeforeEachFeed() {
         QFETCH(QString, online);
         QFETCH(QStringList, requested);
         QFETCH(QString, listed);
+        QFETCH(QStringList, told);
         ReaderWindow w;
         w.Timer1()->SetMode(Timer::ModeOff);
         int asked = 0;
@@ -117,7 +176,7 @@ private slots:
         }
         QCOMPARE(rows(w.FeedListBox()), listed);
         QCOMPARE(w.HeadlinesListBox()->ListCount(), 0);
-        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(TakeDialogLog(), told);
         QVERIFY(!w.ProgressWheel1()->Visible());
     }
 
@@ -125,13 +184,13 @@ private slots:
     void listsEveryHeadline() {
         ReaderWindow w;
         w.Timer1()->SetMode(Timer::ModeOff);
-        QVERIFY(w.ParseAndAddFeed(QString(), QByteArray(
+        QCOMPARE(w.ParseAndAddFeed(QString(), QByteArray(
             "<rss><channel><title>T</title>"
             "<item><title>one</title></item><item><title>two</title></item><item><title>three</title></item>"
-            "<item><title>four</title></item><item><title>five</title></item></channel></rss>")));
+            "<item><title>four</title></item><item><title>five</title></item></channel></rss>")), QString());
         QFile f(arbelotest::dataPath("feeds/growth.xml"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(w.ParseAndAddFeed(QString(), f.readAll()));
+        QCOMPARE(w.ParseAndAddFeed(QString(), f.readAll()), QString());
         w.FeedListBox()->SetListIndex(0);
         QCOMPARE(rows(w.HeadlinesListBox()), QString("one|two|three|four|five"));
         w.FeedListBox()->SetListIndex(1);
@@ -141,7 +200,7 @@ private slots:
         QCOMPARE(w.HeadlinesListBox()->ListIndex(), -1);
         w.NextHeadline();
         QCOMPARE(w.HeadlinesListBox()->ListIndex(), 0);
-        QVERIFY(readPage().contains("Only the description."));
+        QVERIFY(readPage(w).contains("Only the description."));
         auto shown = [&w] { return qobject_cast<QTextBrowser*>(w.ItemViewer()->Engine()->Widget())->toPlainText(); };
         QVERIFY(shown().contains("Only the description."));
         w.NextHeadline();   // the page file is rewritten and shown afresh
@@ -151,7 +210,53 @@ private slots:
         w.FeedListBox()->SetListIndex(-1);   // deselecting the feed leaves the headlines
         QCOMPARE(w.HeadlinesListBox()->ListCount(), 5);
         w.HeadlinesListBox()->SetListIndex(-1);
-        QCOMPARE(readPage(), blankTemplate());
+        QCOMPARE(readPage(w), blankTemplate());
+    }
+
+    // The item page is the window's own file in the program's temporary folder: two readers
+    // never share it, and a link planted where it goes is replaced, not written through.
+    void itemPageIsTheWindowsOwn() {
+        ReaderWindow one, two;
+        one.Timer1()->SetMode(Timer::ModeOff);
+        two.Timer1()->SetMode(Timer::ModeOff);
+        QVERIFY(one.ItemPagePath() != two.ItemPagePath());
+        QVERIFY(QFileInfo(one.ItemPagePath()).absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
+        const QString victim = arbelotest::homePath() + "/victim.html";
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+        v.close();
+        QCOMPARE(one.ParseAndAddFeed(QString(), "<rss><channel><title>T</title><item><title>a</title>"
+                                                "<description>Body A</description></item></channel></rss>"),
+                 QString());
+        QVERIFY(QFile::link(victim, one.ItemPagePath()));
+        one.FeedListBox()->SetListIndex(0);
+        one.HeadlinesListBox()->SetListIndex(0);
+        QVERIFY(readPage(one).contains("Body A"));
+        QVERIFY(!QFileInfo(one.ItemPagePath()).isSymLink());
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("precious"));
+        two.ViewItem(-1, -1);   // the other window's blank page leaves this one's page alone
+        QVERIFY(readPage(one).contains("Body A"));
+    }
+
+    // A link followed from the shown page reaches the desktop with its escapes as written.
+    void followedLinkKeepsItsEscapes() {
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        QFile f(arbelotest::dataPath("feeds/growth.xml"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(w.ParseAndAddFeed(QString(), f.readAll()), QString());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.FeedListBox()->SetListIndex(0);
+        w.HeadlinesListBox()->SetListIndex(0);
+        auto* page = qobject_cast<QTextBrowser*>(w.ItemViewer()->Engine()->Widget());
+        page->setFocus();
+        TakeDialogLog();
+        QTest::keyClick(page, Qt::Key_Tab);      // to the page's link
+        QTest::keyClick(page, Qt::Key_Return);   // and follow it
+        QCOMPARE(TakeDialogLog(), QStringList{"url: http://news.test/story%201?a=1&b=2"});
     }
 
     void itemPage() {

@@ -8,6 +8,7 @@
 #include "app/Menus.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Timer.h"
 #include "web/WebControls.h"
 #include "web/WebLinks.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtTest>
 
@@ -207,32 +209,46 @@ private slots:
         QCOMPARE(w.efURLAddressbar()->Text(), QString("http://example.test"));
     }
 
-    // A chart row shows the chart and keeps a copy in the temporary folder under a safe name.
+    // A chart row shows the chart and keeps a copy under a safe name in the window's own
+    // temporary folder: not in the shared one, and never through a link planted for it.
     void chartMenuKeepsACopy() {
         TestHttpServer server;
-        server.setAnswer("/kaavio.Webhost/charts/big.chart", QByteArray("GIF89a-chart"), 200, "image/gif");
+        TestHttpServer::Answer chart;
+        chart.body = "GIF89a-chart";
+        chart.delayMs = 200;
+        server.setAnswer("/kaavio.Webhost/charts/big.chart", chart);
         HostOverride hosts({"web-bigcharts"}, server.url());
         WebWindow w;
         auto* engine = static_cast<RecordingEngine*>(w.HTML()->Engine());
-        w.eftickersymbol()->SetText("BRK/B");
-        const QString copy = QDir(QDir::tempPath()).filePath("BRK_Bbigchart.gif");
-        QFile::remove(copy);
+        const QString symbol = QString("L%1").arg(QCoreApplication::applicationPid());   // no other run plants this
+        w.eftickersymbol()->SetText(symbol + "/B");
+        const QString victim = arbelotest::homePath() + "/victim.gif";
+        QVERIFY(WriteBinaryFile(victim, "precious"));
+        const QString shared = QDir(QDir::tempPath()).filePath(symbol + "_Bbigchart.gif");
+        QFile::remove(shared);
+        QVERIFY(QFile::link(victim, shared));
+        const QString copy = OwnTempFile(&w, symbol + "_Bbigchart.gif");
         w.BackbuttonPushed = true;
         choose(w.ChartMenu(), "5 Days");
+        QVERIFY(QFile::link(victim, copy));   // planted while the copy is on its way
         QVERIFY(!w.BackbuttonPushed);
-        const QString url = server.url("/kaavio.Webhost/charts/big.chart?symb=BRK%2FB&freq=7&time=3");
-        QCOMPARE(engine->loaded, QStringList{url});
-        QTRY_VERIFY(QFile::exists(copy));
-        QFile f(copy);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("GIF89a-chart"));
-        QCOMPARE(server.requests().last().target, QByteArray("/kaavio.Webhost/charts/big.chart?symb=BRK%2FB&freq=7&time=3"));
+        const QString target = "/kaavio.Webhost/charts/big.chart?symb=" + symbol + "%2FB&freq=7&time=3";
+        QCOMPARE(engine->loaded, QStringList{server.url(target)});
+        QTRY_VERIFY(!QFileInfo(copy).isSymLink() && QFile::exists(copy));
+        QByteArray bytes;
+        QVERIFY(ReadBinaryFile(copy, bytes));
+        QCOMPARE(bytes, QByteArray("GIF89a-chart"));
+        QVERIFY(ReadBinaryFile(victim, bytes));
+        QCOMPARE(bytes, QByteArray("precious"));
+        QFile::remove(shared);
+        QCOMPARE(server.requests().last().target, target.toLatin1());
+        WebWindow other;   // another window's copy of the same chart is a file of its own
+        QVERIFY(OwnTempFile(&other, symbol + "_Bbigchart.gif") != copy);
 
         w.BackbuttonPushed = true;
         choose(w.ChartMenu(), "----------");   // loads nothing, still clears the flag
         QVERIFY(!w.BackbuttonPushed);
         QCOMPARE(engine->loaded.size(), 1);
-        QFile::remove(copy);
     }
 
     void newsAndResearchMenus() {
