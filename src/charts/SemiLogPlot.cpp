@@ -71,6 +71,12 @@ private:
         return last;
     }
     void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
+    // The recent quarterly results box in the top-left corner of the plot, frame included.
+    QRect quarterBox() const
+    {
+        const int width = in.style.quarterBoxWidth > 0 ? in.style.quarterBoxWidth : rnd(6 * sc.yearLabelSpacing) + 1;
+        return QRect(sc.Xoffset, sc.Yoffset, width + 1, kBoxBand + 2);
+    }
 
     void setup();
     void gridAndLabels();
@@ -134,7 +140,10 @@ void Pass::setup()
         }
     }
     sc.yearLabelSpacing = sc.yearWidth * sc.yearLabelStep;
-    sc.firstYear = int(std::floor(X(1)));
+    // Years come from the document; one beyond any calendar (a damaged file) places the
+    // axis at 0 rather than overflowing the year arithmetic.
+    const double first = std::floor(X(1));
+    sc.firstYear = std::fabs(first) <= 1e6 ? int(first) : 0;
 
     // Value range over all ten years: the top from pretax and sales, the bottom from EPS
     // and scaled cash flow, each counted only when positive.
@@ -168,14 +177,12 @@ QString Pass::valueLabelText(int k) const
 
 QString SemiLogValueLabel(int k)
 {
-    const double value = std::exp(2.3026 * k);
-    QString fmt = "#";
+    // Written digit by digit, so every decade reads as its exact power of ten.
     if (k < 0)
-        fmt = "0." + QString(-k, QLatin1Char('0'));
-    QString text = Format(value, fmt);
-    if (value > 1000.0)
-        text = QString::number(std::lround(value / 1000)) + "K";
-    return text;
+        return "0." + QString(-k - 1, QLatin1Char('0')) + "1";
+    if (k < 3)
+        return "1" + QString(k, QLatin1Char('0'));
+    return "1" + QString(k - 3, QLatin1Char('0')) + "K";
 }
 
 namespace {
@@ -213,7 +220,13 @@ void Pass::gridAndLabels()
             g.SetTextSize(in.style.valueLabelSize);
             g.SetBold(false);
             g.SetForeColor(kBlack);
-            g.DrawString(text, int(sc.Xoffset - (g.StringWidth(text) + in.style.valueLabelGap)), y + 4);
+            // A long label (10000K and up) gets smaller type rather than losing its first
+            // digits at the edge of the picture.
+            const double room = sc.Xoffset - in.style.valueLabelGap;
+            for (int size = in.style.valueLabelSize - 1; g.StringWidth(text) > room && size >= 6; --size)
+                g.SetTextSize(size);
+            g.DrawString(text, std::max(0, int(sc.Xoffset - (g.StringWidth(text) + in.style.valueLabelGap))), y + 4);
+            g.SetTextSize(in.style.valueLabelSize);
         };
         label(sc.lowExp + c, bottom - rnd(c * sc.cycleHeight));
         if (c == sc.cycleCount - 1)
@@ -436,14 +449,25 @@ void Pass::quarterlyAndSymbols()
 
 void Pass::priceBars()
 {
+    // The bars stop at the quarterly results box, which stays readable: a bar that
+    // reaches into it loses its top there, one wholly inside it is not drawn.
+    const QRect box = quarterBox();
+    auto inBox = [&](int x, int y) { return x + 3 >= box.left() && x - 3 <= box.right() && y <= box.bottom() + 1; };
     auto bar = [&](int x, double low, double high) {
-        const int yLow = yAt(low), yHigh = yAt(high);
+        const int yLow = yAt(low);
+        int yHigh = yAt(high);
+        if (inBox(x, yLow))
+            return;
+        const bool cut = inBox(x, yHigh);
+        if (cut)
+            yHigh = box.bottom() + 2;
         g.SetForeColor(kBlack);
         g.SetPenHeight(1);
         g.SetPenWidth(2);
         g.DrawLine(x, yLow, x, yHigh);
         g.DrawLine(x - 2, yLow, x + 2, yLow);
-        g.DrawLine(x - 2, yHigh, x + 2, yHigh);
+        if (!cut)
+            g.DrawLine(x - 2, yHigh, x + 2, yHigh);
     };
     bool barDrawn = false;
     int lastX = 0;
@@ -469,6 +493,8 @@ void Pass::priceBars()
         if (price > 0) {
             const int x = barDrawn ? lastX : weekX;
             const int y = yAt(price);
+            if (inBox(x, y + 4))
+                return;
             g.SetForeColor(kRed);
             g.SetPenHeight(1);
             g.SetPenWidth(2);
@@ -577,7 +603,7 @@ void Pass::projections()
 {
     const int L = lastPlottedYear();
     const bool draw = sc.hasValueScale;
-    const int endYear = int(std::floor(X(10))) + 5;
+    const double endYear = std::floor(X(10)) + 5;
     const int x2 = rnd((endYear - sc.firstYear) * sc.yearWidth) + sc.Xoffset;
     auto projLine = [&](int x1, int y1, int y2, const QString& text) {
         g.SetForeColor(kRed);
