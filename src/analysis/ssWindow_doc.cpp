@@ -379,20 +379,20 @@ void ssWindow::SSGdataToQuarterly() {
     auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
     QStringList labels;
     if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
-        const qint64 fy = ValInt(L[94]);
+        const qint64 fy = qint64(ValDatePart(L[94]));
         int unused = 0;
         labels = ssg::QuarterRowLabels(0, 0, fy, {-1, -1, -1, -1}, &unused);
     } else {
         qint64 m = 0, y = 0;
         if (!L[255].isEmpty()) {
             const QStringList parts = text(efQtrEnds()).split(QLatin1Char('/'));
-            m = ValInt(parts.value(0));
-            y = ValInt(parts.value(2));
+            m = qint64(ValDatePart(parts.value(0)));
+            y = qint64(ValDatePart(parts.value(2)));
         }
         qint64 e = 0, fy = 0;
         if (!L[232].isEmpty()) {
-            e = ValInt(L[232]);
-            fy = ValInt(L[94]);
+            e = qint64(ValDatePart(L[232]));
+            fy = qint64(ValDatePart(L[94]));
         }
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
@@ -450,8 +450,8 @@ void ssWindow::SSGdataToQtrPRT() {
 
     if (present(255)) {
         const QStringList parts = L[255].split(QLatin1Char('/'));
-        qint64 month = ValInt(parts.value(0));
-        qint64 year = ValInt(parts.value(2));
+        qint64 month = qint64(ValDatePart(parts.value(0)));
+        qint64 year = qint64(ValDatePart(parts.value(2)));
         for (int r = 0; r <= 15; ++r) {
             if (r > 0) {
                 month -= 3;

@@ -13,7 +13,7 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
     // Row i holds the fiscal year - 10 + i: the drawing counts its years from that value.
     for (int i = 0; i < 10; ++i) {
         auto& row = grid.cells[size_t(i)];
-        row[0] = row[1] = Str(Val(ssgdata[94]) - 10 + i);
+        row[0] = row[1] = Str(ValDatePart(ssgdata[94]) - 10 + i);
         row[2] = ssgdata[71 + i];
         row[3] = ssgdata[21 + i];
         row[4] = ssgdata[41 + i];
@@ -51,9 +51,10 @@ ExtraQuarters ComputeExtraQuarters(const QStringList& ssgdata, const QString& ne
     auto line = [&](int n) { return Val(ssgdata.value(n)); };
     auto sum4 = [&](int first) { return line(first) + line(first + 1) + line(first + 2) + line(first + 3); };
     int m = 0;
-    if (!newestEarnings.isEmpty() && !qtrEnds.isEmpty()) m = int(Val(qtrEnds.split(QLatin1Char('/')).value(0)));
+    if (!newestEarnings.isEmpty() && !qtrEnds.isEmpty())
+        m = int(ValDatePart(qtrEnds.split(QLatin1Char('/')).value(0)));
     int f = 0;
-    if (!ssgdata.value(255).isEmpty()) f = int(line(232));
+    if (!ssgdata.value(255).isEmpty()) f = int(ValDatePart(ssgdata.value(232)));
     int q[5] = {0};
     for (int i = 1; i <= 4; ++i) {
         q[i] = f + 3 * i;
