@@ -522,16 +522,17 @@ void ssWindow::SSGdataToYrPRT() {
     };
     sums(0, 1, salesLine);
     sums(1, 3, pretaxLine);
-    double eps[20] = {};
-    bool any = false;
-    for (int k = 0; k <= 19; ++k)
-        if (present(epsLine(k))) {
-            eps[k] = value(epsLine(k));
-            any = true;
+    // Trailing EPS needs its four quarters, as the sales and pretax sums do: a missing
+    // quarter is not a quarter without earnings, so its sums stay empty.
+    for (int r = 0; r <= 15; ++r) {
+        double sum = 0;
+        bool all = true;
+        for (int k = r; k <= r + 3; ++k) {
+            all = all && present(epsLine(k));
+            sum += value(epsLine(k));
         }
-    if (any)
-        for (int r = 0; r <= 15; ++r)
-            setCell(y, r, 3, Format(eps[r] + eps[r + 1] + eps[r + 2] + eps[r + 3], QStringLiteral("-#.00")));
+        setCell(y, r, 3, all ? Format(sum, QStringLiteral("-#.00")) : QString());
+    }
     for (int r = 0; r <= 15; ++r) {
         const double sales = Val(cell(y, r, 0));
         if (sales > 0) setCell(y, r, 2, Format(Val(cell(y, r, 1)) / sales, pct));
@@ -541,6 +542,8 @@ void ssWindow::SSGdataToYrPRT() {
             const double before = Val(cell(y, r + 4, from));
             if (before > 0 && !cell(y, r, from).isEmpty())
                 setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
+            else if (to == 6)
+                setCell(y, r, to, QString());   // no EPS sum to compare: no change either
         }
 }
 
