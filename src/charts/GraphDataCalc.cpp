@@ -1,6 +1,7 @@
 #include "charts/GraphDataCalc.h"
 
 #include "charts/Performance.h"
+#include "charts/SSGgraph.h"
 #include "framework/Graphics.h"
 #include "framework/Values.h"
 
@@ -44,6 +45,17 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
         grid.PretaxPlotSymbol = QStringLiteral("N");
     }
     return grid;
+}
+
+void FillPlotSeries(SSGgraph& p, const QVector<QStringList>& rows) {
+    QVector<double>* series[7] = {&p.Xvalue, &p.eYvalue, &p.sYvalue, &p.pYvalue, &p.YrHighPrice, &p.YrLowPrice,
+                                  &p.cYvalue};
+    for (QVector<double>* s : series) *s = QVector<double>{0};
+    p.ListItem = QVector<qint32>{0};
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int s = 0; s < 7; ++s) series[s]->append(Val(rows[r].value(s + 1)));
+        p.ListItem.append(r);
+    }
 }
 
 ExtraQuarters ComputeExtraQuarters(const QStringList& ssgdata, const QString& newestEarnings, const QString& qtrEnds) {
