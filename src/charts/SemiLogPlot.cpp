@@ -71,12 +71,21 @@ private:
         return last;
     }
     void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
-    // The recent quarterly results box in the top-left corner of the plot, frame included.
+    // The recent quarterly results box in the top-left corner of the plot, frame included;
+    // empty where the year axis draws none (fewer than six year lines on the screen).
     QRect quarterBox() const
     {
-        const int width = in.style.quarterBoxWidth > 0 ? in.style.quarterBoxWidth : rnd(6 * sc.yearLabelSpacing) + 1;
-        return QRect(sc.Xoffset, sc.Yoffset, width + 1, kBoxBand + 2);
+        if (in.style.quarterBoxWidth > 0)
+            return QRect(sc.Xoffset, sc.Yoffset, in.style.quarterBoxWidth + 1, kBoxBand + 2);
+        if (sc.yearLabelSpacing <= 0 || 6 * sc.yearLabelSpacing > sc.plotWidth())
+            return QRect();
+        return QRect(sc.Xoffset, sc.Yoffset, rnd(6 * sc.yearLabelSpacing) + 2, kBoxBand + 2);
     }
+    // The figures are drawn around the box, never into it: it and its texts stay readable.
+    void keepOutOfBox();
+    void restoreClip();
+    bool hadClip = false;
+    QPainterPath oldClip;
 
     void setup();
     void gridAndLabels();
@@ -449,25 +458,14 @@ void Pass::quarterlyAndSymbols()
 
 void Pass::priceBars()
 {
-    // The bars stop at the quarterly results box, which stays readable: a bar that
-    // reaches into it loses its top there, one wholly inside it is not drawn.
-    const QRect box = quarterBox();
-    auto inBox = [&](int x, int y) { return x + 3 >= box.left() && x - 3 <= box.right() && y <= box.bottom() + 1; };
     auto bar = [&](int x, double low, double high) {
-        const int yLow = yAt(low);
-        int yHigh = yAt(high);
-        if (inBox(x, yLow))
-            return;
-        const bool cut = inBox(x, yHigh);
-        if (cut)
-            yHigh = box.bottom() + 2;
+        const int yLow = yAt(low), yHigh = yAt(high);
         g.SetForeColor(kBlack);
         g.SetPenHeight(1);
         g.SetPenWidth(2);
         g.DrawLine(x, yLow, x, yHigh);
         g.DrawLine(x - 2, yLow, x + 2, yLow);
-        if (!cut)
-            g.DrawLine(x - 2, yHigh, x + 2, yHigh);
+        g.DrawLine(x - 2, yHigh, x + 2, yHigh);
     };
     bool barDrawn = false;
     int lastX = 0;
@@ -493,8 +491,6 @@ void Pass::priceBars()
         if (price > 0) {
             const int x = barDrawn ? lastX : weekX;
             const int y = yAt(price);
-            if (inBox(x, y + 4))
-                return;
             g.SetForeColor(kRed);
             g.SetPenHeight(1);
             g.SetPenWidth(2);
@@ -680,12 +676,41 @@ void Pass::projections()
     }
 }
 
+void Pass::keepOutOfBox()
+{
+    QPainter* p = g.Painter();
+    const QRect box = quarterBox();
+    if (!p || box.isEmpty())
+        return;
+    hadClip = p->hasClipping();
+    if (hadClip)
+        oldClip = p->clipPath();
+    QPainterPath outside;
+    outside.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+    QPainterPath inside;
+    inside.addRect(box);
+    outside = outside.subtracted(inside);
+    p->setClipPath(outside, hadClip ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void Pass::restoreClip()
+{
+    QPainter* p = g.Painter();
+    if (!p || quarterBox().isEmpty())
+        return;
+    if (hadClip)
+        p->setClipPath(oldClip);
+    else
+        p->setClipping(false);
+}
+
 SemiLogResult Pass::run()
 {
     setup();
     r.scale = sc;
     gridAndLabels();
     yearAxis();
+    keepOutOfBox();
     if (sc.hasValueScale) {
         guides();
         seriesLines();
@@ -695,6 +720,7 @@ SemiLogResult Pass::run()
     }
     trends();
     projections();
+    restoreClip();
     for (int i = firstIndex(); i <= 10; ++i)
         if (P(i) > 0 && in.PretaxPlotSymbol == "N")
             r.netIncomeSymbols = true;
