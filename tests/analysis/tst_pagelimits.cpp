@@ -21,14 +21,6 @@ class TestPageLimits : public QObject {
     Q_OBJECT
     TestAppScope m_scope;
 
-    std::unique_ptr<ssWindow> open(const QString& text) {
-        auto w = std::make_unique<ssWindow>();
-        app()->streamin = text;
-        w->OpenFile();
-        app()->streamin.clear();
-        return w;
-    }
-
     static void showEveryPage(ssWindow* w) {
         TabPanel* tabs = w->TabPanel1();
         for (int page = 0; page < 8; ++page) tabs->SetValue(page);
@@ -66,7 +58,7 @@ void TestPageLimits::intLimitStudies() {
     const QString text = fixture(name.toLatin1().constData());
     QVERIFY(!text.isEmpty());
     QStringList stored = ssg::Parse(text);
-    auto w = open(text);
+    auto w = openDocument(text);
     stored[255] = w->ssgdata.value(255);   // opening reads a date's dashes as slashes
     w->show();
     showEveryPage(w.get());
@@ -116,7 +108,7 @@ void TestPageLimits::trailingEPSNeedsFourQuarters() {
     QMap<int, QString> lines;
     for (int n : {210, 211, 212}) lines[n] = QString();
     for (int n = 414; n <= 425; ++n) lines[n] = QString();
-    auto w = open(fixture("steady-grower.ssg", lines));
+    auto w = openDocument(fixture("steady-grower.ssg", lines));
     w->TabPanel1()->SetValue(3);
     ListBox* yr = w->lbYrPRT();
     QCOMPARE(yr->Cell(0, 3), QString("2.74"));   // .66 + .68 + .69 + .71
