@@ -12,6 +12,9 @@
 #include <QGuiApplication>
 #include <cstdint>
 
+// Fontconfig keeps what it loads until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Text needs fonts, and fonts need the application object.
     qputenv("QT_QPA_PLATFORM", "offscreen");
