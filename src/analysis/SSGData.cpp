@@ -125,7 +125,7 @@ Cells AnnualCellsFromLines(QStringList& lines) {
     EnsureSize(lines);
     if (Val(lines[1]) == 0 && lines[2].isEmpty()) lines[1].clear();
     Cells cells = blankCells(10, 10);
-    const double year = Val(lines[94]);
+    const double year = ValDatePart(lines[94]);
     for (int i = 0; i <= 9; ++i) {
         cells[9 - i][0] = Str(year - i);
         for (int col = 1; col <= 9; ++col) {
@@ -161,10 +161,10 @@ bool putCell(const Cells& cells, int r, int col, QStringList& lines, int line, c
 void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted, int editedRow,
                         int editedColumn) {
     EnsureSize(lines);
-    // The fill labels the latest year with line 94 read as a number ("0" for an empty line);
-    // a label that says only that is no new year.
+    // The fill labels the latest year with line 94 read as a year ("0" for an empty line or
+    // one beyond any calendar); a label that says only that is no new year.
     const bool yearEdited = editedRow == 9 && editedColumn == 0;
-    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != Str(Val(lines[94])))
+    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != Str(ValDatePart(lines[94])))
         lines[94] = gridwb::CellValueText(cell(cells, 9, 0));
     std::array<bool, 10> netChanged{};
     for (int r = 0; r <= 9; ++r)
@@ -313,8 +313,8 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     qint64 m = 0, y = 0;
     if (!qtrEnds.isEmpty()) {
         const QStringList parts = qtrEnds.split(QLatin1Char('/'));
-        m = ValInt(parts.value(0));
-        y = ValInt(parts.value(2));
+        m = qint64(ValDatePart(parts.value(0)));
+        y = qint64(ValDatePart(parts.value(2)));
     }
     m += 3;
     // Past December into the next year; a month far out of range still lands on a month.
@@ -330,8 +330,8 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     r.date = QString::number(m) + '/' + QString::number(days) + '/' + QString::number(y);
     lines[255] = r.date;
 
-    const qint64 fy = ValInt(lines[94]);
-    const qint64 fyEnd = ValInt(lines[232]);
+    const qint64 fy = qint64(ValDatePart(lines[94]));
+    const qint64 fyEnd = qint64(ValDatePart(lines[232]));
     bool wrapped = false;
     const auto months = FiscalQuarterMonths(fyEnd, &wrapped);
     r.plotqtrsSet = wrapped;
@@ -361,7 +361,7 @@ void AddYearToLines(QStringList& lines, LineCopy& undo) {
     EnsureSize(lines);
     undo = CopyLines(lines, lineRange({{1, 90}, {94, 94}, {114, 123}, {165, 194}, {252, 252}}));
 
-    lines[94] = QString::number(qint64(ValInt(lines[94])) + 1);
+    lines[94] = QString::number(qint64(ValDatePart(lines[94])) + 1);
     for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185}) shiftYears(lines, base, QString());
     // The new year is kept; a document that states no flag for the latest year still says nothing.
     shiftYears(lines, 114, lines[123].isEmpty() ? QString() : QStringLiteral("0"));

@@ -80,7 +80,8 @@ void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool,
 int MonthDays(int month);
 // End months of the four quarters of a fiscal year that ends in month `fyEnd`; each above 12
 // has 12 taken off once, and `wrapped` is set when that happened to any. Months and years
-// read from a document can be anything up to the int range, so the arithmetic is 64-bit.
+// are read with ValDatePart (beyond +-1,000,000 they are absent); the arithmetic is 64-bit
+// all the same, for callers that pass other numbers.
 std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped = nullptr);
 // The fiscal year a quarter ending in month m of calendar year y belongs to, for a fiscal
 // year ending in month fyEnd: a quarter ending after the year-end month is in the next one.

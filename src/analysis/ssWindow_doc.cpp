@@ -379,20 +379,20 @@ void ssWindow::SSGdataToQuarterly() {
     auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
     QStringList labels;
     if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
-        const qint64 fy = ValInt(L[94]);
+        const qint64 fy = qint64(ValDatePart(L[94]));
         int unused = 0;
         labels = ssg::QuarterRowLabels(0, 0, fy, {-1, -1, -1, -1}, &unused);
     } else {
         qint64 m = 0, y = 0;
         if (!L[255].isEmpty()) {
             const QStringList parts = text(efQtrEnds()).split(QLatin1Char('/'));
-            m = ValInt(parts.value(0));
-            y = ValInt(parts.value(2));
+            m = qint64(ValDatePart(parts.value(0)));
+            y = qint64(ValDatePart(parts.value(2)));
         }
         qint64 e = 0, fy = 0;
         if (!L[232].isEmpty()) {
-            e = ValInt(L[232]);
-            fy = ValInt(L[94]);
+            e = qint64(ValDatePart(L[232]));
+            fy = qint64(ValDatePart(L[94]));
         }
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
@@ -450,8 +450,8 @@ void ssWindow::SSGdataToQtrPRT() {
 
     if (present(255)) {
         const QStringList parts = L[255].split(QLatin1Char('/'));
-        qint64 month = ValInt(parts.value(0));
-        qint64 year = ValInt(parts.value(2));
+        qint64 month = qint64(ValDatePart(parts.value(0)));
+        qint64 year = qint64(ValDatePart(parts.value(2)));
         for (int r = 0; r <= 15; ++r) {
             if (r > 0) {
                 month -= 3;
@@ -522,16 +522,17 @@ void ssWindow::SSGdataToYrPRT() {
     };
     sums(0, 1, salesLine);
     sums(1, 3, pretaxLine);
-    double eps[20] = {};
-    bool any = false;
-    for (int k = 0; k <= 19; ++k)
-        if (present(epsLine(k))) {
-            eps[k] = value(epsLine(k));
-            any = true;
+    // Trailing EPS needs its four quarters, as the sales and pretax sums do: a missing
+    // quarter is not a quarter without earnings, so its sums stay empty.
+    for (int r = 0; r <= 15; ++r) {
+        double sum = 0;
+        bool all = true;
+        for (int k = r; k <= r + 3; ++k) {
+            all = all && present(epsLine(k));
+            sum += value(epsLine(k));
         }
-    if (any)
-        for (int r = 0; r <= 15; ++r)
-            setCell(y, r, 3, Format(eps[r] + eps[r + 1] + eps[r + 2] + eps[r + 3], QStringLiteral("-#.00")));
+        setCell(y, r, 3, all ? Format(sum, QStringLiteral("-#.00")) : QString());
+    }
     for (int r = 0; r <= 15; ++r) {
         const double sales = Val(cell(y, r, 0));
         if (sales > 0) setCell(y, r, 2, Format(Val(cell(y, r, 1)) / sales, pct));
@@ -541,6 +542,8 @@ void ssWindow::SSGdataToYrPRT() {
             const double before = Val(cell(y, r + 4, from));
             if (before > 0 && !cell(y, r, from).isEmpty())
                 setCell(y, r, to, Format(Val(cell(y, r, from)) / before - 1, pct));
+            else if (to == 6)
+                setCell(y, r, to, QString());   // no EPS sum to compare: no change either
         }
 }
 

@@ -68,18 +68,10 @@ void ssWindow::DataToGraphListBox() {
 }
 
 void ssWindow::FillPlot() {
-    SSGgraph& p = plotOf(ThePlot);
-    QVector<double>* series[7] = {&p.Xvalue, &p.eYvalue, &p.sYvalue, &p.pYvalue, &p.YrHighPrice, &p.YrLowPrice,
-                                  &p.cYvalue};
-    for (QVector<double>* s : series) *s = QVector<double>{0};
-    p.ListItem = QVector<qint32>{0};
     ListBox* data = Data();
-    const int rows = data ? data->ListCount() : 0;
-    for (int r = 0; r < rows; ++r) {
-        // Columns 1 to 7: year, EPS, sales, pretax (or net), high, low, cash flow.
-        for (int s = 0; s < 7; ++s) series[s]->append(Val(data->Cell(r, s + 1)));
-        p.ListItem.append(r);
-    }
+    QVector<QStringList> rows;
+    for (int r = 0; data && r < data->ListCount(); ++r) rows << rowTexts(data, r, 8);
+    FillPlotSeries(plotOf(ThePlot), rows);
 }
 
 void ssWindow::FillSemiLogInput(SemiLogInput& in) {

@@ -27,7 +27,7 @@ QString ratioText(double num, double den, const QString& mask) {
 DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& pretax, const QStringList& roe) {
     DataGraphChart chart;
     chart.xLabel = QStringLiteral("Year");
-    const double fy = L(ssgdata, 94);
+    const double fy = ValDatePart(ssgdata.value(94));
     auto year = [&](int i) { return fy - 9 + i; };
     DataGraphSeries s;
     switch (row) {
@@ -95,7 +95,7 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
                                    const QStringList& roe) {
     DataGraphTable t;
     t.chart = chart;
-    t.fiscalYear = int(L(ssgdata, 94));
+    t.fiscalYear = int(ValDatePart(ssgdata.value(94)));
     t.sizes.fill(16);
     switch (chart) {
     case 1:

@@ -243,6 +243,8 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
     int prevCol = 0, prevRow = 0;
 
     auto column = [&](double x) { return mapx(float(x), ipix(XR - X0), leastX, greatestX, ipix(X0)); };
+    // Quarterly plots label their points by period; every other chart counts whole x values.
+    const bool wholeXTicks = !PRTgrapher && greatestX - leastX >= 1 && std::isfinite(greatestX - leastX);
     auto row = [&](double y) { return mapy(float(y), ipix(Y0 - 40), leastY, greatestY, ipix(Y0)); };
 
     for (int i = 0; i < series.count(); ++i) {
@@ -302,30 +304,65 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
             yTick = leastY;
             xStep = count > 1 ? (greatestX - leastX) / double(count - 1) : 0;
             yStep = count > 1 ? (greatestY - leastY) / double(count - 1) : 0;
+
+            // Numbered x values (years) get their ticks at whole values, each where its
+            // points stand: a year without a point must not shift the labels off the points.
+            if (isLongest && wholeXTicks) {
+                g.SetTextSize(12);
+                g.SetBold(true);
+                const double aL = g.TextAscent();
+                double step = 1;
+                while ((double(greatestX) - double(leastX)) / step > 100)
+                    step *= 10;
+                const double first = std::ceil(double(leastX) / step) * step;
+                const int ticks = int(std::floor((double(greatestX) - first) / step)) + 1;
+                const int wholeLabelStep = tickMarks < 1 ? 1 : int(std::ceil(double(ticks) / tickMarks));
+                for (int t = 0; t < ticks; ++t) {
+                    const double value = first + t * step;
+                    const int col = column(value);
+                    g.SetForeColor(_axisColor);
+                    g.DrawLine(col, A - 2, col, A);
+                    const QString xt = xText(value);
+                    const double xLeft = col - g.StringWidth(xt) / 2;
+                    const bool labelled = t % wholeLabelStep == 0 || t == ticks - 1;
+                    if (labelled && xLeft >= lastXLabelRight + 2) {
+                        g.SetForeColor(_labelColor);
+                        g.DrawString(xt, ipix(xLeft), ipix(H - aL + 2 - nCap));
+                        lastXLabelRight = xLeft + g.StringWidth(xt);
+                    }
+                }
+                g.SetBold(false);
+            }
         }
 
         if (isLongest) {
             const int k = i + 1;
-            QString xt;
-            if (PRTgrapher) {
-                xt = i < prtlabels.size() ? prtlabels[i] : QString();
-                g.SetTextSize(9);
-                g.SetBold(false);
+            const bool labelled = k == nextLabelled || k == 1 || k == count;
+            if (!wholeXTicks) {
+                QString xt;
+                if (PRTgrapher) {
+                    xt = i < prtlabels.size() ? prtlabels[i] : QString();
+                    g.SetTextSize(9);
+                    g.SetBold(false);
+                } else {
+                    xt = xText(xTick);
+                    g.SetTextSize(12);
+                    g.SetBold(true);
+                }
+                const double aL = g.TextAscent();
+                g.SetForeColor(_axisColor);
+                g.DrawLine(ipix(tickCol), A - 2, ipix(tickCol), A);
+                g.SetForeColor(_labelColor);
+                const double xLeft = tickCol - g.StringWidth(xt) / 2;
+                if (labelled && xLeft >= lastXLabelRight + 2) {
+                    g.DrawString(xt, ipix(xLeft), ipix(H - aL + 2 - nCap));
+                    lastXLabelRight = xLeft + g.StringWidth(xt);
+                }
             } else {
-                xt = xText(xTick);
                 g.SetTextSize(12);
                 g.SetBold(true);
             }
             const double aL = g.TextAscent();
-            const bool labelled = k == nextLabelled || k == 1 || k == count;
-            g.SetForeColor(_axisColor);
-            g.DrawLine(ipix(tickCol), A - 2, ipix(tickCol), A);
-            g.SetForeColor(_labelColor);
-            const double xLeft = tickCol - g.StringWidth(xt) / 2;
-            if (labelled && xLeft >= lastXLabelRight + 2) {
-                g.DrawString(xt, ipix(xLeft), ipix(H - aL + 2 - nCap));
-                lastXLabelRight = xLeft + g.StringWidth(xt);
-            }
             const QString yt = yText(yTick);
             g.SetForeColor(_axisColor);
             g.DrawLine(ipix(L), ipix(tickRow), ipix(L + 2), ipix(tickRow));

@@ -1,6 +1,7 @@
 #include "charts/GraphDataCalc.h"
 
 #include "charts/Performance.h"
+#include "charts/SSGgraph.h"
 #include "framework/Graphics.h"
 #include "framework/Values.h"
 
@@ -13,7 +14,7 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
     // Row i holds the fiscal year - 10 + i: the drawing counts its years from that value.
     for (int i = 0; i < 10; ++i) {
         auto& row = grid.cells[size_t(i)];
-        row[0] = row[1] = Str(Val(ssgdata[94]) - 10 + i);
+        row[0] = row[1] = Str(ValDatePart(ssgdata[94]) - 10 + i);
         row[2] = ssgdata[71 + i];
         row[3] = ssgdata[21 + i];
         row[4] = ssgdata[41 + i];
@@ -46,14 +47,26 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
     return grid;
 }
 
+void FillPlotSeries(SSGgraph& p, const QVector<QStringList>& rows) {
+    QVector<double>* series[7] = {&p.Xvalue, &p.eYvalue, &p.sYvalue, &p.pYvalue, &p.YrHighPrice, &p.YrLowPrice,
+                                  &p.cYvalue};
+    for (QVector<double>* s : series) *s = QVector<double>{0};
+    p.ListItem = QVector<qint32>{0};
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int s = 0; s < 7; ++s) series[s]->append(Val(rows[r].value(s + 1)));
+        p.ListItem.append(r);
+    }
+}
+
 ExtraQuarters ComputeExtraQuarters(const QStringList& ssgdata, const QString& newestEarnings, const QString& qtrEnds) {
     ExtraQuarters out;
     auto line = [&](int n) { return Val(ssgdata.value(n)); };
     auto sum4 = [&](int first) { return line(first) + line(first + 1) + line(first + 2) + line(first + 3); };
     int m = 0;
-    if (!newestEarnings.isEmpty() && !qtrEnds.isEmpty()) m = int(Val(qtrEnds.split(QLatin1Char('/')).value(0)));
+    if (!newestEarnings.isEmpty() && !qtrEnds.isEmpty())
+        m = int(ValDatePart(qtrEnds.split(QLatin1Char('/')).value(0)));
     int f = 0;
-    if (!ssgdata.value(255).isEmpty()) f = int(line(232));
+    if (!ssgdata.value(255).isEmpty()) f = int(ValDatePart(ssgdata.value(232)));
     int q[5] = {0};
     for (int i = 1; i <= 4; ++i) {
         q[i] = f + 3 * i;

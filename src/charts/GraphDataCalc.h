@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 
 class Graphics;
+class SSGgraph;
 
 // ---- Graph grid ----
 
@@ -29,6 +31,11 @@ struct GraphGrid {
 // tax rate when the document has no pretax profit (writing them into ssgdata). A tax
 // rate of 100 or more cannot give a pretax figure and leaves that year's line alone.
 GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const QString& previousSymbol);
+
+// The plot's series from the graph grid's rows as the window holds them (cell texts;
+// columns 1..7: year, EPS, sales, pretax or net, high, low, cash flow). Element 0 of each
+// series stays unused; row r becomes element r + 1.
+void FillPlotSeries(SSGgraph& plot, const QVector<QStringList>& rows);
 
 // ---- Quarters after the fiscal year ----
 

@@ -34,10 +34,8 @@ struct MonthYear {
 MonthYear dateParts(const QString& endDate) {
     const QStringList f = endDate.split(QLatin1Char('/'));
     MonthYear my;
-    // Bounded, so that a nonsense date read from a file cannot overflow the quarter steps.
-    constexpr int kLimit = 1000000;
-    my.month = qBound(-kLimit, ValInt(f.value(0)), kLimit);
-    my.year = qBound(-kLimit, ValInt(f.value(2)), kLimit);
+    my.month = int(ValDatePart(f.value(0)));
+    my.year = int(ValDatePart(f.value(2)));
     return my;
 }
 
@@ -86,7 +84,7 @@ int PrtDataLine(int row, int column) {
 
 std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata) {
     std::array<ExtendedAnnualRow, 10> rows;
-    const double fy = Val(ssgdata.value(94));
+    const double fy = ValDatePart(ssgdata.value(94));
     for (int r = 0; r < 10; ++r) {
         rows[size_t(r)].year = FormatSigned(fy - (9 - r), QStringLiteral("0000"));
         rows[size_t(r)].debt = FormatSigned(Val(ssgdata.value(165 + r)), QStringLiteral("#.0"));

@@ -71,6 +71,21 @@ private:
         return last;
     }
     void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
+    // The recent quarterly results box in the top-left corner of the plot, frame included;
+    // empty where the year axis draws none (fewer than six year lines on the screen).
+    QRect quarterBox() const
+    {
+        if (in.style.quarterBoxWidth > 0)
+            return QRect(sc.Xoffset, sc.Yoffset, in.style.quarterBoxWidth + 1, kBoxBand + 2);
+        if (sc.yearLabelSpacing <= 0 || 6 * sc.yearLabelSpacing > sc.plotWidth())
+            return QRect();
+        return QRect(sc.Xoffset, sc.Yoffset, rnd(6 * sc.yearLabelSpacing) + 2, kBoxBand + 2);
+    }
+    // The figures are drawn around the box, never into it: it and its texts stay readable.
+    void keepOutOfBox();
+    void restoreClip();
+    bool hadClip = false;
+    QPainterPath oldClip;
 
     void setup();
     void gridAndLabels();
@@ -134,7 +149,10 @@ void Pass::setup()
         }
     }
     sc.yearLabelSpacing = sc.yearWidth * sc.yearLabelStep;
-    sc.firstYear = int(std::floor(X(1)));
+    // Years come from the document; one beyond any calendar (a damaged file) places the
+    // axis at 0 rather than overflowing the year arithmetic.
+    const double first = std::floor(X(1));
+    sc.firstYear = std::fabs(first) <= 1e6 ? int(first) : 0;
 
     // Value range over all ten years: the top from pretax and sales, the bottom from EPS
     // and scaled cash flow, each counted only when positive.
@@ -168,14 +186,12 @@ QString Pass::valueLabelText(int k) const
 
 QString SemiLogValueLabel(int k)
 {
-    const double value = std::exp(2.3026 * k);
-    QString fmt = "#";
+    // Written digit by digit, so every decade reads as its exact power of ten.
     if (k < 0)
-        fmt = "0." + QString(-k, QLatin1Char('0'));
-    QString text = Format(value, fmt);
-    if (value > 1000.0)
-        text = QString::number(std::lround(value / 1000)) + "K";
-    return text;
+        return "0." + QString(-k - 1, QLatin1Char('0')) + "1";
+    if (k < 3)
+        return "1" + QString(k, QLatin1Char('0'));
+    return "1" + QString(k - 3, QLatin1Char('0')) + "K";
 }
 
 namespace {
@@ -213,7 +229,13 @@ void Pass::gridAndLabels()
             g.SetTextSize(in.style.valueLabelSize);
             g.SetBold(false);
             g.SetForeColor(kBlack);
-            g.DrawString(text, int(sc.Xoffset - (g.StringWidth(text) + in.style.valueLabelGap)), y + 4);
+            // A long label (10000K and up) gets smaller type rather than losing its first
+            // digits at the edge of the picture.
+            const double room = sc.Xoffset - in.style.valueLabelGap;
+            for (int size = in.style.valueLabelSize - 1; g.StringWidth(text) > room && size >= 6; --size)
+                g.SetTextSize(size);
+            g.DrawString(text, std::max(0, int(sc.Xoffset - (g.StringWidth(text) + in.style.valueLabelGap))), y + 4);
+            g.SetTextSize(in.style.valueLabelSize);
         };
         label(sc.lowExp + c, bottom - rnd(c * sc.cycleHeight));
         if (c == sc.cycleCount - 1)
@@ -577,7 +599,7 @@ void Pass::projections()
 {
     const int L = lastPlottedYear();
     const bool draw = sc.hasValueScale;
-    const int endYear = int(std::floor(X(10))) + 5;
+    const double endYear = std::floor(X(10)) + 5;
     const int x2 = rnd((endYear - sc.firstYear) * sc.yearWidth) + sc.Xoffset;
     auto projLine = [&](int x1, int y1, int y2, const QString& text) {
         g.SetForeColor(kRed);
@@ -654,12 +676,41 @@ void Pass::projections()
     }
 }
 
+void Pass::keepOutOfBox()
+{
+    QPainter* p = g.Painter();
+    const QRect box = quarterBox();
+    if (!p || box.isEmpty())
+        return;
+    hadClip = p->hasClipping();
+    if (hadClip)
+        oldClip = p->clipPath();
+    QPainterPath outside;
+    outside.addRect(QRectF(-1e6, -1e6, 2e6, 2e6));
+    QPainterPath inside;
+    inside.addRect(box);
+    outside = outside.subtracted(inside);
+    p->setClipPath(outside, hadClip ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void Pass::restoreClip()
+{
+    QPainter* p = g.Painter();
+    if (!p || quarterBox().isEmpty())
+        return;
+    if (hadClip)
+        p->setClipPath(oldClip);
+    else
+        p->setClipping(false);
+}
+
 SemiLogResult Pass::run()
 {
     setup();
     r.scale = sc;
     gridAndLabels();
     yearAxis();
+    keepOutOfBox();
     if (sc.hasValueScale) {
         guides();
         seriesLines();
@@ -669,6 +720,7 @@ SemiLogResult Pass::run()
     }
     trends();
     projections();
+    restoreClip();
     for (int i = firstIndex(); i <= 10; ++i)
         if (P(i) > 0 && in.PretaxPlotSymbol == "N")
             r.netIncomeSymbols = true;

@@ -2,10 +2,8 @@
 
 #include "framework/Values.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace evaluation {
 
@@ -47,19 +45,21 @@ double PEAdjust(double ratio)
 {
     if (!(ratio > 0) || !std::isfinite(ratio))
         return ratio;
-    // Decide on the decimal the quotient stands for, not on its binary neighbour:
-    // 17.90 / 0.54 = 33.1481481... prints as 33.148148148148145, a "5" that is only noise.
-    // Twelve significant digits hold every ratio of prices and earnings; a quotient that
-    // needs all of them does not end, so it has no last digit 5.
-    constexpr int kDigits = 12;
-    char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::scientific, kDigits - 1);
-    std::string mantissa(buf, std::find(buf, res.ptr, 'e'));
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    if (static_cast<int>(mantissa.size()) < kDigits && mantissa.back() == '5')
-        return ratio + 0.01;
+    // Decide on the decimal the quotient stands for, not on its binary neighbour: the
+    // shortest form with at most six decimals that equals it to within 1e-9 (12.25, 3.045,
+    // 50). A quotient without one does not end (17.90 / 0.54 = 33.148148...), so it has
+    // no last digit 5, whatever its double prints as.
+    char buf[400];
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::fixed, decimals);
+        if (res.ec != std::errc())
+            return ratio;
+        double form = 0;
+        if (std::from_chars(buf, res.ptr, form).ec != std::errc())
+            return ratio;
+        if (std::fabs(form - ratio) <= 1e-9)
+            return res.ptr[-1] == '5' ? ratio + 0.01 : ratio;
+    }
     return ratio;
 }
 

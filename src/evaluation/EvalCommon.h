@@ -33,9 +33,10 @@ QString Fmt(double value, const QString& mask);
 // The same for a saved line: empty instead of "NMF".
 QString LineFmt(double value, const QString& mask);
 
-// The P/E display adjustment: a ratio above 0 whose decimal value ends in "5" (12.25, 3.045)
-// gets 0.01 more, so that a half always rounds up at one decimal. Binary noise in the last
-// place of a quotient that does not end (33.148148148148145) does not count.
+// The P/E display adjustment: a ratio above 0 whose decimal value ends in "5" (12.25, 3.045,
+// 7.5) gets 0.01 more, so that a half always rounds up at one decimal. The decimal value is
+// the shortest form with at most six decimals within 1e-9 of the ratio; a quotient without
+// one (33.148148..., 15.448...) and a whole number ending in 0 (50) stay as they are.
 double PEAdjust(double ratio);
 
 // The latest year 1..10 that is not omitted; 0 when all are.

@@ -23,8 +23,8 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
     auto& cells = r.state.cells;
 
     // Headings.
-    if (!Line(d, 94).isEmpty()) {
-        const int y = ValInt(Line(d, 94));
+    if (HasDatePart(Line(d, 94))) {
+        const int y = int(ValDatePart(Line(d, 94)));
         QStringList h;
         for (int c = 0; c < 10; ++c) {
             QString year = QString::number(y - 9 + c);

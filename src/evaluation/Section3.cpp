@@ -120,7 +120,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     const int n = Section3RowCount(d);
 
     // Year column, all five rows.
-    const double latestYear = LineValue(d, 94);
+    const double latestYear = ValDatePart(Line(d, 94));
     for (int i = 0; i < 5; ++i) {
         const int row = 4 - i;
         const QString year = Str(latestYear - i);

@@ -215,6 +215,17 @@ int ValInt(const QString& text) {
     return static_cast<int>(v);
 }
 
+namespace {
+bool withinDateBound(double v) { return std::fabs(v) <= 1e6; }   // false for NaN too
+}
+
+double ValDatePart(const QString& text) {
+    const double v = Val(text);
+    return withinDateBound(v) ? v : 0;
+}
+
+bool HasDatePart(const QString& text) { return !text.isEmpty() && withinDateBound(Val(text)); }
+
 QString Str(double value) {
     if (!std::isfinite(value)) return QStringLiteral("NMF");
     if (value == 0) return QStringLiteral("0");

@@ -30,6 +30,13 @@ double Val(const QString& text);
 // Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
 int ValInt(const QString& text);
 
+// A year or a month as text holds it (a document line, a part of a date): Val, but a
+// number beyond +-1,000,000 reads as absent, that is as empty text does (0). No calendar
+// needs more, and stepping years and months from such a number could leave the int range.
+double ValDatePart(const QString& text);
+// Whether the text holds such a year or month: not empty and within the bound.
+bool HasDatePart(const QString& text);
+
 // A number without a mask: no decimals when whole, a leading minus when negative,
 // otherwise the shortest text that reads back to the same double ("12.5", "-3", "0.25").
 QString Str(double value);

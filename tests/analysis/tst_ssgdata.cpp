@@ -242,14 +242,16 @@ void TestSSGData::addQuarterDates_data() {
         << "4th Qtr 2011|1st Qtr 2012|2nd Qtr 2012|3rd Qtr 2012|4th Qtr 2012" << 0 << true;
     QTest::newRow("empty field") << "" << "" << "" << "3/31/0"
         << "1st Qtr -1|2nd Qtr -1|3rd Qtr -1|4th Qtr -1|1st Qtr 0" << 1 << false;
-    // Years and months at the edge of the int range carry on instead of wrapping around.
-    QTest::newRow("last int year") << "12/31/2147483647" << "12" << "2147483647" << "3/31/2147483648"
-        << "1st Qtr 2147483647|2nd Qtr 2147483647|3rd Qtr 2147483647|4th Qtr 2147483647|1st Qtr 2147483648"
-        << 1 << true;
-    QTest::newRow("last int month") << "2147483647/30/2000" << "12" << "2000" << "10/31/178958970"
-        << "4th Qtr 1999|1st Qtr 2000|2nd Qtr 2000|3rd Qtr 2000|4th Qtr 2000" << 0 << true;
+    // Years and months at the ends of the int range are beyond any calendar: each reads as
+    // absent, as an empty field does, and nothing overflows.
+    QTest::newRow("last int year") << "12/31/2147483647" << "12" << "2147483647" << "3/31/1"
+        << "1st Qtr 0|2nd Qtr 0|3rd Qtr 0|4th Qtr 0|1st Qtr 1" << 1 << true;
+    QTest::newRow("last int month") << "2147483647/30/2000" << "12" << "2000" << "3/31/2000"
+        << "1st Qtr 1999|2nd Qtr 1999|3rd Qtr 1999|4th Qtr 1999|1st Qtr 2000" << 1 << false;
     QTest::newRow("last int fiscal month") << "3/31/2010" << "2147483647" << "2010" << "6/30/2010"
-        << "4th Qtr 2009|1st Qtr 2010|2nd Qtr 2010|3rd Qtr 2010|4th Qtr 2010" << 0 << false;
+        << "2nd Qtr 2009|3rd Qtr 2009|4th Qtr 2009|1st Qtr 2010|2nd Qtr 2010" << 2 << false;
+    QTest::newRow("first int everywhere") << "-2147483648/31/-2147483648" << "-2147483648" << "-2147483648"
+        << "3/31/0" << "1st Qtr -1|2nd Qtr -1|3rd Qtr -1|4th Qtr -1|1st Qtr 0" << 1 << false;
 }
 
 void TestSSGData::addQuarterDates() {
@@ -309,11 +311,13 @@ void TestSSGData::addYearUndo() {
     ssg::UndoAddYear(lines, undo);
     QCOMPARE(diff(before, lines), QSet<int>());
 
-    // The year after the last int year is the next number, not a negative one.
-    QStringList edge = ssg::EmptyLines();
-    edge[94] = "2147483647";
-    ssg::AddYearToLines(edge, undo);
-    QCOMPARE(edge[94], QString("2147483648"));
+    // A year at either end of the int range is no year: the next one is counted from none.
+    for (const QString year : {"2147483647", "-2147483648"}) {
+        QStringList edge = ssg::EmptyLines();
+        edge[94] = year;
+        ssg::AddYearToLines(edge, undo);
+        QCOMPARE(edge[94], QString("1"));
+    }
 }
 
 void TestSSGData::annualWriteBack() {

@@ -746,16 +746,16 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     QCOMPARE(ssg::Parse(saved)[238], ssg::Parse(fixture("steady-grower.ssg"))[238]);
 }
 
-// Years at the end of the int range carry on into the next number when a quarter or a
-// year is added.
+// Years at the end of the int range are no years: they read as absent, as an empty line
+// does (year 0), and adding a quarter or a year counts on from there.
 void TestSSGDoc::intLimitYears() {
     auto w = open(fixture("int-limit-years.ssg"));
-    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("4th Qtr 2147483647"));
+    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("4th Qtr 0"));
     w->_DataAdd1Quarter_Action();
-    QCOMPARE(w->ssgdata[255], QString("3/31/2147483648"));
-    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 2147483648"));
+    QCOMPARE(w->ssgdata[255], QString("3/31/1"));
+    QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 1"));
     w->_DataAdd1Year_Action();
-    QCOMPARE(w->ssgdata[94], QString("2147483648"));
+    QCOMPARE(w->ssgdata[94], QString("1"));
     // The twenty-quarter grid's next quarter, too.
     w->NextQTR = "12";
     w->NextQTRyy = "2147483647";

@@ -114,6 +114,26 @@ private slots:
         QTEST(e.buttons, "buttons");
     }
 
+    // A fiscal year and year-end month at either end of the int range read as absent, as
+    // empty lines do: years count from 0 and the fiscal quarters end in March, June, ...
+    void intLimitYearsReadAsAbsent() {
+        for (const QString limit : {"2147483647", "-2147483648"}) {
+            QStringList lines = blankLines();
+            lines[94] = limit;
+            lines[232] = limit;
+            lines[255] = "3/31/2024";
+            for (int n = 214; n <= 217; ++n) lines[n] = "1";
+            lines[71] = "2";
+            lines[1] = "30";
+            QCOMPARE(BuildGraphGrid(lines, AnnualCells{}, QString()).cells[9][0], QString("-1"));
+            QCOMPARE(BuildDataGraphTable(1, lines, QStringList(), QStringList()).fiscalYear, 0);
+            QCOMPARE(BuildDataGraph(4, lines, QStringList(), QStringList()).series[0].points.value(0).x(), -9.0);
+            const ExtraQuarters e = ComputeExtraQuarters(lines, "1", "3/31/2024");
+            QVERIFY(e.plotqtrs);
+            QCOMPARE(e.sums[1], 4.0);
+        }
+    }
+
     void hotzones() {
         const ClickZones z = ComputeHotzones(530, 507, 30, 35, 31);
         const int centres[10] = {30, 63, 96, 130, 163, 196, 229, 263, 296, 329};

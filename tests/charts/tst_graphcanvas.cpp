@@ -150,6 +150,36 @@ private slots:
         QCOMPARE(chart->Nodes().back().X() + 3, 380 - 20);
     }
 
+    // A year without a point: the ticks still stand at the ten whole years, each point on
+    // its year's tick, the missing year's tick halfway between its neighbours.
+    void yearTicksAtWholeYears()
+    {
+        auto s = std::make_shared<DataSet>("ROE", QColor(Qt::blue));
+        for (int year = 2001; year <= 2010; ++year)
+            if (year != 2006)
+                s->addValue(year, year - 2000);
+        chart->addSet(s);
+        const QImage img = drawn();
+        const int tickRow = int(415 - 2 * ascent(12)) - 2;
+        QList<int> ticks;   // centres of the black runs along the tick row, right of the axis
+        for (int x = chart->yposition + 4; x < img.width(); ++x) {
+            if (img.pixelColor(x, tickRow) != QColor(Qt::black))
+                continue;
+            int end = x;
+            while (end + 1 < img.width() && img.pixelColor(end + 1, tickRow) == QColor(Qt::black))
+                ++end;
+            ticks << (x + end) / 2;
+            x = end;
+        }
+        QCOMPARE(ticks.size(), 10);
+        const auto& nodes = chart->Nodes();
+        for (int i = 0; i < 9; ++i) {
+            const int tick = ticks[i < 5 ? i : i + 1];
+            QVERIFY2(std::abs(nodes[size_t(i)].X() + 3 - tick) <= 1, qPrintable(QString::number(i)));
+        }
+        QVERIFY(std::abs(ticks[5] - (nodes[4].X() + nodes[5].X() + 6) / 2) <= 1);
+    }
+
     void quarterlyLabels()
     {
         chart->PRTgrapher = true;

@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("september stays") << "9/30/2024" << "12" << "2024";
         QTest::newRow("october") << "10/31/2024" << "1" << "2025";
         QTest::newRow("short year") << "6/30/24" << "9" << "24";
+        QTest::newRow("year beyond any calendar") << "12/31/2147483647" << "3" << "1";
     }
     void nextQuarter() {
         QFETCH(QString, date);

@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("3") << 3 << "1K";
         QTest::newRow("4") << 4 << "10K";
         QTest::newRow("6") << 6 << "1000K";
+        QTest::newRow("7") << 7 << "10000K";
+        QTest::newRow("8") << 8 << "100000K";
+        QTest::newRow("-6") << -6 << "0.000001";
     }
     void valueLabels()
     {
@@ -208,6 +211,66 @@ private slots:
         QCOMPARE(img.pixelColor(300, 369), black);   // bottom line
         QCOMPARE(img.pixelColor(100, 136), white);   // kept clear inside the results box
         QCOMPARE(img.pixelColor(100, 253), grey);    // below the box the lines start at the axis
+    }
+
+    // Sales in the tens of millions: the labels up to 100000K are drawn whole, none runs
+    // off the left edge of the picture (drawn 40 pixels in, nothing may land left of that).
+    void longValueLabelsStayWhole()
+    {
+        Years y;
+        y.sales = QVector<double>(10, 3e7);
+        y.pretax = QVector<double>(10, 1e6);
+        y.eps = QVector<double>(10, 1.5);
+        const SSGgraph plot = makePlot(y);
+        const QStringList lines = emptyLines();
+        QImage img(640, 400, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        SemiLogResult r;
+        {
+            QPainter p(&img);
+            p.translate(40, 0);
+            Graphics g(&p, 600, 400);
+            r = PlotSemiLog(baseInput(plot, lines, 600, 400), g);
+        }
+        QCOMPARE(r.scale.lowExp + r.scale.cycleCount, 8);
+        for (int row = 0; row < img.height(); ++row)
+            for (int x = 0; x < 40; ++x)
+                QVERIFY2(img.pixelColor(x, row) == QColor(Qt::white), qPrintable(QString("%1 %2").arg(x).arg(row)));
+        // Each label still stands left of the axis, level with its line.
+        for (int c = 0; c <= r.scale.cycleCount; ++c) {
+            const int base = c == r.scale.cycleCount ? r.scale.Yoffset
+                                                     : r.scale.plotBottom() - int(std::lround(c * r.scale.cycleHeight));
+            bool drawn = false;
+            for (int row = base - 6; row <= base + 4 && !drawn; ++row)
+                for (int x = 40; x < 40 + 26 && !drawn; ++x)
+                    drawn = img.pixelColor(x, row).lightness() < 100;
+            QVERIFY2(drawn, qPrintable(QString::number(c)));
+        }
+    }
+
+    // A price bar that reaches up into the quarterly results box stops at the box; the box
+    // itself stays white.
+    void priceBarsStopAtResultsBox()
+    {
+        Years y;
+        y.sales = QVector<double>(10, 800);
+        y.pretax = QVector<double>(10, 50);
+        y.eps = QVector<double>(10, 1.5);
+        y.high = QVector<double>(10, 0);
+        y.low = QVector<double>(10, 0);
+        y.high[2] = 500;   // y 55, well inside the box (rows 20 to 175)
+        y.low[2] = 30;     // y 197, below it
+        const SSGgraph plot = makePlot(y);
+        const QStringList lines = emptyLines();
+        SemiLogResult r;
+        const QImage img = draw(baseInput(plot, lines, 600, 400), &r);
+        const int x = r.scale.xOfYear(plot.Xvalue[3]);   // year index 3 (element 0 is unused)
+        const int boxBottom = r.scale.Yoffset + 155;
+        for (int row = r.scale.Yoffset + 2; row < boxBottom; ++row)
+            for (int dx = -2; dx <= 2; ++dx)
+                QVERIFY2(img.pixelColor(x + dx, row) == QColor(Qt::white), qPrintable(QString::number(row)));
+        QVERIFY(near(img, x, r.scale.yOfValue(30) - 5, QColor(Qt::black)));
+        QVERIFY(near(img, x, boxBottom + 5, QColor(Qt::black)));
     }
 
     // 700 x 451 with two decades (200 pixels each): the guides end at the right edge of

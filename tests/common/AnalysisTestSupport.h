@@ -27,6 +27,15 @@ inline QString fixture(const char* name, const QMap<int, QString>& lines = {}) {
     return l.join(QStringLiteral("\r\n"));
 }
 
+// A new window with the text opened as a document, as a file handed over by the desktop is.
+inline std::unique_ptr<ssWindow> openDocument(const QString& text) {
+    auto w = std::make_unique<ssWindow>();
+    app()->streamin = text;
+    w->OpenFile();
+    app()->streamin.clear();
+    return w;
+}
+
 // A fixture (some lines replaced) loaded into the window as a document, then evaluated as
 // showing the Analysis page does it: sections 2 and 3 worked out. False when the fixture
 // cannot be read.

@@ -204,6 +204,9 @@ void TestSection2::headings()
     QCOMPARE(r.headings->at(9), "2010");
     QCOMPARE(r.headings->at(10), "5 Yr Ave");
     QCOMPARE(r.headings->at(11), "Trend");
+    // A year at either end of the int range is none: no headings, as for an empty line.
+    for (const char* limit : {"2147483647", "-2147483648"})
+        QVERIFY(!FillSection2(doc({{94, limit}}), noneOmitted(), Section2State()).headings);
 }
 
 void TestSection2::missingInputsBlankOldCells()

@@ -70,6 +70,9 @@ private slots:
     void latestLossKeepsSign();
     void peDisplayAdjustment_data();
     void peDisplayAdjustment();
+    void peAdjustRule_data();
+    void peAdjustRule();
+    void peDisplayOfCentPairs();
     void userLines();
     void averagePE();
     void avePERatio();
@@ -280,6 +283,7 @@ void TestSection3::peDisplayAdjustment_data()
     QTest::newRow("10.28/2.9 = 3.5448...") << "10.28" << "2.9" << "3.5";
     QTest::newRow("11.33/1.73 = 6.5491...") << "11.33" << "1.73" << "6.5";
     QTest::newRow("10/2.25 = 4.444...") << "10" << "2.25" << "4.4";
+    QTest::newRow("91.30/5.91 = 15.448...") << "91.30" << "5.91" << "15.4";
     QTest::newRow("no high price") << "0" << "2" << "NMF";
 }
 
@@ -294,6 +298,58 @@ void TestSection3::peDisplayAdjustment()
     set(d, 80, eps);
     const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
     QCOMPARE(r.grid.cell[4][ColPEHigh], cell);
+}
+
+void TestSection3::peAdjustRule_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("adjusted");
+    QTest::newRow("17.90/0.54 = 33.148...") << 17.90 / 0.54 << false;
+    QTest::newRow("91.30/5.91 = 15.448...") << 91.30 / 5.91 << false;
+    QTest::newRow("12.25") << 24.5 / 2 << true;
+    QTest::newRow("3.045") << 6.09 / 2 << true;
+    QTest::newRow("7.5") << 30.0 / 4 << true;
+    QTest::newRow("50") << 100.0 / 2 << false;
+    QTest::newRow("15") << 30.0 / 2 << true;
+    QTest::newRow("six decimals") << 0.000005 << true;
+    QTest::newRow("seven decimals") << 0.0000005 << false;
+    QTest::newRow("loss") << -2.5 << false;
+}
+
+void TestSection3::peAdjustRule()
+{
+    QFETCH(double, ratio);
+    QFETCH(bool, adjusted);
+    QCOMPARE(PEAdjust(ratio), adjusted ? ratio + 0.01 : ratio);
+}
+
+// Prices and EPS in whole cents: the cell shows the exact quotient rounded half up to one
+// decimal, 0.01 higher exactly when the quotient ends within six decimals and in a 5.
+void TestSection3::peDisplayOfCentPairs()
+{
+    QStringList wrong;
+    for (qint64 high = 100; high <= 10000; high += 11) {
+        for (qint64 eps = 1; eps <= 999; ++eps) {
+            qint64 scale = 1;
+            int decimals = 0;
+            while (decimals < 6 && (high * scale) % eps != 0) {
+                scale *= 10;
+                ++decimals;
+            }
+            const bool ends = (high * scale) % eps == 0;
+            qint64 tenths;
+            if (ends && (high * scale / eps) % 10 == 5)
+                tenths = (high * 1000000 / eps + 10000 + 50000) / 100000;
+            else
+                tenths = (20 * high + eps) / (2 * eps);
+            const QString expected = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + "." +
+                                     QString::number(tenths % 10);
+            const QString shown = Fmt(PEAdjust(double(high) / 100 / (double(eps) / 100)), "-#.0");
+            if (shown != expected && wrong.size() < 5)
+                wrong << QString("%1/%2: %3, not %4").arg(high).arg(eps).arg(shown, expected);
+        }
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void TestSection3::userLines()

@@ -1,5 +1,6 @@
 # Configures and builds the fuzz targets with clang in their own build tree (run by CTest
-# as the set-up of the fuzz tests): cmake -DSOURCE=... -DBINARY=... -DCXX=... -DGENERATOR=... -P Build.cmake
+# as the set-up of the fuzz tests), and the program's page walk under the same sanitizers:
+# cmake -DSOURCE=... -DBINARY=... -DPROJECT=... -DCXX=... -DGENERATOR=... -P Build.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
                         -DCMAKE_CXX_COMPILER=${CXX}
                 RESULT_VARIABLE failed)
@@ -10,6 +11,24 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --parallel 3 RESULT_V
 if(failed)
   message(FATAL_ERROR "building the fuzz targets failed")
 endif()
-foreach(target document settings values)
+foreach(target document settings steps values)
   file(MAKE_DIRECTORY ${BINARY}/corpus_${target})
 endforeach()
+
+# The whole program under AddressSanitizer and UndefinedBehaviorSanitizer, made only as far
+# as the page walk needs. -O1 and line tables only keep the build short.
+set(sanitize "-fsanitize=address,undefined -fno-sanitize-recover=undefined")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${PROJECT} -B ${BINARY}/pages -G ${GENERATOR}
+                        -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=None
+                        "-DCMAKE_CXX_FLAGS=-O1 -g1 -fno-omit-frame-pointer ${sanitize}"
+                        "-DCMAKE_EXE_LINKER_FLAGS=${sanitize}"
+                        -DARBELO_BUILD_TESTS=ON -DARBELO_BUILD_BENCH=OFF
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "configuring the sanitized page walk failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY}/pages --target pages_sanitized --parallel 3
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "building the sanitized page walk failed")
+endif()
