@@ -252,6 +252,8 @@ void Pass::yearAxis()
             g.DrawLine(x, bottom, x, sc.Yoffset);
         }
         g.SetPenWidth(1);
+        if (!in.style.yearLabels)
+            continue;
         const QString year = QString::number(std::llround(j * sc.yearLabelStep + sc.firstYear + 1));
         QString text = year;
         g.SetForeColor(kBlack);
@@ -660,8 +662,11 @@ SemiLogResult Pass::run()
     r.scale = sc;
     gridAndLabels();
     yearAxis();
-    if (sc.hasValueScale) {
+    if (sc.hasValueScale)
         guides();
+    if (in.style.clipToPlot)
+        g.SetClip(sc.Xoffset, sc.Yoffset, sc.plotRight() - sc.Xoffset + 1, sc.plotBottom() - sc.Yoffset + 1);
+    if (sc.hasValueScale) {
         seriesLines();
         valueLabels();
         quarterlyAndSymbols();
@@ -669,6 +674,8 @@ SemiLogResult Pass::run()
     }
     trends();
     projections();
+    if (in.style.clipToPlot)
+        g.ClearClip();
     for (int i = firstIndex(); i <= 10; ++i)
         if (P(i) > 0 && in.PretaxPlotSymbol == "N")
             r.netIncomeSymbols = true;
