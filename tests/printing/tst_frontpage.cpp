@@ -13,6 +13,7 @@
 #include "framework/Values.h"
 #include "charts/SSGgraph.h"
 
+#include <QPrinterInfo>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -262,18 +263,24 @@ private slots:
         QVERIFY(footer->yMax < 612);
     }
 
-    // A print that cannot be written is reported, whichever way the file was chosen.
+    // A print that cannot be written is reported, whichever way the file was chosen, and
+    // so is a job no printer takes.
     void unwritableTargets_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("folder");
-        QTest::newRow("read-only place") << "/proc/arbelo-print.pdf" << false;
-        QTest::newRow("under a plain file") << "%1/plain/print.pdf" << false;
-        QTest::newRow("full disk") << "/dev/full" << false;
-        QTest::newRow("print folder under a plain file") << "%1/plain/prints" << true;
+        QTest::addColumn<QString>("message");
+        const QString file = "The printout could not be saved as";
+        QTest::newRow("read-only place") << "/proc/arbelo-print.pdf" << false << file;
+        QTest::newRow("under a plain file") << "%1/plain/print.pdf" << false << file;
+        QTest::newRow("full disk") << "/dev/full" << false << file;
+        QTest::newRow("print folder under a plain file") << "%1/plain/prints" << true << file;
+        QTest::newRow("no printer") << "" << false << "The page could not be printed: the printer";
     }
     void unwritableTargets() {
         QFETCH(QString, target);
         QFETCH(bool, folder);
+        QFETCH(QString, message);
+        if (target.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer would take the job");
         load("steady-grower.ssg");
         QTemporaryDir dir;
         QFile plain(dir.filePath("plain"));
@@ -292,8 +299,8 @@ private slots:
         w->PrintCompanyData();
         qunsetenv("ARBELO_PRINT_PDF");
         QCOMPARE(messages.size(), 2);
-        for (const QString& m : messages) QVERIFY2(m.startsWith("The printout could not be saved as"), qPrintable(m));
-        if (!folder) QVERIFY2(messages[0].contains(target), qPrintable(messages[0]));
+        for (const QString& m : messages) QVERIFY2(m.startsWith(message), qPrintable(m));
+        if (!folder && !target.isEmpty()) QVERIFY2(messages[0].contains(target), qPrintable(messages[0]));
     }
 
     // The pretax line prints at the scale of the screen's graph, printed before or after
