@@ -40,7 +40,21 @@ struct PdfFolder {
 };
 }  // namespace
 
-// Opening is not timed; the print is, from the command to the finished file.
+// Opening is not timed; the print is, from the command to the finished file. The first
+// benchmark runs first: its one print is the first of the process, with everything that
+// printing loads on first use.
+static void BM_FirstPrintOfProcess(benchmark::State& state) {
+    const QString text = fixture("steady-grower.ssg");
+    PdfFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = openStudy(text);
+        state.ResumeTiming();
+        w->_FilePrintBoth_Action();
+    }
+}
+BENCHMARK(BM_FirstPrintOfProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
 static void BM_FirstPrintBoth(benchmark::State& state) {
     const QString text = fixture("steady-grower.ssg");
     if (text.isEmpty()) {

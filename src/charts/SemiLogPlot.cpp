@@ -743,8 +743,15 @@ SemiLogResult PlotSemiLogPicture(const SemiLogInput& in, SSGgraph& plot)
     plot.Yoffset = 20;
     plot.Xinset = 35;
     plot.Yinset = 31;
-    plot.offScrGraph = Picture(w, h);
-    SemiLogResult r = PlotSemiLog(local, plot.offScrGraph.graphics());
+    // Drawn afresh in the picture it has when the size stays: a new picture would be
+    // made and then copied on every pass (the analysis window's printouts make one each).
+    Picture& picture = plot.offScrGraph;
+    picture.EndDrawing();
+    if (picture.IsNull() || picture.Width() != w || picture.Height() != h)
+        picture = Picture(w, h);
+    else
+        picture.Image().fill(Qt::white);
+    SemiLogResult r = PlotSemiLog(local, picture.graphics());
     plot.offScrGraph.EndDrawing();
     plot.Xscale = r.scale.yearWidth;
     return r;
