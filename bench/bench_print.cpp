@@ -42,19 +42,7 @@ struct PdfFolder {
 
 // Opening is not timed; the print is, from the command to the finished file. The first
 // benchmark runs first: its one print is the first of the process, with everything that
-// printing loads on first use.
-static void BM_FirstPrintOfProcess(benchmark::State& state) {
-    const QString text = fixture("steady-grower.ssg");
-    PdfFolder folder;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = openStudy(text);
-        state.ResumeTiming();
-        w->_FilePrintBoth_Action();
-    }
-}
-BENCHMARK(BM_FirstPrintOfProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-
+// printing loads on first use; the second is the first print of each new window.
 static void BM_FirstPrintBoth(benchmark::State& state) {
     const QString text = fixture("steady-grower.ssg");
     if (text.isEmpty()) {
@@ -73,6 +61,7 @@ static void BM_FirstPrintBoth(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+BENCHMARK(BM_FirstPrintBoth)->Name("BM_FirstPrintOfProcess")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_FirstPrintBoth)->Unit(benchmark::kMillisecond)->Iterations(14)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_RepeatPrintBoth(benchmark::State& state) {

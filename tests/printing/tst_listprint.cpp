@@ -61,6 +61,17 @@ class tst_ListPrint : public QObject {
         }
     }
 
+    // The review table: 22 columns, the first three with their own headings.
+    ListBox* makeReview() {
+        auto* par = new ListBox(m_window.get(), "lbPAR");
+        par->SetColumnCount(22);
+        par->SetHasHeading(true);
+        par->SetHeading(0, "Div");
+        par->SetHeading(1, "Name");
+        par->SetHeading(2, "Yld");
+        return par;
+    }
+
 private slots:
     void initTestCase() { m_appScope.begin(); }
     void cleanupTestCase() { m_appScope.end(); }
@@ -254,12 +265,7 @@ private slots:
     }
     void reviewForm() {
         QFETCH(bool, key);
-        auto* par = new ListBox(m_window.get(), "lbPAR");
-        par->SetColumnCount(22);
-        par->SetHasHeading(true);
-        par->SetHeading(0, "Div");
-        par->SetHeading(1, "Name");
-        par->SetHeading(2, "Yld");
+        ListBox* par = makeReview();
         for (int r = 0; r < 14; ++r) {
             QStringList cells;
             for (int c = 0; c < 22; ++c) cells << QString(QChar('a' + c)) + QString::number(r);
@@ -304,9 +310,7 @@ private slots:
     }
     void reviewColumnsFit() {
         QFETCH(bool, landscape);
-        auto* par = new ListBox(m_window.get(), "lbPAR");
-        par->SetColumnCount(22);
-        par->SetHasHeading(true);
+        ListBox* par = makeReview();
         QStringList cells;
         for (int c = 0; c < 22; ++c) cells << QString();
         cells[1] = "Wide Price Co";
