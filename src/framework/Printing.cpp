@@ -234,11 +234,11 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
 
     job->m_painter = std::make_unique<QPainter>();
     if (!job->m_painter->begin(job->m_device)) {
-        job->m_ended = true;
         if (job->m_pdf) MsgBox(fileFailure(file, QStringLiteral("the file could not be started")));
         else MsgBox(printerFailure(*job->m_printer, QStringLiteral("did not start the job")));
         return nullptr;
     }
+    job->m_ended = false;   // a job that never started has nothing to end
     if (units == PrintJob::Units::Points) {
         const double scale = resolution / 72.0;
         job->m_painter->scale(scale, scale);

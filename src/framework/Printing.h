@@ -84,7 +84,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<Graphics> m_graphics;
     int m_pages = 1;
-    bool m_ended = false;
+    bool m_ended = true;
     QString m_file;
 };
 
