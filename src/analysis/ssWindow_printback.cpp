@@ -69,8 +69,11 @@ struct Run {
 
 }  // namespace
 
-// The back page's recomputation, which the company data report shares.
+// The back page's recomputation, which the company data report shares. A study without a
+// fiscal year has nothing to compute, as on the Analysis page: its years would count from
+// year 0.
 void ssWindow::RecomputeForPrint() {
+    if (ssgdata.value(94).isEmpty()) return;
     AnnualtoSSGdata();
     DataToGraphListBox();
     FillPlot();

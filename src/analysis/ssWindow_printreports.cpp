@@ -63,10 +63,12 @@ void ssWindow::PrintCompanyData() {
                  25, 118);
     style(10, false);
     ListBox* annual = lbAnnualData();
+    // Without a fiscal year the tables' years and quarters count from year 0: none prints.
+    const bool noYears = ssgdata.value(94).isEmpty();
     static const int annualEdge[9] = {0, 104, 168, 218, 273, 328, 407, 478, 538};
     for (int i = 0; annual && i < annual->ListCount(); ++i) {
         const int y = 130 + 12 * i;
-        g.DrawString(cellOf(annual, i, 0), 25, y);
+        if (!noYears) g.DrawString(cellOf(annual, i, 0), 25, y);
         for (int c = 1; c <= 8; ++c) page::DrawRight(g, cellOf(annual, i, c), annualEdge[c], y);
     }
 
@@ -78,7 +80,7 @@ void ssWindow::PrintCompanyData() {
     ListBox* quarters = lbQTRdata();
     static const int quarterEdge[4] = {85, 140, 185, 230};
     for (int i = 0; i < 5; ++i)
-        for (int c = 0; c < 4; ++c) page::DrawRight(g, cellOf(quarters, i, c), quarterEdge[c], 330 + 12 * i);
+        for (int c = noYears ? 1 : 0; c < 4; ++c) page::DrawRight(g, cellOf(quarters, i, c), quarterEdge[c], 330 + 12 * i);
 
     style(12, true);
     g.DrawString("PRICE AND VOLUME", 340, 265);

@@ -389,6 +389,13 @@ private slots:
         for (const char* caption : {"HPrice", "PrPrice", "LPrice", "CurrentPE", "PEG Ratio", "Projected RV",
                                     "Recommendation", "Sum High", "Ave PE"})
             QVERIFY2(!findPhrase(words, caption), caption);
+
+        // The company data report: no years or quarters in its tables.
+        w->PrintCompanyData();
+        for (const Word& word : pdfWords(folder.newest()))
+            QVERIFY2(!(word.yMin > kMargin + 120 && word.yMax < kMargin + 400 && word.xMax < kMargin + 260 &&
+                       (number.match(word.text).hasMatch() || word.text == "Qtr")),
+                     qPrintable(word.text));
     }
 };
 
