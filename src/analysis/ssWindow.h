@@ -1022,6 +1022,12 @@ public:
     bool ConfirmReplaceDocument();
     // The back page or the data graph after the window's own print dialog.
     void PrintPageWithDialog(int page);
+    // The whole evaluation brought up to date from the window's data, as printouts of the
+    // Analysis page's figures need it (left so on screen).
+    void RecomputeForPrint();
+    // What a result label prints: its text, or nothing while it still shows the form's
+    // caption in place of a result (nothing computed yet).
+    QString PrintedResult(const Label* label) const;
     void PrintPriceChart();
     // The graph's inputs as the window holds them (series, omitted years, scales, choices).
     void FillSemiLogInput(SemiLogInput& in);

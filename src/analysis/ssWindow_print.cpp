@@ -95,28 +95,26 @@ void ssWindow::PrintPriceChart() {
 // ---- The Data Graphs page ----
 
 void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
+    const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Vertical);
     const int W = g.Width();
-    GraphCanvas* canvas = GraphCanvas1();
-    if (canvas) {
-        const QImage& chart = canvas->getPicture();
-        if (!chart.isNull()) {
-            const int cw = chart.width();
-            const int w = W - 70;
-            // Placed by the chart's width on screen, but never past the page's right edge,
-            // where the printer would cut it off.
-            const int x = std::clamp(int(W / 2.0 - cw / 3.0 + 45), 0, W - w);
-            g.DrawPicture(chart, x, 75, w, int(w * 0.75), 0, 0, chart.width(), chart.height());
-        }
+    // The chart is 4:3 whatever its shape on screen, placed by its width there, but never
+    // past the page's right edge, where the printer would cut it off.
+    const int w = W - 70, h = int(w * 0.75);
+    int chartBottom = 75;
+    if (GraphCanvas* canvas = GraphCanvas1()) {
+        const int x = std::clamp(int(W / 2.0 - canvas->width() / 3.0 + 45), 0, std::max(0, W - w));
+        canvas->PrintChart(g, x, 75, w, h);
+        chartBottom = 75 + h;
     }
     // The table exists once the page has painted it; before that the chart prints alone.
+    // It stands under the printed chart's year axis and caption.
     if (!mypic.IsNull()) {
         const QImage& table = mypic.Image();
         const int tw = table.width(), th = table.height();
-        const int top = (canvas ? canvas->height() : 0) + 10;
-        const int w = int(tw / 2.0 - 70);
-        if (w > 0 && th / 2 > 0)
-            g.DrawPicture(table, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - w)), top, w,
-                          int(th / 2.0), 0, 0, tw, th);
+        const int tableWidth = int(tw / 2.0 - 70);
+        if (tableWidth > 0 && th / 2 > 0)
+            g.DrawPicture(table, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - tableWidth)),
+                          chartBottom + 10, tableWidth, int(th / 2.0), 0, 0, tw, th);
     }
 }
 
@@ -128,6 +126,9 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     DataToGraphListBox();
     FillPlot();
 
+    // Made for an upright page: on a landscape one it is scaled to the page's height and
+    // the chart takes the width there is.
+    const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Horizontal | Qt::Vertical);
     const int pageRight = g.Width() - 20;
     const int chartRight = pageRight - 35;
     const int pageHeight = g.Height();
@@ -141,10 +142,9 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     const QString date = page::Text(stDate());
     g.DrawString("Date: " + date, int(kChartLeft + 0.78 * pageRight - g.StringWidth(date)), 40);
 
-    // The chart: the graph of the Graph page, placed on the page with print type sizes.
-    if (sScaleFactor == 0) sScaleFactor = 100;
-    if (pScaleFactor == 0) pScaleFactor = 100;
-    if (cScaleFactor == 0) cScaleFactor = 1;
+    // The chart: the graph of the Graph page, placed on the page with print type sizes, at
+    // the graph's own scales (a scale not yet set takes the graph's default, and stays
+    // unset for the screen).
     SemiLogInput in;
     FillSemiLogInput(in);
     // The number of data years comes from line 95, kept to one to ten years.
@@ -166,6 +166,11 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     in.style.quarterLineInEpsColor = false;
     in.style.pretaxLossLabel = in.style.netLossLabel = QStringLiteral(" Pretax Inc");
     in.style.epsLossLabel = QStringLiteral(" EPS");
+    // Paper has no edge of its own to cut at: a line or bar beyond the chart's decades
+    // would run over the panels, the title or the growth figures.
+    in.style.clipToPlot = true;
+    // Without a fiscal year there are no years to name.
+    in.style.yearLabels = !ssgdata.value(94).isEmpty();
     in.width = pageRight;
     in.height = 690;
     const SemiLogResult r = ::PlotSemiLog(in, g);

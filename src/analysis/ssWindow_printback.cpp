@@ -3,13 +3,18 @@
 
 #include "analysis/ssWindow.h"
 
+#include "analysis/FormSpec.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
 #include "framework/Values.h"
 #include "printing/PageText.h"
 
+#include <QHash>
 #include <array>
+
+extern const form::Control kFormA[];
+extern const int kFormACount;
 
 namespace {
 
@@ -64,8 +69,11 @@ struct Run {
 
 }  // namespace
 
-void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
-    // Bring the whole evaluation up to date first; it stays so on screen.
+// The back page's recomputation, which the company data report shares. A study without a
+// fiscal year has nothing to compute, as on the Analysis page: its years would count from
+// year 0.
+void ssWindow::RecomputeForPrint() {
+    if (ssgdata.value(94).isEmpty()) return;
     AnnualtoSSGdata();
     DataToGraphListBox();
     FillPlot();
@@ -95,6 +103,30 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         }
     }
     CompleteSection3();
+}
+
+QString ssWindow::PrintedResult(const Label* label) const {
+    const QString text = page::Text(label);
+    if (!label || text.isEmpty()) return text;
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> h;
+        auto add = [&h](const form::Control* table, int count) {
+            for (int i = 0; i < count; ++i)
+                if (qstrcmp(table[i].kind, "Label") == 0) h.insert(QString::fromUtf8(table[i].name), QString::fromUtf8(table[i].text));
+        };
+        add(kFormA, kFormACount);
+        add(kFormB, kFormBCount);
+        return h;
+    }();
+    const auto it = captions.constFind(label->objectName());
+    return it != captions.cend() && text == *it ? QString() : text;
+}
+
+void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
+    // Bring the whole evaluation up to date first; it stays so on screen.
+    RecomputeForPrint();
+    // Made for an upright page; a landscape one gets it smaller, centred across.
+    const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Vertical);
 
     const int W = g.Width();
     const int R = W - 45;
@@ -165,10 +197,10 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     g.DrawString(page::Text(st52weekHigh()), L + 200, T3 + 40);
     g.DrawString(page::Text(st52WeekLow()), L + 400, T3 + 40);
     const int ratioY = int(B3 + 3.2 * P);
-    g.DrawString("Average Price Earnings Ratio: " + page::Text(stAvePE()), L + 5, ratioY);
-    g.DrawString("Current Price Earnings Ratio: " + page::Text(stCurrentPE()), L + 290, ratioY);
-    g.DrawString(page::Text(stCurrentRatio()), L + 265, int(B3 + 4.4 * P));
-    g.DrawString(page::Text(stprojratio()), L + 265, int(B3 + 5.5 * P));
+    g.DrawString("Average Price Earnings Ratio: " + PrintedResult(stAvePE()), L + 5, ratioY);
+    g.DrawString("Current Price Earnings Ratio: " + PrintedResult(stCurrentPE()), L + 290, ratioY);
+    g.DrawString(PrintedResult(stCurrentRatio()), L + 265, int(B3 + 4.4 * P));
+    g.DrawString(PrintedResult(stprojratio()), L + 265, int(B3 + 5.5 * P));
 
     const int frameBottom = int(B3 + 3.5 * P), colBottom = int(B3 + 2.3 * P);
     g.SetForeColor(kGreen);
@@ -199,11 +231,13 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.SetForeColor(red ? kRed : kBlack);
         g.SetItalic(red);
     };
+    // Without a fiscal year the grid's years are counted from year 0: none is printed.
+    const bool noYears = ssgdata.value(94).isEmpty();
     for (int r = 0; r < 5; ++r) {
         const int y = T3 + 58 + (r + 1) * P;
         const bool omitted = r + 6 < DontPlot.size() && DontPlot[r + 6];
         style(omitted);
-        g.DrawString(cell3(r, 0), L + 10, y);
+        if (!noYears) g.DrawString(cell3(r, 0), L + 10, y);
         static const int rightEdge[3] = {88, 147, 202};
         for (int c = 1; c <= 3; ++c) g.DrawString(cell3(r, c), L + rightEdge[c - 1] - w3[size_t(r)][size_t(c)], y);
         style(omitted || ssGridMarked(r, 4));
@@ -217,20 +251,20 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     }
     style(false);
     g.DrawString("TOTAL", L + 5, B3 + P);
-    page::DrawRight(g, page::Text(stTotalHigh()), L + 88, B3 + P);
-    page::DrawRight(g, page::Text(stTotalLow()), L + 147, B3 + P);
+    page::DrawRight(g, PrintedResult(stTotalHigh()), L + 88, B3 + P);
+    page::DrawRight(g, PrintedResult(stTotalLow()), L + 147, B3 + P);
     const int aveY = T3 + 123 + 2 * P;
     g.DrawString("AVE", L + 8, aveY);
     // Weighted averages carry the window's "(w)" marker.
     const bool hiWeighted = w1() && w1()->Visible(), loWeighted = w2() && w2()->Visible();
     g.SetForeColor(hiWeighted ? kRed : kBlack);
-    page::DrawRight(g, (hiWeighted ? "(w) " : "") + page::Text(stAveHighPE()), L + 265, aveY);
+    page::DrawRight(g, (hiWeighted ? "(w) " : "") + PrintedResult(stAveHighPE()), L + 265, aveY);
     g.SetForeColor(loWeighted ? kRed : kBlack);
-    page::DrawRight(g, (loWeighted ? "(w) " : "") + page::Text(stAveLowPE()), L + 325, aveY);
+    page::DrawRight(g, (loWeighted ? "(w) " : "") + PrintedResult(stAveLowPE()), L + 325, aveY);
     g.SetForeColor(kBlack);
-    page::DrawRight(g, page::Text(stAveHighPrice()), L + 88, aveY);
-    page::DrawRight(g, page::Text(stAveLowPrice()), L + 146, aveY);
-    g.DrawString(page::Text(stAvePayout()), L + 415, aveY);
+    page::DrawRight(g, PrintedResult(stAveHighPrice()), L + 88, aveY);
+    page::DrawRight(g, PrintedResult(stAveLowPrice()), L + 146, aveY);
+    g.DrawString(PrintedResult(stAvePayout()), L + 415, aveY);
 
     // ---- Section 4 ----
     heading(g, "4  EVALUATING BUY, HOLD, & SELL", T3 + 200, 343, W);
@@ -317,11 +351,11 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.SetTextSize(8);
         run.text("High Price ");
         g.SetTextSize(9);
-        run.underlined(SP(2) + page::Text(stHighPrice()) + SP(2));
+        run.underlined(SP(2) + PrintedResult(stHighPrice()) + SP(2));
         g.SetTextSize(8);
         run.text(" - Current Price ");
         g.SetTextSize(9);
-        run.underlined(SP(2) + page::Text(stCurrentPrice()) + SP(2), false);
+        run.underlined(SP(2) + PrintedResult(stCurrentPrice()) + SP(2), false);
         numeratorWidth = run.offset;
     }
     g.SetPenHeight(1);
@@ -331,27 +365,27 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     const int ratioRow = int(R4 + 11 * 18.5);
     g.DrawString(" = ", 35 + numeratorWidth + 60, ratioRow);
     g.SetForeColor(kRed);
-    const QString ratio = ssgdata.value(133).isEmpty() ? page::Text(stUpDown()) : ssgdata.value(133);
+    const QString ratio = ssgdata.value(133).isEmpty() ? PrintedResult(stUpDown()) : ssgdata.value(133);
     g.DrawString(ratio, 35 + numeratorWidth + 80, ratioRow);
     g.SetForeColor(kBlack);
     g.DrawString(" to 1", 35 + numeratorWidth + 110, ratioRow);
-    g.DrawString(page::Text(stRecommendation()), 330, ratioRow);
+    g.DrawString(PrintedResult(stRecommendation()), 330, ratioRow);
     g.SetBold(false);
-    g.DrawString(page::Text(stPEG()), 330, 575);
-    g.DrawString(page::Text(stProjPEG()), 330, 586);
+    g.DrawString(PrintedResult(stPEG()), 330, 575);
+    g.DrawString(PrintedResult(stProjPEG()), 330, 586);
     {
         Run run{g, 45, int(R4 + 11 * 19.5)};
         g.SetTextSize(8);
         run.text("Current Price ");
         g.SetTextSize(9);
-        run.underlined(SP(2) + page::Text(stCurrentPrice()) + SP(2));
+        run.underlined(SP(2) + PrintedResult(stCurrentPrice()) + SP(2));
         g.SetTextSize(8);
         run.text(" - Low Price ");
         g.SetTextSize(9);
-        run.underlined(SP(2) + page::Text(stLowPrice()) + SP(2));
+        run.underlined(SP(2) + PrintedResult(stLowPrice()) + SP(2));
     }
-    g.DrawString(page::Text(stRelValue()), 415, 575);
-    g.DrawString(page::Text(stProjRV()), 415, 586);
+    g.DrawString(PrintedResult(stRelValue()), 415, 575);
+    g.DrawString(PrintedResult(stProjRV()), 415, 586);
 
     // ---- Section 5 and the footer ----
     heading(g, "5  YIELD ANALYSIS", R4 + 11 * 22, int(R4 + 11 * 22.5), W);
@@ -371,19 +405,19 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     page::DrawRight(g, page::Text(stAppLabel()), 465, 674);
     page::DrawRight(g, page::Text(stRtnLabel()), 465, 687);
     g.SetForeColor(colourOf(stAveYield()));
-    page::DrawRight(g, page::Text(stAveYield()), 500, 663);
-    page::DrawRight(g, page::Text(stAveYield1()), 550, 663);
+    page::DrawRight(g, PrintedResult(stAveYield()), 500, 663);
+    page::DrawRight(g, PrintedResult(stAveYield1()), 550, 663);
     g.SetForeColor(kBlack);
-    page::DrawRight(g, page::Text(stAveReturn()), 500, 674);
-    page::DrawRight(g, page::Text(stAppreciation()), 550, 674);
+    page::DrawRight(g, PrintedResult(stAveReturn()), 500, 674);
+    page::DrawRight(g, PrintedResult(stAppreciation()), 550, 674);
     g.SetUnderline(true);
     const QString rule = SP(12);
     const double rw = g.StringWidth(rule);
     g.DrawString(rule, int(500 - rw + 4), 676);
     g.DrawString(rule, int(550 - rw + 4), 676);
     g.SetUnderline(false);
-    page::DrawRight(g, page::Text(stPAR()), 500, 687);
-    page::DrawRight(g, page::Text(stReturn()), 550, 687);
+    page::DrawRight(g, PrintedResult(stPAR()), 500, 687);
+    page::DrawRight(g, PrintedResult(stReturn()), 550, 687);
 
     g.SetTextSize(8);
     g.DrawString("Printed: " + page::Text(stDate()) + "   " + page::ShortTimeNow() + "      Prepared by: " +

@@ -27,7 +27,11 @@ void ssWindow::PrintCompanyData() {
     setup.SetSetupString(PrinterSettings);
     auto job = OpenPrintJob(setup, this, PrintJob::Units::Points);
     if (!job) return;
+    // The Analysis page's figures as the page would show them now, not as last computed
+    // (or never, before the page was first shown).
+    RecomputeForPrint();
     Graphics& g = job->graphics();
+    const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Vertical);
     const int W = g.Width(), H = g.Height();
     using page::Text;
 
@@ -59,10 +63,12 @@ void ssWindow::PrintCompanyData() {
                  25, 118);
     style(10, false);
     ListBox* annual = lbAnnualData();
+    // Without a fiscal year the tables' years and quarters count from year 0: none prints.
+    const bool noYears = ssgdata.value(94).isEmpty();
     static const int annualEdge[9] = {0, 104, 168, 218, 273, 328, 407, 478, 538};
     for (int i = 0; annual && i < annual->ListCount(); ++i) {
         const int y = 130 + 12 * i;
-        g.DrawString(cellOf(annual, i, 0), 25, y);
+        if (!noYears) g.DrawString(cellOf(annual, i, 0), 25, y);
         for (int c = 1; c <= 8; ++c) page::DrawRight(g, cellOf(annual, i, c), annualEdge[c], y);
     }
 
@@ -74,7 +80,7 @@ void ssWindow::PrintCompanyData() {
     ListBox* quarters = lbQTRdata();
     static const int quarterEdge[4] = {85, 140, 185, 230};
     for (int i = 0; i < 5; ++i)
-        for (int c = 0; c < 4; ++c) page::DrawRight(g, cellOf(quarters, i, c), quarterEdge[c], 330 + 12 * i);
+        for (int c = noYears ? 1 : 0; c < 4; ++c) page::DrawRight(g, cellOf(quarters, i, c), quarterEdge[c], 330 + 12 * i);
 
     style(12, true);
     g.DrawString("PRICE AND VOLUME", 340, 265);
@@ -98,11 +104,11 @@ void ssWindow::PrintCompanyData() {
     style(12, true);
     g.DrawString("PE RATIO ANALYSIS", 360, 438);
     style(10, false);
-    g.DrawString("Current PE Ratio =  " + Text(stCurrentPE()), 310, 450);
-    g.DrawString(Text(stCurrentRatio()), 310, 465);
-    g.DrawString("5 Yr Average PE Ratio =  " + Text(stAvePE()), 310, 480);
+    g.DrawString("Current PE Ratio =  " + PrintedResult(stCurrentPE()), 310, 450);
+    g.DrawString(PrintedResult(stCurrentRatio()), 310, 465);
+    g.DrawString("5 Yr Average PE Ratio =  " + PrintedResult(stAvePE()), 310, 480);
     style(9, false);
-    g.DrawString(Text(stprojratio()), 310, 500);
+    g.DrawString(PrintedResult(stprojratio()), 310, 500);
 
     style(12, true);
     g.DrawString(ZoningType == QLatin1String("Normal") ? "ZONING (33/33/33)" : "ZONING (25/50/25)", 365, 527);
@@ -111,17 +117,17 @@ void ssWindow::PrintCompanyData() {
     g.DrawString("Buy Zone =  $" + Text(efLowPrice()) + " to  $" + buy, 310, 540);
     g.DrawString("Hold Zone =  $" + buy + " to  $" + hold, 310, 555);
     g.DrawString("Sell Zone =  $" + hold + " to  $" + Text(efHighPrice()), 310, 570);
-    g.DrawString("Up/Down Ratio =  " + Text(stUpDown()) + " to 1", 310, 590);
+    g.DrawString("Up/Down Ratio =  " + PrintedResult(stUpDown()) + " to 1", 310, 590);
     style(10, true);
-    g.DrawString(Text(stRecommendation()), 310, 608);
+    g.DrawString(PrintedResult(stRecommendation()), 310, 608);
     style(10, false);
-    g.DrawString(Text(stRelValue()), 310, 625);
-    g.DrawString(Text(stProjRV()), 310, 637);
-    g.DrawString(Text(stPEG()), 310, 649);
-    g.DrawString(Text(stProjPEG()), 310, 661);
+    g.DrawString(PrintedResult(stRelValue()), 310, 625);
+    g.DrawString(PrintedResult(stProjRV()), 310, 637);
+    g.DrawString(PrintedResult(stPEG()), 310, 649);
+    g.DrawString(PrintedResult(stProjPEG()), 310, 661);
     style(10, true);
-    g.DrawString(Text(stAppLabel()) + " = " + Text(stAppreciation()), 310, 680);
-    g.DrawString(Text(stRtnLabel()) + " = " + Text(stReturn()), 310, 695);
+    g.DrawString(Text(stAppLabel()) + " = " + PrintedResult(stAppreciation()), 310, 680);
+    g.DrawString(Text(stRtnLabel()) + " = " + PrintedResult(stReturn()), 310, 695);
 
     style(6, false);
     g.DrawString("Prepared with The Arbelo by Velko Software", 25, H - 3);
@@ -138,6 +144,7 @@ void ssWindow::PrintPerformanceReport() {
 }
 
 void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup&) {
+    const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Vertical);
     const int W = g.Width();
     g.SetTextFont("Arial");
     g.SetForeColor(0x000000);

@@ -114,7 +114,7 @@ QString GraphCanvas::xText(double v)
 
 void GraphCanvas::repaint(Graphics& g)
 {
-    const int W = width(), H = height();
+    const int W = g.Width(), H = g.Height();
     g.SetTextSize(10);
     g.SetTextFont("Arial");
     g.SetBold(false);
@@ -230,7 +230,7 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
 {
     const float leastY = float(leastYd), greatestY = float(greatestYd);
     const float leastX = float(leastXd), greatestX = float(greatestXd);
-    const int W = width(), H = height();
+    const int W = g.Width(), H = g.Height();
     const double a10 = ascentAt(g, 10), a12 = ascentAt(g, 12);
     count = std::max(count, 1);
 
@@ -399,6 +399,34 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
         tickRow -= R;
         tickCol += colW;
     }
+}
+
+void GraphCanvas::PrintChart(Graphics& g, double x, double y, double w, double h)
+{
+    QPainter* p = g.Painter();
+    if (!p || w <= 0 || h <= 0)
+        return;
+    // Laid out at the width the chart has on screen and the box's proportions, then
+    // scaled evenly into the box: the screen's type sizes relative to the chart.
+    const double layoutWidth = std::max(1, width());
+    const double scale = w / layoutWidth;
+    const QTransform pageTransform = p->worldTransform();
+    p->translate(x, y);
+    p->scale(scale, scale);
+    // The markers and axis place of the screen's drawing stay for the mouse.
+    const std::vector<GraphNode> screenNodes = nodes;
+    const qint32 screenMax = maxItems, screenY = yposition;
+    {
+        Graphics chart(p, ipix(layoutWidth), ipix(h / scale));
+        repaint(chart);
+    }
+    nodes = screenNodes;
+    maxItems = screenMax;
+    yposition = screenY;
+    p->setWorldTransform(pageTransform);
+    // The page's own pen and font again on the painter.
+    g.SetForeColor(g.ForeColor());
+    g.SetTextSize(g.TextSize());
 }
 
 void GraphCanvas::paintEvent(QPaintEvent*)

@@ -44,8 +44,11 @@ public:
     const std::vector<std::shared_ptr<DataSet>>& getSets() const { return data; }
     qint32 maxCount() const { return maxItems; }
 
-    // Draws the whole chart into g (the buffer's Graphics on a paint).
+    // Draws the whole chart into g, over g's whole area (the buffer's Graphics on a paint).
     void repaint(Graphics& g);
+    // Draws the chart on a printer page into the box (x, y, w, h), in the page's own
+    // resolution; the screen's chart and its markers stay as they are.
+    void PrintChart(Graphics& g, double x, double y, double w, double h);
     using QWidget::repaint;
     void drawSet(const DataSet& series, Graphics& g, double leastY, double greatestY, double leastX,
                  double greatestX, qint32 count, bool isLongest);

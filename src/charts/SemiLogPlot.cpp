@@ -274,6 +274,8 @@ void Pass::yearAxis()
             g.DrawLine(x, bottom, x, sc.Yoffset);
         }
         g.SetPenWidth(1);
+        if (!in.style.yearLabels)
+            continue;
         const QString year = QString::number(std::llround(j * sc.yearLabelStep + sc.firstYear + 1));
         QString text = year;
         g.SetForeColor(kBlack);
@@ -711,8 +713,15 @@ SemiLogResult Pass::run()
     gridAndLabels();
     yearAxis();
     keepOutOfBox();
-    if (sc.hasValueScale) {
+    if (sc.hasValueScale)
         guides();
+    if (in.style.clipToPlot) {
+        // On paper the figures also stay inside the chart's frame (and still out of the box).
+        restoreClip();
+        g.SetClip(sc.Xoffset, sc.Yoffset, sc.plotRight() - sc.Xoffset + 1, sc.plotBottom() - sc.Yoffset + 1);
+        keepOutOfBox();
+    }
+    if (sc.hasValueScale) {
         seriesLines();
         valueLabels();
         quarterlyAndSymbols();
@@ -721,6 +730,8 @@ SemiLogResult Pass::run()
     trends();
     projections();
     restoreClip();
+    if (in.style.clipToPlot)
+        g.ClearClip();
     for (int i = firstIndex(); i <= 10; ++i)
         if (P(i) > 0 && in.PretaxPlotSymbol == "N")
             r.netIncomeSymbols = true;
@@ -788,8 +799,15 @@ SemiLogResult PlotSemiLogPicture(const SemiLogInput& in, SSGgraph& plot)
     plot.Yoffset = 20;
     plot.Xinset = 35;
     plot.Yinset = 31;
-    plot.offScrGraph = Picture(w, h);
-    SemiLogResult r = PlotSemiLog(local, plot.offScrGraph.graphics());
+    // Drawn afresh in the picture it has when the size stays: a new picture would be
+    // made and then copied on every pass (the analysis window's printouts make one each).
+    Picture& picture = plot.offScrGraph;
+    picture.EndDrawing();
+    if (picture.IsNull() || picture.Width() != w || picture.Height() != h)
+        picture = Picture(w, h);
+    else
+        picture.Image().fill(Qt::white);
+    SemiLogResult r = PlotSemiLog(local, picture.graphics());
     plot.offScrGraph.EndDrawing();
     plot.Xscale = r.scale.yearWidth;
     return r;

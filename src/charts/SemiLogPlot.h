@@ -69,6 +69,8 @@ struct SemiLogStyle {
     QString pretaxLossLabel = QStringLiteral("  Pretax Income");
     QString netLossLabel = QStringLiteral("  Net Income");
     QString epsLossLabel = QStringLiteral("  EPS");
+    bool clipToPlot = false;         // series, labels, bars and projections kept inside the frame
+    bool yearLabels = true;          // false: the year axis without its year texts
 };
 
 struct SemiLogInput {

@@ -35,6 +35,11 @@ public:
     QPainter* Painter() const { return m_p; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // A printed page fitted to its paper draws in other units (PageFit).
+    void SetSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
 
     QColor ForeColor() const { return m_fore; }
     void SetForeColor(const QColor& c);

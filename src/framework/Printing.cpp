@@ -4,13 +4,14 @@
 #include "framework/Graphics.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QtDebug>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -126,21 +127,55 @@ int PrinterSetup::Height() const { return int(HeightPoints() * m_dpi / 72.0); }
 
 // ---- PrintJob ----
 
-PrintJob::~PrintJob() {
-    m_graphics.reset();
-    if (m_painter && m_painter->isActive()) m_painter->end();
+namespace {
+
+QString fileFailure(const QString& file, const QString& why) {
+    return QStringLiteral("The printout could not be saved as \"%1\": %2.").arg(QDir::toNativeSeparators(file), why);
 }
 
+QString printerFailure(const QPrinter& printer, const QString& what) {
+    const QString name = printer.printerName();
+    return name.isEmpty() ? QStringLiteral("The page could not be printed: the printer %1.").arg(what)
+                          : QStringLiteral("The page could not be printed: the printer \"%1\" %2.").arg(name, what);
+}
+
+}  // namespace
+
+PrintJob::~PrintJob() { End(); }
+
 void PrintJob::NextPage() {
-    if (m_printer && m_printer->newPage()) ++m_pages;
+    if (m_device && m_device->newPage()) ++m_pages;
+}
+
+bool PrintJob::End() {
+    if (m_ended) return true;
+    m_ended = true;
+    m_graphics.reset();
+    bool ok = true;
+    if (m_painter && m_painter->isActive()) ok = m_painter->end();
+    if (m_pdf) {
+        m_pdf.reset();
+        // The file is buffered: a full disk shows itself when the rest is flushed.
+        ok = m_out.flush() && ok && m_out.error() == QFileDevice::NoError;
+        const QString why = m_out.errorString();
+        m_out.close();
+        if (!ok) MsgBox(fileFailure(m_file, why.isEmpty() ? QStringLiteral("it could not be written whole") : why));
+        return ok;
+    }
+    if (m_printer && (!ok || m_printer->printerState() == QPrinter::Error)) {
+        MsgBox(printerFailure(*m_printer, QStringLiteral("did not accept the job")));
+        return false;
+    }
+    return ok;
 }
 
 QString PrintToPdfFolder() { return qEnvironmentVariable("ARBELO_PRINT_PDF"); }
 
 // Where a print goes: the next PDF of the print folder when one is set, else what the print
 // dialog (or the hook answering it) chooses; no dialog without `ask`. An empty file is the
-// printer itself. False when the dialog is cancelled.
-static bool choosePrintTarget(QPrinter& printer, QWidget* parent, bool ask, QString& file) {
+// printer itself. `systemDialog` shows the system's dialog when no hook answers. False when
+// the dialog is cancelled.
+static bool choosePrintTarget(bool ask, QString& file, const std::function<bool()>& systemDialog) {
     const QString folder = PrintToPdfFolder();
     if (!folder.isEmpty()) {
         file = nextPdfPath(folder);
@@ -156,39 +191,63 @@ static bool choosePrintTarget(QPrinter& printer, QWidget* parent, bool ask, QStr
         file = reply.path;
         return true;
     }
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return systemDialog();
 }
 
 std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, PrintJob::Units units, bool showDialog) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    applySetup(*printer, setup);
+    std::unique_ptr<PrintJob> job(new PrintJob);
     QString file;
-    if (!choosePrintTarget(*printer, parent, showDialog, file)) return nullptr;
+    const auto systemDialog = [&] {
+        job->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        applySetup(*job->m_printer, setup);
+        QPrintDialog dialog(job->m_printer.get(), parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (!choosePrintTarget(showDialog, file, systemDialog)) return nullptr;
+    job->m_file = file;
+    QPageLayout layout;
+    int resolution = 0;
     if (!file.isEmpty()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        // The PDF engine takes the layout again once its output format is set.
-        applySetup(*printer, setup);
+        // A file needs no printer: a PDF writer starts at once, where a printer would
+        // first be looked for in the system.
+        job->m_out.setFileName(file);
+        if (!job->m_out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            MsgBox(fileFailure(file, job->m_out.errorString()));
+            return nullptr;
+        }
+        job->m_pdf = std::make_unique<QPdfWriter>(&job->m_out);
+        job->m_pdf->setCreator(QStringLiteral("Arbelo"));
+        job->m_pdf->setResolution(setup.HorizontalResolution());
+        job->m_pdf->setPageLayout(setup.Layout());
+        job->m_device = job->m_pdf.get();
+        layout = job->m_pdf->pageLayout();
+        resolution = job->m_pdf->resolution();
+    } else {
+        if (!job->m_printer) {
+            job->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            applySetup(*job->m_printer, setup);
+        }
+        job->m_device = job->m_printer.get();
+        layout = job->m_printer->pageLayout();
+        resolution = job->m_printer->resolution();
     }
 
-    std::unique_ptr<PrintJob> job(new PrintJob);
     job->m_painter = std::make_unique<QPainter>();
-    if (!job->m_painter->begin(printer.get())) {
-        qWarning().noquote() << "print job could not start" << file;
+    if (!job->m_painter->begin(job->m_device)) {
+        if (job->m_pdf) MsgBox(fileFailure(file, QStringLiteral("the file could not be started")));
+        else MsgBox(printerFailure(*job->m_printer, QStringLiteral("did not start the job")));
         return nullptr;
     }
-    const QRect device = printer->pageLayout().paintRectPixels(printer->resolution());
+    job->m_ended = false;   // a job that never started has nothing to end
     if (units == PrintJob::Units::Points) {
-        const double scale = printer->resolution() / 72.0;
+        const double scale = resolution / 72.0;
         job->m_painter->scale(scale, scale);
-        const QRectF pt = printer->pageLayout().paintRect(QPageLayout::Point);
+        const QRectF pt = layout.paintRect(QPageLayout::Point);
         job->m_graphics = std::make_unique<Graphics>(job->m_painter.get(), int(pt.width()), int(pt.height()));
     } else {
+        const QRect device = layout.paintRectPixels(resolution);
         job->m_graphics = std::make_unique<Graphics>(job->m_painter.get(), device.width(), device.height());
     }
-    job->m_printer = std::move(printer);
-    job->m_file = file;
     PrintJob* raw = job.get();
     job->m_graphics->SetNextPageHandler([raw] {
         const int before = raw->m_pages;
@@ -196,6 +255,30 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
         return raw->m_pages > before;
     });
     return job;
+}
+
+// ---- PageFit ----
+
+PageFit::PageFit(Graphics& g, double width, double height, Qt::Orientations stretch)
+    : m_g(g), m_width(g.Width()), m_height(g.Height()) {
+    QPainter* p = g.Painter();
+    if (!p || width <= 0 || height <= 0) return;
+    m_scale = std::min({1.0, m_width / width, m_height / height});
+    if (m_scale >= 1) return;
+    const double w = m_width / m_scale, h = m_height / m_scale;
+    const double usedW = stretch.testFlag(Qt::Horizontal) ? w : std::min(w, width);
+    const double usedH = stretch.testFlag(Qt::Vertical) ? h : std::min(h, height);
+    m_transform = p->worldTransform();
+    p->scale(m_scale, m_scale);
+    p->translate((w - usedW) / 2, 0);
+    g.SetSize(int(usedW), int(usedH));
+}
+
+PageFit::~PageFit() {
+    if (m_scale >= 1) return;
+    // Only the transform goes back: the drawing state carries on as the page left it.
+    m_g.Painter()->setWorldTransform(m_transform);
+    m_g.SetSize(m_width, m_height);
 }
 
 bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent) {
@@ -227,7 +310,11 @@ bool PageSetupDialog(QString& setup) {
 
 bool PrintDialog(QPrinter& printer) {
     QString file;
-    if (!choosePrintTarget(printer, nullptr, true, file)) return false;
+    const auto systemDialog = [&] {
+        QPrintDialog dialog(&printer, nullptr);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (!choosePrintTarget(true, file, systemDialog)) return false;
     if (!file.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);

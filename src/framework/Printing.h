@@ -8,14 +8,22 @@
 //
 // When the environment variable ARBELO_PRINT_PDF names a folder, every job skips its
 // dialogs and writes the next numbered PDF file there ("print-0001.pdf", ...).
+//
+// A job that cannot be printed says so in a message box: a PDF file that cannot be
+// created or written whole (a read-only place, a path through a plain file, a full disk)
+// and a printer that will not take the job.
 
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
+#include <QTransform>
 #include <memory>
 
 class Graphics;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 
@@ -50,7 +58,7 @@ private:
 class PrintJob {
 public:
     enum class Units { Points, DevicePixels };
-    ~PrintJob();   // ends the job: the pages go to the printer or the file
+    ~PrintJob();   // ends the job (End) unless it has ended
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
@@ -60,14 +68,23 @@ public:
     int PageCount() const { return m_pages; }
     // The PDF written, when the job goes to a file.
     QString OutputFile() const { return m_file; }
+    // Ends the job: the pages go to the printer or the file. False, after a message to
+    // the user, when they could not.
+    bool End();
 
 private:
     friend std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup&, QWidget*, PrintJob::Units, bool);
     PrintJob() = default;
+    // A PDF file is written by a PDF writer into a file we hold, so that a failed write
+    // is seen; a printer job goes through the printer.
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QFile m_out;
+    QPagedPaintDevice* m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<Graphics> m_graphics;
     int m_pages = 1;
+    bool m_ended = true;
     QString m_file;
 };
 
@@ -86,6 +103,28 @@ bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent);
 // which a test's reply or ARBELO_PRINT_PDF can send to a PDF file. True when confirmed.
 bool PageSetupDialog(QString& setup);
 bool PrintDialog(QPrinter& printer);
+
+// While it lives, a page laid out at fixed positions for a sheet of `width` x `height`
+// units fits the page g draws on: when the page is smaller either way (a landscape setup
+// for a page made upright, say), the drawing is scaled down evenly until the whole layout
+// fits, and g's Width and Height become the page's size in the layout's units. A
+// direction named in `stretch` takes all the room the page has in those units; the other
+// keeps the layout's size, centred across the page or at its top. On a page as large as
+// the layout nothing changes.
+class PageFit {
+public:
+    PageFit(Graphics& g, double width, double height, Qt::Orientations stretch = {});
+    ~PageFit();
+    PageFit(const PageFit&) = delete;
+    PageFit& operator=(const PageFit&) = delete;
+    double Scale() const { return m_scale; }
+
+private:
+    Graphics& m_g;
+    int m_width, m_height;
+    double m_scale = 1;
+    QTransform m_transform;
+};
 
 // The folder that ARBELO_PRINT_PDF names, or empty.
 QString PrintToPdfFolder();

@@ -312,7 +312,9 @@ void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos
     MyColor = RGBColor(a && a->CARcolor != 0 ? a->CARcolor : 0xFFFF88);
     if (!list) return;
     drawTitle(g, setup, QStringLiteral("Stock Comparison"), 36, QString());
-    bodyFont(g, setup, list, PixelScale(setup, 6));
+    // The comparison's extra row pitch is 6 device pixels at any resolution: a table of
+    // five stocks fits one sheet.
+    bodyFont(g, setup, list, 6);
     prepare(g, setup, list, startVPos, wrap, pageWidth);
     vPos = PrintHeader(g, setup, list);
     const int last = lastRowOf(list, lastRow);
@@ -339,18 +341,20 @@ int DoLibraryCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int 
     g.SetForeColor(kRule);
     g.DrawLine(x, top, x, top + height);
     g.DrawLine(x + W, top, x + W, top + height);
-    if (row == last) {
-        g.DrawLine(x, top + height, x + W, top + height);
-        g.SetForeColor(0x000000);
-        g.DrawString(PortfolioTotal, setup.Width() - PixelScale(setup, 200), vPos + PixelScale(setup, 9));
-    }
+    if (row == last) g.DrawLine(x, top + height, x + W, top + height);
     return drawCellText(g, setup, list, row, column, x, Kind::Library);
 }
 
 int PrintLibraryRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int last) {
-    return printRowOf(g, setup, list, row, [&](int column, int x, int top, int height) {
+    const int next = printRowOf(g, setup, list, row, [&](int column, int x, int top, int height) {
         return DoLibraryCell(g, setup, list, row, column, x, top, height, last);
     });
+    // The total under the table, once.
+    if (row == last) {
+        g.SetForeColor(0x000000);
+        g.DrawString(PortfolioTotal, setup.Width() - PixelScale(setup, 200), vPos + PixelScale(setup, 9));
+    }
+    return next;
 }
 
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,

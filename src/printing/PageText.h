@@ -12,6 +12,11 @@ class PopupMenu;
 
 namespace page {
 
+// The printable area of an upright Letter page with quarter-inch margins, in points: the
+// page the analysis window's fixed layouts are made for (PageFit fits them to others).
+constexpr double kUprightWidth = 576;
+constexpr double kUprightHeight = 756;
+
 // Draws text ending at `edge` (its width made whole before subtracting); returns the x used.
 int DrawRight(Graphics& g, const QString& text, int edge, int y);
 // Draws text centred on x = c.

@@ -5,13 +5,19 @@
 #include "framework/Printing.h"
 #include "printing/PageText.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace ReviewPrint {
 
 namespace {
 
 constexpr int kRowsPerPage = 13;
+// The form is made for the printable area of a landscape Letter page, in points.
+constexpr double kFormWidth = 756, kFormHeight = 576;
+// Left edges of the 18 columns' rules; the frame's right side closes the last.
+constexpr std::array<int, 18> kRuleX = {12, 32, 95, 117, 141, 201, 255, 323, 379, 410, 441, 468, 518, 553, 587, 620, 653, 686};
 constexpr std::array<int, 18> kHeadingX = {15, 45, 98, 121, 146, 205, 262, 327, 384, 417, 450, 469, 516, 555, 591, 625, 655, 688};
 constexpr std::array<int, 18> kCellX = {14, 36, 99, 121, 145, 205, 258, 324, 384, 414, 445, 472, 522, 559, 594, 624, 657, 689};
 
@@ -46,6 +52,30 @@ const std::pair<const char*, int> kLetters[] = {
     {"V", 530},    {"W   X", 560}, {"Y", 600},     {"Z", 635},    {"AA", 665},      {"AB", 700},
 };
 
+// The widest line of a cell's text.
+double widestLine(Graphics& g, const QString& text) {
+    double w = 0;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        w = std::max(w, g.StringWidth(line));
+    return w;
+}
+
+// A cell's text at its column's place; a text too wide to end before the next rule moves
+// left to end there, and one wider than the column is set smaller, so that no figure
+// runs into the next column ("331.61" beside an RV of "103.5").
+void drawInColumn(Graphics& g, QString text, int column, int y) {
+    const int left = kRuleX[size_t(column)] + 1;
+    const int right = (column + 1 < int(kRuleX.size()) ? kRuleX[size_t(column) + 1] : g.Width() - 5) - 1;
+    // Blanks that place a figure on screen give way first.
+    if (widestLine(g, text) > right - kCellX[size_t(column)]) text = text.trimmed();
+    const double size = g.TextSize();
+    while (widestLine(g, text) > right - left && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
+    const double w = widestLine(g, text);
+    const int x = w > right - kCellX[size_t(column)] ? std::max(left, int(std::ceil(right - w))) : kCellX[size_t(column)];
+    g.DrawString(text, x, y);
+    g.SetTextSize(size);
+}
+
 }  // namespace
 
 int PageCount(int fileCount) { return std::max(1, (fileCount + kRowsPerPage - 1) / kRowsPerPage); }
@@ -75,8 +105,7 @@ void PrintForm(Graphics& g, const ListBox* lbPAR, bool keyVisible, std::array<in
     g.SetPenHeight(2);
     g.DrawLine(12, 94, W - 5, 94);
     g.SetPenHeight(1);
-    for (int x : {32, 95, 117, 141, 201, 255, 323, 379, 410, 441, 468, 518, 553, 587, 620, 653, 686})
-        g.DrawLine(x, 51, x, H - 30);
+    for (size_t c = 1; c < kRuleX.size(); ++c) g.DrawLine(kRuleX[c], 51, kRuleX[c], H - 30);
     g.SetForeColor(QColor(150, 150, 150));
     for (int i = 0; i < 12; ++i) g.DrawLine(12, 128 + 35 * i, W - 5, 128 + 35 * i);
     g.SetForeColor(0x000000);
@@ -102,7 +131,7 @@ void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisib
                     if (text.size() > 25) text = text.left(22);
                     g.DrawString(text, 36, y, 59);
                 } else {
-                    g.DrawString(text, kCellX[size_t(c)], y);
+                    drawInColumn(g, text, c, y);
                 }
             }
         }
@@ -123,6 +152,8 @@ void PrintReview(const ListBox* lbPAR, int fileCount, bool keyVisible, const Cel
     else printerSettings = setup.SetupString();
     auto job = OpenPrintJob(setup, nullptr, PrintJob::Units::Points);
     if (!job) return;
+    // On an upright page the whole form stands smaller at the top.
+    const PageFit fit(job->graphics(), kFormWidth, kFormHeight);
     std::array<int, 20> TT{};
     PrintForm(job->graphics(), lbPAR, keyVisible, TT);
     PrintReport(job->graphics(), lbPAR, fileCount, keyVisible, cellColor);

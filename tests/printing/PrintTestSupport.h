@@ -55,6 +55,14 @@ inline QVector<Word> pdfWords(const QString& pdf) {
     return words;
 }
 
+// The text of a PDF in drawing order, every text drawn kept (also one drawn twice in one place).
+inline QString rawText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 inline int pageCount(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});

@@ -142,6 +142,76 @@ private slots:
         QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
     }
 
+    // The company data report carries the figures the Analysis page shows, also when it is
+    // printed straight after the study is opened, before the page was ever computed.
+    void companyReportFigures_data() {
+        QTest::addColumn<QString>("study");
+        QTest::newRow("steady grower") << "steady-grower.ssg";
+        QTest::newRow("june loss") << "june-loss.ssg";
+    }
+    void companyReportFigures() {
+        QFETCH(QString, study);
+        w->ParseSSGdata(fixture(study.toLatin1().constData()));
+        w->LoadSSG();
+        PdfFolder folder;
+        w->PrintCompanyData();
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+
+        w->TabPanel1()->SetValue(2);
+        const QString buy = Format(w->BuyZone, "#.00"), hold = Format(w->HoldZone, "#.00");
+        const QStringList shown = {
+            "Buy Zone = $" + w->efLowPrice()->Text() + " to $" + buy,
+            "Hold Zone = $" + buy + " to $" + hold,
+            "Sell Zone = $" + hold + " to $" + w->efHighPrice()->Text(),
+            "Up/Down Ratio = " + w->stUpDown()->Text() + " to 1",
+            "Current PE Ratio = " + w->stCurrentPE()->Text(),
+            "Annual Appreciation = " + w->stAppreciation()->Text(),
+            "Compounded Annual Return = " + w->stReturn()->Text(),
+        };
+        for (const QString& line : shown) QVERIFY2(findPhrase(words, line), qPrintable(line));
+        // A result the page has (a label that does not show its caption instead) prints as
+        // the page shows it; a caption standing in for a result does not print.
+        static const QStringList captions = {"Recommendation", "Relative Value", "Projected RV", "PEG Ratio",
+                                             "PEG Proj Ratio"};
+        for (const Label* l : {w->stprojratio(), w->stRecommendation(), w->stRelValue(), w->stProjRV(), w->stPEG(),
+                               w->stProjPEG()}) {
+            if (captions.contains(l->Text())) QVERIFY2(!findPhrase(words, l->Text()), qPrintable(l->Text()));
+            else QVERIFY2(findPhrase(words, l->Text()), qPrintable(l->Text()));
+        }
+    }
+
+    // The Data Graphs chart is drawn on the page itself, its texts real text, and the
+    // table stands under its year axis and caption.
+    void dataGraphTableUnderAxis() {
+        load("steady-grower.ssg");
+        w->show();
+        w->TabPanel1()->SetValue(4);
+        w->ChartListbox_CellClick(w->ChartListbox(), 4, 0, 0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->grab();
+        QVERIFY(!w->mypic.IsNull());
+        PdfFolder folder;
+        w->_FilePrintPage_Action();
+        const QVector<Word> words = pdfWords(folder.newest());
+        const auto title = findPhrase(words, "High and Low PE Ratios");
+        QVERIFY(title);
+        QVERIFY(title->yMin > kMargin + 75);
+        // The chart's caption under its year axis, 4:3 below its top at 75.
+        const int w70 = 576 - 70;
+        const auto caption = findPhrase(words, "Year");
+        QVERIFY(caption);
+        QVERIFY(caption->yMax <= kMargin + 75 + int(w70 * 0.75) + 1);
+        // The table is the page's picture; its first dark pixels come after the caption.
+        const QImage img = firstPageImage(folder);
+        int tableTop = -1;
+        for (int y = int(caption->yMax) + 1; y < img.height() && tableTop < 0; ++y)
+            for (int x = 0; x < img.width() && tableTop < 0; ++x)
+                if (qGray(img.pixel(x, y)) < 250) tableTop = y;
+        QVERIFY(tableTop > 0);
+        QVERIFY2(tableTop >= kMargin + 75 + int(w70 * 0.75) + 10 - 1, qPrintable(QString::number(tableTop)));
+    }
+
     // The data graph is placed by the chart's width on screen but kept on the page: a chart
     // 630 wide on a page 576 wide would start at 123 and end past the right edge.
     void dataGraphOnPage() {

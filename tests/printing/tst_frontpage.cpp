@@ -10,7 +10,10 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Printing.h"
+#include "framework/Values.h"
+#include "charts/SSGgraph.h"
 
+#include <QPrinterInfo>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -219,9 +222,10 @@ private slots:
     }
 
     // A page setup confirmed in the Page Setup dialog is the one every later job starts
-    // from; what a print dialog changes does not stay.
+    // from; what a print dialog changes does not stay. A landscape page gets the whole
+    // front page, scaled to its height: the year axis and the growth figures included.
     void pageSetupKept() {
-        load("steady-grower.ssg");
+        load("steady-grower.ssg", exactGrowth());
         PrinterSetup landscape;
         landscape.SetLandscape(true);
         SetDialogHook([&](const DialogRequest& r) {
@@ -238,11 +242,160 @@ private slots:
         SetDialogHook({});
         PdfFolder folder;
         w->bbPrintReports_Action(w->bbPrintReports());
-        // A landscape page: the chart's right edge moves with the page width (756 - 55).
         const QVector<Word> words = pdfWords(folder.newest());
-        const auto guide = findPhrase(words, "30%");
-        QVERIFY(guide);
-        QVERIFY(qAbs(guide->xMin - (kMargin + 701 + 1)) < 1.5);
+        // 576 points of height for the 756 the page is made for.
+        const double scale = 576.0 / 756.0;
+        const double width = 756 / scale;   // the chart takes the width there is
+        const double chartRight = width - 20 - 35;
+        for (int j : {0, 9, 14}) {
+            const QString year = QString::number(2014 + j);
+            const auto yw = findPhrase(words, year);
+            QVERIFY2(yw, qPrintable(year));
+            const double x = kMargin + scale * (55 + std::lround(j * (chartRight - 55) / 14.0));
+            QVERIFY2(qAbs((yw->xMin + yw->xMax) / 2 - x) < 2.5, qPrintable(year));
+            QVERIFY(yw->yMin > kMargin + scale * 659 && yw->yMax < 612 - kMargin);
+        }
+        const auto eps = findPhrase(words, "(3) Historical EPS Growth = 15.00%");
+        QVERIFY(eps);
+        QVERIFY(eps->yMax < 612 - kMargin);
+        const auto footer = findPhrase(words, "Using The Arbelo by Velko Software");
+        QVERIFY(footer);
+        QVERIFY(footer->yMax < 612);
+    }
+
+    // A print that cannot be written is reported, whichever way the file was chosen, and
+    // so is a job no printer takes.
+    void unwritableTargets_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("message");
+        const QString file = "The printout could not be saved as";
+        QTest::newRow("read-only place") << "/proc/arbelo-print.pdf" << false << file;
+        QTest::newRow("under a plain file") << "%1/plain/print.pdf" << false << file;
+        QTest::newRow("full disk") << "/dev/full" << false << file;
+        QTest::newRow("print folder under a plain file") << "%1/plain/prints" << true << file;
+        QTest::newRow("no printer") << "" << false << "The page could not be printed: the printer";
+    }
+    void unwritableTargets() {
+        QFETCH(QString, target);
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        if (target.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer would take the job");
+        load("steady-grower.ssg");
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        if (target.contains("%1")) target = target.arg(dir.path());
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind == "message") messages << r.text;
+            DialogReply reply;
+            if (r.kind == "print") reply.path = target;
+            return reply;
+        });
+        if (folder) qputenv("ARBELO_PRINT_PDF", target.toUtf8());
+        w->_FilePrintBoth_Action();
+        w->PrintCompanyData();
+        qunsetenv("ARBELO_PRINT_PDF");
+        QCOMPARE(messages.size(), 2);
+        for (const QString& m : messages) QVERIFY2(m.startsWith(message), qPrintable(m));
+        if (!folder && !target.isEmpty()) QVERIFY2(messages[0].contains(target), qPrintable(messages[0]));
+    }
+
+    // The pretax line prints at the scale of the screen's graph, printed before or after
+    // the graph was seen, and printing leaves the screen's scale as it was.
+    void pretaxScaleOfScreen() {
+        load("steady-grower.ssg", exactGrowth());
+        w->pScaleFactor = 0;
+        const QVector<Word> first = printFront();
+        QCOMPARE(w->pScaleFactor, 0);
+        w->TabPanel1()->SetValue(1);
+        const int screenScale = w->pScaleFactor;
+        QVERIFY(screenScale > 0);
+        const QVector<Word> second = printFront();
+        QCOMPARE(w->pScaleFactor, screenScale);
+        // The pretax value label stands at the line's end in both.
+        const QString pretax = Format(w->ThePlot->pYvalue.value(10), "-#");
+        const auto a = findPhrase(first, pretax), b = findPhrase(second, pretax);
+        QVERIFY2(a && b, qPrintable(pretax));
+        QVERIFY(qAbs(a->yMin - b->yMin) < 0.5);
+    }
+
+    // On paper the series stay inside the chart's frame: price bars far above its top
+    // decade, and sales below its bottom in a one-decade chart, leave the page around it
+    // white.
+    void seriesInsideFrame_data() {
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        Lines prices;
+        for (int k = 1; k <= 10; ++k) {
+            prices[k] = "5000";
+            prices[10 + k] = "600";
+        }
+        prices[96] = "5200";
+        prices[97] = "800";
+        QTest::newRow("prices above the top") << prices << 156 << 158;
+        Lines oneDecade;
+        for (int k = 0; k < 10; ++k) {
+            oneDecade[21 + k] = QString::number(700 + 5 * k);
+            oneDecade[41 + k] = QString::number(100 + k);
+            oneDecade[71 + k] = QString::number(10 + 2 * k);
+            oneDecade[185 + k] = QString();
+        }
+        QTest::newRow("sales below the bottom") << oneDecade << 722 << 744;
+    }
+    void seriesInsideFrame() {
+        QFETCH(Lines, lines);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        load("steady-grower.ssg", lines);
+        PdfFolder folder;
+        w->bbPrintReports_Action(w->bbPrintReports());
+        const QImage img = firstPageImage(folder);
+        QVERIFY(!img.isNull());
+        int dark = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 55 + 205; x < 521; ++x)
+                if (qGray(img.pixel(int(kMargin) + x, int(kMargin) + y)) < 200) ++dark;
+        QCOMPARE(dark, 0);
+    }
+
+    // A study without figures prints empty fields: no years counted from year 0 and no
+    // captions that stand in for results.
+    void emptyStudyPrintsEmptyFields_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QStringList(537, QString()).join("\r\n");
+        QTest::newRow("short") << QString("1.5\r\n2.5\r\n3.5");
+    }
+    void emptyStudyPrintsEmptyFields() {
+        QFETCH(QString, text);
+        w->ParseSSGdata(text);
+        w->LoadSSG();
+        PdfFolder folder;
+        w->_FilePrintBoth_Action();
+        QCOMPARE(pageCount(folder.newest()), 2);
+        const QVector<Word> words = pdfWords(folder.newest());
+        static const QRegularExpression number(QStringLiteral("^-?\\d+$"));
+        for (const Word& word : words) {
+            QVERIFY2(!(word.page == 0 && word.yMin > kMargin + 659 && word.yMax < kMargin + 690 &&
+                       number.match(word.text).hasMatch()),
+                     qPrintable(word.text));
+            QVERIFY2(!(word.page == 1 && word.yMin > kMargin + 200 && word.yMax < kMargin + 262 &&
+                       number.match(word.text).hasMatch()),
+                     qPrintable(word.text));
+        }
+        for (const char* caption : {"HPrice", "PrPrice", "LPrice", "CurrentPE", "PEG Ratio", "Projected RV",
+                                    "Recommendation", "Sum High", "Ave PE"})
+            QVERIFY2(!findPhrase(words, caption), caption);
+
+        // The company data report: no years or quarters in its tables.
+        w->PrintCompanyData();
+        for (const Word& word : pdfWords(folder.newest()))
+            QVERIFY2(!(word.yMin > kMargin + 120 && word.yMax < kMargin + 400 && word.xMax < kMargin + 260 &&
+                       (number.match(word.text).hasMatch() || word.text == "Qtr")),
+                     qPrintable(word.text));
     }
 };
 

@@ -61,6 +61,17 @@ class tst_ListPrint : public QObject {
         }
     }
 
+    // The review table: 22 columns, the first three with their own headings.
+    ListBox* makeReview() {
+        auto* par = new ListBox(m_window.get(), "lbPAR");
+        par->SetColumnCount(22);
+        par->SetHasHeading(true);
+        par->SetHeading(0, "Div");
+        par->SetHeading(1, "Name");
+        par->SetHeading(2, "Yld");
+        return par;
+    }
+
 private slots:
     void initTestCase() { m_appScope.begin(); }
     void cleanupTestCase() { m_appScope.end(); }
@@ -138,6 +149,7 @@ private slots:
 
         const auto total = findPhrase(words, "Total Value: $12,345.67");
         QVERIFY(total);
+        QCOMPARE(rawText(folder.newest()).count("Total Value: $12,345.67"), 1);   // once, not once a column
         QCOMPARE(total->page, pages - 1);
         QVERIFY(qAbs(total->xMin - (kMargin + 576 - 200)) < 1.5);
         QVERIFY(baselineOf(*total) > baselineOf(rows.last().second));
@@ -253,12 +265,7 @@ private slots:
     }
     void reviewForm() {
         QFETCH(bool, key);
-        auto* par = new ListBox(m_window.get(), "lbPAR");
-        par->SetColumnCount(22);
-        par->SetHasHeading(true);
-        par->SetHeading(0, "Div");
-        par->SetHeading(1, "Name");
-        par->SetHeading(2, "Yld");
+        ListBox* par = makeReview();
         for (int r = 0; r < 14; ++r) {
             QStringList cells;
             for (int c = 0; c < 22; ++c) cells << QString(QChar('a' + c)) + QString::number(r);
@@ -291,6 +298,46 @@ private slots:
         QVERIFY(findPhrase(words, "Abcdefghij", 0));
         QVERIFY(findPhrase(words, "Klmnopqrstu", 0));
         for (const Word& w : words) QVERIFY(w.text != "Klmnopqrstuvw" && w.text != "Xyz");
+    }
+
+    // Each figure of the review form stays between its column's rules: a six-character
+    // price beside its RV, on a landscape page and on an upright one, where the whole form
+    // stands smaller.
+    void reviewColumnsFit_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("landscape") << true;
+        QTest::newRow("upright") << false;
+    }
+    void reviewColumnsFit() {
+        QFETCH(bool, landscape);
+        ListBox* par = makeReview();
+        QStringList cells;
+        for (int c = 0; c < 22; ++c) cells << QString();
+        cells[1] = "Wide Price Co";
+        cells[9] = " 331.61";
+        cells[10] = "103.5";
+        cells[17] = "1234.5";
+        par->AddRow(cells);
+        PrinterSetup setup;
+        setup.SetLandscape(landscape);
+        QString settings = setup.SetupString();
+        PdfFolder folder;
+        ReviewPrint::PrintReview(par, 1, true, {}, settings);
+        const QVector<Word> words = pdfWords(folder.newest());
+        const double pageWidth = landscape ? 792 : 612;
+        const double scale = landscape ? 1 : 576.0 / 756.0;
+        auto x = [&](double formX) { return kMargin + formX * scale; };
+        const auto price = findPhrase(words, "331.61"), rv = findPhrase(words, "103.5");
+        QVERIFY(price && rv);
+        QVERIFY(price->xMin >= x(410) && price->xMax <= x(441));
+        QVERIFY(rv->xMin >= x(441));
+        const auto high = findPhrase(words, "1234.5");
+        QVERIFY(high);
+        QVERIFY(high->xMax <= pageWidth - kMargin);
+        const auto letters = findPhrase(words, "AB");
+        QVERIFY(letters);
+        QVERIFY(letters->xMax <= pageWidth - kMargin);
+        QVERIFY(qAbs(letters->xMin - x(700)) < 1.5);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +112,28 @@ private slots:
         QVERIFY2(text.contains("Stock Comparison"), qPrintable(text));
         QVERIFY(text.contains("HBRI"));
         QVERIFY(text.contains("PNCO"));
+    }
+
+    // Five stocks compared print on one sheet at 300 dots per inch, the last row with them.
+    void comparisonOfFiveOnOneSheet() {
+        QTemporaryDir dir;
+        QVector<QStringList> stocks;
+        for (const char* name : {"steady-grower.ssg", "june-loss.ssg", "charts-growth.ssg", "prices-and-eps-only.ssg",
+                                 "overflow-percent.ssg"})
+            stocks << fixtureLines(name);
+        std::unique_ptr<CARwindow> w(openOn<CARwindow>(stocks));
+        PrinterSetup setup;
+        setup.SetResolution(300);
+        w->PrinterSettings = setup.SetupString();
+        const QString pdf = dir.filePath("car.pdf");
+        printTo(pdf);
+        w->_FilePrintPage_Action();
+        QProcess p;
+        p.start("pdfinfo", {pdf});
+        p.waitForFinished();
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        QVERIFY(pdfText(pdf).contains("(30)"));
     }
 };
 
