@@ -63,12 +63,11 @@ constexpr int kDecimal = 4;
 LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     setObjectName(QStringLiteral("LibraryWindow"));
     SetTitle(QStringLiteral("Stock Analysis Library"));
-    InstallMenuBar(this);   // first, so the size below is the content's
+    InstallMenuBar(this);
     SetSize(850, 600);
-    setMinimumSize(795, 580);
-    setMaximumSize(32000, 32000);
+    SetMinimumSize(795, 580);
+    SetMaximumSize(32000, 32000);
     CreateControls();
-    SetSize(850, 600);   // again: the toolbar took its height from the content
     AddMenuHandlers();
     // The members open in their creation order, then the window. Their refills wait
     // until all of them are set up, so the library is listed once.
@@ -289,7 +288,7 @@ void LibraryWindow::Event_Activate() { ApplyStoredSize(); }
 
 void LibraryWindow::ApplyStoredSize() {
     App* a = app();
-    if (a && a->winwidth > 0 && a->winheight > 0) SetSize(a->winwidth, a->winheight);
+    if (a && a->winwidth > 0 && a->winheight > 0) SetSizeOnScreen(a->winwidth, a->winheight);
 }
 
 bool LibraryWindow::Event_CancelClose(bool appQuitting) {
