@@ -630,7 +630,8 @@ int ListBox::HeadingWidthFor(int col) const {
     if (head->isSortIndicatorShown() && head->sortIndicatorSection() == col)
         opt.sortIndicator = head->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
                                                                              : QStyleOptionHeader::SortDown;
-    return head->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), head).width();
+    // A pixel more than the style's margins either side, so the text keeps off the grid.
+    return head->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), head).width() + 2;
 }
 
 void ListBox::SetHasHeading(bool on) {

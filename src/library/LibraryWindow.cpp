@@ -55,6 +55,15 @@ const char* const kHoldingHeadings =
     "Ticker\tName\tQuantity \tUnit Cost\tTotal Cost\tShare Price\t    Date\tValue \tGain\t% Gain\tPort %  ";
 const char* const kHoldingWidths = "7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%";
 constexpr int kDecimal = 4;
+
+// Every heading shows whole, and the ticker column (with its check box) a ticker of five
+// of the widest letters.
+void fitHeadingsAndTickers(ListBox* list) {
+    list->ColumnMinWidth = [list](int c) {
+        const int heading = list->HeadingWidthFor(c);
+        return c == 0 ? qMax(heading, list->CellWidthFor(0, QStringLiteral("WWWWW"))) : heading;
+    };
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -117,6 +126,7 @@ void LibraryWindow::CreateControls() {
     inv->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbInvestments_CellTextPaint(g, r, c, x, y); };
     inv->SortNumeric = [](int c) { return (c >= 2 && c <= 5) || (c >= 7 && c <= 10); };
     inv->HeaderPressed = [this](int c) { return lbInvestments_HeaderPressed(c); };
+    fitHeadingsAndTickers(inv);
 
     auto* stocks = new ListBox(this, QStringLiteral("StockLibrary"));
     stocks->SetBounds(125, 39, 728, 548);
@@ -139,6 +149,7 @@ void LibraryWindow::CreateControls() {
     stocks->SortNumeric = [](int c) { return c == 3 || (c >= 5 && c <= 9); };
     stocks->DragRow = [this](QMimeData* m, QImage& p, int r) { return StockLibrary_DragRow(m, p, r); };
     stocks->HeaderPressed = [this](int c) { return StockLibrary_HeaderPressed(c); };
+    fitHeadingsAndTickers(stocks);
 
     auto* check = new Canvas(this, QStringLiteral("CheckButton"));
     check->SetBackdrop(MACcheckmark());
@@ -166,6 +177,9 @@ void LibraryWindow::CreateControls() {
     status->SetTextSize(9);
     status->SetBold(true);
     status->SetAlignment(TextAlign::Center);
+    // The search field covers the label's upper part: the caption stands in its middle,
+    // in the strip between the field and the list.
+    status->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     status->SetText(QStringLiteral("Search"));
 
     auto* match = new ListBox(this, QStringLiteral("Matchlist"));
