@@ -333,6 +333,15 @@ class TestReviewWindows : public QObject {
         return w;
     }
 
+    static CARwindow* openComparison(const QVector<QStringList>& stocks) {
+        auto* w = new CARwindow;
+        w->Filecount = stocks.size();
+        w->ssgdata = stocks;
+        w->show();
+        w->FillTable();
+        return w;
+    }
+
 private slots:
     void initTestCase() { m_app.begin(); }
     void cleanupTestCase() { m_app.end(); }
@@ -422,12 +431,7 @@ private slots:
     }
 
     void comparisonFillsAndMarks() {
-        auto* w = new CARwindow;
-        QPointer<CARwindow> guard = w;
-        w->Filecount = 2;
-        w->ssgdata = {stockA(), stockB()};
-        w->show();
-        w->FillTable();
+        QPointer<CARwindow> w = openComparison({stockA(), stockB()});
         ListBox* lb = w->lbCAR();
         QCOMPARE(lb->ListCount(), 44);
         QCOMPARE(lb->Heading(1), QStringLiteral("   AAA"));
@@ -482,12 +486,7 @@ private slots:
         }
         w->close();
 
-        auto* c = new CARwindow;
-        QPointer<CARwindow> guard = c;
-        c->Filecount = 2;
-        c->ssgdata = {stockA(), stockB()};
-        c->show();
-        c->FillTable();
+        QPointer<CARwindow> c = openComparison({stockA(), stockB()});
         ListBox* car = c->lbCAR();
         car->SetListIndex(15);
         c->lbCAR_CellClick(15, 2, 1, 1);
