@@ -209,7 +209,7 @@ void ssWindow::Loaddata() {
     App* a = app();
     ChooseFetchButton();
     SetOpeningState();
-    if (a && a->winwidth > 0 && a->winheight > 0) SetSize(a->winwidth, a->winheight);
+    if (a && a->winwidth > 0 && a->winheight > 0) SetSizeOnScreen(a->winwidth, a->winheight);
     FitGridRows(false);
     LoadHandedOverDocument();
     SetTitle(text(efTickerSymbol()) + QStringLiteral(".ssg"));

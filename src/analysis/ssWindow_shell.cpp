@@ -227,7 +227,7 @@ void ssWindow::Event_Open() {
                 c->SetHelpTag(QString());
     }
     if (a && a->winwidth > 0 && a->winheight > 0)
-        SetSize(a->winwidth, a->winheight);
+        SetSizeOnScreen(a->winwidth, a->winheight);
     ChooseFetchButton();
     RememberFocusTexts();
     LoadHandedOverDocument();

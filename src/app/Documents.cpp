@@ -31,8 +31,8 @@ void ReadDocument(App* a, const QString& path) {
 
 void ApplyStoredSize(App* a, Window* w) {
     if (a->winwidth > 0 && a->winheight > 0) {
-        w->SetSize(a->winwidth, w->Height());
-        w->SetSize(w->Width(), a->winheight);
+        w->SetSizeOnScreen(a->winwidth, w->Height());
+        w->SetSizeOnScreen(w->Width(), a->winheight);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Graphics.h"
 #include "framework/Values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,17 +211,27 @@ void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, con
     g.DrawString(t.heading, c / 2, 2 * r);
     g.SetBold(false);
     if (t.chart == 5) {
+        // Two rows share the value band under the line at y1: the high row just below the
+        // line, clear of the year headings, the low row on the band's floor; a band too low
+        // for two lines of 16 takes a smaller size.
+        const int band = H - y1 - 2;
+        if (2 * g.TextHeight() > band)
+            g.SetTextSize(std::max(6.0, 16 * band / (2 * g.TextHeight())));
+        const double descent = g.TextHeight() - g.TextAscent();
+        const int high = y1 + 1 + int(std::ceil(g.TextAscent()));
+        const int low = std::max(high + int(std::ceil(descent)), H - 2 - int(std::ceil(descent)));
         for (int k = 0; k < 10; ++k) {
             g.SetForeColor(QColor(204, 0, 17));
-            centred(t.values[size_t(k)], 3 + k, B - 15);
+            centred(t.values[size_t(k)], 3 + k, high);
             g.SetForeColor(QColor(0, 255, 17));
-            centred(t.lowValues[size_t(k)], 3 + k, B + 10);
+            centred(t.lowValues[size_t(k)], 3 + k, low);
         }
         g.SetForeColor(QColor(204, 0, 17));
-        g.DrawString(QStringLiteral("High PE"), 13 * c + 8, B - 15);
+        g.DrawString(QStringLiteral("High PE"), 13 * c + 8, high);
         g.SetForeColor(QColor(0, 255, 17));
-        g.DrawString(QStringLiteral("Low PE "), 13 * c + 8, B + 10);
+        g.DrawString(QStringLiteral("Low PE "), 13 * c + 8, low);
         g.SetForeColor(0x000000u);
+        g.SetTextSize(16);
         return;
     }
     for (int k = 0; k < 10; ++k) {

@@ -553,10 +553,85 @@ void ListBox::applyColumnWidths() {
     }
     if (lastStar >= 0 && shares > 0)
         px[lastStar] += int(rest) - given;
+    if (ColumnMinWidth)
+        fitToNeeds(px);
     for (int c = 0; c < n; ++c)
         if (columnWidth(c) != px[c])
             setColumnWidth(c, px[c]);
     m_applyingWidths = false;
+}
+
+// Columns short of their need take room from the others' spare, each in proportion
+// to its shortfall or its spare; the total stays what it was.
+void ListBox::fitToNeeds(QVector<int>& px) const {
+    const int n = px.size();
+    QVector<int> need(n, 0);
+    qint64 shortfall = 0, spare = 0;
+    for (int c = 0; c < n; ++c) {
+        if (px[c] <= 0)
+            continue;
+        need[c] = qMax(0, ColumnMinWidth(c));
+        if (need[c] > px[c])
+            shortfall += need[c] - px[c];
+        else
+            spare += px[c] - need[c];
+    }
+    const qint64 moved = qMin(shortfall, spare);
+    if (moved <= 0)
+        return;
+    QVector<int> out = px;
+    qint64 given = 0, taken = 0;
+    for (int c = 0; c < n; ++c) {
+        if (px[c] <= 0)
+            continue;
+        if (need[c] > px[c]) {
+            const qint64 add = moved * (need[c] - px[c]) / shortfall;
+            out[c] += int(add);
+            given += add;
+        } else {
+            const qint64 cut = moved * (px[c] - need[c]) / spare;
+            out[c] -= int(cut);
+            taken += cut;
+        }
+    }
+    // The pixels the shares rounded away go one by one to columns still short, and come
+    // from columns still above their need.
+    for (int c = 0; given < moved; c = (c + 1) % n)
+        if (px[c] > 0 && out[c] < need[c]) {
+            ++out[c];
+            ++given;
+        }
+    for (int c = 0; taken < moved; c = (c + 1) % n)
+        if (px[c] > 0 && out[c] > need[c]) {
+            --out[c];
+            ++taken;
+        }
+    px = out;
+}
+
+int ListBox::CellWidthFor(int col, const QString& text) const {
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QStringView line : QStringView(text).tokenize(u'\r'))
+        for (const QStringView part : line.tokenize(u'\n'))
+            widest = qMax(widest, fm.horizontalAdvance(part.toString()));
+    const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
+    return widest + box + 2 * kPad + 1;
+}
+
+int ListBox::HeadingWidthFor(int col) const {
+    QHeaderView* head = horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(head);
+    opt.section = col;
+    opt.orientation = Qt::Horizontal;
+    opt.text = Heading(col);
+    opt.fontMetrics = QFontMetrics(head->font());
+    if (head->isSortIndicatorShown() && head->sortIndicatorSection() == col)
+        opt.sortIndicator = head->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                             : QStyleOptionHeader::SortDown;
+    // A pixel more than the style's margins either side, so the text keeps off the grid.
+    return head->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), head).width() + 2;
 }
 
 void ListBox::SetHasHeading(bool on) {
@@ -947,6 +1022,8 @@ void ListBox::Sort() {
     const int dir = ColumnSortDirection(col) < 0 ? -1 : 1;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, dir > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (ColumnMinWidth)
+        applyColumnWidths();   // the arrow now stands in another heading
     if (n < 2)
         return;
     // Hierarchical lists keep their rows' order under their folders.
@@ -1108,6 +1185,8 @@ void ListBox::ApplyFont() {
     horizontalHeader()->setFont(font());
     if (!m_rowHeightSet)
         verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 5);
+    if (ColumnMinWidth)
+        applyColumnWidths();   // what each column needs follows the font
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {

@@ -37,6 +37,17 @@ public:
     void SetColumnWidths(const QString& widths);
     QString ColumnWidths() const { return m_columnWidths; }
     int ColumnWidthActual(int col) const { return columnWidth(col); }
+    // The least width a column needs (0: none). A column its width text makes narrower
+    // takes the difference from columns with room beyond their own need; the list keeps
+    // its width, and a column of width 0 stays hidden.
+    std::function<int(int col)> ColumnMinWidth;
+    // Widths that show whole: a text in a cell of the column (its longest line, with the
+    // column's check box and the cell's insets), and the column's heading (with the sort
+    // arrow when it is the sorted column).
+    int CellWidthFor(int col, const QString& text) const;
+    int HeadingWidthFor(int col) const;
+    // Works the widths out again, after what ColumnMinWidth answers has changed.
+    void RefitColumns() { applyColumnWidths(); }
     bool HasHeading() const { return m_hasHeading; }
     void SetHasHeading(bool on);
     QString Heading(int col) const;
@@ -193,6 +204,7 @@ protected:
 private:
     friend class ListBoxDelegate;
     void applyColumnWidths();
+    void fitToNeeds(QVector<int>& px) const;
     void finishEdit(bool commit);
     void headerClicked(int col);
     ListBoxModel* m_model;

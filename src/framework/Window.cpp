@@ -10,6 +10,9 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 Window::Window(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Window"));
@@ -72,6 +75,7 @@ int Window::Height() const { return m_content->height(); }
 void Window::SetSize(int width, int height) {
     width = qMax(1, width);
     height = qMax(1, height);
+    m_requested = QSize(width, height);
     // What the frame around the content area takes (menu bar, tool bars, status bar).
     layOut(this);
     QSize extra = size() - m_content->size();
@@ -88,6 +92,30 @@ void Window::SetSize(int width, int height) {
         m_content->resize(width, height);
 }
 
+void Window::SetSizeOnScreen(int width, int height) {
+    SetSize(width, height);
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    // What the window adds around its content: the bars, and the frame the desktop draws
+    // (known once the window is up; before that, a title bar's height is allowed for).
+    QSize extra = size() - m_content->size();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        extra += QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    else
+        extra += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize least = m_content->minimumSize();
+    const int w = qMax(least.width(), qMin(Width(), free.width() - extra.width()));
+    const int h = qMax(least.height(), qMin(Height(), free.height() - extra.height()));
+    if (w != Width() || h != Height())
+        SetSize(w, h);
+}
+
+void Window::SetMinimumSize(int width, int height) { m_content->setMinimumSize(width, height); }
+void Window::SetMaximumSize(int width, int height) { m_content->setMaximumSize(width, height); }
+
 int Window::Left() const { return geometry().x(); }
 int Window::Top() const { return geometry().y(); }
 
@@ -95,6 +123,11 @@ void Window::Open() {
     if (m_opened)
         return;
     m_opened = true;
+    // Bars made after the size was set (a tool bar) took their room from the content:
+    // the window opens at the content size it asked for.
+    layOut(this);
+    if (!isVisible() && m_requested.isValid() && m_content->size() != m_requested)
+        SetSize(m_requested.width(), m_requested.height());
     WindowOpened();
 }
 

@@ -35,6 +35,13 @@ public:
     int Width() const;
     int Height() const;
     void SetSize(int width, int height);
+    // As SetSize, for a size remembered from elsewhere (another run, another window):
+    // the whole window, frame and bars included, is kept on the free part of its screen,
+    // never below its minimum.
+    void SetSizeOnScreen(int width, int height);
+    // Smallest and largest size of the content area; the frame adds its bars to them.
+    void SetMinimumSize(int width, int height);
+    void SetMaximumSize(int width, int height);
     int Left() const;
     int Top() const;
     QString Title() const { return windowTitle(); }
@@ -104,4 +111,5 @@ private:
     bool m_closing = false;
     bool m_appQuitting = false;
     QStringList m_dropTypes;
+    QSize m_requested;   // the content size last asked for with SetSize
 };

@@ -2,8 +2,36 @@
 
 #include "app/Resources.h"
 
+#include <QAction>
+#include <QFont>
+#include <QProxyStyle>
+#include <QStyleOptionToolButton>
+
+namespace {
+// Tool buttons as wide as their caption and a small margin: the buttons' own sizing adds
+// a blank either side of the caption, which the fifteen items cannot spare.
+class TightToolButtons : public QProxyStyle {
+public:
+    explicit TightToolButtons(QObject* owner) { setParent(owner); }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& contents,
+                           const QWidget* w) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, opt, contents, w);
+        const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(opt);
+        if (type == CT_ToolButton && button && button->toolButtonStyle == Qt::ToolButtonTextUnderIcon)
+            size.setWidth(qMax(button->iconSize.width() + 6,
+                               size.width() - 2 * button->fontMetrics.horizontalAdvance(u' ') - 2));
+        return size;
+    }
+};
+}  // namespace
+
 LibraryToolbar::LibraryToolbar(Window* w, const QString& name, int index) : Toolbar(w, name, index) {
     setIconSize(QSize(32, 32));
+    // Captions in the small size of toolbar captions: all fifteen items fit the window's
+    // own width, none of them behind the overflow button.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     using S = ToolItem::Style;
     NewPortfolio = addItem(QStringLiteral("NewPortfolio"), QStringLiteral("New Portfolio"), S::PushButton, true, portfoliocase());
     Investment = addItem(QStringLiteral("Investment"), QStringLiteral("New Invest"), S::PushButton, true, Piggyicon());
@@ -23,6 +51,10 @@ LibraryToolbar::LibraryToolbar(Window* w, const QString& name, int index) : Tool
     UpdateData = addItem(QStringLiteral("UpdateData"), QStringLiteral("Update Data"), S::PushButton, false, GlobeIcon());
     Web = addItem(QStringLiteral("Web"), QStringLiteral("Web"), S::PushButton, true, GlobeIcon());
     News = addItem(QStringLiteral("News"), QStringLiteral("Zacks News"), S::PushButton, true, ZacksGlobe());
+    auto* tight = new TightToolButtons(this);
+    for (QAction* a : actions())
+        if (QWidget* b = widgetForAction(a))
+            b->setStyle(tight);
 }
 
 ToolItem* LibraryToolbar::addItem(const QString& name, const QString& caption, ToolItem::Style style, bool enabled,

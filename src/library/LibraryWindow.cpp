@@ -55,6 +55,15 @@ const char* const kHoldingHeadings =
     "Ticker\tName\tQuantity \tUnit Cost\tTotal Cost\tShare Price\t    Date\tValue \tGain\t% Gain\tPort %  ";
 const char* const kHoldingWidths = "7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%";
 constexpr int kDecimal = 4;
+
+// Every heading shows whole, and the ticker column (with its check box) a ticker of five
+// of the widest letters.
+void fitHeadingsAndTickers(ListBox* list) {
+    list->ColumnMinWidth = [list](int c) {
+        const int heading = list->HeadingWidthFor(c);
+        return c == 0 ? qMax(heading, list->CellWidthFor(0, QStringLiteral("WWWWW"))) : heading;
+    };
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -63,12 +72,11 @@ constexpr int kDecimal = 4;
 LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     setObjectName(QStringLiteral("LibraryWindow"));
     SetTitle(QStringLiteral("Stock Analysis Library"));
-    InstallMenuBar(this);   // first, so the size below is the content's
+    InstallMenuBar(this);
     SetSize(850, 600);
-    setMinimumSize(795, 580);
-    setMaximumSize(32000, 32000);
+    SetMinimumSize(795, 580);
+    SetMaximumSize(32000, 32000);
     CreateControls();
-    SetSize(850, 600);   // again: the toolbar took its height from the content
     AddMenuHandlers();
     // The members open in their creation order, then the window. Their refills wait
     // until all of them are set up, so the library is listed once.
@@ -118,6 +126,7 @@ void LibraryWindow::CreateControls() {
     inv->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbInvestments_CellTextPaint(g, r, c, x, y); };
     inv->SortNumeric = [](int c) { return (c >= 2 && c <= 5) || (c >= 7 && c <= 10); };
     inv->HeaderPressed = [this](int c) { return lbInvestments_HeaderPressed(c); };
+    fitHeadingsAndTickers(inv);
 
     auto* stocks = new ListBox(this, QStringLiteral("StockLibrary"));
     stocks->SetBounds(125, 39, 728, 548);
@@ -140,6 +149,7 @@ void LibraryWindow::CreateControls() {
     stocks->SortNumeric = [](int c) { return c == 3 || (c >= 5 && c <= 9); };
     stocks->DragRow = [this](QMimeData* m, QImage& p, int r) { return StockLibrary_DragRow(m, p, r); };
     stocks->HeaderPressed = [this](int c) { return StockLibrary_HeaderPressed(c); };
+    fitHeadingsAndTickers(stocks);
 
     auto* check = new Canvas(this, QStringLiteral("CheckButton"));
     check->SetBackdrop(MACcheckmark());
@@ -167,6 +177,9 @@ void LibraryWindow::CreateControls() {
     status->SetTextSize(9);
     status->SetBold(true);
     status->SetAlignment(TextAlign::Center);
+    // The search field covers the label's upper part: the caption stands in its middle,
+    // in the strip between the field and the list.
+    status->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     status->SetText(QStringLiteral("Search"));
 
     auto* match = new ListBox(this, QStringLiteral("Matchlist"));
@@ -289,7 +302,7 @@ void LibraryWindow::Event_Activate() { ApplyStoredSize(); }
 
 void LibraryWindow::ApplyStoredSize() {
     App* a = app();
-    if (a && a->winwidth > 0 && a->winheight > 0) SetSize(a->winwidth, a->winheight);
+    if (a && a->winwidth > 0 && a->winheight > 0) SetSizeOnScreen(a->winwidth, a->winheight);
 }
 
 bool LibraryWindow::Event_CancelClose(bool appQuitting) {

@@ -322,8 +322,9 @@ void PrefsWindow::LoadControls() {
     if (!a) return;
     m_efName->SetText(a->Preparer);
     if (!a->password.isEmpty()) m_efPassword->SetText(a->password);
-    if (a->ZoningPref == QLatin1String("Normal")) m_rbZoning[0]->SetValue(true);
-    else if (!a->ZoningPref.isEmpty()) m_rbZoning[1]->SetValue(true);
+    // Studies are zoned in thirds only for "Normal"; anything else, nothing stored
+    // included, zones them 25/50/25, and the window shows what is in effect.
+    m_rbZoning[a->ZoningPref == QLatin1String("Normal") ? 0 : 1]->SetValue(true);
     const int chart = ValInt(a->chartpref);
     m_pmchartpref->SetListIndex(chart >= 0 && chart < kChartItems.size() ? chart : kOneYear);
     m_cbUpdates->SetValue(a->checkupdates);

@@ -17,8 +17,8 @@ CARwindow::CARwindow() {
     InstallMenuBar(this);
     SetTitle(QStringLiteral("Stock Comparison"));
     SetSize(800, 580);
-    setMinimumSize(800, 580);
-    setMaximumSize(2048, 1000);
+    SetMinimumSize(800, 580);
+    SetMaximumSize(2048, 1000);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
@@ -63,7 +63,7 @@ void CARwindow::Event_Open() {
     const quint32 color = a ? a->CARcolor : 0;
     MyColor = QColor::fromRgb(color == 0 ? 0xFFFF88 : color);
     if (a && a->winwidth > 0 && a->winheight > 0)
-        SetSize(a->winwidth, a->winheight);
+        SetSizeOnScreen(a->winwidth, a->winheight);
 }
 
 void CARwindow::Event_Resized() {

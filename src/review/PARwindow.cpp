@@ -10,8 +10,11 @@
 #include "review/ReviewToolbars.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const char* kWidths = "3.8%,8%,3.3%,5.4%,8.3%,6.2%,9.2%,6.6%,5.7%,4.5%,3.6%,7.2%,6.4%,4.4%,4.4%,4.4%,4.4%,5%";
@@ -27,8 +30,8 @@ PARwindow::PARwindow() {
     InstallMenuBar(this, menuPAR());
     SetTitle(QStringLiteral("Portfolio Analysis Review"));
     SetSize(800, 580);
-    setMinimumSize(800, 580);
-    setMaximumSize(2048, 2048);
+    SetMinimumSize(800, 580);
+    SetMaximumSize(2048, 2048);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
     AddMenuHandlers();
@@ -58,6 +61,7 @@ void PARwindow::CreateControls() {
     lb->CellClick = [this](int r, int c, int x, int y) { return lbPAR_CellClick(r, c, x, y); };
     lb->CompareRows = [this](int a, int b, int c, int& res) { return lbPAR_CompareRows(a, b, c, res); };
     lb->HeaderPressed = [this](int c) { return lbPAR_HeaderPressed(c); };
+    lb->ColumnMinWidth = [this](int c) { return ColumnNeed(c); };
     lb->horizontalHeader()->setMouseTracking(true);
     lb->horizontalHeader()->installEventFilter(this);
 
@@ -81,6 +85,8 @@ void PARwindow::CreateControls() {
     key->SetTextFont(QStringLiteral("Arial"));
     key->LockLeft = key->LockTop = key->LockRight = true;
     key->HeaderPressed = [this](int c) { return lbKey_HeaderPressed(c); };
+    // The letters stand over their columns, however the figures widened them.
+    key->ColumnMinWidth = [this](int c) { return ColumnNeed(c); };
     key->SetVisible(false);
 
     auto* tb = new PARtoolbar(this, QStringLiteral("PARtoolbar1"));
@@ -98,22 +104,65 @@ void PARwindow::AddMenuHandlers() {
 void PARwindow::Event_Open() {
     App* a = app();
     if (a && a->winwidth > 0 && a->winheight > 0)
-        SetSize(a->winwidth, a->winheight);
+        SetSizeOnScreen(a->winwidth, a->winheight);
 }
 
 void PARwindow::Event_Resized() {
     const int h = Height();
-    if (ListBox* lb = lbPAR())
-        lb->SetDefaultRowHeight(h > 900 ? 47 : (h > 750 ? 42 : 39));
+    if (ListBox* lb = lbPAR()) {
+        // Rows grow with the window, and never below the three lines of their cells in the
+        // font the window has scaled to.
+        const int rule = h > 900 ? 47 : (h > 750 ? 42 : 39);
+        lb->SetDefaultRowHeight(std::max(rule, ThreeLineHeight()));
+    }
     // The scaling puts every control back on its recorded place; a shown column key keeps
     // the table below it.
-    if (ListBox* key = lbKey(); key && key->Visible()) {
-        key->SetTop(7);
-        if (ListBox* lb = lbPAR()) {
-            lb->SetTop(27);
-            lb->SetHeight(h - 50);
-        }
+    if (ListBox* key = lbKey(); key && key->Visible())
+        PlaceColumnKey(true);
+}
+
+int PARwindow::ThreeLineHeight() const {
+    const ListBox* lb = lbPAR();
+    return lb ? 3 * QFontMetrics(lb->font()).lineSpacing() + 3 : 0;
+}
+
+double PARwindow::Scale() const {
+    return InitialHeight() > 0 ? double(Height()) / InitialHeight() : 1.0;
+}
+
+// The key above the table, or the table alone, kept inside the window at any size: at
+// the layout's size the key stands at 7, the table from 27 to 23 above the bottom edge
+// (without the key from 7 to 25 above it).
+void PARwindow::PlaceColumnKey(bool shown) {
+    ListBox* lb = lbPAR();
+    ListBox* key = lbKey();
+    const double s = Scale();
+    auto px = [s](int v) { return int(std::lround(v * s)); };
+    if (shown) {
+        key->SetTop(px(7));
+        key->SetVisible(true);
+        lb->SetTop(key->Top() + key->Height() + px(2));
+        lb->SetHeight(Height() - px(23) - lb->Top());
+    } else {
+        key->SetVisible(false);
+        key->SetTop(-10);
+        lb->SetTop(px(7));
+        lb->SetHeight(Height() - px(25) - lb->Top());
     }
+    if (MenuItem* m = menuPAR()->FindItem(QStringLiteral("ViewShowKey")))
+        m->SetText(shown ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
+}
+
+int PARwindow::ColumnNeed(int column) const {
+    const ListBox* lb = lbPAR();
+    if (!lb)
+        return 0;
+    int need = lb->HeadingWidthFor(column);
+    if (column == 1)
+        return need;   // a long name is cut to the column; a figure never is
+    for (int r = 0; r < lb->ListCount(); ++r)
+        need = std::max(need, lb->CellWidthFor(column, lb->Cell(r, column)));
+    return need;
 }
 
 void PARwindow::Event_EnableMenuItems() {
@@ -131,6 +180,8 @@ void PARwindow::FillTable() {
         if (row.nameBold)
             lb->SetCellBold(lb->LastIndex(), 1, true);
     }
+    lb->RefitColumns();
+    lbKey()->RefitColumns();
 }
 
 QStringList PARwindow::RowCells(int row) const {
@@ -155,8 +206,10 @@ bool PARwindow::lbPAR_CellTextPaint(Graphics& g, int row, int column, int x, int
             w->SetVisible(true);
     const QString text = cells.value(column);
     if (multiLine(column)) {
+        // The lines stand in the middle of the cell: the first baseline one ascent below
+        // half the room the lines leave.
         const double h = g.StringHeight(text, g.Width());
-        g.DrawString(text, x, static_cast<int>(g.Height() / 2.0 - h / 4), g.Width());
+        g.DrawString(text, x, static_cast<int>((g.Height() - h) / 2 + g.TextAscent()), g.Width());
         return true;
     }
     // The list would draw the text upright; draw it here so red figures keep their slant.
@@ -222,47 +275,17 @@ void PARwindow::PARtoolbar1_Action(ToolItem* item) {
     if (!item)
         return;
     if (item->Name().compare(QLatin1String("ColumnKey"), Qt::CaseInsensitive) == 0) {
-        PARtoolbar* tb = PARtoolbar1();
         const bool pushed = item->Pushed();
         item->SetIcon(form::ResourcePicture(pushed ? QStringLiteral("Keyicon_down") : QStringLiteral("keyicon")));
-        ListBox* lb = lbPAR();
-        ListBox* key = lbKey();
-        if (pushed) {
-            lb->SetHeight(Height() - 50);
-            lb->SetTop(27);
-            key->SetTop(7);
-            key->SetVisible(true);
-        } else {
-            lb->SetHeight(Height() - 32);
-            lb->SetTop(7);
-            key->SetVisible(false);
-            key->SetTop(-10);
-        }
-        if (MenuItem* m = menuPAR()->FindItem(QStringLiteral("ViewShowKey")))
-            m->SetText(pushed ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
-        Q_UNUSED(tb);
+        PlaceColumnKey(pushed);
     } else if (item->Name().compare(QLatin1String("Print"), Qt::CaseInsensitive) == 0) {
         Print();
     }
 }
 
 bool PARwindow::_ViewShowKey_Action() {
-    ListBox* lb = lbPAR();
-    ListBox* key = lbKey();
-    const bool show = !key->Visible();
-    if (show) {
-        key->SetTop(8);
-        key->SetVisible(true);
-        lb->SetHeight(548);
-        lb->SetTop(25);
-    } else {
-        key->SetVisible(false);
-        key->SetTop(-8);
-        lb->SetHeight(565);
-        lb->SetTop(8);
-    }
-    if (MenuItem* m = menuPAR()->FindItem(QStringLiteral("ViewShowKey")))
-        m->SetText(show ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
+    // The toolbar button keeps its own state; both place the key alike, inside the window.
+    PlaceColumnKey(!lbKey()->Visible());
     return false;
 }
 

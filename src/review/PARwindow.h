@@ -66,5 +66,9 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void Print();
+    void PlaceColumnKey(bool shown);
+    int ColumnNeed(int column) const;   // the width a column's heading and figures take
+    int ThreeLineHeight() const;        // a row that holds three lines of the table's font
+    double Scale() const;               // the window's height against its layout's
     bool m_rowToggle = false;
 };

@@ -50,6 +50,12 @@ void quarterLabels(const QString& date, QString& now, QString& yearAgo) {
 
 const QString kCR = QStringLiteral("\r");
 
+// An amount of money: "$12.50", and "-$3.00" below zero.
+QString money(double x) {
+    const QString t = Format(x, "-#.00");
+    return t.startsWith(u'-') ? QStringLiteral("-$") + t.mid(1) : QStringLiteral("$") + t;
+}
+
 } // namespace
 
 ReviewRow ReviewRowFor(const QStringList& lines) {
@@ -59,7 +65,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         c << QString();
 
     const double price = v(lines, 91), pe = v(lines, 92), div = v(lines, 93);
-    c[0] = Format(div, "#.00");
+    c[0] = Format(div, "-#.00");
     QString name = ssg::Line(lines, 236);
     if (name.size() > 25)
         name = name.left(23) + "...";
@@ -77,42 +83,42 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[18] = Format(epsChange, "-#.00");
 
     const double salesChange = change(v(lines, 209), v(lines, 205));
-    c[5] = Format(v(lines, 209), "#.0") + kCR + Format(v(lines, 205), "#.0") + kCR +
+    c[5] = Format(v(lines, 209), "-#.0") + kCR + Format(v(lines, 205), "-#.0") + kCR +
            Format(salesChange, "-#.00") + "%";
     c[19] = Format(salesChange, "-#.00");
 
     const double ptaxChange = change(v(lines, 322), v(lines, 318));
     const double margin = ratio(v(lines, 322) * 100, v(lines, 209));
     const double marginAgo = ratio(v(lines, 318) * 100, v(lines, 205));
-    c[6] = Format(v(lines, 322), "#.0") + "  " + Format(margin, "-#.0") + "%" + kCR +
-           Format(v(lines, 318), "#.0") + "  " + Format(marginAgo, "-#.0") + "%" + kCR +
+    c[6] = Format(v(lines, 322), "-#.0") + "  " + Format(margin, "-#.0") + "%" + kCR +
+           Format(v(lines, 318), "-#.0") + "  " + Format(marginAgo, "-#.0") + "%" + kCR +
            Format(ptaxChange, "-#.00") + "%";
     c[20] = Format(ptaxChange, "-#.00");
 
     const double eps12 = v(lines, 214) + v(lines, 215) + v(lines, 216) + v(lines, 217);
     const double eps12Ago = v(lines, 210) + v(lines, 211) + v(lines, 212) + v(lines, 213);
     const double change12 = change(eps12, eps12Ago);
-    c[7] = " " + Format(eps12, "#.00") + kCR + " " + Format(eps12Ago, "#.00") + kCR + "  " +
+    c[7] = " " + Format(eps12, "-#.00") + kCR + " " + Format(eps12Ago, "-#.00") + kCR + "  " +
            Format(change12, "-#.00") + "%";
     c[21] = Format(change12, "-#.00");
 
-    c[8] = " " + Format(pe, "#.0");
-    c[9] = " " + Format(price, "#.00");
+    c[8] = " " + Format(pe, "-#.0");
+    c[9] = " " + Format(price, "-#.00");
     if (v(lines, 132) != 0)
-        c[10] = Format(pe * 100 / v(lines, 132), "#.0");
+        c[10] = Format(pe * 100 / v(lines, 132), "-#.0");
     const double hi = v(lines, 111), lo = v(lines, 112);
-    c[11] = "High: " + Format(hi, "#.0") + kCR + " Ave: " + Format((hi + lo) / 2, "#.0") + kCR + " Low: " +
-            Format(lo, "#.0");
+    c[11] = "High: " + Format(hi, "-#.0") + kCR + " Ave: " + Format((hi + lo) / 2, "-#.0") + kCR + " Low: " +
+            Format(lo, "-#.0");
     const double growth = v(lines, 126);
-    c[12] = " " + Format(growth * 100, "#.0") + "%";
+    c[12] = " " + Format(growth * 100, "-#.0") + "%";
     if (growth != 0)
-        c[13] = "  " + Format(pe / growth, "#.0");
+        c[13] = "  " + Format(pe / growth, "-#.0");
     if (!empty(lines, 133))
         c[14] = "  " + Format(v(lines, 133), "-#.00");
     if (!empty(lines, 197))
-        c[15] = "  " + Format(v(lines, 197), "#.0");
-    c[16] = " " + Format(v(lines, 110), "#.0");
-    c[17] = " " + Format(v(lines, 151), "#.0");
+        c[15] = "  " + Format(v(lines, 197), "-#.0");
+    c[16] = " " + Format(v(lines, 110), "-#.0");
+    c[17] = " " + Format(v(lines, 151), "-#.0");
     return row;
 }
 
@@ -222,32 +228,32 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     c[8] = pad + Format(m / 5, "-#.00");
     c[9] = pad + Format(r / 5, "-#.00");
     c[13] = pad + Format(t, "-#.00");
-    c[14] = "$" + Format(low5, "#.00") + " - $" + Format(high5, "#.00");
-    c[15] = pad + "$" + Format(p, "#.00");
-    c[18] = Format(highPE, "#.00");
-    c[19] = Format(v(lines, 111), "#.00");
-    c[20] = Format(avePE, "#.00");
-    c[21] = Format(v(lines, 112), "#.00");
-    c[22] = Format(lowPE, "#.00");
-    c[24] = Format(v(lines, 92), "#.00");
-    c[26] = "$" + Format(lo, "#.00") + " - $" + Format(b, "#.00");
-    c[27] = "$" + Format(b, "#.00") + " - $" + Format(s, "#.00");
-    c[28] = "$" + Format(s, "#.00") + " - $" + Format(hi, "#.00");
+    c[14] = money(low5) + " - " + money(high5);
+    c[15] = pad + money(p);
+    c[18] = Format(highPE, "-#.00");
+    c[19] = Format(v(lines, 111), "-#.00");
+    c[20] = Format(avePE, "-#.00");
+    c[21] = Format(v(lines, 112), "-#.00");
+    c[22] = Format(lowPE, "-#.00");
+    c[24] = Format(v(lines, 92), "-#.00");
+    c[26] = money(lo) + " - " + money(b);
+    c[27] = money(b) + " - " + money(s);
+    c[28] = money(s) + " - " + money(hi);
     c[30] = p <= b ? "BUY" : (p <= s ? "HOLD" : "SELL");
     c[31] = Format((hi - p) / (p - lo), "-#.0");
     if (p != 0)
-        c[32] = Format(v(lines, 93) * 100 / p, "#.00") + "%";
+        c[32] = Format(v(lines, 93) * 100 / p, "-#.00") + "%";
     if (v(lines, 197) != 0)
-        c[33] = Format(v(lines, 197), "#.0") + "%";
-    c[36] = Format(v(lines, 98), "#.0");
-    c[37] = Format(v(lines, 103), "#.0");
-    c[38] = Format(v(lines, 148), "#.0");
+        c[33] = Format(v(lines, 197), "-#.0") + "%";
+    c[36] = Format(v(lines, 98), "-#.0");
+    c[37] = Format(v(lines, 103), "-#.0");
+    c[38] = Format(v(lines, 148), "-#.0");
     const double f = v(lines, 150) * v(lines, 132);
     const double annual = v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100;
-    c[39] = Format(annual, "#.0");
+    c[39] = Format(annual, "-#.0");
     if (v(lines, 92) != 0) {
         const double g = empty(lines, 229) ? Val(c[5]) : v(lines, 229) * 100;
-        c[40] = Format(v(lines, 92) / g, "#.0");
+        c[40] = Format(v(lines, 92) / g, "-#.0");
     }
     c[41] = ssg::Line(lines, 240);
     c[42] = ssg::Line(lines, 238);

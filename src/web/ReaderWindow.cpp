@@ -226,6 +226,7 @@ void ReaderWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _filepagesetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _fileprintpage_Action(); });
     AddEditCommands(this, ItemViewer());
+    AddCloseCommand(this);
 }
 
 void ReaderWindow::Event_EnableMenuItems() { EnablePageCommands(); }

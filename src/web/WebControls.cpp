@@ -61,6 +61,13 @@ void EnablePageCommands() {
     FilePageSetup()->Enable();
 }
 
+void AddCloseCommand(Window* w) {
+    w->AddMenuHandler(QStringLiteral("FileClose"), [w] {
+        w->CloseWindow();
+        return true;
+    });
+}
+
 void AddEditCommands(Window* w, HTMLView* view) {
     for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear"}) {
         const QString command = QString::fromLatin1(item).mid(4);

@@ -41,3 +41,6 @@ class HTMLView;
 bool PageSetupInto(QString& settings);
 void EnablePageCommands();
 void AddEditCommands(Window* w, HTMLView* view);
+// File > Close asks the window to close, as in every other window (its close handling
+// decides what closing means: the help window hides).
+void AddCloseCommand(Window* w);

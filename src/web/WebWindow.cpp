@@ -277,6 +277,7 @@ void WebWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _filepagesetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _fileprintpage_Action(); });
     AddEditCommands(this, HTML());
+    AddCloseCommand(this);
 }
 
 void WebWindow::Event_Activate() {

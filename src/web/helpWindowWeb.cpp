@@ -383,6 +383,7 @@ void helpWindowWeb::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
     AddEditCommands(this, hViewer());
+    AddCloseCommand(this);
 }
 
 void helpWindowWeb::Event_EnableMenuItems() { EnablePageCommands(); }

@@ -190,7 +190,7 @@ private slots:
         QTest::newRow("RadioButton1(5)") << "RadioButton1" << 5 << "RadioButton" << 3 << "Rectangle2" << QRect(552, 354, 21, 20) << 13.0 << true;
         QTest::newRow("Rectangle4") << "Rectangle4" << -1 << "Rectangle" << 3 << "TabPanel1" << QRect(41, 469, 705, 26) << 0.0 << true;
         QTest::newRow("Separator11") << "Separator11" << -1 << "Separator" << 3 << "stCurrentPrice2" << QRect(382, 487, 40, 4) << 0.0 << true;
-        QTest::newRow("StaticTextD") << "StaticTextD" << -1 << "Label" << 3 << "TabPanel1" << QRect(29, 450, 250, 26) << 12.0 << true;
+        QTest::newRow("StaticTextD") << "StaticTextD" << -1 << "Label" << 3 << "TabPanel1" << QRect(29, 455, 250, 14) << 12.0 << true;
         QTest::newRow("lbSection2") << "lbSection2" << -1 << "ListBox" << 3 << "TabPanel1" << QRect(161, 26, 617, 65) << 9.0 << true;
         QTest::newRow("stAppreciation") << "stAppreciation" << -1 << "Label" << 3 << "TabPanel1" << QRect(705, 537, 38, 18) << 10.0 << true;
         // Performance

@@ -1,10 +1,13 @@
 // Texts that must be readable whole at the design size: the figures of the section 3 total
-// and average rows, the Extended Data headings, the rows of the Data Graphs series list.
+// and average rows, the section 4 headings between their boxes, the Extended Data headings,
+// the rows of the Data Graphs series list.
 #include "AnalysisTestSupport.h"
+#include "InkPixels.h"
 
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
+#include "framework/Rectangle.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -116,6 +119,33 @@ private slots:
                 for (const QPoint& p : text)
                     QVERIFY2(qAbs(p.x() - q.x()) > 1 || qAbs(p.y() - q.y()) > 1,
                              qPrintable(QString("text at %1,%2 touches %3").arg(p.x()).arg(p.y()).arg(below)));
+        }
+    }
+
+    // The section 4 headings stand between their boxes: nothing paints over them and no
+    // box's border runs through their text.
+    void headingsClearOfBoxes_data() {
+        QTest::addColumn<QString>("label");
+        for (const char* n : {"StaticTextA", "StaticTextB", "StaticTextC", "StaticTextD"}) QTest::newRow(n) << n;
+    }
+    void headingsClearOfBoxes() {
+        QFETCH(QString, label);
+        w->TabPanel1()->SetValue(2);
+        QApplication::processEvents();
+        auto* heading = w->findChild<Label*>(label);
+        QVERIFY(heading);
+        QCOMPARE(ink::hidden(heading, w.get()), 0);
+        const QVector<QPoint> text = ink::darkPoints(heading, w.get());
+        QRect inked;
+        for (const QPoint& p : text) inked |= QRect(p, QSize(1, 1));
+        for (Rectangle* box : w->findChildren<Rectangle*>()) {
+            if (!box->isVisible()) continue;
+            const QRect r(box->mapTo(w.get(), QPoint(0, 0)), box->size());
+            if (r.right() < inked.left() || r.left() > inked.right()) continue;
+            for (int edge : {r.top(), r.bottom()})
+                QVERIFY2(edge < inked.top() || edge > inked.bottom(),
+                         qPrintable(QString("%1's edge at %2 crosses text %3..%4").arg(box->objectName()).arg(edge)
+                                        .arg(inked.top()).arg(inked.bottom())));
         }
     }
 

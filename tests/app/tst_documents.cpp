@@ -81,8 +81,9 @@ private slots:
     void documentThenNewGivesTwo() {
         FreshApp a;
         a->ConnectToDB();
-        a->winwidth = 900;
-        a->winheight = 650;
+        // A size the test screen holds with the window's frame and bars.
+        a->winwidth = 798;
+        a->winheight = 600;
         const QString path = ssgFile("KO.ssg", "line1\r\nline2\r\n");
         a->Event_OpenDocument(path);
         QCOMPARE(a->NumberofWindows, 1);
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(doc->SSGdataLoaded);
         QCOMPARE(entry->Text(), QString("KO.ssg"));
         QCOMPARE(entry->BoundWindow()->Title(), QString("KO.ssg"));
-        QCOMPARE(QSize(entry->BoundWindow()->Width(), entry->BoundWindow()->Height()), QSize(900, 650));
+        QCOMPARE(QSize(entry->BoundWindow()->Width(), entry->BoundWindow()->Height()), QSize(798, 600));
         a->_FileNew_Action();
         QVERIFY(a->streamin.isEmpty());
         QCOMPARE(windowMenuTexts().last(), QString("Untitled 2"));

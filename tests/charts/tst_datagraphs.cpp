@@ -300,11 +300,23 @@ private slots:
         QCOMPARE(img.pixelColor(380, 88), QColor(208, 255, 205));   // last five years' band
         QCOMPARE(img.pixelColor(370, 88), QColor(255, 255, 255));
         QCOMPARE(img.pixelColor(141, 60), QColor(204, 204, 204));   // a column edge
-        bool red = false;
-        for (int x = 141; x < 188; ++x)
-            for (int y = 45; y < 60; ++y)
-                if (img.pixelColor(x, y) == QColor(204, 0, 17)) red = true;
-        QVERIFY(red);   // the "NA" of the high P/E row
+        // The two P/E rows ("NA" here) stand one above the other under the line below the
+        // year headings (y 50), neither over the headings nor over each other.
+        int redTop = 90, redBottom = -1, greenTop = 90, greenBottom = -1;
+        for (int x = 141; x < 611; ++x)
+            for (int y = 0; y < 90; ++y) {
+                const QColor p = img.pixelColor(x, y);
+                if (p.red() > 150 && p.green() < 110 && p.blue() < 110) {
+                    redTop = std::min(redTop, y);
+                    redBottom = std::max(redBottom, y);
+                } else if (p.green() > 200 && p.red() < 110 && p.blue() < 110) {
+                    greenTop = std::min(greenTop, y);
+                    greenBottom = std::max(greenBottom, y);
+                }
+            }
+        QVERIFY(redBottom >= 0 && greenBottom >= 0);
+        QVERIFY2(redTop > 50 && redBottom < greenTop && greenBottom < 89,
+                 qPrintable(QString("high %1..%2, low %3..%4").arg(redTop).arg(redBottom).arg(greenTop).arg(greenBottom)));
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -61,6 +63,7 @@ private slots:
     void geometryIsInWindowCoordinates();
     void fontsAndHelpTag();
     void contentSize();
+    void contentSizeLimits();
     void openRunsOnce();
     void closeCanBeRefused();
     void textFieldEvents();
@@ -232,6 +235,28 @@ void TestControls::contentSize() {
     w.SetSize(500, 350);
     QCOMPARE(w.Width(), 500);
     QCOMPARE(w.Height(), 350);
+}
+
+// Sizes, smallest sizes and remembered sizes are the content area's; bars made after the
+// size was set do not take their room from it, and a remembered size too large for the
+// screen is held to it, bars included.
+void TestControls::contentSizeLimits() {
+    Window w;
+    w.menuBar()->addMenu("File");
+    w.SetSize(640, 480);
+    w.addToolBar("Tools")->addAction("Tool");
+    w.Open();
+    QCOMPARE(QSize(w.Width(), w.Height()), QSize(640, 480));
+    w.SetMinimumSize(600, 400);
+    w.show();
+    w.SetSize(100, 100);
+    QCOMPARE(QSize(w.Width(), w.Height()), QSize(600, 400));
+    const QRect free = w.screen()->availableGeometry();
+    w.SetSizeOnScreen(free.width(), free.height());
+    QVERIFY2(w.frameGeometry().width() <= free.width() && w.frameGeometry().height() <= free.height(),
+             qPrintable(QString("%1x%2 on %3x%4").arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                            .arg(free.width()).arg(free.height())));
+    QVERIFY(w.Height() >= 400 && w.Height() < free.height());
 }
 
 void TestControls::openRunsOnce() {

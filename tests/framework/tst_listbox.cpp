@@ -38,6 +38,8 @@ class TestListBox : public QObject {
 private slots:
     void columnWidths_data();
     void columnWidths();
+    void columnsTakeWhatTheyNeed_data();
+    void columnsTakeWhatTheyNeed();
     void widthsFollowResize();
     void cellsTagsAndChecks();
     void editEndsWithReturnTabOrFocus_data();
@@ -83,6 +85,35 @@ void TestListBox::columnWidths() {
     QCOMPARE(f.lb->ColumnWidths(), widths);
     QList<int> got;
     for (int c = 0; c < columns; ++c)
+        got << f.lb->ColumnWidthActual(c);
+    QCOMPARE(got, expected);
+}
+
+// A column short of its need takes room from the others' spare; the list keeps its width,
+// no giver drops below its own need, and a hidden column stays hidden.
+void TestListBox::columnsTakeWhatTheyNeed_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QList<int>>("needs");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("one short") << "25%,25%,25%,25%" << QList<int>{120, 0, 0, 0} << QList<int>{120, 60, 60, 60};
+    QTest::newRow("nothing short") << "25%,25%,25%,25%" << QList<int>{70, 70, 0, 0} << QList<int>{75, 75, 75, 75};
+    QTest::newRow("rounding spares a tight giver") << "25%,25%,25%,25%" << QList<int>{0, 0, 74, 85}
+                                                   << QList<int>{70, 70, 75, 85};
+    QTest::newRow("more need than room") << "25%,25%,25%,25%" << QList<int>{200, 200, 0, 0}
+                                         << QList<int>{150, 150, 0, 0};
+    QTest::newRow("hidden column") << "50%,0,50%" << QList<int>{200, 50, 0} << QList<int>{200, 0, 100};
+}
+
+void TestListBox::columnsTakeWhatTheyNeed() {
+    QFETCH(QString, widths);
+    QFETCH(QList<int>, needs);
+    QFETCH(QList<int>, expected);
+    ListFixture f(needs.size());
+    f.lb->ColumnMinWidth = [needs](int c) { return needs.value(c); };
+    f.w.show();
+    f.lb->SetColumnWidths(widths);
+    QList<int> got;
+    for (int c = 0; c < needs.size(); ++c)
         got << f.lb->ColumnWidthActual(c);
     QCOMPARE(got, expected);
 }

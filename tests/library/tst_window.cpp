@@ -69,7 +69,7 @@ private slots:
         fillLibrary(f);
         LibraryWindow* w = f.start();
         QCOMPARE(w->Title(), QString("Stock Analysis Library"));
-        QCOMPARE(w->minimumSize(), QSize(795, 580));
+        QCOMPARE(w->Content()->minimumSize(), QSize(795, 580));
         QVERIFY(w->StockLibrary()->isVisible());
         QVERIFY(!w->lbInvestments()->isVisible());
         QCOMPARE(f.side()->ListCount(), 4);   // library, two portfolios, one investment portfolio

@@ -63,7 +63,8 @@ int darkest(QWidget* c) {
 class TestPrefsWindow : public QObject {
     Q_OBJECT
 private slots:
-    // The window shows App as it finds it and writes the file line for line.
+    // The window shows App as it finds it and writes the file line for line; with nothing
+    // stored it shows the 25/50/25 zoning that studies then get.
     void fileLayout_data() {
         QTest::addColumn<bool>("filled");
         QTest::newRow("new user, nothing set") << false;
@@ -77,7 +78,7 @@ private slots:
         QString expected;
         const QString date = ShortDate(QDate::currentDate());
         if (!filled) {
-            expected = "\r\n\r\n\r\nNormal\r\n0\r\nNAIC\r\nNoUpdates\r\n" + date +
+            expected = "\r\n\r\n\r\n25\r\n0\r\nNAIC\r\nNoUpdates\r\n" + date +
                        "\r\n0,124,0\r\n9,43,213\r\n245,120,30\r\n126,126,126\r\nSolid\r\nNoPlotCashFlow\r\n"
                        "DontUpdateQuote\r\n\r\n\r\n255,255,136\r\nNoTags\r\nDefault\r\n";
         } else {

@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "TestAppScope.h"
+#include "InkPixels.h"
 #include "analysis/SSGData.h"
 #include "app/App.h"
 #include "framework/Controls.h"
@@ -13,6 +14,7 @@
 #include "review/ReviewToolbars.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMap>
 #include <QPointer>
@@ -237,6 +239,33 @@ private slots:
             QVERIFY2(!cell.contains("inf") && !cell.contains("nan"), qPrintable(cell));
     }
 
+    // A negative figure keeps its minus sign, in the review and in the comparison.
+    void negativeFiguresKeepTheirSign_data() {
+        QTest::addColumn<bool>("comparison");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comparison current pe") << true << 92 << "-14.44" << 24 << "-14.44";
+        QTest::newRow("comparison total return") << true << 197 << "-100" << 33 << "-100.0%";
+        QTest::newRow("comparison zone below zero") << true << 110 << "-60" << 26 << "-$60.00 - -$25.00";
+        QTest::newRow("comparison payout") << true << 148 << "-3" << 38 << "-3.0";
+        QTest::newRow("review current pe") << false << 92 << "-14.44" << 8 << " -14.4";
+        QTest::newRow("review return") << false << 197 << "-7.5" << 15 << "  -7.5";
+        QTest::newRow("review pretax loss") << false << 322 << "-8" << 6 << "-8.0  -8.0%";
+    }
+    void negativeFiguresKeepTheirSign() {
+        QFETCH(bool, comparison);
+        QFETCH(int, line);
+        QFETCH(QString, value);
+        QFETCH(int, cell);
+        QFETCH(QString, text);
+        QStringList lines = stockA();
+        lines[line] = value;
+        const QString got = comparison ? ComparisonColumnFor(lines)[cell] : ReviewRowFor(lines).cells[cell];
+        QCOMPARE(got.section('\r', 0, 0), text);
+    }
+
     void bestValues_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("values");
@@ -297,6 +326,15 @@ class TestReviewWindows : public QObject {
 
     static PARwindow* openReview(const QVector<QStringList>& stocks) {
         auto* w = new PARwindow;
+        w->Filecount = stocks.size();
+        w->ssgdata = stocks;
+        w->show();
+        w->FillTable();
+        return w;
+    }
+
+    static CARwindow* openComparison(const QVector<QStringList>& stocks) {
+        auto* w = new CARwindow;
         w->Filecount = stocks.size();
         w->ssgdata = stocks;
         w->show();
@@ -393,12 +431,7 @@ private slots:
     }
 
     void comparisonFillsAndMarks() {
-        auto* w = new CARwindow;
-        QPointer<CARwindow> guard = w;
-        w->Filecount = 2;
-        w->ssgdata = {stockA(), stockB()};
-        w->show();
-        w->FillTable();
+        QPointer<CARwindow> w = openComparison({stockA(), stockB()});
         ListBox* lb = w->lbCAR();
         QCOMPARE(lb->ListCount(), 44);
         QCOMPARE(lb->Heading(1), QStringLiteral("   AAA"));
@@ -428,6 +461,100 @@ private slots:
         // A heading click never reorders the rows.
         lb->horizontalHeader()->sectionClicked(1);
         QCOMPARE(lb->Cell(1, 0), QStringLiteral("Comparison of Growth"));
+        w->close();
+    }
+
+    // A selected row's text stands out from its background: highlighted, after the
+    // highlight toggle, and in the comparison after a click.
+    void selectedRowsStayLegible() {
+        QPointer<PARwindow> w = openReview({stockA(), stockB()});
+        ListBox* lb = w->lbPAR();
+        auto cell = [](ListBox* list, int row, int column) {
+            return list->visualRect(list->model()->index(row, column)).adjusted(1, 1, -2, -2);
+        };
+        lb->SetSelected(0, true);
+        for (bool toggled : {false, true}) {
+            if (toggled)
+                w->lbPAR_CellClick(0, 0, 1, 1);   // a click on the selected row hides the highlight
+            const QImage shot = lb->viewport()->grab().toImage();
+            const QRgb back = toggled ? 0xFFFFFFFF : 0xFFF7FD95;
+            for (int column : {0, 9, 12}) {
+                const QRect r = cell(lb, 0, column);
+                QCOMPARE(shot.pixel(r.topLeft()), back);
+                QVERIFY2(ink::count(shot, r, back) > 5, qPrintable(QString("column %1").arg(column)));
+            }
+        }
+        w->close();
+
+        QPointer<CARwindow> c = openComparison({stockA(), stockB()});
+        ListBox* car = c->lbCAR();
+        car->SetListIndex(15);
+        c->lbCAR_CellClick(15, 2, 1, 1);
+        const QImage shot = car->viewport()->grab().toImage();
+        for (int column : {0, 1, 2}) {
+            const QRect r = cell(car, 15, column);
+            const QRgb back = shot.pixel(r.topLeft());
+            QVERIFY2(ink::count(shot, r, back) > 5, qPrintable(QString("column %1").arg(column)));
+        }
+        c->close();
+    }
+
+    // Figures of 100 and more fit their columns at the window's own size, headings too.
+    void reviewColumnsFitTheirFigures() {
+        QStringList wide = stockA();
+        wide[91] = "170.25";   // the price, beside an RV and a PE % of 100 and more
+        wide[93] = "180";      // a yield of 105.73
+        QPointer<PARwindow> w = openReview({stockA(), wide});
+        QCOMPARE(QSize(w->Width(), w->Height()), QSize(800, 580));
+        ListBox* lb = w->lbPAR();
+        const QFontMetrics fm(lb->font());
+        QHeaderView* head = lb->horizontalHeader();
+        for (int c = 0; c < 18; ++c) {
+            QVERIFY2(head->fontMetrics().horizontalAdvance(lb->Heading(c)) + 6 <= head->sectionSize(c),
+                     qPrintable(lb->Heading(c)));
+            if (c == 1)
+                continue;   // names are cut to the column
+            for (int r = 0; r < lb->ListCount(); ++r)
+                for (const QString& line : lb->Cell(r, c).split('\r'))
+                    QVERIFY2(fm.horizontalAdvance(line) + 6 <= lb->ColumnWidthActual(c),
+                             qPrintable(QString("%1: \"%2\" in %3").arg(lb->Heading(c), line).arg(lb->ColumnWidthActual(c))));
+        }
+        w->close();
+    }
+
+    // A large review window: the three-line cells keep inside their rows, and the column
+    // key, from either toggle, stands above the table, which ends inside the window.
+    void enlargedReviewKeepsRowsAndKey() {
+        QPointer<PARwindow> w = openReview({stockA(), stockA()});
+        w->SetSize(1600, 1200);
+        ListBox* lb = w->lbPAR();
+        const QImage shot = lb->viewport()->grab().toImage();
+        for (int column : {4, 11}) {
+            const QRect r = lb->visualRect(lb->model()->index(0, column));
+            int first = -1, last = -1;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (ink::count(shot, QRect(r.left() + 1, y, r.width() - 2, 1), 0xFFFFFFFF, 128) > 0) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+            QVERIFY2(first > r.top() + 1 && last < r.bottom() - 1,
+                     qPrintable(QString("text %1..%2 in row %3..%4").arg(first).arg(last).arg(r.top()).arg(r.bottom())));
+        }
+        auto keyAboveTable = [&] {
+            ListBox* key = w->lbKey();
+            QVERIFY(key->Visible());
+            QVERIFY2(key->Top() + key->Height() <= lb->Top(),
+                     qPrintable(QString("key ends %1, table starts %2").arg(key->Top() + key->Height()).arg(lb->Top())));
+            QVERIFY(lb->Top() + lb->Height() <= w->Height());
+        };
+        w->_ViewShowKey_Action();
+        keyAboveTable();
+        w->_ViewShowKey_Action();
+        QVERIFY(!w->lbKey()->Visible());
+        w->PARtoolbar1()->Press("ColumnKey");
+        keyAboveTable();
+        w->SetSize(1200, 900);   // a resize keeps the shown key clear of the table
+        keyAboveTable();
         w->close();
     }
 

@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 #include "WebTestSupport.h"
+#include "app/Menus.h"
 #include "app/Resources.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -287,6 +289,33 @@ private slots:
         }
         QVERIFY(files >= 10);
         QCOMPARE(w.Pages().size(), files);
+    }
+
+    // Every menu command the pages name ("<b>File &gt; Open...</b>") is one of the menu bars,
+    // and a shortcut given with it is the one that item has here.
+    void shippedPagesNameRealCommands() {
+        QMap<QString, QString> commands;   // "File > Open..." -> "Ctrl+O"
+        for (MenuBar* bar : {static_cast<MenuBar*>(menu()), static_cast<MenuBar*>(menuPAR())})
+            for (int m = 0; m < bar->Count(); ++m)
+                for (int i = 0; i < bar->Item(m)->Count(); ++i) {
+                    const MenuItem* item = bar->Item(m)->Item(i);
+                    const QString name = QString(bar->Item(m)->Text() + " > " + item->Text()).remove('&');
+                    commands[name] = item->KeySequence().toString(QKeySequence::PortableText);
+                }
+        static const QRegularExpression named("<b>([A-Z][^<]*?) &gt; ([^<]+)</b>(?: \\(([^)]+)\\))?");
+        int seen = 0;
+        QDirIterator it(QStringLiteral(ARBELO_RESOURCES) + "/helpfiles", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            for (auto m = named.globalMatch(helpWindowWeb::helpReadFile(path)); m.hasNext(); ++seen) {
+                const QRegularExpressionMatch hit = m.next();
+                const QString name = hit.captured(1) + " > " + hit.captured(2);
+                QVERIFY2(commands.contains(name), qPrintable(QFileInfo(path).fileName() + ": " + name));
+                if (hit.hasCaptured(3))
+                    QCOMPARE(hit.captured(3), commands.value(name));
+            }
+        }
+        QVERIFY(seen >= 10);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "web/WebControls.h"
 #include "web/WebLinks.h"
 #include "web/WebWindow.h"
+#include "web/helpWindowWeb.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,6 +311,23 @@ private slots:
         QCOMPARE(plain->eftickersymbol()->Text(), QString());
         QCOMPARE(WindowMenu()->Count(), before);
         delete plain.data();
+    }
+
+    // File > Close in the front window: the browser closes, the help window hides and is
+    // kept for the next Help command.
+    void fileCloseClosesBrowserAndHelp() {
+        QPointer<WebWindow> web = OpenWebWindow();
+        helpWindowWeb* help = helpViewer();
+        MenuItem* close = menu()->FindItem("FileClose");
+        QVERIFY(close && close->Enabled());
+        for (Window* w : {static_cast<Window*>(web.data()), static_cast<Window*>(help)}) {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(DispatchMenuCommand(close));
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(helpViewer(), help);
     }
 
     void pageSetupAndPrint() {
