@@ -26,9 +26,11 @@ void putNumber(PageResult& r, int line, const QString& cell, const char* mask) {
     if (IsNumber(t)) put(r, line, Format(Val(t), QLatin1String(mask)));
 }
 
+// A figure as the page writes it, or "NA" for a period not reported; any other text (an
+// error page's words, "--") is no figure and leaves its line as it was.
 void putText(PageResult& r, int line, const QString& cell) {
     const QString t = cell.trimmed();
-    if (!t.isEmpty()) put(r, line, t);
+    if (IsFigure(t)) put(r, line, t);
 }
 
 bool isDate(const QString& text) {

@@ -66,4 +66,11 @@ bool IsNumber(const QString& text) {
     return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
+bool StartsWithNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
+    return re.match(text).hasMatch();
+}
+
+bool IsFigure(const QString& text) { return IsNumber(text) || text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0; }
+
 }
