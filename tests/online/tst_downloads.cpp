@@ -371,6 +371,15 @@ private slots:
         QCOMPARE(w->ssgdata[97], QStringLiteral("28.50"));
         QVERIFY(!wheel(w.get()));
 
+        // An error page at the earnings request leaves the label as it was.
+        m_server->clearRequests();
+        m_server->setAnswer("/q/ce", onlinePage("events.html").replace("Jul-21-08", "Aug-01-08"), 500);
+        w->UpdateQuote();
+        QTRY_VERIFY(sent("/q/ce?s=BRK-B"));
+        QTRY_VERIFY(!wheel(w.get()));
+        QTest::qWait(100);
+        QCOMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
+
         // An error page in place of the CSV changes no price; a country ticker gets its
         // Yahoo suffix and no earnings request, and keeps its earnings label.
         m_server->clearRequests();
