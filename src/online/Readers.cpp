@@ -5,6 +5,7 @@
 #include "online/PageText.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace online {
 
@@ -20,7 +21,8 @@ QString number(double v) { return Str(v); }
 QString millions(QString text) {
     if (!Has(text, QStringLiteral("Bil"))) return Remove(text, QStringLiteral("Mil"));
     const QString billions = Remove(text, QStringLiteral("Bil"));
-    return IsNumber(billions) ? number(Val(billions) * 1000) : text;
+    const QString m = IsNumber(billions) ? number(Val(billions) * 1000) : QString();
+    return IsNumber(m) ? m : text;
 }
 
 // A month from 1 to 12 written as digits, or 0.
@@ -199,6 +201,7 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         a = Remove(a, QStringLiteral("</td></"));
         QString c = Remove(Remove(Before(a, kStar), QStringLiteral(" Mil")), QStringLiteral(" Bil"));
         if (IsNumber(c)) r.capitalisation = Has(a, QStringLiteral("Bil")) ? number(Val(c) * 1000) : c;
+        if (r.capitalisation && !IsNumber(*r.capitalisation)) r.capitalisation.reset();   // beyond any figure
     }
     return r;
 }
@@ -366,13 +369,16 @@ PageResult ReadPriceHistory(const QString& pg) {
         if (!HasField(t, pct, i + 1)) break;
         const QString row = Field(t, pct, i + 1);
         const QString hi = Field(row, kStar, 2), lo = Field(row, kStar, 3);
+        // Prices are held as single floats; a figure beyond their range is none.
         if (IsNumber(hi)) {
             const float high = float(Val(hi));
-            if (high != -1.0f && high != 0.0f) r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
+            if (high != -1.0f && high != 0.0f && std::isfinite(high))
+                r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
         }
         if (IsNumber(lo)) {
             const float low = float(Val(lo));
-            if (low != 1000000.0f && low != 0.0f) r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
+            if (low != 1000000.0f && low != 0.0f && std::isfinite(low))
+                r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
         }
     }
     return r;
@@ -396,7 +402,8 @@ PageResult ReadFinancialResults(const QString& pg) {
             c.remove(QLatin1Char('\r'));
             if (Has(c, QStringLiteral(" Bil"))) {
                 c = Remove(Remove(c, QStringLiteral(" Bil")), QStringLiteral(" "));
-                if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
+                if (IsNumber(c) && IsNumber(number(Val(c) * 1000)))
+                    r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
             } else {
                 c = Remove(Remove(c, QStringLiteral(" Mil")), QStringLiteral(" "));
                 if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), c);
@@ -485,9 +492,9 @@ PageResult ReadBalanceSheet(const QString& pg) {
         for (int i = 1; i <= 5; ++i) {
             if (!HasField(*shares, kStar, i + 1) || !StartsWithNumber(Field(*cash, kStar, i + 1))) continue;
             const double s = Val(Field(*shares, kStar, i + 1));
-            r.annual << CellWrite{10 - i, annualcol::CashFlow,
-                                  s == 0 ? QStringLiteral("NA")
-                                         : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"))};
+            const QString perShare =
+                s == 0 ? QStringLiteral("NA") : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"));
+            if (IsFigure(perShare)) r.annual << CellWrite{10 - i, annualcol::CashFlow, perShare};
         }
     }
     const QString latest = Field(*shares, kStar, 2);

@@ -71,6 +71,7 @@ private slots:
     void wordsAreNoFigures_data() {
         QTest::addColumn<QString>("word");
         for (const char* w : {"N/A", "--", "RetryE2", "again later", "Badgateway", "<td>Notfound"}) QTest::newRow(w) << w;
+        QTest::newRow("more digits than a figure holds") << QString(400, '9');
     }
     void wordsAreNoFigures() {
         QFETCH(QString, word);
