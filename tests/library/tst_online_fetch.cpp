@@ -203,9 +203,7 @@ private slots:
         QTest::newRow("over the cap") << QByteArray() << 2 << none;
         QTest::newRow("misshapen") << QByteArray("12.5\r\n").repeated(600) << 0 << none;
         QTest::newRow("data set on an error status") << asked << 3 << none;
-        QByteArray garbage(5000, 0);
-        for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
-        QTest::newRow("garbage") << garbage << 0 << none;
+        QTest::newRow("garbage") << TestHttpServer::garbage(5000) << 0 << none;
         QTest::newRow("no server") << QByteArray() << 4 << none;
     }
     void fetchFailures() {

@@ -35,17 +35,6 @@ QString dataSet(const QMap<int, QString>& changes = {}) {
     return l.join(QStringLiteral("\r\n"));
 }
 
-// Bytes of no kind at all, the same every run.
-QByteArray garbage(int n) {
-    QByteArray b(n, 0);
-    quint32 x = 2463534242u;
-    for (char& c : b) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = char(x);
-    }
-    return b;
-}
-
 QByteArray png(QColor colour, int w = 8, int h = 6) {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(colour);
@@ -139,7 +128,7 @@ Answer failing(Failure how, const QByteArray& good, const QByteArray& shapeless)
     case OverCap: return TestHttpServer::oversized(5 * 1024 * 1024, false);
     case Misshapen: return Answer{200, {}, shapeless};
     case ErrorStatus: return Answer{500, {}, good};
-    case Garbage: return Answer{200, {}, garbage(3000)};
+    case Garbage: return Answer{200, {}, TestHttpServer::garbage(3000)};
     }
     return {};
 }
@@ -313,7 +302,7 @@ private slots:
         QTest::newRow("600 lines of a number") << QString("12.5\r\n").repeated(600) << 0 << unreadable;
         QTest::newRow("no fiscal year") << dataSet({{237, "QQQX"}, {94, "N/A"}}) << 0 << unreadable;
         QTest::newRow("too many lines") << asked + QString("1\r\n").repeated(3) << 0 << unreadable;
-        QTest::newRow("garbage") << QString::fromLatin1(garbage(20000)) << 0 << unreadable;
+        QTest::newRow("garbage") << QString::fromLatin1(TestHttpServer::garbage(20000)) << 0 << unreadable;
         QTest::newRow("unreachable host") << "" << 1 << connection;
         QTest::newRow("time-out") << asked << 2 << connection;
     }

@@ -185,10 +185,7 @@ private slots:
         if (how == 0) a = TestHttpServer::cutShort(newer);
         if (how == 1) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
         if (how == 2) a.body = feed("N/A", "Yes", "http://dl.example/ARB.dmg");
-        if (how == 4) {
-            a.body = QByteArray(4000, 0);
-            for (int i = 0; i < a.body.size(); ++i) a.body[i] = char((i * 7919 + 13) % 251);
-        }
+        if (how == 4) a.body = TestHttpServer::garbage(4000);
         TestHttpServer server;
         server.setAnswer("/updates/update3.xml", a);
         pointUpdateHostAt(server.url());
