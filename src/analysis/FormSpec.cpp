@@ -236,16 +236,10 @@ QImage ResourcePicture(const QString& name) {
             }
         }
     } else if (auto* tf = dynamic_cast<TextField*>(c)) {
-        if (x.contains("mask")) {
-            const QString mask = x.value("mask");
-            tf->SetMask(mask);
-            // Every character of the mask but the case markers is one place of the text.
-            int places = 0;
-            for (QChar ch : mask)
-                places += (ch != QLatin1Char('>') && ch != QLatin1Char('<') && ch != QLatin1Char('!'));
-            if (places > 0)
-                tf->setMaxLength(places);
-        }
+        // The mask holds typing to its places; text set by code (a stored or downloaded
+        // ticker longer than the mask) stays whole.
+        if (x.contains("mask"))
+            tf->SetMask(x.value("mask"));
         tf->SetText(text);
         tf->SetAlignment(fieldAlign(align));
         if (x.value("noborder") == "1")

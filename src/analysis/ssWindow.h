@@ -24,6 +24,7 @@
 #include "framework/Graphics.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -1060,5 +1061,25 @@ public:
     // The data service's connection failed or timed out.
     void HttpStockData_Error(HTTPSocket* sender, int code);
     QString PriceChartPath;   // the chart file of the last chart request
+    QString SSGFetchTicker;   // the ticker the data service was last asked for
+    // A free-data fetch: the pages still to come (socket and the page's name), and those
+    // that could not be read. The wheel spins until the last one has come; then one
+    // message names what could not be read.
+    QHash<const HTTPSocket*, QString> FreeDataPending;
+    QStringList FreeDataUnread;
+    QString FreeDataTicker;
+    void SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page);
+    void FreeDataPageDone(const HTTPSocket* socket, bool read);
+    // A page read into the window; false when its status or its text gave nothing.
+    bool ReadFreePage(int httpStatus, const QByteArray& content, online::PageResult (*reader)(const QString&));
+    void QuoteFailed(HTTPSocket* sender);
+    // The company page (or the Australian one) gave nothing. A free-data fetch tells it
+    // with its other pages; the refresh button's request is told at once; the requests
+    // the window makes of itself (after Fetch SSG, after opening) keep quiet.
+    void DescriptionFailed(HTTPSocket* sender);
+    bool DescriptionAskedByUser = false;
+    // A closed window asks for nothing more and reads no late answer.
+    void Event_Close() override;
+    void StopDownloads();
     // End of Online: helpers
 };

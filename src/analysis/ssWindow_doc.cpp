@@ -172,7 +172,8 @@ void ssWindow::LoadSSG() {
     FillSection2();
     SSGdataToQuartersAndPRT();
     GetPriceChart();
-    if (App* a = app(); a && a->updatequote) UpdateQuote();
+    // A study without a ticker has no quote to refresh; opening it is no request for one.
+    if (App* a = app(); a && a->updatequote && efTickerSymbol() && !efTickerSymbol()->Text().isEmpty()) UpdateQuote();
     SetTitle(ssgdata[236]);
     TextHasChanged = false;
     SSGdataToMonthly();
@@ -738,7 +739,9 @@ void ssWindow::SaveSSGtoLibrary() {
             "INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, Description, "
             "Notes, HighPrice, LowPrice, Yield, website) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         // The company's web address goes in with the new row too, so a fetched one is not lost.
-        for (const QString& v : {L[237], L[236], L[240], L[91], L[240], stored, QString::number(ProjectionType),
+        // The price's date is the one the window shows for it; a study without one has only its data's date.
+        for (const QString& v : {L[237], L[236], L[240], L[91], quoteDate.isEmpty() ? L[240] : quoteDate, stored,
+                                 QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
                                  text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
             ins.addBindValue(v);

@@ -15,9 +15,13 @@
 #include "charts/GraphCanvas.h"
 #include "charts/SSGgraph.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 
 namespace {
 const QString kCopyItem = QStringLiteral("Copy to Clipboard");
@@ -35,6 +39,32 @@ void copyPicture(const QImage& img) {
     if (!img.isNull())
         QGuiApplication::clipboard()->setImage(img);
 }
+
+// A main window has no default button of its own: Return or Enter that no control took
+// (a text field passes it on; lists and text areas keep it) presses the window's default
+// fetch button while it shows, as a dialog would.
+class ReturnPressesDefault : public QObject {
+public:
+    ReturnPressesDefault(QObject* parent, std::function<PushButton*()> button)
+        : QObject(parent), m_button(std::move(button)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w)) return false;
+        PushButton* b = m_button();
+        if (!b) return false;
+        b->Push();
+        return true;
+    }
+
+private:
+    std::function<PushButton*()> m_button;
+};
 } // namespace
 
 void ssWindow::BindMembers() {
@@ -136,7 +166,18 @@ void ssWindow::BindMembers() {
     }
     if (HTTPSocket* c = HTTPmsnDividends()) {
         c->PageReceived = [this, c](const QString& url, int status, const QByteArray& content) { HTTPmsnDividends_PageReceived(c, url, status, content); };
-    }}
+    }
+    // A page that never came whole is read like an error page: nothing is taken from it,
+    // and a free-data fetch counts it as done.
+    for (HTTPSocket* c : {HTTPannounce(), HTTPMSN(), HistoricalQuotes(), HTTPmsnDescrip(), HTTPmsnQTR(), HTTPBookValue(),
+                          HTTPmsnCash(), HTTPMSNincome(), HTTPmsnAnalyst(), HTTPauSocket(), HTTPmsnDividends()})
+        if (c) c->Error = [c](int) { if (auto page = c->PageReceived) page(QString(), 0, QByteArray()); };
+    installEventFilter(new ReturnPressesDefault(this, [this]() -> PushButton* {
+        for (PushButton* b : {pbFetchSSG(), pbFreeData()})
+            if (b && b->isDefault() && b->isVisible() && b->isEnabled()) return b;
+        return nullptr;
+    }));
+}
 
 void ssWindow::OpenMembers() {
     if (ListBox* c = lbLastQuarter()) lbLastQuarter_Open(c);

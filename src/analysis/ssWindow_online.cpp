@@ -39,6 +39,9 @@ bool startsWithNoCase(const QString& t, const char* prefix) {
     return t.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
 QString pageText(const QByteArray& content) { return QString::fromUtf8(content); }
+// Only a page that came with a success status is read: an error page may carry the very
+// words a reader looks for.
+bool answered(int httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
 
 }
 
@@ -54,6 +57,7 @@ void ssWindow::NotInThisBuild(const char* what) {
 void ssWindow::SendRequest(HTTPSocket* socket, const QString& url, bool post) {
     if (!socket) return;
     socket->SetTimeout(RequestTimeoutMs);
+    socket->SetMaxBodySize(socket == HttpStockData() ? kDataSetMaxBytes : kPageMaxBytes);
     if (post) {
         socket->SetPostContent(QByteArray(), QStringLiteral("application/x-www-form-urlencoded"));   // all in the query
         socket->Post(url);
@@ -103,6 +107,7 @@ void ssWindow::pbFetchSSG_Action(PushButton* sender) {
     if (ticker.isEmpty()) return MsgBox(QStringLiteral("Enter stock ticker symbol before fetching SSG data"));
     if (!url.isEmpty()) {
         showWheel(progresswheel2(), true);
+        SSGFetchTicker = ticker;
         SendRequest(HttpStockData(), url, true);
     }
     if (Timer* t = GetDescription()) t->SetMode(Timer::ModeSingle);
@@ -114,12 +119,16 @@ void ssWindow::HttpStockData_Error(HTTPSocket*, int) {
     MsgBox(kConnectionMessage);
 }
 
-void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, int, const QByteArray& content) {
+void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, int httpStatus,
+                                          const QByteArray& content) {
     showWheel(progresswheel2(), false);
     const QString answer = pageText(content);
-    const SSGReply kind = ClassifySSGReply(answer);
+    // Only the data set of the ticker asked for replaces the document: another stock's,
+    // a misshapen one or one on an error page would become the study's figures.
+    SSGReply kind = ClassifySSGReply(answer, SSGFetchTicker);
+    if (kind == SSGReply::DataSet && !answered(httpStatus)) kind = SSGReply::Unreadable;
     if (kind != SSGReply::DataSet) {
-        MsgBox(SSGReplyMessage(kind, textOf(efTickerSymbol())));
+        MsgBox(SSGReplyMessage(kind, SSGFetchTicker));
         sender->Disconnect();
         return;
     }
@@ -176,6 +185,8 @@ void ssWindow::TimerForWindow_Action(Timer*) {
 }
 
 void ssWindow::GetDescription_Action(Timer*) {
+    // The refresh button starts the wheel's timer with this one; Fetch SSG does not.
+    DescriptionAskedByUser = TimerProgressWheel() && TimerProgressWheel()->GetMode() != Timer::ModeOff;
     const QString ticker = textOf(efTickerSymbol());
     if (ticker.isEmpty()) return;
     bool australian = false;
@@ -186,29 +197,45 @@ void ssWindow::GetDescription_Action(Timer*) {
     SendRequest(HTTPmsnDescrip(), GoogleFinanceCompanyRequest(symbol));
 }
 
-void ssWindow::HTTPauSocket_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    if (const auto summary = ReadAustralianSummary(pageText(content)))
-        if (TextArea* d = efDescription()) d->SetText(*summary);
+void ssWindow::HTTPauSocket_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    const auto summary = answered(httpStatus) ? ReadAustralianSummary(pageText(content)) : std::nullopt;
+    if (!summary) return DescriptionFailed(sender);
+    if (TextArea* d = efDescription()) d->SetText(*summary);
+    DescriptionAskedByUser = false;
+    FreeDataPageDone(sender, true);
 }
 
-void ssWindow::HTTPmsnDescrip_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
+void ssWindow::DescriptionFailed(HTTPSocket* sender) {
+    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, false);
+    if (!DescriptionAskedByUser) return;
+    DescriptionAskedByUser = false;
+    MsgBox(QStringLiteral("The company description could not be read for ") + textOf(efTickerSymbol()) +
+           QStringLiteral("."));
+}
+
+void ssWindow::HTTPmsnDescrip_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
     App* a = app();
     const bool freeData = a && a->DataService == QLatin1String("Free");
-    const CompanyPage page = ReadCompanyPage(pageText(content), freeData);
+    const CompanyPage page = ReadCompanyPage(answered(httpStatus) ? pageText(content) : QString(), freeData);
+    if (!page.website && !page.description && page.exchange < 0 && !page.shares && !page.capitalisation)
+        return DescriptionFailed(sender);
     if (page.website) website = *page.website;
     if (page.description)
         if (TextArea* d = efDescription()) {
             d->SetText(*page.description);
             if (a && a->MyHelpTag) d->SetHelpTag(page.helpTag.value_or(QString()));
         }
-    if (!freeData) return;
-    if (page.exchange >= 0)
-        if (PopupMenu* pm = pmExchange()) pm->SetListIndex(page.exchange);
-    if (page.shares)
-        if (TextField* f = efCommonIssued()) f->SetText(*page.shares);
-    if (page.capitalisation)
-        if (TextField* f = efTotCap()) f->SetText(*page.capitalisation);
-    if (TextField* f = efSourceDate(); f && stDate()) f->SetText(stDate()->Text());
+    if (freeData) {
+        if (page.exchange >= 0)
+            if (PopupMenu* pm = pmExchange()) pm->SetListIndex(page.exchange);
+        if (page.shares)
+            if (TextField* f = efCommonIssued()) f->SetText(*page.shares);
+        if (page.capitalisation)
+            if (TextField* f = efTotCap()) f->SetText(*page.capitalisation);
+        if (TextField* f = efSourceDate(); f && stDate()) f->SetText(stDate()->Text());
+    }
+    DescriptionAskedByUser = false;
+    FreeDataPageDone(sender, true);
 }
 
 // ---- Quote and earnings date ----
@@ -221,38 +248,46 @@ void ssWindow::UpdateQuote() {
     showWheel(progresswheel2(), true);
     const bool plain = !IsInternalForm(ticker);
     SendRequest(HTTPquote(), YahooQuoteRequest(plain ? rewritten : YahooForm(ticker, false)));
-    if (plain) {
-        if (Label* l = stEarnings()) l->SetText(QString());
-        SendRequest(HTTPannounce(), YahooEarningsDateRequest(rewritten));
-    }
+    // The earnings label keeps its text until an answer replaces it: a failed request
+    // must not leave it empty.
+    if (plain) SendRequest(HTTPannounce(), YahooEarningsDateRequest(rewritten));
 }
 
-void ssWindow::HTTPquote_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
+void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
     // Only a quote line's numbers reach the price fields and lines: an error page, an
-    // empty or a cut-off answer leaves them as they were.
-    if (const auto q = ReadQuoteCSV(pageText(content))) {
-        const std::pair<TextField*, const QString*> prices[] = {
-            {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}};
-        for (const auto& [field, value] : prices)
-            if (field && !value->isEmpty()) field->SetText(*value);
-        if (q->date)
-            if (TextField* f = efQuoteDate()) f->SetText(*q->date);
-        const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
-        for (const auto& [line, field] : lines)
-            if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
-    }
+    // empty or a garbled answer leaves them as they were, and says so.
+    const auto q = answered(httpStatus) ? ReadQuoteCSV(pageText(content)) : std::nullopt;
+    if (!q) return QuoteFailed(sender);
+    const std::pair<TextField*, const QString*> prices[] = {
+        {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}};
+    for (const auto& [field, value] : prices)
+        if (field && !value->isEmpty()) field->SetText(*value);
+    if (q->date)
+        if (TextField* f = efQuoteDate()) f->SetText(*q->date);
+    const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
+    for (const auto& [line, field] : lines)
+        if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
+    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
     showWheel(progresswheel2(), false);
 }
 
-void ssWindow::HTTPquote_Error(HTTPSocket* sender, int) {
-    MsgBox(kConnectionMessage);
+void ssWindow::HTTPquote_Error(HTTPSocket* sender, int) { QuoteFailed(sender); }
+
+// In a free-data fetch the failure is told with the fetch's other pages, once.
+void ssWindow::QuoteFailed(HTTPSocket* sender) {
     sender->Disconnect();
+    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, false);
     showWheel(progresswheel2(), false);
+    MsgBox(kConnectionMessage);
 }
 
-void ssWindow::HTTPannounce_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
+void ssWindow::HTTPannounce_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    // An error page leaves the label as it was.
+    const bool read = answered(httpStatus);
+    if (read)
+        if (Label* l = stEarnings()) l->SetText(ReadEarningsDate(pageText(content)));
+    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, read);
     showWheel(progresswheel2(), false);
-    if (Label* l = stEarnings()) l->SetText(ReadEarningsDate(pageText(content)));
 }
 
 // ---- Free data ----
@@ -265,24 +300,29 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     ssgdata[237] = ticker;
     ssgdata[239] = QStringLiteral("Other");
     if (HTTPSocket::NetworkAvailable()) {
+        FreeDataPending.clear();
+        FreeDataUnread.clear();
+        FreeDataTicker = ticker;
         showWheel(progresswheel2(), true);
-        SendRequest(HTTPquote(), YahooQuoteRequest(YahooForm(ticker, false)));
-        SendRequest(HTTPMSN(), MSNFinancialStatementsRequest(ticker));
-        SendRequest(HTTPmsnCash(), MSNBalanceSheetRequest(ticker));
+        SendFreeDataRequest(HTTPquote(), YahooQuoteRequest(YahooForm(ticker, false)), QStringLiteral("quote"));
+        SendFreeDataRequest(HTTPMSN(), MSNFinancialStatementsRequest(ticker), QStringLiteral("financial statements"));
+        SendFreeDataRequest(HTTPmsnCash(), MSNBalanceSheetRequest(ticker), QStringLiteral("balance sheet"));
         bool australian = false;
         const QString google = GoogleForm(ticker, &australian);
-        SendRequest(australian ? HTTPauSocket() : HTTPmsnDescrip(), GoogleFinanceCompanyRequest(google));
+        SendFreeDataRequest(australian ? HTTPauSocket() : HTTPmsnDescrip(), GoogleFinanceCompanyRequest(google),
+                            QStringLiteral("company page"));
         // The later MSN pages name the company as the company page did; an Australian
         // ticker keeps its own form there.
         const QString company = australian ? ticker : google;
-        SendRequest(HTTPmsnQTR(), MSNFinancialResultsRequest(company));
-        SendRequest(HTTPBookValue(), BarchartRatiosRequest(ticker));
+        SendFreeDataRequest(HTTPmsnQTR(), MSNFinancialResultsRequest(company), QStringLiteral("financial results"));
+        SendFreeDataRequest(HTTPBookValue(), BarchartRatiosRequest(ticker), QStringLiteral("ratios"));
         if (!IsInternalForm(ticker)) {
             if (Label* l = stEarnings()) l->SetText(QString());
-            SendRequest(HTTPannounce(), YahooEarningsDateRequest(ticker));
+            SendFreeDataRequest(HTTPannounce(), YahooEarningsDateRequest(ticker), QStringLiteral("earnings date"));
         }
-        SendRequest(HTTPmsnAnalyst(), MSNEarningsEstimatesRequest(company));
-        SendRequest(HTTPmsnDividends(), MSNQuarterlyIncomeRequest(company));
+        SendFreeDataRequest(HTTPmsnAnalyst(), MSNEarningsEstimatesRequest(company), QStringLiteral("earnings estimates"));
+        SendFreeDataRequest(HTTPmsnDividends(), MSNQuarterlyIncomeRequest(company),
+                            QStringLiteral("quarterly income statement"));
 
         GetPriceChart();
         YearAdded = false;
@@ -303,46 +343,103 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
 
-void ssWindow::HTTPMSN_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadFinancialStatements(pageText(content)));
-    SendRequest(HTTPMSNincome(), MSNIncomeStatementRequest(textOf(efTickerSymbol())));
+void ssWindow::SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page) {
+    if (!socket) return;
+    FreeDataPending.insert(socket, page);
+    SendRequest(socket, url);
 }
 
-void ssWindow::HTTPMSNincome_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadIncomeStatement(pageText(content)));
-    // Ten years up to the fiscal year just read; without a fiscal year there is nothing to ask.
-    const QString lastYear = ssg::Line(ssgdata, 94);
-    if (page::IsNumber(lastYear))
-        SendRequest(HistoricalQuotes(), MSNPriceHistoryRequest(textOf(efTickerSymbol()), lastYear));
+// Whatever else is still asked for (another fetch's quote on the same socket, say), the
+// answer that comes on a page's socket ends that page.
+void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
+    const auto it = FreeDataPending.constFind(socket);
+    if (it == FreeDataPending.cend()) return;
+    if (!read) FreeDataUnread << it.value();
+    FreeDataPending.erase(it);
+    if (!FreeDataPending.isEmpty()) return;
+    showWheel(progresswheel2(), false);
+    if (FreeDataUnread.isEmpty()) return;
+    const QString unread = FreeDataUnread.join(QStringLiteral(", "));
+    FreeDataUnread.clear();
+    MsgBox(QStringLiteral("Some free data could not be read for ") + FreeDataTicker + QStringLiteral(": ") + unread +
+           QStringLiteral(".") + EndOfLine() + QStringLiteral("What those pages hold was left as it was."));
 }
 
-void ssWindow::HistoricalQuotes_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadPriceHistory(pageText(content)));
+bool ssWindow::ReadFreePage(int httpStatus, const QByteArray& content, PageResult (*reader)(const QString&)) {
+    if (!answered(httpStatus)) return false;
+    const PageResult result = reader(pageText(content));
+    ApplyPageResult(result);
+    return !result.IsEmpty();
+}
+
+void ssWindow::HTTPMSN_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    const bool read = ReadFreePage(httpStatus, content, ReadFinancialStatements);
+    // The income statement does not depend on this page: it is asked for either way.
+    if (FreeDataPending.contains(sender))
+        SendFreeDataRequest(HTTPMSNincome(), MSNIncomeStatementRequest(textOf(efTickerSymbol())),
+                            QStringLiteral("income statement"));
+    FreeDataPageDone(sender, read);
+}
+
+void ssWindow::HTTPMSNincome_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    const bool read = ReadFreePage(httpStatus, content, ReadIncomeStatement);
+    if (FreeDataPending.contains(sender)) {
+        // Ten years up to the fiscal year just read; without a fiscal year there is nothing to ask.
+        const QString lastYear = ssg::Line(ssgdata, 94);
+        if (page::IsNumber(lastYear))
+            SendFreeDataRequest(HistoricalQuotes(), MSNPriceHistoryRequest(textOf(efTickerSymbol()), lastYear),
+                                QStringLiteral("price history"));
+        else
+            FreeDataUnread << QStringLiteral("price history");
+    }
+    FreeDataPageDone(sender, read);
+}
+
+void ssWindow::HistoricalQuotes_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    const bool read = ReadFreePage(httpStatus, content, ReadPriceHistory);
     const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
     for (const auto& [line, field] : lines)
         if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
+    FreeDataPageDone(sender, read);
 }
 
-void ssWindow::HTTPmsnDividends_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadQuarterlyDividends(pageText(content)));
+void ssWindow::HTTPmsnDividends_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    FreeDataPageDone(sender, ReadFreePage(httpStatus, content, ReadQuarterlyDividends));
 }
 
-void ssWindow::HTTPmsnQTR_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadFinancialResults(pageText(content)));
-    SSGdataToQuarterly();
-    SSGdatatoLastQuarter();
+void ssWindow::HTTPmsnQTR_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    const bool read = ReadFreePage(httpStatus, content, ReadFinancialResults);
+    if (read) {
+        SSGdataToQuarterly();
+        SSGdatatoLastQuarter();
+    }
+    FreeDataPageDone(sender, read);
 }
 
-void ssWindow::HTTPBookValue_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadBookValues(pageText(content)));
+void ssWindow::HTTPBookValue_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    FreeDataPageDone(sender, ReadFreePage(httpStatus, content, ReadBookValues));
 }
 
-void ssWindow::HTTPmsnCash_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadBalanceSheet(pageText(content)));
+void ssWindow::HTTPmsnCash_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    FreeDataPageDone(sender, ReadFreePage(httpStatus, content, ReadBalanceSheet));
 }
 
-void ssWindow::HTTPmsnAnalyst_PageReceived(HTTPSocket*, const QString&, int, const QByteArray& content) {
-    ApplyPageResult(ReadGrowthEstimate(pageText(content)));
+void ssWindow::HTTPmsnAnalyst_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
+    FreeDataPageDone(sender, ReadFreePage(httpStatus, content, ReadGrowthEstimate));
+}
+
+// ---- Closing ----
+
+void ssWindow::Event_Close() { StopDownloads(); }
+
+void ssWindow::StopDownloads() {
+    // Aborted requests raise no events, so no late answer reaches the closed window.
+    for (HTTPSocket* s : findChildren<HTTPSocket*>()) s->Disconnect();
+    for (Timer* t : {GetDescription(), TimerForWindow(), TimerProgressWheel()})
+        if (t) t->SetMode(Timer::ModeOff);
+    FreeDataPending.clear();
+    FreeDataUnread.clear();
+    showWheel(progresswheel2(), false);
 }
 
 // ---- Price chart ----
@@ -355,6 +452,7 @@ void ssWindow::GetPriceChart() {
     HTTPSocket* s = PriceChartSocket();
     if (!s) return;
     s->SetTimeout(RequestTimeoutMs);
+    s->SetMaxBodySize(kChartMaxBytes);
     s->GetToFile(PriceChartRequest(symbol, a ? a->chartpref : QString()), PriceChartPath);
 }
 

@@ -101,8 +101,8 @@ void LibraryWindow::HookUpOnline() {
 
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
-    stock->PageReceived = [this](const QString&, int, const QByteArray& content) {
-        HttpStockData_PageReceived(QString::fromUtf8(content));
+    stock->PageReceived = [this](const QString&, int status, const QByteArray& content) {
+        HttpStockData_PageReceived(QString::fromUtf8(content), status);
     };
     stock->Error = [this](int code) { HttpStockData_Error(code); };
 
@@ -396,9 +396,12 @@ void LibraryWindow::LinkToSSGinLibrary() {
     if (!id.isEmpty()) UpdateLibraryList();
 }
 
-void LibraryWindow::HttpStockData_PageReceived(const QString& content) {
+void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpStatus) {
     ProgressWheel1()->SetVisible(false);
-    const LibrarySSGReply kind = ClassifyLibrarySSGReply(content);
+    // Only the data set of the ticker asked for is stored: another stock's, a cut or an
+    // error page would become a row of figures nobody asked for.
+    LibrarySSGReply kind = ClassifyLibrarySSGReply(content, m_fetchTicker);
+    if (kind == LibrarySSGReply::DataSet && (httpStatus < 200 || httpStatus > 299)) kind = LibrarySSGReply::Unreadable;
     if (kind != LibrarySSGReply::DataSet) {
         // The message names the ticker that was asked for, whatever the field holds now.
         MsgBox(LibrarySSGReplyMessage(kind, m_fetchTicker));

@@ -237,7 +237,8 @@ public:
     void QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus = 200);
     void FetchSSG();
     void LinkToSSGinLibrary();
-    void HttpStockData_PageReceived(const QString& content);
+    // An answer with an error status is no data set, whatever it holds.
+    void HttpStockData_PageReceived(const QString& content, int httpStatus = 200);
     void HttpStockData_Error(int code);
     void FetchSSG_Action();
     void FetchSSG_GotFocus();

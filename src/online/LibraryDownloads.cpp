@@ -48,18 +48,15 @@ QString LibraryBatchSSGRequest(const QString& service, const QString& email, con
 }
 
 LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker) {
-    QString sep;
-    switch (ssg::DetectSeparator(content)) {
-    case ssg::Separator::CRLF: sep = QStringLiteral("\r\n"); break;
-    case ssg::Separator::LF: sep = QStringLiteral("\n"); break;
-    case ssg::Separator::CR: sep = QStringLiteral("\r"); break;
-    }
-    const QStringList fields = content.split(sep);
     const bool webPage = page::Has(content, QStringLiteral("<html")) || page::Has(content, QStringLiteral("<body"));
-    if (fields.size() >= ssg::kLineCount && !webPage) {
-        const QString named = fields[236].trimmed();
-        if (!named.isEmpty() && (ticker.isNull() || named.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0))
-            return LibrarySSGReply::DataSet;
+    if (!webPage && content.size() <= kDataSetMaxBytes) {
+        QString sep;
+        switch (ssg::DetectSeparator(content)) {
+        case ssg::Separator::CRLF: sep = QStringLiteral("\r\n"); break;
+        case ssg::Separator::LF: sep = QStringLiteral("\n"); break;
+        case ssg::Separator::CR: sep = QStringLiteral("\r"); break;
+        }
+        if (HasDataSetShape(content.split(sep), content.size(), ticker)) return LibrarySSGReply::DataSet;
     }
     const SSGReply kind = ClassifySSGReply(content);
     return kind == SSGReply::DataSet ? SSGReply::Unreadable : kind;   // a data set, but not the one asked for

@@ -23,11 +23,10 @@ QString LibraryBatchSSGRequest(const QString& service, const QString& email, con
                                const QString& ticker);
 
 using LibrarySSGReply = SSGReply;
-// A data set is a text of at least 537 lines (CR+LF, LF or CR) that is not a web page and
-// names a ticker in line 237; with `ticker` given, that line must be it (letter case and
-// surrounding blanks aside). A data set is taken whatever its description says; anything
-// else is judged by the services' error markers (as the analysis window judges them), and
-// what carries none is unreadable.
+// An answer that is not a web page and has a data set's shape (HasDataSetShape, `ticker`
+// in line 237) in lines ended by CR+LF, LF or CR is a data set, whatever its description
+// says; anything else is judged by the services' error markers (as the analysis window
+// judges them), and what carries none is unreadable.
 LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker = QString());
 // The message for an answer that is not a data set.
 QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker);

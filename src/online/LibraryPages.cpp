@@ -6,6 +6,7 @@
 #include "online/ProviderSymbols.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace online {
 
@@ -26,9 +27,11 @@ void putNumber(PageResult& r, int line, const QString& cell, const char* mask) {
     if (IsNumber(t)) put(r, line, Format(Val(t), QLatin1String(mask)));
 }
 
+// A figure as the page writes it, or "NA" for a period not reported; any other text (an
+// error page's words, "--") is no figure and leaves its line as it was.
 void putText(PageResult& r, int line, const QString& cell) {
     const QString t = cell.trimmed();
-    if (!t.isEmpty()) put(r, line, t);
+    if (IsFigure(t)) put(r, line, t);
 }
 
 bool isDate(const QString& text) {
@@ -126,7 +129,8 @@ PageResult ReadTenYearSummary(const QString& pg) {
     putText(r, 102, Remove(value(b, 9), QStringLiteral(",")));
     for (int i = 0; i <= 9; ++i) putNumber(r, 174 - i, value(b, 5 * i + 9), "-#.00");
     const QString shares = Remove(Remove(value(b, 10), QStringLiteral(",")), QStringLiteral("&nbsp;")).trimmed();
-    if (shares.endsWith(QLatin1String("Bil"), Qt::CaseInsensitive) && IsNumber(shares.chopped(3)))
+    if (shares.endsWith(QLatin1String("Bil"), Qt::CaseInsensitive) && IsNumber(shares.chopped(3)) &&
+        IsNumber(Str(Val(shares) * 1000)))
         put(r, 98, Str(Val(shares) * 1000));
     for (int i = 0; i <= 9; ++i) {
         QString s = Remove(Remove(value(b, 5 * i + 10), QStringLiteral(",")), QStringLiteral("&nbsp;")).trimmed();
@@ -150,7 +154,8 @@ PageResult ReadAnnualIncome(const QString& pg, const QStringList& cash) {
         const double s = Val(shares[k]);
         const QString c = k < cash.size() ? cash[k].trimmed() : QString();
         // No share count, or no cash figure of this fetch: the quotient is not known.
-        put(r, 195 - k, s == 0 || !IsNumber(c) ? QStringLiteral("NA") : Format(Val(c) / s, QStringLiteral("-#.00")));
+        const QString perShare = s == 0 || !IsNumber(c) ? QStringLiteral("NA") : Format(Val(c) / s, QStringLiteral("-#.00"));
+        put(r, 195 - k, IsFigure(perShare) ? perShare : QStringLiteral("NA"));
     }
     if (Has(pg, QStringLiteral("Dividends Per Share"))) {
         const QStringList d = StatementRowCells(pg, QStringLiteral("Dividends Per Share"), 61, 400, true, false);
@@ -199,8 +204,9 @@ PageResult ReadMonthlyPriceHistory(const QString& pg, const QString& fiscalYear)
         for (int m = 12 * y; m < 12 * y + 12 && m < months.size(); ++m) {
             const float h = float(Val(Field(months[m], kStar, 2)));
             const float l = float(Val(Field(months[m], kStar, 3)));
-            if (h > hi) hi = h;
-            if (l < lo && l != 0) lo = l;
+            // A figure beyond a float's range is none.
+            if (h > hi && std::isfinite(h)) hi = h;
+            if (l < lo && l != 0 && std::isfinite(l)) lo = l;
         }
         if (hi != -1 && hi != 0) put(r, 10 - y, Format(hi, QStringLiteral("#.000")));
         if (lo != 1000000) put(r, 20 - y, Format(lo, QStringLiteral("#.000")));

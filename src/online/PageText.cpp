@@ -1,6 +1,9 @@
 #include "online/PageText.h"
 
+#include "framework/Values.h"
+
 #include <QRegularExpression>
+#include <cmath>
 
 namespace online::page {
 
@@ -63,7 +66,15 @@ bool IsNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String("+")) return false;
-    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
+    // Digits beyond what a figure can hold read as infinity: no figure either.
+    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d"))) && std::isfinite(Val(t));
 }
+
+bool StartsWithNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
+    return re.match(text).hasMatch() && std::isfinite(Val(text));
+}
+
+bool IsFigure(const QString& text) { return IsNumber(text) || text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0; }
 
 }

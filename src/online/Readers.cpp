@@ -5,6 +5,7 @@
 #include "online/PageText.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace online {
 
@@ -16,10 +17,12 @@ const QString kStar = QStringLiteral("*");
 
 QString number(double v) { return Str(v); }
 
-// Billions to millions where the unit says so.
+// Billions to millions where the unit says so; a text that is no number stays as it is.
 QString millions(QString text) {
-    if (Has(text, QStringLiteral("Bil"))) return number(Val(Remove(text, QStringLiteral("Bil"))) * 1000);
-    return Remove(text, QStringLiteral("Mil"));
+    if (!Has(text, QStringLiteral("Bil"))) return Remove(text, QStringLiteral("Mil"));
+    const QString billions = Remove(text, QStringLiteral("Bil"));
+    const QString m = IsNumber(billions) ? number(Val(billions) * 1000) : QString();
+    return IsNumber(m) ? m : text;
 }
 
 // A month from 1 to 12 written as digits, or 0.
@@ -105,10 +108,22 @@ std::optional<QString> PageResult::Line(int n) const {
 
 // ---- SSG data services ----
 
-SSGReply ClassifySSGReply(const QString& content) {
-    const QStringList fields = content.split(QStringLiteral("\r\n"));
+bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ticker) {
+    if (length > kDataSetMaxBytes) return false;
+    qsizetype lines = fields.size();
+    if (lines > 0 && fields.last().isEmpty()) --lines;   // the line end after the last line
+    if (lines != ssg::kLineCount && lines != ssg::kLineCount + 1) return false;
+    const QString named = fields[236].trimmed();
+    if (named.isEmpty() || (!ticker.isNull() && named.compare(ticker.trimmed(), Qt::CaseInsensitive) != 0)) return false;
+    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+    return year.match(fields[93].trimmed()).hasMatch();
+}
+
+SSGReply ClassifySSGReply(const QString& content, const QString& ticker) {
     const bool webPage = Has(content, QStringLiteral("<html")) || Has(content, QStringLiteral("<body"));
-    if (fields.size() >= ssg::kLineCount && !webPage && !fields[236].trimmed().isEmpty()) return SSGReply::DataSet;
+    if (!webPage && content.size() <= kDataSetMaxBytes &&
+        HasDataSetShape(content.split(QStringLiteral("\r\n")), content.size(), ticker))
+        return SSGReply::DataSet;
     if (Has(content, QStringLiteral("Email Not In Database"))) return SSGReply::EmailNotFound;
     if (Has(content, QStringLiteral("Password Does Not Match"))) return SSGReply::PasswordMismatch;
     static const QRegularExpression refusal(QStringLiteral("You are not a \\S+ subscriber"),
@@ -125,9 +140,7 @@ QString SSGReplyMessage(SSGReply kind, const QString& ticker) {
     case SSGReply::PasswordMismatch: return QStringLiteral("Better Investing password does not match username") + check;
     case SSGReply::NotSubscriber: return QStringLiteral("StockCentral username or password is not valid") + check;
     case SSGReply::TickerNotFound: return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
-    case SSGReply::Unreadable:
-        return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".") + EndOfLine() +
-               QStringLiteral("Please try again.");
+    case SSGReply::Unreadable: return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".");
     case SSGReply::DataSet: break;
     }
     return {};
@@ -156,13 +169,16 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         d.remove(QLatin1Char('\r'));
         d.remove(QLatin1Char('\n'));
         d.replace(QStringLiteral("''"), QStringLiteral("'"));
-        r.description = d;
-        r.helpTag = d;
-        if (d.size() > 600) {
-            const QString cut = d.left(600);
-            if (cut.count(QLatin1Char('.')) >= 3) {
-                r.description = cut.left(cut.lastIndexOf(QLatin1Char('.')) + 1);
-                r.helpTag = cut;
+        // A page with the marker but no text after it says nothing about the company.
+        if (!d.trimmed().isEmpty()) {
+            r.description = d;
+            r.helpTag = d;
+            if (d.size() > 600) {
+                const QString cut = d.left(600);
+                if (cut.count(QLatin1Char('.')) >= 3) {
+                    r.description = cut.left(cut.lastIndexOf(QLatin1Char('.')) + 1);
+                    r.helpTag = cut;
+                }
             }
         }
     }
@@ -185,6 +201,7 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         a = Remove(a, QStringLiteral("</td></"));
         QString c = Remove(Remove(Before(a, kStar), QStringLiteral(" Mil")), QStringLiteral(" Bil"));
         if (IsNumber(c)) r.capitalisation = Has(a, QStringLiteral("Bil")) ? number(Val(c) * 1000) : c;
+        if (r.capitalisation && !IsNumber(*r.capitalisation)) r.capitalisation.reset();   // beyond any figure
     }
     return r;
 }
@@ -270,8 +287,10 @@ PageResult ReadFinancialStatements(const QString& pg) {
         if (!HasField(t, span, k)) return std::nullopt;
         return Squeeze(Before(Field(t, span, k), QStringLiteral("<")));
     };
-    auto amount = [](const QString& v) {
-        return v.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0 ? v : Format(Val(v), QStringLiteral("-#.00"));
+    // "NA" marks a year the company did not report; any other word is no figure at all.
+    auto amount = [](const QString& v) -> std::optional<QString> {
+        if (!IsFigure(v)) return std::nullopt;
+        return IsNumber(v) ? Format(Val(v), QStringLiteral("-#.00")) : v;
     };
     if (sales) {
         for (int i = 1; i <= 10; ++i) {
@@ -282,9 +301,10 @@ PageResult ReadFinancialStatements(const QString& pg) {
             const QString salesText = sales ? millions(*sales) : QString();
             if (!IsNumber(salesText) && salesText.compare(QLatin1String("NA"), Qt::CaseInsensitive) != 0) break;
             r.annual << CellWrite{row, annualcol::Sales, salesText};
-            if (auto v = value(7 * i + 4)) r.annual << CellWrite{row, annualcol::NetProfit, amount(millions(*v))};
-            if (auto v = value(7 * i + 5)) r.annual << CellWrite{row, annualcol::EPS, amount(*v)};
-            if (auto v = value(7 * i + 6); v && IsNumber(*v)) r.annual << CellWrite{row, annualcol::Tax, amount(*v)};
+            if (auto v = value(7 * i + 4); v && amount(millions(*v)))
+                r.annual << CellWrite{row, annualcol::NetProfit, *amount(millions(*v))};
+            if (auto v = value(7 * i + 5); v && amount(*v)) r.annual << CellWrite{row, annualcol::EPS, *amount(*v)};
+            if (auto v = value(7 * i + 6); v && IsNumber(*v)) r.annual << CellWrite{row, annualcol::Tax, *amount(*v)};
         }
     }
     if (int lt = Find(t, QStringLiteral("LONG TERM"))) {
@@ -311,8 +331,8 @@ PageResult ReadIncomeStatement(const QString& pg) {
     d = Replace(d, QStringLiteral("<td>"), kStar);
     d.remove(QLatin1Char(' '));
     for (int i = 1; i <= 5; ++i)
-        if (HasField(d, kStar, i + 1))
-            r.annual << CellWrite{10 - i, annualcol::Div, Format(Val(Field(d, kStar, i + 1)), QStringLiteral("-#.00"))};
+        if (const QString v = Field(d, kStar, i + 1); StartsWithNumber(v))
+            r.annual << CellWrite{10 - i, annualcol::Div, Format(Val(v), QStringLiteral("-#.00"))};
     return r;
 }
 
@@ -324,7 +344,7 @@ PageResult ReadQuarterlyDividends(const QString& pg) {
     q = Replace(q, QStringLiteral("</td><td>"), kStar);
     q = Remove(q, QStringLiteral("</td>"));
     for (int i = 2; i <= 6; ++i) {
-        if (!HasField(q, kStar, i)) continue;
+        if (!IsNumber(Field(q, kStar, i))) continue;
         const QString v = Format(Val(Field(q, kStar, i)), QStringLiteral("#.00"));
         r.lines << qMakePair(227 - i, v);
         r.quarterly << CellWrite{6 - i, kQuarterlyDividendColumn, v};
@@ -349,13 +369,16 @@ PageResult ReadPriceHistory(const QString& pg) {
         if (!HasField(t, pct, i + 1)) break;
         const QString row = Field(t, pct, i + 1);
         const QString hi = Field(row, kStar, 2), lo = Field(row, kStar, 3);
+        // Prices are held as single floats; a figure beyond their range is none.
         if (IsNumber(hi)) {
             const float high = float(Val(hi));
-            if (high != -1.0f && high != 0.0f) r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
+            if (high != -1.0f && high != 0.0f && std::isfinite(high))
+                r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
         }
         if (IsNumber(lo)) {
             const float low = float(Val(lo));
-            if (low != 1000000.0f && low != 0.0f) r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
+            if (low != 1000000.0f && low != 0.0f && std::isfinite(low))
+                r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
         }
     }
     return r;
@@ -379,7 +402,8 @@ PageResult ReadFinancialResults(const QString& pg) {
             c.remove(QLatin1Char('\r'));
             if (Has(c, QStringLiteral(" Bil"))) {
                 c = Remove(Remove(c, QStringLiteral(" Bil")), QStringLiteral(" "));
-                if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
+                if (IsNumber(c) && IsNumber(number(Val(c) * 1000)))
+                    r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
             } else {
                 c = Remove(Remove(c, QStringLiteral(" Mil")), QStringLiteral(" "));
                 if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), c);
@@ -390,7 +414,7 @@ PageResult ReadFinancialResults(const QString& pg) {
         const QString a = Take(pg, p + 30, 155);
         if (int s = Find(a, QStringLiteral("<span >"))) {
             const QString d = Squeeze(Before(Remove(Take(a, s + 7, 22), QStringLiteral("</span>")), QStringLiteral("<"))).trimmed();
-            if (!d.isEmpty()) r.fields << qMakePair(QStringLiteral("efDividend"), d);
+            if (IsNumber(d)) r.fields << qMakePair(QStringLiteral("efDividend"), d);
         }
     }
     const int rev = Find(pg, QStringLiteral("Revenue -"));
@@ -404,16 +428,16 @@ PageResult ReadFinancialResults(const QString& pg) {
     for (int i = 0; i <= 7; ++i)
         if (IsNumber(revenue[n + 1 + i])) r.lines << qMakePair(209 - i, Format(Val(revenue[n + 1 + i]), QStringLiteral("-#.00")));
     for (int i = 0; i <= 3 - n; ++i)
-        if (!revenue[n + 9 + i].isEmpty()) r.lines << qMakePair(413 - i, revenue[n + 9 + i]);
+        if (IsFigure(revenue[n + 9 + i])) r.lines << qMakePair(413 - i, revenue[n + 9 + i]);
 
     const int epsAt = Find(pg, QStringLiteral("Earnings Per Share"));
     if (epsAt == 0) return r;
     const QStringList eps = QuarterList(tableAfter(pg, epsAt, 53, 2560, true), 11);
     const int m = UnreportedQuarters(eps);
     for (int i = 0; i <= 7; ++i)
-        if (!eps[m + 1 + i].isEmpty()) r.lines << qMakePair(217 - i, eps[m + 1 + i]);
+        if (IsFigure(eps[m + 1 + i])) r.lines << qMakePair(217 - i, eps[m + 1 + i]);
     for (int i = 0; i <= 3 - m; ++i)
-        if (!eps[m + 9 + i].isEmpty()) r.lines << qMakePair(425 - i, eps[m + 9 + i]);
+        if (IsFigure(eps[m + 9 + i])) r.lines << qMakePair(425 - i, eps[m + 9 + i]);
 
     // The latest quarter's end: the heading's fiscal month moved back by the quarters not
     // yet reported. A heading without a month 1-12 gives no date.
@@ -442,8 +466,8 @@ PageResult ReadBookValues(const QString& pg) {
     a = Remove(a, QStringLiteral("<td align=\"right\" class=\"qb_line\">"));
     a = Replace(a, QStringLiteral("</td>"), kStar);
     for (int i = 0; i <= 5; ++i)
-        if (HasField(a, kStar, i + 3) && !Field(a, kStar, i + 3).trimmed().isEmpty())
-            r.annual << CellWrite{9 - i, annualcol::BookValue, Field(a, kStar, i + 3).trimmed()};
+        if (const QString v = Field(a, kStar, i + 3).trimmed(); IsNumber(v))
+            r.annual << CellWrite{9 - i, annualcol::BookValue, v};
     return r;
 }
 
@@ -466,11 +490,11 @@ PageResult ReadBalanceSheet(const QString& pg) {
     const auto cash = list("CashandShortTermInvestments", 490, false);
     if (cash) {
         for (int i = 1; i <= 5; ++i) {
-            if (!HasField(*shares, kStar, i + 1) || !HasField(*cash, kStar, i + 1)) continue;
+            if (!HasField(*shares, kStar, i + 1) || !StartsWithNumber(Field(*cash, kStar, i + 1))) continue;
             const double s = Val(Field(*shares, kStar, i + 1));
-            r.annual << CellWrite{10 - i, annualcol::CashFlow,
-                                  s == 0 ? QStringLiteral("NA")
-                                         : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"))};
+            const QString perShare =
+                s == 0 ? QStringLiteral("NA") : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"));
+            if (IsFigure(perShare)) r.annual << CellWrite{10 - i, annualcol::CashFlow, perShare};
         }
     }
     const QString latest = Field(*shares, kStar, 2);

@@ -48,12 +48,22 @@ QStringList QuarterList(const QString& joined, int firstField);
 int UnreportedQuarters(const QStringList& list);
 
 // ---- SSG data services ----
+// The most a download of each kind may bring, in bytes: data sets, quotes and pages are a
+// few kilobytes, so a few megabytes is room enough; chart pictures are larger.
+constexpr qint64 kPageMaxBytes = 4 * 1024 * 1024;
+constexpr qint64 kDataSetMaxBytes = kPageMaxBytes;
+constexpr qint64 kChartMaxBytes = 16 * 1024 * 1024;
+
 enum class SSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
-// A data set is an answer of at least 537 CR+LF lines that is not a web page and names a
-// ticker (line 237); only then is it taken, whatever its description says. Otherwise the
-// services' error markers decide, and anything else (empty, cut off, an error page) is
-// unreadable.
-SSGReply ClassifySSGReply(const QString& content);
+// Whether the fields of an answer split at its line end have a data set's shape: 537 or
+// 538 lines (a line end after the last one aside) of at most kDataSetMaxBytes characters
+// in all, a ticker in line 237 that is `ticker` (letter case and surrounding blanks aside;
+// any ticker when `ticker` is null), and a year of four digits in line 94.
+bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ticker);
+// An answer of CR+LF lines with a data set's shape that is not a web page is a data set,
+// whatever its description says. Otherwise the services' error markers decide, and
+// anything else (empty, cut off, an error page, another stock's data) is unreadable.
+SSGReply ClassifySSGReply(const QString& content, const QString& ticker = QString());
 QString SSGReplyMessage(SSGReply kind, const QString& ticker);
 // A fresh line array (0..538) from a data set's CR+LF lines; empty lines stay empty.
 QStringList SSGReplyLines(const QString& content);

@@ -82,24 +82,36 @@ Timer* StockQuote::Timer1() const { return Find<Timer>(QStringLiteral("Timer1"))
 void StockQuote::PushButton1_Action() {
     QuoteText()->SetText(QString());
     efYrRange()->SetText(QString());
+    stInternetRqd()->SetVisible(false);
+    // Without a network the request could only fail: say so at once.
+    if (!HTTPSocket::NetworkAvailable()) return TCPSocket1_Error(0);
     progresswheel1()->SetVisible(true);
+    TCPSocket1()->SetMaxBodySize(online::kPageMaxBytes);
     TCPSocket1()->Get(online::YahooQuotePageRequest(ticker()->Text()));
 }
 
-void StockQuote::TCPSocket1_PageReceived(const QString&, int, const QByteArray& content) {
-    const online::QuotePage page = online::ReadQuotePage(QString::fromUtf8(content));
+void StockQuote::TCPSocket1_PageReceived(const QString&, int httpStatus, const QByteArray& content) {
+    // An error page is no quote, whatever it holds.
+    const bool answered = httpStatus >= 200 && httpStatus <= 299;
+    const online::QuotePage page = online::ReadQuotePage(answered ? QString::fromUtf8(content) : QString());
     QuoteText()->SetText(page.quote);
     efYrRange()->SetText(page.range);
     progresswheel1()->SetVisible(false);
 }
 
-// No answer (no connection, time-out): the wheel stops and the notice says why.
+// No answer (no connection, time-out, a cut transfer): the wheel stops and the notice
+// says why until the next try.
 void StockQuote::TCPSocket1_Error(int) {
     progresswheel1()->SetVisible(false);
     stInternetRqd()->SetVisible(true);
 }
 
-void StockQuote::Timer1_Action() { stInternetRqd()->SetVisible(false); }
+// The notice shows for the first seconds after the window opens; once hidden, only a
+// failed request shows it again, and it stays.
+void StockQuote::Timer1_Action() {
+    stInternetRqd()->SetVisible(false);
+    Timer1()->SetMode(Timer::ModeOff);
+}
 
 StockQuote* StockQuoteWindow() {
     static QPointer<StockQuote> tool;

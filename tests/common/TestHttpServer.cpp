@@ -56,6 +56,16 @@ TestHttpServer::Answer TestHttpServer::oversized(qint64 bytes, bool announced) {
     return a;
 }
 
+QByteArray TestHttpServer::garbage(int bytes) {
+    QByteArray b(bytes, 0);
+    quint32 x = 2463534242u;
+    for (char& c : b) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    return b;
+}
+
 quint16 TestHttpServer::port() const { return m_server->serverPort(); }
 
 QString TestHttpServer::url(const QString& path) const {

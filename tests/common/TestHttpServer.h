@@ -38,6 +38,8 @@ public:
     // announced or not.
     static Answer cutShort(const QByteArray& body, int status = 200, int missing = 4);
     static Answer oversized(qint64 bytes, bool announced = true);
+    // Bytes of no kind at all, the same on every run.
+    static QByteArray garbage(int bytes);
 
     explicit TestHttpServer(QObject* parent = nullptr);
     ~TestHttpServer() override;

@@ -11,7 +11,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --parallel 3 RESULT_V
 if(failed)
   message(FATAL_ERROR "building the fuzz targets failed")
 endif()
-foreach(target document settings steps values)
+foreach(target document settings steps values readers dataset)
   file(MAKE_DIRECTORY ${BINARY}/corpus_${target})
 endforeach()
 

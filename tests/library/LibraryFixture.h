@@ -31,6 +31,7 @@ inline QString makeSSG(const QString& ticker, const QString& name, const QMap<in
     l[237 - 1] = ticker;
     if (l[91 - 1].isEmpty()) l[91 - 1] = QStringLiteral("25.00");
     if (l[240 - 1].isEmpty()) l[240 - 1] = QStringLiteral("1/15/2024");
+    if (l[94 - 1].isEmpty()) l[94 - 1] = QStringLiteral("2023");   // a data set names its fiscal year
     return l.join(eol) + eol;
 }
 

@@ -186,23 +186,38 @@ private slots:
         QVERIFY(!w->Matchlist()->Visible());
     }
 
-    // Error answers are reported and store nothing; a dead server stops the wheel.
+    // Error answers, anything that is not the whole data set of the ticker asked for, and
+    // no answer at all are reported and store nothing; the wheel stops.
     void fetchFailures_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("how");   // 0 as it is, 1 cut short, 2 over the cap, 3 on status 500, 4 no server
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown ticker") << "Ticker Not Found" << "Ticker Symbol ZZZ Not Found";
-        QTest::newRow("log-in") << "Email Not In Database" << "NAIC Username not found";
-        QTest::newRow("password") << "Password Does Not Match" << "NAIC password does not match username";
-        QTest::newRow("refusal") << "You are not a stockcentral.com subscriber" << "StockCentral username or password is not valid";
-        QTest::newRow("server error page") << "<html><body>Internal error</body></html>" << "No SSG data was received for ZZZ.";
-        QTest::newRow("no server") << "" << "No SSG data was received for ZZZ.";
+        const QString none = "No SSG data was received for ZZZ.";
+        const QByteArray asked = downloaded("ZZZ", "6/30/2025").toUtf8();
+        QTest::newRow("unknown ticker") << QByteArray("Ticker Not Found") << 0 << "Ticker Symbol ZZZ Not Found";
+        QTest::newRow("log-in") << QByteArray("Email Not In Database") << 0 << "NAIC Username not found";
+        QTest::newRow("password") << QByteArray("Password Does Not Match") << 0 << "NAIC password does not match username";
+        QTest::newRow("refusal") << QByteArray("You are not a stockcentral.com subscriber") << 0
+                                 << "StockCentral username or password is not valid";
+        QTest::newRow("server error page") << QByteArray("<html><body>Internal error</body></html>") << 0 << none;
+        QTest::newRow("another stock's data set") << downloaded("ZZTOP", "6/30/2025").toUtf8() << 0 << none;
+        QTest::newRow("cut short") << asked << 1 << none;
+        QTest::newRow("over the cap") << QByteArray() << 2 << none;
+        QTest::newRow("misshapen") << QByteArray("12.5\r\n").repeated(600) << 0 << none;
+        QTest::newRow("data set on an error status") << asked << 3 << none;
+        QTest::newRow("garbage") << TestHttpServer::garbage(5000) << 0 << none;
+        QTest::newRow("no server") << QByteArray() << 4 << none;
     }
     void fetchFailures() {
-        QFETCH(QString, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, how);
         QFETCH(QString, message);
         TestHttpServer server;
-        server.setAnswer("/ssgfile", answer.toUtf8());
-        HostsOnServer hosts(answer.isEmpty() ? QString("http://127.0.0.1:9") : server.url());
+        TestHttpServer::Answer a{how == 3 ? 500 : 200, {}, body};
+        if (how == 1) a = TestHttpServer::cutShort(body);
+        if (how == 2) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
+        server.setAnswer("/ssgfile", a);
+        HostsOnServer hosts(how == 4 ? QString("http://127.0.0.1:9") : server.url());
         LibraryFixture f;
         LibraryWindow* w = f.start();
         useService("NAIC");

@@ -3,6 +3,9 @@
 // where the window speaks, and stops its wheel.
 #include "OnlineFixture.h"
 
+#include "AnalysisTestSupport.h"
+#include "app/Menus.h"
+
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
@@ -15,6 +18,7 @@
 #include "framework/Values.h"
 
 #include <QBuffer>
+#include <functional>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -40,6 +44,94 @@ QByteArray png(QColor colour, int w = 8, int h = 6) {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return bytes;
+}
+
+// The free-data pages: where each is served, its fixture, and the places only it writes.
+struct FreePage {
+    const char* name;     // as the fetch's message names it
+    const char* target;   // path, or path and query
+    const char* file;
+    std::function<QStringList(ssWindow*)> probe;
+    const char* shapeless = nullptr;   // the page without figures, where digits alone are not all
+};
+
+QStringList cells(ssWindow* w, int column, int first, int last) {
+    QStringList c;
+    for (int r = first; r <= last; ++r) c << w->lbAnnualData()->Cell(r, column);
+    return c;
+}
+QStringList lines(ssWindow* w, const QList<int>& numbers) {
+    QStringList c;
+    for (int n : numbers) c << w->ssgdata[n];
+    return c;
+}
+QList<int> range(int first, int last) {
+    QList<int> r;
+    for (int n = first; n <= last; ++n) r << n;
+    return r;
+}
+
+const QList<FreePage>& freePages() {
+    static const QList<FreePage> pages = {
+        {"quote", "/d/quotes.csv", "quote.csv",
+         [](ssWindow* w) {
+             return QStringList{w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                w->efQuoteDate()->Text()} + lines(w, {91, 96, 97});
+         }},
+        {"financial statements", "/investments/financial-statements", "statements.html",
+         [](ssWindow* w) {
+             return QStringList{w->efFiscalYear()->Text(), w->efDebt()->Text()} + lines(w, {94, 232}) +
+                    cells(w, 6, 0, 9) + cells(w, 7, 0, 9) + cells(w, 8, 0, 9);
+         }},
+        {"balance sheet", "/investments/stock-balance-sheet", "balance.html",
+         [](ssWindow* w) { return cells(w, 9, 5, 9); }},
+        {"company page", "/finance", "company.html",
+         [](ssWindow* w) {
+             return QStringList{w->efDescription()->Text(), w->website, QString::number(w->pmExchange()->ListIndex())};
+         },
+         "<html><body><td>Company Website:</td><td>none</td><div class=companySummary\"><div class=more>more</div>"
+         "<tr><td>Exchange</td>:--</b></td></tr><tr><td>Shares Outstanding</td><td>N/A</td></tr>"
+         "<tr><td>Market Capitalization</td><td>--</td></tr></body></html>"},
+        {"financial results", "/investments/financial-results/", "results.html",
+         [](ssWindow* w) {
+             return QStringList{w->efCompanyName()->Text(), w->efDividend()->Text()} +
+                    lines(w, range(202, 217) + range(410, 413) + range(422, 425) + QList<int>{255});
+         }},
+        {"ratios", "/profile.php", "ratios.html", [](ssWindow* w) { return cells(w, 5, 4, 9); }},
+        {"earnings estimates", "/investments/earnings-estimates", "estimates.html",
+         [](ssWindow* w) { return QStringList{w->efACEestimate()->Text()} + lines(w, {229}); }},
+        {"quarterly income statement", "/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ", "qtr-income.html",
+         [](ssWindow* w) { return lines(w, range(221, 225)); }},
+        {"income statement", "/investments/stock-income-statement/?symbol=XYZ", "income.html",
+         [](ssWindow* w) { return cells(w, 4, 5, 9); }},
+        {"price history", "/investments/equity-historical-price/", "history.html",
+         [](ssWindow* w) { return cells(w, 1, 0, 9) + cells(w, 2, 0, 9); }},
+    };
+    return pages;
+}
+
+// A page with its markers in place and no figure in it: every digit a dash, the company's
+// link gone.
+QByteArray misshapen(const char* file) {
+    QByteArray b = onlinePage(file);
+    for (char& c : b)
+        if (c >= '0' && c <= '9') c = '-';
+    return b.replace("company-report", "elsewhere");
+}
+
+enum Failure { CutShort, OverCap, Misshapen, ErrorStatus, Garbage };
+
+// How a page fails: its good body cut short, too large, without figures, on an error
+// status, or bytes of no kind.
+Answer failing(Failure how, const QByteArray& good, const QByteArray& shapeless) {
+    switch (how) {
+    case CutShort: return TestHttpServer::cutShort(good);
+    case OverCap: return TestHttpServer::oversized(5 * 1024 * 1024, false);
+    case Misshapen: return Answer{200, {}, shapeless};
+    case ErrorStatus: return Answer{500, {}, good};
+    case Garbage: return Answer{200, {}, TestHttpServer::garbage(3000)};
+    }
+    return {};
 }
 
 struct Messages {
@@ -153,6 +245,7 @@ private slots:
         m_app->password = "pw";
         m_app->Preparer = "Pat Doe";
         m_server->setAnswer("/ssgfile", dataSet().toUtf8(), 200, "text/plain");
+        m_server->setFileAnswer("/d/quotes.csv", arbelotest::dataPath("online/quote.csv"), "text/csv");
         Messages messages;
         auto w = window();
         type(w.get(), "hbri");
@@ -174,6 +267,7 @@ private slots:
         m_server->clearRequests();
         m_server->setAnswer("/ssgfile", dataSet({{237, "BRK.B"}, {250, "Parts not found elsewhere."}}).toUtf8(), 200,
                             "text/plain");
+        type(w.get(), "BRK.B");
         w->pbFetchSSG()->Push();
         QTRY_COMPARE(w->ssgdata[237], QStringLiteral("BRK.B"));
         QCOMPARE(messages.shown, QStringList{"Please review your growth and judgement selections"});
@@ -183,9 +277,11 @@ private slots:
         QTRY_VERIFY(sent("/finance?q=BRK.B"));
     }
 
+    // Nothing but the data set of the ticker asked for, whole, on a page that came with a
+    // success status, replaces the document.
     void failedFetchChangesNothing_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<int>("kind");   // 0 answer, 1 dead host, 2 time-out, 3 cut transfer
+        QTest::addColumn<int>("kind");   // 0 answer, 1 dead host, 2 time-out, 3 cut transfer, 4 over the cap, 5 status 500
         QTest::addColumn<QString>("message");
         const QString check = EndOfLine() + "Check preferences settings";
         QTest::newRow("e-mail") << "Email Not In Database" << 0 << "Better Investing Username not found" + check;
@@ -194,13 +290,22 @@ private slots:
         QTest::newRow("subscriber") << "You are not a stockcentral.example subscriber" << 0
                                     << "StockCentral username or password is not valid" + check;
         QTest::newRow("ticker") << "Ticker not found" << 0 << "Ticker Symbol QQQX Not Found";
-        const QString unreadable = "No SSG data was received for QQQX." + EndOfLine() + "Please try again.";
+        const QString unreadable = "No SSG data was received for QQQX.";
+        const QString connection = "Internet Connection Error, Please Try Again.";
+        const QString asked = dataSet({{237, "QQQX"}});
         QTest::newRow("empty") << "" << 0 << unreadable;
-        QTest::newRow("short data set") << dataSet().left(900) << 0 << unreadable;
-        QTest::newRow("cut transfer") << dataSet() << 3 << "Internet Connection Error, Please Try Again.";
+        QTest::newRow("short data set") << asked.left(900) << 0 << unreadable;
+        QTest::newRow("cut transfer") << asked << 3 << connection;
+        QTest::newRow("over the cap") << QString() << 4 << connection;
         QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << 0 << unreadable;
-        QTest::newRow("unreachable host") << "" << 1 << "Internet Connection Error, Please Try Again.";
-        QTest::newRow("time-out") << dataSet() << 2 << "Internet Connection Error, Please Try Again.";
+        QTest::newRow("data set on an error status") << asked << 5 << unreadable;
+        QTest::newRow("another stock's data set") << dataSet() << 0 << unreadable;
+        QTest::newRow("600 lines of a number") << QString("12.5\r\n").repeated(600) << 0 << unreadable;
+        QTest::newRow("no fiscal year") << dataSet({{237, "QQQX"}, {94, "N/A"}}) << 0 << unreadable;
+        QTest::newRow("too many lines") << asked + QString("1\r\n").repeated(3) << 0 << unreadable;
+        QTest::newRow("garbage") << QString::fromLatin1(TestHttpServer::garbage(20000)) << 0 << unreadable;
+        QTest::newRow("unreachable host") << "" << 1 << connection;
+        QTest::newRow("time-out") << asked << 2 << connection;
     }
     void failedFetchChangesNothing() {
         QFETCH(QString, body);
@@ -209,9 +314,10 @@ private slots:
         m_app->DataService = "NAIC";
         m_app->email = "me";
         m_app->password = "pw";
-        Answer a{200, {}, body.toUtf8()};
+        Answer a{kind == 5 ? 500 : 200, {}, body.toUtf8()};
         if (kind == 2) a.delayMs = 2000;
-        if (kind == 3) a.cutAfter = int(a.body.size() / 2);
+        if (kind == 3) a = TestHttpServer::cutShort(a.body);
+        if (kind == 4) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
         m_server->setAnswer("/ssgfile", a);
         if (kind == 1) {
             TestHttpServer dead;
@@ -254,6 +360,15 @@ private slots:
         QCOMPARE(w->ssgdata[96], QStringLiteral("40.00"));
         QCOMPARE(w->ssgdata[97], QStringLiteral("28.50"));
         QVERIFY(!wheel(w.get()));
+
+        // An error page at the earnings request leaves the label as it was.
+        m_server->clearRequests();
+        m_server->setAnswer("/q/ce", onlinePage("events.html").replace("Jul-21-08", "Aug-01-08"), 500);
+        w->UpdateQuote();
+        QTRY_VERIFY(sent("/q/ce?s=BRK-B"));
+        QTRY_VERIFY(!wheel(w.get()));
+        QTest::qWait(100);
+        QCOMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
 
         // An error page in place of the CSV changes no price; a country ticker gets its
         // Yahoo suffix and no earnings request, and keeps its earnings label.
@@ -514,6 +629,191 @@ private slots:
         plain->TimerForWindow_Action(plain->TimerForWindow());
         QTest::qWait(200);
         QCOMPARE(targets(), QStringList());
+    }
+
+    // Every page of a free-data fetch, the quote refresh and the description refresh, each
+    // failing in each way while every other page answers well: what that page writes stays
+    // as it was, and the window says so once.
+    void pageFailuresChangeNothing_data() {
+        QTest::addColumn<QString>("page");   // a free page's name, or "refresh quote" / "refresh description"
+        QTest::addColumn<int>("how");
+        const char* ways[] = {"cut short", "over the cap", "misshapen", "error status", "garbage"};
+        QStringList kinds{"refresh quote", "refresh description"};
+        for (const FreePage& p : freePages()) kinds << QString::fromLatin1(p.name);
+        for (const QString& kind : kinds)
+            for (int how = CutShort; how <= Garbage; ++how)
+                QTest::newRow(qPrintable(kind + ": " + ways[how])) << kind << how;
+    }
+    void pageFailuresChangeNothing() {
+        QFETCH(QString, page);
+        QFETCH(int, how);
+        const bool refresh = page.startsWith("refresh ");
+        const QString name = refresh ? (page.endsWith("quote") ? "quote" : "company page") : page;
+        const FreePage* failing_ = nullptr;
+        for (const FreePage& p : freePages()) {
+            m_server->setFileAnswer(p.target, arbelotest::dataPath(QStringLiteral("online/") + p.file));
+            if (name == QLatin1String(p.name)) failing_ = &p;
+        }
+        QVERIFY(failing_);
+        m_server->setFileAnswer("/q/ce", arbelotest::dataPath("online/events.html"));
+        const QByteArray good = onlinePage(failing_->file);
+        m_server->setAnswer(failing_->target, failing(Failure(how), good,
+                                                      failing_->shapeless ? QByteArray(failing_->shapeless)
+                                                                          : misshapen(failing_->file)));
+        m_app->DataService = refresh ? "NAIC" : "Free";
+        auto w = window(dataSet());
+        type(w.get(), "XYZ");
+        const QStringList before = failing_->probe(w.get());
+        Messages messages;
+        if (page == "refresh quote") {
+            w->UpdateQuote();
+        } else if (page == "refresh description") {
+            w->RefreshDescrip_MouseDown(w->RefreshDescrip(), 1, 1);
+        } else {
+            w->pbFreeData()->Push();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 8000);
+        QTRY_VERIFY(!wheel(w.get()));
+        QTest::qWait(50);
+        const QString expected =
+            page == "refresh quote"         ? QString("Internet Connection Error, Please Try Again.")
+            : page == "refresh description" ? QString("The company description could not be read for XYZ.")
+                                            : "Some free data could not be read for XYZ: " + page + "." + EndOfLine() +
+                                                  "What those pages hold was left as it was.";
+        QCOMPARE(messages.shown, QStringList{expected});
+        QCOMPARE(failing_->probe(w.get()), before);
+        // The pages that came were read all the same.
+        if (!refresh && page != "financial statements") QCOMPARE(w->ssgdata[94], QStringLiteral("2010"));
+        if (page == "financial statements") QCOMPARE(w->lbAnnualData()->Cell(9, 5), QStringLiteral("12.10"));
+    }
+
+    // The wheel of a free-data fetch spins until the last page has come, not only the quote.
+    void freeDataWheelWaitsForEveryPage() {
+        m_app->DataService = "Free";
+        for (const FreePage& p : freePages())
+            m_server->setFileAnswer(p.target, arbelotest::dataPath(QStringLiteral("online/") + p.file));
+        m_server->setFileAnswer("/q/ce", arbelotest::dataPath("online/events.html"));
+        Answer slow{200, {}, onlinePage("balance.html")};
+        slow.delayMs = 1200;
+        m_server->setAnswer("/investments/stock-balance-sheet", slow);
+        auto w = window();
+        type(w.get(), "XYZ");
+        Messages messages;
+        w->pbFreeData()->Push();
+        QTRY_COMPARE(w->efCurrentPrice()->Text(), QStringLiteral("35.12"));
+        QTRY_COMPARE(w->lbAnnualData()->Cell(9, 1), QStringLiteral("35.000"));   // the last of the chain
+        QVERIFY(wheel(w.get()));
+        QTRY_COMPARE(w->lbAnnualData()->Cell(9, 9), QStringLiteral("2.00"));
+        QVERIFY(!wheel(w.get()));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('|')));
+    }
+
+    // A ticker set by the program stays whole in the field, the requests and line 237;
+    // the field's seven places limit only what is typed.
+    void longTickersStayWhole() {
+        m_app->DataService = "NAIC";
+        m_app->email = "me";
+        m_app->password = "pw";
+        m_server->setAnswer("/ssgfile", dataSet({{237, "CA:RCI.B"}}).toUtf8(), 200, "text/plain");
+        auto w = window();
+        type(w.get(), "RCI.B.TO");
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("RCI.B.TO"));
+        w->efTickerSymbol_LostFocus(w->efTickerSymbol());
+        QCOMPARE(w->ssgdata[237], QStringLiteral("RCI.B.TO"));
+        w->UpdateQuote();
+        QTRY_VERIFY(sent("/d/quotes.csv?f=l1jkd1&s=RCI-B.TO"));
+
+        type(w.get(), "CA:RCI.B");
+        w->pbFetchSSG()->Push();
+        QTRY_VERIFY(sent("/ssgfile?email=me&password=pw&ticker=CA%3ARCI.B"));
+        QTRY_COMPARE(w->ssgdata[237], QStringLiteral("CA:RCI.B"));
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("CA:RCI.B"));
+        QTRY_VERIFY(sent("/finance?q=CA%3ARCI.B"));
+
+        type(w.get(), "");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->efTickerSymbol()->SetFocus();
+        QTest::keyClicks(w->efTickerSymbol(), "abcdefghij");
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("ABCDEFG"));
+    }
+
+    // Return that no control takes presses the fetch button on show, once per activation.
+    void returnPressesFetch() {
+        m_app->DataService = "NAIC";
+        m_app->email = "me";
+        m_app->password = "pw";
+        m_server->setAnswer("/ssgfile", Answer{200, {}, "Ticker not found"});
+        auto w = window();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        Messages messages;
+        type(w.get(), "QQQX");
+        w->efTickerSymbol()->SetFocus();
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Return);
+        QTRY_COMPARE(messages.shown, QStringList{"Ticker Symbol QQQX Not Found"});
+        QCOMPARE(targets().filter("/ssgfile").size(), 1);
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(targets().filter("/ssgfile").size(), 1);
+
+        // With free data, Return fetches the free pages once the window is active again.
+        m_app->DataService = "Free";
+        m_app->FreeData = true;
+        w->Event_Activate();
+        w->efTickerSymbol()->SetFocus();
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Return);
+        QTRY_VERIFY(sent("/investments/financial-statements?symbol=QQQX"));
+    }
+
+    // A window closed while its download is on the way takes nothing from the late answer
+    // and asks for nothing more.
+    void closedWindowIgnoresLateAnswer() {
+        m_app->DataService = "NAIC";
+        m_app->email = "me";
+        m_app->password = "pw";
+        Answer late{200, {}, dataSet({{237, "QQQX"}}).toUtf8()};
+        late.delayMs = 600;
+        m_server->setAnswer("/ssgfile", late);
+        auto w = window(dataSet());
+        const QStringList before = w->ssgdata;
+        const QString title = w->Title();
+        type(w.get(), "QQQX");
+        Messages messages;
+        w->pbFetchSSG()->Push();
+        QTRY_VERIFY(sent("/ssgfile?email=me&password=pw&ticker=QQQX"));
+        w->TextHasChanged = false;
+        QVERIFY(w->close());
+        QTest::qWait(1800);   // the answer and the description's second have passed
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(w->ssgdata[237], before[237]);
+        QCOMPARE(w->Title(), title);
+        QCOMPARE(targets().filter("/d/quotes.csv") + targets().filter("/q/ce") + targets().filter("/finance"),
+                 QStringList());
+        MenuItem* menu = WindowMenu();
+        for (int i = 0; i < menu->Count(); ++i) {
+            auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
+            QVERIFY(!entry || !entry->IsWindow(w.get()));
+        }
+    }
+
+    // Opening a study without a ticker asks for no quote and says nothing; a study saved as
+    // a new library row keeps the quote's date the window shows.
+    void openingAndSavingUseTheQuoteShown() {
+        m_app->updatequote = true;
+        Messages messages;
+        auto w = window(dataSet({{237, ""}}));
+        QVERIFY(messages.shown.isEmpty());
+
+        QVERIFY(openNewLibrary(m_app->StocksDB, "downloadslib", "downloads.rsd"));
+        type(w.get(), "HBRI");
+        w->efQuoteDate()->SetText("06/03/2008");
+        w->SaveSSGtoLibrary();
+        QSqlQuery q(m_app->StocksDB);
+        QVERIFY(q.exec("SELECT PriceDate FROM Stocks") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("06/03/2008"));
+        q.finish();
+        m_app->StocksDB.close();
     }
 };
 

@@ -19,8 +19,8 @@ private slots:
         QCOMPARE(StockQuoteWindow(), tool);   // one shared window
         QCOMPARE(tool->Title(), QStringLiteral("Stock Quote Tool"));
         QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
-        tool->Timer1()->Action();
-        QVERIFY(!tool->stInternetRqd()->isVisibleTo(tool));
+        tool->Timer1()->SetPeriod(100);   // the notice's first seconds, made short
+        QTRY_VERIFY(!tool->stInternetRqd()->isVisibleTo(tool));
 
         tool->ticker()->SetText("ca:bce");
         tool->QuoteText()->SetText("old");
@@ -32,11 +32,27 @@ private slots:
         QCOMPARE(QString::fromUtf8(server.requests().last().target), QStringLiteral("/q?s=ca%3Abce"));
         QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
 
-        // A page without the quote, then no answer at all: the wheel stops either way.
+        // A page without the quote, or the quote on an error page: the wheel stops either way.
+        for (auto [status, body] : {std::pair{404, onlinePage("quotepage.html")}, std::pair{200, QByteArray("Sorry")}}) {
+            server.setAnswer("/q", body, status);
+            tool->PushButton1()->Push();
+            QTRY_COMPARE(tool->QuoteText()->Text(), QStringLiteral("Quote not found"));
+            QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+            QCOMPARE(tool->efYrRange()->Text(), QString());
+        }
+
+        // A transfer cut short is no answer: the notice says so, and stays until the next try.
+        server.setAnswer("/q", TestHttpServer::cutShort(onlinePage("quotepage.html")));
+        tool->PushButton1()->Push();
+        QTRY_VERIFY(tool->stInternetRqd()->isVisibleTo(tool));
+        QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+        QCOMPARE(tool->QuoteText()->Text(), QString());
+        QTest::qWait(300);
+        QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
         server.setAnswer("/q", "<html>Sorry</html>", 404);
         tool->PushButton1()->Push();
+        QVERIFY(!tool->stInternetRqd()->isVisibleTo(tool));
         QTRY_COMPARE(tool->QuoteText()->Text(), QStringLiteral("Quote not found"));
-        QVERIFY(!tool->progresswheel1()->isVisibleTo(tool));
 
         TestHttpServer::Answer slow{200, {}, "x"};
         slow.delayMs = 3000;

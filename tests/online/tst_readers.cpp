@@ -1,6 +1,7 @@
 // The readers of the analysis window's downloads, each on a hand-made page holding only
 // the markers it looks for.
 #include "OnlineFixture.h"
+#include "PageChecks.h"
 
 #include "analysis/SSGData.h"
 #include "online/Readers.h"
@@ -11,7 +12,7 @@ using namespace online;
 namespace col = online::annualcol;
 
 namespace {
-QString page(const char* name) { return QString::fromUtf8(onlinePage(name)); }
+QString pageOf(const char* name) { return QString::fromUtf8(onlinePage(name)); }
 QString dataSet() {
     QFile f(arbelotest::dataPath(QStringLiteral("steady-grower.ssg")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -30,25 +31,63 @@ class tst_PageReaders : public QObject {
 private slots:
     void ssgReply_data() {
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("asked");   // "*": any ticker
         QTest::addColumn<SSGReply>("kind");
         const QString good = dataSet();
-        QVERIFY(good.count(QStringLiteral("\r\n")) >= 537);
-        QTest::newRow("data set") << good << SSGReply::DataSet;
-        QTest::newRow("'not found' in the description") << withLine(good, 250, "Parts not found elsewhere.")
+        QCOMPARE(good.count(QStringLiteral("\r\n")), 537);
+        QTest::newRow("data set") << good << "*" << SSGReply::DataSet;
+        QTest::newRow("the ticker asked, in other letters") << good << " hbri" << SSGReply::DataSet;
+        QTest::newRow("another ticker's") << good << "ZZTOP" << SSGReply::Unreadable;
+        QTest::newRow("no line end after the last line") << good.chopped(2) << "HBRI" << SSGReply::DataSet;
+        QTest::newRow("538 lines") << good + "x\r\n" << "HBRI" << SSGReply::DataSet;
+        QTest::newRow("539 lines") << good + "x\r\ny\r\n" << "HBRI" << SSGReply::Unreadable;
+        QTest::newRow("536 lines") << good.section("\r\n", 1) << "*" << SSGReply::Unreadable;
+        QTest::newRow("no fiscal year") << withLine(good, 94, "N/A") << "*" << SSGReply::Unreadable;
+        QTest::newRow("a two-digit fiscal year") << withLine(good, 94, "23") << "*" << SSGReply::Unreadable;
+        QTest::newRow("no ticker") << withLine(good, 237, " ") << "*" << SSGReply::Unreadable;
+        QTest::newRow("over the size cap") << withLine(good, 250, QString(int(kDataSetMaxBytes), 'x')) << "*"
+                                           << SSGReply::Unreadable;
+        QTest::newRow("600 lines of one number") << QString("12.5\r\n").repeated(600) << "*" << SSGReply::Unreadable;
+        QTest::newRow("'not found' in the description") << withLine(good, 250, "Parts not found elsewhere.") << "*"
                                                         << SSGReply::DataSet;
-        QTest::newRow("e-mail") << "Error: Email Not In Database" << SSGReply::EmailNotFound;
-        QTest::newRow("password") << "password does not match" << SSGReply::PasswordMismatch;
-        QTest::newRow("subscriber") << "You are not a stockcentral.example subscriber" << SSGReply::NotSubscriber;
-        QTest::newRow("ticker") << "Ticker not found" << SSGReply::TickerNotFound;
-        QTest::newRow("empty") << "" << SSGReply::Unreadable;
-        QTest::newRow("cut off") << good.left(good.size() / 2) << SSGReply::Unreadable;
-        QTest::newRow("web page") << "<html><body>" + QString("x\r\n").repeated(600) + "</body></html>"
+        QTest::newRow("e-mail") << "Error: Email Not In Database" << "*" << SSGReply::EmailNotFound;
+        QTest::newRow("password") << "password does not match" << "*" << SSGReply::PasswordMismatch;
+        QTest::newRow("subscriber") << "You are not a stockcentral.example subscriber" << "*" << SSGReply::NotSubscriber;
+        QTest::newRow("ticker") << "Ticker not found" << "*" << SSGReply::TickerNotFound;
+        QTest::newRow("empty") << "" << "*" << SSGReply::Unreadable;
+        QTest::newRow("cut off") << good.left(good.size() / 2) << "*" << SSGReply::Unreadable;
+        QTest::newRow("web page") << "<html><body>" + QString("x\r\n").repeated(600) + "</body></html>" << "*"
                                   << SSGReply::Unreadable;
-        QTest::newRow("LF line ends") << QString(good).replace("\r\n", "\n") << SSGReply::Unreadable;
+        QTest::newRow("LF line ends") << QString(good).replace("\r\n", "\n") << "*" << SSGReply::Unreadable;
     }
     void ssgReply() {
         QFETCH(QString, answer);
-        QTEST(ClassifySSGReply(answer), "kind");
+        QFETCH(QString, asked);
+        QTEST(ClassifySSGReply(answer, asked == "*" ? QString() : asked), "kind");
+    }
+
+    // The words of an error page or a cell that is not filled in never reach a figure's
+    // place, whichever reader meets them where a number should stand.
+    void wordsAreNoFigures_data() {
+        QTest::addColumn<QString>("word");
+        for (const char* w : {"N/A", "--", "RetryE2", "again later", "Badgateway", "<td>Notfound"}) QTest::newRow(w) << w;
+        QTest::newRow("more digits than a figure holds") << QString(400, '9');
+    }
+    void wordsAreNoFigures() {
+        QFETCH(QString, word);
+        static const QRegularExpression number(QStringLiteral("\\d[\\d,.]*"));
+        for (const char* file : {"statements.html", "income.html", "qtr-income.html", "history.html", "results.html",
+                                 "ratios.html", "balance.html", "estimates.html", "company.html", "quote.csv"}) {
+            const QString pg = pageOf(file).replace(number, word);
+            for (const PageResult& r : {ReadFinancialStatements(pg), ReadIncomeStatement(pg), ReadQuarterlyDividends(pg),
+                                        ReadPriceHistory(pg), ReadFinancialResults(pg), ReadBookValues(pg),
+                                        ReadBalanceSheet(pg), ReadGrowthEstimate(pg)}) {
+                const QString misfit = pagecheck::misfit(r);
+                QVERIFY2(misfit.isEmpty(), qPrintable(QString(file) + ": " + misfit));
+            }
+            QVERIFY2(pagecheck::misfit(ReadCompanyPage(pg, true)).isEmpty(), file);
+            QVERIFY(!ReadQuoteCSV(pg));
+        }
     }
 
     void ssgReplyMessages() {
@@ -69,7 +108,7 @@ private slots:
     }
 
     void companyPage() {
-        const CompanyPage free = ReadCompanyPage(page("company.html"), true);
+        const CompanyPage free = ReadCompanyPage(pageOf("company.html"), true);
         QCOMPARE(free.website.value_or("?"), QStringLiteral("http://www.xyz-widgets.example"));
         QVERIFY(free.description && free.description->startsWith("Xyz Widgets makes widgets. It sells them to 'other'"));
         QVERIFY(free.description->endsWith('.') && free.description->size() <= 600);
@@ -77,13 +116,13 @@ private slots:
         QCOMPARE(free.exchange, 2);
         QCOMPARE(free.shares.value_or("?"), QStringLiteral("862.1"));
         QCOMPARE(free.capitalisation.value_or("?"), QStringLiteral("1500"));
-        const CompanyPage service = ReadCompanyPage(page("company.html"), false);
+        const CompanyPage service = ReadCompanyPage(pageOf("company.html"), false);
         QCOMPARE(service.description, free.description);
         QCOMPARE(service.exchange, -1);
         QVERIFY(!service.shares && !service.capitalisation);
         const CompanyPage none = ReadCompanyPage("<html>Sorry</html>", true);
         QVERIFY(!none.website && !none.description && !none.shares && !none.capitalisation && none.exchange == -1);
-        QCOMPARE(ReadAustralianSummary(page("au-company.html")).value_or("?"),
+        QCOMPARE(ReadAustralianSummary(pageOf("au-company.html")).value_or("?"),
                  QStringLiteral("Abc Mining digs for 'ore' in the west."));
         QVERIFY(!ReadAustralianSummary("<html></html>"));
     }
@@ -110,9 +149,9 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("date");
-        QTest::newRow("quote") << page("quote.csv") << true << "35.12" << "28.50" << "06/03/2008";
+        QTest::newRow("quote") << pageOf("quote.csv") << true << "35.12" << "28.50" << "06/03/2008";
         QTest::newRow("padded date, no line end") << "1.5,N/A,2,\"1/5/2009\"" << true << "1.5" << "" << "01/05/2009";
-        QTest::newRow("error page") << page("quote-error.html") << false << "" << "" << "";
+        QTest::newRow("error page") << pageOf("quote-error.html") << false << "" << "" << "";
         QTest::newRow("empty") << "" << false << "" << "" << "";
         QTest::newRow("missing price") << "N/A,1,2,\"1/5/2009\"" << false << "" << "" << "";
     }
@@ -128,11 +167,11 @@ private slots:
     }
 
     void earningsAndQuotePages() {
-        QCOMPARE(ReadEarningsDate(page("events.html")), QStringLiteral("Earnings Announcement: Jul-21-08"));
+        QCOMPARE(ReadEarningsDate(pageOf("events.html")), QStringLiteral("Earnings Announcement: Jul-21-08"));
         QCOMPARE(ReadEarningsDate("<html></html>"), QStringLiteral("No Pending Earnings Announcement"));
         QCOMPARE(ReadEarningsDate(">Jul-21-0<" + QString(33, 'y') + "Earnings Announcement"),
                  QStringLiteral("Earnings Announcement: Jul-21-0"));
-        const QuotePage q = ReadQuotePage(page("quotepage.html"));
+        const QuotePage q = ReadQuotePage(pageOf("quotepage.html"));
         QCOMPARE(q.quote, QStringLiteral("35.12"));
         QCOMPARE(q.range, QStringLiteral("28.50 - 40.00"));
         QCOMPARE(ReadQuotePage("<big><b>35.12").quote, QStringLiteral("Quote not found"));
@@ -141,7 +180,7 @@ private slots:
     }
 
     void financialStatements() {
-        const PageResult r = ReadFinancialStatements(page("statements.html"));
+        const PageResult r = ReadFinancialStatements(pageOf("statements.html"));
         QCOMPARE(r.Line(94).value_or("?"), QStringLiteral("2010"));
         QCOMPARE(r.Line(232).value_or("?"), QStringLiteral("6"));
         QCOMPARE(r.Field("efFiscalYear").value_or("?"), QStringLiteral("6/30/2010"));
@@ -163,7 +202,7 @@ private slots:
 
     // A year-end cell that is no month gives no fiscal year at all.
     void financialStatementsBadMonth() {
-        QString p = page("statements.html");
+        QString p = pageOf("statements.html");
         p.replace("6/10    ", "13/10   ");
         const PageResult r = ReadFinancialStatements(p);
         QVERIFY(!r.Line(94) && !r.Line(232) && !r.Field("efFiscalYear") && !r.Annual(9, col::Year));
@@ -172,11 +211,11 @@ private slots:
     }
 
     void dividends() {
-        const PageResult income = ReadIncomeStatement(page("income.html"));
+        const PageResult income = ReadIncomeStatement(pageOf("income.html"));
         const QStringList divs{"0.52", "0.48", "0.44", "0.40", "0.36"};
         for (int i = 0; i < 5; ++i) QCOMPARE(income.Annual(9 - i, col::Div).value_or("?"), divs[i].mid(1));
         QVERIFY(!income.Annual(4, col::Div));
-        const PageResult qtr = ReadQuarterlyDividends(page("qtr-income.html"));
+        const PageResult qtr = ReadQuarterlyDividends(pageOf("qtr-income.html"));
         const QStringList q{".13", ".13", ".12", ".12", ".11"};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(qtr.Line(225 - i).value_or("?"), q[i]);
@@ -186,7 +225,7 @@ private slots:
     }
 
     void priceHistory() {
-        const PageResult r = ReadPriceHistory(page("history.html"));
+        const PageResult r = ReadPriceHistory(pageOf("history.html"));
         QCOMPARE(r.Annual(9, col::High).value_or("?"), QStringLiteral("35.000"));
         QCOMPARE(r.Annual(9, col::Low).value_or("?"), QStringLiteral("25.000"));
         QVERIFY(!r.Annual(8, col::High) && !r.Annual(8, col::Low));   // 0 and 1000000 mean none
@@ -197,7 +236,7 @@ private slots:
     }
 
     void financialResults() {
-        const PageResult r = ReadFinancialResults(page("results.html"));
+        const PageResult r = ReadFinancialResults(pageOf("results.html"));
         QCOMPARE(r.Field("efCompanyName").value_or("?"), QStringLiteral("Xyz Widgets Inc"));
         QCOMPARE(r.Field("efTotCap").value_or("?"), QStringLiteral("12500"));
         QCOMPARE(r.Field("efDividend").value_or("?"), QStringLiteral("0.52"));
@@ -221,7 +260,7 @@ private slots:
     // Missing markers and a heading month outside 1-12 leave their targets alone.
     void financialResultsMissing() {
         QVERIFY(ReadFinancialResults("<html>Sorry, no such company</html>").IsEmpty());
-        QString p = page("results.html");
+        QString p = pageOf("results.html");
         p.replace("(12/10)", "(99/10)");
         p.replace("Earnings Per Share", "Earnings");
         const PageResult r = ReadFinancialResults(p);
@@ -229,21 +268,21 @@ private slots:
     }
 
     void bookValueBalanceSheetEstimate() {
-        const PageResult bv = ReadBookValues(page("ratios.html"));
+        const PageResult bv = ReadBookValues(pageOf("ratios.html"));
         QCOMPARE(bv.Annual(9, col::BookValue).value_or("?"), QStringLiteral("12.10"));
         QCOMPARE(bv.Annual(5, col::BookValue).value_or("?"), QStringLiteral("8.75"));
         QVERIFY(!bv.Annual(4, col::BookValue));
 
-        const PageResult bs = ReadBalanceSheet(page("balance.html"));
+        const PageResult bs = ReadBalanceSheet(pageOf("balance.html"));
         const QStringList cash{"2.00", "1.50", "NA", "NA", "2.50"};
         for (int i = 0; i < 5; ++i) QCOMPARE(bs.Annual(9 - i, col::CashFlow).value_or("?"), cash[i]);
         QCOMPARE(bs.Field("efCommonIssued").value_or("?"), QStringLiteral("862.1"));
         QCOMPARE(bs.Line(98).value_or("?"), QStringLiteral("862.1"));
-        QString noShares = page("balance.html");
+        QString noShares = pageOf("balance.html");
         noShares.replace("TotalCommonSharesOutstanding", "Other");
         QVERIFY(ReadBalanceSheet(noShares).IsEmpty());
 
-        const PageResult est = ReadGrowthEstimate(page("estimates.html"));
+        const PageResult est = ReadGrowthEstimate(pageOf("estimates.html"));
         QCOMPARE(est.Field("efACEestimate").value_or("?"), QStringLiteral("12.50"));
         QCOMPARE(est.Line(229).value_or("?"), QStringLiteral("0.125"));
         QCOMPARE(est.Field("stACEestimate").value_or("?"), QStringLiteral("ACE 5-year EPS Growth Estimate: 12.5%"));

@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(dialogs.texts("url"), opened.isEmpty() ? QStringList() : QStringList{opened});
     }
 
+    // A feed that does not come whole or is no feed: the error, no offer, nothing opened.
+    void failedChecks_data() {
+        QTest::addColumn<int>("how");   // 0 cut short, 1 over the cap, 2 misshapen, 3 on status 500, 4 garbage
+        QTest::addColumn<QString>("code");
+        QTest::newRow("cut short") << 0 << "2)";
+        QTest::newRow("over the cap") << 1 << "1002)";
+        QTest::newRow("misshapen") << 2 << "0)";
+        QTest::newRow("a newer feed on an error status") << 3 << "500)";
+        QTest::newRow("garbage") << 4 << "0)";
+    }
+    void failedChecks() {
+        QFETCH(int, how);
+        QFETCH(QString, code);
+        const QByteArray newer = feed(version(App::MajorVersion + 1, 0, 0), "Yes", "http://dl.example/ARB.dmg");
+        TestHttpServer::Answer a{how == 3 ? 500 : 200, {}, newer};
+        if (how == 0) a = TestHttpServer::cutShort(newer);
+        if (how == 1) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
+        if (how == 2) a.body = feed("N/A", "Yes", "http://dl.example/ARB.dmg");
+        if (how == 4) a.body = TestHttpServer::garbage(4000);
+        TestHttpServer server;
+        server.setAnswer("/updates/update3.xml", a);
+        pointUpdateHostAt(server.url());
+        DialogRecorder dialogs;
+        runCheck();
+        QCOMPARE(dialogs.texts("message"), QStringList{QString(kError) + code});
+        QVERIFY(dialogs.texts("question").isEmpty() && dialogs.texts("url").isEmpty());
+    }
+
     // No server at all: the error with the connection's code; the next check starts afresh.
     void unreachableServer() {
         QTcpServer closed;
