@@ -55,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(pagecheck::misfit(asLines(ReadHighlights(page))), "highlights");
     require(pagecheck::misfit(asLines(ReadQuarterlyStatement(page, true))), "quarterly statement");
     require(pagecheck::misfit(asLines(ReadLibraryQuote(page))), "library quote");
-    for (const BatchQuote& b : ReadBatchQuotes(page))
-        if (b.symbol.isEmpty() || !page::IsNumber(b.price)) require(QStringLiteral("'%1' '%2'").arg(b.symbol, b.price), "batch quotes");
+    QVector<BatchQuote> quotes;
+    if (ReadBatchQuotes(page, quotes))
+        for (const BatchQuote& b : quotes)
+            if (b.symbol.isEmpty() || !page::IsNumber(b.price))
+                require(QStringLiteral("'%1' '%2'").arg(b.symbol, b.price), "batch quotes");
 
     // The update feed.
     updatecheck::Feed feed;
