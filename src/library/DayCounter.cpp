@@ -27,10 +27,11 @@ int countWorkDays(QDateTime day, double days) {
     return count;
 }
 
-QDateTime onDayAtPresentTime(const QDate& day) {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setDate(day);
-    return now;
+QDateTime onDayAtTime(const QDate& day, const QTime& time) {
+    QDateTime at = QDateTime::currentDateTime();
+    at.setDate(day);
+    at.setTime(time);
+    return at;
 }
 
 }  // namespace
@@ -49,8 +50,10 @@ int cDateCount::WorkDays() const {
 
 void cDateCount::DoDate() const {
     const qint64 t0 = Ticks();
-    const QDateTime s = onDayAtPresentTime(startDate.date());
-    const QDateTime e = onDayAtPresentTime(endDate.date());
+    // Both days at one and the same present time, so the span is whole days.
+    const QTime now = QTime::currentTime();
+    const QDateTime s = onDayAtTime(startDate.date(), now);
+    const QDateTime e = onDayAtTime(endDate.date(), now);
     const double days = spanDays(s, e);
     const int work = countWorkDays(s, days);
     const double taken = double(Ticks() - t0) / 60.0;
