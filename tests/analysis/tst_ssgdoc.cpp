@@ -24,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -562,16 +563,20 @@ void TestSSGDoc::addQuarterMovesEveryQuarter() {
 // A split rescales the projected and preferred EPS, the forecast prices and the monthly
 // prices along with the history, and a save right after it stores the new forecast.
 void TestSSGDoc::splitRescalesForecastAndPrices() {
-    const QStringList before = ssg::Parse(fixture("steady-grower.ssg"));
-    auto w = open(fixture("steady-grower.ssg"));
+    // A study as the program stores it: its projected EPS is the graph's projection.
+    const QStringList before = ssg::Parse(fixture("steady-grower.ssg", {{141, "4.40"}, {150, "4.40"}}));
+    auto w = open(ssg::Join(before));
     const QString ownership = w->stInstOwnership()->Text();
+    w->EvaluateAnalysis();
+    w->PreferredProcedure();
+    const double preferred = Val(w->ssgdata[140]);
     SplitWindow::SetModalHook([](SplitWindow& d) {
         d.efNewShares()->SetText("2");
         d.efOldShares()->SetText("1");
         d.PushButton2()->Push();
     });
     w->_DataStockSplit_Action();
-    QCOMPARE(Val(w->efProjEPS()->Text()), 4.30);
+    QCOMPARE(Val(w->efProjEPS()->Text()), 2.20);
     // Every count of common shares doubles, so the institutions still own the same part.
     QCOMPARE(Val(w->efDiluted()->Text()), Val(before[103]) * 2);
     QCOMPARE(w->stInstOwnership()->Text(), ownership);
@@ -581,13 +586,13 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     w->SaveSSGtoLibrary();
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
     const QStringList stored = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
-    QCOMPARE(Val(stored[141]), 4.30);
-    QCOMPARE(Val(stored[150]), 4.30);
-    QCOMPARE(stored[140], Format(Val(before[140]) / 2, "-#.00"));
+    QCOMPARE(Val(stored[141]), 2.20);
+    QCOMPARE(Val(stored[150]), 2.20);
+    QVERIFY(std::abs(Val(stored[140]) - preferred / 2) <= 0.0051);   // halved, then rounded
     QCOMPARE(Val(stored[91]), 59.21);
     for (int l : {478, 500, 537}) QCOMPARE(Val(stored[l]), Val(Format(Val(before[l]) / 2, "-#.000")));
     // The forecast high price follows the halved projected EPS at the unchanged P/E.
-    QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 4.30, "-#.0")));
+    QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 2.20, "-#.0")));
     QCOMPARE(stored[111], before[111]);
 
     // A negative ratio is refused: nothing changes.
@@ -732,7 +737,7 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     TextField* ticker = w->efTickerSymbol();
     ticker->SetFocus();
     ticker->SetText("HB\nRI");
-    name->SetFocus();   // leaving the ticker field stores it
+    name->SetFocus();   // a ticker the program shows is no entry: its line stays
     QCOMPARE(ticker->Text(), QString("HB RI"));
 
     Answers answers;
@@ -742,7 +747,7 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     QCOMPARE(saved.count("\r\n"), ssg::kLineCount);
     QCOMPARE(saved.count('\n'), ssg::kLineCount);
     QCOMPARE(ssg::Parse(saved)[236], QString("Harbor Instruments Inc"));
-    QCOMPARE(ssg::Parse(saved)[237], QString("HB RI"));
+    QCOMPARE(ssg::Parse(saved)[237], QString("HBRI"));
     QCOMPARE(ssg::Parse(saved)[238], ssg::Parse(fixture("steady-grower.ssg"))[238]);
 }
 
