@@ -567,7 +567,7 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     const QStringList before = ssg::Parse(fixture("steady-grower.ssg", {{141, "4.40"}, {150, "4.40"}}));
     auto w = open(ssg::Join(before));
     const QString ownership = w->stInstOwnership()->Text();
-    w->EvaluateAnalysis();
+    w->TabPanel1()->SetValue(2);
     w->PreferredProcedure();
     const double preferred = Val(w->ssgdata[140]);
     SplitWindow::SetModalHook([](SplitWindow& d) {

@@ -154,6 +154,8 @@ private slots:
         typeInto(growth, QStringLiteral("12.34"));
         w->TabPanel1()->SetValue(2);
         QCOMPARE(w->ssgdata[126], QStringLiteral("0.1234"));
+        QVERIFY(w->TextHasChanged);
+        QVERIFY(w->Title().startsWith(QLatin1Char('*')));   // closing would ask: the title says so
         for (int page : {1, 3, 0, 2, 1}) w->TabPanel1()->SetValue(page);
         QCOMPARE(growth->Text(), QStringLiteral("12.34"));
 
@@ -184,6 +186,100 @@ private slots:
         QCOMPARE(again->efProjEPS()->Text(), QStringLiteral("4.74"));
         QCOMPARE(again->efHighPrice()->Text(), high);
         QVERIFY(!again->TextHasChanged);
+    }
+
+    // A study whose stored average P/Es equal the computed ones keeps them: opened, saved
+    // twice from either page, reopened and saved again.
+    void storedAveragesStay() {
+        auto probe = openActive(fixture("steady-grower.ssg", {{111, QString()}, {112, QString()}}));
+        QVERIFY(probe);
+        probe->TabPanel1()->SetValue(2);
+        const QString high = probe->stAveHighPE()->Text(), low = probe->stAveLowPE()->Text();
+        QVERIFY(Val(high) > 0 && Val(low) > 0);
+        probe.reset();
+        const QString text = fixture("steady-grower.ssg", {{111, high}, {112, low}});
+        Answers answers;
+        for (int page : {0, 2}) {
+            auto w = openActive(text);
+            QVERIFY(w);
+            QCOMPARE(w->ssgdata[111], high);
+            QCOMPARE(w->ssgdata[112], low);
+            w->TabPanel1()->SetValue(page);
+            w->SaveSSGtoLibrary();
+            const QStringList once = ssg::Parse(storedText(w->FileID));
+            w->SaveSSGtoLibrary();
+            const QStringList twice = ssg::Parse(storedText(w->FileID));
+            auto reopened = openActive(ssg::Join(twice));
+            QVERIFY(reopened);
+            reopened->SaveSSGtoLibrary();
+            const QStringList thrice = ssg::Parse(storedText(reopened->FileID));
+            for (const QStringList& stored : {once, twice, thrice}) {
+                QCOMPARE(stored[111], high);
+                QCOMPARE(stored[112], low);
+            }
+            const QStringList diff = differences(once, thrice);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+        }
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // The library gets the forecast the Analysis page shows for the study, whichever page
+    // is on show at the save and whether or not the Analysis page was ever shown.
+    void saveStoresThePageFigures_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Company Data page") << 0;
+        QTest::newRow("Graph page") << 1;
+        QTest::newRow("Performance page") << 3;
+    }
+    void saveStoresThePageFigures() {
+        QFETCH(int, page);
+        const QString text = fixture("steady-grower.ssg");
+        auto shown = openActive(text);
+        QVERIFY(shown);
+        shown->TabPanel1()->SetValue(2);
+        shown->TabPanel1()->SetValue(1);   // the preferred EPS
+        Answers answers;
+        auto w = openActive(text);
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(page);
+        w->SaveSSGtoLibrary();
+        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        QCOMPARE(stored[141], shown->efProjEPS()->Text());
+        QCOMPARE(stored[151], shown->efHighPrice()->Text());
+        QCOMPARE(stored[133], shown->stUpDown()->Text());
+        QCOMPARE(stored[197], shown->ssgdata[197]);
+        QCOMPARE(stored[140], shown->ssgdata[140]);
+    }
+
+    // A study typed in has shown no Analysis page: the Graph page's preferred procedure
+    // works from section 2's margin all the same.
+    void preferredProcedureOfATypedStudy() {
+        const QStringList lines = ssg::Parse(fixture("steady-grower.ssg"));
+        auto reference = openActive(ssg::Join(lines));
+        QVERIFY(reference);
+        reference->TabPanel1()->SetValue(2);
+        reference->TabPanel1()->SetValue(1);
+        const QString preferred = reference->stpreferred()->Text(), rate = reference->stPrefGrowthRate()->Text();
+        QVERIFY(preferred.startsWith(QStringLiteral("Preferred Method EPS = $")));
+
+        auto typed = openActive(QString());
+        QVERIFY(typed);
+        // What typing leaves: the lines in the fields and grids, nothing computed from them;
+        // the sales growth is typed last, on the Graph page.
+        typed->ssgdata = lines;
+        typed->ssgdata[128].clear();
+        typed->SSGdataToCompany();
+        typed->SSGdataToAnnual();
+        typed->SSGdataToQuarterly();
+        typed->TabPanel1()->SetValue(1);
+        TextField* growth = typed->EstSalesGrowth();
+        QVERIFY(growth->hasFocus());
+        typeInto(growth, Format(Val(lines[128]) * 100, QStringLiteral("-#.00")));
+        QTest::keyClick(growth, Qt::Key_Return);
+        QCOMPARE(typed->stpreferred()->Text(), preferred);
+        QCOMPARE(typed->stPrefGrowthRate()->Text(), rate);
+        QCOMPARE(typed->ssgdata[140], reference->ssgdata[140]);
+        QVERIFY(Val(typed->ssgdata[140]) > 0);
     }
 };
 
