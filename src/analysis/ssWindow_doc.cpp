@@ -448,11 +448,19 @@ namespace {
 int salesLine(int q) { return q <= 7 ? 209 - q : 421 - q; }
 int pretaxLine(int q) { return q <= 7 ? 322 - q : 445 - q; }
 int epsLine(int q) { return q <= 7 ? 217 - q : 433 - q; }
+
+// The figures are set only where the lines give them: whatever a cell showed before (a
+// quarter since moved on by Add 1 Quarter) must not stay to be read as this quarter's.
+void clearFigures(ListBox* lb, int firstColumn) {
+    for (int r = 0; r < lb->ListCount(); ++r)
+        for (int c = firstColumn; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, QString());
+}
 } // namespace
 
 void ssWindow::SSGdataToQtrPRT() {
     ListBox* t = lbQtrPRT();
     if (!t) return;
+    clearFigures(t, 1);
     const QStringList& L = ssgdata;
     auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
@@ -509,6 +517,7 @@ void ssWindow::SSGdataToYrPRT() {
     ListBox* y = lbYrPRT();
     ListBox* q = lbQtrPRT();
     if (!y) return;
+    clearFigures(y, 0);
     const QStringList& L = ssgdata;
     auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };

@@ -740,21 +740,11 @@ bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const
 
 bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
-void ssWindow::BevelButton1_Action(BevelButton*) {
-    ListBox* lb = lbPRTdata();
-    if (!lb || lb->ListCount() < 1) return;
-    for (int r = lb->ListCount() - 1; r >= 1; --r)
-        for (int c = 0; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, lb->Cell(r - 1, c));
-    for (int c = 1; c < lb->ColumnCount(); ++c) lb->SetCell(0, c, QString());
-    lb->SetCell(0, 0, NextQTR + QStringLiteral("-") + NextQTRyy);
-    // 64-bit: a year read from a document can be the last int.
-    qint64 month = qint64(ValInt(NextQTR)) + 3;
-    if (month > 12) {
-        month -= 12;
-        NextQTRyy = QString::number(qint64(ValInt(NextQTRyy)) + 1);
-    }
-    NextQTR = QString::number(month);
-}
+// The page's "Add Quarter" moves the quarter on as Data > Add 1 Quarter does: every
+// quarter's figures and dividends one place back, line 255 and the labels of every grid
+// with them. Shifting only this grid's rows would leave its new row misnamed and the
+// lines behind every other row one quarter off.
+void ssWindow::BevelButton1_Action(BevelButton*) { _DataAdd1Quarter_Action(); }
 
 void ssWindow::lbExtended_Open(ListBox* sender) {
     sender->SetDefaultRowHeight(sender->Height() / 11);

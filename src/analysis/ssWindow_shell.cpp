@@ -1010,14 +1010,19 @@ void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
         if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
         else sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
     }
-    // The edited cell, and the rows "Add Quarter" moved; the others keep their lines.
+    // The edited cell goes into its line; a cell that shows its line as one of the grid's two
+    // fills shows it (EPS in single precision, sales with one or two decimals) keeps the
+    // stored figure.
     ssg::EnsureSize(ssgdata);
+    const auto history = QuarterlyHistoryValues(ssgdata, true), extended = QuarterlyHistoryValues(ssgdata, false);
     for (int r = 0; r <= 19 && r < sender->ListCount(); ++r)
         for (int c = 1; c <= 3; ++c) {
             const int line = PrtDataLine(r, c);
             const QString cell = gridwb::CellValueText(sender->Cell(r, c));
-            if ((r == row && c == column) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks()))
-                ssgdata[line] = cell;
+            const bool shown = cell == history[r][size_t(c - 1)].value_or(QString())
+                               || cell == extended[r][size_t(c - 1)].value_or(QString())
+                               || gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks());
+            if ((r == row && c == column) || !shown) ssgdata[line] = cell;
         }
     SSGdataToQtrPRT();
     SSGdataToYrPRT();

@@ -434,26 +434,6 @@ private slots:
         QVERIFY(!w->lbPRTdata_CellKeyDown(w->lbPRTdata(), 0, 0, QStringLiteral("5")));
     }
 
-    void addQuarter() {
-        ListBox* lb = w->lbPRTdata();
-        QCOMPARE(lb->ListCount(), 20);
-        for (int r = 0; r < 20; ++r) lb->SetCell(r, 0, QStringLiteral("p%1").arg(r));
-        lb->SetCell(0, 1, QStringLiteral("10.0"));
-        w->NextQTR = QStringLiteral("12");
-        w->NextQTRyy = QStringLiteral("2008");
-        w->BevelButton1_Action(w->BevelButton1());
-        w->BevelButton1_Action(w->BevelButton1());
-        QCOMPARE(lb->ListCount(), 20);
-        QCOMPARE(lb->Cell(0, 0), QStringLiteral("3-2009"));
-        QCOMPARE(lb->Cell(1, 0), QStringLiteral("12-2008"));
-        QCOMPARE(lb->Cell(1, 1), QString());
-        QCOMPARE(lb->Cell(2, 0), QStringLiteral("p0"));
-        QCOMPARE(lb->Cell(2, 1), QStringLiteral("10.0"));
-        QCOMPARE(lb->Cell(19, 0), QStringLiteral("p17"));
-        QCOMPARE(w->NextQTR, QStringLiteral("6"));
-        QCOMPARE(w->NextQTRyy, QStringLiteral("2009"));
-    }
-
     void gridEditsWriteLines() {
         // Rows 5 and 9 lie outside the five quarters that the Company Data grid shows.
         ListBox* q = w->lbPRTdata();
