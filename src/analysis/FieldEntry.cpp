@@ -46,8 +46,6 @@ bool Unchanged(const TextField* f, bool number) {
     return Val(now) == Val(before);
 }
 
-QString StartText(const TextField* f) { return f ? f->property(kStart).toString() : QString(); }
-
 void Restart(TextField* f) {
     if (!f) return;
     f->setProperty(kStart, f->Text());

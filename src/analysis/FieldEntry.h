@@ -17,9 +17,6 @@ void WatchFields(Window* w);
 // the same text again (for a number field, the same number).
 bool Unchanged(const TextField* f, bool number = true);
 
-// The text the field held when its entry began.
-QString StartText(const TextField* f);
-
 // The field's present text starts a new entry: after a commit, the focus loss that follows
 // has nothing left to commit.
 void Restart(TextField* f);

@@ -103,6 +103,7 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     OpenControlsA();
     OpenControlsB();
     OpenMembers();
+    ClearFigureLabels();
     AddMenuHandlers();
     Open();
 }

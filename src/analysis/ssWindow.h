@@ -784,6 +784,7 @@ public:
     bool efProjEPS_KeyDown(TextField* sender, const QString& key);
     void CommitProjectedEPS(TextField* field);
     bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94
+    void ClearFigureLabels();                    // no placeholder captions before a computation
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
     static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
     bool RequestsOff = false;                    // loading asks for no chart and no quote

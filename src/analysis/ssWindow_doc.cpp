@@ -112,6 +112,7 @@ void ssWindow::ClearDocumentControls() {
     setText(efNotes(), QString());
     for (Label* l : {stInstOwnership(), stACEestimate(), stSPstrength()})
         if (l) l->SetVisible(false);
+    ClearFigureLabels();
     for (ListBox* lb : {lbQtrPRT(), lbYrPRT(), lbPosition()}) {
         if (!lb) continue;
         const int first = lb == lbPosition() ? 1 : 0;
@@ -758,8 +759,8 @@ void ssWindow::SaveSSGtoLibrary() {
     const QString quoteDate = text(efQuoteDate());
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
-    if (!db.transaction()) {
-        a->DisplayDatabaseError(false, db.lastError());
+    if (const QSqlError e = BeginTransaction(db); e.isValid()) {
+        a->DisplayDatabaseError(false, e);
         return;
     }
     bool exists = false;
@@ -821,8 +822,8 @@ void ssWindow::SaveSSGtoLibrary() {
     }
 
     if (exists && !lbinvestID.isEmpty()) {
-        if (!db.transaction()) {
-            a->DisplayDatabaseError(false, db.lastError());
+        if (const QSqlError e = BeginTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(false, e);
             return;
         }
         QSqlQuery up(db);

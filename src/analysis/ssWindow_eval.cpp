@@ -235,6 +235,16 @@ bool ssWindow::EvaluateAnalysis() {
     return true;
 }
 
+// The labels that show computed figures carry only placeholders in the form ("CurrentPE",
+// "HPrice", "0.0"): until a study is computed they show nothing, on screen and on paper.
+void ssWindow::ClearFigureLabels() {
+    for (Label* l : {stCurrentPE(), stCurrentPrice(), stCurrentPrice2(), stHighPrice(), stLowPrice(), stAveHighPE(),
+                     stAveLowPE(), stAveHighPrice(), stAveLowPrice(), stAvePE(), stAvePayout(), stTotalHigh(),
+                     stTotalLow(), stRecommendation(), stRelValue(), stProjRV(), stPEG(), stProjPEG(), stSusGrowth(),
+                     stAppreciation(), stAveReturn(), stAveYield(), stAveYield1(), stPAR(), stReturn()})
+        SetTextOf(l, QString());
+}
+
 // ---------------------------------------------------------------------------------------
 // Sections 4 and 5: forecast prices, zoning, yields and returns
 

@@ -666,10 +666,10 @@ void ssWindow::efPreparer_LostFocus(TextField* sender) {
     if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 242, sender->Text());
 }
 
-// A typed date that is no whole date goes back to what the field showed, with a word why.
+// A typed date that is no whole date gives way to the stored one, with a word why.
 bool ssWindow::RefuseFiscalYearEnd(TextField* f) {
     if (isFiscalYearEnd(f->Text())) return false;
-    f->SetText(entry::StartText(f));
+    f->SetText(ssg::FiscalYearText(ssgdata));
     entry::Restart(f);
     MsgBox(QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025."));
     return true;

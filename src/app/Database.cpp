@@ -45,13 +45,18 @@ QString MakeFileReference(const QString& path) {
     return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
 }
 
-QString ResolveFileReference(const QString& stored) {
+QString DecodedFileReference(const QString& stored) {
     QString compact = stored;
     compact.remove(QLatin1Char('\r'));
     compact.remove(QLatin1Char('\n'));
     const QByteArray raw = QByteArray::fromBase64(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const QString path = QString::fromUtf8(raw);
-    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return QString();
+    return QString::fromUtf8(raw);
+}
+
+QString ResolveFileReference(const QString& stored) {
+    const QString path = DecodedFileReference(stored);
+    // A NUL would end the path where the file system reads it: another file than named.
+    if (path.isEmpty() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path)) return QString();
     const QFileInfo info(path);
     if (info.isDir() || !info.absoluteDir().exists()) return QString();
     return info.absoluteFilePath();
@@ -166,8 +171,8 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
 // The table and all its rows in one transaction, so that an interrupted build leaves no
 // list that looks finished. Records end with "#" and CR; fields are separated by TAB.
 bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
-    if (!db.transaction()) {
-        ReportDatabaseError(db, false, db.lastError());
+    if (const QSqlError begun = BeginTransaction(db); begun.isValid()) {
+        ReportDatabaseError(db, false, begun);
         return false;
     }
     QSqlError failed;
@@ -203,6 +208,14 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
 }
 
 }  // namespace
+
+QSqlError BeginTransaction(QSqlDatabase& db) {
+    // QSqlDatabase::transaction() reports a failed BEGIN without SQLite's code (error 0);
+    // the statement's own error carries it, as for a commit.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN"))) return QSqlError();
+    return q.lastError();
+}
 
 QSqlError CommitTransaction(QSqlDatabase& db) {
     // QSqlDatabase::commit() keeps only the message of a failed commit; the statement's own

@@ -26,11 +26,16 @@ QString SymbolsPath();
 // while the file's folder exists (the file itself may be gone: it is then created).
 QString MakeFileReference(const QString& path);
 QString ResolveFileReference(const QString& stored);   // "" when it does not resolve
+QString DecodedFileReference(const QString& stored);   // the text a stored reference decodes to
 
 // Ticker look-up for the ticker fields: up to four characters match the start of the
 // symbol; longer text also matches anywhere in the company name. Values are bound, never
 // spliced into the statement. Returns (symbol, company name as stored) pairs.
 QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed);
+
+// Begins a transaction; an invalid error on success, otherwise SQLite's own error with
+// its code.
+QSqlError BeginTransaction(QSqlDatabase& db);
 
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
 // error with its code (the transaction is then still open, for the caller to roll back).

@@ -1,6 +1,7 @@
 // App.Event_Open: start values, the pause, the settings files, then the databases.
 
 #include "app/App.h"
+#include "app/Database.h"
 
 #include "framework/Files.h"
 #include "framework/Values.h"
@@ -117,7 +118,8 @@ void App::ReadPreferencesText(const QString& text) {
     } else {
         QString joined;
         for (int n = 20; n <= line.Count(); ++n) joined += line(n);
-        dblocation = joined;
+        // A location that decodes to text with a NUL names no file: none is stored.
+        dblocation = DecodedFileReference(joined).contains(QChar(0)) ? QStringLiteral("Default") : joined;
     }
 
     chartpref = line(5);

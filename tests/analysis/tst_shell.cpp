@@ -442,6 +442,26 @@ private slots:
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->Title(), QStringLiteral("HBRI"));
 
+        // A bare year is no fiscal year end: refused with a word, the field and lines as they were.
+        {
+            Answers answers;
+            const QString shown = w->efFiscalYear()->Text();
+            for (bool returnKey : {false, true}) {
+                typeInto(w->efFiscalYear(), QStringLiteral("2025"));
+                if (returnKey)
+                    QTest::keyClick(w->efFiscalYear(), Qt::Key_Return);
+                else
+                    w->efFiscalYear()->LostFocus();
+                QCOMPARE(w->efFiscalYear()->Text(), shown);
+                QCOMPARE(w->ssgdata[94], QStringLiteral("2023"));
+                QCOMPARE(w->ssgdata[232], QStringLiteral("12"));
+                QCOMPARE(w->lbAnnualData()->Cell(9, 0), QStringLiteral("2023"));
+            }
+            QCOMPARE(answers.messages.size(), 2);
+            QVERIFY2(answers.messages[0].contains(QStringLiteral("month/day/year")), qPrintable(answers.messages[0]));
+            QVERIFY(!w->TextHasChanged);
+        }
+
         typeInto(w->efFiscalYear(), QStringLiteral("12-31-2011"));
         w->efFiscalYear()->LostFocus();
         QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("12/31/2011"));

@@ -118,6 +118,7 @@ private slots:
     void addQuarterThenPerformancePage();
     void historyEditKeepsOtherCells();
     void twoCharacterSectorStays();
+    void failedBeginIsReported();
 };
 
 void TestSSGDoc::init() {
@@ -846,6 +847,21 @@ void TestSSGDoc::historyEditKeepsOtherCells() {
     QCOMPARE(w->ssgdata[216], QString("1.135"));
     QCOMPARE(w->ssgdata[215], QString("2.675"));
     QCOMPARE(w->ssgdata[208], QString("707.449"));
+}
+
+// A transaction that cannot begin is reported with SQLite's code and text, and the study
+// stays unsaved.
+void TestSSGDoc::failedBeginIsReported() {
+    auto w = open(readFixture("lf-lines.ssg"));
+    w->MarkChanged();
+    QSqlQuery q(m_app->StocksDB);
+    QVERIFY(q.exec("BEGIN"));   // one already open: SQLite refuses a second
+    Answers answers;
+    w->SaveSSGtoLibrary();
+    QCOMPARE(answers.messages, QStringList{"Database Error: 1\n\ncannot start a transaction within a transaction"});
+    QVERIFY(w->TextHasChanged);
+    QVERIFY(q.exec("ROLLBACK"));
+    QCOMPARE(libraryStockRows(m_app->StocksDB), 0);
 }
 
 // A sector of two characters, which the field does not show, survives a save to a file.

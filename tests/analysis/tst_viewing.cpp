@@ -280,6 +280,29 @@ private slots:
         QCOMPARE(typed->stPrefGrowthRate()->Text(), rate);
         QCOMPARE(typed->ssgdata[140], reference->ssgdata[140]);
         QVERIFY(Val(typed->ssgdata[140]) > 0);
+
+        // Without a share count there is no preferred EPS and so no rate: "NMF", no "%".
+        reference->efCommonIssued()->SetText(QString());
+        reference->efCommonAuth()->SetText(QString());
+        reference->TabPanel1()->SetValue(0);
+        reference->TabPanel1()->SetValue(1);
+        QCOMPARE(reference->stPrefGrowthRate()->Text(), QStringLiteral("Preferred EPS Growth Rate = NMF"));
+    }
+
+    // The labels of computed figures show nothing until a study is computed, not their
+    // form placeholders.
+    void figureLabelsBeforeComputation() {
+        auto w = openActive(QString());
+        QVERIFY(w);
+        auto labels = [&] {
+            return QList<Label*>{w->stCurrentPE(), w->stHighPrice(), w->stCurrentPrice(), w->stCurrentPrice2(),
+                                 w->stLowPrice(), w->stAppreciation(), w->stReturn(), w->stRecommendation(),
+                                 w->stRelValue(), w->stAvePayout(), w->stTotalHigh()};
+        };
+        for (Label* l : labels()) QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
+        w->StartDocument(fixture("steady-grower.ssg"));
+        w->TabPanel1()->SetValue(2);
+        for (Label* l : labels()) QVERIFY2(!l->Text().isEmpty(), qPrintable(l->objectName()));
     }
 };
 
