@@ -641,6 +641,8 @@ bool ssWindow::lbSection2_SortColumn(ListBox* sender, int column) {
 
 void ssWindow::efAveLowPE_Open(TextField* sender) {
     const QString line = ssgdata.value(112);
+    // Nothing stored and nothing computed yet: no figure, and none of the user's.
+    if (line.isEmpty() && sender->Text().isEmpty()) return;
     if (line != TextOf(stAveLowPE())) {
         sender->SetText(Fmt(Val(line), "-#.0"));
         sender->SetTextColor(kRed);
