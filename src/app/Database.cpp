@@ -45,16 +45,11 @@ QString MakeFileReference(const QString& path) {
     return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
 }
 
-QString DecodedFileReference(const QString& stored) {
+QString ResolveFileReference(const QString& stored) {
     QString compact = stored;
     compact.remove(QLatin1Char('\r'));
     compact.remove(QLatin1Char('\n'));
-    const QByteArray raw = QByteArray::fromBase64(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return QString::fromUtf8(raw);
-}
-
-QString ResolveFileReference(const QString& stored) {
-    const QString path = DecodedFileReference(stored);
+    const QString path = DecodeBase64(compact);
     // A NUL would end the path where the file system reads it: another file than named.
     if (path.isEmpty() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path)) return QString();
     const QFileInfo info(path);

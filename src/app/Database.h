@@ -26,7 +26,6 @@ QString SymbolsPath();
 // while the file's folder exists (the file itself may be gone: it is then created).
 QString MakeFileReference(const QString& path);
 QString ResolveFileReference(const QString& stored);   // "" when it does not resolve
-QString DecodedFileReference(const QString& stored);   // the text a stored reference decodes to
 
 // Ticker look-up for the ticker fields: up to four characters match the start of the
 // symbol; longer text also matches anywhere in the company name. Values are bound, never

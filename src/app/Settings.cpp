@@ -1,7 +1,6 @@
 // App.Event_Open: start values, the pause, the settings files, then the databases.
 
 #include "app/App.h"
-#include "app/Database.h"
 
 #include "framework/Files.h"
 #include "framework/Values.h"
@@ -119,7 +118,7 @@ void App::ReadPreferencesText(const QString& text) {
         QString joined;
         for (int n = 20; n <= line.Count(); ++n) joined += line(n);
         // A location that decodes to text with a NUL names no file: none is stored.
-        dblocation = DecodedFileReference(joined).contains(QChar(0)) ? QStringLiteral("Default") : joined;
+        dblocation = DecodeBase64(joined).contains(QChar(0)) ? QStringLiteral("Default") : joined;
     }
 
     chartpref = line(5);
