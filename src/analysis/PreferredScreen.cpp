@@ -234,19 +234,14 @@ void PreferredScreen::PushButton2_Action(PushButton*) {
     ssWindow* t = target;
     if (t) {
         const double total = ValueOf(eftotal());
-        if (TextField* f = t->efProjEPS()) f->SetText(ev::Fmt(total, QStringLiteral("-#.00")));
-        if (t->lastepsplotted != 0) {
-            // No rate without a real root (a Total and base of opposite signs): the growth
-            // field and line 126 keep what they hold.
-            if (const auto g = ev::GrowthToReach(total, t->lastepsplotted, t->lastyearnumplotted)) {
-                if (TextField* f = t->EstEPSGrowth()) f->SetText(ev::Fmt(*g, QStringLiteral("-#.00")));
-                if (t->ssgdata.size() > 126)
-                    t->ssgdata[126] = ev::LineFmt(float(*g / 100), QStringLiteral("-#.00"));
-            }
-        }
         t->highepschange = true;
-        if (TextField* f = t->efProjEPS()) f->SetTextColor(QColor(0xFF, 0x00, 0x00));
-        t->CompleteSection3();
+        if (TextField* f = t->efProjEPS()) {
+            f->SetText(ev::Fmt(total, QStringLiteral("-#.00")));
+            f->SetTextColor(QColor(0xFF, 0x00, 0x00));
+            // Taken as if typed: the growth that reaches it (none without a real root, a
+            // Total and base of opposite signs), the lines and sections 4 and 5.
+            t->CommitProjectedEPS(f);
+        }
         t->PreferredProcedure();
         const float rate = t->GetPrefRate();
         if (Label* l = t->stPrefGrowthRate())

@@ -88,6 +88,8 @@ QString Join(const QStringList& lines) {
     return out;
 }
 
+QString SectorShown(const QString& line401) { return line401.size() > 2 ? line401 : QString(); }
+
 QString VersionStamp(int major, int minor, int release) {
     return QStringLiteral("ARB %1.%2.%3").arg(major).arg(minor).arg(release);
 }

@@ -47,6 +47,9 @@ QString Join(const QStringList& lines);
 // value may hold.
 QString OneLine(const QString& text);
 
+// What the sector field shows for line 401: only a sector of more than two characters.
+QString SectorShown(const QString& line401);
+
 // "ARB major.minor.release", the text of line 243.
 QString VersionStamp(int major, int minor, int release);
 constexpr int kVersionLine = 243;

@@ -1,4 +1,5 @@
 #include "analysis/ssWindow.h"
+#include "analysis/FieldEntry.h"
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/FormSpec.h"
@@ -98,9 +99,11 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     BindFormA();
     BindFormB();
     BindMembers();
+    entry::WatchFields(this);
     OpenControlsA();
     OpenControlsB();
     OpenMembers();
+    ClearFigureLabels();
     AddMenuHandlers();
     Open();
 }

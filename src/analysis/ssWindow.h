@@ -68,6 +68,23 @@ namespace online { struct PageResult; }
 extern const form::Control kFormB[];
 extern const int kFormBCount;
 
+class ssWindow;
+
+// Whether the document differs from what was last saved. Setting it keeps the leading "*"
+// of the window's title in step, so the mark shows exactly when closing would ask to save.
+class ChangeMark {
+public:
+    explicit ChangeMark(ssWindow* w) : m_window(w) {}
+    ChangeMark(const ChangeMark&) = delete;
+    ChangeMark& operator=(const ChangeMark&) = delete;
+    operator bool() const { return m_on; }
+    ChangeMark& operator=(bool on);
+
+private:
+    ssWindow* m_window;
+    bool m_on = false;
+};
+
 class ssWindow : public ElasticWindow {
     Q_OBJECT
 public:
@@ -77,7 +94,7 @@ public:
     // ---- The document and its bookkeeping ----
     QStringList ssgdata;              // 539 elements, element i = line i (0 unused, 538 spare)
     bool SSGdataLoaded = false;
-    bool TextHasChanged = false;
+    ChangeMark TextHasChanged{this};
     QString Document;                 // path of the .ssg file; empty for none
     QString FileID;                   // Stocks.ID of the library row, empty when none
     QString lbinvestID;               // Investments.ID of the holding, empty when none
@@ -701,6 +718,7 @@ public:
     void efCommonAuth_LostFocus(TextField* sender);
     void efPrefDiv_LostFocus(TextField* sender);
     void efFiscalYear_LostFocus(TextField* sender);
+    bool RefuseFiscalYearEnd(TextField* field);
     bool efFiscalYear_KeyDown(TextField* sender, const QString& key);
     void efQtrEnds_LostFocus(TextField* sender);
     bool efQtrEnds_KeyDown(TextField* sender, const QString& key);
@@ -718,6 +736,8 @@ public:
     void efPreparer_Open(TextField* sender);
     void efPreparer_TextChange(TextField* sender);
     void EstSalesGrowth_LostFocus(TextField* sender);
+    void ShowPrefGrowthRate();
+    QString ProjectionRate(const TextField* field, int line) const;
     bool EstSalesGrowth_KeyDown(TextField* sender, const QString& key);
     void EstEPSGrowth_LostFocus(TextField* sender);
     bool EstEPSGrowth_KeyDown(TextField* sender, const QString& key);
@@ -763,6 +783,13 @@ public:
     void efProjEPS_TextChange(TextField* sender);
     void efProjEPS_LostFocus(TextField* sender);
     bool efProjEPS_KeyDown(TextField* sender, const QString& key);
+    void CommitProjectedEPS(TextField* field);
+    bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94
+    void ClearFigureLabels();                    // no placeholder captions before a computation
+    void ComputeStoredFigures();                 // what a save stores besides the lines as they are
+    static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
+    bool RequestsOff = false;                    // loading asks for no chart and no quote
+    void CommitPendingEntry();                   // a figure typed in the focused field, before a save   // a typed projected EPS into its lines and the growth
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);
@@ -892,6 +919,7 @@ public:
     void cPriceChart_MouseMove(Canvas* sender, int x, int y);
     void cPriceChart_MouseExit(Canvas* sender);
     void efDiluted_TextChange(TextField* sender);
+    void efNotes_TextChange(TextArea* sender);
     bool efNotes_KeyDown(TextArea* sender, const QString& key);
     bool Matchlist_CellClick(ListBox* sender, int row, int column, int x, int y);
     bool Matchlist_KeyDown(ListBox* sender, const QString& key);
@@ -1037,7 +1065,6 @@ public:
     // A symbol chosen in the look-up list: into the ticker field and line 237.
     void ChooseSymbol(const QString& symbol);
     // Fields whose unchanged leave is no edit remember their text on focus-in.
-    void RememberFocusTexts();
     // Opening steps shared by Event_Open and Loaddata.
     void ChooseFetchButton();
     void LoadHandedOverDocument();

@@ -3,6 +3,7 @@
 // with undo, and stock splits.
 
 #include "analysis/ssWindow.h"
+#include "analysis/FieldEntry.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
@@ -18,9 +19,11 @@
 #include "charts/SSGgraph.h"
 #include "library/LibraryWindow.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -109,6 +112,7 @@ void ssWindow::ClearDocumentControls() {
     setText(efNotes(), QString());
     for (Label* l : {stInstOwnership(), stACEestimate(), stSPstrength()})
         if (l) l->SetVisible(false);
+    ClearFigureLabels();
     for (ListBox* lb : {lbQtrPRT(), lbYrPRT(), lbPosition()}) {
         if (!lb) continue;
         const int first = lb == lbPosition() ? 1 : 0;
@@ -171,9 +175,12 @@ void ssWindow::LoadSSG() {
     if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
     FillSection2();
     SSGdataToQuartersAndPRT();
-    GetPriceChart();
-    // A study without a ticker has no quote to refresh; opening it is no request for one.
-    if (App* a = app(); a && a->updatequote && efTickerSymbol() && !efTickerSymbol()->Text().isEmpty()) UpdateQuote();
+    if (!RequestsOff) {
+        GetPriceChart();
+        // A study without a ticker has no quote to refresh; opening it is no request for one.
+        if (App* a = app(); a && a->updatequote && efTickerSymbol() && !efTickerSymbol()->Text().isEmpty())
+            UpdateQuote();
+    }
     SetTitle(ssgdata[236]);
     TextHasChanged = false;
     SSGdataToMonthly();
@@ -228,8 +235,13 @@ void ssWindow::SSGdataToCompany() {
     setText(efPreparer(), L[242]);
     setText(efCompanyName(), L[236]);
     if (TextField* f = efTickerSymbol(); f && f->Text() != L[237]) f->SetText(L[237]);
-    if (PopupMenu* p = pmExchange()) p->SetListIndex(exchangeIndex(L[238]));
-    if (PopupMenu* p = pmDataSource()) p->SetListIndex(dataSourceIndex(L[239]));
+    // The pop-ups show the lines; only a choice of the user's writes them back (an empty
+    // line would become "NASDAQ" or "OTHER").
+    for (auto [p, row] : {std::pair{pmExchange(), exchangeIndex(L[238])}, std::pair{pmDataSource(), dataSourceIndex(L[239])}})
+        if (p) {
+            const QSignalBlocker quiet(p);
+            p->SetListIndex(row);
+        }
     setText(efCurrentPrice(), Format(Val(L[91]), kMaskAmount));
     setText(efYearHigh(), Format(Val(L[96]), kMaskAmount));
     setText(efYearLow(), Format(Val(L[97]), kMaskAmount));
@@ -288,7 +300,7 @@ void ssWindow::SSGdataToCompany() {
     }
     if (!L[251].isEmpty()) setText(efNotes(), L[251]);
     setText(efIndustry(), L[244]);
-    if (L[401].size() > 2) setText(efSector(), L[401]);
+    setText(efSector(), ssg::SectorShown(L[401]));
     setText(efDividend(), L[93]);
     SSGtoPosition();
     if (ListBox* lb = Matchlist()) lb->SetVisible(false);
@@ -439,11 +451,19 @@ namespace {
 int salesLine(int q) { return q <= 7 ? 209 - q : 421 - q; }
 int pretaxLine(int q) { return q <= 7 ? 322 - q : 445 - q; }
 int epsLine(int q) { return q <= 7 ? 217 - q : 433 - q; }
+
+// The figures are set only where the lines give them: whatever a cell showed before (a
+// quarter since moved on by Add 1 Quarter) must not stay to be read as this quarter's.
+void clearFigures(ListBox* lb, int firstColumn) {
+    for (int r = 0; r < lb->ListCount(); ++r)
+        for (int c = firstColumn; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, QString());
+}
 } // namespace
 
 void ssWindow::SSGdataToQtrPRT() {
     ListBox* t = lbQtrPRT();
     if (!t) return;
+    clearFigures(t, 1);
     const QStringList& L = ssgdata;
     auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
@@ -500,6 +520,7 @@ void ssWindow::SSGdataToYrPRT() {
     ListBox* y = lbYrPRT();
     ListBox* q = lbQtrPRT();
     if (!y) return;
+    clearFigures(y, 0);
     const QStringList& L = ssgdata;
     auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
@@ -622,9 +643,12 @@ void ssWindow::PositionToSSG() {
 // ---- .ssg files ----
 
 void ssWindow::SaveFile(bool askForFile) {
+    CommitPendingEntry();
     ssg::EnsureSize(ssgdata);
     ssgdata[ssg::kVersionLine] = VersionStampText();
-    ssgdata[401] = text(efSector());
+    // The field shows only sectors of more than two characters: one it leaves empty (a
+    // stored "IT") stays in its line.
+    if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
     const QString defaultName = text(efTickerSymbol()) + QStringLiteral(".ssg");
     QString path;
     if (Document.isEmpty() || askForFile) {
@@ -657,11 +681,69 @@ void ssWindow::SaveFile(bool askForFile) {
     SetTitle(defaultName);
 }
 
+// ---- The figures a stored study carries ----
+
+// The entries of the Analysis and Graph pages into their lines, then the figures the
+// Analysis page shows for the study, and the preferred EPS the Graph page shows.
+void ssWindow::ComputeStoredFigures() {
+    ssg::EnsureSize(ssgdata);
+    QStringList& L = ssgdata;
+    // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
+    // taken as the user's P/E or growth and change the forecast. A field that shows its line
+    // (the rate rounded to two decimals, a P/E stored with more) keeps the stored figure.
+    auto entered = [](TextField* f, const QString& line, double scale, const char* mask) {
+        const QString t = text(f).trimmed();
+        if (t.isEmpty()) return QString();
+        if (!line.isEmpty() && Format(Val(line) * scale, QLatin1String(mask)) == Format(Val(t), QLatin1String(mask)))
+            return line;
+        return scale == 1 ? Format(Val(t), QLatin1String(mask)) : entry::FractionText(Val(t));
+    };
+    L[111] = entered(efAveHighPE(), L[111], 1, "-#.0");
+    L[112] = entered(efAveLowPE(), L[112], 1, "-#.0");
+    L[126] = entered(EstEPSGrowth(), L[126], 100, "-#.00");
+    if (!EvaluateAnalysis()) {
+        AnnualtoSSGdata();
+        DataToGraphListBox();
+        FillPlot();
+        PlotSemiLog();
+        L[141] = text(efProjEPS());
+        FillSection2();
+        FillSection3();
+        CompleteSection3();
+    }
+    if (!L[128].isEmpty()) ShowPrefGrowthRate();
+}
+
+// A study that enters the library without a window (an imported file) carries the same
+// figures as one saved from a window: a window nobody sees works them out, asking the
+// network for nothing.
+QString ssWindow::StoredStudyText(const QString& text) {
+    App* a = app();
+    const QString handedOver = a ? a->streamin : QString();
+    if (a) a->streamin.clear();
+    ssWindow w;
+    if (a) a->streamin = handedOver;
+    w.RequestsOff = true;
+    w.StartDocument(text);
+    w.ComputeStoredFigures();
+    return ssg::Join(w.ssgdata);
+}
+
 // ---- Saving to the library ----
+
+// A figure typed into the field that has the focus is entered before the document is
+// stored, as leaving the field would enter it.
+void ssWindow::CommitPendingEntry() {
+    auto* f = qobject_cast<TextField*>(QApplication::focusWidget());
+    if (!f || f->QWidget::window() != this || entry::Unchanged(f, false)) return;
+    if (f->LostFocus) f->LostFocus();
+    entry::Restart(f);
+}
 
 void ssWindow::SaveSSGtoLibrary() {
     App* a = app();
     if (!a) return;
+    CommitPendingEntry();
     ssg::EnsureSize(ssgdata);
     QStringList& L = ssgdata;
     L[ssg::kVersionLine] = VersionStampText();
@@ -674,23 +756,7 @@ void ssWindow::SaveSSGtoLibrary() {
         for (int line : {413, 414})
             if (!isPlainNumber(L[line])) L[line].clear();
     }
-    // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
-    // taken as the user's P/E or growth and change the forecast.
-    auto entry = [](TextField* f, double scale, const char* mask) {
-        const QString t = text(f).trimmed();
-        return t.isEmpty() ? QString() : Format(Val(t) / scale, QLatin1String(mask));
-    };
-    L[111] = entry(efAveHighPE(), 1, "-#.0");
-    L[112] = entry(efAveLowPE(), 1, "-#.0");
-    L[126] = entry(EstEPSGrowth(), 100, "-#.000");
-    AnnualtoSSGdata();
-    DataToGraphListBox();
-    FillPlot();
-    PlotSemiLog();
-    L[141] = text(efProjEPS());
-    FillSection2();
-    FillSection3();
-    CompleteSection3();
+    ComputeStoredFigures();
     if (Canvas* c = Canvas7()) c->Invalidate();
 
     QSqlDatabase& db = a->StocksDB;
@@ -698,8 +764,8 @@ void ssWindow::SaveSSGtoLibrary() {
     const QString quoteDate = text(efQuoteDate());
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
-    if (!db.transaction()) {
-        a->DisplayDatabaseError(false, db.lastError());
+    if (const QSqlError e = BeginTransaction(db); e.isValid()) {
+        a->DisplayDatabaseError(false, e);
         return;
     }
     bool exists = false;
@@ -763,8 +829,8 @@ void ssWindow::SaveSSGtoLibrary() {
     }
 
     if (exists && !lbinvestID.isEmpty()) {
-        if (!db.transaction()) {
-            a->DisplayDatabaseError(false, db.lastError());
+        if (const QSqlError e = BeginTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(false, e);
             return;
         }
         QSqlQuery up(db);

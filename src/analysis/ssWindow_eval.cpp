@@ -5,6 +5,7 @@
 #include "analysis/ssWindow.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/FieldEntry.h"
 #include "analysis/PreferredScreen.h"
 #include "app/Menus.h"
 #include "charts/SSGgraph.h"
@@ -217,6 +218,34 @@ void ssWindow::FillSection3() {
 }
 
 // ---------------------------------------------------------------------------------------
+// What showing the Analysis page computes, and so what a save stores: the annual grid into
+// the lines, the graph's projection into the projected EPS, then sections 2 to 5. Nothing
+// without a latest fiscal year.
+
+bool ssWindow::EvaluateAnalysis() {
+    if (ssg::Line(ssgdata, 94).isEmpty()) return false;
+    AnnualtoSSGdata(-1, -1);
+    DataToGraphListBox();
+    FillPlot();
+    PlotSemiLog();
+    SetTextOf(efProjEPS(), ssgdata.value(141));
+    FillSection2();
+    FillSection3();
+    CompleteSection3();
+    return true;
+}
+
+// The labels that show computed figures carry only placeholders in the form ("CurrentPE",
+// "HPrice", "0.0"): until a study is computed they show nothing, on screen and on paper.
+void ssWindow::ClearFigureLabels() {
+    for (Label* l : {stCurrentPE(), stCurrentPrice(), stCurrentPrice2(), stHighPrice(), stLowPrice(), stAveHighPE(),
+                     stAveLowPE(), stAveHighPrice(), stAveLowPrice(), stAvePE(), stAvePayout(), stTotalHigh(),
+                     stTotalLow(), stRecommendation(), stRelValue(), stProjRV(), stPEG(), stProjPEG(), stSusGrowth(),
+                     stAppreciation(), stAveReturn(), stAveYield(), stAveYield1(), stPAR(), stReturn()})
+        SetTextOf(l, QString());
+}
+
+// ---------------------------------------------------------------------------------------
 // Sections 4 and 5: forecast prices, zoning, yields and returns
 
 void ssWindow::CompleteSection3() {
@@ -300,6 +329,9 @@ void ssWindow::CompleteSection3() {
 // The preferred procedure
 
 void ssWindow::PreferredProcedure() {
+    // The margin comes from section 2, which a study typed in has not computed until the
+    // Analysis page is shown: computed here, it is never read before it exists.
+    FillSection2();
     ev::PreferredInputs in;
     in.commonAuth = TextOf(efCommonAuth());
     in.commonIssued = TextOf(efCommonIssued());
@@ -602,9 +634,15 @@ bool ssWindow::lbSection2_SortColumn(ListBox* sender, int column) {
 
 // ---------------------------------------------------------------------------------------
 // Low-price entry fields
+//
+// Every field here commits on Return and when it loses the focus, and both only when the
+// user changed its value: a field merely shown, or left as it was (also when the page that
+// holds it is hidden), changes no line, whatever its commit would round.
 
 void ssWindow::efAveLowPE_Open(TextField* sender) {
     const QString line = ssgdata.value(112);
+    // Nothing stored and nothing computed yet: no figure, and none of the user's.
+    if (line.isEmpty() && sender->Text().isEmpty()) return;
     if (line != TextOf(stAveLowPE())) {
         sender->SetText(Fmt(Val(line), "-#.0"));
         sender->SetTextColor(kRed);
@@ -625,24 +663,31 @@ bool ssWindow::efAveLowPE_MouseDown(TextField*, int, int) {
     return false;
 }
 
-// A text equal to the computed average empties line 112: the computed average is in use.
+// A typed text equal to the computed average empties line 112: the computed average is in
+// use. A text the page sets (the stored or the computed average) leaves the line as stored.
 void ssWindow::efAveLowPE_TextChange(TextField* sender) {
     TextHasChanged = true;
     sender->SetTextColor(lowpechange ? kRed : kBlack);
-    ssg::SetLine(ssgdata, 112, sender->Text() != TextOf(stAveLowPE()) ? sender->Text() : QString());
+    if (sender->isModified())
+        ssg::SetLine(ssgdata, 112, sender->Text() != TextOf(stAveLowPE()) ? sender->Text() : QString());
 }
 
+namespace {
+void commitAveLowPE(ssWindow* w, TextField* f) {
+    f->SetText(Fmt(Val(f->Text()), "-#.0"));
+    ssg::SetLine(w->ssgdata, 112, f->Text() != TextOf(w->stAveLowPE()) ? f->Text() : QString());
+    w->CompleteSection3();
+    entry::Restart(f);
+}
+} // namespace
+
 void ssWindow::efAveLowPE_LostFocus(TextField* sender) {
-    sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
-    if (sender->Text() != TextOf(stAveLowPE())) ssg::SetLine(ssgdata, 112, sender->Text());
-    CompleteSection3();
+    if (!entry::Unchanged(sender)) commitAveLowPE(this, sender);
 }
 
 bool ssWindow::efAveLowPE_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
-        sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
-        if (sender->Text() != TextOf(stAveLowPE())) ssg::SetLine(ssgdata, 112, sender->Text());
-        CompleteSection3();
+        if (!entry::Unchanged(sender)) commitAveLowPE(this, sender);
     } else if (!IsTabKey(key)) {
         lowpechange = true;
     }
@@ -663,21 +708,24 @@ void ssWindow::efLowEPS_TextChange(TextField* sender) {
     sender->SetTextColor(lowepschange ? kRed : kBlack);
 }
 
-// Every commit stores the figure and recomputes, also when it equals the latest EPS, so
-// that line 124 and sections 4 and 5 always follow what the field shows.
+namespace {
+// A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty.
+void commitLowEPS(ssWindow* w, TextField* f) {
+    const double e = Val(f->Text());
+    f->SetText(entry::PreciseText(e, QStringLiteral("-#.00")));
+    ssg::SetLine(w->ssgdata, 124, e != ev::LineValue(w->ssgdata, 80) ? f->Text() : QString());
+    w->CompleteSection3();
+    entry::Restart(f);
+}
+} // namespace
+
 void ssWindow::efLowEPS_LostFocus(TextField* sender) {
-    sender->SetText(Fmt(Val(sender->Text()), "-#.00"));
-    ssg::SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
-    CompleteSection3();
+    if (!entry::Unchanged(sender)) commitLowEPS(this, sender);
 }
 
 bool ssWindow::efLowEPS_KeyDown(TextField* sender, const QString& key) {
     if (!IsCommitKey(key) && !IsTabKey(key)) lowepschange = true;
-    if (IsCommitKey(key)) {
-        sender->SetText(Fmt(Val(sender->Text()), "-#.000"));
-        ssg::SetLine(ssgdata, 124, sender->Text() != ssgdata.value(80) ? sender->Text() : QString());
-        CompleteSection3();
-    }
+    if (IsCommitKey(key) && !entry::Unchanged(sender)) commitLowEPS(this, sender);
     return false;
 }
 
@@ -695,24 +743,23 @@ bool ssWindow::efLowPrice_MouseDown(TextField*, int, int) {
 
 void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
-// The page puts the focus into this field, so it loses it whenever the user merely leaves
-// the page: an empty field stays empty instead of becoming a chosen low price of 0, which
-// would zone the stock and store line 110 without the user ever choosing a price.
-static void commitLowPrice(TextField* f, QStringList& lines) {
+namespace {
+// An emptied field stays empty instead of becoming a chosen low price of 0, which would
+// zone the stock and store line 110 without the user ever choosing a price.
+void commitLowPrice(ssWindow* w, TextField* f) {
     f->SetText(f->Text().trimmed().isEmpty() ? QString() : Fmt(Val(f->Text()), "#.0"));
-    ssg::SetLine(lines, 110, f->Text());
+    ssg::SetLine(w->ssgdata, 110, f->Text());
+    w->CompleteSection3();
+    entry::Restart(f);
 }
+} // namespace
 
 void ssWindow::efLowPrice_LostFocus(TextField* sender) {
-    commitLowPrice(sender, ssgdata);
-    CompleteSection3();
+    if (!entry::Unchanged(sender)) commitLowPrice(this, sender);
 }
 
 bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
-    if (IsCommitKey(key)) {
-        commitLowPrice(sender, ssgdata);
-        CompleteSection3();
-    }
+    if (IsCommitKey(key) && !entry::Unchanged(sender)) commitLowPrice(this, sender);
     if (IsTabKey(key)) {
         if (TextField* next = efAveHighPE()) {
             next->SetFocus();
@@ -764,7 +811,9 @@ void ssWindow::efHighPrice_TextChange(TextField* sender) {
     CompleteSection3();
 }
 
+// The price is always the product; typing in it is undone at once.
 void ssWindow::efHighPrice_LostFocus(TextField* sender) {
+    if (entry::Unchanged(sender)) return;
     sender->SetText(Fmt(HighProduct(this), "-#.0"));
     ssg::SetLine(ssgdata, 151, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
 }
@@ -779,32 +828,37 @@ bool ssWindow::efAveHighPE_MouseDown(TextField*, int, int) {
     return false;
 }
 
-// A text equal to the computed average empties line 111: the computed average is in use.
+// A typed text equal to the computed average empties line 111: the computed average is in
+// use. A text the page sets (the stored or the computed average) leaves the line as stored.
 void ssWindow::efAveHighPE_TextChange(TextField* sender) {
     TextHasChanged = true;
     sender->SetTextColor(highpechange ? kRed : kBlack);
     SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-    ssg::SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
+    if (sender->isModified())
+        ssg::SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
 }
 
+namespace {
+// The projected EPS is the other factor, not this field's figure: its line keeps what the
+// user or the graph set.
+void commitAveHighPE(ssWindow* w, TextField* f) {
+    const double P = Val(f->Text());
+    f->SetText(Fmt(P, "-#.0"));
+    SetTextOf(w->efHighPrice(), Fmt(HighProduct(w), "-#.0"));
+    ssg::SetLine(w->ssgdata, 111, f->Text() != TextOf(w->stAveHighPE()) ? f->Text() : QString());
+    ssg::SetLine(w->ssgdata, 151, ev::LineFmt(HighProduct(w), QStringLiteral("-#.0")));
+    w->CompleteSection3();
+    entry::Restart(f);
+}
+} // namespace
+
 void ssWindow::efAveHighPE_LostFocus(TextField* sender) {
-    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-    const double P = Val(sender->Text());
-    if (sender->Text() != TextOf(stAveHighPE())) ssg::SetLine(ssgdata, 111, ev::LineFmt(P, QStringLiteral("-#.0")));
-    ssg::SetLine(ssgdata, 141, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
-    ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
-    sender->SetText(Fmt(P, "-#.0"));
-    CompleteSection3();
+    if (!entry::Unchanged(sender)) commitAveHighPE(this, sender);
 }
 
 bool ssWindow::efAveHighPE_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key)) {
-        sender->SetText(Fmt(Val(sender->Text()), "-#.0"));
-        SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-        ssg::SetLine(ssgdata, 111, sender->Text());
-        ssg::SetLine(ssgdata, 150, ev::LineFmt(Val(TextOf(efProjEPS())), QStringLiteral("-#.0")));
-        ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
-        CompleteSection3();
+        if (!entry::Unchanged(sender)) commitAveHighPE(this, sender);
     } else if (!IsTabKey(key)) {
         highpechange = true;
     }
@@ -824,39 +878,34 @@ void ssWindow::efProjEPS_TextChange(TextField* sender) {
     sender->SetTextColor(highepschange ? kRed : kBlack);
 }
 
-// A typed projected EPS becomes the EPS growth that carries the graph's last plotted EPS to
-// it; without a real growth (a negative ratio) the growth field and line 126 are left alone.
-void ssWindow::efProjEPS_LostFocus(TextField* sender) {
-    const double E = Val(sender->Text());
-    if (lastepsplotted == 0 || ev::LineValue(ssgdata, 141) == E) return;
-    if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
-        SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.0"));
-        ssg::SetLine(ssgdata, 126, Str(*g / 100));
-    }
+// A typed projected EPS keeps its digits in the field and in lines 141 and 150, and becomes
+// the EPS growth that carries the graph's last plotted EPS to it, kept in full in line 126
+// so that the graph's projection, drawn again, ends at the same EPS. Without a plotted EPS
+// or a real growth (a negative ratio) the growth field and line 126 are left alone.
+void ssWindow::CommitProjectedEPS(TextField* f) {
+    const double E = Val(f->Text());
+    if (lastepsplotted != 0)
+        if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
+            SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));
+            ssg::SetLine(ssgdata, 126, entry::FractionText(*g));
+            if (TextField* growth = EstEPSGrowth()) entry::Restart(growth);
+        }
+    f->SetText(entry::PreciseText(E, QStringLiteral("-#.00")));
     SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-    ssg::SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
-    ssg::SetLine(ssgdata, 141, ev::LineFmt(E, QStringLiteral("-#.00")));
+    ssg::SetLine(ssgdata, 141, f->Text());
+    ssg::SetLine(ssgdata, 150, f->Text());
     ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
-    sender->SetText(Fmt(E, "-#.0"));
     CompleteSection3();
+    entry::Restart(f);
+}
+
+void ssWindow::efProjEPS_LostFocus(TextField* sender) {
+    if (!entry::Unchanged(sender)) CommitProjectedEPS(sender);
 }
 
 bool ssWindow::efProjEPS_KeyDown(TextField* sender, const QString& key) {
     if (!IsCommitKey(key) && !IsTabKey(key)) highepschange = true;
-    if (IsCommitKey(key)) {
-        const double E = Val(sender->Text());
-        if (lastepsplotted != 0)
-            if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
-                SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));
-                ssg::SetLine(ssgdata, 126, ev::LineFmt(*g / 100, QStringLiteral("-#.00")));
-            }
-        sender->SetText(Fmt(E, "-#.00"));
-        SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
-        ssg::SetLine(ssgdata, 111, ev::LineFmt(Val(TextOf(efAveHighPE())), QStringLiteral("-#.0")));
-        ssg::SetLine(ssgdata, 150, sender->Text());
-        ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
-        CompleteSection3();
-    }
+    if (IsCommitKey(key) && !entry::Unchanged(sender)) CommitProjectedEPS(sender);
     return false;
 }
 

@@ -3,6 +3,7 @@
 // downloads, charts), it calls that subsystem's method of the window.
 
 #include "analysis/ssWindow.h"
+#include "analysis/FieldEntry.h"
 
 #include "analysis/EntryKeys.h"
 #include "analysis/SSGData.h"
@@ -122,7 +123,10 @@ void ssWindow::BindFormB() {
         c->MouseExit = [this, c] { cPriceChart_MouseExit(c); };
     }
     if (auto* c = efDiluted()) c->TextChange = [this, c] { efDiluted_TextChange(c); };
-    if (auto* c = efNotes()) c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
+    if (auto* c = efNotes()) {
+        c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
+        c->TextChange = [this, c] { efNotes_TextChange(c); };
+    }
     if (auto* c = Matchlist()) {
         c->CellClick = [this, c](int r, int col, int x, int y) { return Matchlist_CellClick(c, r, col, x, y); };
         c->KeyDown = [this, c](const QString& k) { return Matchlist_KeyDown(c, k); };
@@ -309,10 +313,14 @@ void ssWindow::efDescription_TextChange(TextArea*) {
     ChangeTitle();
 }
 
-bool ssWindow::efNotes_KeyDown(TextArea*, const QString&) {
+// Only a change of the text the user makes is an edit: moving the caret through the notes
+// is reading them, and the notes the library hands over when it opens the study are none.
+bool ssWindow::efNotes_KeyDown(TextArea*, const QString&) { return false; }
+
+void ssWindow::efNotes_TextChange(TextArea* sender) {
+    if (!sender->hasFocus()) return;
     TextHasChanged = true;
     ChangeTitle();
-    return false;
 }
 
 void ssWindow::efCommonIssued_TextChange(TextField* sender) {
@@ -343,9 +351,10 @@ void ssWindow::efInst_TextChange(TextField* sender) {
 }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
-    // The loader shows beta rounded to two decimals; that display is not an edit.
+    // The loader shows beta rounded to two decimals (an empty one as 0.00); that display is
+    // not an edit.
     const QString stored = ssg::Line(ssgdata, 286);
-    if (!stored.isEmpty() && sender->Text() == Format(Val(stored), QStringLiteral("-0.00"))) return;
+    if (sender->Text() == Format(Val(stored), QStringLiteral("-0.00"))) return;
     ssg::SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
@@ -355,12 +364,11 @@ void ssWindow::efSIC_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 
-bool ssWindow::efSourceDate_KeyDown(TextField*, const QString&) {
-    TextHasChanged = true;
-    return false;
-}
+// Keys that change the text reach the change handler; Tab and the arrows are no edit.
+bool ssWindow::efSourceDate_KeyDown(TextField*, const QString&) { return false; }
 
 void ssWindow::efSourceDate_LostFocus(TextField* sender) {
+    if (entry::Unchanged(sender, false)) return;
     const QString t = sender->Text();
     if (t.contains(QLatin1Char('-'))) sender->SetText(QString(t).replace(QLatin1Char('-'), QLatin1Char('/')));
 }
@@ -376,10 +384,11 @@ bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::efDividend_LostFocus(TextField* sender) {
-    if (EmptyOrBlank(sender->Text())) return;
+    if (EmptyOrBlank(sender->Text()) || entry::Unchanged(sender)) return;
     const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
     sender->SetText(t);
     ssg::SetLine(ssgdata, 93, t);
+    entry::Restart(sender);
 }
 
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
@@ -395,11 +404,16 @@ static bool CommitACE(ssWindow* w, TextField* f) {
 }
 
 bool ssWindow::efACEestimate_KeyDown(TextField* sender, const QString& key) {
-    if (IsReturnKey(key) && CommitACE(this, sender)) SSGdataToCompany();
+    if (IsReturnKey(key) && !entry::Unchanged(sender) && CommitACE(this, sender)) {
+        SSGdataToCompany();
+        entry::Restart(sender);
+    }
     return false;
 }
 
-void ssWindow::efACEestimate_LostFocus(TextField* sender) { CommitACE(this, sender); }
+void ssWindow::efACEestimate_LostFocus(TextField* sender) {
+    if (!entry::Unchanged(sender)) CommitACE(this, sender);
+}
 
 bool ssWindow::RefreshDescrip_MouseDown(Canvas* sender, int, int) {
     if (auto* w = progresswheel3()) w->SetVisible(true);
@@ -726,21 +740,11 @@ bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const
 
 bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
-void ssWindow::BevelButton1_Action(BevelButton*) {
-    ListBox* lb = lbPRTdata();
-    if (!lb || lb->ListCount() < 1) return;
-    for (int r = lb->ListCount() - 1; r >= 1; --r)
-        for (int c = 0; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, lb->Cell(r - 1, c));
-    for (int c = 1; c < lb->ColumnCount(); ++c) lb->SetCell(0, c, QString());
-    lb->SetCell(0, 0, NextQTR + QStringLiteral("-") + NextQTRyy);
-    // 64-bit: a year read from a document can be the last int.
-    qint64 month = qint64(ValInt(NextQTR)) + 3;
-    if (month > 12) {
-        month -= 12;
-        NextQTRyy = QString::number(qint64(ValInt(NextQTRyy)) + 1);
-    }
-    NextQTR = QString::number(month);
-}
+// The page's "Add Quarter" moves the quarter on as Data > Add 1 Quarter does: every
+// quarter's figures and dividends one place back, line 255 and the labels of every grid
+// with them. Shifting only this grid's rows would leave its new row misnamed and the
+// lines behind every other row one quarter off.
+void ssWindow::BevelButton1_Action(BevelButton*) { _DataAdd1Quarter_Action(); }
 
 void ssWindow::lbExtended_Open(ListBox* sender) {
     sender->SetDefaultRowHeight(sender->Height() / 11);

@@ -5,6 +5,9 @@
 #include "analysis/ssWindow.h"
 
 #include "analysis/EntryKeys.h"
+#include "analysis/FieldEntry.h"
+#include "analysis/SSGData.h"
+#include "evaluation/Preferred.h"
 #include "app/App.h"
 #include "app/Resources.h"
 #include "charts/DataGraphs.h"
@@ -90,8 +93,8 @@ void ssWindow::FillSemiLogInput(SemiLogInput& in) {
     in.numQtrs = numQtrs;
     for (int k = 0; k < 5 && k < QTRdata.size(); ++k) in.QTRdata[size_t(k)] = QTRdata[k];
     in.ProjectionType = ProjectionType;
-    if (TextField* f = EstEPSGrowth()) in.EstEPSGrowth = f->Text();
-    if (TextField* f = EstSalesGrowth()) in.EstSalesGrowth = f->Text();
+    in.EstEPSGrowth = ProjectionRate(EstEPSGrowth(), 126);
+    in.EstSalesGrowth = ProjectionRate(EstSalesGrowth(), 128);
     if (TextField* f = efYearHigh()) in.efYearHigh = f->Text();
     if (TextField* f = efYearLow()) in.efYearLow = f->Text();
     if (App* a = app()) {
@@ -109,7 +112,13 @@ void ssWindow::PlotSemiLog() {
     in.height = canvas ? canvas->Height() : 507;
     in.finish = [this](Graphics& g, const SemiLogResult&) { FillQuarterlyResultBox(g); };
     const SemiLogResult r = PlotSemiLogPicture(in, *ThePlot);
+    const QString storedProjection = ssg::Line(ssgdata, 141);
     r.WriteLines(ssgdata);
+    // A projected EPS typed with more digits than the graph writes stays as typed while the
+    // graph's projection still reaches it.
+    if (r.epsProjected && !storedProjection.isEmpty()
+        && Format(Val(storedProjection), QStringLiteral("-#.00")) == ssgdata[141])
+        ssgdata[141] = storedProjection;
     sScaleFactor = r.sScaleFactor;
     pScaleFactor = r.pScaleFactor;
     cScaleFactor = r.cScaleFactor;
@@ -406,65 +415,61 @@ bool ssWindow::_ProjectionTrend_Action() { return chooseProjection(this, 2); }
 
 // ---- Estimated growth fields ----
 
-namespace {
-void showPreferredRate(ssWindow* w) {
-    w->PreferredProcedure();
-    const float r = w->GetPrefRate();
-    if (Label* l = w->stPrefGrowthRate()) {
-        l->SetText(QStringLiteral("Preferred EPS Growth Rate = ") + FormatSigned(r, QStringLiteral("-#.00")) +
-                   QStringLiteral("%"));
+// "Preferred EPS Growth Rate = " and the rate in percent; "NMF" alone where there is none.
+void ssWindow::ShowPrefGrowthRate() {
+    PreferredProcedure();
+    const float r = GetPrefRate();
+    if (Label* l = stPrefGrowthRate()) {
+        l->SetText(evaluation::PrefRateText(std::isfinite(r) ? std::optional<float>(r) : std::nullopt, true));
         l->SetVisible(true);
     }
 }
 
-// The field shows the stored rate (a fraction in the line, percent in the field): leaving
-// it without a new figure is no edit. The Graph page puts the focus here on every showing.
-bool showsStoredRate(const TextField* field, const QString& line) {
-    return !line.isEmpty() &&
-           Format(Val(field->Text()), QStringLiteral("-#.00")) == Format(Val(line) * 100, QStringLiteral("-#.00"));
+namespace {
+// A typed rate: the field shows it with two decimals, the line keeps it in full.
+void commitGrowth(ssWindow* w, TextField* f, int line) {
+    const double v = Val(f->Text());
+    ssg::SetLine(w->ssgdata, line, entry::FractionText(v));
+    f->SetText(Format(v, QStringLiteral("-#.00")));
+    entry::Restart(f);
+    w->GraphData();
+    if (Canvas* c = w->plotCanv()) w->RefreshCanv(0, 0, c->Width(), c->Height());
+    w->TextHasChanged = true;
 }
-}
+} // namespace
 
+// The Graph page puts the focus into the sales growth field on every showing: leaving it,
+// or pressing Return, without a new figure is no edit.
 void ssWindow::EstSalesGrowth_LostFocus(TextField* sender) {
-    if (sender->Text().isEmpty() || showsStoredRate(sender, ssgdata.value(128))) return;
-    const double v = Val(sender->Text());
-    ssgdata[128] = Format(v / 100, QStringLiteral("-#.000"));
-    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
-    GraphData();
-    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
-    showPreferredRate(this);
-    TextHasChanged = true;
+    if (sender->Text().isEmpty() || entry::Unchanged(sender)) return;
+    commitGrowth(this, sender, 128);
+    ShowPrefGrowthRate();
 }
 
 bool ssWindow::EstSalesGrowth_KeyDown(TextField* sender, const QString& key) {
-    if (!IsReturnKey(key) || sender->Text().isEmpty()) return false;
-    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
-    const double v = Val(sender->Text());
-    ssgdata[128] = Str(v / 100);
-    GraphData();
-    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
-    showPreferredRate(this);
-    TextHasChanged = true;
+    if (IsReturnKey(key)) EstSalesGrowth_LostFocus(sender);
     return false;
 }
 
 void ssWindow::EstEPSGrowth_LostFocus(TextField* sender) {
-    if (sender->Text().isEmpty() || showsStoredRate(sender, ssgdata.value(126))) return;
-    const double v = Val(sender->Text());
-    ssgdata[126] = Format(v / 100, QStringLiteral("-#.00"));
-    sender->SetText(Format(Val(sender->Text()), QStringLiteral("-#.00")));
-    GraphData();
-    if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
-    TextHasChanged = true;
+    if (sender->Text().isEmpty() || entry::Unchanged(sender)) return;
+    commitGrowth(this, sender, 126);
 }
 
 bool ssWindow::EstEPSGrowth_KeyDown(TextField* sender, const QString& key) {
-    if (IsReturnKey(key) && !sender->Text().isEmpty()) {
-        EstEPSGrowth_LostFocus(sender);
-        ChangeTitle();
-    }
+    if (IsReturnKey(key)) EstEPSGrowth_LostFocus(sender);
     if (key != QLatin1String("\t") && !IsReturnKey(key)) highepschange = false;
     return false;
+}
+
+// The rate the graph projects with: the line's own figure while the field shows it (the
+// field has two decimals, the line keeps a rate derived from a typed EPS in full).
+QString ssWindow::ProjectionRate(const TextField* field, int line) const {
+    if (!field || field->Text().trimmed().isEmpty()) return field ? field->Text() : QString();
+    const QString stored = ssg::Line(ssgdata, line);
+    if (!stored.isEmpty() && Val(field->Text()) == Val(Format(Val(stored) * 100, QStringLiteral("-#.00"))))
+        return Str(Val(stored) * 100);
+    return field->Text();
 }
 
 // ---- Data Graphs ----

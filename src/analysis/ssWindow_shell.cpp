@@ -6,6 +6,7 @@
 
 #include "analysis/ARBtoolbar.h"
 #include "analysis/EntryKeys.h"
+#include "analysis/FieldEntry.h"
 #include "analysis/GridWriteBack.h"
 #include "analysis/SSGData.h"
 #include "analysis/SymbolLookup.h"
@@ -47,11 +48,15 @@ void enable(MenuItem* m, bool on = true) {
 }
 // Dashes typed in a date become the slashes the program reads.
 QString slashDate(const QString& t) { return QString(t).replace(QLatin1Char('-'), QLatin1Char('/')); }
-// A field left with the text it had when it took the focus was only passed through: that
-// is no edit. (Without a recorded focus-in the leave counts as one.)
-bool passedThrough(TextField* f) {
-    const QVariant before = f->property("shellFocusText");
-    return before.isValid() && before.toString() == f->Text();
+// A fiscal year end is a whole date: the year is its third part. A bare "2025" would leave
+// the latest fiscal year empty and label the years -9 to 0.
+bool isFiscalYearEnd(const QString& t) {
+    const QStringList parts = t.split(QLatin1Char('/'));
+    bool month = false, year = false;
+    if (parts.size() < 3) return false;
+    parts[0].trimmed().toInt(&month);
+    parts[2].trimmed().toInt(&year);
+    return month && year;
 }
 
 // Whole rows of a list's present height: the list shows exactly `rows` rows.
@@ -229,7 +234,6 @@ void ssWindow::Event_Open() {
     if (a && a->winwidth > 0 && a->winheight > 0)
         SetSizeOnScreen(a->winwidth, a->winheight);
     ChooseFetchButton();
-    RememberFocusTexts();
     LoadHandedOverDocument();
     SetOpeningState();
     if (MenuItem* m = WeightedEPS()) m->SetText(QStringLiteral("Weighted Average EPS"));
@@ -377,6 +381,16 @@ void ssWindow::Event_EnableMenuItems() {
     }
     if (P == 3 || P == 4) enable(FilePrintPage());
     if (P > 5) enable(FilePrintPage(), false);
+}
+
+ChangeMark& ChangeMark::operator=(bool on) {
+    m_on = on;
+    const QString t = m_window->Title();
+    if (on && !t.startsWith(QLatin1Char('*')))
+        m_window->SetTitle(QLatin1Char('*') + t);
+    else if (!on && t.startsWith(QLatin1Char('*')))
+        m_window->SetTitle(t.mid(1));
+    return *this;
 }
 
 void ssWindow::ChangeTitle() {
@@ -531,27 +545,13 @@ void ssWindow::ShowPage(int page) {
         if (!ssg::Line(ssgdata, 128).isEmpty()) {
             if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
             FillPlot();
-            PreferredProcedure();
-            if (Label* l = stPrefGrowthRate()) {
-                l->SetText(QStringLiteral("Preferred EPS Growth Rate = ") + Format(GetPrefRate(), QStringLiteral("-#.00"))
-                           + QStringLiteral("%"));
-                l->SetVisible(true);
-            }
+            ShowPrefGrowthRate();
         }
         break;
     }
     case 2:
-        if (!ssg::Line(ssgdata, 94).isEmpty()) {
-            AnnualtoSSGdata(-1, -1);
-            DataToGraphListBox();
-            FillPlot();
-            PlotSemiLog();
-            if (TextField* f = efProjEPS()) f->SetText(ssgdata[141]);
-            FillSection2();
-            FillSection3();
-            CompleteSection3();
+        if (EvaluateAnalysis())
             if (TextField* f = efLowPrice()) f->SetFocus();
-        }
         break;
     case 3:
         SSGdataToQtrPRT();
@@ -601,7 +601,7 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
 }
 
 void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {
-    ssg::SetLine(ssgdata, 237, sender->Text());
+    if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 237, sender->Text());
     // The match list lies over the price fields: once the user moves on to another control
     // of this window (not into the list itself), it must not stay open and hide them.
     ListBox* m = Matchlist();
@@ -647,8 +647,8 @@ void ssWindow::efCompanyName_TextChange(TextField* sender) {
 void ssWindow::efIndustry_TextChange(TextField* sender) { ssg::SetLine(ssgdata, 244, sender->Text()); }
 
 void ssWindow::efIndustry_LostFocus(TextField* sender) {
+    if (entry::Unchanged(sender, false)) return;
     ssg::SetLine(ssgdata, 244, sender->Text());
-    if (passedThrough(sender)) return;
     TextHasChanged = true;
     ChangeTitle();
 }
@@ -662,15 +662,27 @@ void ssWindow::efPreparer_TextChange(TextField* sender) {
     ssg::SetLine(ssgdata, 242, sender->Text());
 }
 
-void ssWindow::efPreparer_LostFocus(TextField* sender) { ssg::SetLine(ssgdata, 242, sender->Text()); }
+void ssWindow::efPreparer_LostFocus(TextField* sender) {
+    if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 242, sender->Text());
+}
+
+// A typed date that is no whole date gives way to the stored one, with a word why.
+bool ssWindow::RefuseFiscalYearEnd(TextField* f) {
+    if (isFiscalYearEnd(f->Text())) return false;
+    f->SetText(ssg::FiscalYearText(ssgdata));
+    entry::Restart(f);
+    MsgBox(QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025."));
+    return true;
+}
 
 void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
+    if (entry::Unchanged(sender, false)) return;
     QString t = sender->Text();
     if (t.contains(QLatin1Char('-'))) {
         t = slashDate(t);
         sender->SetText(t);
     }
-    if (EmptyOrBlank(t) || passedThrough(sender)) return;
+    if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender)) return;
     const QString year = t.section(QLatin1Char('/'), 2, 2);
     // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
     AnnualtoSSGdata(-1, -1);
@@ -678,6 +690,7 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
     ssg::SetLine(ssgdata, 94, year);
     SSGdataToQuarterly();
     SSGdataToAnnual();
+    entry::Restart(sender);
     TextHasChanged = true;
     ChangeTitle();
 }
@@ -685,7 +698,11 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
 bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
-    if (EmptyOrBlank(t)) return false;
+    if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
+    if (!isFiscalYearEnd(slashDate(t))) {
+        RefuseFiscalYearEnd(sender);
+        return false;
+    }
     AnnualtoSSGdata(-1, -1);
     ssg::SetLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
     ssg::SetLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
@@ -698,11 +715,12 @@ bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
 
 void ssWindow::efQtrEnds_LostFocus(TextField* sender) {
     QString t = sender->Text();
+    if (entry::Unchanged(sender, false)) return;
     if (t.contains(QLatin1Char('-'))) {
         t = slashDate(t);
         sender->SetText(t);
     }
-    if (EmptyOrBlank(t) || passedThrough(sender)) return;
+    if (EmptyOrBlank(t)) return;
     ssg::SetLine(ssgdata, 255, t);
     SSGdataToQuarterly();
     TextHasChanged = true;
@@ -712,7 +730,7 @@ void ssWindow::efQtrEnds_LostFocus(TextField* sender) {
 bool ssWindow::efQtrEnds_KeyDown(TextField* sender, const QString& key) {
     if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
-    if (EmptyOrBlank(t)) return false;
+    if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
     ssg::SetLine(ssgdata, 255, t);
     SSGdataToQuarterly();
     TextHasChanged = true;
@@ -762,14 +780,17 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 
 namespace {
 // The amount fields show their lines with two decimals. A field that merely shows its line
-// so keeps the line's stored value (a load fills the fields, and the fields write back).
+// so keeps the line's stored value (a load fills the fields, and the fields write back);
+// an empty line, shown as .00, stays empty.
 void storeAmount(ssWindow* w, TextField* f, int line) {
-    if (!gridwb::CellShowsLine(f->Text(), ssg::Line(w->ssgdata, line), {QStringLiteral("#.00")}))
-        ssg::SetLine(w->ssgdata, line, f->Text());
+    const QString stored = ssg::Line(w->ssgdata, line);
+    if (f->Text() == Format(Val(stored), QStringLiteral("#.00"))) return;
+    if (!gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00")})) ssg::SetLine(w->ssgdata, line, f->Text());
 }
-// A price field left: thousands separators out, two decimals; empty stays empty.
+// A price field left with a new figure: thousands separators out, two decimals; empty
+// stays empty.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
-    if (f->Text().isEmpty()) return false;
+    if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
     f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
     f->SetText(Format(Val(f->Text()), QStringLiteral("#.00")));
     storeAmount(w, f, line);
@@ -812,12 +833,16 @@ void ssWindow::efTotCap_TextChange(TextField* sender) {
     storeAmount(this, sender, 164);
     TextHasChanged = true;
 }
-void ssWindow::efTotCap_LostFocus(TextField*) { debtShare(this); }
+void ssWindow::efTotCap_LostFocus(TextField* sender) {
+    if (!entry::Unchanged(sender)) debtShare(this);
+}
 void ssWindow::efDebt_TextChange(TextField* sender) {
     storeAmount(this, sender, 102);
     TextHasChanged = true;
 }
-void ssWindow::efDebt_LostFocus(TextField*) { debtShare(this); }
+void ssWindow::efDebt_LostFocus(TextField* sender) {
+    if (!entry::Unchanged(sender)) debtShare(this);
+}
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
 void ssWindow::efPrefIssued_TextChange(TextField* sender) {
     ssg::SetLine(ssgdata, 100, sender->Text());
@@ -827,7 +852,7 @@ void ssWindow::efPrefIssued_TextChange(TextField* sender) {
 namespace {
 // Fields stored when left: only a changed value counts as an edit.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (ssg::Line(w->ssgdata, line) == f->Text()) return;
+    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text()) return;
     ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();
@@ -985,14 +1010,19 @@ void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
         if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
         else sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
     }
-    // The edited cell, and the rows "Add Quarter" moved; the others keep their lines.
+    // The edited cell goes into its line; a cell that shows its line as one of the grid's two
+    // fills shows it (EPS in single precision, sales with one or two decimals) keeps the
+    // stored figure.
     ssg::EnsureSize(ssgdata);
+    const auto history = QuarterlyHistoryValues(ssgdata, true), extended = QuarterlyHistoryValues(ssgdata, false);
     for (int r = 0; r <= 19 && r < sender->ListCount(); ++r)
         for (int c = 1; c <= 3; ++c) {
             const int line = PrtDataLine(r, c);
             const QString cell = gridwb::CellValueText(sender->Cell(r, c));
-            if ((r == row && c == column) || !gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks()))
-                ssgdata[line] = cell;
+            const bool shown = cell == history[r][size_t(c - 1)].value_or(QString())
+                               || cell == extended[r][size_t(c - 1)].value_or(QString())
+                               || gridwb::CellShowsLine(cell, ssgdata[line], gridwb::QuarterHistoryMasks());
+            if ((r == row && c == column) || !shown) ssgdata[line] = cell;
         }
     SSGdataToQtrPRT();
     SSGdataToYrPRT();
@@ -1002,11 +1032,4 @@ void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
     SSGdatatoLastQuarter();
     ExtraQTRs();
     TextHasChanged = true;
-}
-
-// The date and industry fields remember their text on focus-in, so that leaving them
-// unchanged is no edit.
-void ssWindow::RememberFocusTexts() {
-    for (TextField* c : {efIndustry(), efFiscalYear(), efQtrEnds()})
-        if (c) c->GotFocus = [c] { c->setProperty("shellFocusText", c->Text()); };
 }

@@ -49,9 +49,9 @@ QString ResolveFileReference(const QString& stored) {
     QString compact = stored;
     compact.remove(QLatin1Char('\r'));
     compact.remove(QLatin1Char('\n'));
-    const QByteArray raw = QByteArray::fromBase64(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const QString path = QString::fromUtf8(raw);
-    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return QString();
+    const QString path = DecodeBase64(compact);
+    // A NUL would end the path where the file system reads it: another file than named.
+    if (path.isEmpty() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path)) return QString();
     const QFileInfo info(path);
     if (info.isDir() || !info.absoluteDir().exists()) return QString();
     return info.absoluteFilePath();
@@ -166,8 +166,8 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
 // The table and all its rows in one transaction, so that an interrupted build leaves no
 // list that looks finished. Records end with "#" and CR; fields are separated by TAB.
 bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
-    if (!db.transaction()) {
-        ReportDatabaseError(db, false, db.lastError());
+    if (const QSqlError begun = BeginTransaction(db); begun.isValid()) {
+        ReportDatabaseError(db, false, begun);
         return false;
     }
     QSqlError failed;
@@ -203,6 +203,14 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
 }
 
 }  // namespace
+
+QSqlError BeginTransaction(QSqlDatabase& db) {
+    // QSqlDatabase::transaction() reports a failed BEGIN without SQLite's code (error 0);
+    // the statement's own error carries it, as for a commit.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN"))) return QSqlError();
+    return q.lastError();
+}
 
 QSqlError CommitTransaction(QSqlDatabase& db) {
     // QSqlDatabase::commit() keeps only the message of a failed commit; the statement's own

@@ -32,6 +32,10 @@ QString ResolveFileReference(const QString& stored);   // "" when it does not re
 // spliced into the statement. Returns (symbol, company name as stored) pairs.
 QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed);
 
+// Begins a transaction; an invalid error on success, otherwise SQLite's own error with
+// its code.
+QSqlError BeginTransaction(QSqlDatabase& db);
+
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
 // error with its code (the transaction is then still open, for the caller to roll back).
 QSqlError CommitTransaction(QSqlDatabase& db);

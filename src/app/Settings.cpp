@@ -117,7 +117,8 @@ void App::ReadPreferencesText(const QString& text) {
     } else {
         QString joined;
         for (int n = 20; n <= line.Count(); ++n) joined += line(n);
-        dblocation = joined;
+        // A location that decodes to text with a NUL names no file: none is stored.
+        dblocation = DecodeBase64(joined).contains(QChar(0)) ? QStringLiteral("Default") : joined;
     }
 
     chartpref = line(5);

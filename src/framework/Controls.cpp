@@ -530,6 +530,22 @@ void TabPanel::UpdatePages() {
     Window* w = Control::window();
     if (!w)
         return;
+    // Qt hands the focus of a hidden widget to the next one in the chain; hiding a page
+    // control by control would walk it through every field of the page, each losing it in
+    // turn. The focus leaves the page once, before anything is hidden.
+    if (QWidget* focus = QApplication::focusWidget()) {
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            Control* c = w->ControlAt(i);
+            QWidget* cw = c->PagePanel() == this ? c->widget() : nullptr;
+            if (!cw || cw->isHidden() || c->IsShown() || (cw != focus && !cw->isAncestorOf(focus)))
+                continue;
+            if (IsShown())
+                m_bar->setFocus(Qt::OtherFocusReason);
+            else
+                focus->clearFocus();
+            break;
+        }
+    }
     for (int i = 0; i < w->ControlCount(); ++i) {
         Control* c = w->ControlAt(i);
         if (c->PagePanel() == this)

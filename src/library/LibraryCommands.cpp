@@ -319,7 +319,8 @@ bool LibraryWindow::ImportSSGFile(const QString& path) {
         return false;
     }
     QSqlError err;
-    if (!InsertSSGText(db(), text, nullptr, &err)) {
+    // The library's lists, the review and the comparison read figures the study computes.
+    if (!InsertSSGText(db(), ssWindow::StoredStudyText(text), nullptr, &err)) {
         ReportDatabaseError(err);
         return false;
     }

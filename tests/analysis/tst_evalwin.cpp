@@ -28,11 +28,6 @@ QString fmt(double v, const char* mask) { return evaluation::Fmt(v, QString::fro
 
 QColor colourOf(const TextField* f) { return f->palette().color(QPalette::Text); }
 
-void typeInto(TextField* f, const QString& text) {
-    f->selectAll();
-    QTest::keyClicks(f, text);
-}
-
 // The zones of a high price H and a low price L under a rule, as the page writes them.
 struct Zones { double buy, hold; };
 Zones zonesOf(double H, double L, bool thirds) {
@@ -113,7 +108,8 @@ private slots:
         QFETCH(bool, returnKey);
         TextField* low = w->efLowPrice();
         const QString zoning = w->stzoning()->Text(), buy = w->stBuyZone()->Text();
-        low->SetText(typed);
+        typeInto(low, QStringLiteral("7"));   // an entry the user then takes back
+        typeInto(low, typed);
         if (returnKey)
             w->efLowPrice_KeyDown(low, QStringLiteral("\r"));
         else
@@ -127,7 +123,7 @@ private slots:
     // Typing an average high P/E: the forecast high price follows every keystroke, the
     // typed value is the user's (red, line 111), and Return commits it with its lines.
     void typingHighPE() {
-        w->efLowPrice()->SetText(QStringLiteral("60"));
+        typeInto(w->efLowPrice(), QStringLiteral("60"));
         w->efLowPrice_LostFocus(w->efLowPrice());
         TextField* pe = w->efAveHighPE();
         const double E = val(w->efProjEPS());
@@ -144,7 +140,7 @@ private slots:
         QTest::keyClick(pe, Qt::Key_Return);
         QCOMPARE(pe->Text(), QStringLiteral("20.0"));
         QCOMPARE(w->ssgdata[111], QStringLiteral("20.0"));
-        QCOMPARE(w->ssgdata[150], fmt(E, "-#.0"));
+        QCOMPARE(w->ssgdata[150], w->efProjEPS()->Text());   // the projected EPS as shown, not rounded
         QCOMPARE(w->ssgdata[151], fmt(20 * E, "-#.0"));
         // Section 4 and 5 follow the new forecast.
         QVERIFY(w->stSellZone()->Text().endsWith(QStringLiteral(" to $") + w->efHighPrice()->Text()));
@@ -164,18 +160,24 @@ private slots:
         const double g = (std::pow(6 / 2.73, 0.2) - 1) * 100;
         QCOMPARE(eps->Text(), QStringLiteral("6.00"));
         QCOMPARE(w->EstEPSGrowth()->Text(), fmt(g, "-#.00"));
-        QCOMPARE(w->ssgdata[126], fmt(g / 100, "-#.00"));
+        // The growth in full, so that the graph's projection comes back to the typed EPS.
+        QVERIFY(std::abs(Val(w->ssgdata[126]) - g / 100) < 1e-9);
+        QCOMPARE(w->ssgdata[141], QStringLiteral("6.00"));
         QCOMPARE(w->ssgdata[150], QStringLiteral("6.00"));
         QCOMPARE(w->efHighPrice()->Text(), fmt(val(w->efAveHighPE()) * 6, "-#.0"));
 
-        // Leaving the field records the EPS in line 141 with the growth in its plain form.
-        typeInto(eps, QStringLiteral("5"));
+        // Leaving the field commits the same way; leaving it again without typing does
+        // nothing, whatever was written meanwhile.
+        typeInto(eps, QStringLiteral("4.745"));
         w->efProjEPS_LostFocus(eps);
-        const double g5 = (std::pow(5 / 2.73, 0.2) - 1) * 100;
-        QCOMPARE(w->ssgdata[141], QStringLiteral("5.00"));
-        QCOMPARE(eps->Text(), QStringLiteral("5.0"));
-        QCOMPARE(w->EstEPSGrowth()->Text(), fmt(g5, "-#.0"));
-        QCOMPARE(Val(w->ssgdata[126]), g5 / 100);
+        const double g5 = (std::pow(4.745 / 2.73, 0.2) - 1) * 100;
+        QCOMPARE(w->ssgdata[141], QStringLiteral("4.745"));
+        QCOMPARE(eps->Text(), QStringLiteral("4.745"));
+        QCOMPARE(w->EstEPSGrowth()->Text(), fmt(g5, "-#.00"));
+        QVERIFY(std::abs(Val(w->ssgdata[126]) - g5 / 100) < 1e-9);
+        w->ssgdata[126] = QStringLiteral("0.2");
+        w->efProjEPS_LostFocus(eps);
+        QCOMPARE(w->ssgdata[126], QStringLiteral("0.2"));
     }
 
     // A projected EPS of the other sign than the plotted one has no growth: nothing undefined
@@ -250,7 +252,7 @@ private slots:
 
     // The zoning toggle changes this window's rule and recomputes the zones.
     void zoningToggle() {
-        w->efLowPrice()->SetText(QStringLiteral("60.0"));
+        typeInto(w->efLowPrice(), QStringLiteral("60.0"));
         w->efLowPrice_LostFocus(w->efLowPrice());
         const double H = val(w->efHighPrice());
         QCOMPARE(w->stZoningType()->Text(), QStringLiteral("25%/50%/25% Zoning"));
@@ -399,7 +401,8 @@ private slots:
         QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("5.46"));
         QCOMPARE(colourOf(w->efProjEPS()), QColor(0xFF, 0, 0));
         QCOMPARE(w->EstEPSGrowth()->Text(), fmt((std::pow(2.0, 0.2) - 1) * 100, "-#.00"));
-        QCOMPARE(w->ssgdata[126], QStringLiteral(".15"));
+        QVERIFY(std::abs(Val(w->ssgdata[126]) - (std::pow(2.0, 0.2) - 1)) < 1e-9);
+        QCOMPARE(w->ssgdata[141], QStringLiteral("5.46"));
         QCOMPARE(w->efHighPrice()->Text(), fmt(val(w->efAveHighPE()) * 5.46, "#.0"));
         QTRY_VERIFY(!alive);
         QVERIFY(PreferredScreen::Shared() != nullptr);   // a fresh one

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(w->ssgdata[286], QStringLiteral("1.3"));
         QVERIFY(w->TextHasChanged);
 
-        w->efSourceDate()->SetText(QStringLiteral("3-31-2010"));
+        typeInto(w->efSourceDate(), QStringLiteral("3-31-2010"));
         w->efSourceDate_LostFocus(w->efSourceDate());
         QCOMPARE(w->efSourceDate()->Text(), QStringLiteral("3/31/2010"));
         QCOMPARE(w->ssgdata[240], QStringLiteral("3/31/2010"));
@@ -194,7 +194,7 @@ private slots:
         w->ssgdata[93] = QStringLiteral("0.44");
         w->efDividend()->SetText(QStringLiteral(" "));
         QCOMPARE(w->ssgdata[93], QStringLiteral("0.44"));
-        w->efDividend()->SetText(QStringLiteral("1.5"));
+        typeInto(w->efDividend(), QStringLiteral("1.5"));
         QCOMPARE(w->efDividend_KeyDown(w->efDividend(), QStringLiteral("\r")), false);
         QCOMPARE(w->efDividend()->Text(), QStringLiteral("1.500"));
         QCOMPARE(w->ssgdata[93], QStringLiteral("1.500"));
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(w->ssgdata[401], QStringLiteral("Technology"));
         QCOMPARE(w->Title(), QStringLiteral("*Untitled 1"));
 
-        w->efACEestimate()->SetText(QStringLiteral("12.34"));
+        typeInto(w->efACEestimate(), QStringLiteral("12.34"));
         w->efACEestimate_LostFocus(w->efACEestimate());
         QCOMPARE(w->efACEestimate()->Text(), QStringLiteral("12.3"));
         QCOMPARE(w->ssgdata[229], QStringLiteral(".123"));
@@ -432,26 +432,6 @@ private slots:
         QCOMPARE(lb->EditRow(), toRow);
         QCOMPARE(lb->EditColumn(), toColumn);
         QVERIFY(!w->lbPRTdata_CellKeyDown(w->lbPRTdata(), 0, 0, QStringLiteral("5")));
-    }
-
-    void addQuarter() {
-        ListBox* lb = w->lbPRTdata();
-        QCOMPARE(lb->ListCount(), 20);
-        for (int r = 0; r < 20; ++r) lb->SetCell(r, 0, QStringLiteral("p%1").arg(r));
-        lb->SetCell(0, 1, QStringLiteral("10.0"));
-        w->NextQTR = QStringLiteral("12");
-        w->NextQTRyy = QStringLiteral("2008");
-        w->BevelButton1_Action(w->BevelButton1());
-        w->BevelButton1_Action(w->BevelButton1());
-        QCOMPARE(lb->ListCount(), 20);
-        QCOMPARE(lb->Cell(0, 0), QStringLiteral("3-2009"));
-        QCOMPARE(lb->Cell(1, 0), QStringLiteral("12-2008"));
-        QCOMPARE(lb->Cell(1, 1), QString());
-        QCOMPARE(lb->Cell(2, 0), QStringLiteral("p0"));
-        QCOMPARE(lb->Cell(2, 1), QStringLiteral("10.0"));
-        QCOMPARE(lb->Cell(19, 0), QStringLiteral("p17"));
-        QCOMPARE(w->NextQTR, QStringLiteral("6"));
-        QCOMPARE(w->NextQTRyy, QStringLiteral("2009"));
     }
 
     void gridEditsWriteLines() {

@@ -194,26 +194,27 @@ private slots:
     void growthFields() {
         load();
         TextField* sales = w->EstSalesGrowth();
-        sales->SetText("12.34");
+        typeInto(sales, "12.34");
         w->EstSalesGrowth_LostFocus(sales);
-        QCOMPARE(w->ssgdata[128], QString(".123"));
+        QCOMPARE(w->ssgdata[128], QString("0.1234"));   // the typed rate in full
         QCOMPARE(sales->Text(), QString("12.34"));
         QVERIFY(w->stPrefGrowthRate()->Text().startsWith("Preferred EPS Growth Rate = "));
         QVERIFY(w->TextHasChanged);
-        sales->SetText("7.5");
+        typeInto(sales, "7.5");
         w->EstSalesGrowth_KeyDown(sales, "\r");
         QCOMPARE(sales->Text(), QString("7.50"));
         QCOMPARE(Val(w->ssgdata[128]), 0.075);
         TextField* eps = w->EstEPSGrowth();
-        eps->SetText("12.34");
+        typeInto(eps, "12.34");
         w->EstEPSGrowth_LostFocus(eps);
-        QCOMPARE(w->ssgdata[126], QString(".12"));
+        QCOMPARE(w->ssgdata[126], QString("0.1234"));
+        QCOMPARE(eps->Text(), QString("12.34"));
         w->highepschange = true;
         w->EstEPSGrowth_KeyDown(eps, "\t");
         QVERIFY(w->highepschange);
         w->EstEPSGrowth_KeyDown(eps, "5");
         QVERIFY(!w->highepschange);
-        eps->SetText("");
+        typeInto(eps, "");
         w->ssgdata[126] = "keep";
         w->EstEPSGrowth_LostFocus(eps);
         QCOMPARE(w->ssgdata[126], QString("keep"));

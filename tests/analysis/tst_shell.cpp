@@ -316,7 +316,7 @@ private slots:
         for (const char* typed : {"ZZZ", "IB"}) {
             t->setFocus(Qt::MouseFocusReason);
             QVERIFY(t->hasFocus());
-            t->SetText(QString::fromLatin1(typed));
+            typeInto(t, QString::fromLatin1(typed));
             QVERIFY(m->Visible());
             w->efCurrentPrice()->setFocus(Qt::MouseFocusReason);
             QVERIFY2(!m->Visible(), typed);
@@ -438,12 +438,31 @@ private slots:
         w->SetTitle(QStringLiteral("HBRI"));
         // Leaving fields unchanged is no edit.
         w->efPrefAuth()->LostFocus();
-        w->efFiscalYear()->GotFocus();
         w->efFiscalYear()->LostFocus();
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->Title(), QStringLiteral("HBRI"));
 
-        w->efFiscalYear()->SetText(QStringLiteral("12-31-2011"));
+        // A bare year is no fiscal year end: refused with a word, the field and lines as they were.
+        {
+            Answers answers;
+            const QString shown = w->efFiscalYear()->Text();
+            for (bool returnKey : {false, true}) {
+                typeInto(w->efFiscalYear(), QStringLiteral("2025"));
+                if (returnKey)
+                    QTest::keyClick(w->efFiscalYear(), Qt::Key_Return);
+                else
+                    w->efFiscalYear()->LostFocus();
+                QCOMPARE(w->efFiscalYear()->Text(), shown);
+                QCOMPARE(w->ssgdata[94], QStringLiteral("2023"));
+                QCOMPARE(w->ssgdata[232], QStringLiteral("12"));
+                QCOMPARE(w->lbAnnualData()->Cell(9, 0), QStringLiteral("2023"));
+            }
+            QCOMPARE(answers.messages.size(), 2);
+            QVERIFY2(answers.messages[0].contains(QStringLiteral("month/day/year")), qPrintable(answers.messages[0]));
+            QVERIFY(!w->TextHasChanged);
+        }
+
+        typeInto(w->efFiscalYear(), QStringLiteral("12-31-2011"));
         w->efFiscalYear()->LostFocus();
         QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("12/31/2011"));
         QCOMPARE(w->ssgdata[232], QStringLiteral("12/31/2011"));
@@ -454,7 +473,7 @@ private slots:
         w->pmExchange()->SetListIndex(1);
         QCOMPARE(w->ssgdata[238], QStringLiteral("ASE"));
 
-        w->efYearHigh()->SetText(QStringLiteral("1,234.5"));
+        typeInto(w->efYearHigh(), QStringLiteral("1,234.5"));
         w->efYearHigh()->LostFocus();
         QCOMPARE(w->efYearHigh()->Text(), QStringLiteral("1234.50"));
         QCOMPARE(Val(w->ssgdata[96]), 1234.5);
@@ -465,8 +484,8 @@ private slots:
         w->efCurrentPrice()->LostFocus();
         QCOMPARE(w->ssgdata[91], QStringLiteral("118.4237"));
 
-        w->efTotCap()->SetText(QStringLiteral("200"));
-        w->efDebt()->SetText(QStringLiteral("-50"));
+        typeInto(w->efTotCap(), QStringLiteral("200"));
+        typeInto(w->efDebt(), QStringLiteral("-50"));
         w->efDebt()->LostFocus();
         QCOMPARE(w->efCapital()->Text(), QStringLiteral("-25.00"));
 

@@ -24,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -113,6 +114,11 @@ private slots:
     void saveDialogShowsSSGFiles();
     void pastedLineBreakStaysOnOneLine();
     void intLimitYears();
+    void extendedAddQuarterMovesTheQuarter();
+    void addQuarterThenPerformancePage();
+    void historyEditKeepsOtherCells();
+    void twoCharacterSectorStays();
+    void failedBeginIsReported();
 };
 
 void TestSSGDoc::init() {
@@ -562,16 +568,20 @@ void TestSSGDoc::addQuarterMovesEveryQuarter() {
 // A split rescales the projected and preferred EPS, the forecast prices and the monthly
 // prices along with the history, and a save right after it stores the new forecast.
 void TestSSGDoc::splitRescalesForecastAndPrices() {
-    const QStringList before = ssg::Parse(fixture("steady-grower.ssg"));
-    auto w = open(fixture("steady-grower.ssg"));
+    // A study as the program stores it: its projected EPS is the graph's projection.
+    const QStringList before = ssg::Parse(fixture("steady-grower.ssg", {{141, "4.40"}, {150, "4.40"}}));
+    auto w = open(ssg::Join(before));
     const QString ownership = w->stInstOwnership()->Text();
+    w->TabPanel1()->SetValue(2);
+    w->PreferredProcedure();
+    const double preferred = Val(w->ssgdata[140]);
     SplitWindow::SetModalHook([](SplitWindow& d) {
         d.efNewShares()->SetText("2");
         d.efOldShares()->SetText("1");
         d.PushButton2()->Push();
     });
     w->_DataStockSplit_Action();
-    QCOMPARE(Val(w->efProjEPS()->Text()), 4.30);
+    QCOMPARE(Val(w->efProjEPS()->Text()), 2.20);
     // Every count of common shares doubles, so the institutions still own the same part.
     QCOMPARE(Val(w->efDiluted()->Text()), Val(before[103]) * 2);
     QCOMPARE(w->stInstOwnership()->Text(), ownership);
@@ -581,13 +591,13 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     w->SaveSSGtoLibrary();
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
     const QStringList stored = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
-    QCOMPARE(Val(stored[141]), 4.30);
-    QCOMPARE(Val(stored[150]), 4.30);
-    QCOMPARE(stored[140], Format(Val(before[140]) / 2, "-#.00"));
+    QCOMPARE(Val(stored[141]), 2.20);
+    QCOMPARE(Val(stored[150]), 2.20);
+    QVERIFY(std::abs(Val(stored[140]) - preferred / 2) <= 0.0051);   // halved, then rounded
     QCOMPARE(Val(stored[91]), 59.21);
     for (int l : {478, 500, 537}) QCOMPARE(Val(stored[l]), Val(Format(Val(before[l]) / 2, "-#.000")));
     // The forecast high price follows the halved projected EPS at the unchanged P/E.
-    QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 4.30, "-#.0")));
+    QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 2.20, "-#.0")));
     QCOMPARE(stored[111], before[111]);
 
     // A negative ratio is refused: nothing changes.
@@ -732,7 +742,7 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     TextField* ticker = w->efTickerSymbol();
     ticker->SetFocus();
     ticker->SetText("HB\nRI");
-    name->SetFocus();   // leaving the ticker field stores it
+    name->SetFocus();   // a ticker the program shows is no entry: its line stays
     QCOMPARE(ticker->Text(), QString("HB RI"));
 
     Answers answers;
@@ -742,7 +752,7 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     QCOMPARE(saved.count("\r\n"), ssg::kLineCount);
     QCOMPARE(saved.count('\n'), ssg::kLineCount);
     QCOMPARE(ssg::Parse(saved)[236], QString("Harbor Instruments Inc"));
-    QCOMPARE(ssg::Parse(saved)[237], QString("HB RI"));
+    QCOMPARE(ssg::Parse(saved)[237], QString("HBRI"));
     QCOMPARE(ssg::Parse(saved)[238], ssg::Parse(fixture("steady-grower.ssg"))[238]);
 }
 
@@ -756,12 +766,116 @@ void TestSSGDoc::intLimitYears() {
     QCOMPARE(w->lbQTRdata()->Cell(4, 0), QString("1st Qtr 1"));
     w->_DataAdd1Year_Action();
     QCOMPARE(w->ssgdata[94], QString("1"));
-    // The twenty-quarter grid's next quarter, too.
-    w->NextQTR = "12";
-    w->NextQTRyy = "2147483647";
-    w->BevelButton1_Action(nullptr);
-    QCOMPARE(w->NextQTR, QString("3"));
-    QCOMPARE(w->NextQTRyy, QString("2147483648"));
+}
+
+// The Extended Data page's Add Quarter moves the quarter on as Data > Add 1 Quarter does:
+// the lines (figures, dividends, line 255), the Company Data grid and the twenty-quarter
+// grid name the same quarters.
+void TestSSGDoc::extendedAddQuarterMovesTheQuarter() {
+    const QString text = fixture("steady-grower.ssg");
+    auto byMenu = open(text);
+    byMenu->_DataAdd1Quarter_Action();
+    auto w = open(text);
+    w->TabPanel1()->SetValue(7);
+    w->BevelButton1()->Push();
+    QCOMPARE(w->ssgdata[255], QString("6/30/2024"));
+    QCOMPARE(w->ssgdata[217], QString());            // the new quarter's dividend is not yet known
+    QCOMPARE(w->ssgdata[216], ssg::Parse(text)[217]);
+    QCOMPARE(w->ssgdata[224], ssg::Parse(text)[225]);
+    QStringList differences;
+    for (int i = 1; i <= ssg::kLineCount; ++i)
+        if (w->ssgdata[i] != byMenu->ssgdata[i]) differences << QString("line %1: %2 not %3").arg(i).arg(w->ssgdata[i], byMenu->ssgdata[i]);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join("; ")));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c) QCOMPARE(w->lbQTRdata()->Cell(r, c), byMenu->lbQTRdata()->Cell(r, c));
+    // The newest row of each grid is the new quarter, the one below it the quarter before.
+    ListBox* history = w->lbPRTdata();
+    QVERIFY2(history->Cell(0, 0).startsWith("6-"), qPrintable(history->Cell(0, 0)));
+    QVERIFY2(history->Cell(1, 0).startsWith("3-"), qPrintable(history->Cell(1, 0)));
+    QCOMPARE(history->Cell(1, 1), w->lbQTRdata()->Cell(3, 1).left(history->Cell(1, 1).size()));
+    QVERIFY(history->Cell(0, 1).isEmpty());
+    QVERIFY(w->DataUndoAdd1Qtr()->Enabled());
+    QVERIFY(w->TextHasChanged);
+}
+
+// After Add 1 Quarter the Performance page shows the new quarter without figures: nothing
+// of the quarter before stands in its cells or in the year ending with it.
+void TestSSGDoc::addQuarterThenPerformancePage() {
+    auto w = open(fixture("steady-grower.ssg"));
+    w->TabPanel1()->SetValue(3);
+    ListBox* q = w->lbQtrPRT();
+    ListBox* y = w->lbYrPRT();
+    const QString lastSales = q->Cell(0, 1);
+    QVERIFY(!lastSales.isEmpty());
+    w->TabPanel1()->SetValue(0);
+    w->_DataAdd1Quarter_Action();
+    w->TabPanel1()->SetValue(3);
+    QCOMPARE(q->Cell(0, 0), QString("6-24"));
+    for (int c = 1; c <= 7; ++c) QVERIFY2(q->Cell(0, c).isEmpty(), qPrintable(QString::number(c) + ": " + q->Cell(0, c)));
+    QCOMPARE(q->Cell(1, 1), lastSales);
+    for (int c : {0, 1, 2, 4, 5}) QVERIFY2(y->Cell(0, c).isEmpty(), qPrintable(QString::number(c) + ": " + y->Cell(0, c)));
+    QVERIFY(!y->Cell(1, 0).isEmpty());
+}
+
+// An edit in the twenty-quarter grid stores that cell; the others keep their text, and
+// their lines the figures as stored, digits the grid does not show included.
+void TestSSGDoc::historyEditKeepsOtherCells() {
+    auto w = open(fixture("steady-grower.ssg", {{216, "1.135"}, {215, "2.675"}, {425, "0.675"}, {208, "707.449"}}));
+    w->TabPanel1()->SetValue(7);
+    ListBox* history = w->lbPRTdata();
+    QVector<QStringList> before;
+    for (int r = 0; r < 20; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) row << history->Cell(r, c);
+        before << row;
+    }
+    history->SetCell(5, 2, "99.5");
+    w->lbPRTdata_CellAction(history, 5, 2);
+    QCOMPARE(w->ssgdata[317], QString("99.5"));
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (r != 5 || c != 2) QCOMPARE(history->Cell(r, c), before[r][c]);
+    QCOMPARE(w->ssgdata[216], QString("1.135"));
+    QCOMPARE(w->ssgdata[215], QString("2.675"));
+    QCOMPARE(w->ssgdata[425], QString("0.675"));
+    QCOMPARE(w->ssgdata[208], QString("707.449"));
+
+    // Filled the other way (the history fill, as a load leaves it), the same holds.
+    w->FillQrtlyPRTtable();
+    history->SetCell(6, 1, "640");
+    w->lbPRTdata_CellAction(history, 6, 1);
+    QCOMPARE(w->ssgdata[216], QString("1.135"));
+    QCOMPARE(w->ssgdata[215], QString("2.675"));
+    QCOMPARE(w->ssgdata[208], QString("707.449"));
+}
+
+// A transaction that cannot begin is reported with SQLite's code and text, and the study
+// stays unsaved.
+void TestSSGDoc::failedBeginIsReported() {
+    auto w = open(readFixture("lf-lines.ssg"));
+    w->MarkChanged();
+    QSqlQuery q(m_app->StocksDB);
+    QVERIFY(q.exec("BEGIN"));   // one already open: SQLite refuses a second
+    Answers answers;
+    w->SaveSSGtoLibrary();
+    QCOMPARE(answers.messages, QStringList{"Database Error: 1\n\ncannot start a transaction within a transaction"});
+    QVERIFY(w->TextHasChanged);
+    QVERIFY(q.exec("ROLLBACK"));
+    QCOMPARE(libraryStockRows(m_app->StocksDB), 0);
+}
+
+// A sector of two characters, which the field does not show, survives a save to a file.
+void TestSSGDoc::twoCharacterSectorStays() {
+    auto w = open(fixture("steady-grower.ssg", {{401, "IT"}}));
+    QCOMPARE(w->efSector()->Text(), QString());
+    Answers answers;
+    answers.savePath = arbelotest::homePath() + "/sector.ssg";
+    w->SaveFile(true);
+    QCOMPARE(ssg::Parse(readFile(answers.savePath))[401], QString("IT"));
+    // A sector typed over it is the user's.
+    typeInto(w->efSector(), "Information Technology");
+    w->SaveFile(false);
+    QCOMPARE(ssg::Parse(readFile(answers.savePath))[401], QString("Information Technology"));
 }
 
 ARBELO_TEST(TestSSGDoc)

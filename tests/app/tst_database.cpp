@@ -245,6 +245,12 @@ private slots:
         a->ConnectToDB();
         QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
         QVERIFY(TakeDialogLog().join("\n").contains("Database not found, using default location"));
+
+        // A path with a NUL names no file, not the one the NUL would cut it to.
+        a->dblocation = QString::fromLatin1((dir + "/Cut").toUtf8().append('\0').append("ted.rsd").toBase64());
+        a->ConnectToDB();
+        QVERIFY(!QFile::exists(dir + "/Cut"));
+        QVERIFY(TakeDialogLog().join("\n").contains("Database not found, using default location"));
     }
 
     void reconnectKeepsOneLibraryWindow() {

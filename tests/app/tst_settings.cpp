@@ -71,12 +71,18 @@ private slots:
         QStringList wrapped = fullPrefs().mid(0, 19);
         QString location;
         for (int i = 0; i < 10; ++i) {
-            const QString piece = QString(76, QChar('A' + i));
+            const QString piece = QString(76, QChar('B' + i));   // 'A's would decode to NULs
             wrapped << piece;
             location += piece;
         }
         QTest::newRow("location over ten lines") << prefsText(wrapped) << "ann@example.com" << "s3cret" << "scuser"
             << "pw2" << quint32(0x010203) << quint32(0x040506) << quint32(0xC86432) << true << location;
+
+        // A location that decodes to text with a NUL names no file the system could open.
+        QStringList nul = fullPrefs();
+        nul[19] = QString::fromLatin1(QByteArray("/tmp/lib\0rary.rsd", 17).toBase64());
+        QTest::newRow("location with a NUL") << prefsText(nul) << "ann@example.com" << "s3cret" << "scuser" << "pw2"
+            << quint32(0x010203) << quint32(0x040506) << quint32(0xC86432) << true << "Default";
 
         QString crOnly = fullPrefs().join("\r");
         QTest::newRow("CR-only line ends: all in line 1") << crOnly.toUtf8() << crOnly << "" << "" << ""

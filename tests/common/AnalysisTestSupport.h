@@ -7,13 +7,25 @@
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/Database.h"
+#include "framework/Controls.h"
 
 #include <QFile>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTest>
 #include <memory>
+
+// Typing into a field as the user does: the text replaces the field's, key by key (nothing
+// typed empties it). The field's handlers see a user's entry, not a text set by the program.
+inline void typeInto(TextField* f, const QString& text) {
+    f->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(f, text);
+}
 
 // A fixture's text with some lines replaced (1-based line numbers).
 inline QString fixture(const char* name, const QMap<int, QString>& lines = {}) {

@@ -1,0 +1,67 @@
+#include "analysis/FieldEntry.h"
+
+#include "framework/Controls.h"
+#include "framework/Values.h"
+#include "framework/Window.h"
+
+#include <QEvent>
+#include <cmath>
+
+namespace entry {
+namespace {
+
+const char* const kStart = "entryStartText";
+const char* const kEdited = "entryEdited";
+
+class FocusWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* f = qobject_cast<TextField*>(o)) Restart(f);
+        return false;
+    }
+};
+
+} // namespace
+
+void WatchFields(Window* w) {
+    if (!w) return;
+    auto* watcher = new FocusWatcher(w);
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        auto* f = dynamic_cast<TextField*>(w->ControlAt(i));
+        if (!f) continue;
+        Restart(f);
+        f->installEventFilter(watcher);
+        QObject::connect(f, &QLineEdit::textEdited, f, [f] { f->setProperty(kEdited, true); });
+    }
+}
+
+bool Unchanged(const TextField* f, bool number) {
+    if (!f || !f->property(kEdited).toBool()) return true;
+    const QString before = f->property(kStart).toString();
+    const QString now = f->Text();
+    if (now == before) return true;
+    if (!number || now.trimmed().isEmpty() || before.trimmed().isEmpty()) return false;
+    return Val(now) == Val(before);
+}
+
+void Restart(TextField* f) {
+    if (!f) return;
+    f->setProperty(kStart, f->Text());
+    f->setProperty(kEdited, false);
+}
+
+QString PreciseText(double value, const QString& mask) {
+    const QString shown = Format(value, mask);
+    return Val(shown) == value ? shown : Str(value);
+}
+
+QString FractionText(double percent) {
+    // Ten decimals of the fraction: what the figure says, without the binary noise of the
+    // division (0.12340000000000001).
+    const double f = std::round(percent * 1e8) / 1e10;
+    return std::isfinite(f) ? Str(f) : Str(percent / 100);
+}
+
+} // namespace entry

@@ -1,0 +1,310 @@
+// Looking at a study is no edit, and what is stored stays as stored: every page shown (and
+// every field of it passed with Tab) leaves the study unchanged and its exported text as
+// opened; typed figures keep their digits through page changes and a save; the library
+// gets the figures the Analysis page shows.
+#include "AnalysisTestSupport.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "evaluation/EvalCommon.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/Values.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Answers every dialog: save dialogs with `savePath`; records the questions and messages.
+struct Answers {
+    QString savePath;
+    QStringList questions, messages;
+    Answers() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == QLatin1String("question")) questions << r.text;
+            if (r.kind == QLatin1String("message")) messages << r.text;
+            if (r.kind == QLatin1String("save")) reply.path = savePath;
+            reply.answer = r.buttons.isEmpty() ? DialogAnswer::OK : DialogAnswer::Yes;
+            return reply;
+        });
+    }
+    ~Answers() { arbelotest::restoreDialogHook(); }
+};
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList differences(const QStringList& a, const QStringList& b, const QSet<int>& skip = {}) {
+    QStringList out;
+    for (int i = 1; i <= ssg::kLineCount; ++i)
+        if (!skip.contains(i) && a.value(i) != b.value(i))
+            out << QStringLiteral("line %1: '%2' became '%3'").arg(i).arg(a.value(i), b.value(i));
+    return out;
+}
+
+} // namespace
+
+class tst_Viewing : public QObject {
+    Q_OBJECT
+    std::unique_ptr<App> m_app;
+    int m_db = 0;
+
+    // A window that opens `text` as the library and the file openers do, active and in front.
+    std::unique_ptr<ssWindow> openActive(const QString& text) {
+        m_app->streamin = text;
+        auto w = std::make_unique<ssWindow>();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        return w;
+    }
+    // The study as the library keeps it once the program has saved it.
+    QString savedStudy(const QString& text) {
+        m_app->streamin = text;
+        ssWindow w;
+        w.SaveSSGtoLibrary();
+        QSqlQuery q(m_app->StocksDB);
+        q.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
+        q.addBindValue(w.FileID);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+    QString storedText(const QString& id) {
+        QSqlQuery q(m_app->StocksDB);
+        q.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
+        q.addBindValue(id);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+    static void tab(int times) {
+        for (int i = 0; i < times; ++i)
+            if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, Qt::Key_Tab);
+    }
+
+private slots:
+    void init() {
+        m_app = std::make_unique<App>();
+        RegisterApp(m_app.get());
+        ++m_db;
+        QVERIFY(openNewLibrary(m_app->StocksDB, QStringLiteral("viewlib%1").arg(m_db), QStringLiteral("view%1.rsd").arg(m_db)));
+    }
+    void cleanup() {
+        RegisterApp(nullptr);
+        m_app.reset();
+    }
+
+    // Every page shown in an active window, every field on it passed with Tab: closing asks
+    // nothing, the title never shows the mark, and the exported text is the opened one. A
+    // study from elsewhere differs only in the lines the window computes from the others.
+    void everyPageViewed_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        for (const char* n : {"steady-grower.ssg", "june-loss.ssg", "lf-lines.ssg", "prices-and-eps-only.ssg"})
+            QTest::newRow(qPrintable(QStringLiteral("saved %1").arg(n))) << QString::fromLatin1(n) << true;
+        QTest::newRow("as fetched, steady-grower.ssg") << QStringLiteral("steady-grower.ssg") << false;
+    }
+    void everyPageViewed() {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        QString text = fixture(qPrintable(name));
+        if (saved) text = savedStudy(text);
+        QVERIFY(!text.isEmpty());
+        Answers answers;
+        auto w = openActive(text);
+        QVERIFY(w);
+        const QString title = w->Title();
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 0, 2, 1}) {
+            w->TabPanel1()->SetValue(page);
+            tab(30);
+            QVERIFY2(!w->TextHasChanged, qPrintable(QStringLiteral("page %1").arg(page)));
+            QCOMPARE(w->Title(), title);
+        }
+        QVERIFY(w->CloseWindow());
+        QVERIFY(answers.questions.isEmpty());
+
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/viewed.ssg");
+        w->SaveFile(true);
+        const QString exported = readFile(answers.savePath);
+        // Lines the window works out from the others: the graph's growth figures and
+        // projection (131, 141, 143, 150), the preferred EPS (140), sections 3 to 5 (92,
+        // 132, 133, 145, 151, 197, 354), the counted years (95); the version stamp (243).
+        const QSet<int> computed{92, 95, 131, 132, 133, 140, 141, 143, 145, 150, 151, 197, 243, 354};
+        if (saved) QCOMPARE(exported, text);
+        const QStringList diff = differences(ssg::Parse(text), ssg::Parse(exported), computed);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+    }
+
+    // A growth rate and a projected EPS typed by the user keep their digits through page
+    // changes, a save to the library and a reopening.
+    void typedFiguresKeepTheirDigits() {
+        Answers answers;
+        auto w = openActive(savedStudy(fixture("steady-grower.ssg")));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(1);
+        TextField* growth = w->EstEPSGrowth();
+        growth->setFocus(Qt::MouseFocusReason);
+        typeInto(growth, QStringLiteral("12.34"));
+        w->TabPanel1()->SetValue(2);
+        QCOMPARE(w->ssgdata[126], QStringLiteral("0.1234"));
+        QVERIFY(w->TextHasChanged);
+        QVERIFY(w->Title().startsWith(QLatin1Char('*')));   // closing would ask: the title says so
+        for (int page : {1, 3, 0, 2, 1}) w->TabPanel1()->SetValue(page);
+        QCOMPARE(growth->Text(), QStringLiteral("12.34"));
+
+        w->TabPanel1()->SetValue(2);
+        TextField* eps = w->efProjEPS();
+        eps->setFocus(Qt::MouseFocusReason);
+        typeInto(eps, QStringLiteral("4.74"));
+        QTest::keyClick(eps, Qt::Key_Tab);
+        const QString high = w->efHighPrice()->Text();
+        QCOMPARE(high, evaluation::Fmt(Val(w->efAveHighPE()->Text()) * 4.74, QStringLiteral("-#.0")));
+        for (int page : {1, 3, 0, 2}) w->TabPanel1()->SetValue(page);
+        QCOMPARE(eps->Text(), QStringLiteral("4.74"));
+        QCOMPARE(w->efHighPrice()->Text(), high);
+        for (int line : {141, 150}) QCOMPARE(w->ssgdata[line], QStringLiteral("4.74"));
+
+        w->TabPanel1()->SetValue(0);
+        w->SaveSSGtoLibrary();
+        QVERIFY(answers.messages.isEmpty());
+        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        for (int line : {141, 150}) QCOMPARE(stored[line], QStringLiteral("4.74"));
+        QCOMPARE(stored[151], high);
+        QVERIFY(std::abs(Val(stored[126]) - Val(w->ssgdata[126])) < 1e-12);
+        QCOMPARE(w->EstEPSGrowth()->Text(), evaluation::Fmt(Val(stored[126]) * 100, QStringLiteral("-#.00")));
+
+        auto again = openActive(ssg::Join(stored));
+        QVERIFY(again);
+        again->TabPanel1()->SetValue(2);
+        QCOMPARE(again->efProjEPS()->Text(), QStringLiteral("4.74"));
+        QCOMPARE(again->efHighPrice()->Text(), high);
+        QVERIFY(!again->TextHasChanged);
+    }
+
+    // A study whose stored average P/Es equal the computed ones keeps them: opened, saved
+    // twice from either page, reopened and saved again.
+    void storedAveragesStay() {
+        auto probe = openActive(fixture("steady-grower.ssg", {{111, QString()}, {112, QString()}}));
+        QVERIFY(probe);
+        probe->TabPanel1()->SetValue(2);
+        const QString high = probe->stAveHighPE()->Text(), low = probe->stAveLowPE()->Text();
+        QVERIFY(Val(high) > 0 && Val(low) > 0);
+        probe.reset();
+        const QString text = fixture("steady-grower.ssg", {{111, high}, {112, low}});
+        Answers answers;
+        for (int page : {0, 2}) {
+            auto w = openActive(text);
+            QVERIFY(w);
+            QCOMPARE(w->ssgdata[111], high);
+            QCOMPARE(w->ssgdata[112], low);
+            w->TabPanel1()->SetValue(page);
+            w->SaveSSGtoLibrary();
+            const QStringList once = ssg::Parse(storedText(w->FileID));
+            w->SaveSSGtoLibrary();
+            const QStringList twice = ssg::Parse(storedText(w->FileID));
+            auto reopened = openActive(ssg::Join(twice));
+            QVERIFY(reopened);
+            reopened->SaveSSGtoLibrary();
+            const QStringList thrice = ssg::Parse(storedText(reopened->FileID));
+            for (const QStringList& stored : {once, twice, thrice}) {
+                QCOMPARE(stored[111], high);
+                QCOMPARE(stored[112], low);
+            }
+            const QStringList diff = differences(once, thrice);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+        }
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // The library gets the forecast the Analysis page shows for the study, whichever page
+    // is on show at the save and whether or not the Analysis page was ever shown.
+    void saveStoresThePageFigures_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Company Data page") << 0;
+        QTest::newRow("Graph page") << 1;
+        QTest::newRow("Performance page") << 3;
+    }
+    void saveStoresThePageFigures() {
+        QFETCH(int, page);
+        const QString text = fixture("steady-grower.ssg");
+        auto shown = openActive(text);
+        QVERIFY(shown);
+        shown->TabPanel1()->SetValue(2);
+        shown->TabPanel1()->SetValue(1);   // the preferred EPS
+        Answers answers;
+        auto w = openActive(text);
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(page);
+        w->SaveSSGtoLibrary();
+        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        QCOMPARE(stored[141], shown->efProjEPS()->Text());
+        QCOMPARE(stored[151], shown->efHighPrice()->Text());
+        QCOMPARE(stored[133], shown->stUpDown()->Text());
+        QCOMPARE(stored[197], shown->ssgdata[197]);
+        QCOMPARE(stored[140], shown->ssgdata[140]);
+    }
+
+    // A study typed in has shown no Analysis page: the Graph page's preferred procedure
+    // works from section 2's margin all the same.
+    void preferredProcedureOfATypedStudy() {
+        const QStringList lines = ssg::Parse(fixture("steady-grower.ssg"));
+        auto reference = openActive(ssg::Join(lines));
+        QVERIFY(reference);
+        reference->TabPanel1()->SetValue(2);
+        reference->TabPanel1()->SetValue(1);
+        const QString preferred = reference->stpreferred()->Text(), rate = reference->stPrefGrowthRate()->Text();
+        QVERIFY(preferred.startsWith(QStringLiteral("Preferred Method EPS = $")));
+
+        auto typed = openActive(QString());
+        QVERIFY(typed);
+        // What typing leaves: the lines in the fields and grids, nothing computed from them;
+        // the sales growth is typed last, on the Graph page.
+        typed->ssgdata = lines;
+        typed->ssgdata[128].clear();
+        typed->SSGdataToCompany();
+        typed->SSGdataToAnnual();
+        typed->SSGdataToQuarterly();
+        typed->TabPanel1()->SetValue(1);
+        TextField* growth = typed->EstSalesGrowth();
+        QVERIFY(growth->hasFocus());
+        typeInto(growth, Format(Val(lines[128]) * 100, QStringLiteral("-#.00")));
+        QTest::keyClick(growth, Qt::Key_Return);
+        QCOMPARE(typed->stpreferred()->Text(), preferred);
+        QCOMPARE(typed->stPrefGrowthRate()->Text(), rate);
+        QCOMPARE(typed->ssgdata[140], reference->ssgdata[140]);
+        QVERIFY(Val(typed->ssgdata[140]) > 0);
+
+        // Without a share count there is no preferred EPS and so no rate: "NMF", no "%".
+        reference->efCommonIssued()->SetText(QString());
+        reference->efCommonAuth()->SetText(QString());
+        reference->TabPanel1()->SetValue(0);
+        reference->TabPanel1()->SetValue(1);
+        QCOMPARE(reference->stPrefGrowthRate()->Text(), QStringLiteral("Preferred EPS Growth Rate = NMF"));
+    }
+
+    // The labels of computed figures show nothing until a study is computed, not their
+    // form placeholders.
+    void figureLabelsBeforeComputation() {
+        auto w = openActive(QString());
+        QVERIFY(w);
+        auto labels = [&] {
+            return QList<Label*>{w->stCurrentPE(), w->stHighPrice(), w->stCurrentPrice(), w->stCurrentPrice2(),
+                                 w->stLowPrice(), w->stAppreciation(), w->stReturn(), w->stRecommendation(),
+                                 w->stRelValue(), w->stAvePayout(), w->stTotalHigh()};
+        };
+        for (Label* l : labels()) QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
+        w->StartDocument(fixture("steady-grower.ssg"));
+        w->TabPanel1()->SetValue(2);
+        for (Label* l : labels()) QVERIFY2(!l->Text().isEmpty(), qPrintable(l->objectName()));
+    }
+};
+
+ARBELO_TEST(tst_Viewing)
+#include "tst_viewing.moc"
