@@ -700,8 +700,9 @@ bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     const QString t = sender->Text();
     if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
     if (!isFiscalYearEnd(slashDate(t))) {
+        // The Return was answered by the refusal: it presses no default button as well.
         RefuseFiscalYearEnd(sender);
-        return false;
+        return true;
     }
     AnnualtoSSGdata(-1, -1);
     ssg::SetLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));

@@ -715,11 +715,16 @@ private slots:
         m_app->email = "me";
         m_app->password = "pw";
         m_server->setAnswer("/ssgfile", dataSet({{237, "CA:RCI.B"}}).toUtf8(), 200, "text/plain");
-        auto w = window();
-        type(w.get(), "RCI.B.TO");
+        // A stored study's ticker: shown whole, and leaving the field keeps it whole.
+        auto w = window(dataSet({{237, "RCI.B.TO"}}));
         QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("RCI.B.TO"));
-        w->efTickerSymbol_LostFocus(w->efTickerSymbol());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->efTickerSymbol()->SetFocus();
+        w->efCompanyName()->SetFocus();
+        QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("RCI.B.TO"));
         QCOMPARE(w->ssgdata[237], QStringLiteral("RCI.B.TO"));
+        m_server->clearRequests();
         w->UpdateQuote();
         QTRY_VERIFY(sent("/d/quotes.csv?f=l1jkd1&s=RCI-B.TO"));
 

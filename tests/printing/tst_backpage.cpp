@@ -176,6 +176,7 @@ private slots:
                                              "PEG Proj Ratio"};
         for (const Label* l : {w->stprojratio(), w->stRecommendation(), w->stRelValue(), w->stProjRV(), w->stPEG(),
                                w->stProjPEG()}) {
+            if (l->Text().isEmpty()) continue;   // nothing on the page, nothing on paper
             if (captions.contains(l->Text())) QVERIFY2(!findPhrase(words, l->Text()), qPrintable(l->Text()));
             else QVERIFY2(findPhrase(words, l->Text()), qPrintable(l->Text()));
         }
