@@ -4,6 +4,7 @@
 #include "framework/Graphics.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
@@ -306,6 +307,33 @@ bool PageSetupDialog(QString& setup) {
     if (!ShowPageSetupDialog(chosen, nullptr)) return false;
     setup = chosen.SetupString();
     return true;
+}
+
+bool PrintTargetWritable(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return true;
+    // Opened for appending, the file is tried without losing what a failed print would.
+    QFile f(printer.outputFileName());
+    const bool existed = f.exists();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        MsgBox(fileFailure(printer.outputFileName(), f.errorString()));
+        return false;
+    }
+    f.close();
+    if (!existed) f.remove();
+    return true;
+}
+
+bool PrintArrived(const QPrinter& printer, bool printed) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // The PDF engine says nothing of a failed write: a file without its pages tells.
+        const QFileInfo written(printer.outputFileName());
+        if (printed && written.isFile() && written.size() > 0) return true;
+        MsgBox(fileFailure(printer.outputFileName(), QStringLiteral("it could not be written whole")));
+        return false;
+    }
+    if (printed && printer.printerState() != QPrinter::Error) return true;
+    MsgBox(printerFailure(printer, QStringLiteral("did not accept the job")));
+    return false;
 }
 
 bool PrintDialog(QPrinter& printer) {

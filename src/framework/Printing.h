@@ -103,6 +103,11 @@ bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent);
 // which a test's reply or ARBELO_PRINT_PDF can send to a PDF file. True when confirmed.
 bool PageSetupDialog(QString& setup);
 bool PrintDialog(QPrinter& printer);
+// Around such a print: before it, whether the PDF file the printer is to write can be
+// written; after it, whether the pages arrived (`printed` is what the printing side said).
+// False, after a message to the user, when not.
+bool PrintTargetWritable(const QPrinter& printer);
+bool PrintArrived(const QPrinter& printer, bool printed);
 
 // While it lives, a page laid out at fixed positions for a sheet of `width` x `height`
 // units fits the page g draws on: when the page is smaller either way (a landscape setup

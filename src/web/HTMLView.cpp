@@ -131,11 +131,14 @@ void HTMLView::Print(bool withDialog) {
     if (!m_engine) return;
     // Screen resolution keeps pages that size their text in pixels at their size on paper.
     auto* printer = new QPrinter(QPrinter::ScreenResolution);
-    if (withDialog && !PrintDialog(*printer)) {
+    if ((withDialog && !PrintDialog(*printer)) || !PrintTargetWritable(*printer)) {
         delete printer;
         return;
     }
-    m_engine->Print(printer, [printer](bool) { delete printer; });
+    m_engine->Print(printer, [printer](bool printed) {
+        PrintArrived(*printer, printed);
+        delete printer;
+    });
 }
 
 bool HTMLView::PageHasFocus() const {

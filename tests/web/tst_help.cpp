@@ -260,6 +260,36 @@ private slots:
         QVERIFY(m.captured(2).toDouble() - m.captured(1).toDouble() > 6);   // points
     }
 
+    // A page that cannot be written says so: a read-only place, a path under a plain file,
+    // a full disk.
+    void unwritablePrintSaysSo_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("read-only place") << "/proc/arbelo-help.pdf";
+        QTest::newRow("under a plain file") << "%1/plain/help.pdf";
+        QTest::newRow("full disk") << "/dev/full";
+    }
+    void unwritablePrintSaysSo() {
+        QFETCH(QString, target);
+        helpWindowWeb w;
+        w.helpShow(m_dir.path());
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        if (target.contains("%1")) target = target.arg(dir.path());
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind == "message") messages << r.text;
+            DialogReply a;
+            if (r.kind == "print") a.path = target;
+            return a;
+        });
+        w._FilePrintPage_Action();
+        arbelotest::restoreDialogHook();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("The printout could not be saved as \"" + target + "\""), qPrintable(messages[0]));
+    }
+
     void hidesUnlessQuitting() {
         helpWindowWeb w;
         w.show();
