@@ -105,6 +105,15 @@ bool Window::CloseWindow(bool appQuitting) {
     return closed;
 }
 
+bool Window::AgreeToClose(bool appQuitting) {
+    if (m_closing)
+        return false;
+    m_closing = true;
+    m_closeAgreed = !Event_CancelClose(appQuitting);
+    m_closing = false;
+    return m_closeAgreed;
+}
+
 void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
     m_menuHandlers.insert(itemName, std::move(handler));
 }
@@ -134,7 +143,8 @@ void Window::closeEvent(QCloseEvent* e) {
         return;
     }
     m_closing = true;
-    const bool refuse = Event_CancelClose(m_appQuitting);
+    const bool refuse = !m_closeAgreed && Event_CancelClose(m_appQuitting);
+    m_closeAgreed = false;
     if (refuse) {
         m_closing = false;
         e->ignore();

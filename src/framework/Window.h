@@ -47,6 +47,11 @@ public:
 
     // Asks the window to close: CancelClose may refuse. Returns whether it closed.
     bool CloseWindow(bool appQuitting = false);
+    // Runs CancelClose now without closing, so that several windows can all be asked
+    // before any of them closes. When it agrees, the window's next close does not ask
+    // again, unless KeepOpen withdraws the agreement first.
+    bool AgreeToClose(bool appQuitting);
+    void KeepOpen() { m_closeAgreed = false; }
 
     // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
@@ -102,6 +107,7 @@ private:
     QHash<QString, std::function<bool()>> m_menuHandlers;
     bool m_opened = false;
     bool m_closing = false;
+    bool m_closeAgreed = false;
     bool m_appQuitting = false;
     QStringList m_dropTypes;
 };

@@ -23,6 +23,7 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 
 using namespace library;
 
@@ -234,9 +235,13 @@ void LibraryWindow::OpenAnalysis() {
     ssWindow* w = OpenLibraryStock(idText(list, row), list->Cell(row, 4));
     if (!w) return;
     // The library's description and notes stand over those the study's own lines carry;
-    // an empty one leaves the study's, so that saving the window cannot wipe them.
-    if (TextArea* t = w->efDescription(); t && !Description.isEmpty()) t->SetText(Description);
-    if (TextArea* t = w->efNotes(); t && !Notes.isEmpty()) t->SetText(Notes);
+    // an empty one leaves the study's, so that saving the window cannot wipe them. They
+    // are the stored texts, so the window opens unchanged, as from a double click.
+    for (auto [field, text] : {std::pair{w->efDescription(), Description}, {w->efNotes(), Notes}}) {
+        if (!field || text.isEmpty()) continue;
+        const QSignalBlocker quiet(field);
+        field->SetText(text);
+    }
 }
 
 // ---------------------------------------------------------------------------------
@@ -273,25 +278,23 @@ void LibraryWindow::DeleteStockCommand() {
     const bool library = libraryList()->SelectedIndex() == 0;
     ListBox* list = invest ? lbInvestments() : StockLibrary();
     const int idColumn = invest ? 1 : 0;
-    // Collected first: every deletion refills the list.
-    QStringList ids;
+    QVector<qint64> ids;
     for (int r = list->ListCount() - 1; r >= 0; --r)
-        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toString();
+        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toLongLong();
     const QString count = QString::number(ids.size());
     if (library) {
         if (!yes(QStringLiteral("Are you sure you want to delete the selected ") + count +
                  QStringLiteral(" stocks from your library?")))
             return;
-        for (const QString& id : ids) DeleteSSGRecord(id);
+        DeleteSSGRecords(ids);
     } else if (invest) {
         if (!yes(QStringLiteral("Are you sure you want to remove the selected ") + count +
                  QStringLiteral(" stocks from your investment portfolio?")))
             return;
-        const QString investId = tag.chopped(1);
-        for (const QString& id : ids) DeleteSSGfromInvest(investId, id);
+        DeleteSSGsfromInvest(tag.chopped(1), ids);
     } else {
         if (!yes(QStringLiteral("Are you sure you want to remove the selected stocks from your portfolio?"))) return;
-        for (const QString& id : ids) DeleteSSGfromPortfolio(tag, id);
+        DeleteSSGsfromPortfolio(tag, ids);
     }
 }
 
@@ -310,16 +313,17 @@ void LibraryWindow::Event_DropObject(const QStringList& paths) {
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
-bool LibraryWindow::ImportSSGFile(const QString& path) {
+bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
     QString text;
-    if (!ReadTextFile(path, text)) {
+    // Only a regular file is read (a pipe would never end), and only a study is stored.
+    if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
         QApplication::beep();
         const QString eol = EndOfLine();
         MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
         return false;
     }
     QSqlError err;
-    if (!InsertSSGText(db(), text, nullptr, &err)) {
+    if (!InsertSSGText(db(), text, newId, &err)) {
         ReportDatabaseError(err);
         return false;
     }

@@ -194,8 +194,19 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         if (error) *error = e.isValid() ? errorText(e) : QStringLiteral("no such file");
         return false;
     }
-    bool ok = library.transaction();
-    if (!ok && error) *error = errorText(library.lastError());
+    // Only a table is copied: a view of that name could yield rows without end (a
+    // recursive one of a few bytes fills the disk).
+    bool ok = false;
+    {
+        QSqlQuery t(library);
+        ok = t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")) && t.next() &&
+             t.value(0).toString() == QLatin1String("table");
+        if (!ok && error) *error = QStringLiteral("the file has no table of stocks");
+    }
+    if (ok) {
+        ok = library.transaction();
+        if (!ok && error) *error = errorText(library.lastError());
+    }
     if (ok) {
         QSqlQuery q(library);
         ok = q.exec(copyStatement(""));

@@ -34,10 +34,12 @@ QString AppendToIDList(const QString& list, const QString& id) {
     return list + u',' + id;
 }
 
-QString RemoveFromIDList(const QString& list, const QString& id) {
+QString RemoveFromIDList(const QString& list, const QString& id) { return RemoveFromIDList(list, QSet<QString>{id}); }
+
+QString RemoveFromIDList(const QString& list, const QSet<QString>& ids) {
     QStringList kept;
     for (const QString& item : list.split(u','))
-        if (!item.isEmpty() && item != id) kept << item;
+        if (!item.isEmpty() && !ids.contains(item)) kept << item;
     return kept.join(u',');
 }
 
@@ -151,21 +153,21 @@ void completeRows(StockRow* rows, const QVector<QByteArray>& texts) {
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     const QString stamp = ChangeStamp(db);
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
-    m_rows.clear();
-    m_byId.clear();
-    m_stamp.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
+    // Read into new rows: a read that fails half way leaves the rows kept so far.
+    QVector<StockRow> rows;
+    QHash<qint64, int> byId;
     // In batches, so only a batch of texts is held at a time.
     constexpr int kBatch = 1024;
     QVector<QByteArray> texts;
     bool more = true;
     while (more) {
-        const int first = m_rows.size();
+        const int first = rows.size();
         texts.clear();
         while (texts.size() < kBatch && (more = q.next())) {
             StockRow r;
@@ -177,11 +179,17 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
             r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
                     << q.value(5).toString();
             texts << q.value(6).toByteArray();
-            m_byId.insert(r.id, m_rows.size());
-            m_rows.push_back(std::move(r));
+            byId.insert(r.id, rows.size());
+            rows.push_back(std::move(r));
         }
-        completeRows(m_rows.data() + first, texts);
+        completeRows(rows.data() + first, texts);
     }
+    if (q.lastError().isValid()) {
+        if (error) *error = q.lastError();
+        return false;
+    }
+    m_rows = std::move(rows);
+    m_byId = std::move(byId);
     m_stamp = ChangeStamp(db);
     return true;
 }

@@ -1,0 +1,137 @@
+// Resident memory of the running program: started afresh as a child process (offscreen
+// platform, a throw-away HOME whose library holds 10,000 stocks), its library window
+// painted, then five stocks opened into analysis windows by double clicks and painted.
+// The figure is the counter RSS_MB (resident set, from /proc); the time is that of the
+// whole run and means nothing here.
+#include "BenchLibrary.h"
+
+#include "app/App.h"
+#include "framework/ListBox.h"
+#include "library/LibraryWindow.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWindows = 5;
+
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+// Child: the program's start, then the five windows; writes the resident size to fd.
+int runChild(int argc, char** argv, int fd) {
+    QApplication qa(argc, argv);
+    StartArbelo(QStringList{qa.arguments().first()});
+    app()->StartPauseTicks = 0;
+    QTimer::singleShot(0, [fd] {
+        App* a = app();
+        if (!a || !a->L) std::_Exit(2);
+        settle();
+        ListBox* list = a->L->StockLibrary();
+        for (int i = 0; i < kWindows; ++i) {
+            list->SetListIndex(i * 997 % list->ListCount());
+            list->DoubleClick();
+            settle();
+        }
+        const double mb = residentMB();
+        (void)!write(fd, &mb, sizeof mb);
+        close(fd);
+        std::_Exit(0);
+    });
+    return qa.exec();
+}
+
+std::string g_self;
+
+double measure(const std::string& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    std::vector<std::string> envs = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                     "XDG_DATA_HOME=" + home + "/.local/share", "QT_QPA_PLATFORM=offscreen",
+                                     "XDG_RUNTIME_DIR=" + home, "ARBELO_RESOURCES=" ARBELO_TEST_DATA "/../../resources"};
+    for (char** e = environ; *e; ++e) {
+        const std::string s(*e);
+        if (s.rfind("HOME=", 0) && s.rfind("XDG_", 0) && s.rfind("QT_QPA_PLATFORM=", 0) && s.rfind("ARBELO_", 0))
+            envs.push_back(s);
+    }
+    std::vector<char*> envp;
+    for (auto& s : envs) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string fdArg = std::to_string(fds[1]);
+    std::string childFlag = "--child";
+    std::vector<char*> args = {g_self.data(), childFlag.data(), fdArg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
+    close(fds[1]);
+    double mb = -1;
+    if (read(fds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return mb;
+}
+
+void BM_ResidentWithFiveWindows(benchmark::State& state) {
+    char tmpl[] = "/tmp/arbelo-bench-XXXXXX";
+    const std::string home = mkdtemp(tmpl);
+    std::filesystem::create_directories(home + "/Documents");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_memory");
+        db.setDatabaseName(QString::fromStdString(home + "/Documents/StockLibrary.rsd"));
+        db.open();
+        benchlib::fillLibrary(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench_memory");
+    measure(home);   // the first start builds the symbol list
+    double mb = 0;
+    for (auto _ : state) {
+        mb = measure(home);
+        if (mb < 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+    }
+    state.counters["RSS_MB"] = mb;
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, std::atoi(argv[2]));
+    g_self = std::filesystem::canonical("/proc/self/exe").string();
+    QCoreApplication qa(argc, argv);   // for the database driver
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
