@@ -85,14 +85,18 @@ struct Program {
         SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
     }
     LibraryWindow* library() { return app()->L; }
-    // A fresh library window as the program opens it.
-    LibraryWindow* reopen() {
+    // The library window gone, as before the program opens it.
+    void closeLibrary() {
         App* a = app();
         delete a->L.data();
         a->L = nullptr;
-        a->ConnectToDB();
         paint();
-        return a->L;
+    }
+    // The library window as the program opens it.
+    LibraryWindow* openLibrary() {
+        app()->ConnectToDB();
+        paint();
+        return app()->L;
     }
     // The library file as made, for a step that changes it.
     void restoreFile() {
@@ -132,7 +136,10 @@ void closeOthers(LibraryWindow* keep) {
 static void BM_OpenFilled(benchmark::State& state) {
     Program& p = program();
     for (auto _ : state) {
-        LibraryWindow* w = p.reopen();
+        state.PauseTiming();
+        p.closeLibrary();
+        state.ResumeTiming();
+        LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
         if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
         state.ResumeTiming();

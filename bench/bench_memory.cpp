@@ -1,8 +1,8 @@
 // Resident memory of the running program: started afresh as a child process (offscreen
 // platform, a throw-away HOME whose library holds 10,000 stocks), its library window
 // painted, then five stocks opened into analysis windows by double clicks and painted.
-// The figure is the counter RSS_MB (resident set, from /proc); the time is that of the
-// whole run and means nothing here.
+// The figure is the counter RSS_MB (resident set, from /proc), with LibraryOnly_MB before
+// the analysis windows opened; the time is that of the whole run and means nothing here.
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,7 +44,8 @@ void settle() {
     }
 }
 
-// Child: the program's start, then the five windows; writes the resident size to fd.
+// Child: the program's start, then the five windows; writes the resident sizes (with the
+// library window alone, then with the five windows) to fd.
 int runChild(int argc, char** argv, int fd) {
     QApplication qa(argc, argv);
     StartArbelo(QStringList{qa.arguments().first()});
@@ -52,14 +54,15 @@ int runChild(int argc, char** argv, int fd) {
         App* a = app();
         if (!a || !a->L) std::_Exit(2);
         settle();
+        const double library = residentMB();
         ListBox* list = a->L->StockLibrary();
         for (int i = 0; i < kWindows; ++i) {
             list->SetListIndex(i * 997 % list->ListCount());
             list->DoubleClick();
             settle();
         }
-        const double mb = residentMB();
-        (void)!write(fd, &mb, sizeof mb);
+        const double mb[2] = {library, residentMB()};
+        (void)!write(fd, mb, sizeof mb);
         close(fd);
         std::_Exit(0);
     });
@@ -68,9 +71,10 @@ int runChild(int argc, char** argv, int fd) {
 
 std::string g_self;
 
-double measure(const std::string& home) {
+// Resident MB with the library window alone and with the five windows; -1 on failure.
+std::pair<double, double> measure(const std::string& home) {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0) return {-1, -1};
     std::vector<std::string> envs = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                      "XDG_DATA_HOME=" + home + "/.local/share", "QT_QPA_PLATFORM=offscreen",
                                      "XDG_RUNTIME_DIR=" + home, "ARBELO_RESOURCES=" ARBELO_TEST_DATA "/../../resources"};
@@ -86,14 +90,14 @@ double measure(const std::string& home) {
     std::string childFlag = "--child";
     std::vector<char*> args = {g_self.data(), childFlag.data(), fdArg.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
+    if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return {-1, -1};
     close(fds[1]);
-    double mb = -1;
-    if (read(fds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    double mb[2] = {-1, -1};
+    if (read(fds[0], mb, sizeof mb) != sizeof mb) mb[0] = mb[1] = -1;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return mb;
+    return {mb[0], mb[1]};
 }
 
 void BM_ResidentWithFiveWindows(benchmark::State& state) {
@@ -109,15 +113,16 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
     }
     QSqlDatabase::removeDatabase("bench_memory");
     measure(home);   // the first start builds the symbol list
-    double mb = 0;
+    std::pair<double, double> mb;
     for (auto _ : state) {
         mb = measure(home);
-        if (mb < 0) {
+        if (mb.second < 0) {
             state.SkipWithError("the program did not start");
             break;
         }
     }
-    state.counters["RSS_MB"] = mb;
+    state.counters["RSS_MB"] = mb.second;
+    state.counters["LibraryOnly_MB"] = mb.first;
     std::filesystem::remove_all(home);
 }
 

@@ -319,9 +319,10 @@ void App::ConnectToDB() {
         L->UpdateLibraryList();
         L->UpdatePortfolioList();
     } else {
+        // Building the window listed the library already; a second refill would only
+        // repeat it.
         auto* w = new LibraryWindow();
         w->show();
-        w->UpdateLibraryList();
         L = w;
     }
     SetAutoQuit(true);

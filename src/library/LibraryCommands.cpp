@@ -23,6 +23,7 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <limits>
 #include <QSignalBlocker>
 
 using namespace library;
@@ -140,21 +141,42 @@ QStringList checkedIds(const ListBox* list) {
 void LibraryWindow::ParsePARdata(const QString& text, int stock) { review::SplitIntoColumn(PARdata, text, stock); }
 void LibraryWindow::ParseCARdata(const QString& text, int stock) { review::SplitIntoColumn(CARdata, text, stock); }
 
-void LibraryWindow::OpenPARdata() {
+QStringList LibraryWindow::ReadCheckedTexts(int most) {
     const bool invest = sideTag(libraryList()).endsWith(u'i');
-    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
-    PARdata = review::ReviewArray();
-    PARdata.reserve(ids.size());
-    int k = 0;
-    for (const QString& id : ids) {
-        bool found = false;
-        const QString text = OpenSSGdata(id, &found);
-        if (!found) continue;   // a stock that has gone leaves no column behind
-        ParsePARdata(text, k++);
+    const QStringList idTexts = checkedIds(invest ? lbInvestments() : StockLibrary());
+    QVector<qint64> ids;
+    ids.reserve(idTexts.size());
+    for (const QString& t : idTexts) {
+        bool ok = false;
+        const qint64 id = t.toLongLong(&ok);
+        ids << (ok ? id : -1);   // a holding without its stock names none
     }
+    // Read a few hundred at a time, not one statement per stock, and no more than needed.
+    constexpr int kChunk = 400;
+    QStringList texts;
+    for (int from = 0; from < ids.size() && texts.size() < most; from += kChunk) {
+        const QHash<qint64, StoredStock> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
+        for (int i = from; i < ids.size() && i < from + kChunk && texts.size() < most; ++i) {
+            const auto it = stored.constFind(ids[i]);
+            if (it == stored.constEnd()) {
+                MsgBox(kNotFound);
+                continue;   // a stock that has gone leaves no column behind
+            }
+            Description = it->description;
+            Notes = it->notes;
+            texts << it->ssg;
+        }
+    }
+    return texts;
+}
+
+void LibraryWindow::OpenPARdata() {
+    const QStringList texts = ReadCheckedTexts(std::numeric_limits<int>::max());
+    PARdata = review::ReviewArray();
+    review::SplitIntoColumns(PARdata, texts);
     auto* w = new PARwindow();
     w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
-    w->Filecount = k;
+    w->Filecount = int(texts.size());
     w->ssgdata = PARdata;
     w->show();
     w->FillTable();
@@ -162,17 +184,12 @@ void LibraryWindow::OpenPARdata() {
 
 void LibraryWindow::OpenCARdata() {
     const bool invest = sideTag(libraryList()).endsWith(u'i');
-    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
+    const int checked = int(checkedIds(invest ? lbInvestments() : StockLibrary()).size());
+    const QStringList texts = ReadCheckedTexts(review::kComparisonStocks);
     CARdata = review::ReviewArray();
-    int k = 0;
-    for (const QString& id : ids) {
-        if (k >= review::kComparisonStocks) break;
-        bool found = false;
-        const QString text = OpenSSGdata(id, &found);
-        if (!found) continue;   // its place goes to the next checked stock
-        ParseCARdata(text, k++);
-    }
-    if (ids.size() > review::kComparisonStocks)
+    review::SplitIntoColumns(CARdata, texts);
+    const int k = int(texts.size());
+    if (checked > review::kComparisonStocks)
         MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
     auto* w = new CARwindow();
     w->SetTitle(QStringLiteral("Stock Comparison"));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -119,6 +120,34 @@ StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
     s.notes = q.value(2).toString();
     s.projection = q.value(3).toString();
     return s;
+}
+
+QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
+    QHash<qint64, StoredStock> out;
+    out.reserve(ids.size());
+    // A few hundred at a time: one statement each instead of one per stock.
+    constexpr int kChunk = 400;
+    for (int from = 0; from < ids.size(); from += kChunk) {
+        const int n = int(qMin<qsizetype>(kChunk, ids.size() - from));
+        QStringList marks;
+        for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT ID, SSG, Description, Notes, Projection FROM Stocks WHERE ID IN (%1)")
+                      .arg(marks.join(u',')));
+        for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
+        if (!q.exec()) continue;
+        while (q.next()) {
+            StoredStock s;
+            s.found = true;
+            s.ssg = q.value(1).toString();
+            s.description = q.value(2).toString();
+            s.notes = q.value(3).toString();
+            s.projection = q.value(4).toString();
+            out.insert(q.value(0).toLongLong(), s);
+        }
+    }
+    return out;
 }
 
 QString DisplayForm(const QString& stored) { return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'")); }

@@ -183,6 +183,9 @@ public:
     void OpenPARdata();
     void OpenCARdata();
     void ParsePARdata(const QString& text, int stock);
+    // The stored texts of the checked stocks of the list on show, in list order, at most
+    // `most` of them; a stock that is gone gets the not-found message and no place.
+    QStringList ReadCheckedTexts(int most);
     void ParseCARdata(const QString& text, int stock);
 
     // ---- Toolbar ----
