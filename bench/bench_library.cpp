@@ -9,6 +9,8 @@
 //   BM_FileNew            File > New to a painted analysis window
 //   BM_Review             the review (PAR) of all 10,000 stocks checked, to a painted table
 //   BM_DeleteChecked      Delete Stock on checked stocks (all 10,000, or 200), answered Yes
+//   BM_HugeName           a study whose company name is arg MB long: arg/0 its import by a
+//                         drop on the window, arg/1 a click on a row while it is listed
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -272,6 +275,69 @@ static void BM_DeleteChecked(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteChecked)->Arg(kStocks)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A study whose company name is `mb` megabytes, ticker AAAA (the first row by ticker).
+QString hugeStudy(const Program& p, int mb) {
+    const QString path = p.dir.filePath(QString("huge%1.ssg").arg(mb));
+    if (!QFile::exists(path)) {
+        QStringList l = ssgText(1).split("\r\n");
+        l[236 - 1] = QString(mb * 1024 * 1024, QChar('N'));
+        l[237 - 1] = "AAAA";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(l.join("\r\n").toUtf8());
+    }
+    return path;
+}
+
+void removeHuge(LibraryWindow* w) {
+    QSqlQuery q(app()->StocksDB);
+    q.exec("SELECT ID FROM Stocks WHERE StockTicker = 'AAAA'");
+    QVector<qint64> ids;
+    while (q.next()) ids << q.value(0).toLongLong();
+    q.finish();
+    for (qint64 id : ids) w->DeleteSSGRecord(QString::number(id));
+    paint();
+}
+
+void clickRow(ListBox* list, int row) {
+    const QRect r = list->visualRect(list->model()->index(row, 1));
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, r.center(), list->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    }
+}
+
+static void BM_HugeName(benchmark::State& state) {
+    Program& p = program();
+    LibraryWindow* w = p.library();
+    const int mb = int(state.range(0));
+    const QString path = hugeStudy(p, mb);
+    ListBox* list = w->StockLibrary();
+    if (state.range(1) == 0) {
+        for (auto _ : state) {
+            w->Event_DropObject({path});
+            paint();
+            state.PauseTiming();
+            if (list->ListCount() != kStocks + 1) state.SkipWithError("not imported");
+            removeHuge(w);
+            state.ResumeTiming();
+        }
+        return;
+    }
+    w->Event_DropObject({path});
+    paint();
+    int k = 0;
+    for (auto _ : state) {
+        clickRow(list, 1 + k++ % 5);
+        paint();
+    }
+    if (list->Cell(0, 1).size() != mb * 1024 * 1024) state.SkipWithError("name not listed whole");
+    removeHuge(w);
+}
+BENCHMARK(BM_HugeName)->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

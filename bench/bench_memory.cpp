@@ -3,6 +3,7 @@
 // painted, then five stocks opened into analysis windows by double clicks and painted.
 // The figure is the counter RSS_MB (resident set, from /proc), with LibraryOnly_MB before
 // the analysis windows opened; the time is that of the whole run and means nothing here.
+#include "BenchChild.h"
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -17,14 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -69,32 +67,14 @@ int runChild(int argc, char** argv, int fd) {
     return qa.exec();
 }
 
-std::string g_self;
-
 // Resident MB with the library window alone and with the five windows; -1 on failure.
 std::pair<double, double> measure(const std::string& home) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, -1};
-    std::vector<std::string> envs = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-                                     "XDG_DATA_HOME=" + home + "/.local/share", "QT_QPA_PLATFORM=offscreen",
-                                     "XDG_RUNTIME_DIR=" + home, "ARBELO_RESOURCES=" ARBELO_TEST_DATA "/../../resources"};
-    for (char** e = environ; *e; ++e) {
-        const std::string s(*e);
-        if (s.rfind("HOME=", 0) && s.rfind("XDG_", 0) && s.rfind("QT_QPA_PLATFORM=", 0) && s.rfind("ARBELO_", 0))
-            envs.push_back(s);
-    }
-    std::vector<char*> envp;
-    for (auto& s : envs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string fdArg = std::to_string(fds[1]);
-    std::string childFlag = "--child";
-    std::vector<char*> args = {g_self.data(), childFlag.data(), fdArg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return {-1, -1};
-    close(fds[1]);
+    int fd = -1;
+    const pid_t pid = benchchild::spawnChild(home, &fd);
+    if (!pid) return {-1, -1};
     double mb[2] = {-1, -1};
-    if (read(fds[0], mb, sizeof mb) != sizeof mb) mb[0] = mb[1] = -1;
-    close(fds[0]);
+    if (read(fd, mb, sizeof mb) != sizeof mb) mb[0] = mb[1] = -1;
+    close(fd);
     int status = 0;
     waitpid(pid, &status, 0);
     return {mb[0], mb[1]};
@@ -133,7 +113,6 @@ BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, std::atoi(argv[2]));
-    g_self = std::filesystem::canonical("/proc/self/exe").string();
     QCoreApplication qa(argc, argv);   // for the database driver
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

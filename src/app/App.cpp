@@ -160,7 +160,7 @@ bool App::Quit(int status, Window* closing) {
     for (QWidget* tw : QApplication::topLevelWidgets()) {
         auto* w = qobject_cast<Window*>(tw);
         if (!w || w == closing) continue;
-        if (!w->isVisible() && !w->IsOpened()) continue;
+        if (!w->isVisible() && (!w->IsOpened() || w->WasClosed())) continue;   // gone already
         if (w == L.data()) windows.append(w);   // asked and closed last
         else windows.prepend(w);
     }

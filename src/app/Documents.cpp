@@ -33,9 +33,7 @@ bool ReadDocument(App* a, const QString& path) {
     a->streamin.clear();
     QString text;
     if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
-        QApplication::beep();
-        const QString eol = EndOfLine();
-        MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+        ShowImportError();
         return false;
     }
     a->streamin = text;
@@ -61,6 +59,12 @@ void ShowNewDocumentWindow(App* a, Window* w, const QString& path) {
 }
 
 }  // namespace
+
+void ShowImportError() {
+    QApplication::beep();
+    const QString eol = EndOfLine();
+    MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+}
 
 void App::Event_OpenDocument(const QString& path) {
     if (path.isEmpty() || !ReadDocument(this, path)) return;

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 Window::Window(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Window"));
@@ -153,7 +154,13 @@ void Window::closeEvent(QCloseEvent* e) {
     Event_Close();
     e->accept();
     m_closing = false;
+    m_closed = true;
     emit windowClosed(this);
+}
+
+void Window::showEvent(QShowEvent* e) {
+    m_closed = false;
+    QMainWindow::showEvent(e);
 }
 
 void Window::changeEvent(QEvent* e) {

@@ -52,6 +52,9 @@ public:
     // again, unless KeepOpen withdraws the agreement first.
     bool AgreeToClose(bool appQuitting);
     void KeepOpen() { m_closeAgreed = false; }
+    // Whether the window was closed and not shown again since (a closed window may live on
+    // hidden; it is no longer the user's to ask).
+    bool WasClosed() const { return m_closed; }
 
     // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
@@ -96,6 +99,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -108,6 +112,7 @@ private:
     bool m_opened = false;
     bool m_closing = false;
     bool m_closeAgreed = false;
+    bool m_closed = false;
     bool m_appQuitting = false;
     QStringList m_dropTypes;
 };

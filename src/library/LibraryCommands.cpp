@@ -334,9 +334,7 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
     QString text;
     // Only a regular file is read (a pipe would never end), and only a study is stored.
     if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
-        QApplication::beep();
-        const QString eol = EndOfLine();
-        MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+        ShowImportError();
         return false;
     }
     QSqlError err;

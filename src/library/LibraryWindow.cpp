@@ -647,7 +647,9 @@ bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int r
     const QString id = list->CellTag(row, 0).toString();
     item->setText(id);
     item->setData(StockDragFormat, id.toUtf8());
-    const QString s = list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1);
+    // A bounded prefix, as the list draws it: a name of megabytes would take seconds to
+    // measure and make a picture too wide to exist.
+    const QString s = ListBox::DrawnPrefix(list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1));
     const QFontMetrics fm(list->font());
     const int w = qMax(1, fm.horizontalAdvance(s)), h = qMax(1, fm.height());
     picture = QImage(w, h, QImage::Format_ARGB32);

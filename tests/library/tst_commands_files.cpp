@@ -204,7 +204,12 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("x.ssg");
-        std::thread unblock;
+        struct Joined : std::thread {
+            using std::thread::operator=;
+            ~Joined() {
+                if (joinable()) join();
+            }
+        } unblock;
         if (kind == "pipe") {
             QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
             // Were the pipe opened for reading, this writer would end the wait with nothing.
@@ -234,7 +239,6 @@ private slots:
         QCOMPARE(*said, importError);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
         QCOMPARE(f.stocks()->ListCount(), 0);
-        if (unblock.joinable()) unblock.join();
     }
 
     // A study saved in Latin-1 keeps every character, stored and exported.

@@ -57,6 +57,18 @@ QPoint rowPoint(ListBox* list, int row) {
     return QPoint(20, list->rowViewportPosition(row) + list->rowHeight(row) / 2);
 }
 
+// Renames row `row` of the side list in place, as the user does: a click, a second click
+// that opens the field, the new name and Return.
+void renameInPlace(LibraryListbox* side, int row, const QString& name) {
+    LibraryListboxList* drawn = side->LibraryList();
+    const QPoint at(40, 15 + 2 + row * 18 + 9);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QVERIFY(side->IsEditing());
+    QTest::keyClicks(side->rowEditField(), name);
+    QTest::keyClick(side->rowEditField(), Qt::Key_Return);
+}
+
 QMimeData* stockDrag(const QString& id) {
     auto* m = new QMimeData;
     m->setText(id);
@@ -291,6 +303,11 @@ private slots:
         QCOMPARE(m.text(), QString("17"));
         QCOMPARE(QColor(pic.pixel(0, 0)).name(), QString("#568add"));
         QVERIFY(!w->StockLibrary_DragRow(&m, pic, 1));
+        // A name of megabytes drags a strip of its start, not a picture as wide as the name.
+        f.exec("UPDATE Stocks SET Name = '" + QString(400000, 'N') + "' WHERE ID = 17");
+        w->UpdateLibraryList();
+        QVERIFY(w->StockLibrary_DragRow(&m, pic, 0));
+        QVERIFY(pic.width() < 20000);
     }
 
     void rowDragWithinListMovesRow() {
@@ -656,13 +673,7 @@ private slots:
         QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"ABT", "CRB"}));
 
         // A rename in place: the name it had stands again.
-        LibraryListboxList* drawn = f.side()->LibraryList();
-        const QPoint at(40, 15 + 2 + invest * 18 + 9);
-        QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-        QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-        QVERIFY(f.side()->IsEditing());
-        QTest::keyClicks(f.side()->rowEditField(), "Pension");
-        QTest::keyClick(f.side()->rowEditField(), Qt::Key_Return);
+        renameInPlace(f.side(), invest, "Pension");
         QCOMPARE(errors(), 1);
         QCOMPARE(f.side()->List(invest), QString("Retirement"));
 
@@ -672,43 +683,49 @@ private slots:
     }
 
     // File > Quit asks every window before any closes: Cancel in one keeps them all open,
-    // the library window too, wherever the platform lists it.
+    // the library window too, wherever the platform lists it (its order is not ours to
+    // choose, so the round is made several times with new windows).
     void refusedQuitKeepsEveryWindow() {
         LibraryFixture f;
         fillLibrary(f);
         LibraryWindow* lib = f.start();
-        lib->show();
-        for (int i = 0; i < 4; ++i) app()->_FileNew_Action();
-        auto* changed = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(3))->BoundWindow());
-        QVERIFY(changed);
-        changed->MarkChanged();
-        QList<QPointer<Window>> windows;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* win = qobject_cast<Window*>(t); win && win->isVisible()) windows << win;
-        QCOMPARE(windows.size(), 5);
         auto entries = [] {
             QStringList out;
             for (int i = 0; i < WindowMenu()->Count(); ++i) out << WindowMenu()->Item(i)->Text();
             return out;
         };
-        const QStringList listed = entries();
         QStringList asked;
         DialogAnswer answer = DialogAnswer::Cancel;
         SetDialogHook([&](const DialogRequest& r) {
             asked << r.text;
             return DialogReply{answer, {}, answer == DialogAnswer::No ? 1 : 2};
         });
-        QVERIFY(!app()->Quit(0));
-        QCOMPARE(asked, QStringList{"Do you want to save changes to the Library?"});
-        for (const QPointer<Window>& win : windows) QVERIFY(win && win->isVisible());
-        QCOMPARE(entries(), listed);
-        QVERIFY(changed->TextHasChanged);
+        for (int round = 0; round < 5; ++round) {
+            lib->show();
+            for (int i = 0; i < 4; ++i) app()->_FileNew_Action();
+            auto* changed = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1 + round % 4))->BoundWindow());
+            QVERIFY(changed);
+            changed->MarkChanged();
+            QList<QPointer<Window>> windows;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* win = qobject_cast<Window*>(t); win && win->isVisible()) windows << win;
+            QCOMPARE(windows.size(), 5);
+            const QStringList listed = entries();
+            answer = DialogAnswer::Cancel;
+            asked.clear();
+            QVERIFY(!app()->Quit(0));
+            QCOMPARE(asked, QStringList{"Do you want to save changes to the Library?"});
+            for (const QPointer<Window>& win : windows) QVERIFY(win && win->isVisible());
+            QCOMPARE(entries(), listed);
+            QVERIFY(changed->TextHasChanged);
 
-        answer = DialogAnswer::No;
-        asked.clear();
-        QVERIFY(app()->Quit(0));
-        QCOMPARE(asked.size(), 1);   // asked once, not again while closing
-        for (const QPointer<Window>& win : windows) QVERIFY(!win || !win->isVisible());
+            answer = DialogAnswer::No;
+            asked.clear();
+            QVERIFY(app()->Quit(0));
+            QCOMPARE(asked.size(), 1);   // asked once, not again while closing
+            for (const QPointer<Window>& win : windows) QVERIFY(!win || !win->isVisible());
+            QCOMPARE(entries(), QStringList{"Stock Analysis Library"});
+        }
     }
 
     // A study file dropped on a portfolio row becomes a library stock of that portfolio.
@@ -773,13 +790,8 @@ private slots:
         w->LibraryToolbar1()->Press("Investment");
         const int row = f.side()->ListCount() - 1;
         QCOMPARE(f.side()->List(row), QString("Untitled"));
-        LibraryListboxList* drawn = f.side()->LibraryList();
-        const QPoint at(40, 15 + 2 + row * 18 + 9);
-        QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-        QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-        QVERIFY(f.side()->IsEditing());
-        QTest::keyClicks(f.side()->rowEditField(), "College");
-        QTest::keyClick(f.side()->rowEditField(), Qt::Key_Return);
+        renameInPlace(f.side(), row, "College");
+        QCOMPARE(f.side()->List(row), QString("College"));
         QCOMPARE(f.side()->SelectedIndex(), row);
         QVERIFY(on(LibraryWindow::TbDeleteInvestments));
         QVERIFY(!on(LibraryWindow::TbDeletePortfolio));
