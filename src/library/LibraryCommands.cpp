@@ -23,8 +23,9 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
-#include <limits>
 #include <QSignalBlocker>
+
+#include <limits>
 
 using namespace library;
 

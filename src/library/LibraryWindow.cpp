@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <tuple>
+
 using namespace library;
 
 const QString LibraryWindow::StockDragFormat = QStringLiteral("application/x-arbelo-stock");
@@ -595,8 +597,8 @@ void LibraryWindow::StockLibrary_CellAction(int, int column) {
 void LibraryWindow::RefreshCheckItems() {
     // What the check marks of the list on show allow, and nothing more: Delete Stock and
     // Update $ need a checked row; Update Data needs a checked stock (not a holding) and a
-    // data service to ask.
-    // (Also while the window is taken down, when the lists may be gone.)
+    // data service to ask. Focus events come also while the window is taken down, when
+    // the lists may be gone.
     if (!lbInvestments() || !StockLibrary() || !LibraryToolbar1()) return;
     ListBox* list = ListOnShow();
     const bool checked = AnyChecked(list);
@@ -844,25 +846,40 @@ bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
 
 void LibraryWindow::UpdatePortfolioList() {
     LibraryListbox* side = libraryList();
+    // Both lists are read before any row goes: a library that cannot be read is reported
+    // once and the side list keeps the rows it shows.
+    struct Row {
+        QString name;
+        QVariant tag;
+    };
+    QVector<Row> portfolios, invests;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    for (auto [sql, rows, invest] : {std::tuple{"SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID", &portfolios, false},
+                                     std::tuple{"SELECT ID, PortfolioName FROM InvestList ORDER BY ID", &invests, true}}) {
+        if (q.exec(QString::fromLatin1(sql)))
+            while (q.next())
+                rows->append({q.value(1).toString(),
+                              invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
+        if (q.lastError().isValid()) {
+            app()->DisplayDatabaseError(false, q.lastError());
+            return;
+        }
+    }
     const int oldIndex = side->SelectedIndex();
     const QVariant oldTag = side->rowTag(oldIndex);
     side->deleteAllRows();
     side->addRow(QStringLiteral("Stock Library"));
     side->SetRowPicture(side->LastIndex(), library_icon());
-    QSqlQuery q(db());
-    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID"))) {
-        while (q.next()) {
-            side->addRow(q.value(1).toString());
-            side->SetRowTag(side->LastIndex(), q.value(0).toLongLong());
-            side->SetRowPicture(side->LastIndex(), playlist());
-        }
+    for (const Row& r : portfolios) {
+        side->addRow(r.name);
+        side->SetRowTag(side->LastIndex(), r.tag);
+        side->SetRowPicture(side->LastIndex(), playlist());
     }
-    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM InvestList ORDER BY ID"))) {
-        while (q.next()) {
-            side->addRow(q.value(1).toString());
-            side->SetRowTag(side->LastIndex(), q.value(0).toString() + u'i');
-            side->SetRowPicture(side->LastIndex(), InvestPortIcon());
-        }
+    for (const Row& r : invests) {
+        side->addRow(r.name);
+        side->SetRowTag(side->LastIndex(), r.tag);
+        side->SetRowPicture(side->LastIndex(), InvestPortIcon());
     }
     if (oldIndex < 0) return;   // nothing was selected yet (the side list's opening selects)
     // The row that was selected, found again by its tag; row 0 when it is gone.

@@ -671,6 +671,10 @@ private slots:
         w->UpdateLibraryList();
         QCOMPARE(errors(), 1);
         QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"ABT", "CRB"}));
+        const int sideRows = f.side()->ListCount();
+        w->UpdatePortfolioList();
+        QCOMPARE(errors(), 1);
+        QCOMPARE(f.side()->ListCount(), sideRows);
 
         // A rename in place: the name it had stands again.
         renameInPlace(f.side(), invest, "Pension");
