@@ -1,159 +1,351 @@
-// The library window over a real collection: 10,000 stocks with SSG texts of full size.
-// Opening the window filled, one search keystroke's refill, sorting by a numeric and by
-// a date column, and switching to a portfolio of 500 stocks.
+// The library window over a real collection of 10,000 stocks, each step measured until the
+// window has painted what it shows (its paint events are processed inside the step):
+//   BM_OpenFilled         the program's opening of the library (App.ConnectToDB) to a painted list
+//   BM_SearchKeystroke    one typed key: arg 0 "E" into an empty field (nearly every row),
+//                         arg 1 "Z" after "AN" (a few rows), arg 2 Backspace that empties "E"
+//   BM_BackFromPortfolio  the side list from a portfolio of 500 back to the library
+//   BM_SortColumn         a press on a heading: arg 3 Price (numbers), arg 2 ARB Date (its key)
+//   BM_OpenStock          a double click on a stock to a painted analysis window
+//   BM_FileNew            File > New to a painted analysis window
+//   BM_Review             the review (PAR) of all 10,000 stocks checked, to a painted table
+//   BM_DeleteChecked      Delete Stock on checked stocks (all 10,000, or 200), answered Yes
+//   BM_HugeName           a study whose company name is arg MB long: arg/0 its import by a
+//                         drop on the window, arg/1 a click on a row while it is listed
 #include "BenchLibrary.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/ListBox.h"
+#include "framework/Window.h"
 #include "library/LibraryListbox.h"
 #include "library/LibraryWindow.h"
 #include "library/SearchField.h"
+#include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+using namespace benchlib;
+
 namespace {
-constexpr int kStocks = 10000;
-constexpr int kPortfolio = 500;
 
-const char* const kWords[] = {"North", "Pacific", "United", "General", "Allied", "Summit", "Harbor", "Crown", "Delta",
-                              "Granite", "Liberty", "Metro", "Pioneer", "Royal", "Sterling", "Vector", "Western", "Zenith"};
-const char* const kKinds[] = {"Holdings", "Industries", "Systems", "Foods", "Energy", "Bancorp", "Labs", "Motors"};
-
-QString ticker(int i) {
-    QString t;
-    int n = i;
-    for (int k = 0; k < 4; ++k) {
-        t.prepend(QChar('A' + n % 26));
-        n /= 26;
+// Counts the paints of a widget tree, so a step can tell that it painted.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
     }
-    return t;
-}
-
-// An SSG text as the analysis window saves it: 537 lines, figures with decimals, CR+LF.
-QString ssgText(int i) {
-    QStringList l;
-    l.reserve(537);
-    for (int n = 1; n <= 537; ++n) {
-        if (n % 11 == 0) l << QString();
-        else l << QString::number(100.0 + (i * 37 + n * 13) % 9000 / 7.0, 'f', 2);
-    }
-    l[126 - 1] = QString::number(0.05 + (i % 20) / 100.0, 'f', 3);
-    l[133 - 1] = QString::number(0.3 + (i % 40) / 10.0, 'f', 1);
-    l[197 - 1] = QString::number(4 + (i % 25), 'f', 1);
-    l[229 - 1] = QString::number(0.04 + (i % 15) / 100.0, 'f', 3);
-    l[354 - 1] = QString::number((i % 6) / 100.0, 'f', 3);
-    l[236 - 1] = QString("%1 %2 %3").arg(kWords[i % 18], kWords[(i / 18) % 18], kKinds[i % 8]);
-    l[237 - 1] = ticker(i);
-    l[240 - 1] = QString("%1/%2/%3").arg(1 + i % 12).arg(1 + i % 28).arg(2015 + i % 10);
-    return l.join("\r\n") + "\r\n";
-}
-
-struct Library {
-    QTemporaryDir dir;
-    Library() {
-        OpenBenchLibrary(dir.path(), "bench_library");
-        App* a = app();
-        a->StocksDB.transaction();
-        QSqlQuery q(a->StocksDB);
-        q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES (?,?,?,?,?,?,?)");
-        QStringList members;
-        for (int i = 1; i <= kStocks; ++i) {
-            const QString text = ssgText(i);
-            const QStringList l = text.split("\r\n");
-            q.addBindValue(i);
-            q.addBindValue(l[236]);
-            q.addBindValue(l[235]);
-            q.addBindValue(l[239]);
-            q.addBindValue(l[90]);
-            q.addBindValue(l[239]);
-            q.addBindValue(text);
-            q.exec();
-            if (i % (kStocks / kPortfolio) == 0) members << QString::number(i);
-        }
-        q.exec("INSERT INTO PortfolioList VALUES (1, 'Five hundred', '" + members.join(',') + "')");
-        a->StocksDB.commit();
-        a->NumberofStocks = kStocks;
+    void watch(QWidget* w) {
+        w->installEventFilter(this);
+        for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
     }
 };
 
-Library& benchLibrary() {
-    static Library lib;
-    return lib;
+// Lets the window system deliver what is pending: exposures, layout and the paints.
+void paint() {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
 }
 
-LibraryWindow* openWindow() {
-    auto* w = new LibraryWindow;
-    w->show();
-    w->UpdateLibraryList();   // as the program's start does
-    QApplication::processEvents();
-    return w;
+struct Program {
+    QTemporaryDir dir;
+    QString libraryFile, templateFile;
+    Program() {
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
+        libraryFile = QDir(DocumentsFolder()).filePath("StockLibrary.rsd");
+        templateFile = dir.filePath("template.rsd");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_fill");
+            db.setDatabaseName(templateFile);
+            db.open();
+            fillLibrary(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("bench_fill");
+        QFile::copy(templateFile, libraryFile);
+        _InitFileTypes();
+        _NewAppInstance();
+        _ApplicationAddMenuHandlers();
+        App* a = app();
+        a->SetStartValues();
+        a->ConnectToDB();   // builds the symbol list once; later opens find it
+        paint();
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+    }
+    LibraryWindow* library() { return app()->L; }
+    // The library window gone, as before the program opens it.
+    void closeLibrary() {
+        App* a = app();
+        delete a->L.data();
+        a->L = nullptr;
+        paint();
+    }
+    // The library window as the program opens it.
+    LibraryWindow* openLibrary() {
+        app()->ConnectToDB();
+        paint();
+        return app()->L;
+    }
+    // The library file as made, for a step that changes it.
+    void restoreFile() {
+        App* a = app();
+        delete a->L.data();
+        a->L = nullptr;
+        a->StocksDB.close();
+        QFile::remove(libraryFile);
+        QFile::copy(templateFile, libraryFile);
+        a->ConnectToDB();
+        paint();
+    }
+};
+
+Program& program() {
+    static Program p;
+    return p;
 }
+
+void key(QWidget* w, int k, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void closeOthers(LibraryWindow* keep) {
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Window*>(w) && w != keep) others << w;
+    for (const QPointer<QWidget>& w : others) delete w.data();
+    paint();
+}
+
 }  // namespace
 
 static void BM_OpenFilled(benchmark::State& state) {
-    benchLibrary();
+    Program& p = program();
     for (auto _ : state) {
-        LibraryWindow* w = openWindow();
+        state.PauseTiming();
+        p.closeLibrary();
+        state.ResumeTiming();
+        LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
         if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
-        delete w;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenFilled)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenFilled)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One keystroke of a search: arg 0 types "E" (nearly every name), arg 1 types "ANZ" (a few tickers).
 static void BM_SearchKeystroke(benchmark::State& state) {
-    benchLibrary();
-    LibraryWindow* w = openWindow();
-    const QString text = state.range(0) == 0 ? "E" : "ANZ";
+    LibraryWindow* w = program().library();
+    SearchField* field = w->DWSearchField1();
+    PaintCount painted;
+    painted.watch(w);
+    const int arg = int(state.range(0));
     for (auto _ : state) {
-        w->DWSearchField1()->SetText(text);
+        state.PauseTiming();
+        field->SetText(arg == 0 ? QString() : arg == 1 ? QStringLiteral("AN") : QStringLiteral("E"));
+        field->SetSelStart(int(field->Text().size()));
+        paint();
+        painted.paints = 0;
+        state.ResumeTiming();
+        if (arg == 2) key(field, Qt::Key_Backspace, "\b");
+        else key(field, arg == 0 ? Qt::Key_E : Qt::Key_Z, arg == 0 ? "E" : "Z");
+        paint();
         state.PauseTiming();
         state.counters["rows"] = w->StockLibrary()->ListCount();
-        w->DWSearchField1()->SetText(QString());
+        if (painted.paints == 0) state.SkipWithError("nothing painted");
         state.ResumeTiming();
     }
-    delete w;
+    field->SetText(QString());
+    paint();
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A press on a heading: arg 3 Price (numbers), arg 2 ARB Date (through its hidden key).
+static void BM_BackFromPortfolio(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    LibraryListbox* side = w->libraryList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        side->SetSelectedIndex(1);
+        paint();
+        if (w->StockLibrary()->ListCount() != kPortfolio) state.SkipWithError("portfolio not shown");
+        state.ResumeTiming();
+        side->SetSelectedIndex(0);
+        paint();
+    }
+    if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("library not shown");
+}
+BENCHMARK(BM_BackFromPortfolio)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 static void BM_SortColumn(benchmark::State& state) {
-    benchLibrary();
-    LibraryWindow* w = openWindow();
+    LibraryWindow* w = program().library();
     QHeaderView* head = w->StockLibrary()->horizontalHeader();
     const int col = int(state.range(0));
-    for (auto _ : state) emit head->sectionClicked(col);
-    delete w;
+    for (auto _ : state) {
+        emit head->sectionClicked(col);
+        paint();
+    }
+    w->StockLibrary()->SetSortedColumn(0);
+    w->UpdateLibraryList();
+    paint();
 }
 BENCHMARK(BM_SortColumn)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BM_SwitchToPortfolio(benchmark::State& state) {
-    benchLibrary();
-    LibraryWindow* w = openWindow();
-    LibraryListbox* side = w->libraryList();
+static void BM_OpenStock(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    ListBox* list = w->StockLibrary();
+    int row = 0;
     for (auto _ : state) {
-        side->SetSelectedIndex(1);
+        list->SetListIndex(row++ % 50);
+        list->DoubleClick();
+        paint();
         state.PauseTiming();
-        if (w->StockLibrary()->ListCount() != kPortfolio) state.SkipWithError("portfolio not shown");
-        side->SetSelectedIndex(0);
+        closeOthers(w);
         state.ResumeTiming();
     }
-    delete w;
 }
-BENCHMARK(BM_SwitchToPortfolio)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenStock)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_FileNew(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    for (auto _ : state) {
+        app()->_FileNew_Action();
+        paint();
+        state.PauseTiming();
+        closeOthers(w);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FileNew)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_Review(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    w->CheckButton_MouseDown(0, 0);   // every row checked
+    w->CheckButton_MouseUp(0, 0);
+    for (auto _ : state) {
+        w->OpenPARdata();
+        paint();
+        state.PauseTiming();
+        int rows = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<PARwindow*>(t)) rows = r->lbPAR()->ListCount();
+        if (rows != kStocks) state.SkipWithError("review not filled");
+        closeOthers(w);
+        state.ResumeTiming();
+    }
+    w->CheckButton_MouseDown(0, 0);   // cleared again
+    w->CheckButton_MouseUp(0, 0);
+}
+BENCHMARK(BM_Review)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Arg: how many of the stocks are checked (all 10,000, or fewer where each goes slowly).
+static void BM_DeleteChecked(benchmark::State& state) {
+    Program& p = program();
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.restoreFile();
+        LibraryWindow* w = p.library();
+        ListBox* list = w->StockLibrary();
+        for (int r = 0; r < n; ++r) list->SetCellCheck(r, 0, true);
+        paint();
+        state.ResumeTiming();
+        w->DeleteStockCommand();
+        paint();
+        state.PauseTiming();
+        if (w->StockLibrary()->ListCount() != kStocks - n) state.SkipWithError("not deleted");
+        state.ResumeTiming();
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_DeleteChecked)->Arg(kStocks)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A study whose company name is `mb` megabytes, ticker AAAA (the first row by ticker).
+QString hugeStudy(const Program& p, int mb) {
+    const QString path = p.dir.filePath(QString("huge%1.ssg").arg(mb));
+    if (!QFile::exists(path)) {
+        QStringList l = ssgText(1).split("\r\n");
+        l[236 - 1] = QString(mb * 1024 * 1024, QChar('N'));
+        l[237 - 1] = "AAAA";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(l.join("\r\n").toUtf8());
+    }
+    return path;
+}
+
+void removeHuge(LibraryWindow* w) {
+    QSqlQuery q(app()->StocksDB);
+    q.exec("SELECT ID FROM Stocks WHERE StockTicker = 'AAAA'");
+    QVector<qint64> ids;
+    while (q.next()) ids << q.value(0).toLongLong();
+    q.finish();
+    for (qint64 id : ids) w->DeleteSSGRecord(QString::number(id));
+    paint();
+}
+
+void clickRow(ListBox* list, int row) {
+    const QRect r = list->visualRect(list->model()->index(row, 1));
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, r.center(), list->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    }
+}
+
+static void BM_HugeName(benchmark::State& state) {
+    Program& p = program();
+    LibraryWindow* w = p.library();
+    const int mb = int(state.range(0));
+    const QString path = hugeStudy(p, mb);
+    ListBox* list = w->StockLibrary();
+    if (state.range(1) == 0) {
+        for (auto _ : state) {
+            w->Event_DropObject({path});
+            paint();
+            state.PauseTiming();
+            if (list->ListCount() != kStocks + 1) state.SkipWithError("not imported");
+            removeHuge(w);
+            state.ResumeTiming();
+        }
+        return;
+    }
+    w->Event_DropObject({path});
+    paint();
+    int k = 0;
+    for (auto _ : state) {
+        clickRow(list, 1 + k++ % 5);
+        paint();
+    }
+    if (list->Cell(0, 1).size() != mb * 1024 * 1024) state.SkipWithError("name not listed whole");
+    removeHuge(w);
+}
+BENCHMARK(BM_HugeName)->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ARBELO_RESOURCES")) qputenv("ARBELO_RESOURCES", ARBELO_TEST_DATA "/../../resources");
     QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SetDialogHook({});
     return 0;
 }

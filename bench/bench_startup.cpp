@@ -5,6 +5,8 @@
 //   BM_FirstStart: no settings and no databases yet (both files are created)
 //   BM_Start:      the usual start, with both databases already there
 
+#include "BenchChild.h"
+
 #include "app/App.h"
 #include "library/LibraryWindow.h"
 
@@ -15,13 +17,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -66,34 +65,15 @@ int runChild(int argc, char** argv, int fd) {
     return qa.exec();
 }
 
-std::string g_self;
-
 // One start; returns seconds from spawn to the first paint.
 double timedStart(const std::string& home) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    std::vector<std::string> envs = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-                                     "XDG_DATA_HOME=" + home + "/.local/share", "QT_QPA_PLATFORM=offscreen",
-                                     "XDG_RUNTIME_DIR=" + home, "ARBELO_RESOURCES=" ARBELO_TEST_DATA "/../../resources"};
-    for (char** e = environ; *e; ++e) {
-        const std::string s(*e);
-        if (s.rfind("HOME=", 0) && s.rfind("XDG_", 0) && s.rfind("QT_QPA_PLATFORM=", 0) && s.rfind("ARBELO_", 0))
-            envs.push_back(s);
-    }
-    std::vector<char*> envp;
-    for (auto& s : envs) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string fdArg = std::to_string(fds[1]);
-    std::string childFlag = "--child";
-    std::vector<char*> args = {g_self.data(), childFlag.data(), fdArg.data(), nullptr};
-
     const long long start = nowNs();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
-    close(fds[1]);
+    int fd = -1;
+    const pid_t pid = benchchild::spawnChild(home, &fd);
+    if (!pid) return -1;
     long long shown = 0;
-    const ssize_t got = read(fds[0], &shown, sizeof shown);
-    close(fds[0]);
+    const ssize_t got = read(fd, &shown, sizeof shown);
+    close(fd);
     int status = 0;
     waitpid(pid, &status, 0);
     if (got != sizeof shown) return -1;
@@ -146,7 +126,6 @@ BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, std::atoi(argv[2]));
-    g_self = std::filesystem::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

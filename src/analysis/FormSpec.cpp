@@ -1,6 +1,7 @@
 #include "FormSpec.h"
 
 #include "analysis/ARBtoolbar.h"
+#include "app/Resources.h"
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Files.h"
@@ -162,15 +163,7 @@ void setupListBox(ListBox* lb, const form::Control& spec, const QHash<QString, Q
 
 } // namespace
 
-QImage ResourcePicture(const QString& name) {
-    const QDir dir(ResourcesFolder());
-    for (const char* ext : {".png", ".jpg", ".gif", ".bmp"}) {
-        const QString path = dir.filePath(name + QLatin1String(ext));
-        if (QFileInfo::exists(path))
-            return QImage(path);
-    }
-    return {};
-}
+QImage ResourcePicture(const QString& name) { return ResourcePictureNamed(name); }
 
 ::Control* Create(Window* w, const Control& spec) {
     const QHash<QString, QString> x = parseExtra(spec.extra);

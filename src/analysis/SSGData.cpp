@@ -67,6 +67,12 @@ QStringList Parse(const QString& text) {
     return lines;
 }
 
+bool IsStudy(const QString& text) {
+    if (text.contains(QChar(0))) return false;
+    const QStringList lines = Parse(text);
+    return !Line(lines, 236).trimmed().isEmpty() || !Line(lines, 237).trimmed().isEmpty();
+}
+
 QString OneLine(const QString& text) {
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
     QString out = text;

@@ -39,6 +39,11 @@ void ParseInto(QStringList& lines, const QString& text);
 // ParseInto a fresh array.
 QStringList Parse(const QString& text);
 
+// Whether a text read from a file is a study at all: text (no NUL character, which every
+// picture and binary file holds) naming its company or ticker (line 236 or 237). Anything
+// else would become a blank row or a study of years -9 to 0.
+bool IsStudy(const QString& text);
+
 // Lines 1..537, each followed by CR+LF. A line holds no line break: any CR, LF or CR+LF
 // inside one is written as a space, so no line can push the ones after it down.
 QString Join(const QStringList& lines);

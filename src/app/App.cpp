@@ -3,6 +3,7 @@
 #include "app/Menus.h"
 #include "framework/Dialogs.h"
 #include "framework/Window.h"
+#include "library/LibraryWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/UpdateCheck.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 App* g_app = nullptr;
@@ -152,17 +154,40 @@ bool App::Quit(int status, Window* closing) {
     if (m_inQuit) return true;
     m_inQuit = true;
     Event_CancelClose();
-    // Every window is asked; one that refuses stops the quit.
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget* tw : tops) {
+    // Every window is asked before any closes, whatever order the platform lists them in:
+    // one that refuses (unsaved changes, Cancel) keeps them all, the library window too.
+    QList<QPointer<Window>> windows;
+    for (QWidget* tw : QApplication::topLevelWidgets()) {
         auto* w = qobject_cast<Window*>(tw);
         if (!w || w == closing) continue;
-        if (!w->isVisible() && !w->IsOpened()) continue;
-        if (!w->CloseWindow(true)) {
-            m_inQuit = false;
-            return false;
-        }
+        if (!w->isVisible() && (!w->IsOpened() || w->WasClosed())) continue;   // gone already
+        if (w == L.data()) windows.append(w);   // asked and closed last
+        else windows.prepend(w);
     }
+    // A window that agrees may already have taken its entry out of the Window menu.
+    struct Entry {
+        QPointer<Window> window;
+        QString text;
+    };
+    QVector<Entry> entries;
+    MenuItem* windowMenu = WindowMenu();
+    for (int i = 0; i < windowMenu->Count(); ++i)
+        if (auto* e = qobject_cast<WindowMenuItem*>(windowMenu->Item(i))) entries.append({e->BoundWindow(), e->Text()});
+    const bool wasClosed = windowclosed;
+    for (int i = 0; i < windows.size(); ++i) {
+        if (!windows[i] || windows[i]->AgreeToClose(true)) continue;
+        for (int k = 0; k < i; ++k)
+            if (windows[k]) windows[k]->KeepOpen();
+        for (int k = windowMenu->Count() - 1; k >= 0; --k)
+            if (qobject_cast<WindowMenuItem*>(windowMenu->Item(k))) windowMenu->Remove(k);
+        for (const Entry& e : entries)
+            if (e.window) ListWindow(e.window, e.text);
+        windowclosed = wasClosed;
+        m_inQuit = false;
+        return false;
+    }
+    for (const QPointer<Window>& w : windows)
+        if (w) w->CloseWindow(true);
     Event_Close();
     m_inQuit = false;
     emit quitRequested(status);

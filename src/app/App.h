@@ -149,6 +149,9 @@ void _InitFileTypes();
 App* _NewAppInstance();
 void _ApplicationAddMenuHandlers();
 
+// The beep and the "Import Error" message of a file that cannot be read or holds no study.
+void ShowImportError();
+
 // Opens the documents given on the command line (after start-up).
 void OpenDocumentArguments(const QStringList& args);
 // Everything before the event loop: file types, the application object, its menu

@@ -7,6 +7,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
 #include "framework/Values.h"
+#include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
 
 #include <QCoreApplication>
@@ -307,6 +308,15 @@ void App::ConnectToDB() {
     CreateSymbolsDB();
     if (m_failed) return;
 
+    // A library written by an older version may still name deleted stocks in portfolios
+    // and holdings; a stock added later could take such an ID over. A library that cannot
+    // be written keeps them: the lists and holdings then still show nothing for them.
+    {
+        QSqlError stale;
+        if (!library::ClearStaleLinks(StocksDB, &stale))
+            qWarning("Stale links kept in %s: %s", qPrintable(path), qPrintable(stale.text()));
+    }
+
     NumberofStocks = 0;
     {
         QSqlQuery q(StocksDB);
@@ -317,9 +327,10 @@ void App::ConnectToDB() {
         L->UpdateLibraryList();
         L->UpdatePortfolioList();
     } else {
+        // Building the window listed the library already; a second refill would only
+        // repeat it.
         auto* w = new LibraryWindow();
         w->show();
-        w->UpdateLibraryList();
         L = w;
     }
     SetAutoQuit(true);

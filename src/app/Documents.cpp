@@ -4,9 +4,13 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "analysis/SSGData.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/Values.h"
 #include "framework/Window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,11 +26,18 @@ int WindowMenuIndex(MenuItem* menu, Window* w) {
     return -1;
 }
 
-// The whole file into App.streamin, as stored; line ends are the parser's business.
-void ReadDocument(App* a, const QString& path) {
+// The whole file into App.streamin, as stored; line ends are the parser's business. A file
+// that is no regular file, cannot be read or holds no study opens nothing: the beep and
+// "Import Error" say so, and streamin stays empty.
+bool ReadDocument(App* a, const QString& path) {
     a->streamin.clear();
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) a->streamin = QString::fromUtf8(f.readAll());
+    QString text;
+    if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
+        ShowImportError();
+        return false;
+    }
+    a->streamin = text;
+    return true;
 }
 
 void ApplyStoredSize(App* a, Window* w) {
@@ -49,9 +60,14 @@ void ShowNewDocumentWindow(App* a, Window* w, const QString& path) {
 
 }  // namespace
 
+void ShowImportError() {
+    QApplication::beep();
+    const QString eol = EndOfLine();
+    MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+}
+
 void App::Event_OpenDocument(const QString& path) {
-    if (path.isEmpty()) return;
-    ReadDocument(this, path);
+    if (path.isEmpty() || !ReadDocument(this, path)) return;
     Window* w = NewAnalysisWindow();
     ApplyStoredSize(this, w);
     ShowNewDocumentWindow(this, w, path);
@@ -59,8 +75,7 @@ void App::Event_OpenDocument(const QString& path) {
 
 bool App::_FileImportSSG_Action() {
     const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
-    if (path.isEmpty()) return false;
-    ReadDocument(this, path);
+    if (path.isEmpty() || !ReadDocument(this, path)) return false;
 
     Window* front = FrontWindow();
     if (!windowclosed && WindowMenu()->Count() > 0 && front && IsAnalysisWindow(front)) {

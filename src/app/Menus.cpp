@@ -283,7 +283,11 @@ MenuItem* WindowMenu() {
 
 WindowMenuItem* ListWindow(Window* w, const QString& text) {
     auto* entry = new WindowMenuItem(w);
-    entry->SetText(text);
+    // A menu measures every caption each time it opens: a study's name of megabytes
+    // would freeze it, so the entry shows a bounded start of it.
+    constexpr int kLongest = 200;
+    const int cut = text.size() > kLongest && text.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest;
+    entry->SetText(text.size() <= kLongest ? text : text.left(cut) + QChar(0x2026));
     WindowMenu()->Append(entry);
     return entry;
 }

@@ -5,15 +5,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
-QImage LoadPicture(QImage& cache, const char* file) {
-    if (!cache.isNull()) return cache;
-    const QString folder = ResourcesFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return cache;
-    cache = QImage(QDir(folder).filePath(QString::fromLatin1(file)));
+// Decoded pictures by file name. A window's controls hold copies of these images, which
+// share the one decoded picture instead of decoding and converting it again per window.
+QHash<QString, QImage>& pictures() {
+    static QHash<QString, QImage> cache;
     return cache;
+}
+
+QImage LoadPicture(const QString& file) {
+    QHash<QString, QImage>& cache = pictures();
+    if (const auto it = cache.constFind(file); it != cache.constEnd()) return *it;
+    const QString folder = ResourcesFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+    const QImage img(QDir(folder).filePath(file));
+    if (!img.isNull()) cache.insert(file, img);
+    return img;
 }
 
 struct TextItem {
@@ -38,10 +48,7 @@ ARBELO_TEXT_ITEMS(ARBELO_TEXT_STATE)
 }  // namespace
 
 #define ARBELO_DEFINE_PICTURE(fn, file) \
-    QImage fn() {                       \
-        static QImage cache;            \
-        return LoadPicture(cache, file); \
-    }
+    QImage fn() { return LoadPicture(QStringLiteral(file)); }
 ARBELO_PICTURES(ARBELO_DEFINE_PICTURE)
 #undef ARBELO_DEFINE_PICTURE
 
@@ -49,6 +56,19 @@ ARBELO_PICTURES(ARBELO_DEFINE_PICTURE)
     QString fn() { return LoadText(g_text_##fn, file); }
 ARBELO_TEXT_ITEMS(ARBELO_DEFINE_TEXT)
 #undef ARBELO_DEFINE_TEXT
+
+QImage ResourcePictureNamed(const QString& name) {
+    if (const auto it = pictures().constFind(name); it != pictures().constEnd()) return *it;
+    const QDir dir(ResourcesFolder());
+    for (const char* ext : {".png", ".jpg", ".gif", ".bmp"}) {
+        const QString file = name + QLatin1String(ext);
+        if (!QFileInfo::exists(dir.filePath(file))) continue;
+        const QImage img = LoadPicture(file);
+        if (!img.isNull()) pictures().insert(name, img);   // found by its name next time
+        return img;
+    }
+    return {};
+}
 
 void ResetTextItems() {
 #define ARBELO_RESET_TEXT(fn, file) g_text_##fn = TextItem();

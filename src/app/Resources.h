@@ -1,8 +1,9 @@
 #pragma once
 // The project's pictures and text items, one function each, named after the file in the
 // resource folder (framework/Files.h ResourcesFolder()). Nothing is preloaded: a picture
-// is read at the first call that finds it and kept; one that did not load is tried again
-// at the next call. A text item is read once per run, whether or not the read worked.
+// is read at the first call that finds it and kept, one decoded image shared by all its
+// users; one that did not load is tried again at the next call. A text item is read once
+// per run, whether or not the read worked.
 
 #include <QImage>
 #include <QString>
@@ -70,6 +71,11 @@ ARBELO_PICTURES(ARBELO_DECLARE_PICTURE)
 ARBELO_TEXT_ITEMS(ARBELO_DECLARE_TEXT)
 #undef ARBELO_DECLARE_PICTURE
 #undef ARBELO_DECLARE_TEXT
+
+// A picture of the resource folder by its name without extension (".png", ".jpg", ".gif"
+// or ".bmp", the first that exists): decoded once and then shared by every window that
+// shows it, as the pictures above are.
+QImage ResourcePictureNamed(const QString& name);
 
 // Forgets the text items read so far (they are read again at their next call); for tests.
 void ResetTextItems();

@@ -13,36 +13,59 @@ ContextualMenu::ContextualMenu(Window* w, const QString& name, int index)
 
 ContextualMenu::~ContextualMenu() = default;
 
-void ContextualMenu::AddRow(const QString& text) { m_rows << text; }
-void ContextualMenu::AddSeparator() { m_rows << QStringLiteral("-"); }
-void ContextualMenu::DeleteAllRows() { m_rows.clear(); }
+void ContextualMenu::AddRow(const QString& text) {
+    m_rows << text;
+    m_separators << false;
+}
+
+void ContextualMenu::AddSeparator() {
+    m_rows << QStringLiteral("-");
+    m_separators << true;
+}
+
+void ContextualMenu::DeleteAllRows() {
+    m_rows.clear();
+    m_separators.clear();
+}
+
+int ContextualMenu::rowOf(const QString& text) const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!m_separators[i] && m_rows[i] == text)
+            return i;
+    return -1;
+}
 
 QString ContextualMenu::Popup(const QPoint& globalPos) {
-    QString chosen;
+    m_chosen = -1;
     if (PopupHook) {
-        chosen = PopupHook(m_rows);
-        if (!chosen.isEmpty() && !m_rows.contains(chosen))
-            chosen.clear();
+        const QString text = PopupHook(m_rows);
+        m_chosen = text.isEmpty() ? -1 : rowOf(text);
     } else {
         QMenu menu(window());
-        for (const QString& r : m_rows) {
-            if (r == QLatin1String("-"))
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_separators[i]) {
                 menu.addSeparator();
-            else
-                menu.addAction(r);
+                continue;
+            }
+            // "&" would mark a shortcut letter and vanish from the caption.
+            QAction* a = menu.addAction(QString(m_rows[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+            a->setData(i);
         }
         const QPoint at = globalPos == QPoint(-1, -1) ? QCursor::pos() : globalPos;
         if (QAction* a = menu.exec(at))
-            chosen = a->text();
+            m_chosen = a->data().toInt();
     }
-    if (!chosen.isEmpty() && Action)
+    const QString chosen = m_chosen >= 0 ? m_rows[m_chosen] : QString();
+    if (m_chosen >= 0 && Action)
         Action(chosen);
     return chosen;
 }
 
 bool ContextualMenu::Choose(const QString& text) {
-    if (text == QLatin1String("-") || !m_rows.contains(text))
+    const int i = rowOf(text);
+    if (i < 0)
         return false;
+    m_chosen = i;
     if (Action)
         Action(text);
     return true;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -59,6 +60,8 @@ QString ResourcesFolder() {
 }
 
 bool ReadBinaryFile(const QString& path, QByteArray& bytes) {
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     bytes = f.readAll();
@@ -68,7 +71,10 @@ bool ReadBinaryFile(const QString& path, QByteArray& bytes) {
 bool ReadTextFile(const QString& path, QString& text) {
     QByteArray bytes;
     if (!ReadBinaryFile(path, bytes)) return false;
-    text = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
     return true;
 }
 

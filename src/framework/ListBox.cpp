@@ -360,8 +360,11 @@ public:
             if (!text.isEmpty()) {
                 const int right = r.right() - kPad;
                 const int avail = right - x + 1;
-                const QString shown = fm.horizontalAdvance(text) > avail ? fm.elidedText(text, Qt::ElideRight, avail) : text;
-                const int w = fm.horizontalAdvance(shown);
+                // Each measure shapes the text again: a text that fits is measured once.
+                const int full = fm.horizontalAdvance(text);
+                const bool fits = full <= avail;
+                const QString shown = fits ? text : fm.elidedText(text, Qt::ElideRight, avail);
+                const int w = fits ? full : fm.horizontalAdvance(shown);
                 int align = index.data(AlignRole).isValid() ? index.data(AlignRole).toInt() : lb->ColumnAlignment(col);
                 int tx = x;
                 const Qt::Alignment a = toAlignment(align);
@@ -370,7 +373,7 @@ public:
                     // The decimal point (or the end of a number without one) stands at the
                     // alignment point.
                     const qsizetype dot = shown.indexOf(u'.');
-                    const int before = fm.horizontalAdvance(dot < 0 ? shown : shown.left(dot));
+                    const int before = dot < 0 ? w : fm.horizontalAdvance(shown.left(dot));
                     tx = qMax(x, right + 1 + offset - before);
                 } else if (a & Qt::AlignRight)
                     tx = qMax(x, right - w + 1 + offset);
@@ -1032,18 +1035,21 @@ void ListBox::Sort() {
             return;
     QVector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
+    // Read only: a row's texts may be shared with its owner's copy, which a write access
+    // would duplicate row by row.
+    const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
     // A stable sort: rows that compare equal keep their order, in both directions.
     if (SortNumeric && SortNumeric(col)) {
         QVector<double> keys(n);
         for (int r = 0; r < n; ++r)
-            keys[r] = Val(m_model->rows[r].texts[col]);
+            keys[r] = Val(rows[r].texts.at(col));
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return dir > 0 ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {
         // Texts compare without regard to case: each is folded once, not at every comparison.
         QVector<QString> folded(n);
         for (int r = 0; r < n; ++r)
-            folded[r] = m_model->rows[r].texts[col].toCaseFolded();
+            folded[r] = rows[r].texts.at(col).toCaseFolded();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             int res = 0;
             if (!(CompareRows && CompareRows(a, b, col, res)))

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
 
@@ -138,6 +139,15 @@ bool Window::CloseWindow(bool appQuitting) {
     return closed;
 }
 
+bool Window::AgreeToClose(bool appQuitting) {
+    if (m_closing)
+        return false;
+    m_closing = true;
+    m_closeAgreed = !Event_CancelClose(appQuitting);
+    m_closing = false;
+    return m_closeAgreed;
+}
+
 void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
     m_menuHandlers.insert(itemName, std::move(handler));
 }
@@ -167,7 +177,8 @@ void Window::closeEvent(QCloseEvent* e) {
         return;
     }
     m_closing = true;
-    const bool refuse = Event_CancelClose(m_appQuitting);
+    const bool refuse = !m_closeAgreed && Event_CancelClose(m_appQuitting);
+    m_closeAgreed = false;
     if (refuse) {
         m_closing = false;
         e->ignore();
@@ -176,7 +187,13 @@ void Window::closeEvent(QCloseEvent* e) {
     Event_Close();
     e->accept();
     m_closing = false;
+    m_closed = true;
     emit windowClosed(this);
+}
+
+void Window::showEvent(QShowEvent* e) {
+    m_closed = false;
+    QMainWindow::showEvent(e);
 }
 
 void Window::changeEvent(QEvent* e) {

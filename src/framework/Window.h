@@ -54,6 +54,14 @@ public:
 
     // Asks the window to close: CancelClose may refuse. Returns whether it closed.
     bool CloseWindow(bool appQuitting = false);
+    // Runs CancelClose now without closing, so that several windows can all be asked
+    // before any of them closes. When it agrees, the window's next close does not ask
+    // again, unless KeepOpen withdraws the agreement first.
+    bool AgreeToClose(bool appQuitting);
+    void KeepOpen() { m_closeAgreed = false; }
+    // Whether the window was closed and not shown again since (a closed window may live on
+    // hidden; it is no longer the user's to ask).
+    bool WasClosed() const { return m_closed; }
 
     // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
@@ -98,6 +106,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -109,6 +118,8 @@ private:
     QHash<QString, std::function<bool()>> m_menuHandlers;
     bool m_opened = false;
     bool m_closing = false;
+    bool m_closeAgreed = false;
+    bool m_closed = false;
     bool m_appQuitting = false;
     QStringList m_dropTypes;
     QSize m_requested;   // the content size last asked for with SetSize

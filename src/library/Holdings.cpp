@@ -3,6 +3,8 @@
 #include "library/LibraryQuery.h"
 #include "framework/Values.h"
 
+#include <QRegularExpression>
+
 namespace library {
 
 namespace {
@@ -49,13 +51,21 @@ HoldingsTotal CalculateInvestPort(QVector<HoldingCells>& rows) {
         t.total += q * p;
         const double cost = Val(row[HTotalCost]);
         row[HGain] = Format(q * p - cost, kMoney);
-        if (cost != 0) row[HGainPct] = Format(Val(row[HGain]) / cost * 100, kMoney);
+        // No cost, no percentage: a figure left from an earlier cost would be stale.
+        row[HGainPct] = cost != 0 ? Format(Val(row[HGain]) / cost * 100, kMoney) : QString();
     }
     t.shown = t.total != 0;
     if (t.shown) t.label = QStringLiteral("Total: $") + Format(t.total, QStringLiteral("-#,.00"));
     for (HoldingCells& row : rows)
         row[HPortPct] = t.shown ? Format(Val(row[HQuantity]) * Val(row[HPrice]) / t.total * 100, kMoney) : QString();
     return t;
+}
+
+bool IsQuantityText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+|\d{1,3}(,\d{3})+)?(\.\d*)?$)"));
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    return t.contains(QRegularExpression(QStringLiteral("\\d"))) && number.match(t).hasMatch();
 }
 
 bool HoldingIsLoss(const HoldingCells& row) {

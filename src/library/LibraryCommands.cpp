@@ -23,6 +23,9 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
+
+#include <limits>
 
 using namespace library;
 
@@ -139,21 +142,42 @@ QStringList checkedIds(const ListBox* list) {
 void LibraryWindow::ParsePARdata(const QString& text, int stock) { review::SplitIntoColumn(PARdata, text, stock); }
 void LibraryWindow::ParseCARdata(const QString& text, int stock) { review::SplitIntoColumn(CARdata, text, stock); }
 
-void LibraryWindow::OpenPARdata() {
+QStringList LibraryWindow::ReadCheckedTexts(int most) {
     const bool invest = sideTag(libraryList()).endsWith(u'i');
-    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
-    PARdata = review::ReviewArray();
-    PARdata.reserve(ids.size());
-    int k = 0;
-    for (const QString& id : ids) {
-        bool found = false;
-        const QString text = OpenSSGdata(id, &found);
-        if (!found) continue;   // a stock that has gone leaves no column behind
-        ParsePARdata(text, k++);
+    const QStringList idTexts = checkedIds(invest ? lbInvestments() : StockLibrary());
+    QVector<qint64> ids;
+    ids.reserve(idTexts.size());
+    for (const QString& t : idTexts) {
+        bool ok = false;
+        const qint64 id = t.toLongLong(&ok);
+        ids << (ok ? id : -1);   // a holding without its stock names none
     }
+    // Read a few hundred at a time, not one statement per stock, and no more than needed.
+    constexpr int kChunk = 400;
+    QStringList texts;
+    for (int from = 0; from < ids.size() && texts.size() < most; from += kChunk) {
+        const QHash<qint64, StoredStock> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
+        for (int i = from; i < ids.size() && i < from + kChunk && texts.size() < most; ++i) {
+            const auto it = stored.constFind(ids[i]);
+            if (it == stored.constEnd()) {
+                MsgBox(kNotFound);
+                continue;   // a stock that has gone leaves no column behind
+            }
+            Description = it->description;
+            Notes = it->notes;
+            texts << it->ssg;
+        }
+    }
+    return texts;
+}
+
+void LibraryWindow::OpenPARdata() {
+    const QStringList texts = ReadCheckedTexts(std::numeric_limits<int>::max());
+    PARdata = review::ReviewArray();
+    review::SplitIntoColumns(PARdata, texts);
     auto* w = new PARwindow();
     w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
-    w->Filecount = k;
+    w->Filecount = int(texts.size());
     w->ssgdata = PARdata;
     w->show();
     w->FillTable();
@@ -161,17 +185,12 @@ void LibraryWindow::OpenPARdata() {
 
 void LibraryWindow::OpenCARdata() {
     const bool invest = sideTag(libraryList()).endsWith(u'i');
-    const QStringList ids = checkedIds(invest ? lbInvestments() : StockLibrary());
+    const int checked = int(checkedIds(invest ? lbInvestments() : StockLibrary()).size());
+    const QStringList texts = ReadCheckedTexts(review::kComparisonStocks);
     CARdata = review::ReviewArray();
-    int k = 0;
-    for (const QString& id : ids) {
-        if (k >= review::kComparisonStocks) break;
-        bool found = false;
-        const QString text = OpenSSGdata(id, &found);
-        if (!found) continue;   // its place goes to the next checked stock
-        ParseCARdata(text, k++);
-    }
-    if (ids.size() > review::kComparisonStocks)
+    review::SplitIntoColumns(CARdata, texts);
+    const int k = int(texts.size());
+    if (checked > review::kComparisonStocks)
         MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
     auto* w = new CARwindow();
     w->SetTitle(QStringLiteral("Stock Comparison"));
@@ -234,9 +253,13 @@ void LibraryWindow::OpenAnalysis() {
     ssWindow* w = OpenLibraryStock(idText(list, row), list->Cell(row, 4));
     if (!w) return;
     // The library's description and notes stand over those the study's own lines carry;
-    // an empty one leaves the study's, so that saving the window cannot wipe them.
-    if (TextArea* t = w->efDescription(); t && !Description.isEmpty()) t->SetText(Description);
-    if (TextArea* t = w->efNotes(); t && !Notes.isEmpty()) t->SetText(Notes);
+    // an empty one leaves the study's, so that saving the window cannot wipe them. They
+    // are the stored texts, so the window opens unchanged, as from a double click.
+    for (auto [field, text] : {std::pair{w->efDescription(), Description}, {w->efNotes(), Notes}}) {
+        if (!field || text.isEmpty()) continue;
+        const QSignalBlocker quiet(field);
+        field->SetText(text);
+    }
 }
 
 // ---------------------------------------------------------------------------------
@@ -273,25 +296,23 @@ void LibraryWindow::DeleteStockCommand() {
     const bool library = libraryList()->SelectedIndex() == 0;
     ListBox* list = invest ? lbInvestments() : StockLibrary();
     const int idColumn = invest ? 1 : 0;
-    // Collected first: every deletion refills the list.
-    QStringList ids;
+    QVector<qint64> ids;
     for (int r = list->ListCount() - 1; r >= 0; --r)
-        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toString();
+        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toLongLong();
     const QString count = QString::number(ids.size());
     if (library) {
         if (!yes(QStringLiteral("Are you sure you want to delete the selected ") + count +
                  QStringLiteral(" stocks from your library?")))
             return;
-        for (const QString& id : ids) DeleteSSGRecord(id);
+        DeleteSSGRecords(ids);
     } else if (invest) {
         if (!yes(QStringLiteral("Are you sure you want to remove the selected ") + count +
                  QStringLiteral(" stocks from your investment portfolio?")))
             return;
-        const QString investId = tag.chopped(1);
-        for (const QString& id : ids) DeleteSSGfromInvest(investId, id);
+        DeleteSSGsfromInvest(tag.chopped(1), ids);
     } else {
         if (!yes(QStringLiteral("Are you sure you want to remove the selected stocks from your portfolio?"))) return;
-        for (const QString& id : ids) DeleteSSGfromPortfolio(tag, id);
+        DeleteSSGsfromPortfolio(tag, ids);
     }
 }
 
@@ -310,17 +331,16 @@ void LibraryWindow::Event_DropObject(const QStringList& paths) {
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
-bool LibraryWindow::ImportSSGFile(const QString& path) {
+bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
     QString text;
-    if (!ReadTextFile(path, text)) {
-        QApplication::beep();
-        const QString eol = EndOfLine();
-        MsgBox(QStringLiteral("Import Error") + eol + eol + QStringLiteral("There was an error when opening the  file."));
+    // Only a regular file is read (a pipe would never end), and only a study is stored.
+    if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
+        ShowImportError();
         return false;
     }
     QSqlError err;
     // The library's lists, the review and the comparison read figures the study computes.
-    if (!InsertSSGText(db(), ssWindow::StoredStudyText(text), nullptr, &err)) {
+    if (!InsertSSGText(db(), ssWindow::StoredStudyText(text), newId, &err)) {
         ReportDatabaseError(err);
         return false;
     }

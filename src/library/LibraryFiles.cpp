@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -121,6 +122,34 @@ StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
     return s;
 }
 
+QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
+    QHash<qint64, StoredStock> out;
+    out.reserve(ids.size());
+    // A few hundred at a time: one statement each instead of one per stock.
+    constexpr int kChunk = 400;
+    for (int from = 0; from < ids.size(); from += kChunk) {
+        const int n = int(qMin<qsizetype>(kChunk, ids.size() - from));
+        QStringList marks;
+        for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT ID, SSG, Description, Notes, Projection FROM Stocks WHERE ID IN (%1)")
+                      .arg(marks.join(u',')));
+        for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
+        if (!q.exec()) continue;
+        while (q.next()) {
+            StoredStock s;
+            s.found = true;
+            s.ssg = q.value(1).toString();
+            s.description = q.value(2).toString();
+            s.notes = q.value(3).toString();
+            s.projection = q.value(4).toString();
+            out.insert(q.value(0).toLongLong(), s);
+        }
+    }
+    return out;
+}
+
 QString DisplayForm(const QString& stored) { return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'")); }
 
 bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlError* err) {
@@ -194,8 +223,19 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         if (error) *error = e.isValid() ? errorText(e) : QStringLiteral("no such file");
         return false;
     }
-    bool ok = library.transaction();
-    if (!ok && error) *error = errorText(library.lastError());
+    // Only a table is copied: a view of that name could yield rows without end (a
+    // recursive one of a few bytes fills the disk).
+    bool ok = false;
+    {
+        QSqlQuery t(library);
+        ok = t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")) && t.next() &&
+             t.value(0).toString() == QLatin1String("table");
+        if (!ok && error) *error = QStringLiteral("the file has no table of stocks");
+    }
+    if (ok) {
+        ok = library.transaction();
+        if (!ok && error) *error = errorText(library.lastError());
+    }
     if (ok) {
         QSqlQuery q(library);
         ok = q.exec(copyStatement(""));

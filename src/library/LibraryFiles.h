@@ -4,6 +4,7 @@
 // library files exported and imported. Every value and ID is bound, never spliced into a
 // statement; every write is one transaction that commits whole or rolls back.
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -21,6 +22,8 @@ struct StoredStock {
     QString projection;
 };
 StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id);
+// The same for many rows at once, by ID; rows that do not exist are missing from the result.
+QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids);
 
 // Stored descriptions and notes keep every single quote doubled; this is the text shown.
 QString DisplayForm(const QString& stored);

@@ -244,10 +244,12 @@ void LibraryListbox::fitEditField() {
 // Hides the field; the edit is over whichever way it ended.
 void LibraryListbox::closeEditField() {
     m_editOpen = false;
-    const bool hadFocus = m_editField->hasFocus();
-    m_editField->hide();
-    if (hadFocus)
+    // The focus goes back to the list before the field hides: hiding a focused field would
+    // hand the focus to the window's next control (the holdings table, say), whose focus
+    // handlers would then act as if the user had moved there.
+    if (m_editField->hasFocus())
         m_list->setFocus(Qt::OtherFocusReason);
+    m_editField->hide();
 }
 
 void LibraryListbox::commitEdit() {
@@ -382,7 +384,7 @@ void LibraryListbox::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void LibraryListbox::dragMoveEvent(QDragMoveEvent* e) {
     m_mouse = e->position().toPoint();
-    if (!e->mimeData()->hasText() ||
+    if (!(e->mimeData()->hasText() || e->mimeData()->hasUrls()) ||
         (DragOver && DragOver(m_mouse.x(), m_mouse.y(), e->mimeData(), int(e->proposedAction()))))
         e->ignore();
     else

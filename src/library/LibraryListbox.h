@@ -77,6 +77,8 @@ public:
     void SetFocus();
     // Whether an in-place edit is open.
     bool IsEditing() const;
+    // The row's text when the last in-place edit began.
+    QString EditStartText() const { return m_lastRowValue; }
 
     // The open step: makes the scroll bar the list's scroller, then raises Open. Once.
     void Event_Open();

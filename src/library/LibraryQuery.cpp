@@ -7,6 +7,12 @@
 #include <QSqlQuery>
 #include <QStringView>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -34,10 +40,12 @@ QString AppendToIDList(const QString& list, const QString& id) {
     return list + u',' + id;
 }
 
-QString RemoveFromIDList(const QString& list, const QString& id) {
+QString RemoveFromIDList(const QString& list, const QString& id) { return RemoveFromIDList(list, QSet<QString>{id}); }
+
+QString RemoveFromIDList(const QString& list, const QSet<QString>& ids) {
     QStringList kept;
     for (const QString& item : list.split(u','))
-        if (!item.isEmpty() && item != id) kept << item;
+        if (!item.isEmpty() && !ids.contains(item)) kept << item;
     return kept.join(u',');
 }
 
@@ -61,29 +69,63 @@ namespace {
 // document's own separator rule; nothing else of the text is converted or copied.
 constexpr std::array<int, 5> kFigureLines{126, 133, 197, 229, 354};
 
+// Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
+qsizetype charsBefore(const char* p, qsizetype bytes, qsizetype cap) {
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < bytes && chars <= cap; ++i)
+        if ((uchar(p[i]) & 0xC0) != 0x80) ++chars;
+    return chars;
+}
+
+qsizetype find(const char* p, qsizetype size, qsizetype from, char c) {
+    if (from >= size) return -1;
+    const void* at = std::memchr(p + from, c, size_t(size - from));
+    return at ? static_cast<const char*>(at) - p : -1;
+}
+
+qsizetype findCRLF(const char* p, qsizetype size, qsizetype from) {
+    for (qsizetype at = find(p, size, from, '\r'); at >= 0; at = find(p, size, at + 1, '\r'))
+        if (at + 1 < size && p[at + 1] == '\n') return at;
+    return -1;
+}
+
+// The document's separator rule (ssg::DetectSeparator) on UTF-8 bytes: a break counts as
+// early when fewer than 538 characters stand before it.
+ssg::Separator separatorOf(const char* p, qsizetype size) {
+    const qsizetype last = ssg::kUpperBound - 1;
+    const qsizetype crlf = findCRLF(p, size, 0);
+    if (crlf >= 0 && charsBefore(p, crlf, last) <= last) return ssg::Separator::CRLF;
+    const qsizetype lf = find(p, size, 0, '\n');
+    if (lf >= 0 && charsBefore(p, lf, last) <= last) return ssg::Separator::LF;
+    const qsizetype cr = find(p, size, 0, '\r');
+    if (lf >= 0 && (cr < 0 || lf < cr)) return ssg::Separator::LF;
+    if (cr >= 0 && cr == crlf) return ssg::Separator::CRLF;
+    return ssg::Separator::CR;
+}
+
 std::array<QString, 5> figureLines(const QByteArray& text) {
     std::array<QString, 5> out;
-    // The rule looks at the first 538 characters only: convert just those (and one more,
-    // for a CR+LF that starts at the last of them).
-    qsizetype bytes = 0;
-    for (int chars = 0; bytes < text.size(); ++bytes) {
-        if ((uchar(text[bytes]) & 0xC0) != 0x80 && ++chars > ssg::kUpperBound + 1) break;
-    }
-    QByteArray sep;
-    switch (ssg::DetectSeparator(QString::fromUtf8(text.constData(), bytes))) {
-    case ssg::Separator::CRLF: sep = "\r\n"; break;
-    case ssg::Separator::LF: sep = "\n"; break;
-    case ssg::Separator::CR: sep = "\r"; break;
-    }
+    const char* p = text.constData();
+    const qsizetype size = text.size();
+    const ssg::Separator sep = separatorOf(p, size);
+    const qsizetype sepSize = sep == ssg::Separator::CRLF ? 2 : 1;
+    auto next = [&](qsizetype from) {
+        switch (sep) {
+        case ssg::Separator::CRLF: return findCRLF(p, size, from);
+        case ssg::Separator::LF: return find(p, size, from, '\n');
+        case ssg::Separator::CR: break;
+        }
+        return find(p, size, from, '\r');
+    };
     qsizetype pos = 0;
     int line = 1;
     size_t want = 0;
-    while (want < kFigureLines.size() && pos <= text.size()) {
-        qsizetype end = text.indexOf(sep, pos);
-        if (end < 0) end = text.size();
-        if (line == kFigureLines[want]) out[want++] = QString::fromUtf8(text.constData() + pos, end - pos);
-        if (end >= text.size()) break;
-        pos = end + sep.size();
+    while (want < kFigureLines.size() && pos <= size) {
+        qsizetype end = next(pos);
+        if (end < 0) end = size;
+        if (line == kFigureLines[want]) out[want++] = QString::fromUtf8(p + pos, end - pos);
+        if (end >= size) break;
+        pos = end + sepSize;
         ++line;
     }
     return out;
@@ -121,67 +163,130 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// The rest of a batch of rows, worked out on a few threads: the figures from each text,
-// the date keys and the search forms, all pure functions of the row, so opening a large
-// library does not wait for one core to read every text.
-void completeRows(StockRow* rows, const QVector<QByteArray>& texts) {
-    const int n = texts.size();
-    auto complete = [rows, &texts](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            StockRow& r = rows[i];
-            QStringList& c = r.cells;
-            for (const QString& f : StockFigures(texts[i])) c << f;
-            c << DateSortKey(c[2]) << DateSortKey(c[4]);
-            r.upperTicker = c[0].toUpper();
-            r.upperName = c[1].toUpper();
-        }
-    };
-    const int threads = qBound(1, int(std::thread::hardware_concurrency()), 4);
-    if (n < 64 || threads == 1) {
-        complete(0, n);
-        return;
-    }
-    std::vector<std::thread> pool;
-    const int step = (n + threads - 1) / threads;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(complete, t * step, qMin(n, (t + 1) * step));
-    for (std::thread& th : pool) th.join();
+// The rest of a row worked out from its cells and its text: the figures, the date keys and
+// the search forms, all pure functions of the row.
+void completeRow(StockRow& r, const QByteArray& text) {
+    QStringList& c = r.cells;
+    for (const QString& f : StockFigures(text)) c << f;
+    c << DateSortKey(c[2]) << DateSortKey(c[4]);
+    r.upperTicker = c[0].toUpper();
+    r.upperName = c[1].toUpper();
 }
+
+// Rows read from the database in batches; each batch is completed on a worker thread while
+// the next one is read, so opening a large library waits for neither step alone.
+struct RowBatch {
+    QVector<StockRow> rows;
+    QVector<QByteArray> texts;
+};
+
+class BatchWorkers {
+public:
+    explicit BatchWorkers(int threads) {
+        for (int i = 0; i < threads; ++i) m_pool.emplace_back([this] { work(); });
+    }
+    ~BatchWorkers() { finish(); }
+    // Completes the batch now when there are no workers.
+    void post(RowBatch* b) {
+        if (m_pool.empty()) {
+            complete(b);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(b);
+        }
+        m_wake.notify_one();
+    }
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_pool) t.join();
+        m_pool.clear();
+    }
+
+private:
+    static void complete(RowBatch* b) {
+        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i]);
+        b->texts.clear();   // the texts are needed no longer
+    }
+    void work() {
+        for (;;) {
+            RowBatch* b = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_done || !m_queue.empty(); });
+                if (m_queue.empty()) return;
+                b = m_queue.front();
+                m_queue.pop_front();
+            }
+            complete(b);
+        }
+    }
+    std::vector<std::thread> m_pool;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<RowBatch*> m_queue;
+    bool m_done = false;
+};
 }  // namespace
 
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     const QString stamp = ChangeStamp(db);
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
-    m_rows.clear();
-    m_byId.clear();
-    m_stamp.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
-    // In batches, so only a batch of texts is held at a time.
-    constexpr int kBatch = 1024;
-    QVector<QByteArray> texts;
-    bool more = true;
-    while (more) {
-        const int first = m_rows.size();
-        texts.clear();
-        while (texts.size() < kBatch && (more = q.next())) {
-            StockRow r;
-            r.id = q.value(0).toLongLong();
-            const QVariant ticker = q.value(1), name = q.value(2);
-            r.tickerNull = ticker.isNull();
-            r.nameNull = name.isNull();
-            r.cells.reserve(12);
-            r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
-                    << q.value(5).toString();
-            texts << q.value(6).toByteArray();
-            m_byId.insert(r.id, m_rows.size());
-            m_rows.push_back(std::move(r));
+    // Read into new rows: a read that fails half way leaves the rows kept so far.
+    constexpr int kBatch = 512;
+    std::vector<std::unique_ptr<RowBatch>> batches;
+    {
+        BatchWorkers workers(qBound(0, int(std::thread::hardware_concurrency()) - 1, 3));
+        bool more = true;
+        while (more) {
+            auto b = std::make_unique<RowBatch>();
+            b->rows.reserve(kBatch);
+            b->texts.reserve(kBatch);
+            while (b->rows.size() < kBatch && (more = q.next())) {
+                StockRow r;
+                r.id = q.value(0).toLongLong();
+                const QVariant ticker = q.value(1), name = q.value(2);
+                r.tickerNull = ticker.isNull();
+                r.nameNull = name.isNull();
+                r.cells.reserve(12);
+                r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
+                        << q.value(5).toString();
+                b->texts << q.value(6).toByteArray();
+                b->rows.push_back(std::move(r));
+            }
+            if (b->rows.isEmpty()) break;
+            workers.post(b.get());
+            batches.push_back(std::move(b));
         }
-        completeRows(m_rows.data() + first, texts);
+    }   // every batch complete
+    if (q.lastError().isValid()) {
+        if (error) *error = q.lastError();
+        return false;
     }
+    QVector<StockRow> rows;
+    qsizetype total = 0;
+    for (const auto& b : batches) total += b->rows.size();
+    rows.reserve(total);
+    QHash<qint64, int> byId;
+    byId.reserve(total);
+    for (const auto& b : batches)
+        for (StockRow& r : b->rows) {
+            byId.insert(r.id, rows.size());
+            rows.push_back(std::move(r));
+        }
+    m_rows = std::move(rows);
+    m_byId = std::move(byId);
     m_stamp = ChangeStamp(db);
     return true;
 }

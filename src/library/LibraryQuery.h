@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -25,6 +26,8 @@ QString AppendToIDList(const QString& list, const QString& id);
 // The list without any item equal to id; the other items keep their order, empty items
 // go, and no leading or trailing comma is left.
 QString RemoveFromIDList(const QString& list, const QString& id);
+// The same for several IDs at once.
+QString RemoveFromIDList(const QString& list, const QSet<QString>& ids);
 
 // ---- Search ----
 

@@ -3,7 +3,9 @@
 #include "analysis/SSGData.h"
 #include "library/LibraryQuery.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <functional>
 #include <QVariant>
 #include <initializer_list>
 
@@ -81,6 +83,80 @@ bool deleteRow(QSqlDatabase& db, const QString& table, qint64 id, QSqlError* err
     QSqlQuery q(db);
     return run(q, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table), {id}, err);
 }
+
+QSet<QString> idTexts(const QVector<qint64>& ids) {
+    QSet<QString> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids) out.insert(QString::number(id));
+    return out;
+}
+
+bool readIds(QSqlDatabase& db, const QString& table, QSet<qint64>* ids, QSqlError* err) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, QStringLiteral("SELECT ID FROM %1").arg(table), {}, err)) return false;
+    while (q.next()) ids->insert(q.value(0).toLongLong());
+    return true;
+}
+
+// The items of a member list that are IDs for which `gone` holds; other items stay.
+QSet<QString> goneItems(const QString& list, const std::function<bool(qint64)>& gone) {
+    QSet<QString> out;
+    for (const QString& item : list.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = item.toLongLong(&ok);
+        if (ok && gone(id)) out.insert(item);
+    }
+    return out;
+}
+
+// Inside an open transaction: takes the stocks for which `stockGone` holds out of every
+// portfolio's list and clears every holding's link to them, and takes the holdings for
+// which `holdingGone` holds (when given) out of every investment portfolio's list. Only
+// rows that change are written.
+bool dropLinks(QSqlDatabase& db, const std::function<bool(qint64)>& stockGone,
+               const std::function<bool(qint64)>& holdingGone, QSqlError* err) {
+    auto lists = [&](PortfolioTable t, const std::function<bool(qint64)>& gone) {
+        QSqlQuery q(db);
+        if (!run(q, QStringLiteral("SELECT ID, IDlist FROM %1").arg(tableName(t)), {}, err)) return false;
+        QVector<QPair<qint64, QString>> changed;
+        while (q.next()) {
+            const QString list = q.value(1).toString();
+            const QSet<QString> drop = goneItems(list, gone);
+            if (!drop.isEmpty()) changed.append({q.value(0).toLongLong(), RemoveFromIDList(list, drop)});
+        }
+        q.finish();
+        for (const auto& [id, list] : changed)
+            if (!writeList(db, t, id, list, err)) return false;
+        return true;
+    };
+    if (!lists(PortfolioTable::Portfolios, stockGone)) return false;
+    if (holdingGone && !lists(PortfolioTable::Investments, holdingGone)) return false;
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT ID, SSGid FROM Investments"), {}, err)) return false;
+    QVector<qint64> unlinked;
+    while (q.next()) {
+        const QString link = q.value(1).toString();
+        if (link.isEmpty()) continue;
+        bool ok = false;
+        const qint64 id = link.toLongLong(&ok);
+        if (!ok || stockGone(id)) unlinked << q.value(0).toLongLong();
+    }
+    q.finish();
+    if (unlinked.isEmpty()) return true;
+    if (!q.prepare(QStringLiteral("UPDATE Investments SET SSGid = '' WHERE ID = ?"))) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    for (qint64 h : unlinked) {
+        q.addBindValue(h);
+        if (!q.exec()) {
+            if (err) *err = q.lastError();
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSqlError* err) {
@@ -102,20 +178,22 @@ bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QS
     return tx.Commit(err);
 }
 
-QString PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id) {
+bool PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* name, QSqlError* err) {
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT PortfolioName FROM %1 WHERE ID = ?").arg(tableName(table)), {id}, nullptr) ||
-        !q.next())
-        return QString();
-    const QString name = q.value(0).toString();
-    return name.isNull() ? QString("") : name;
+    if (!run(q, QStringLiteral("SELECT PortfolioName FROM %1 WHERE ID = ?").arg(tableName(table)), {id}, err))
+        return false;
+    if (!q.next()) {
+        *name = QString();
+        return true;
+    }
+    const QString stored = q.value(0).toString();
+    *name = stored.isNull() ? QString("") : stored;
+    return true;
 }
 
-QString PortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id) {
-    QString list;
+bool ReadPortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* list, QSqlError* err) {
     bool found = false;
-    readList(db, table, id, &list, &found, nullptr);
-    return list;
+    return readList(db, table, id, list, &found, err);
 }
 
 bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
@@ -128,11 +206,11 @@ bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, Q
     return tx.Commit(err);
 }
 
-bool RemoveStockFromPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
+bool RemoveStocksFromPortfolio(QSqlDatabase& db, qint64 portfolioId, const QVector<qint64>& stockIds, QSqlError* err) {
     Transaction tx(db);
-    const QString sid = QString::number(stockId);
+    const QSet<QString> gone = idTexts(stockIds);
     if (!editList(db, PortfolioTable::Portfolios, portfolioId,
-                  [&](const QString& l) { return RemoveFromIDList(l, sid); }, err))
+                  [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
         return false;
     return tx.Commit(err);
 }
@@ -166,13 +244,18 @@ bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
     return tx.Commit(err);
 }
 
-bool RemoveHolding(QSqlDatabase& db, qint64 investId, qint64 holdingId, QSqlError* err) {
+bool RemoveHoldings(QSqlDatabase& db, qint64 investId, const QVector<qint64>& holdingIds, QSqlError* err) {
     Transaction tx(db);
-    const QString hid = QString::number(holdingId);
+    const QSet<QString> gone = idTexts(holdingIds);
     if (!editList(db, PortfolioTable::Investments, investId,
-                  [&](const QString& l) { return RemoveFromIDList(l, hid); }, err))
+                  [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
         return false;
-    if (!deleteRow(db, QStringLiteral("Investments"), holdingId, err)) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("DELETE FROM Investments WHERE ID = ?"))) return tx.Fail(err, q.lastError());
+    for (qint64 h : holdingIds) {
+        q.addBindValue(h);
+        if (!q.exec()) return tx.Fail(err, q.lastError());
+    }
     return tx.Commit(err);
 }
 
@@ -199,20 +282,28 @@ bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const
     return tx.Commit(err);
 }
 
-bool DeleteStock(QSqlDatabase& db, qint64 stockId, QSqlError* err) {
+bool DeleteStocks(QSqlDatabase& db, const QVector<qint64>& stockIds, QSqlError* err) {
     Transaction tx(db);
-    if (!deleteRow(db, QStringLiteral("Stocks"), stockId, err)) return false;
-    // A later stock may be given the same ID: no portfolio may still name this one.
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT ID, IDlist FROM PortfolioList"), {}, err)) return false;
-    QVector<QPair<qint64, QString>> lists;
-    while (q.next()) lists.append({q.value(0).toLongLong(), q.value(1).toString()});
-    q.finish();
-    const QString sid = QString::number(stockId);
-    for (const auto& [id, list] : lists) {
-        if (!IDListItems(list).contains(stockId)) continue;
-        if (!writeList(db, PortfolioTable::Portfolios, id, RemoveFromIDList(list, sid), err)) return false;
+    if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ?"))) return tx.Fail(err, q.lastError());
+    for (qint64 id : stockIds) {
+        q.addBindValue(id);
+        if (!q.exec()) return tx.Fail(err, q.lastError());
     }
+    q.finish();
+    const QSet<qint64> gone(stockIds.begin(), stockIds.end());
+    if (!dropLinks(db, [&](qint64 id) { return gone.contains(id); }, {}, err)) return false;
+    return tx.Commit(err);
+}
+
+bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
+    QSet<qint64> stocks, holdings;
+    if (!readIds(db, QStringLiteral("Stocks"), &stocks, err) || !readIds(db, QStringLiteral("Investments"), &holdings, err))
+        return false;
+    Transaction tx(db);
+    if (!dropLinks(db, [&](qint64 id) { return !stocks.contains(id); }, [&](qint64 id) { return !holdings.contains(id); },
+                   err))
+        return false;
     return tx.Commit(err);
 }
 

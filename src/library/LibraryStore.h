@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVector>
 
 namespace library {
 
@@ -15,26 +16,39 @@ enum class PortfolioTable { Portfolios, Investments };   // PortfolioList, Inves
 // A new portfolio "Untitled" with no members; its ID in *newId.
 bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSqlError* err);
 bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QString& name, QSqlError* err);
-// The stored name, or a null string when there is no such portfolio.
-QString PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id);
-// The member list as stored ("" when the portfolio has none or does not exist).
-QString PortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id);
+// The stored name: a null string when there is no such portfolio, and false with the
+// error when the library cannot be read.
+bool PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* name, QSqlError* err);
+// The member list as stored ("" when the portfolio has none or does not exist); false
+// with the error when the library cannot be read.
+bool ReadPortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* list, QSqlError* err);
 
 bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err);
-bool RemoveStockFromPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err);
+// The stocks out of the portfolio's member list, all in one step.
+bool RemoveStocksFromPortfolio(QSqlDatabase& db, qint64 portfolioId, const QVector<qint64>& stockIds, QSqlError* err);
 bool DeletePortfolio(QSqlDatabase& db, qint64 portfolioId, QSqlError* err);
 
 // A holding of the stock (ticker, name, price and date from its SSG lines, no shares) added
 // to the investment portfolio. False with an invalid error when the stock is not in the library.
 bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdingId, QSqlError* err);
-bool RemoveHolding(QSqlDatabase& db, qint64 investId, qint64 holdingId, QSqlError* err);
+// The holdings out of the investment portfolio's list and out of the library, in one step.
+bool RemoveHoldings(QSqlDatabase& db, qint64 investId, const QVector<qint64>& holdingIds, QSqlError* err);
 bool DeleteInvestPortfolio(QSqlDatabase& db, qint64 investId, QSqlError* err);
 // The stored fields of a holding as the user edited them.
 bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const QString& shares,
                   const QString& cost, const QString& price, const QString& priceDate, QSqlError* err);
 
-// The stock's row, and its ID in every portfolio's member list.
-bool DeleteStock(QSqlDatabase& db, qint64 stockId, QSqlError* err);
+// The stocks' rows, their IDs in every portfolio's member list and the stock link of every
+// holding of them, in one transaction. A later stock may be given a deleted one's ID: no
+// portfolio or holding may then take it for the one that went. Such a holding keeps its
+// figures and opens nothing.
+bool DeleteStocks(QSqlDatabase& db, const QVector<qint64>& stockIds, QSqlError* err);
+
+// The same for links that already point at nothing (a library written before, or by
+// another program): member lists lose the IDs of stocks and holdings that do not exist,
+// holdings lose the link to a stock that does not exist. Returns false with the error
+// when the library cannot be read or written; nothing changes then.
+bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err);
 
 // "SELECT COUNT(*) from Stocks", 0 when it cannot be read.
 int CountStocks(QSqlDatabase& db);

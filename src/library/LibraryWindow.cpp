@@ -15,6 +15,7 @@
 #include "library/LibraryToolbar.h"
 #include "library/SearchField.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <tuple>
 
 using namespace library;
 
@@ -347,17 +350,31 @@ QString LibraryWindow::EscapeSQLData(const QString& text) {
 void LibraryWindow::UpdateLibraryList() {
     App* a = app();
     if (!a || m_opening) return;
+    // A library that cannot be read (locked by another program, say) is reported once, and
+    // the list keeps the rows it shows rather than emptying as if the library were empty.
+    QSqlError err;
+    if (!RefillList(&err)) a->DisplayDatabaseError(false, err);
+}
+
+bool LibraryWindow::RefillList(QSqlError* err) {
     const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
     qint64 id = 0;
     const View view = CurrentView(&id);
     if (view == View::Investment) {
-        const QVector<qint64> members = IDListItems(PortfolioIDList(db(), PortfolioTable::Investments, id));
+        QString list;
+        if (!ReadPortfolioIDList(db(), PortfolioTable::Investments, id, &list, err)) return false;
+        const QVector<qint64> members = IDListItems(list);
         const QSet<qint64> wanted(members.begin(), members.end());
         QVector<HoldingCells> rows;
-        QVector<qint64> holdingIds, stockIds;
+        QVector<qint64> holdingIds;
+        QVector<QVariant> stockIds;
         QSqlQuery q(db());
-        if (!wanted.isEmpty() &&
-            q.exec(QStringLiteral("SELECT ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid FROM Investments"))) {
+        q.setForwardOnly(true);
+        if (!wanted.isEmpty()) {
+            if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid FROM Investments"))) {
+                *err = q.lastError();
+                return false;
+            }
             while (q.next()) {
                 const qint64 hid = q.value(0).toLongLong();
                 if (!wanted.contains(hid)) continue;
@@ -372,13 +389,22 @@ void LibraryWindow::UpdateLibraryList() {
                 c[HDate] = q.value(6).toString();
                 rows << c;
                 holdingIds << hid;
-                stockIds << q.value(7).toLongLong();
+                // A holding whose stock was deleted has no link: it opens nothing.
+                bool linked = false;
+                const qint64 sid = q.value(7).toLongLong(&linked);
+                stockIds << (linked ? QVariant(sid) : QVariant());
+            }
+            if (q.lastError().isValid()) {
+                *err = q.lastError();
+                return false;
             }
         }
         PopulateListBox(rows, holdingIds, stockIds);
-        return;
+        return true;
     }
-    m_cache.Refresh(db());
+    QString list;
+    if (view == View::Portfolio && !ReadPortfolioIDList(db(), PortfolioTable::Portfolios, id, &list, err)) return false;
+    if (!m_cache.Refresh(db(), err)) return false;
     QVector<const StockRow*> rows;
     const QVector<StockRow>& all = m_cache.Rows();
     if (view == View::Library) {
@@ -386,7 +412,7 @@ void LibraryWindow::UpdateLibraryList() {
         for (const StockRow& r : all)
             if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
     } else {
-        for (qint64 sid : IDListItems(PortfolioIDList(db(), PortfolioTable::Portfolios, id))) {
+        for (qint64 sid : IDListItems(list)) {
             const int i = m_cache.IndexOf(sid);
             if (i < 0) continue;
             const StockRow& r = all[i];
@@ -394,12 +420,19 @@ void LibraryWindow::UpdateLibraryList() {
         }
     }
     PopulateListBox(rows);
+    return true;
 }
 
 void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
-    m_cache.Refresh(db());
+    QString list;
+    QSqlError err;
+    if (!ReadPortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong(), &list, &err) ||
+        !m_cache.Refresh(db(), &err)) {
+        app()->DisplayDatabaseError(false, err);
+        return;
+    }
     QVector<const StockRow*> rows;
-    for (qint64 sid : IDListItems(PortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong())))
+    for (qint64 sid : IDListItems(list))
         if (const int i = m_cache.IndexOf(sid); i >= 0) rows << &m_cache.Rows()[i];
     PopulateListBox(rows);
 }
@@ -428,15 +461,18 @@ void LibraryWindow::PopulateListBox(const QVector<const StockRow*>& rows) {
     for (int i = 0; i < rows.size(); ++i) list->SetCellTag(i, 0, rows[i]->id);
     if (list->SortedColumn() >= 0) list->Sort();
     setCountLine(stBottomStatus(), libraryList(), list->ListCount());
+    RefreshCheckItems();   // every row is new and unchecked
 }
 
 void LibraryWindow::PopulateListBox(const QVector<HoldingCells>& holdings, const QVector<qint64>& holdingIds,
-                                    const QVector<qint64>& stockIds) {
+                                    const QVector<QVariant>& stockIds) {
     ListBox* list = lbInvestments();
     list->SetVisible(true);
     StockLibrary()->SetVisible(false);
     list->DeleteAllRows();
     stPortTotal()->SetVisible(false);
+    m_storedHoldings.clear();
+    for (int i = 0; i < holdings.size(); ++i) m_storedHoldings.insert(holdingIds.value(i), holdings[i]);
     QVector<HoldingCells> rows = holdings;
     for (HoldingCells& r : rows) FillHolding(r);
     const HoldingsTotal t = library::CalculateInvestPort(rows);
@@ -451,6 +487,7 @@ void LibraryWindow::PopulateListBox(const QVector<HoldingCells>& holdings, const
     ShowTotal(t);
     if (list->SortedColumn() >= 0) list->Sort();
     setCountLine(stBottomStatus(), libraryList(), list->ListCount());
+    RefreshCheckItems();
 }
 
 void LibraryWindow::ShowTotal(const HoldingsTotal& t) {
@@ -566,15 +603,25 @@ void LibraryWindow::StockLibrary_CellAction(int, int column) {
     if (AnyChecked(StockLibrary())) {
         SetToolbarItem(TbDeletePortfolio, false);
         SetToolbarItem(TbDeleteInvestments, false);
-        SetToolbarItem(TbQuotes, true);
-        if (app()->DataService != QStringLiteral("Free")) SetToolbarItem(TbUpdateData, true);
-    } else {
-        SetToolbarItem(TbQuotes, false);
-        SetToolbarItem(TbUpdateData, false);
     }
+    RefreshCheckItems();
 }
 
-void LibraryWindow::TimerToolbar_Action() { SetToolbarItem(TbDeleteStock, AnyChecked(StockLibrary())); }
+void LibraryWindow::RefreshCheckItems() {
+    // What the check marks of the list on show allow, and nothing more: Delete Stock and
+    // Update $ need a checked row; Update Data needs a checked stock (not a holding) and a
+    // data service to ask. Focus events come also while the window is taken down, when
+    // the lists may be gone.
+    if (!lbInvestments() || !StockLibrary() || !LibraryToolbar1()) return;
+    ListBox* list = ListOnShow();
+    const bool checked = AnyChecked(list);
+    SetToolbarItem(TbDeleteStock, checked);
+    SetToolbarItem(TbQuotes, checked);
+    SetToolbarItem(TbUpdateData,
+                   checked && list == StockLibrary() && app() && app()->DataService != QStringLiteral("Free"));
+}
+
+void LibraryWindow::TimerToolbar_Action() { RefreshCheckItems(); }
 
 void LibraryWindow::StockLibrary_GotFocus() {
     SetToolbarItem(TbDeletePortfolio, false);
@@ -583,8 +630,9 @@ void LibraryWindow::StockLibrary_GotFocus() {
 }
 
 void LibraryWindow::StockLibrary_LostFocus() {
-    SetToolbarItem(TbDeleteStock, false);
-    SetToolbarItem(TbQuotes, false);
+    // The check marks stay when the focus goes (to a message, the toolbar, the side list),
+    // and so do the commands that act on them.
+    RefreshCheckItems();
     m_portListGotFocus = true;
 }
 
@@ -614,7 +662,9 @@ bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int r
     const QString id = list->CellTag(row, 0).toString();
     item->setText(id);
     item->setData(StockDragFormat, id.toUtf8());
-    const QString s = list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1);
+    // A bounded prefix, as the list draws it: a name of megabytes would take seconds to
+    // measure and make a picture too wide to exist.
+    const QString s = ListBox::DrawnPrefix(list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1));
     const QFontMetrics fm(list->font());
     const int w = qMax(1, fm.horizontalAdvance(s)), h = qMax(1, fm.height());
     picture = QImage(w, h, QImage::Format_ARGB32);
@@ -633,9 +683,7 @@ bool LibraryWindow::CheckButton_MouseDown(int, int) {
     CheckButton()->SetBackdrop(MACcheckmark_down());
     const bool clear = AnyChecked(target);
     for (int r = 0; r < target->ListCount(); ++r) target->SetCellCheck(r, 0, !clear);
-    SetToolbarItem(TbQuotes, !clear);
-    SetToolbarItem(TbUpdateData, !clear);
-    SetToolbarItem(TbDeleteStock, !clear);
+    RefreshCheckItems();
     return true;
 }
 
@@ -701,27 +749,44 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
         if (AnyChecked(list)) {
             SetToolbarItem(TbDeletePortfolio, false);
             SetToolbarItem(TbDeleteInvestments, false);
-            SetToolbarItem(TbDeleteStock, true);
-            SetToolbarItem(TbQuotes, true);
             m_portListGotFocus = false;
-        } else {
-            SetToolbarItem(TbDeleteStock, false);
-            SetToolbarItem(TbQuotes, false);
-            SetToolbarItem(TbUpdateData, false);
         }
+        RefreshCheckItems();
         return;   // nothing stored changes with a check mark
     }
+    const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
+    // A share count that is no number is refused: the stored one stands again.
+    if (column == HQuantity && !IsQuantityText(rows[row][HQuantity])) {
+        QApplication::beep();
+        ShowStoredHolding(row);
+        return;
+    }
     EditHolding(rows[row], column);
     ShowTotal(library::CalculateInvestPort(rows));
     WriteHoldingRows(rows);
     const HoldingCells& h = rows[row];
     QSqlError err;
-    if (!WriteHolding(db(), list->CellTag(row, 1).toLongLong(), h[HName], h[HQuantity], h[HUnitCost], h[HPrice], h[HDate],
-                      &err)) {
+    if (!WriteHolding(db(), holding, h[HName], h[HQuantity], h[HUnitCost], h[HPrice], h[HDate], &err)) {
+        // The edit is not stored, so it does not stay on screen either.
         ReportDatabaseError(err);
-        UpdateLibraryList();   // show what is stored, not the edit that failed
+        ShowStoredHolding(row);
+        return;
     }
+    HoldingCells& stored = m_storedHoldings[holding];
+    for (int c : {HName, HQuantity, HUnitCost, HPrice, HDate}) stored[c] = h[c];
+}
+
+void LibraryWindow::ShowStoredHolding(int row) {
+    ListBox* list = lbInvestments();
+    const auto it = m_storedHoldings.constFind(list->CellTag(row, 1).toLongLong());
+    if (it == m_storedHoldings.constEnd()) return;
+    QVector<HoldingCells> rows = HoldingRows();
+    HoldingCells& r = rows[row];
+    for (int c : {HName, HQuantity, HUnitCost, HPrice, HDate}) r[c] = (*it)[c];
+    FillHolding(r);
+    ShowTotal(library::CalculateInvestPort(rows));
+    WriteHoldingRows(rows);
 }
 
 void LibraryWindow::CalculateInvestPort() {
@@ -763,10 +828,7 @@ void LibraryWindow::lbInvestments_GotFocus() {
     m_portListGotFocus = false;
 }
 
-void LibraryWindow::lbInvestments_LostFocus() {
-    SetToolbarItem(TbDeleteStock, false);
-    SetToolbarItem(TbQuotes, false);
-}
+void LibraryWindow::lbInvestments_LostFocus() { RefreshCheckItems(); }
 
 bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
     ListBox* list = lbInvestments();
@@ -797,25 +859,40 @@ bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
 
 void LibraryWindow::UpdatePortfolioList() {
     LibraryListbox* side = libraryList();
+    // Both lists are read before any row goes: a library that cannot be read is reported
+    // once and the side list keeps the rows it shows.
+    struct Row {
+        QString name;
+        QVariant tag;
+    };
+    QVector<Row> portfolios, invests;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    for (auto [sql, rows, invest] : {std::tuple{"SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID", &portfolios, false},
+                                     std::tuple{"SELECT ID, PortfolioName FROM InvestList ORDER BY ID", &invests, true}}) {
+        if (q.exec(QString::fromLatin1(sql)))
+            while (q.next())
+                rows->append({q.value(1).toString(),
+                              invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
+        if (q.lastError().isValid()) {
+            app()->DisplayDatabaseError(false, q.lastError());
+            return;
+        }
+    }
     const int oldIndex = side->SelectedIndex();
     const QVariant oldTag = side->rowTag(oldIndex);
     side->deleteAllRows();
     side->addRow(QStringLiteral("Stock Library"));
     side->SetRowPicture(side->LastIndex(), library_icon());
-    QSqlQuery q(db());
-    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID"))) {
-        while (q.next()) {
-            side->addRow(q.value(1).toString());
-            side->SetRowTag(side->LastIndex(), q.value(0).toLongLong());
-            side->SetRowPicture(side->LastIndex(), playlist());
-        }
+    for (const Row& r : portfolios) {
+        side->addRow(r.name);
+        side->SetRowTag(side->LastIndex(), r.tag);
+        side->SetRowPicture(side->LastIndex(), playlist());
     }
-    if (q.exec(QStringLiteral("SELECT ID, PortfolioName FROM InvestList ORDER BY ID"))) {
-        while (q.next()) {
-            side->addRow(q.value(1).toString());
-            side->SetRowTag(side->LastIndex(), q.value(0).toString() + u'i');
-            side->SetRowPicture(side->LastIndex(), InvestPortIcon());
-        }
+    for (const Row& r : invests) {
+        side->addRow(r.name);
+        side->SetRowTag(side->LastIndex(), r.tag);
+        side->SetRowPicture(side->LastIndex(), InvestPortIcon());
     }
     if (oldIndex < 0) return;   // nothing was selected yet (the side list's opening selects)
     // The row that was selected, found again by its tag; row 0 when it is gone.
@@ -871,9 +948,15 @@ void LibraryWindow::libraryList_RowTextChanged(int) {
     if (view == View::Library) return;
     const PortfolioTable table = view == View::Investment ? PortfolioTable::Investments : PortfolioTable::Portfolios;
     const QString name = side->List(row);
-    const QString stored = PortfolioName(db(), table, id);
-    if (stored.isNull() || stored == name) return;   // nothing to store (or already stored)
+    QString stored;
     QSqlError err;
+    if (!PortfolioName(db(), table, id, &stored, &err)) {
+        // Nothing can be stored: the row shows its name as it was.
+        ReportDatabaseError(err);
+        side->SetList(row, side->EditStartText());
+        return;
+    }
+    if (stored.isNull() || stored == name) return;   // nothing to store (or already stored)
     if (!RenamePortfolio(db(), table, id, name, &err)) {
         ReportDatabaseError(err);
         side->SetList(row, stored);
@@ -900,10 +983,23 @@ bool LibraryWindow::libraryList_KeyDown(const QString& key) {
 }
 
 void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
-    // Only a stock row of the stock list is taken; a holding or other text is not a stock.
-    if (!item || !item->hasFormat(StockDragFormat)) return;
+    if (!item) return;
     LibraryListbox* side = libraryList();
     const int row = side->RowAt(side->MouseX() - side->Left(), side->MouseY() - side->Top());
+    // A study file dropped on a portfolio becomes a library stock of that portfolio; on
+    // the library row, or below the rows, just a library stock.
+    if (item->hasUrls()) {
+        const QStringList files = AcceptableDrops(item->urls());
+        qint64 id = 0;
+        if (files.isEmpty() || !ImportSSGFile(files.first(), &id)) return;
+        if (row < 1) return;
+        AddStocktoTarget(side->rowTag(row).toString(), QString::number(id));
+        UpdateLibraryList();
+        return;
+    }
+    // Otherwise only a stock row of the stock list is taken; a holding or other text is
+    // not a stock.
+    if (!item->hasFormat(StockDragFormat)) return;
     if (row < 1) return;
     bool ok = false;
     const qint64 stock = QString::fromUtf8(item->data(StockDragFormat)).toLongLong(&ok);
@@ -911,7 +1007,10 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     AddStocktoTarget(side->rowTag(row).toString(), QString::number(stock));
 }
 
-bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData*, int) { return false; }
+bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData* item, int) {
+    // Files are taken only when one of them can be a study.
+    return item && item->hasUrls() && AcceptableDrops(item->urls()).isEmpty();
+}
 
 void LibraryWindow::libraryList_Resized(int delta) {
     LibraryListbox* side = libraryList();
@@ -990,31 +1089,45 @@ void LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& st
 }
 
 void LibraryWindow::DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId) {
-    QSqlError err;
-    if (!RemoveStockFromPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    app()->NumberofStocks = CountStocks(db());
-    UpdateLibraryList();
+    DeleteSSGsfromPortfolio(portfolioId, {stockId.toLongLong()});
 }
 
 void LibraryWindow::DeleteSSGfromInvest(const QString& investId, const QString& holdingId) {
-    QSqlError err;
-    if (!RemoveHolding(db(), investId.toLongLong(), holdingId.toLongLong(), &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    app()->NumberofStocks = CountStocks(db());
-    UpdateLibraryList();
+    DeleteSSGsfromInvest(investId, {holdingId.toLongLong()});
 }
 
-void LibraryWindow::DeleteSSGRecord(const QString& stockId) {
+void LibraryWindow::DeleteSSGRecord(const QString& stockId) { DeleteSSGRecords({stockId.toLongLong()}); }
+
+// Each of the three is one step, however many rows: one transaction, one refill, and at
+// most one message.
+void LibraryWindow::DeleteSSGsfromPortfolio(const QString& portfolioId, const QVector<qint64>& stockIds) {
     QSqlError err;
-    if (!DeleteStock(db(), stockId.toLongLong(), &err)) {
+    if (!RemoveStocksFromPortfolio(db(), portfolioId.toLongLong(), stockIds, &err)) {
         ReportDatabaseError(err);
         return;
     }
+    AfterDeletion();
+}
+
+void LibraryWindow::DeleteSSGsfromInvest(const QString& investId, const QVector<qint64>& holdingIds) {
+    QSqlError err;
+    if (!RemoveHoldings(db(), investId.toLongLong(), holdingIds, &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    AfterDeletion();
+}
+
+void LibraryWindow::DeleteSSGRecords(const QVector<qint64>& stockIds) {
+    QSqlError err;
+    if (!DeleteStocks(db(), stockIds, &err)) {
+        ReportDatabaseError(err);
+        return;
+    }
+    AfterDeletion();
+}
+
+void LibraryWindow::AfterDeletion() {
     app()->NumberofStocks = CountStocks(db());
     UpdateLibraryList();
 }

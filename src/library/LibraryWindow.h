@@ -84,7 +84,7 @@ public:
     // Stock views: the rows given; holdings view: the holdings given.
     void PopulateListBox(const QVector<const library::StockRow*>& rows);
     void PopulateListBox(const QVector<library::HoldingCells>& holdings, const QVector<qint64>& holdingIds,
-                         const QVector<qint64>& stockIds);
+                         const QVector<QVariant>& stockIds);
     static QString EscapeSQLData(const QString& text);
 
     // ---- Portfolios ----
@@ -98,6 +98,10 @@ public:
     void DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId);
     void DeleteSSGfromInvest(const QString& investId, const QString& holdingId);
     void DeleteSSGRecord(const QString& stockId);
+    // The same for many rows at once.
+    void DeleteSSGsfromPortfolio(const QString& portfolioId, const QVector<qint64>& stockIds);
+    void DeleteSSGsfromInvest(const QString& investId, const QVector<qint64>& holdingIds);
+    void DeleteSSGRecords(const QVector<qint64>& stockIds);
     void DeleteInvestPort(const QString& investTag);
     void DeleteStocksFromLibrary() {}
 
@@ -179,6 +183,9 @@ public:
     void OpenPARdata();
     void OpenCARdata();
     void ParsePARdata(const QString& text, int stock);
+    // The stored texts of the checked stocks of the list on show, in list order, at most
+    // `most` of them; a stock that is gone gets the not-found message and no place.
+    QStringList ReadCheckedTexts(int most);
     void ParseCARdata(const QString& text, int stock);
 
     // ---- Toolbar ----
@@ -196,8 +203,9 @@ public:
 
     // ---- .ssg files and library files (LibraryCommands.cpp) ----
     bool _ImportSSG_Action();
-    // Stores an .ssg file as a new library row; false when nothing was stored.
-    bool ImportSSGFile(const QString& path);
+    // Stores an .ssg file as a new library row (its ID in *newId); false when nothing was
+    // stored: the file is no regular file, cannot be read or holds no study.
+    bool ImportSSGFile(const QString& path, qint64* newId = nullptr);
     void Event_DropObject(const QStringList& paths);
     bool _FileExportSSG_Action();
     bool _FileSaveAs_Action();
@@ -209,6 +217,8 @@ public:
     // Positions of the items the window switches.
     enum ToolbarItem { TbDeletePortfolio = 2, TbDeleteInvestments = 3, TbDeleteStock = 5, TbQuotes = 11, TbUpdateData = 12 };
     void SetToolbarItem(int position, bool enabled);
+    // Delete Stock, Update $ and Update Data as the check marks of the list on show allow.
+    void RefreshCheckItems();
 
     // ---- Free data for a new stock (LibraryFreeData.cpp) ----
     // The Fetch command with free data: fetches the ticker field's stock, or, while a fetch
@@ -267,10 +277,18 @@ private:
     // Selects row i of the side list and shows it selected even when it was the kept index.
     void SelectSourceRow(int i);
     bool AnyChecked(ListBox* list) const;
+    void AfterDeletion();
+    // The refill of UpdateLibraryList; false with the error, the list untouched, when the
+    // library cannot be read.
+    bool RefillList(QSqlError* err);
     int DoubleClickedRow(const ListBox* list);
     QVector<library::HoldingCells> HoldingRows() const;
     void WriteHoldingRows(const QVector<library::HoldingCells>& rows);
     void ShowTotal(const library::HoldingsTotal& t);
+    // Puts the holding's stored fields back into its row (after a refused or failed edit).
+    void ShowStoredHolding(int row);
+    // The stored fields of the holdings on show, by holding ID, as last read or written.
+    QHash<qint64, library::HoldingCells> m_storedHoldings;
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
     void HookUpOnline();

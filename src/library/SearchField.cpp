@@ -397,6 +397,18 @@ bool SearchField::Event_KeyDown(const QString& key, bool shift, bool command) {
 }
 
 void SearchField::keyPressEvent(QKeyEvent* e) {
+    // Select All (Ctrl+A here) takes the whole text, as in any text field; the menus have
+    // no such command to take it first.
+    if (e->matches(QKeySequence::SelectAll)) {
+        const bool changed = m_selStart != 0 || m_selLen != m_text.size();
+        m_selStart = 0;
+        m_selLen = int(m_text.size());
+        Update();
+        if (changed && SelChanged)
+            SelChanged();
+        e->accept();
+        return;
+    }
     QString key = Control::KeyText(e);
     // Keys without a character of their own (function keys) type nothing.
     if (e->text().isEmpty() && !isNamedKey(key) && key.size() > 1)
@@ -644,7 +656,12 @@ bool SearchField::EditClear_Action() {
 // ---- menu and recent searches
 
 void SearchField::AddRow(const QString& text) {
+    addRow(text, text == QLatin1String("-") ? Row::Separator : Row::Plain);
+}
+
+void SearchField::addRow(const QString& text, Row kind) {
     m_menuEntries << text;
+    m_menuRows << kind;
     m_macMenuEnabled << true;
 }
 
@@ -652,6 +669,7 @@ void SearchField::AddSeparator() { AddRow(QStringLiteral("-")); }
 
 void SearchField::DeleteAllRows() {
     m_menuEntries.clear();
+    m_menuRows.clear();
     m_macMenuEnabled.clear();
 }
 
@@ -705,17 +723,17 @@ void SearchField::CreateStandardSearchMenu() {
     m_useInternalStandardMenu = true;
     DeleteAllRows();
     if (Searches.isEmpty()) {
-        AddRow(NoRecentSearches);
+        addRow(NoRecentSearches, Row::Title);
         SetMenuEnabled(LastMenuIndex(), false);
         return;
     }
-    AddRow(RecentSearchesTitle);
+    addRow(RecentSearchesTitle, Row::Title);
     SetMenuEnabled(LastMenuIndex(), false);
     AddSeparator();
     for (const QString& s : std::as_const(Searches))
-        AddRow(s);
+        addRow(s, Row::Search);
     AddSeparator();
-    AddRow(ClearAllSearches);
+    addRow(ClearAllSearches, Row::ClearAll);
     SetMenuEnabled(LastMenuIndex(), true);
 }
 
@@ -723,30 +741,37 @@ void SearchField::OpenSearchMenu() {
     if (!m_searchMenu)
         m_searchMenu = std::make_unique<SearchFieldSupportContextualMenu>(this);
     m_searchMenu->DeleteAllRows();
-    for (const QString& row : std::as_const(m_menuEntries)) {
-        if (row == QLatin1String("-"))
+    for (int i = 0; i < m_menuEntries.size(); ++i) {
+        if (m_menuRows[i] == Row::Separator)
             m_searchMenu->AddSeparator();
         else
-            m_searchMenu->AddRow(row);
+            m_searchMenu->AddRow(m_menuEntries[i]);
     }
     m_searchMenu->Popup(mapToGlobal(QPoint(10, height())));
 }
 
 void SearchField::MenuAction(const QString& item) {
+    // The row chosen, by its place: two rows may read the same.
+    const int row = m_searchMenu ? m_searchMenu->ChosenIndex() : -1;
     if (m_useInternalStandardMenu)
-        ParseStandardSearchMenuAction(item);
+        ParseStandardSearchMenuAction(item, row);
     else if (Action)
         Action(item);
 }
 
-void SearchField::ParseStandardSearchMenuAction(const QString& item) {
-    const QString t = item.trimmed();
-    if (t.compare(ClearAllSearches, Qt::CaseInsensitive) == 0) {
+void SearchField::ParseStandardSearchMenuAction(const QString& item, int row) {
+    switch (m_menuRows.value(row, Row::Search)) {
+    case Row::ClearAll:
         Searches.clear();
         return;
-    }
-    if (t.compare(NoRecentSearches, Qt::CaseInsensitive) == 0 || t.compare(RecentSearchesTitle, Qt::CaseInsensitive) == 0)
+    case Row::Title:
+    case Row::Separator:
         return;
+    case Row::Plain:
+    case Row::Search:
+        break;
+    }
+    // A recent search only fills the field: no search starts.
     m_cancelVisible = true;
     Update();
     SetText(item);

@@ -143,7 +143,7 @@ private:
     bool IsMenuClick(int x, int y) const;
     bool IsTextClick(int x, int y) const;
     void OpenSearchMenu();
-    void ParseStandardSearchMenuAction(const QString& item);
+    void ParseStandardSearchMenuAction(const QString& item, int row);
     static QColor pGrayScaleColor(const QColor& c);
     void pSelectWord();
     void ShowMenu();
@@ -169,7 +169,13 @@ private:
     bool m_cancelButtonPressed = false;
     bool m_overCancelButton = false;
     QString m_placeHolderText;
+    // What a row of the menu is. The holder's rows are plain ("-" a separator); in the
+    // standard menu a recent search is always a search, whatever it reads ("-" or
+    // "Clear all searches..." included).
+    enum class Row { Plain, Separator, Title, Search, ClearAll };
+    void addRow(const QString& text, Row kind);
     QStringList m_menuEntries;
+    QVector<Row> m_menuRows;
     QVector<bool> m_macMenuEnabled;
     std::unique_ptr<SearchFieldSupportContextualMenu> m_searchMenu;
     bool m_useInternalStandardMenu = false;

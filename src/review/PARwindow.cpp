@@ -174,12 +174,15 @@ void PARwindow::Event_EnableMenuItems() {
 void PARwindow::FillTable() {
     ListBox* lb = lbPAR();
     numpages = review::ReviewPageCount(Filecount);
-    for (int k = 0; k < Filecount; ++k) {
-        const review::ReviewRow row = review::ReviewRowFor(ssgdata.value(k));
-        lb->AddRow(row.cells);
-        if (row.nameBold)
-            lb->SetCellBold(lb->LastIndex(), 1, true);
-    }
+    const QVector<review::ReviewRow> rows = review::ReviewRowsFor(ssgdata, Filecount);
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const review::ReviewRow& row : rows) cells << row.cells;
+    const int first = lb->ListCount();
+    lb->AddRows(cells);
+    for (int k = 0; k < rows.size(); ++k)
+        if (rows[k].nameBold)
+            lb->SetCellBold(first + k, 1, true);
     lb->RefitColumns();
     lbKey()->RefitColumns();
 }

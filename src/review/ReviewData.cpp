@@ -1,6 +1,7 @@
 #include "review/ReviewData.h"
 
 #include "analysis/SSGData.h"
+#include "framework/Parallel.h"
 #include "framework/Values.h"
 
 #include <QtMath>
@@ -14,6 +15,15 @@ void SplitIntoColumn(ReviewArray& array, const QString& text, int stock) {
     if (array.size() <= stock)
         array.resize(stock + 1);
     array[stock] = ssg::Parse(text);
+}
+
+void SplitIntoColumns(ReviewArray& array, const QVector<QString>& texts) {
+    if (array.size() < texts.size())
+        array.resize(texts.size());
+    QStringList* out = array.data();   // detached here, before the threads write
+    ParallelFor(int(texts.size()), [&](int from, int to) {
+        for (int k = from; k < to; ++k) out[k] = ssg::Parse(texts[k]);
+    });
 }
 
 QString ReviewLine(const ReviewArray& array, int line, int stock) {
@@ -120,6 +130,15 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[16] = " " + Format(v(lines, 110), "-#.0");
     c[17] = " " + Format(v(lines, 151), "-#.0");
     return row;
+}
+
+QVector<ReviewRow> ReviewRowsFor(const ReviewArray& array, int count) {
+    QVector<ReviewRow> rows(qMax(0, count));
+    ReviewRow* out = rows.data();
+    ParallelFor(int(rows.size()), [&](int from, int to) {
+        for (int k = from; k < to; ++k) out[k] = ReviewRowFor(array.value(k));
+    });
+    return rows;
 }
 
 int ReviewPageCount(int stocks) {

@@ -16,6 +16,9 @@ using ReviewArray = QVector<QStringList>;
 // growing the array as needed (text with CR+LF, LF or CR line ends alike).
 void SplitIntoColumn(ReviewArray& array, const QString& text, int stock);
 
+// The same for many stocks at once: text k becomes stock k (split on a few threads).
+void SplitIntoColumns(ReviewArray& array, const QVector<QString>& texts);
+
 // Line n of stock k, or the empty text.
 QString ReviewLine(const ReviewArray& array, int line, int stock);
 
@@ -31,6 +34,8 @@ struct ReviewRow {
     bool nameBold = false;
 };
 ReviewRow ReviewRowFor(const QStringList& lines);
+// The rows of stocks 0 to count - 1 of the array, worked out on a few threads.
+QVector<ReviewRow> ReviewRowsFor(const ReviewArray& array, int count);
 
 // Printed pages for a review of `stocks` stocks: 13 a page, at least one.
 int ReviewPageCount(int stocks);

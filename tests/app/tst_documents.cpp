@@ -8,6 +8,7 @@
 #include "framework/Dialogs.h"
 #include "web/helpWindowWeb.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -47,9 +48,12 @@ QStringList windowMenuTexts() {
     return out;
 }
 
+// A study file: the given first lines, then down to its ticker (line 237), the file's name.
 QString ssgFile(const QString& name, const QByteArray& text) {
     const QString path = arbelotest::homePath() + "/" + name;
-    writeBytes(path, text);
+    QByteArray study = text.endsWith("\r\n") ? text : text + "\r\n";
+    for (int n = int(study.count("\r\n")); n < 236; ++n) study += "\r\n";
+    writeBytes(path, study + QFileInfo(name).completeBaseName().toUtf8() + "\r\n");
     return path;
 }
 
@@ -110,6 +114,20 @@ private slots:
         const QString path = ssgFile("MSFT.ssg", "a\r\nb\r\n");
         OpenDocumentArguments({"arbelo", path, arbelotest::homePath() + "/missing.ssg"});
         QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "MSFT.ssg"}));
+    }
+
+    // File > Open takes a file that holds a study, nothing else: no window for the rest.
+    void openRefusesWhatIsNoStudy() {
+        FreshApp a;
+        a->ConnectToDB();
+        const QString lines = arbelotest::homePath() + "/lines.ssg";
+        writeBytes(lines, "1\r\n2\r\n3\r\n");
+        TakeDialogLog();
+        answerOpenDialogWith(lines);
+        QVERIFY(!a->_FileImportSSG_Action());
+        a->Event_OpenDocument(lines);
+        QCOMPARE(TakeDialogLog().filter("Import Error").size(), 2);
+        QCOMPARE(windowMenuTexts(), QStringList{"Stock Analysis Library"});
     }
 
     void closeThisWindowTwoEntryRule() {

@@ -153,6 +153,9 @@ private slots:
         ssWindow* w = windowsOf<ssWindow>().first();
         QCOMPARE(w->FileID, QString("1"));
         QCOMPARE(w->efDescription()->Text(), QString("From the library"));
+        // Opened unchanged, as by a double click: nothing to save when it closes.
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(w->Title(), QString("Harbor Instruments Inc"));
         delete w;
 
         list->SetListIndex(-1);
@@ -343,6 +346,32 @@ private slots:
         QCOMPARE(*asked, QStringList{"Are you sure you want to delete the selected portfolio from the list?"});
         QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("0"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+    }
+
+    // Many stocks go in one step: on a library that refuses writes, one message and
+    // nothing deleted, the rows still listed and checked.
+    void bulkDeleteIsOneStep() {
+        LibraryFixture f;
+        for (int i = 1; i <= 5; ++i) f.addStock({i, QString("T%1").arg(i), "Co", "", "", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1,2,3,4')");
+        LibraryWindow* lib = f.start();
+        check(f.stocks(), {"T1", "T2", "T4"});
+        f.exec("PRAGMA query_only = ON");
+        QStringList* asked = answerAll(DialogAnswer::Yes);
+        lib->DeleteStockCommand();
+        QCOMPARE(asked->size(), 2);
+        QVERIFY(asked->at(1).startsWith("Database Error: "));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("5"));
+        QCOMPARE(f.stocks()->ListCount(), 5);
+        QVERIFY(f.stocks()->CellCheck(rowOfTicker(f.stocks(), "T4"), 0));
+        f.exec("PRAGMA query_only = OFF");
+        asked->clear();
+        lib->DeleteStockCommand();
+        QCOMPARE(asked->size(), 1);
+        QCOMPARE(f.value("SELECT group_concat(ID) FROM Stocks"), QString("3,5"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList"), QString("3"));
+        QCOMPARE(LibraryFixture::column(f.stocks(), 0), (QStringList{"T3", "T5"}));
+        QCOMPARE(app()->NumberofStocks, 2);
     }
 
     // A deletion the database refuses is reported and leaves the library as it was.

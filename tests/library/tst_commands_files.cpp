@@ -8,6 +8,7 @@
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Values.h"
 
 #include <QDropEvent>
@@ -16,6 +17,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace libtest;
 
@@ -73,7 +80,8 @@ private slots:
         QTest::newRow("CR+LF") << crlf << "\r\n";
         QTest::newRow("LF") << lines.join('\n') + '\n' << "\n";
         QTest::newRow("CR") << lines.join('\r') + '\r' << "\r";
-        QTest::newRow("30 lines, none ended") << lines.mid(0, 30).join("\r\n") << "\r\n";
+        QStringList short240 = lines.mid(0, 240);   // down to the ticker and date, the last line not ended
+        QTest::newRow("240 lines, none ended") << short240.join("\r\n") << "\r\n";
         QStringList more = lines;
         for (int i = 538; i <= 600; ++i) more << QString("extra %1").arg(i);
         QTest::newRow("600 lines") << more.join("\r\n") + "\r\n" << "\r\n";
@@ -199,6 +207,74 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'CCC'"), QString("1"));
     }
 
+    // Only a regular file that holds a study is imported; anything else is an import error
+    // and stores nothing, by the menu command and by a drop alike.
+    void importTakesOnlyStudyFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("picture") << "picture";
+        QTest::newRow("twenty lines, no ticker or name") << "lines";
+    }
+    void importTakesOnlyStudyFiles() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.ssg");
+        struct Joined : std::thread {
+            using std::thread::operator=;
+            ~Joined() {
+                if (joinable()) join();
+            }
+        } unblock;
+        if (kind == "pipe") {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            // Were the pipe opened for reading, this writer would end the wait with nothing.
+            unblock = std::thread([p = QFile::encodeName(path)] {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                const int fd = ::open(p.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            });
+        } else if (kind == "picture") {
+            QImage img(8, 8, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(path, "PNG"));
+        } else {
+            QStringList l;
+            for (int i = 1; i <= 20; ++i) l << QString::number(i * 1.5);
+            apptest::writeBytes(path, (l.join("\r\n") + "\r\n").toUtf8());
+        }
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        const QString eol = EndOfLine();
+        const QStringList importError{"Import Error" + eol + eol + "There was an error when opening the  file."};
+        QStringList* said = answerFiles(path);
+        QVERIFY(lib->_ImportSSG_Action());
+        QCOMPARE(*said, importError);
+        said->clear();
+        lib->Event_DropObject({path});
+        QCOMPARE(*said, importError);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+        QCOMPARE(f.stocks()->ListCount(), 0);
+    }
+
+    // A study saved in Latin-1 keeps every character, stored and exported.
+    void latin1StudyKeepsItsCharacters() {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("sogn.ssg"), out = dir.filePath("out.ssg");
+        const QString name = QString::fromUtf8("Société Générale");
+        apptest::writeBytes(in, makeSSG("FR:GLE", name).toLatin1());
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        answerFiles(in);
+        QVERIFY(lib->_ImportSSG_Action());
+        QCOMPARE(f.value("SELECT Name FROM Stocks"), name);
+        QCOMPARE(LibraryFixture::column(f.stocks(), 1), QStringList{name});
+        answerFiles(out);
+        lib->SaveSSGfile(f.value("SELECT ID FROM Stocks"));
+        QString written;
+        QVERIFY(ReadTextFile(out, written));
+        QCOMPARE(written.split("\r\n").value(235), name);
+    }
+
     // Export writes the checked stocks with new IDs in list order into a file that replaces
     // the one chosen; import appends them again with new IDs, every other column equal.
     void libraryFileRoundTrip() {
@@ -283,7 +359,16 @@ private slots:
         }
         const QString text = dir.filePath("text.rsd");
         apptest::writeBytes(text, QByteArray("this is not a library file, just text\n").repeated(40));
-        for (const QString& path : {old, text}) {
+        // Stocks as a view: a recursive one of a few bytes could yield rows without end.
+        const QString view = dir.filePath("view.rsd");
+        {
+            apptest::Peek p(view);
+            p.exec("CREATE VIEW Stocks AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                   "SELECT i AS ID, 'V' || i AS StockTicker, '' AS Name, '' AS UpdateDate, '' AS Price, '' AS PriceDate, "
+                   "'' AS SSG, '' AS Projection, '' AS Description, '' AS Notes, '' AS HighPrice, '' AS LowPrice, "
+                   "'' AS Yield, '' AS website FROM n");
+        }
+        for (const QString& path : {old, text, view}) {
             said = answerFiles(path);
             lib->ImportDataBase();
             QCOMPARE(*said, QStringList{"Unable to import database"});

@@ -9,6 +9,7 @@
 #include "library/SearchField.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QtTest>
 
@@ -133,7 +134,7 @@ private slots:
         QTest::newRow("shift left") << abc << 2 << 1 << int(Qt::Key_Left) << shift << abc << 1 << 2 << 0 << 1;
         QTest::newRow("shift right at end") << abc << 4 << 2 << int(Qt::Key_Right) << shift << abc << 4 << 2 << 0 << 1;
         QTest::newRow("left at 0") << abc << 0 << 0 << int(Qt::Key_Left) << none << abc << 0 << 0 << 0 << 1;
-        QTest::newRow("command key") << abc << 1 << 2 << int(Qt::Key_A) << int(Qt::ControlModifier) << abc << 1 << 2 << 0 << 0;
+        QTest::newRow("command key") << abc << 1 << 2 << int(Qt::Key_B) << int(Qt::ControlModifier) << abc << 1 << 2 << 0 << 0;
         QTest::newRow("out-of-range caret") << abc << 40 << 9 << int(Qt::Key_Backspace) << none << "abcde" << 5 << 0 << 1 << 0;
     }
     void editingKeys() {
@@ -281,6 +282,68 @@ private slots:
         QCOMPARE(hook.shown.last(), QStringList{QStringLiteral("Tickers")});
         QCOMPARE(actions, QStringList{QStringLiteral("Tickers")});
         QVERIFY(h.field->Searches.isEmpty());
+    }
+
+    // The recent searches as the real menu shows them: each reads as typed, and choosing
+    // one only puts it into the field, whatever it reads; the last row clears the list.
+    void recentSearchCaptions_data() {
+        QTest::addColumn<int>("row");          // position among the menu's items (separators not counted)
+        QTest::addColumn<QString>("text");     // the field's text afterwards
+        QTest::addColumn<int>("searches");     // recent searches left
+        QTest::newRow("AT&T") << 1 << "AT&T" << 4;
+        QTest::newRow("a search reading -") << 2 << "-" << 4;
+        QTest::newRow("a search reading like the command") << 3 << "Clear all searches..." << 4;
+        QTest::newRow("&&") << 4 << "&&" << 4;
+        QTest::newRow("the command") << 5 << "" << 0;
+    }
+    void recentSearchCaptions() {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(int, searches);
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        h.field->Searches = {"AT&T", "-", "Clear all searches...", "&&"};
+        // What a menu item shows for its text: "&&" is one "&", a lone "&" marks a shortcut.
+        auto shown = [](QString t) {
+            t.replace("&&", QChar(0xE000));
+            t.remove('&');
+            return t.replace(QChar(0xE000), "&");
+        };
+        QStringList captions;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // Once the menu is up: read it and choose the row as a user does, with the mouse.
+        std::function<void(int)> choose = [&](int tries) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                if (tries > 0) QTimer::singleShot(20, [&, tries] { choose(tries - 1); });
+                return;
+            }
+            QList<QAction*> items;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) items << a;
+            for (QAction* a : items) captions << shown(a->text());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items.value(row)).center());
+            if (QApplication::activePopupWidget() == menu) menu->close();   // never left hanging
+        };
+        QTimer::singleShot(20, [&] { choose(100); });
+        h.click(h.arrowPoint());
+        QCOMPARE(captions, (QStringList{SearchField::RecentSearchesTitle, "AT&T", "-", "Clear all searches...", "&&",
+                                        SearchField::ClearAllSearches}));
+        QCOMPARE(h.field->Text(), text);
+        QCOMPARE(h.field->Searches.size(), searches);
+        QVERIFY(h.begun.isEmpty());   // choosing starts no search
+    }
+
+    // Select All takes the whole text, so typing replaces it.
+    void selectAllThenTypeReplaces() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        QTest::keyClicks(h.field, "ibm");
+        QTest::keyClick(h.field, Qt::Key_Left);
+        QTest::keyClick(h.field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(h.field->SelText(), QString("ibm"));
+        QTest::keyClick(h.field, Qt::Key_K);
+        QCOMPARE(h.field->Text(), QString("k"));
     }
 
     void mouseSelection() {

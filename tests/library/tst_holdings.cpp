@@ -76,7 +76,8 @@ private slots:
         QTest::newRow("unit cost") << "4|1|4.00|3" << int(HUnitCost) << "2.5" << "4|2.5|10.00|0|2.00|20.00";
         QTest::newRow("unit cost without quantity") << "0|1|4.00|3" << int(HUnitCost) << "2" << "0|2|4.00|0|-4.00|-100.00";
         QTest::newRow("total cost") << "4|1|4.00|3" << int(HTotalCost) << "1,000.00" << "4|250.0000|1,000.00|0|-988.00|-98.80";
-        QTest::newRow("total cost cleared") << "4|1|4.00|3" << int(HTotalCost) << "" << "4|.0000|.00|0|12.00|-98.80";
+        // No cost: the percentage an earlier cost gave does not stay beside the new gain.
+        QTest::newRow("total cost cleared") << "4|1|4.00|3" << int(HTotalCost) << "" << "4|.0000|.00|0|12.00|";
     }
     void edit() {
         QFETCH(QString, start);
@@ -95,6 +96,18 @@ private slots:
         const QStringList got{rows[0][HQuantity], rows[0][HUnitCost], rows[0][HTotalCost],
                               rows[0][HValue],    rows[0][HGain],     rows[0][HGainPct]};
         QCOMPARE(got.join('|'), expected);
+    }
+
+    void quantityText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        for (const char* t : {"", "12", " 12 ", "1,500", "1,500.25", "-3", "2.5", ".5"}) QTest::newRow(t) << t << true;
+        for (const char* t : {"abc", "12abc", "1,50", "1.2.3", "-", "."}) QTest::newRow(t) << t << false;
+    }
+    void quantityText() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(IsQuantityText(text), number);
     }
 
     void editInWindowWritesBack() {
@@ -130,6 +143,15 @@ private slots:
         // Sorting by Value reads the grouped figure as 3000, not 3.
         emit l->horizontalHeader()->sectionClicked(HValue);
         QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"PG", "KO"}));
+        // A share count that is no number is refused: the stored one stands again.
+        TakeDialogLog();
+        const int sortedKo = LibraryFixture::column(l, 0).indexOf("KO");
+        l->SetCell(sortedKo, HQuantity, "abc");
+        w->lbInvestments_CellAction(sortedKo, HQuantity);
+        QCOMPARE(l->Cell(sortedKo, HQuantity), QString("1000"));
+        QCOMPARE(l->Cell(sortedKo, HValue), QString("3000.00"));
+        QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("1000"));
+        QVERIFY(TakeDialogLog().isEmpty());
         // An edit the database refuses is reported and the stored value shows again.
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Investments BEGIN SELECT RAISE(ABORT, 'locked'); END");
         TakeDialogLog();

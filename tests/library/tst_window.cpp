@@ -3,13 +3,19 @@
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
+#include "analysis/ssWindow.h"
+#include "app/Menus.h"
 #include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+#include "library/Holdings.h"
+#include "library/LibraryListboxList.h"
 #include "library/LibraryQuery.h"
 
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace libtest;
@@ -49,6 +55,18 @@ void dropOn(QWidget* target, const QPoint& p, const QMimeData* mime) {
 // The middle of a list row, in the list's viewport.
 QPoint rowPoint(ListBox* list, int row) {
     return QPoint(20, list->rowViewportPosition(row) + list->rowHeight(row) / 2);
+}
+
+// Renames row `row` of the side list in place, as the user does: a click, a second click
+// that opens the field, the new name and Return.
+void renameInPlace(LibraryListbox* side, int row, const QString& name) {
+    LibraryListboxList* drawn = side->LibraryList();
+    const QPoint at(40, 15 + 2 + row * 18 + 9);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QVERIFY(side->IsEditing());
+    QTest::keyClicks(side->rowEditField(), name);
+    QTest::keyClick(side->rowEditField(), Qt::Key_Return);
 }
 
 QMimeData* stockDrag(const QString& id) {
@@ -285,6 +303,11 @@ private slots:
         QCOMPARE(m.text(), QString("17"));
         QCOMPARE(QColor(pic.pixel(0, 0)).name(), QString("#568add"));
         QVERIFY(!w->StockLibrary_DragRow(&m, pic, 1));
+        // A name of megabytes drags a strip of its start, not a picture as wide as the name.
+        f.exec("UPDATE Stocks SET Name = '" + QString(400000, 'N') + "' WHERE ID = 17");
+        w->UpdateLibraryList();
+        QVERIFY(w->StockLibrary_DragRow(&m, pic, 0));
+        QVERIFY(pic.width() < 20000);
     }
 
     void rowDragWithinListMovesRow() {
@@ -572,6 +595,210 @@ private slots:
         QCOMPARE(w->ListOnShow(), f.holdings());
         QCOMPARE(w->PrintTotal(), QString("Total: $210.00"));
         QCOMPARE(w->stBottomStatus()->Text(), QString("Displaying 2 stocks in portfolio"));
+    }
+
+    // Deleting a stock clears the link of its holdings: the stock that later gets the same
+    // ID is not opened (and so not overwritten) from the old holding.
+    void deletedStockUnlinksItsHoldings() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (12, 'A_C', 'Under Score', '3', '1', '2', '1/4/2024', '7')");
+        f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
+        f.exec("UPDATE PortfolioList SET IDlist = '1,7' WHERE ID = 3");
+        LibraryWindow* w = f.start();
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+        f.stocks()->SetCellCheck(LibraryFixture::column(f.stocks(), 0).indexOf("A_C"), 0, true);
+        w->DeleteStockCommand();
+        QCOMPARE(f.value("SELECT SSGid FROM Investments WHERE ID = 12"), QString(""));
+        QCOMPARE(f.value("SELECT SSGid FROM Investments WHERE ID = 10"), QString("1"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("1"));
+        // The freed ID goes to the next stock added.
+        f.exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES ('NEW', 'Newcomer', '')");
+        QCOMPARE(f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEW'"), QString("7"));
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(f.holdings()->ListCount(), 3);   // the holding stays, with its figures
+        TakeDialogLog();
+        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("A_C"));
+        w->lbInvestments_DoubleClick();
+        QVERIFY(TakeDialogLog().join("|").contains("not found in the Stock Library"));
+        for (QWidget* t : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<ssWindow*>(t));
+    }
+
+    // Links an older library kept to rows that are gone are cleared when it is opened.
+    void openingClearsLinksToRowsThatAreGone() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("UPDATE PortfolioList SET IDlist = '2,9,4' WHERE ID = 3");
+        f.exec("UPDATE InvestList SET IDlist = '10,99,11' WHERE ID = 1");
+        f.exec("UPDATE Investments SET SSGid = '8' WHERE ID = 11");
+        f.start();
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("2,4"));
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1,3,,x,5"));   // nothing gone
+        QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 1"), QString("10,11"));
+        QCOMPARE(f.value("SELECT SSGid FROM Investments WHERE ID = 11"), QString(""));
+        QCOMPARE(f.value("SELECT SSGid FROM Investments WHERE ID = 10"), QString("1"));
+    }
+
+    // With the library locked by another program nothing can be written or read: each
+    // attempt says so once, and the window keeps showing what is stored.
+    void lockedLibraryKeepsWhatIsShown() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.exec("PRAGMA busy_timeout = 0");   // no waiting for the lock in a test
+        const int invest = f.rowOf("Retirement");
+        f.side()->SetSelectedIndex(invest);
+        ListBox* l = f.holdings();
+        QCOMPARE(l->ListCount(), 2);
+        apptest::Peek other(apptest::docsFile("StockLibrary.rsd"));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        auto errors = [] { return TakeDialogLog().filter("Database Error: ").size(); };
+        TakeDialogLog();
+
+        const int abt = LibraryFixture::column(l, 0).indexOf("ABT");
+        l->SetCell(abt, library::HQuantity, "20");
+        w->lbInvestments_CellAction(abt, library::HQuantity);
+        QCOMPARE(errors(), 1);
+        QCOMPARE(l->ListCount(), 2);
+        QCOMPARE(l->Cell(abt, library::HQuantity), QString("10"));
+        QCOMPARE(l->Cell(abt, library::HValue), QString("120.00"));
+        QCOMPARE(w->stBottomStatus()->Text(), QString("Displaying 2 stocks in portfolio"));
+
+        w->UpdateLibraryList();
+        QCOMPARE(errors(), 1);
+        QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"ABT", "CRB"}));
+        const int sideRows = f.side()->ListCount();
+        w->UpdatePortfolioList();
+        QCOMPARE(errors(), 1);
+        QCOMPARE(f.side()->ListCount(), sideRows);
+
+        // A rename in place: the name it had stands again.
+        renameInPlace(f.side(), invest, "Pension");
+        QCOMPARE(errors(), 1);
+        QCOMPARE(f.side()->List(invest), QString("Retirement"));
+
+        other.exec("ROLLBACK");
+        QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("10"));
+        QCOMPARE(f.value("SELECT PortfolioName FROM InvestList WHERE ID = 1"), QString("Retirement"));
+    }
+
+    // File > Quit asks every window before any closes: Cancel in one keeps them all open,
+    // the library window too, wherever the platform lists it (its order is not ours to
+    // choose, so the round is made several times with new windows).
+    void refusedQuitKeepsEveryWindow() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* lib = f.start();
+        auto entries = [] {
+            QStringList out;
+            for (int i = 0; i < WindowMenu()->Count(); ++i) out << WindowMenu()->Item(i)->Text();
+            return out;
+        };
+        QStringList asked;
+        DialogAnswer answer = DialogAnswer::Cancel;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r.text;
+            return DialogReply{answer, {}, answer == DialogAnswer::No ? 1 : 2};
+        });
+        for (int round = 0; round < 5; ++round) {
+            lib->show();
+            for (int i = 0; i < 4; ++i) app()->_FileNew_Action();
+            auto* changed = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1 + round % 4))->BoundWindow());
+            QVERIFY(changed);
+            changed->MarkChanged();
+            QList<QPointer<Window>> windows;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* win = qobject_cast<Window*>(t); win && win->isVisible()) windows << win;
+            QCOMPARE(windows.size(), 5);
+            const QStringList listed = entries();
+            answer = DialogAnswer::Cancel;
+            asked.clear();
+            QVERIFY(!app()->Quit(0));
+            QCOMPARE(asked, QStringList{"Do you want to save changes to the Library?"});
+            for (const QPointer<Window>& win : windows) QVERIFY(win && win->isVisible());
+            QCOMPARE(entries(), listed);
+            QVERIFY(changed->TextHasChanged);
+
+            answer = DialogAnswer::No;
+            asked.clear();
+            QVERIFY(app()->Quit(0));
+            QCOMPARE(asked.size(), 1);   // asked once, not again while closing
+            for (const QPointer<Window>& win : windows) QVERIFY(!win || !win->isVisible());
+            QCOMPARE(entries(), QStringList{"Stock Analysis Library"});
+        }
+    }
+
+    // A study file dropped on a portfolio row becomes a library stock of that portfolio.
+    void fileDroppedOnPortfolioJoinsIt() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.start();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("new.ssg");
+        apptest::writeBytes(file, makeSSG("NEWT", "Newton Gears").toUtf8());
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        mime.setText(file);   // as a file manager adds it
+        dropOn(f.side(), QPoint(40, 15 + 18 * f.rowOf("Income") + 9), &mime);
+        const QString id = f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEWT'");
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), "2,4," + id);
+    }
+
+    // Delete Stock, Update $ and Update Data follow the check marks of the list on show,
+    // whatever takes the focus; Delete Invest follows the selected investment portfolio.
+    void toolbarFollowsWhatIsShown() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto on = [&](int i) { return w->LibraryToolbar1()->Item(i)->Enabled(); };
+        auto state = [&] {
+            return QList<bool>{on(LibraryWindow::TbDeleteStock), on(LibraryWindow::TbQuotes), on(LibraryWindow::TbUpdateData)};
+        };
+        app()->DataService = "NAIC";
+        w->CheckButton_MouseDown(0, 0);
+        QCOMPARE(state(), (QList<bool>{true, true, true}));
+        // A failed Update $: its message takes the focus from the list, the ticks stay.
+        f.stocks()->setFocus();
+        QTRY_VERIFY(f.stocks()->hasFocus());
+        SetDialogHook([](const DialogRequest&) {
+            if (QWidget* fw = QApplication::focusWidget()) fw->clearFocus();
+            return DialogReply{};
+        });
+        w->QuoteUpdateSocket()->Error(0);
+        QVERIFY(!f.stocks()->hasFocus());
+        QVERIFY(f.stocks()->CellCheck(0, 0));
+        QCOMPARE(state(), (QList<bool>{true, true, true}));
+        SetDialogHook({});
+        // In free mode there is no data service to ask.
+        w->CheckButton_MouseDown(0, 0);
+        QCOMPARE(state(), (QList<bool>{false, false, false}));
+        app()->DataService = "Free";
+        w->CheckButton_MouseDown(0, 0);
+        QCOMPARE(state(), (QList<bool>{true, true, false}));
+        // Over an empty list nothing is checked, so nothing is enabled.
+        w->DWSearchField1()->SetText("zzz");
+        QCOMPARE(f.stocks()->ListCount(), 0);
+        w->CheckButton_MouseDown(0, 0);
+        QCOMPARE(state(), (QList<bool>{false, false, false}));
+        w->DWSearchField1()->SetText("");
+
+        // A new investment portfolio, selected and renamed.
+        w->LibraryToolbar1()->Press("Investment");
+        const int row = f.side()->ListCount() - 1;
+        QCOMPARE(f.side()->List(row), QString("Untitled"));
+        renameInPlace(f.side(), row, "College");
+        QCOMPARE(f.side()->List(row), QString("College"));
+        QCOMPARE(f.side()->SelectedIndex(), row);
+        QVERIFY(on(LibraryWindow::TbDeleteInvestments));
+        QVERIFY(!on(LibraryWindow::TbDeletePortfolio));
     }
 
     void checkAllAndToolbar() {
