@@ -369,12 +369,14 @@ void App::UpdateSymbols() {
         find.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol)=?"));
         find.addBindValue(symbol);
         if (find.exec() && find.next()) continue;
-        SymbolsDB.transaction();
-        QSqlQuery add(SymbolsDB);
-        add.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
-        add.addBindValue(symbol);
-        add.addBindValue(QStringLiteral("Berkshire Hathaway, Inc."));
-        QSqlError failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
+        QSqlError failed = BeginTransaction(SymbolsDB);
+        if (!failed.isValid()) {
+            QSqlQuery add(SymbolsDB);
+            add.prepare(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"));
+            add.addBindValue(symbol);
+            add.addBindValue(QStringLiteral("Berkshire Hathaway, Inc."));
+            failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
+        }
         if (failed.isValid()) {
             ReportDatabaseError(SymbolsDB, true, failed);
             return;

@@ -4,6 +4,7 @@
 #include "library/LibraryFreeData.h"
 
 #include "analysis/SSGData.h"
+#include "app/Database.h"
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -54,7 +55,7 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
         if (err) *err = e;
         return false;
     };
-    if (!d.transaction()) return fail(d.lastError());
+    if (const QSqlError begun = BeginTransaction(d); begun.isValid()) return fail(begun);
     QSqlQuery q(d);
     q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
@@ -68,8 +69,7 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
         return fail(e);
     }
     const qint64 id = q.lastInsertId().toLongLong();
-    if (!d.commit()) {
-        const QSqlError e = d.lastError();
+    if (const QSqlError e = CommitTransaction(d); e.isValid()) {
         d.rollback();
         return fail(e);
     }

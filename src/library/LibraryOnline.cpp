@@ -155,9 +155,12 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     // The whole answer is one transaction: it is stored all together or not at all, and the
     // list shows it only once it is stored.
     QSqlDatabase& d = db();
-    d.transaction();
-    if (!(holdings ? WriteHoldingQuotes(update) : WriteStockQuotes(update)) || !d.commit()) {
-        ReportDatabaseError(update.error.isValid() ? update.error : d.lastError());
+    QSqlError failed = BeginTransaction(d);
+    if (!failed.isValid() && !(holdings ? WriteHoldingQuotes(update) : WriteStockQuotes(update)))
+        failed = update.error.isValid() ? update.error : d.lastError();
+    if (!failed.isValid()) failed = CommitTransaction(d);
+    if (failed.isValid()) {
+        ReportDatabaseError(failed);
         return;
     }
     for (auto it = update.cells.cbegin(); it != update.cells.cend(); ++it)
@@ -504,14 +507,17 @@ void LibraryWindow::BatchUpdateSSGdata() {
         const QStringList merged = MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(content));
         sel.finish();
         const QString dataDate = ssg::Line(merged, 240);
-        d.transaction();
-        QSqlQuery u(d);
-        u.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
-        u.addBindValue(dataDate);
-        u.addBindValue(ssg::Join(merged));
-        u.addBindValue(stock.id);
-        if (!u.exec() || !d.commit()) {
-            ReportDatabaseError(u.lastError().isValid() ? u.lastError() : d.lastError());
+        QSqlError failed = BeginTransaction(d);
+        if (!failed.isValid()) {
+            QSqlQuery u(d);
+            u.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
+            u.addBindValue(dataDate);
+            u.addBindValue(ssg::Join(merged));
+            u.addBindValue(stock.id);
+            failed = u.exec() ? CommitTransaction(d) : u.lastError();
+        }
+        if (failed.isValid()) {
+            ReportDatabaseError(failed);
             stop();
             return;
         }

@@ -1,6 +1,7 @@
 #include "library/LibraryStore.h"
 
 #include "analysis/SSGData.h"
+#include "app/Database.h"
 #include "library/LibraryQuery.h"
 
 #include <QSet>
@@ -19,18 +20,25 @@ QString tableName(PortfolioTable t) {
 // One transaction: begun on construction, rolled back unless committed.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase& db) : m_db(db) { m_open = m_db.transaction(); }
+    // A failed BEGIN and COMMIT keep SQLite's own code and text for the message.
+    explicit Transaction(QSqlDatabase& db) : m_db(db), m_begun(BeginTransaction(db)) { m_open = !m_begun.isValid(); }
     ~Transaction() {
         if (m_open) m_db.rollback();
     }
     bool Ok() const { return m_open; }
     bool Commit(QSqlError* err) {
-        if (!m_open) return fail(err, m_db.lastError());
-        if (!m_db.commit()) return fail(err, m_db.lastError());
+        if (!m_open) return fail(err, m_begun);
+        if (const QSqlError e = CommitTransaction(m_db); e.isValid()) return fail(err, e);
         m_open = false;
         return true;
     }
     bool Fail(QSqlError* err, const QSqlError& e) { return fail(err, e); }
+    // A transaction that did not begin: nothing may be written outside it.
+    bool NotBegun(QSqlError* err) const {
+        if (m_open) return false;
+        if (err) *err = m_begun;
+        return true;
+    }
 
 private:
     static bool fail(QSqlError* err, const QSqlError& e) {
@@ -38,6 +46,7 @@ private:
         return false;
     }
     QSqlDatabase& m_db;
+    QSqlError m_begun;
     bool m_open = false;
 };
 
@@ -161,6 +170,7 @@ bool dropLinks(QSqlDatabase& db, const std::function<bool(qint64)>& stockGone,
 
 bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("INSERT INTO %1 (PortfolioName, IDlist) VALUES (?, ?)").arg(tableName(table)),
              {QStringLiteral("Untitled"), QString("")}, err))
@@ -171,6 +181,7 @@ bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSql
 
 bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QString& name, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("UPDATE %1 SET PortfolioName = ? WHERE ID = ?").arg(tableName(table)),
              {name.isNull() ? QString("") : name, id}, err))
@@ -198,6 +209,7 @@ bool ReadPortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id, QStr
 
 bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     const QString sid = QString::number(stockId);
     if (!editList(db, PortfolioTable::Portfolios, portfolioId, [&](const QString& l) {
             return IDListItems(l).contains(stockId) ? l : AppendToIDList(l, sid);
@@ -208,6 +220,7 @@ bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, Q
 
 bool RemoveStocksFromPortfolio(QSqlDatabase& db, qint64 portfolioId, const QVector<qint64>& stockIds, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     const QSet<QString> gone = idTexts(stockIds);
     if (!editList(db, PortfolioTable::Portfolios, portfolioId,
                   [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
@@ -217,12 +230,14 @@ bool RemoveStocksFromPortfolio(QSqlDatabase& db, qint64 portfolioId, const QVect
 
 bool DeletePortfolio(QSqlDatabase& db, qint64 portfolioId, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     if (!deleteRow(db, QStringLiteral("PortfolioList"), portfolioId, err)) return false;
     return tx.Commit(err);
 }
 
 bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdingId, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {stockId}, err)) return false;
     if (!q.next()) {
@@ -246,6 +261,7 @@ bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
 
 bool RemoveHoldings(QSqlDatabase& db, qint64 investId, const QVector<qint64>& holdingIds, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     const QSet<QString> gone = idTexts(holdingIds);
     if (!editList(db, PortfolioTable::Investments, investId,
                   [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
@@ -261,6 +277,7 @@ bool RemoveHoldings(QSqlDatabase& db, qint64 investId, const QVector<qint64>& ho
 
 bool DeleteInvestPortfolio(QSqlDatabase& db, qint64 investId, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QString list;
     bool found = false;
     if (!readList(db, PortfolioTable::Investments, investId, &list, &found, err)) return false;
@@ -273,6 +290,7 @@ bool DeleteInvestPortfolio(QSqlDatabase& db, qint64 investId, QSqlError* err) {
 bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const QString& shares,
                   const QString& cost, const QString& price, const QString& priceDate, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     auto text = [](const QString& s) { return s.isNull() ? QString("") : s; };
     if (!run(q, QStringLiteral("UPDATE Investments SET Name = ?, Shares = ?, Cost = ?, Price = ?, PriceDate = ? "
@@ -284,6 +302,7 @@ bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const
 
 bool DeleteStocks(QSqlDatabase& db, const QVector<qint64>& stockIds, QSqlError* err) {
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ?"))) return tx.Fail(err, q.lastError());
     for (qint64 id : stockIds) {
@@ -301,6 +320,7 @@ bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
     if (!readIds(db, QStringLiteral("Stocks"), &stocks, err) || !readIds(db, QStringLiteral("Investments"), &holdings, err))
         return false;
     Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     if (!dropLinks(db, [&](qint64 id) { return !stocks.contains(id); }, [&](qint64 id) { return !holdings.contains(id); },
                    err))
         return false;

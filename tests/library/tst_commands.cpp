@@ -374,6 +374,24 @@ private slots:
         QCOMPARE(app()->NumberofStocks, 2);
     }
 
+    // A transaction that cannot begin (one is already open on the connection) is reported
+    // with SQLite's own code and text, and nothing is written outside it.
+    void failedBeginWritesNothing() {
+        LibraryFixture f;
+        for (int i = 1; i <= 2; ++i) f.addStock({i, QString("T%1").arg(i), "Co", "", "", {}});
+        LibraryWindow* lib = f.start();
+        check(f.stocks(), {"T1"});
+        f.exec("BEGIN");
+        QStringList* asked = answerAll(DialogAnswer::Yes);
+        lib->DeleteStockCommand();
+        // Counted inside the open transaction, which would see a deletion made there.
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+        f.exec("ROLLBACK");
+        QCOMPARE(asked->size(), 2);
+        QCOMPARE(asked->at(1), QString("Database Error: 1\n\ncannot start a transaction within a transaction"));
+        QCOMPARE(f.stocks()->ListCount(), 2);
+    }
+
     // A deletion the database refuses is reported and leaves the library as it was.
     void deleteFailureIsReported() {
         LibraryFixture f;
