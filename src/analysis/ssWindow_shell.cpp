@@ -325,9 +325,9 @@ bool ssWindow::ConfirmReplaceDocument() {
 void ssWindow::Event_DropObject(const QString& path, int) {
     if (!ConfirmReplaceDocument()) return;
     QString text;
-    if (!ReadTextFile(path, text)) {
-        QApplication::beep();
-        MsgBox(QStringLiteral("Import Error\n\nThere was an error when opening the  file."));
+    // Only a regular file that holds a study replaces the one shown.
+    if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
+        ShowImportError();
         return;
     }
     // A dropped file is a document of its own: no library row, holding or file of the

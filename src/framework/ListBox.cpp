@@ -472,15 +472,7 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     ApplyFont();
 }
 
-QString ListBox::DrawnPrefix(const QString& text) {
-    if (text.size() <= kMaxDrawnChars)
-        return text;
-    // Never split a surrogate pair; the ellipsis says the text goes on.
-    qsizetype n = kMaxDrawnChars;
-    if (text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n) + QChar(0x2026);
-}
+QString ListBox::DrawnPrefix(const QString& text) { return BoundedText(text, kMaxDrawnChars); }
 
 int ListBox::ColumnCount() const { return m_model->cols; }
 int ListBox::ListCount() const { return m_model->rows.size(); }

@@ -296,3 +296,12 @@ QString UndoubleQuotes(const QString& text) {
     QString s = text;
     return s.replace(QStringLiteral("''"), QStringLiteral("'"));
 }
+
+QString BoundedText(const QString& text, int maxChars) {
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype n = qMax(0, maxChars);
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n) + QChar(0x2026);
+}

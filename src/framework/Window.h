@@ -3,6 +3,8 @@
 // window events the program's windows handle (Open, Resized, Activate, CancelClose,
 // Close, EnableMenuItems) and per-window menu handlers bound by item name.
 
+#include "framework/Values.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -45,7 +47,8 @@ public:
     int Left() const;
     int Top() const;
     QString Title() const { return windowTitle(); }
-    void SetTitle(const QString& t) { setWindowTitle(t); }
+    // A title longer than any title bar shows is kept to its start.
+    void SetTitle(const QString& t) { setWindowTitle(BoundedText(t, 1024)); }
 
     // Runs the Open event once; a subclass calls it at the end of its constructor,
     // after it has created its controls.

@@ -101,7 +101,8 @@ int drawCellText(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int c
     const int w = widthOf(column);
     const bool check = isCheckCell(list, row, column);
     const int c = check ? w : w - PixelScale(setup, 2);
-    QString text = list->Cell(row, column);
+    // Paper shows no more of a cell than the screen does.
+    QString text = ListBox::DrawnPrefix(list->Cell(row, column));
     // One line a row: a text that does not fit is shortened to the room its box leaves
     // (after the check box), so that it never runs into the next column or row.
     const int room = w - (check ? TextHeight : 0) - PixelScale(setup, 6);
@@ -141,7 +142,7 @@ int comparisonRowSize(const PrinterSetup& setup, ListBox* list, int row) {
 int printRowOf(Graphics& g, PrinterSetup& setup, ListBox* list, int row,
                const std::function<int(int column, int x, int top, int height)>& cell) {
     QStringList texts;
-    for (int c = 0; c < Headers.size(); ++c) texts << list->Cell(row, c);
+    for (int c = 0; c < Headers.size(); ++c) texts << ListBox::DrawnPrefix(list->Cell(row, c));
     const int height = rowHeight(g, setup, texts);
     breakPageIfNeeded(g, setup, list, height);
     const int top = vPos - TextHeight;
@@ -221,16 +222,18 @@ void SetColumnWidths(PrinterSetup& setup, const QString& widths, int columnCount
 }
 
 QString TruncateString(Graphics& g, const QString& text, int width, bool firstCall) {
-    QString t = text;
-    if (firstCall) {
-        if (g.StringWidth(t) <= width - 1) return t;
-        t.chop(1);
+    if (firstCall && g.StringWidth(text) <= width - 1) return text;
+    // The longest start of the text (one character short of it at least, on a first call)
+    // that fits with "..." after it: found by halving, as widths grow with the length.
+    const auto fits = [&](qsizetype n) { return g.StringWidth(text.left(n) + QStringLiteral("...")) < width + 6; };
+    qsizetype lo = 0, hi = std::max<qsizetype>(0, text.size() - (firstCall ? 1 : 0));
+    if (fits(hi)) return text.left(hi) + QStringLiteral("...");
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid;
     }
-    while (true) {
-        if (t.isEmpty()) return QStringLiteral("...");
-        if (g.StringWidth(t + "...") < width + 6) return t + "...";
-        t.chop(1);
-    }
+    return text.left(lo) + QStringLiteral("...");
 }
 
 void DrawCheckBox(Graphics& g, int x, int y, bool checked) {

@@ -513,6 +513,15 @@ private slots:
         w->Event_DropObject(path, 0);
         QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
         QVERIFY(!w->TextHasChanged);
+
+        // A file that holds no study replaces nothing: "Import Error", the study stays.
+        const QString notes = arbelotest::homePath() + QStringLiteral("/notes.ssg");
+        QVERIFY(WriteTextFile(notes, QStringLiteral("shopping list\r\nmilk\r\n").repeated(10)));
+        answers.messages.clear();
+        w->Event_DropObject(notes, 0);
+        QCOMPARE(answers.messages.size(), 1);
+        QVERIFY2(answers.messages[0].startsWith(QStringLiteral("Import Error")), qPrintable(answers.messages[0]));
+        QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
     }
 
     // A new user: File > New, a ticker typed from the look-up, a fiscal year and five years

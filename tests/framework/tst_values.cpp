@@ -20,6 +20,8 @@ private slots:
     void valInt();
     void str_data();
     void str();
+    void boundedText_data();
+    void boundedText();
     void dates();
     void parseDate_data();
     void parseDate();
@@ -189,6 +191,24 @@ void TestValues::str() {
     QFETCH(QString, expected);
     QCOMPARE(Str(value), expected);
     QCOMPARE(Val(Str(value)), value);
+}
+
+void TestValues::boundedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString e(QChar(0x2026));
+    const QString pair = QString::fromUtf8("\xF0\x9F\x93\x88");   // one character, two UTF-16 units
+    QTest::newRow("short") << "abc" << "abc";
+    QTest::newRow("exactly the bound") << "abcd" << "abcd";
+    QTest::newRow("longer") << "abcdef" << "abcd" + e;
+    QTest::newRow("pair at the cut") << "abc" + pair + "x" << "abc" + e;
+    QTest::newRow("pair before the cut") << "ab" + pair + "x" << "ab" + pair + e;
+}
+
+void TestValues::boundedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(BoundedText(text, 4), expected);
 }
 
 void TestValues::dates() {

@@ -155,6 +155,25 @@ private slots:
         QVERIFY(baselineOf(*total) > baselineOf(rows.last().second));
     }
 
+    // A company name of a megabyte prints its start in its column, as the screen shows it.
+    void hugeCellPrintsItsStart() {
+        makeLibrary(3);
+        library->SetCell(1, 1, QString("Huge").repeated(250000));
+        QString settings = setupAt(72);
+        PdfFolder folder;
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", settings);
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+        int pieces = 0;
+        for (const Word& w : words)
+            if (w.text.startsWith("HugeHuge")) {
+                ++pieces;
+                QVERIFY2(w.text.endsWith("...") && w.text.size() < 100, qPrintable(w.text.left(200)));
+            }
+        QCOMPARE(pieces, 1);
+        QVERIFY(findPhrase(words, "Company2"));
+    }
+
     // An empty list prints its head and headings only; a cancelled dialog prints nothing and
     // the first print stores the default setup.
     void emptyListAndCancel() {
