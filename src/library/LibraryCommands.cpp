@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 
 #include <limits>
+#include <utility>
 
 using namespace library;
 
@@ -178,7 +179,9 @@ void LibraryWindow::OpenPARdata() {
     auto* w = new PARwindow();
     w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
     w->Filecount = int(texts.size());
-    w->ssgdata = PARdata;
+    // The window takes the review's lines: once it closes, nothing holds them (a review of
+    // thousands of stocks is hundreds of megabytes).
+    w->ssgdata = std::exchange(PARdata, review::ReviewArray(257));
     w->show();
     w->FillTable();
 }
