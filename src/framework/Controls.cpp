@@ -115,10 +115,18 @@ TextField::TextField(Window* w, const QString& name, int index)
     });
 }
 
+QString TextField::Text() const {
+    const QString shown = text();
+    if (!m_whole.isEmpty() && shown.size() == maxLength() && m_whole.startsWith(shown))
+        return m_whole;
+    return shown;
+}
+
 void TextField::SetText(const QString& t) {
     const QString v = withoutLineBreaks(m_mask.startsWith('>') ? t.toUpper() : t);
-    if (v == text())
+    if (v == Text())
         return;
+    m_whole = v.size() > maxLength() ? v : QString();
     m_settingText = true;
     setText(v);
     m_settingText = false;

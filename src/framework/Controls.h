@@ -32,7 +32,9 @@ class TextField : public QLineEdit, public Control {
     Q_OBJECT
 public:
     TextField(Window* w, const QString& name, int index = -1);
-    QString Text() const { return text(); }
+    // A text set by code that is longer than the field holds comes back whole until the
+    // field is edited; the field shows its start.
+    QString Text() const;
     void SetText(const QString& t);          // raises TextChange when the text differs
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool r) { setReadOnly(r); }
@@ -65,6 +67,7 @@ protected:
 private:
     QString m_mask;
     bool m_settingText = false;
+    QString m_whole;   // the text set by code when the field could not hold all of it
 };
 
 class TextArea : public QPlainTextEdit, public Control {

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
+#include <QtMath>
 #include <QStyledItemDelegate>
 #include <QVarLengthArray>
 #include <QAbstractTableModel>
@@ -604,14 +606,74 @@ void ListBox::fitToNeeds(QVector<int>& px) const {
     px = out;
 }
 
+namespace {
+template <typename F> void forEachLine(const QString& text, F&& f) {
+    for (const QStringView line : QStringView(text).tokenize(u'\r'))
+        for (const QStringView part : line.tokenize(u'\n'))
+            f(part);
+}
+}
+
 int ListBox::CellWidthFor(int col, const QString& text) const {
     const QFontMetrics fm(font());
     int widest = 0;
-    for (const QStringView line : QStringView(text).tokenize(u'\r'))
-        for (const QStringView part : line.tokenize(u'\n'))
-            widest = qMax(widest, fm.horizontalAdvance(part.toString()));
+    forEachLine(text, [&](QStringView part) { widest = qMax(widest, fm.horizontalAdvance(part.toString())); });
     const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
     return widest + box + 2 * kPad + 1;
+}
+
+int ListBox::WidestCellWidth(int col) const {
+    // Shaping every line of a long list costs seconds. Lines of plain ASCII characters that
+    // the font sets one after another, with no pair of them kerned or joined, are as wide
+    // as their characters' advances added up; every other line is measured as drawn, each
+    // distinct one once.
+    const QFontMetricsF fm(font());
+    auto forEachText = [&](auto&& f) {
+        for (int r = 0; r < ListCount(); ++r) {
+            const QStringList& texts = m_model->rows[r].texts;
+            if (col >= 0 && col < texts.size())
+                forEachLine(texts[col], f);
+        }
+    };
+    bool used[128] = {};
+    forEachText([&](QStringView part) {
+        for (QChar ch : part)
+            if (ch.unicode() < 128) used[ch.unicode()] = true;
+    });
+    double advance[128] = {};
+    bool additive[128] = {};
+    QVector<char16_t> chars;
+    for (char16_t c = 32; c < 127; ++c)
+        if (used[c]) {
+            chars << c;
+            advance[c] = fm.horizontalAdvance(QString(QChar(c)));
+            additive[c] = true;
+        }
+    for (char16_t a : chars)
+        for (char16_t b : chars) {
+            const QChar pair[2] = {QChar(a), QChar(b)};
+            if (qAbs(fm.horizontalAdvance(QString(pair, 2)) - advance[a] - advance[b]) > 1e-6)
+                additive[a] = additive[b] = false;
+        }
+    QSet<QStringView> measured;   // the views point into the model's texts, which stay put
+    double widest = 0;
+    forEachText([&](QStringView part) {
+        double sum = 0;
+        for (QChar ch : part) {
+            const char16_t c = ch.unicode();
+            if (c >= 128 || !additive[c]) {
+                if (!measured.contains(part)) {
+                    measured.insert(part);
+                    widest = qMax(widest, fm.horizontalAdvance(part.toString()));
+                }
+                return;
+            }
+            sum += advance[c];
+        }
+        widest = qMax(widest, sum);
+    });
+    const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
+    return qCeil(widest) + box + 2 * kPad + 1;
 }
 
 int ListBox::HeadingWidthFor(int col) const {

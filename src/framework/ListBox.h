@@ -45,6 +45,9 @@ public:
     // column's check box and the cell's insets), and the column's heading (with the sort
     // arrow when it is the sorted column).
     int CellWidthFor(int col, const QString& text) const;
+    // The width the widest cell of a column takes (CellWidthFor of every row's text); each
+    // distinct line is measured once, so a long list of repeated figures is quick.
+    int WidestCellWidth(int col) const;
     int HeadingWidthFor(int col) const;
     // Works the widths out again, after what ColumnMinWidth answers has changed.
     void RefitColumns() { applyColumnWidths(); }

@@ -157,12 +157,16 @@ int PARwindow::ColumnNeed(int column) const {
     const ListBox* lb = lbPAR();
     if (!lb)
         return 0;
-    int need = lb->HeadingWidthFor(column);
+    const int need = lb->HeadingWidthFor(column);
     if (column == 1)
         return need;   // a long name is cut to the column; a figure never is
-    for (int r = 0; r < lb->ListCount(); ++r)
-        need = std::max(need, lb->CellWidthFor(column, lb->Cell(r, column)));
-    return need;
+    if (m_figureWidths.size() != lb->ColumnCount() || m_figureFont != lb->font()) {
+        m_figureFont = lb->font();
+        m_figureWidths.fill(0, lb->ColumnCount());
+        for (int c = 0; c < lb->ColumnCount(); ++c)
+            if (c != 1) m_figureWidths[c] = lb->WidestCellWidth(c);
+    }
+    return std::max(need, m_figureWidths.value(column));
 }
 
 void PARwindow::Event_EnableMenuItems() {
@@ -180,6 +184,7 @@ void PARwindow::FillTable() {
     for (const review::ReviewRow& row : rows) cells << row.cells;
     const int first = lb->ListCount();
     lb->AddRows(cells);
+    m_figureWidths.clear();   // new figures: measured again at the refit
     for (int k = 0; k < rows.size(); ++k)
         if (rows[k].nameBold)
             lb->SetCellBold(first + k, 1, true);

@@ -7,6 +7,7 @@
 #include "review/ReviewData.h"
 
 #include <QColor>
+#include <QFont>
 #include <QVector>
 
 class Graphics;
@@ -71,4 +72,8 @@ private:
     int ThreeLineHeight() const;        // a row that holds three lines of the table's font
     double Scale() const;               // the window's height against its layout's
     bool m_rowToggle = false;
+    // The widest figure of each column in the table's font, measured once per fill and
+    // font: a review of thousands of stocks is not measured again at every refit.
+    mutable QVector<int> m_figureWidths;
+    mutable QFont m_figureFont;
 };

@@ -67,6 +67,7 @@ private slots:
     void openRunsOnce();
     void closeCanBeRefused();
     void textFieldEvents();
+    void longTextSetByCodeStaysWhole();
     void radioGroups();
     void popupMenuSelection();
     void checkBoxAndButtons();
@@ -316,6 +317,27 @@ void TestControls::textFieldEvents() {
     QCOMPARE(w.efName->selectedText(), QString("BC"));
     QCOMPARE(w.efName->SelStart(), 1);
     QCOMPARE(w.efName->SelLength(), 2);
+}
+
+// A text set by code that is longer than the field holds is read back whole until the
+// user edits it; an edit reads back as shown.
+void TestControls::longTextSetByCodeStaysWhole() {
+    FormWindow w;
+    const QString longText = QString(w.efName->maxLength() + 10, QChar('N'));
+    w.efName->SetText(longText);
+    QCOMPARE(w.efName->Text(), longText);
+    int changes = 0;
+    w.efName->TextChange = [&] { ++changes; };
+    w.efName->SetText(longText);
+    QCOMPARE(changes, 0);
+    w.show();
+    w.efName->setFocus();
+    w.efName->setCursorPosition(0);
+    QTest::keyClick(w.efName, Qt::Key_Delete);
+    QCOMPARE(w.efName->Text(), w.efName->text());
+    QCOMPARE(w.efName->Text().size(), w.efName->maxLength() - 1);
+    w.efName->SetText("short");
+    QCOMPARE(w.efName->Text(), QString("short"));
 }
 
 void TestControls::radioGroups() {

@@ -41,6 +41,8 @@ private slots:
     void columnsTakeWhatTheyNeed_data();
     void columnsTakeWhatTheyNeed();
     void widthsFollowResize();
+    void widestCellMatchesEachCell_data();
+    void widestCellMatchesEachCell();
     void cellsTagsAndChecks();
     void editEndsWithReturnTabOrFocus_data();
     void editEndsWithReturnTabOrFocus();
@@ -116,6 +118,28 @@ void TestListBox::columnsTakeWhatTheyNeed() {
     for (int c = 0; c < needs.size(); ++c)
         got << f.lb->ColumnWidthActual(c);
     QCOMPARE(got, expected);
+}
+
+void TestListBox::widestCellMatchesEachCell_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("figures") << QStringList{"12.5\r\n-3.04\r\n170.2", "9.99", "1,234.50%", "-100.0"};
+    // Letter pairs a font may kern, and text it must shape.
+    QTest::newRow("kerned letters") << QStringList{"AVAVAVAV", "WAWAWA", "To Ty Yo", "LT"};
+    QTest::newRow("shaped text") << QStringList{"Société Générale", "\u00c5ngstr\u00f6m\r\nffi", "\u05e9\u05dc\u05d5\u05dd"};
+}
+
+// The quick widest-cell measure agrees with measuring every cell as it is drawn.
+void TestListBox::widestCellMatchesEachCell() {
+    QFETCH(QStringList, cells);
+    ListFixture f(2);
+    for (const QString& c : cells)
+        f.lb->AddRow({QStringLiteral("x"), c});
+    int each = 0;
+    for (const QString& c : cells)
+        each = qMax(each, f.lb->CellWidthFor(1, c));
+    const int widest = f.lb->WidestCellWidth(1);
+    // Never narrower than a cell, and at most the pixel a fraction rounds up to wider.
+    QVERIFY2(widest >= each && widest <= each + 1, qPrintable(QString("%1 against %2").arg(widest).arg(each)));
 }
 
 void TestListBox::widthsFollowResize() {

@@ -256,12 +256,22 @@ private slots:
         QCOMPARE(f.stocks()->ListCount(), 0);
     }
 
-    // A study saved in Latin-1 keeps every character, stored and exported.
-    void latin1StudyKeepsItsCharacters() {
+    void importedStudyKeepsItsName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("latin1");
+        QTest::newRow("saved in Latin-1") << QString::fromUtf8("Société Générale") << true;
+        // Longer than an entry field holds: the study is worked out in a window nobody sees.
+        QTest::newRow("longer than a field") << QString(40000, QChar('N')) + QStringLiteral(" Inc.") << false;
+    }
+
+    // An imported study keeps every character of its name, stored and exported.
+    void importedStudyKeepsItsName() {
+        QFETCH(QString, name);
+        QFETCH(bool, latin1);
         QTemporaryDir dir;
         const QString in = dir.filePath("sogn.ssg"), out = dir.filePath("out.ssg");
-        const QString name = QString::fromUtf8("Société Générale");
-        apptest::writeBytes(in, makeSSG("FR:GLE", name).toLatin1());
+        const QString text = makeSSG("FR:GLE", name);
+        apptest::writeBytes(in, latin1 ? text.toLatin1() : text.toUtf8());
         LibraryFixture f;
         LibraryWindow* lib = f.start();
         answerFiles(in);
