@@ -103,6 +103,7 @@ void StockQuote::TCPSocket1_PageReceived(const QString&, int httpStatus, const Q
 // says why until the next try.
 void StockQuote::TCPSocket1_Error(int) {
     progresswheel1()->SetVisible(false);
+    Timer1()->SetMode(Timer::ModeOff);   // the opening notice's timer must not hide this one
     stInternetRqd()->SetVisible(true);
 }
 

@@ -64,6 +64,26 @@ private slots:
         QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
         tool->close();
     }
+
+    // A fetch that fails while the opening notice is still on its timer: the notice the
+    // failure shows stays, the timer does not take it away.
+    void failureInTheFirstSeconds() {
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        server.setAnswer("/q", TestHttpServer::cutShort(onlinePage("quotepage.html")));
+        QTest::qWait(50);   // the window of the test before is gone
+        StockQuote* tool = StockQuoteWindow();
+        QVERIFY(tool->Timer1()->GetMode() != Timer::ModeOff);
+        tool->Timer1()->SetPeriod(400);
+        tool->ticker()->SetText("IBM");
+        tool->PushButton1()->Push();
+        QVERIFY(!tool->stInternetRqd()->isVisibleTo(tool));
+        QTRY_VERIFY(!tool->progresswheel1()->isVisibleTo(tool));
+        QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
+        QTest::qWait(700);
+        QVERIFY(tool->stInternetRqd()->isVisibleTo(tool));
+        tool->close();
+    }
 };
 
 ARBELO_TEST(tst_StockQuoteTool)
