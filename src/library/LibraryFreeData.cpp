@@ -156,11 +156,14 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
     auto* s = Find<HTTPSocket>(QString::fromLatin1(socket));
     if (!s) return;
     std::weak_ptr<FreeDataFetch> owner = fetch;
-    s->PageReceived = [this, owner, read](const QString&, int, const QByteArray& content) {
+    s->PageReceived = [this, owner, read](const QString&, int status, const QByteArray& content) {
         // An answer to a fetch that has been saved (or given way to another) is dropped.
         const std::shared_ptr<FreeDataFetch> f = owner.lock();
         if (!f || f != m_freeFetch) return;
-        (this->*read)(*f, QString::fromUtf8(content));
+        // An error page is read as an empty one, whatever it holds: it yields no lines,
+        // and the pages chained on to it are still asked for.
+        const bool answered = status >= 200 && status <= 299;
+        (this->*read)(*f, answered ? QString::fromUtf8(content) : QString());
     };
     s->Get(url);
 }

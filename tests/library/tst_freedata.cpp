@@ -302,6 +302,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no network") << "network" << "There is no network connection. No data was fetched for XYZ.";
         QTest::newRow("no pages") << "pages" << "No data was received for XYZ.\nPlease try again.";
+        QTest::newRow("every page on an error status") << "error status" << "No data was received for XYZ.\nPlease try again.";
         QTest::newRow("insert fails") << "database" << "Database Error: ";
         QTest::newRow("no ticker") << "ticker" << "Enter stock ticker symbol before fetching data";
     }
@@ -318,6 +319,14 @@ private slots:
             a.body = "<html>Not found</html>";
             return a;
         };
+        if (failure == "error status") {   // the pages themselves, with their figures, sent as errors
+            auto pages = m_server->handler;
+            m_server->handler = [pages](const TestHttpServer::Request& r) {
+                Answer a = pages(r);
+                a.status = 500;
+                return a;
+            };
+        }
         if (failure == "database")
             f.exec("CREATE TRIGGER refuse BEFORE INSERT ON Stocks BEGIN SELECT RAISE(ABORT, 'refused'); END");
         fetch(w, failure == "ticker" ? QString() : QString("XYZ"));
