@@ -84,6 +84,9 @@ QNetworkReply* HTTPSocket::send(const QString& method, const QString& url) {
     m_replyHeaders.clear();
     QNetworkRequest req{QUrl(url)};
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
+    // The body comes as it is, never compressed: a compressed answer is unpacked on the
+    // way, its announced length is dropped, and one cut short would pass as whole.
+    req.setRawHeader("Accept-Encoding", "identity");
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         req.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
     if (method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0) {
@@ -144,8 +147,7 @@ QByteArray HTTPSocket::collect(QNetworkReply* r) {
         m_error = 0;
         // A body shorter than its announced length was cut, whatever the transport said.
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        const bool encoded = m_replyHeaders.contains("content-encoding");
-        if (length.isValid() && !encoded && body.size() < length.toLongLong())
+        if (length.isValid() && body.size() < length.toLongLong())
             m_error = QNetworkReply::RemoteHostClosedError;
     }
     if (m_error != 0) {

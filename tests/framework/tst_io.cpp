@@ -340,7 +340,8 @@ void TestIO::httpSendSync() {
 
 void TestIO::httpCutOrOversizedIsAnError_data() {
     QTest::addColumn<int>("how");      // 0 Get, 1 GetSync, 2 GetToFile
-    QTest::addColumn<int>("fault");    // 0 cut short, 1 over the cap as announced, 2 over the cap unannounced
+    QTest::addColumn<int>("fault");    // 0 cut short, 1 over the cap as announced, 2 over the cap unannounced,
+                                       // 3 cut short and compressed
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("error");
     const int closed = QNetworkReply::RemoteHostClosedError, big = HTTPSocket::TooLargeError;
@@ -348,6 +349,7 @@ void TestIO::httpCutOrOversizedIsAnError_data() {
     for (int how = 0; how < 3; ++how) {
         QTest::addRow("%s, cut", ways[how]) << how << 0 << 200 << closed;
         QTest::addRow("%s, cut error page", ways[how]) << how << 0 << 500 << closed;
+        QTest::addRow("%s, cut compressed", ways[how]) << how << 3 << 200 << closed;
         QTest::addRow("%s, announced too long", ways[how]) << how << 1 << 200 << big;
         QTest::addRow("%s, too long", ways[how]) << how << 2 << 200 << big;
     }
@@ -364,13 +366,20 @@ void TestIO::httpCutOrOversizedIsAnError() {
     TestHttpServer::Answer a;
     a.status = status;
     a.body = QByteArray(4000, 'x');
-    if (fault == 0)
+    if (fault == 0) {
         a.cutAfter = 3996;
-    else
+    } else if (fault == 3) {
+        QByteArray text;
+        for (int i = 0; i < 4000; ++i) text += char('a' + (i * 7) % 26);
+        a.body = qCompress(text).mid(4);   // a zlib stream, as "deflate" sends it
+        a.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        a.cutAfter = int(a.body.size()) - 8;
+    } else {
         a.noLength = fault == 2;
+    }
     server.setAnswer("/answer", a);
     HTTPSocket sock;
-    sock.SetMaxBodySize(fault == 0 ? 100000 : 3000);
+    sock.SetMaxBodySize(fault == 0 || fault == 3 ? 100000 : 3000);
     int gotError = 0, pages = 0;
     sock.Error = [&](int code) { gotError = code; };
     sock.PageReceived = [&](const QString&, int, const QByteArray&) { ++pages; };
