@@ -156,15 +156,18 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
     auto* s = Find<HTTPSocket>(QString::fromLatin1(socket));
     if (!s) return;
     std::weak_ptr<FreeDataFetch> owner = fetch;
-    s->PageReceived = [this, owner, read](const QString&, int status, const QByteArray& content) {
-        // An answer to a fetch that has been saved (or given way to another) is dropped.
+    // An answer to a fetch that has been saved (or given way to another) is dropped. An
+    // error page, or an answer that did not come whole, is read as an empty page, whatever
+    // it holds: it yields no lines, and the pages chained on to it are still asked for.
+    auto take = [this, owner, read](const QString& page) {
         const std::shared_ptr<FreeDataFetch> f = owner.lock();
         if (!f || f != m_freeFetch) return;
-        // An error page is read as an empty one, whatever it holds: it yields no lines,
-        // and the pages chained on to it are still asked for.
-        const bool answered = status >= 200 && status <= 299;
-        (this->*read)(*f, answered ? QString::fromUtf8(content) : QString());
+        (this->*read)(*f, page);
     };
+    s->PageReceived = [take](const QString&, int status, const QByteArray& content) {
+        take(status >= 200 && status <= 299 ? QString::fromUtf8(content) : QString());
+    };
+    s->Error = [take](int) { take(QString()); };
     s->Get(url);
 }
 

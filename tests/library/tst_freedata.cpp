@@ -178,6 +178,36 @@ private slots:
         QCOMPARE(l.value(236), QString());
     }
 
+    // A page that fails on the way (cut short, or on an error status) gives nothing, and
+    // the pages chained on to it are still asked for and read.
+    void failedPageKeepsTheChain_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("cut short") << true;
+        QTest::newRow("error status") << false;
+    }
+    void failedPageKeepsTheChain() {
+        QFETCH(bool, cut);
+        auto pages = m_server->handler;
+        m_server->handler = [pages, cut](const TestHttpServer::Request& r) {
+            Answer a = pages(r);
+            if (QString::fromUtf8(r.target).contains("lstStatement=CashFlow")) {
+                if (cut) a = TestHttpServer::cutShort(a.body);
+                else a.status = 500;
+            }
+            return a;
+        };
+        LibraryFixture f;
+        LibraryWindow* w = open(f);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(l.value(194), QString("NA"));                              // no cash flow: not known
+        QCOMPARE(l.value(90), QString(".500"));                            // the income page did
+        QCOMPARE(l.value(94), QString("2010"));
+        QCOMPARE(l.value(10), QString("1234.500"));                        // and the price history
+    }
+
     // The file-saving timer stores the pending fetch with its quarterly lines tidied and
     // the program's version stamped in, and the save timer then has nothing left to store.
     void saveFileTimer() {
