@@ -141,6 +141,7 @@ public:
     // ---- Evaluation results ----
     double BuyZone = 0;
     double HoldZone = 0;
+    bool ZonesComputed = false;   // false without a selected low price: no zones to show or print
     double pr5YrYield = 0;
     double Trend1 = 0, Trend2 = 0, Trend3 = 0;
     QString salesarrow, capitalarrow, debtarrow;

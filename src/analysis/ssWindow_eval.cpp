@@ -297,6 +297,10 @@ void ssWindow::CompleteSection3() {
         SetTextOf(stUpDown(), z.upDown);
         ssg::SetLine(ssgdata, 133, z.line133);
         SetTextOf(stRecommendation(), z.recommendation);
+        ZonesComputed = true;
+    } else {
+        BuyZone = HoldZone = 0;
+        ZonesComputed = false;
     }
 
     if (r.fiveYrYield) SetTextOf(st5YrYield(), *r.fiveYrYield);

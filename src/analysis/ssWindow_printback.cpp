@@ -323,7 +323,9 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.DrawString(page::Text(stZoningType()), 450, 490);
         g.SetBold(false);
     }
-    const QString buy = Format(BuyZone, "#.00"), hold = Format(HoldZone, "#.00");
+    // Without a selected low price the page has no zones, and neither has the paper.
+    const QString buy = ZonesComputed ? Format(BuyZone, "#.00") : QString();
+    const QString hold = ZonesComputed ? Format(HoldZone, "#.00") : QString();
     const QString zoneCaptions[3] = {quarters ? "Lower 1/4 = " : "Lower 1/3 = ", quarters ? "Center 1/2 = " : "Center 1/3 = ",
                                      quarters ? "Upper 1/4 = " : "Upper 1/3 = "};
     const QString lower[3] = {page::Text(efLowPrice()), buy, hold};

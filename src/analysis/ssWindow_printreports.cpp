@@ -113,7 +113,9 @@ void ssWindow::PrintCompanyData() {
     style(12, true);
     g.DrawString(ZoningType == QLatin1String("Normal") ? "ZONING (33/33/33)" : "ZONING (25/50/25)", 365, 527);
     style(10, false);
-    const QString buy = Format(BuyZone, "#.00"), hold = Format(HoldZone, "#.00");
+    // Without a selected low price the page has no zones, and neither has the paper.
+    const QString buy = ZonesComputed ? Format(BuyZone, "#.00") : QString();
+    const QString hold = ZonesComputed ? Format(HoldZone, "#.00") : QString();
     g.DrawString("Buy Zone =  $" + Text(efLowPrice()) + " to  $" + buy, 310, 540);
     g.DrawString("Hold Zone =  $" + buy + " to  $" + hold, 310, 555);
     g.DrawString("Sell Zone =  $" + hold + " to  $" + Text(efHighPrice()), 310, 570);

@@ -159,7 +159,10 @@ private slots:
         const QVector<Word> words = pdfWords(folder.newest());
 
         w->TabPanel1()->SetValue(2);
-        const QString buy = Format(w->BuyZone, "#.00"), hold = Format(w->HoldZone, "#.00");
+        // A study without a selected low price has no zones on the page.
+        const bool zoned = !w->efLowPrice()->Text().isEmpty();
+        const QString buy = zoned ? Format(w->BuyZone, "#.00") : QString();
+        const QString hold = zoned ? Format(w->HoldZone, "#.00") : QString();
         const QStringList shown = {
             "Buy Zone = $" + w->efLowPrice()->Text() + " to $" + buy,
             "Hold Zone = $" + buy + " to $" + hold,
@@ -180,6 +183,23 @@ private slots:
             if (captions.contains(l->Text())) QVERIFY2(!findPhrase(words, l->Text()), qPrintable(l->Text()));
             else QVERIFY2(findPhrase(words, l->Text()), qPrintable(l->Text()));
         }
+    }
+
+    // A study without a selected low price has no zones on the Analysis page; the back
+    // page and the company data report print none either (no zone from $.00).
+    void noZonesWithoutALowPrice() {
+        w->ParseSSGdata(fixture("steady-grower.ssg"));
+        w->ssgdata[110].clear();
+        w->LoadSSG();
+        QVERIFY(w->efLowPrice()->Text().isEmpty());
+        PdfFolder folder;
+        w->PrintCompanyData();
+        QCOMPARE(folder.count(), 1);
+        QVector<Word> words = pdfWords(folder.newest());
+        QVERIFY(findPhrase(words, "Buy Zone ="));
+        words += printPage(2);
+        QVERIFY(findPhrase(words, "Lower 1/4 ="));
+        for (const Word& word : words) QVERIFY2(!word.text.contains(".00") || !word.text.startsWith('$'), qPrintable(word.text));
     }
 
     // The Data Graphs chart is drawn on the page itself, its texts real text, and the
