@@ -278,6 +278,7 @@ private:
     void SelectSourceRow(int i);
     bool AnyChecked(ListBox* list) const;
     void AfterDeletion();
+    void ReleaseWindowsOfGoneRows();
     // The refill of UpdateLibraryList; false with the error, the list untouched, when the
     // library cannot be read.
     bool RefillList(QSqlError* err);
