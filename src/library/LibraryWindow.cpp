@@ -1137,8 +1137,9 @@ void LibraryWindow::AfterDeletion() {
 // An analysis window whose stock or holding was deleted no longer belongs to that row:
 // SQLite gives a deleted ID to the next row added, and a save would write over it. Saved,
 // such a window's study becomes a new stock.
-void LibraryWindow::ReleaseWindowsOfGoneRows() {
-    auto gone = [this](const char* table, const QString& id) {
+void LibraryWindow::ReleaseWindowsOfGoneRows(bool every) {
+    auto gone = [this, every](const char* table, const QString& id) {
+        if (every) return true;
         QSqlQuery q(db());
         q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(QLatin1String(table)));
         q.addBindValue(id);

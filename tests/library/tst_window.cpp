@@ -664,6 +664,39 @@ private slots:
         delete open;
     }
 
+    // Another library chosen while a holding's study from the first is open: saving the
+    // study adds a stock to the new library and writes over neither its stock nor its
+    // holding of the same IDs.
+    void openWindowLetsGoOfALibraryLeft() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("ABT"));
+        w->lbInvestments_DoubleClick();
+        ssWindow* open = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+        QVERIFY(open);
+        QCOMPARE(open->FileID, QString("1"));
+        QTemporaryDir dir;
+        const QString other = dir.filePath("Other.rsd");
+        {
+            apptest::Peek p(other);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            p.exec("INSERT INTO Stocks (ID, StockTicker, Name, SSG) VALUES (1, 'OTH', 'Other Co', 'kept')");
+            p.exec("INSERT INTO Investments (ID, StockTicker, Shares, Price, SSGid) VALUES (10, 'OTH', '1', '99', '1')");
+        }
+        app()->dblocation = MakeFileReference(other);
+        app()->ConnectToDB();
+        QCOMPARE(f.stocks()->ListCount(), 1);
+        open->SaveSSGtoLibrary();
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), QString("kept"));
+        QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("99"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'ABT'"), QString("1"));
+        delete open;
+    }
+
     // Links an older library kept to rows that are gone are cleared when it is opened.
     void openingClearsLinksToRowsThatAreGone() {
         LibraryFixture f;
