@@ -55,8 +55,8 @@ public:
     }
 };
 
-// Counts the paints of every widget outside one window (the library's), so a step that
-// opens a new window can tell that the new window painted.
+// Counts the paints of every widget outside one window (none: every widget), so a step
+// that opens a new window can tell that the new window painted.
 class PaintsElsewhere : public QObject {
 public:
     explicit PaintsElsewhere(QWidget* skip) : m_skip(skip) { qApp->installEventFilter(this); }
@@ -153,13 +153,16 @@ void closeOthers(LibraryWindow* keep) {
 
 static void BM_OpenFilled(benchmark::State& state) {
     Program& p = program();
+    PaintsElsewhere painted(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         p.closeLibrary();
+        painted.paints = 0;
         state.ResumeTiming();
         LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
         if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
+        if (painted.paints == 0) state.SkipWithError("the library window did not paint");
         state.ResumeTiming();
     }
 }
