@@ -55,6 +55,21 @@ public:
     }
 };
 
+// Counts the paints of every widget outside one window (none: every widget), so a step
+// that opens a new window can tell that the new window painted.
+class PaintsElsewhere : public QObject {
+public:
+    explicit PaintsElsewhere(QWidget* skip) : m_skip(skip) { qApp->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() != m_skip) ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_skip;
+};
+
 // Lets the window system deliver what is pending: exposures, layout and the paints.
 void paint() {
     QCoreApplication::sendPostedEvents();
@@ -138,13 +153,16 @@ void closeOthers(LibraryWindow* keep) {
 
 static void BM_OpenFilled(benchmark::State& state) {
     Program& p = program();
+    PaintsElsewhere painted(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         p.closeLibrary();
+        painted.paints = 0;
         state.ResumeTiming();
         LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
         if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
+        if (painted.paints == 0) state.SkipWithError("the library window did not paint");
         state.ResumeTiming();
     }
 }
@@ -209,12 +227,15 @@ BENCHMARK(BM_SortColumn)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Repetit
 static void BM_OpenStock(benchmark::State& state) {
     LibraryWindow* w = program().library();
     ListBox* list = w->StockLibrary();
+    PaintsElsewhere painted(w);
     int row = 0;
     for (auto _ : state) {
         list->SetListIndex(row++ % 50);
         list->DoubleClick();
         paint();
         state.PauseTiming();
+        if (painted.paints == 0) state.SkipWithError("the analysis window did not paint");
+        painted.paints = 0;
         closeOthers(w);
         state.ResumeTiming();
     }
@@ -223,10 +244,13 @@ BENCHMARK(BM_OpenStock)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetiti
 
 static void BM_FileNew(benchmark::State& state) {
     LibraryWindow* w = program().library();
+    PaintsElsewhere painted(w);
     for (auto _ : state) {
         app()->_FileNew_Action();
         paint();
         state.PauseTiming();
+        if (painted.paints == 0) state.SkipWithError("the analysis window did not paint");
+        painted.paints = 0;
         closeOthers(w);
         state.ResumeTiming();
     }

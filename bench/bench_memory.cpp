@@ -6,6 +6,7 @@
 #include "BenchChild.h"
 #include "BenchLibrary.h"
 
+#include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "framework/ListBox.h"
 #include "library/LibraryWindow.h"
@@ -54,11 +55,16 @@ int runChild(int argc, char** argv, int fd) {
         settle();
         const double library = residentMB();
         ListBox* list = a->L->StockLibrary();
+        if (list->ListCount() != benchlib::kStocks) std::_Exit(3);
         for (int i = 0; i < kWindows; ++i) {
             list->SetListIndex(i * 997 % list->ListCount());
             list->DoubleClick();
             settle();
         }
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ssWindow*>(w) && w->isVisible()) ++open;
+        if (open != kWindows) std::_Exit(4);
         const double mb[2] = {library, residentMB()};
         (void)!write(fd, mb, sizeof mb);
         close(fd);
@@ -97,7 +103,7 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
     for (auto _ : state) {
         mb = measure(home);
         if (mb.second < 0) {
-            state.SkipWithError("the program did not start");
+            state.SkipWithError("the program did not start, list its stocks or open the windows");
             break;
         }
     }

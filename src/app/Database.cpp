@@ -257,6 +257,7 @@ void App::CreateDatabaseFile() {
 }
 
 void App::ConnectToDB() {
+    const QString before = StocksDB.databaseName();
     QString path = DefaultLibraryPath();
     if (dblocation != QLatin1String("Default")) {
         const QString resolved = ResolveFileReference(dblocation);
@@ -324,6 +325,9 @@ void App::ConnectToDB() {
     }
 
     if (L) {
+        // Studies open from the library left behind belong to no row of this one: their
+        // IDs name other stocks and holdings here.
+        if (!before.isEmpty() && QFileInfo(before) != QFileInfo(path)) L->ReleaseWindowsOfGoneRows(true);
         L->UpdateLibraryList();
         L->UpdatePortfolioList();
     } else {

@@ -1,5 +1,6 @@
 #include "library/LibraryWindow.h"
 
+#include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
@@ -1129,7 +1130,30 @@ void LibraryWindow::DeleteSSGRecords(const QVector<qint64>& stockIds) {
 
 void LibraryWindow::AfterDeletion() {
     app()->NumberofStocks = CountStocks(db());
+    ReleaseWindowsOfGoneRows();
     UpdateLibraryList();
+}
+
+// An analysis window whose stock or holding was deleted no longer belongs to that row:
+// SQLite gives a deleted ID to the next row added, and a save would write over it. Saved,
+// such a window's study becomes a new stock.
+void LibraryWindow::ReleaseWindowsOfGoneRows(bool every) {
+    auto gone = [this, every](const char* table, const QString& id) {
+        if (every) return true;
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(QLatin1String(table)));
+        q.addBindValue(id);
+        return q.exec() && !q.next();
+    };
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        auto* w = qobject_cast<ssWindow*>(t);
+        if (!w) continue;
+        if (!w->FileID.isEmpty() && gone("Stocks", w->FileID)) {
+            w->FileID.clear();
+            w->OpenedFromLibrary = false;
+        }
+        if (!w->lbinvestID.isEmpty() && gone("Investments", w->lbinvestID)) w->lbinvestID.clear();
+    }
 }
 
 void LibraryWindow::DeleteInvestPort(const QString& investTag) {
@@ -1138,6 +1162,7 @@ void LibraryWindow::DeleteInvestPort(const QString& investTag) {
         ReportDatabaseError(err);
         return;
     }
+    ReleaseWindowsOfGoneRows();
     UpdatePortfolioList();   // selects a row that still exists, which refills the list
 }
 

@@ -178,6 +178,9 @@ public:
     QString FetchProjectionType(const QString& id);
     // A new analysis window bound to the library row (and holding, when given), filled,
     // shown and listed in the Window menu. Null when the row does not exist.
+    // Analysis windows bound to a library row that is gone (or, with `every`, to any row of
+    // this library, when another library takes its place) let go of it.
+    void ReleaseWindowsOfGoneRows(bool every = false);
     ssWindow* OpenLibraryStock(const QString& id, const QString& quoteDate, const QString& holdingId = QString());
     // The review and the comparison of the checked stocks of the list on show.
     void OpenPARdata();

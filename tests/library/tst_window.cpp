@@ -625,6 +625,78 @@ private slots:
         for (QWidget* t : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<ssWindow*>(t));
     }
 
+    // An analysis window open on a holding or a stock that is then deleted no longer writes
+    // to that ID: SQLite hands it to the next row added, which a save would overwrite.
+    void openWindowLetsGoOfDeletedRows() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (12, 'A_C', 'Under Score', '3', '1', '2', '1/4/2024', '7')");
+        f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
+        LibraryWindow* w = f.start();
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("A_C"));
+        w->lbInvestments_DoubleClick();
+        ssWindow* open = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+        QVERIFY(open);
+        QCOMPARE(open->lbinvestID, QString("12"));
+
+        // The holding removed (its row still selected), and a new one taking its ID.
+        w->DeleteStockCommand();
+        f.exec("INSERT INTO Investments (StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES ('ABT', 'Abbott Laboratories', '1', '1', '99', '1/5/2024', '1')");
+        QCOMPARE(f.value("SELECT ID FROM Investments WHERE Price = '99'"), QString("12"));
+        open->SaveSSGtoLibrary();
+        QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 12"), QString("99"));
+
+        // The stock deleted, and a new one taking its ID.
+        f.side()->SetSelectedIndex(0);
+        f.stocks()->SetCellCheck(LibraryFixture::column(f.stocks(), 0).indexOf("A_C"), 0, true);
+        w->DeleteStockCommand();
+        f.exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES ('NEW', 'Newcomer', 'kept')");
+        QCOMPARE(f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEW'"), QString("7"));
+        open->SaveSSGtoLibrary();
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 7"), QString("kept"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'A_C'"), QString("1"));   // saved anew
+        delete open;
+    }
+
+    // Another library chosen while a holding's study from the first is open: saving the
+    // study adds a stock to the new library and writes over neither its stock nor its
+    // holding of the same IDs.
+    void openWindowLetsGoOfALibraryLeft() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = f.start();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("ABT"));
+        w->lbInvestments_DoubleClick();
+        ssWindow* open = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+        QVERIFY(open);
+        QCOMPARE(open->FileID, QString("1"));
+        QTemporaryDir dir;
+        const QString other = dir.filePath("Other.rsd");
+        {
+            apptest::Peek p(other);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            p.exec("INSERT INTO Stocks (ID, StockTicker, Name, SSG) VALUES (1, 'OTH', 'Other Co', 'kept')");
+            p.exec("INSERT INTO Investments (ID, StockTicker, Shares, Price, SSGid) VALUES (10, 'OTH', '1', '99', '1')");
+        }
+        app()->dblocation = MakeFileReference(other);
+        app()->ConnectToDB();
+        QCOMPARE(f.stocks()->ListCount(), 1);
+        open->SaveSSGtoLibrary();
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), QString("kept"));
+        QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("99"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'ABT'"), QString("1"));
+        delete open;
+    }
+
     // Links an older library kept to rows that are gone are cleared when it is opened.
     void openingClearsLinksToRowsThatAreGone() {
         LibraryFixture f;
