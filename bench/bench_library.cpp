@@ -37,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 using namespace benchlib;
 
 namespace {
@@ -224,14 +226,11 @@ static void BM_SortColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_SortColumn)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BM_OpenStock(benchmark::State& state) {
-    LibraryWindow* w = program().library();
-    ListBox* list = w->StockLibrary();
+// Times `open` to a painted analysis window, which is closed again outside the timing.
+static void timeNewWindow(benchmark::State& state, LibraryWindow* w, const std::function<void()>& open) {
     PaintsElsewhere painted(w);
-    int row = 0;
     for (auto _ : state) {
-        list->SetListIndex(row++ % 50);
-        list->DoubleClick();
+        open();
         paint();
         state.PauseTiming();
         if (painted.paints == 0) state.SkipWithError("the analysis window did not paint");
@@ -240,20 +239,20 @@ static void BM_OpenStock(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+static void BM_OpenStock(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    ListBox* list = w->StockLibrary();
+    int row = 0;
+    timeNewWindow(state, w, [&] {
+        list->SetListIndex(row++ % 50);
+        list->DoubleClick();
+    });
+}
 BENCHMARK(BM_OpenStock)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_FileNew(benchmark::State& state) {
-    LibraryWindow* w = program().library();
-    PaintsElsewhere painted(w);
-    for (auto _ : state) {
-        app()->_FileNew_Action();
-        paint();
-        state.PauseTiming();
-        if (painted.paints == 0) state.SkipWithError("the analysis window did not paint");
-        painted.paints = 0;
-        closeOthers(w);
-        state.ResumeTiming();
-    }
+    timeNewWindow(state, program().library(), [] { app()->_FileNew_Action(); });
 }
 BENCHMARK(BM_FileNew)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 

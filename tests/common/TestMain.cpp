@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
@@ -30,6 +31,21 @@ DialogReply defaultDialogReply(const DialogRequest& request) {
 }
 
 void restoreDialogHook() { SetDialogHook(defaultDialogReply); }
+
+void answerPrintsWith(const QString& path, QStringList* messages) {
+    SetDialogHook([path, messages](const DialogRequest& r) {
+        if (messages && r.kind == "message") *messages << r.text;
+        DialogReply reply;
+        if (r.kind == "print") reply.path = path;
+        return reply;
+    });
+}
+
+QString printTargetIn(const QString& folder, const QString& target) {
+    QFile plain(QDir(folder).filePath("plain"));
+    if (plain.open(QIODevice::WriteOnly)) plain.close();
+    return target.contains("%1") ? target.arg(folder) : target;
+}
 }
 
 int main(int argc, char** argv) {

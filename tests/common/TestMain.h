@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,12 @@ QString homePath();
 DialogReply defaultDialogReply(const DialogRequest& request);
 // Puts that answer back as the dialog hook after a test has installed its own.
 void restoreDialogHook();
+// Answers every print dialog with `path` (the PDF to write) and every other dialog with OK
+// and no path, and adds the text of each message shown to `messages` (when not null).
+void answerPrintsWith(const QString& path, QStringList* messages = nullptr);
+// A print target inside `folder`: "%1" in `target` stands for the folder, which holds a
+// plain file named "plain", so "%1/plain/x.pdf" is a path through a plain file.
+QString printTargetIn(const QString& folder, const QString& target);
 }
 
 #define ARBELO_TEST(Class)                                                                 \

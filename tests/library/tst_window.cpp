@@ -69,6 +69,18 @@ void renameInPlace(LibraryListbox* side, int row, const QString& name) {
     QTest::keyClick(side->rowEditField(), Qt::Key_Return);
 }
 
+// Double-clicks the holding of `ticker` in the "Retirement" investment portfolio; the
+// analysis window it opened, null when none.
+ssWindow* openHolding(LibraryFixture& f, LibraryWindow* w, const QString& ticker) {
+    f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+    f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf(ticker));
+    w->lbInvestments_DoubleClick();
+    ssWindow* open = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+    return open;
+}
+
 QMimeData* stockDrag(const QString& id) {
     auto* m = new QMimeData;
     m->setText(id);
@@ -635,12 +647,7 @@ private slots:
         f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
         LibraryWindow* w = f.start();
         SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
-        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
-        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("A_C"));
-        w->lbInvestments_DoubleClick();
-        ssWindow* open = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+        ssWindow* open = openHolding(f, w, "A_C");
         QVERIFY(open);
         QCOMPARE(open->lbinvestID, QString("12"));
 
@@ -671,12 +678,7 @@ private slots:
         LibraryFixture f;
         fillLibrary(f);
         LibraryWindow* w = f.start();
-        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
-        f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("ABT"));
-        w->lbInvestments_DoubleClick();
-        ssWindow* open = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(t)) open = s;
+        ssWindow* open = openHolding(f, w, "ABT");
         QVERIFY(open);
         QCOMPARE(open->FileID, QString("1"));
         QTemporaryDir dir;

@@ -208,11 +208,7 @@ private slots:
         QCOMPARE(w->HistoricalSales()->Text(), QString("unchanged"));
         QVERIFY(!QFileInfo::exists(out));
 
-        SetDialogHook([&](const DialogRequest& r) {
-            DialogReply reply;
-            reply.path = r.kind == "print" ? out : QString();
-            return reply;
-        });
+        arbelotest::answerPrintsWith(out);
         w->_FilePrintBoth_Action();
         QCOMPARE(pageCount(out), 2);
         const QVector<Word> words = pdfWords(out);
@@ -283,17 +279,9 @@ private slots:
         if (target.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer would take the job");
         load("steady-grower.ssg");
         QTemporaryDir dir;
-        QFile plain(dir.filePath("plain"));
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        if (target.contains("%1")) target = target.arg(dir.path());
+        target = arbelotest::printTargetIn(dir.path(), target);
         QStringList messages;
-        SetDialogHook([&](const DialogRequest& r) {
-            if (r.kind == "message") messages << r.text;
-            DialogReply reply;
-            if (r.kind == "print") reply.path = target;
-            return reply;
-        });
+        arbelotest::answerPrintsWith(target, &messages);
         if (folder) qputenv("ARBELO_PRINT_PDF", target.toUtf8());
         w->_FilePrintBoth_Action();
         w->PrintCompanyData();

@@ -243,11 +243,7 @@ private slots:
         w.helpShow(m_dir.path());
         QTemporaryDir out;
         const QString pdf = out.filePath("help.pdf");
-        SetDialogHook([&](const DialogRequest& r) {
-            DialogReply a;
-            if (r.kind == "print") a.path = pdf;
-            return a;
-        });
+        arbelotest::answerPrintsWith(pdf);
         QVERIFY(w._FilePrintPage_Action());
         arbelotest::restoreDialogHook();
         QProcess p;
@@ -273,17 +269,9 @@ private slots:
         helpWindowWeb w;
         w.helpShow(m_dir.path());
         QTemporaryDir dir;
-        QFile plain(dir.filePath("plain"));
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        if (target.contains("%1")) target = target.arg(dir.path());
+        target = arbelotest::printTargetIn(dir.path(), target);
         QStringList messages;
-        SetDialogHook([&](const DialogRequest& r) {
-            if (r.kind == "message") messages << r.text;
-            DialogReply a;
-            if (r.kind == "print") a.path = target;
-            return a;
-        });
+        arbelotest::answerPrintsWith(target, &messages);
         w._FilePrintPage_Action();
         arbelotest::restoreDialogHook();
         QCOMPARE(messages.size(), 1);
