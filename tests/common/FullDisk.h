@@ -37,6 +37,17 @@ public:
     QString path() const { return m_dir.path(); }
     // Whether the disk is a real one of its own (else the file-size limit stands in).
     bool mounted() const { return m_mounted; }
+    // The path of a file in the folder, written with `bytes` first unless they are empty.
+    QString file(const QString& name, const QByteArray& bytes = {}) const {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile f(path);
+        if (!bytes.isEmpty() && f.open(QIODevice::WriteOnly)) f.write(bytes);
+        return path;
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(QDir(m_dir.path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     // The files in the folder, hidden ones too, without the disk's own filler.
     QStringList files() const {
         QStringList names = QDir(path()).entryList(QDir::Files | QDir::Hidden | QDir::System);

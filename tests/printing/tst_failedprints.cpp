@@ -23,11 +23,6 @@ namespace {
 
 enum class Kind { StudyPages, LibraryList, Review };
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -90,12 +85,8 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(bool, existing);
         arbelotest::FullDisk disk;
-        const QString target = QDir(disk.path()).filePath("printout.pdf");
         const QByteArray old = "%PDF-1.4 the printout of last week\n";
-        if (existing) {
-            QFile f(target);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
-        }
+        const QString target = disk.file("printout.pdf", existing ? old : QByteArray());
         QStringList messages;
         arbelotest::answerPrintsWith(target, &messages);
         QVERIFY(disk.Fill(8192));
@@ -104,7 +95,7 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith("The printout could not be saved as \"" + target + "\": "), qPrintable(messages[0]));
         QCOMPARE(disk.files(), existing ? QStringList{"printout.pdf"} : QStringList{});
-        if (existing) QCOMPARE(readAll(target), old);
+        if (existing) QCOMPARE(disk.read("printout.pdf"), old);
 
         print(kind);
         QCOMPARE(messages.size(), 1);

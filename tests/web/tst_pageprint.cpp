@@ -61,12 +61,8 @@ private slots:
     void fullDisk() {
         QFETCH(bool, existing);
         arbelotest::FullDisk disk;
-        const QString target = QDir(disk.path()).filePath("page.pdf");
         const QByteArray old = "%PDF-1.4 the page of last week\n";
-        if (existing) {
-            QFile f(target);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
-        }
+        const QString target = disk.file("page.pdf", existing ? old : QByteArray());
         QStringList messages;
         QVERIFY(disk.Fill(8192));
         printHelpTo(target, &messages);
@@ -74,11 +70,7 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith("The printout could not be saved as \"" + target + "\": "), qPrintable(messages[0]));
         QCOMPARE(disk.files(), existing ? QStringList{"page.pdf"} : QStringList{});
-        if (existing) {
-            QFile f(target);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), old);
-        }
+        if (existing) QCOMPARE(disk.read("page.pdf"), old);
     }
 };
 
