@@ -4,14 +4,17 @@
 #include "framework/Graphics.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -140,7 +143,122 @@ QString printerFailure(const QPrinter& printer, const QString& what) {
                           : QStringLiteral("The page could not be printed: the printer \"%1\" %2.").arg(name, what);
 }
 
+// The file a PDF writer or a printer was told to write, when a file was chosen.
+QString pdfFileOf(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+// A PDF is whole when it ends in its trailer and the cross-reference table stands where
+// the trailer says: a write lost on the way (a full disk) leaves one or the other out.
+bool pdfWhole(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return false;
+    const qint64 size = f.size();
+    if (!f.seek(std::max<qint64>(0, size - 256))) return false;
+    const QByteArray tail = f.readAll();
+    if (!tail.trimmed().endsWith("%%EOF")) return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0) return false;
+    bool ok = false;
+    const qint64 xref = tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && xref > 0 && xref < size && f.seek(xref) && f.read(4) == "xref";
+}
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
 }  // namespace
+
+// A printout's PDF file, written where it cannot harm the target and put in its place
+// only when whole. Beside the target, so that a full disk there is seen while writing
+// and the file is renamed into place at once; a target nothing can replace (a device)
+// or whose folder takes no new file is written from a copy in the temporary folder.
+class PrintFile {
+public:
+    explicit PrintFile(const QString& target) : m_target(target) {
+        // A link stays a link: the file it leads to is written.
+        const QFileInfo info(target);
+        if (info.isSymLink()) m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    }
+    ~PrintFile() {
+        if (!m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
+    }
+    PrintFile(const PrintFile&) = delete;
+    PrintFile& operator=(const PrintFile&) = delete;
+
+    // Creates and opens the file to write; false, with why, when it cannot be made.
+    bool Open(QString& why) {
+        const QFileInfo target(m_target);
+        if (target.isDir()) {
+            why = QStringLiteral("it is a folder");
+            return false;
+        }
+        m_copyIn = target.exists() && !target.isFile();
+        if (!m_copyIn && create(target.absolutePath(), why)) return true;
+        if (!m_copyIn && !(target.isFile() && target.isWritable())) return false;
+        m_copyIn = true;
+        return create(QDir::tempPath(), why);
+    }
+    QFile& File() { return m_file; }
+
+    // After the writer has finished (`drawn`: it said so): true when the file was whole and
+    // is now at the target; otherwise what was written is gone and why says what failed.
+    bool Finish(bool drawn, QString& why) {
+        bool ok = drawn;
+        if (m_file.isOpen()) {
+            // The file is buffered: a full disk shows itself when the rest is flushed.
+            ok = m_file.flush() && ok && m_file.error() == QFileDevice::NoError;
+            if (m_file.error() != QFileDevice::NoError) why = m_file.errorString();
+            m_file.close();
+        }
+        if (ok && !pdfWhole(m_file.fileName())) ok = false;
+        if (ok) ok = m_copyIn ? copyIn(why) : moveIn(why);
+        QFile::remove(m_file.fileName());
+        m_file.setFileName(QString());
+        if (!ok && why.isEmpty()) why = QStringLiteral("it could not be written whole");
+        return ok;
+    }
+
+private:
+    // A new file of our own in folder, with the permissions any new file gets.
+    bool create(const QString& folder, QString& why) {
+        const QDir dir(folder);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_file.setFileName(dir.filePath(
+                QStringLiteral(".print-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+            why = m_file.errorString();
+            if (!m_file.exists()) break;
+        }
+        m_file.setFileName(QString());
+        return false;
+    }
+    bool moveIn(QString& why) {
+        // A file replaced keeps its permissions.
+        if (QFileInfo::exists(m_target)) QFile::setPermissions(m_file.fileName(), QFile::permissions(m_target));
+        std::error_code ec;
+        std::filesystem::rename(fsPath(m_file.fileName()), fsPath(m_target), ec);
+        if (ec) why = QString::fromStdString(ec.message());
+        return !ec;
+    }
+    bool copyIn(QString& why) {
+        QFile from(m_file.fileName()), to(m_target);
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            why = from.isOpen() ? to.errorString() : from.errorString();
+            return false;
+        }
+        while (!from.atEnd()) {
+            const QByteArray chunk = from.read(1 << 16);
+            if (chunk.isEmpty() || to.write(chunk) != chunk.size()) break;
+        }
+        const bool ok = from.atEnd() && to.flush() && to.error() == QFileDevice::NoError;
+        if (!ok) why = to.error() != QFileDevice::NoError ? to.errorString() : from.errorString();
+        return ok;
+    }
+
+    QString m_target;
+    QFile m_file;
+    bool m_copyIn = false;
+};
 
 PrintJob::~PrintJob() { End(); }
 
@@ -156,11 +274,10 @@ bool PrintJob::End() {
     if (m_painter && m_painter->isActive()) ok = m_painter->end();
     if (m_pdf) {
         m_pdf.reset();
-        // The file is buffered: a full disk shows itself when the rest is flushed.
-        ok = m_out.flush() && ok && m_out.error() == QFileDevice::NoError;
-        const QString why = m_out.errorString();
-        m_out.close();
-        if (!ok) MsgBox(fileFailure(m_file, why.isEmpty() ? QStringLiteral("it could not be written whole") : why));
+        QString why;
+        ok = m_output->Finish(ok, why);
+        m_output.reset();
+        if (!ok) MsgBox(fileFailure(m_file, why));
         return ok;
     }
     if (m_printer && (!ok || m_printer->printerState() == QPrinter::Error)) {
@@ -198,11 +315,20 @@ static bool choosePrintTarget(bool ask, QString& file, const std::function<bool(
 std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, PrintJob::Units units, bool showDialog) {
     std::unique_ptr<PrintJob> job(new PrintJob);
     QString file;
+    PrinterSetup fileSetup = setup;
     const auto systemDialog = [&] {
         job->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         applySetup(*job->m_printer, setup);
         QPrintDialog dialog(job->m_printer.get(), parent);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        // A PDF file chosen in the dialog is written as any other, on the dialog's paper.
+        file = pdfFileOf(*job->m_printer);
+        if (!file.isEmpty()) {
+            fileSetup.SetLayout(job->m_printer->pageLayout());
+            fileSetup.SetResolution(job->m_printer->resolution());
+            job->m_printer.reset();
+        }
+        return true;
     };
     if (!choosePrintTarget(showDialog, file, systemDialog)) return nullptr;
     job->m_file = file;
@@ -211,15 +337,16 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
     if (!file.isEmpty()) {
         // A file needs no printer: a PDF writer starts at once, where a printer would
         // first be looked for in the system.
-        job->m_out.setFileName(file);
-        if (!job->m_out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            MsgBox(fileFailure(file, job->m_out.errorString()));
+        job->m_output = std::make_unique<PrintFile>(file);
+        QString why;
+        if (!job->m_output->Open(why)) {
+            MsgBox(fileFailure(file, why));
             return nullptr;
         }
-        job->m_pdf = std::make_unique<QPdfWriter>(&job->m_out);
+        job->m_pdf = std::make_unique<QPdfWriter>(&job->m_output->File());
         job->m_pdf->setCreator(QStringLiteral("Arbelo"));
-        job->m_pdf->setResolution(setup.HorizontalResolution());
-        job->m_pdf->setPageLayout(setup.Layout());
+        job->m_pdf->setResolution(fileSetup.HorizontalResolution());
+        job->m_pdf->setPageLayout(fileSetup.Layout());
         job->m_device = job->m_pdf.get();
         layout = job->m_pdf->pageLayout();
         resolution = job->m_pdf->resolution();
@@ -309,43 +436,42 @@ bool PageSetupDialog(QString& setup) {
     return true;
 }
 
-bool PrintTargetWritable(const QPrinter& printer) {
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return true;
-    // Opened for appending, the file is tried without losing what a failed print would.
-    QFile f(printer.outputFileName());
-    const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        MsgBox(fileFailure(printer.outputFileName(), f.errorString()));
-        return false;
-    }
-    f.close();
-    if (!existed) f.remove();
-    return true;
-}
-
-bool PrintArrived(const QPrinter& printer, bool printed) {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // The PDF engine says nothing of a failed write: a file without its pages tells.
-        const QFileInfo written(printer.outputFileName());
-        if (printed && written.isFile() && written.size() > 0) return true;
-        MsgBox(fileFailure(printer.outputFileName(), QStringLiteral("it could not be written whole")));
-        return false;
-    }
-    if (printed && printer.printerState() != QPrinter::Error) return true;
-    MsgBox(printerFailure(printer, QStringLiteral("did not accept the job")));
-    return false;
-}
-
-bool PrintDialog(QPrinter& printer) {
-    QString file;
-    const auto systemDialog = [&] {
-        QPrintDialog dialog(&printer, nullptr);
-        return dialog.exec() == QDialog::Accepted;
+void PrintWithPrinter(bool withDialog, const PrintOnPrinter& print) {
+    // Lives until the printing side is done, which may be after this returns.
+    struct Run {
+        QPrinter printer{QPrinter::ScreenResolution};
+        std::unique_ptr<PrintFile> output;
+        QString file;
     };
-    if (!choosePrintTarget(true, file, systemDialog)) return false;
-    if (!file.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
+    auto run = std::make_shared<Run>();
+    // Every print starts on the one default paper.
+    run->printer.setPageLayout(PrinterSetup().Layout());
+    const auto systemDialog = [&] {
+        QPrintDialog dialog(&run->printer, nullptr);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        run->file = pdfFileOf(run->printer);
+        return true;
+    };
+    if (!choosePrintTarget(withDialog, run->file, systemDialog)) return;
+    if (!run->file.isEmpty()) {
+        run->output = std::make_unique<PrintFile>(run->file);
+        QString why;
+        if (!run->output->Open(why)) {
+            MsgBox(fileFailure(run->file, why));
+            return;
+        }
+        // The printer opens the file by its name.
+        run->output->File().close();
+        run->printer.setOutputFormat(QPrinter::PdfFormat);
+        run->printer.setOutputFileName(run->output->File().fileName());
     }
-    return true;
+    print(run->printer, [run](bool printed) {
+        if (run->output) {
+            QString why;
+            if (!run->output->Finish(printed, why)) MsgBox(fileFailure(run->file, why));
+            run->output.reset();
+        } else if (!printed || run->printer.printerState() == QPrinter::Error) {
+            MsgBox(printerFailure(run->printer, QStringLiteral("did not accept the job")));
+        }
+    });
 }

@@ -12,15 +12,20 @@
 // A job that cannot be printed says so in a message box: a PDF file that cannot be
 // created or written whole (a read-only place, a path through a plain file, a full disk)
 // and a printer that will not take the job.
+//
+// A PDF file, however it was chosen (the print dialog, a test's reply, ARBELO_PRINT_PDF),
+// is written beside its target and takes its place only when it is whole: a failed print
+// leaves no file of its own and an older file at the target as it was.
 
-#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
 #include <QTransform>
+#include <functional>
 #include <memory>
 
 class Graphics;
+class PrintFile;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -78,8 +83,8 @@ private:
     // A PDF file is written by a PDF writer into a file we hold, so that a failed write
     // is seen; a printer job goes through the printer.
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PrintFile> m_output;
     std::unique_ptr<QPdfWriter> m_pdf;
-    QFile m_out;
     QPagedPaintDevice* m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<Graphics> m_graphics;
@@ -98,16 +103,15 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
 // The page-setup dialog on `setup`; true, with `setup` changed, when the user confirms.
 bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent);
 
-// For printers driven by others (a web page prints itself): the page-setup dialog on the
-// defaults, giving the setup text when confirmed; and the print dialog for `printer`,
-// which a test's reply or ARBELO_PRINT_PDF can send to a PDF file. True when confirmed.
+// For pages that print themselves (a web page): the page-setup dialog on the defaults,
+// giving the setup text when confirmed.
 bool PageSetupDialog(QString& setup);
-bool PrintDialog(QPrinter& printer);
-// Around such a print: before it, whether the PDF file the printer is to write can be
-// written; after it, whether the pages arrived (`printed` is what the printing side said).
-// False, after a message to the user, when not.
-bool PrintTargetWritable(const QPrinter& printer);
-bool PrintArrived(const QPrinter& printer, bool printed);
+// A print of such a page: a printer on the default page setup at screen resolution (a
+// page that sizes its text in pixels keeps that size on paper), the print dialog on it
+// unless `withDialog` is false, then `print` draws on the printer and calls `done`, at
+// once or later, with whether it printed. What did not arrive whole is reported then.
+using PrintOnPrinter = std::function<void(QPrinter& printer, std::function<void(bool printed)> done)>;
+void PrintWithPrinter(bool withDialog, const PrintOnPrinter& print);
 
 // While it lives, a page laid out at fixed positions for a sheet of `width` x `height`
 // units fits the page g draws on: when the page is smaller either way (a landscape setup

@@ -128,6 +128,20 @@ int drawCellText(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int c
     return x + w + PixelScale(setup, 4);
 }
 
+// A heading on one line within room: its blanks at either end (spacing on screen) left
+// out, and printed smaller rather than shortened when it is too wide, down to half its
+// size; only a heading too wide even then loses its end. The size is left as fitted.
+QString fittedHeading(Graphics& g, const QString& heading, int room) {
+    const QString text = heading.trimmed();
+    const double full = g.TextSize();
+    double size = full;
+    for (double width = g.StringWidth(text); width > room - 1 && size > full / 2; width = g.StringWidth(text)) {
+        size = std::max(full / 2, size * std::min(0.97, (room - 1) / width));
+        g.SetTextSize(size);
+    }
+    return TruncateString(g, text, room, true);
+}
+
 // The comparison's text size of a row: captions one size up, values two, the blank first
 // row one, the price-range and zone rows the body size.
 int comparisonRowSize(const PrinterSetup& setup, ListBox* list, int row) {
@@ -256,6 +270,7 @@ void NextPage(Graphics& g) {
 
 int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list) {
     g.SetTextSize(g.TextSize() + 2);
+    const double size = g.TextSize();
     const int top = vPos - TextHeight;
     int x = PixelScale(setup, 15);
     const int height = rowHeight(g, setup, Headers);
@@ -268,9 +283,10 @@ int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list) {
         g.SetForeColor(kHeadingFrame);
         g.DrawRect(x, top, box, height);
         g.SetForeColor(0x000000);
-        const QString text = Wrap ? Headers[c] : TruncateString(g, Headers[c], w - PixelScale(setup, 6), true);
+        const QString text = Wrap ? Headers[c] : fittedHeading(g, Headers[c], w - PixelScale(setup, 6));
         const int offset = int((w - g.StringWidth(text)) * 0.5);
         g.DrawString(text, x + PixelScale(setup, 2) + offset, vPos - PixelScale(setup, 2), Wrap ? w : 0);
+        g.SetTextSize(size);
         x += box;
     }
     g.SetTextSize(g.TextSize() - 2);

@@ -129,15 +129,8 @@ void HTMLView::LoadFile(const QString& path) {
 
 void HTMLView::Print(bool withDialog) {
     if (!m_engine) return;
-    // Screen resolution keeps pages that size their text in pixels at their size on paper.
-    auto* printer = new QPrinter(QPrinter::ScreenResolution);
-    if ((withDialog && !PrintDialog(*printer)) || !PrintTargetWritable(*printer)) {
-        delete printer;
-        return;
-    }
-    m_engine->Print(printer, [printer](bool printed) {
-        PrintArrived(*printer, printed);
-        delete printer;
+    PrintWithPrinter(withDialog, [this](QPrinter& printer, std::function<void(bool)> done) {
+        m_engine->Print(&printer, std::move(done));
     });
 }
 

@@ -155,6 +155,59 @@ private slots:
         QVERIFY(baselineOf(*total) > baselineOf(rows.last().second));
     }
 
+    // The library's own headings print whole inside their boxes, on the first page (body
+    // size) and under a page break (two sizes up), at 72 and 300 dots per inch.
+    void libraryHeadingsWhole_data() {
+        QTest::addColumn<QString>("headings");
+        QTest::addColumn<QString>("widths");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("dpi");
+        const QString stocks = "Ticker\tName\tARB Date\tPrice  \tQuote Date\tUp/Down\tProj. Rtn\tARB EPS % \tACE  % \tYield  ";
+        const QString stockWidths = "9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%";
+        const QString holdings =
+            "Ticker\tName\tQuantity \tUnit Cost\tTotal Cost\tShare Price\t    Date\tValue \tGain\t% Gain\tPort %  ";
+        const QString holdingWidths = "7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%";
+        for (int dpi : {72, 300}) {
+            QTest::addRow("stocks %d dpi", dpi) << stocks << stockWidths << 11 << dpi;
+            QTest::addRow("holdings %d dpi", dpi) << holdings << holdingWidths << 10 << dpi;
+        }
+    }
+    void libraryHeadingsWhole() {
+        QFETCH(QString, headings);
+        QFETCH(QString, widths);
+        QFETCH(int, size);
+        QFETCH(int, dpi);
+        library = new ListBox(m_window.get(), "StockLibrary");
+        library->SetColumnCount(12);
+        library->SetHasHeading(true);
+        library->SetTextSize(size);
+        library->SetHeading(-1, headings);
+        library->SetColumnWidths(widths);
+        library->SetColumnType(0, ListBox::TypeCheckbox);
+        for (int r = 0; r < 90; ++r) library->AddRow({QString("R%1").arg(r, 3, 10, QLatin1Char('0')), "Name"});
+        QString settings = setupAt(dpi);
+        PdfFolder folder;
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", settings);
+        const QVector<Word> words = pdfWords(folder.newest());
+        QVERIFY(pageCount(folder.newest()) >= 2);
+        // The boxes in points: the widths at 72 dots per inch.
+        PrinterSetup points;
+        points.SetResolution(72);
+        ListBoxPrinter::PageWidth = ListBoxPrinter::SetPageWidth(points.Width() - 30, "100%");
+        ListBoxPrinter::SetColumnWidths(points, widths, 12);
+        for (int page = 0; page < 2; ++page) {
+            double x = kMargin + 15;
+            const QStringList heads = headings.split('\t');
+            for (int c = 0; c < heads.size(); ++c) {
+                const double box = ListBoxPrinter::ColumnWidths[c] + 4;
+                const auto h = findPhrase(words, heads[c].simplified(), page);
+                QVERIFY2(h, qPrintable(QString("%1 on page %2").arg(heads[c]).arg(page + 1)));
+                QVERIFY2(h->xMin >= x - 1 && h->xMax <= x + box + 1, qPrintable(heads[c]));
+                x += box;
+            }
+        }
+    }
+
     // A company name of a megabyte prints its start in its column, as the screen shows it.
     void hugeCellPrintsItsStart() {
         makeLibrary(3);
