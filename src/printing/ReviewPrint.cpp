@@ -14,6 +14,10 @@ namespace ReviewPrint {
 namespace {
 
 constexpr int kRowsPerPage = 13;
+// Row r's baseline stands at 105 + 35 r; its band of three lines runs from the rule above
+// it to the one under it, at 128 + 35 r. The frame's foot closes the last band.
+constexpr int kFirstBaseline = 105, kRowPitch = 35;
+constexpr int kLastBandFoot = 128 + kRowPitch * (kRowsPerPage - 1);
 // The form is made for the printable area of a landscape Letter page, in points.
 constexpr double kFormWidth = 756, kFormHeight = 576;
 // Left edges of the 18 columns' rules; the frame's right side closes the last.
@@ -97,20 +101,24 @@ void PrintForm(Graphics& g, const ListBox* lbPAR, bool keyVisible, std::array<in
     for (const HeadingText& h : kHeadings) g.DrawString(h.text, TT[size_t(h.column)] + h.dx, h.y);
     page::DrawRight(g, page::ShortDateToday(), W - 5, 41);
 
+    // The frame's foot stands 30 points above the page's, but never across the last row:
+    // on a Letter page that would cut through its third line. The letters keep their 9
+    // points under it.
+    const int foot = std::max(H - 30, kLastBandFoot);
     g.SetPenHeight(1);
     g.DrawLine(12, 51, W - 5, 51);
-    g.DrawLine(12, 51, 12, H - 30);
-    g.DrawLine(W - 5, 51, W - 5, H - 30);
-    g.DrawLine(12, H - 30, W - 5, H - 30);
+    g.DrawLine(12, 51, 12, foot);
+    g.DrawLine(W - 5, 51, W - 5, foot);
+    g.DrawLine(12, foot, W - 5, foot);
     g.SetPenHeight(2);
     g.DrawLine(12, 94, W - 5, 94);
     g.SetPenHeight(1);
-    for (size_t c = 1; c < kRuleX.size(); ++c) g.DrawLine(kRuleX[c], 51, kRuleX[c], H - 30);
+    for (size_t c = 1; c < kRuleX.size(); ++c) g.DrawLine(kRuleX[c], 51, kRuleX[c], foot);
     g.SetForeColor(QColor(150, 150, 150));
-    for (int i = 0; i < 12; ++i) g.DrawLine(12, 128 + 35 * i, W - 5, 128 + 35 * i);
+    for (int i = 0; i < kRowsPerPage - 1; ++i) g.DrawLine(12, 128 + kRowPitch * i, W - 5, 128 + kRowPitch * i);
     g.SetForeColor(0x000000);
     if (keyVisible)
-        for (const auto& [text, x] : kLetters) g.DrawString(text, x, 555);
+        for (const auto& [text, x] : kLetters) g.DrawString(text, x, foot + 9);
 }
 
 void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisible, const CellColor& cellColor) {
@@ -120,7 +128,7 @@ void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisib
     std::array<int, 20> TT{};
     for (int p = 0; p < pages; ++p) {
         for (int j = kRowsPerPage * p; j < kRowsPerPage * (p + 1) && j < rows; ++j) {
-            const int y = 105 + 35 * (j - kRowsPerPage * p);
+            const int y = kFirstBaseline + kRowPitch * (j - kRowsPerPage * p);
             for (int c = 0; c < 18 && c < lbPAR->ColumnCount(); ++c) {
                 const QColor colour = cellColor ? cellColor(j, c) : QColor(Qt::black);
                 g.SetForeColor(colour);

@@ -6,6 +6,7 @@
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 #include "framework/ListBox.h"
+#include "framework/Values.h"
 #include "review/ReviewPrinting.h"
 #include "review/ReviewToolbars.h"
 
@@ -157,16 +158,31 @@ int PARwindow::ColumnNeed(int column) const {
     const ListBox* lb = lbPAR();
     if (!lb)
         return 0;
-    const int need = lb->HeadingWidthFor(column);
-    if (column == 1)
-        return need;   // a long name is cut to the column; a figure never is
+    if (column != 1)
+        return FigureNeed(column);
+    // A long name is cut to its column, a figure never is; but a name cut to a few letters
+    // no longer tells the stocks apart, so the column keeps the room the layout gives it
+    // as far as the figures leave it.
+    const int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    const QStringList widths = QString::fromLatin1(kWidths).split(',');
+    int total = 0, figures = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        total += int(avail * Val(widths[c]) / 100.0);
+        if (c != 1) figures += FigureNeed(c);
+    }
+    const int share = int(avail * Val(widths[1]) / 100.0);
+    return std::max(lb->HeadingWidthFor(1), std::min(share, total - figures));
+}
+
+int PARwindow::FigureNeed(int column) const {
+    const ListBox* lb = lbPAR();
     if (m_figureWidths.size() != lb->ColumnCount() || m_figureFont != lb->font()) {
         m_figureFont = lb->font();
         m_figureWidths.fill(0, lb->ColumnCount());
         for (int c = 0; c < lb->ColumnCount(); ++c)
             if (c != 1) m_figureWidths[c] = lb->WidestCellWidth(c);
     }
-    return std::max(need, m_figureWidths.value(column));
+    return std::max(lb->HeadingWidthFor(column), m_figureWidths.value(column));
 }
 
 void PARwindow::Event_EnableMenuItems() {

@@ -68,7 +68,8 @@ private:
     void AddMenuHandlers();
     void Print();
     void PlaceColumnKey(bool shown);
-    int ColumnNeed(int column) const;   // the width a column's heading and figures take
+    int ColumnNeed(int column) const;   // the least width a column is given
+    int FigureNeed(int column) const;   // the width a column's heading and figures take
     int ThreeLineHeight() const;        // a row that holds three lines of the table's font
     double Scale() const;               // the window's height against its layout's
     bool m_rowToggle = false;

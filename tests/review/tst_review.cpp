@@ -499,14 +499,33 @@ private slots:
         c->close();
     }
 
-    // Figures of 100 and more fit their columns at the window's own size, headings too.
-    void reviewColumnsFitTheirFigures() {
+    // At the window's own size every figure and heading shows whole, figures of 100 and
+    // more too; names keep the Name column's share of the table (8%) unless the figures
+    // need that room.
+    void reviewColumnsFitTheirFigures_data() {
+        QTest::addColumn<QVector<QStringList>>("stocks");
+        QTest::addColumn<bool>("nameShare");
+        QVector<QStringList> studies;
+        for (const char* name : {"steady-grower.ssg", "june-loss.ssg", "charts-growth.ssg", "prices-and-eps-only.ssg"}) {
+            QFile f(arbelotest::dataPath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            studies << ssg::Parse(QString::fromUtf8(f.readAll()));
+        }
+        QTest::newRow("library studies") << studies << true;
         QStringList wide = stockA();
         wide[91] = "170.25";   // the price, beside an RV and a PE % of 100 and more
         wide[93] = "180";      // a yield of 105.73
-        QPointer<PARwindow> w = openReview({stockA(), wide});
+        QTest::newRow("figures of 100 and more") << QVector<QStringList>{stockA(), wide} << false;
+    }
+    void reviewColumnsFitTheirFigures() {
+        QFETCH(QVector<QStringList>, stocks);
+        QFETCH(bool, nameShare);
+        QPointer<PARwindow> w = openReview(stocks);
         QCOMPARE(QSize(w->Width(), w->Height()), QSize(800, 580));
         ListBox* lb = w->lbPAR();
+        if (nameShare)
+            QVERIFY2(lb->ColumnWidthActual(1) >= int(lb->viewport()->width() * 0.08),
+                     qPrintable(QString("Name %1 of %2").arg(lb->ColumnWidthActual(1)).arg(lb->viewport()->width())));
         const QFontMetrics fm(lb->font());
         QHeaderView* head = lb->horizontalHeader();
         for (int c = 0; c < 18; ++c) {
