@@ -379,11 +379,11 @@ bool LibraryWindow::RefillList(QSqlError* err) {
             while (q.next()) {
                 const qint64 hid = q.value(0).toLongLong();
                 if (!wanted.contains(hid)) continue;
-                const QVariant t = q.value(1), n = q.value(2);
-                if (!filter.Matches(t.toString().toUpper(), t.isNull(), n.toString().toUpper(), n.isNull())) continue;
+                const QString ticker = q.value(1).toString(), name = q.value(2).toString();
+                if (!filter.Matches(ticker, name)) continue;
                 HoldingCells c;
-                c[HTicker] = t.toString();
-                c[HName] = n.toString();
+                c[HTicker] = ticker;
+                c[HName] = name;
                 c[HQuantity] = q.value(3).toString();
                 c[HUnitCost] = q.value(4).toString();
                 c[HPrice] = q.value(5).toString();
@@ -411,13 +411,13 @@ bool LibraryWindow::RefillList(QSqlError* err) {
     if (view == View::Library) {
         rows.reserve(all.size());
         for (const StockRow& r : all)
-            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+            if (filter.Matches(r.cells[0], r.cells[1])) rows << &r;
     } else {
         for (qint64 sid : IDListItems(list)) {
             const int i = m_cache.IndexOf(sid);
             if (i < 0) continue;
             const StockRow& r = all[i];
-            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+            if (filter.Matches(r.cells[0], r.cells[1])) rows << &r;
         }
     }
     PopulateListBox(rows);

@@ -119,9 +119,7 @@ private slots:
         QTest::newRow("empty lists all") << "Stock Library" << "" << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT", "XAB"};
         QTest::newRow("ticker prefix or name anywhere") << "Stock Library" << "ab" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("quote") << "Stock Library" << "o'n" << QStringList{"ONL"};
-        QTest::newRow("underscore is a character") << "Stock Library" << "a_c" << QStringList{"A_C"};
-        QTest::newRow("percent is a character") << "Stock Library" << "0%" << QStringList{"PCT"};
-        QTest::newRow("lone percent") << "Stock Library" << "%" << QStringList{"PCT"};
+        QTest::newRow("underscore is any one character") << "Stock Library" << "a_c" << QStringList{"A_C", "ABC"};
         QTest::newRow("blank is not trimmed") << "Stock Library" << " " << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT"};
         QTest::newRow("portfolio, odd items skipped") << "Growth" << "" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("portfolio filtered") << "Growth" << "crab" << QStringList{"CRB"};
@@ -129,6 +127,7 @@ private slots:
         QTest::newRow("investment portfolio") << "Retirement" << "" << QStringList{"ABT", "CRB"};
         QTest::newRow("investment filtered") << "Retirement" << "ab" << QStringList{"ABT", "CRB"};
         QTest::newRow("investment, no match") << "Retirement" << "zz" << QStringList{};
+        QTest::newRow("investment, wildcards") << "Retirement" << "%b_t" << QStringList{"ABT"};
     }
     void search() {
         QFETCH(QString, view);
@@ -149,6 +148,44 @@ private slots:
         // Cancelling the search shows the whole view again.
         w->DWSearchField1()->SetText(QString());
         QCOMPARE(w->SearchStatus()->Text(), QString("Search"));
+    }
+
+    // The search lists exactly the rows the library's own query lists, as SQLite answers
+    // it on the same file: the ticker LIKE the upper-cased text + "%", the name LIKE "%" +
+    // text + "%"; "_" one character, "%" any run, a backslash no escape, case folded in ASCII only.
+    void searchListsWhatTheQueryLists_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"", "ab", "a_c", "%", "100%", "_", "a_", "__x", "_x", "%b_", "a%c", "%%", "o'n", " ", "b\\",
+                              "b\\_", "\\s", "b\\%", "caf", "CAFÉ", "é", "École", "stra_e", "ß", "abd", "tickerless", "zz"})
+            QTest::newRow(qPrintable(QStringLiteral("[%1]").arg(QString::fromUtf8(t)))) << QString::fromUtf8(t);
+    }
+    void searchListsWhatTheQueryLists() {
+        QFETCH(QString, text);
+        LibraryFixture f;
+        fillLibrary(f);
+        f.addStock({20, "NUL", QString(), "", "", {}});   // no name: NULL
+        f.addStock({21, QString(), "Tickerless Co", "", "", {}});
+        f.addStock({22, "B\\S", "Back\\Slash", "", "", {}});
+        f.addStock({23, "CAF", QString::fromUtf8("Café Société"), "", "", {}});
+        f.addStock({24, "ECO", QString::fromUtf8("ÉCOLE Group"), "", "", {}});
+        f.addStock({25, "MTH", QString::fromUtf8("\U0001D538X Math"), "", "", {}});   // one character, two units
+        f.addStock({26, "abd", "lower ticker", "", "", {}});
+        f.addStock({27, "STR", QString::fromUtf8("Straße AG"), "", "", {}});
+        LibraryWindow* w = f.start();
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE Name IS NULL"), QString("1"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker IS NULL"), QString("1"));
+        const QString filter = text.toUpper().replace("'", "''");
+        QSqlQuery q(app()->StocksDB);
+        QVERIFY(q.exec("SELECT ID FROM Stocks WHERE UPPER(StockTicker) LIKE '" + filter + "%' OR UPPER(Name) LIKE '%" +
+                       filter + "%'"));
+        QList<qint64> expected;
+        while (q.next()) expected << q.value(0).toLongLong();
+        w->DWSearchField1()->SetText(text);
+        QList<qint64> listed;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) listed << f.stocks()->CellTag(r, 0).toLongLong();
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, expected);
     }
 
     void searchSeesNewRows() {
