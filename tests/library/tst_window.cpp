@@ -188,6 +188,45 @@ private slots:
         QCOMPARE(listed, expected);
     }
 
+    // A study saved without a ticker or a name is listed, and so are the stocks and holdings
+    // a library already holds with NULL texts.
+    void rowsWithoutTickerOrNameAreListed() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("INSERT INTO Stocks (ID, StockTicker, Name, SSG) VALUES (30, NULL, NULL, NULL)");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, SSGid) VALUES (12, NULL, NULL, '1', '30')");
+        f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
+        LibraryWindow* w = f.start();
+        auto ids = [&](const ListBox* l, int c) {
+            QList<qint64> out;
+            for (int r = 0; r < l->ListCount(); ++r) out << l->CellTag(r, c).toLongLong();
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        QCOMPARE(ids(f.stocks(), 0), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 30}));
+        w->DWSearchField1()->SetText("%");
+        QCOMPARE(f.stocks()->ListCount(), 8);
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(ids(f.holdings(), 1), (QList<qint64>{10, 11, 12}));
+
+        f.side()->SetSelectedIndex(0);
+        app()->_FileNew_Action();
+        ssWindow* blank = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(t)) blank = s;
+        QVERIFY(blank);
+        blank->SaveSSGtoLibrary();
+        QVERIFY(!blank->FileID.isEmpty());
+        QCOMPARE(f.stocks()->ListCount(), 9);
+        QVERIFY(ids(f.stocks(), 0).contains(blank->FileID.toLongLong()));
+        QCOMPARE(f.value("SELECT StockTicker || '|' || Name FROM Stocks WHERE ID = " + blank->FileID), QString("|"));
+        // Its holding too.
+        w->AddStocktoInvest("1i", blank->FileID);
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(f.holdings()->ListCount(), 4);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Investments WHERE StockTicker IS NULL OR Name IS NULL"), QString("1"));
+    }
+
     void searchSeesNewRows() {
         // The rows are kept between searches, but a change of the library is seen at once.
         LibraryFixture f;
