@@ -81,6 +81,17 @@ ssWindow* openHolding(LibraryFixture& f, LibraryWindow* w, const QString& ticker
     return open;
 }
 
+// The program started on the library with its window shown and active, and the library's
+// connection waiting for no lock; null when the window does not become active.
+LibraryWindow* startActiveNoWait(LibraryFixture& f) {
+    LibraryWindow* w = f.start();
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    f.exec("PRAGMA busy_timeout = 0");   // no waiting for a lock in a test
+    return w;
+}
+
 QMimeData* stockDrag(const QString& id) {
     auto* m = new QMimeData;
     m->setText(id);
@@ -795,11 +806,8 @@ private slots:
     void lockedLibraryKeepsWhatIsShown() {
         LibraryFixture f;
         fillLibrary(f);
-        LibraryWindow* w = f.start();
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        f.exec("PRAGMA busy_timeout = 0");   // no waiting for the lock in a test
+        LibraryWindow* w = startActiveNoWait(f);
+        QVERIFY(w);
         const int invest = f.rowOf("Retirement");
         f.side()->SetSelectedIndex(invest);
         ListBox* l = f.holdings();
@@ -834,6 +842,51 @@ private slots:
         other.exec("ROLLBACK");
         QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("10"));
         QCOMPARE(f.value("SELECT PortfolioName FROM InvestList WHERE ID = 1"), QString("Retirement"));
+    }
+
+    // A click on another row of the side list while the library is locked by another
+    // program: the message comes once, and the side list stays on the view still shown, with
+    // its search and its delete items, so that no command acts on a hidden list.
+    void lockedSwitchKeepsTheViewShown() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = startActiveNoWait(f);
+        QVERIFY(w);
+        auto click = [&](int row) {
+            QTest::mouseClick(f.side()->LibraryList(), Qt::LeftButton, {}, QPoint(40, 15 + 2 + row * 18 + 9));
+        };
+        auto on = [&](int i) { return w->LibraryToolbar1()->Item(i)->Enabled(); };
+        const int invest = f.rowOf("Retirement");
+        click(invest);
+        QCOMPARE(f.side()->SelectedIndex(), invest);
+        w->DWSearchField1()->SetText("cr");
+        QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"CRB"});
+        apptest::Peek other(apptest::docsFile("StockLibrary.rsd"));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        TakeDialogLog();
+        for (int row : {0, f.rowOf("Growth")}) {
+            click(row);
+            const QStringList shown = TakeDialogLog();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("database is locked"), qPrintable(shown.first()));
+            QCOMPARE(f.side()->SelectedIndex(), invest);
+            QVERIFY(f.holdings()->isVisible());
+            QVERIFY(!f.stocks()->isVisible());
+            QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"CRB"});
+            QCOMPARE(w->DWSearchField1()->Text(), QString("cr"));
+            QCOMPARE(w->SearchStatus()->Text(), QString("1 of 7 Stocks"));
+            QVERIFY(on(LibraryWindow::TbDeleteInvestments));
+            QVERIFY(!on(LibraryWindow::TbDeletePortfolio));
+            QVERIFY(f.side()->InlineEditable());
+        }
+        other.exec("ROLLBACK");
+        click(0);
+        QVERIFY(TakeDialogLog().isEmpty());
+        QCOMPARE(f.side()->SelectedIndex(), 0);
+        QVERIFY(f.stocks()->isVisible());
+        QCOMPARE(f.stocks()->ListCount(), 7);
+        QVERIFY(!on(LibraryWindow::TbDeleteInvestments));
+        QVERIFY(!f.side()->InlineEditable());
     }
 
     // File > Quit asks every window before any closes: Cancel in one keeps them all open,
