@@ -2,7 +2,8 @@
 // window has painted what it shows (its paint events are processed inside the step):
 //   BM_OpenFilled         the program's opening of the library (App.ConnectToDB) to a painted list
 //   BM_SearchKeystroke    one typed key: arg 0 "E" into an empty field (nearly every row),
-//                         arg 1 "Z" after "AN" (a few rows), arg 2 Backspace that empties "E"
+//                         arg 1 "Z" after "AN" (a few rows), arg 2 Backspace that empties "E",
+//                         arg 3 "_" after "%N" (wildcards)
 //   BM_BackFromPortfolio  the side list from a portfolio of 500 back to the library
 //   BM_SortColumn         a press on a heading: arg 3 Price (numbers), arg 2 ARB Date (its key)
 //   BM_OpenStock          a double click on a stock to a painted analysis window
@@ -178,12 +179,13 @@ static void BM_SearchKeystroke(benchmark::State& state) {
     const int arg = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        field->SetText(arg == 0 ? QString() : arg == 1 ? QStringLiteral("AN") : QStringLiteral("E"));
+        field->SetText(arg == 0 ? QString() : arg == 1 ? QStringLiteral("AN") : arg == 2 ? QStringLiteral("E") : QStringLiteral("%N"));
         field->SetSelStart(int(field->Text().size()));
         paint();
         painted.paints = 0;
         state.ResumeTiming();
         if (arg == 2) key(field, Qt::Key_Backspace, "\b");
+        else if (arg == 3) key(field, Qt::Key_Underscore, "_");
         else key(field, arg == 0 ? Qt::Key_E : Qt::Key_Z, arg == 0 ? "E" : "Z");
         paint();
         state.PauseTiming();
@@ -194,7 +196,7 @@ static void BM_SearchKeystroke(benchmark::State& state) {
     field->SetText(QString());
     paint();
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_BackFromPortfolio(benchmark::State& state) {
     LibraryWindow* w = program().library();

@@ -791,7 +791,7 @@ void ssWindow::SaveSSGtoLibrary() {
         for (const QString& v : {L[237], L[236], L[240], L[91], stored, QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
                                  text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
-            up.addBindValue(v);
+            up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(FileID);
         if (!up.exec()) {
@@ -810,7 +810,7 @@ void ssWindow::SaveSSGtoLibrary() {
                                  QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
                                  text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
-            ins.addBindValue(v);
+            ins.addBindValue(SqlText(v));
         if (!ins.exec()) {
             fail(ins);
             return;
@@ -836,7 +836,7 @@ void ssWindow::SaveSSGtoLibrary() {
         QSqlQuery up(db);
         up.prepare(quoteDate.isEmpty() ? QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?")
                                        : QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
-        up.addBindValue(L[91]);
+        up.addBindValue(SqlText(L[91]));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(lbinvestID);
         // A holding deleted meanwhile matches no row: nothing to write, and the stock is saved.

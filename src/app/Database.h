@@ -40,5 +40,9 @@ QSqlError BeginTransaction(QSqlDatabase& db);
 // error with its code (the transaction is then still open, for the caller to roll back).
 QSqlError CommitTransaction(QSqlDatabase& db);
 
+// The value to bind for a text column: the empty text where the text is null. Qt binds a
+// null QString as NULL, and a row whose ticker and name are NULL is in no list.
+inline QString SqlText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 // Runs one statement; false (and the error in *error) when it fails.
 bool ExecSQL(QSqlDatabase& db, const QString& sql, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "library/LibraryFiles.h"
 
 #include "analysis/SSGData.h"
+#include "app/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +29,12 @@ const char* const kExportTables[] = {
 };
 
 QString copyStatement(const char* where) {
-    return QStringLiteral("INSERT INTO Stocks (%1) SELECT %1 FROM db2.Stocks%2")
-        .arg(QLatin1String(kStockColumns), QLatin1String(where));
+    // A NULL of the other file arrives as the empty text, as every stock's texts are stored.
+    QStringList values;
+    for (const QString& c : QString::fromLatin1(kStockColumns).split(QStringLiteral(", ")))
+        values << QStringLiteral("IFNULL(%1, '')").arg(c);
+    return QStringLiteral("INSERT INTO Stocks (%1) SELECT %2 FROM db2.Stocks%3")
+        .arg(QLatin1String(kStockColumns), values.join(QStringLiteral(", ")), QLatin1String(where));
 }
 
 bool attach(QSqlDatabase& db, const QString& file, QSqlError* err) {
@@ -161,14 +166,8 @@ bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlErr
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
-    // Text columns hold text, also where a line is empty.
-    auto text_ = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
-    q.addBindValue(text_(ssg::Line(lines, 237)));
-    q.addBindValue(text_(ssg::Line(lines, 236)));
-    q.addBindValue(text_(ssg::Line(lines, 240)));
-    q.addBindValue(text_(ssg::Line(lines, 91)));
-    q.addBindValue(text_(ssg::Line(lines, 240)));
-    q.addBindValue(text_(text));
+    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(SqlText(ssg::Line(lines, line)));
+    q.addBindValue(SqlText(text));
     if (!q.exec()) {
         if (err) *err = q.lastError();
         db.rollback();

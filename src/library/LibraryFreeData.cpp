@@ -59,9 +59,7 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
     QSqlQuery q(d);
     q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
-    // Text columns hold text: an empty line is stored as an empty text, not as NULL.
-    auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(text(ssg::Line(lines, line)));
+    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(SqlText(ssg::Line(lines, line)));
     q.addBindValue(ssgText.isNull() ? JoinSSGLines(lines) : ssgText);
     if (!q.exec()) {
         const QSqlError e = q.lastError();

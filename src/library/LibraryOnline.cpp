@@ -215,8 +215,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         ssg::SetLine(lines, 197, cells[6]);
         if (f.hasYield) ssg::SetLine(lines, 354, Format(f.yield, QStringLiteral("#.000")));
 
-        upd.bindValue(0, row.price);
-        upd.bindValue(1, cells[4]);
+        upd.bindValue(0, SqlText(row.price));
+        upd.bindValue(1, SqlText(cells[4]));
         upd.bindValue(2, ssg::Join(lines));
         upd.bindValue(3, id);
         if (!upd.exec()) {
@@ -243,8 +243,8 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
             EditHolding(h, HDate);
         }
         for (int c : {int(HPrice), int(HDate), int(HValue), int(HDateKey)}) cells[c] = h[c];
-        upd.bindValue(0, row.price);
-        upd.bindValue(1, h[HDate]);
+        upd.bindValue(0, SqlText(row.price));
+        upd.bindValue(1, SqlText(h[HDate]));
         upd.bindValue(2, list->CellTag(row.row, 1));
         if (!upd.exec()) {
             u.error = upd.lastError();
@@ -511,7 +511,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (!failed.isValid()) {
             QSqlQuery u(d);
             u.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
-            u.addBindValue(dataDate);
+            u.addBindValue(SqlText(dataDate));
             u.addBindValue(ssg::Join(merged));
             u.addBindValue(stock.id);
             failed = u.exec() ? CommitTransaction(d) : u.lastError();

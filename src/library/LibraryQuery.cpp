@@ -51,9 +51,53 @@ QString RemoveFromIDList(const QString& list, const QSet<QString>& ids) {
 
 // ---- Search ----
 
-bool SearchFilter::Matches(const QString& ticker, bool tickerNull, const QString& upperName, bool nameNull) const {
-    if (!tickerNull && ticker.startsWith(upper)) return true;
-    return !nameNull && upperName.contains(upper);
+namespace {
+// Units of the character at i: two for a surrogate pair.
+qsizetype charSize(QStringView s, qsizetype i) {
+    return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The end of `part` (upper-cased) laid on `s` at `at`, -1 when it does not fit there.
+qsizetype matchAt(QStringView s, qsizetype at, QStringView part) {
+    for (const QChar p : part) {
+        if (at >= s.size()) return -1;
+        if (p == u'_') {
+            at += charSize(s, at);
+            continue;
+        }
+        char16_t c = s[at].unicode();
+        if (c >= u'a' && c <= u'z') c -= u'a' - u'A';
+        if (c != p.unicode()) return -1;
+        ++at;
+    }
+    return at;
+}
+
+// The end of the first place of `part` in `s` from `from` on, -1 when there is none.
+qsizetype findFrom(QStringView s, qsizetype from, QStringView part) {
+    for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at))
+        if (const qsizetype end = matchAt(s, at, part); end >= 0) return end;
+    return -1;
+}
+}  // namespace
+
+SearchFilter::SearchFilter(const QString& text) {
+    const QStringList parts = text.toUpper().split(u'%');
+    m_first = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!parts[i].isEmpty()) m_parts << parts[i];
+}
+
+bool SearchFilter::Matches(QStringView ticker, QStringView name) const {
+    // Each part at its first place after the one before: a later place leaves less room.
+    auto rest = [this](QStringView s, qsizetype at) {
+        for (const QString& part : m_parts)
+            if ((at = findFrom(s, at, part)) < 0) return false;
+        return true;
+    };
+    if (const qsizetype at = matchAt(ticker, 0, m_first); at >= 0 && rest(ticker, at)) return true;
+    const qsizetype at = m_first.isEmpty() ? 0 : findFrom(name, 0, m_first);
+    return at >= 0 && rest(name, at);
 }
 
 // ---- Stock rows ----
@@ -163,14 +207,12 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// The rest of a row worked out from its cells and its text: the figures, the date keys and
-// the search forms, all pure functions of the row.
+// The rest of a row worked out from its cells and its text: the figures and the date keys,
+// pure functions of the row.
 void completeRow(StockRow& r, const QByteArray& text) {
     QStringList& c = r.cells;
     for (const QString& f : StockFigures(text)) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
-    r.upperTicker = c[0].toUpper();
-    r.upperName = c[1].toUpper();
 }
 
 // Rows read from the database in batches; each batch is completed on a worker thread while
@@ -256,11 +298,8 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
             while (b->rows.size() < kBatch && (more = q.next())) {
                 StockRow r;
                 r.id = q.value(0).toLongLong();
-                const QVariant ticker = q.value(1), name = q.value(2);
-                r.tickerNull = ticker.isNull();
-                r.nameNull = name.isNull();
                 r.cells.reserve(12);
-                r.cells << ticker.toString() << name.toString() << q.value(3).toString() << q.value(4).toString()
+                r.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString() << q.value(4).toString()
                         << q.value(5).toString();
                 b->texts << q.value(6).toByteArray();
                 b->rows.push_back(std::move(r));

@@ -31,13 +31,20 @@ QString RemoveFromIDList(const QString& list, const QSet<QString>& ids);
 
 // ---- Search ----
 
-// A row is listed when its ticker begins with the search text or its name contains it,
-// both compared in upper case; "%" and "_" are plain characters. A null ticker or name
-// never matches, so a row with both null is never listed.
-struct SearchFilter {
-    explicit SearchFilter(const QString& text) : upper(text.toUpper()) {}
-    bool Matches(const QString& ticker, bool tickerNull, const QString& upperName, bool nameNull) const;
-    QString upper;
+// What the library's query lists: a row whose ticker is LIKE the upper-cased search text
+// followed by "%", or whose name is LIKE "%", the text, "%". As SQLite matches LIKE: "_" is
+// one character, "%" any run of them, there is no escape character, and letters match
+// regardless of case only in ASCII. A missing ticker or name reads as the empty text.
+class SearchFilter {
+public:
+    explicit SearchFilter(const QString& text);
+    bool Matches(QStringView ticker, QStringView name) const;
+
+private:
+    // The text cut at every "%": the first part must begin the ticker (empty when the text
+    // begins with "%"), the others follow in order anywhere; empty parts are dropped.
+    QString m_first;
+    QVector<QString> m_parts;
 };
 
 // ---- Stock rows ----
@@ -57,8 +64,6 @@ std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8);
 struct StockRow {
     qint64 id = 0;
     QStringList cells;   // twelve
-    QString upperTicker, upperName;   // for the search
-    bool tickerNull = false, nameNull = false;
 };
 
 // The library's stock rows, kept between refills. Refresh reads them again only when the

@@ -50,13 +50,15 @@ private:
     bool m_open = false;
 };
 
-// Runs a statement with bound values; false with the error in *err.
+// Runs a statement with bound values; false with the error in *err. Texts are bound as
+// text, a null one too.
 bool run(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values, QSqlError* err) {
     if (!q.prepare(sql)) {
         if (err) *err = q.lastError();
         return false;
     }
-    for (const QVariant& v : values) q.addBindValue(v);
+    for (const QVariant& v : values)
+        q.addBindValue(v.typeId() == QMetaType::QString ? QVariant(SqlText(v.toString())) : v);
     if (!q.exec()) {
         if (err) *err = q.lastError();
         return false;
@@ -184,7 +186,7 @@ bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QS
     if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("UPDATE %1 SET PortfolioName = ? WHERE ID = ?").arg(tableName(table)),
-             {name.isNull() ? QString("") : name, id}, err))
+             {name, id}, err))
         return false;
     return tx.Commit(err);
 }
@@ -292,10 +294,9 @@ bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
-    auto text = [](const QString& s) { return s.isNull() ? QString("") : s; };
     if (!run(q, QStringLiteral("UPDATE Investments SET Name = ?, Shares = ?, Cost = ?, Price = ?, PriceDate = ? "
                                "WHERE ID = ?"),
-             {text(name), text(shares), text(cost), text(price), text(priceDate), holdingId}, err))
+             {name, shares, cost, price, priceDate, holdingId}, err))
         return false;
     return tx.Commit(err);
 }

@@ -361,6 +361,11 @@ bool LibraryWindow::RefillList(QSqlError* err) {
     const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
     qint64 id = 0;
     const View view = CurrentView(&id);
+    auto shown = [&] {
+        m_shownView = view;
+        m_shownId = id;
+        return true;
+    };
     if (view == View::Investment) {
         QString list;
         if (!ReadPortfolioIDList(db(), PortfolioTable::Investments, id, &list, err)) return false;
@@ -379,11 +384,11 @@ bool LibraryWindow::RefillList(QSqlError* err) {
             while (q.next()) {
                 const qint64 hid = q.value(0).toLongLong();
                 if (!wanted.contains(hid)) continue;
-                const QVariant t = q.value(1), n = q.value(2);
-                if (!filter.Matches(t.toString().toUpper(), t.isNull(), n.toString().toUpper(), n.isNull())) continue;
+                const QString ticker = q.value(1).toString(), name = q.value(2).toString();
+                if (!filter.Matches(ticker, name)) continue;
                 HoldingCells c;
-                c[HTicker] = t.toString();
-                c[HName] = n.toString();
+                c[HTicker] = ticker;
+                c[HName] = name;
                 c[HQuantity] = q.value(3).toString();
                 c[HUnitCost] = q.value(4).toString();
                 c[HPrice] = q.value(5).toString();
@@ -401,7 +406,7 @@ bool LibraryWindow::RefillList(QSqlError* err) {
             }
         }
         PopulateListBox(rows, holdingIds, stockIds);
-        return true;
+        return shown();
     }
     QString list;
     if (view == View::Portfolio && !ReadPortfolioIDList(db(), PortfolioTable::Portfolios, id, &list, err)) return false;
@@ -411,17 +416,17 @@ bool LibraryWindow::RefillList(QSqlError* err) {
     if (view == View::Library) {
         rows.reserve(all.size());
         for (const StockRow& r : all)
-            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+            if (filter.Matches(r.cells[0], r.cells[1])) rows << &r;
     } else {
         for (qint64 sid : IDListItems(list)) {
             const int i = m_cache.IndexOf(sid);
             if (i < 0) continue;
             const StockRow& r = all[i];
-            if (filter.Matches(r.upperTicker, r.tickerNull, r.upperName, r.nameNull)) rows << &r;
+            if (filter.Matches(r.cells[0], r.cells[1])) rows << &r;
         }
     }
     PopulateListBox(rows);
-    return true;
+    return shown();
 }
 
 void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
@@ -500,6 +505,7 @@ void LibraryWindow::ShowTotal(const HoldingsTotal& t) {
 // Search field
 
 void LibraryWindow::DWSearchField1_TextChanged(const QString&) {
+    if (m_quietSearch) return;
     UpdateLibraryList();
     const QString text = DWSearchField1()->Text();
     if (text.isEmpty()) {
@@ -907,13 +913,38 @@ void LibraryWindow::UpdatePortfolioList() {
     SelectSourceRow(target);
 }
 
-void LibraryWindow::SelectSourceRow(int i) {
+void LibraryWindow::SelectSourceRow(int i, bool quietly) {
     LibraryListbox* side = libraryList();
     // Through "no selection", so the row is drawn selected even when its index is kept.
     m_ignoreSourceChange = true;
     side->SetSelectedIndex(-1);
-    m_ignoreSourceChange = false;
+    m_ignoreSourceChange = quietly;
     side->SetSelectedIndex(i);
+    m_ignoreSourceChange = false;
+}
+
+int LibraryWindow::SourceRowOf(View view, qint64 id) const {
+    if (view == View::Library) return 0;
+    const LibraryListbox* side = libraryList();
+    const QString tag = QString::number(id) + (view == View::Investment ? QStringLiteral("i") : QString());
+    for (int i = 1; i < side->ListCount(); ++i)
+        if (side->rowTag(i).toString() == tag) return i;
+    return -1;
+}
+
+void LibraryWindow::ApplySourceRow(int i) {
+    LibraryListbox* side = libraryList();
+    if (i == 0) {
+        side->SetInlineEditable(false);
+        SetToolbarItem(TbDeletePortfolio, false);
+        SetToolbarItem(TbDeleteInvestments, false);
+    } else if (i > 0) {
+        side->SetInlineEditable(true);
+        const bool invest = side->rowTag(i).toString().endsWith(u'i');
+        SetToolbarItem(TbDeleteInvestments, invest);
+        SetToolbarItem(TbDeletePortfolio, !invest);
+        m_portListGotFocus = true;
+    }
 }
 
 void LibraryWindow::libraryList_Open() {
@@ -925,19 +956,23 @@ void LibraryWindow::libraryList_Open() {
 void LibraryWindow::libraryList_Change() {
     if (m_ignoreSourceChange) return;
     LibraryListbox* side = libraryList();
-    const int sel = side->SelectedIndex();
-    if (sel == 0) {
-        side->SetInlineEditable(false);
-        SetToolbarItem(TbDeletePortfolio, false);
-        SetToolbarItem(TbDeleteInvestments, false);
-    } else if (sel > 0) {
-        side->SetInlineEditable(true);
-        const bool invest = CurrentView() == View::Investment;
-        SetToolbarItem(TbDeleteInvestments, invest);
-        SetToolbarItem(TbDeletePortfolio, !invest);
-        m_portListGotFocus = true;
-    }
+    const QString searched = DWSearchField1()->Text(), searchStatus = SearchStatus()->Text();
+    ApplySourceRow(side->SelectedIndex());
     DWSearchField1()->SetText(QString());   // refills the list through TextChanged
+    qint64 id = 0;
+    const View view = CurrentView(&id);
+    if (view != m_shownView || (view != View::Library && id != m_shownId)) {
+        // The library could not be read (which has been said): the side list goes back to
+        // the view still on show, with its search, so that no command acts on a hidden list.
+        if (const int row = SourceRowOf(m_shownView, m_shownId); row >= 0) {
+            SelectSourceRow(row, true);
+            ApplySourceRow(row);
+            m_quietSearch = true;
+            DWSearchField1()->SetText(searched);
+            m_quietSearch = false;
+            SearchStatus()->SetText(searchStatus);
+        }
+    }
     side->SetFocus();
 }
 

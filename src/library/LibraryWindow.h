@@ -277,8 +277,13 @@ private:
     // The side list's selected row: -1/0 library, else its tag.
     enum class View { Library, Portfolio, Investment };
     View CurrentView(qint64* id = nullptr) const;
-    // Selects row i of the side list and shows it selected even when it was the kept index.
-    void SelectSourceRow(int i);
+    // Selects row i of the side list and shows it selected even when it was the kept index;
+    // quietly: without the refill of its Change.
+    void SelectSourceRow(int i, bool quietly = false);
+    // The side list's row of a view, -1 when none.
+    int SourceRowOf(View view, qint64 id) const;
+    // Rename in place and the portfolio delete items as the side list's row i allows.
+    void ApplySourceRow(int i);
     bool AnyChecked(ListBox* list) const;
     void AfterDeletion();
     // The refill of UpdateLibraryList; false with the error, the list untouched, when the
@@ -312,6 +317,10 @@ private:
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;
+    bool m_quietSearch = false;   // a search text put back: no refill
+    // The view whose rows the list shows: that of the last refill that could read them.
+    View m_shownView = View::Library;
+    qint64 m_shownId = 0;
     bool m_opening = false;
     library::StockRowCache m_cache;
     void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,

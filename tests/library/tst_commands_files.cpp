@@ -316,17 +316,22 @@ private slots:
             apptest::Peek lib2(apptest::docsFile("StockLibrary.rsd"));
             QCOMPARE(rowValues(out, "ID = 1"), rowValues(lib2, "ID = 9"));
             QCOMPARE(rowValues(out, "ID = 2"), rowValues(lib2, "ID = 4"));
+            // A row of another program with no texts at all comes in as empty texts, listed.
+            QVERIFY(out.exec("INSERT INTO Stocks (ID) VALUES (4)"));
         }
 
         lib->ImportDataBase();
         QVERIFY(said->isEmpty());
-        QCOMPARE(app()->NumberofStocks, 7);
-        QCOMPARE(list->ListCount(), 7);
+        QCOMPARE(app()->NumberofStocks, 8);
+        QCOMPARE(list->ListCount(), 8);
         apptest::Peek libFile(apptest::docsFile("StockLibrary.rsd"));
         QCOMPARE(libFile.column("SELECT ID FROM Stocks WHERE StockTicker = 'AAA' ORDER BY ID"), (QStringList{"9", "13"}));
         QCOMPARE(rowValues(libFile, "ID = 13"), rowValues(libFile, "ID = 9"));
         QCOMPARE(rowValues(libFile, "ID = 15"), rowValues(libFile, "ID = 7"));
         QCOMPARE(libFile.value("SELECT IDlist FROM PortfolioList"), QString("9,4"));
+        QCOMPARE(libFile.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker IS NULL OR Name IS NULL OR SSG IS NULL "
+                               "OR website IS NULL"),
+                 QString("0"));
     }
 
     // Failures are reported, leave the library as it was, and never end the program.

@@ -81,6 +81,17 @@ ssWindow* openHolding(LibraryFixture& f, LibraryWindow* w, const QString& ticker
     return open;
 }
 
+// The program started on the library with its window shown and active, and the library's
+// connection waiting for no lock; null when the window does not become active.
+LibraryWindow* startActiveNoWait(LibraryFixture& f) {
+    LibraryWindow* w = f.start();
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    f.exec("PRAGMA busy_timeout = 0");   // no waiting for a lock in a test
+    return w;
+}
+
 QMimeData* stockDrag(const QString& id) {
     auto* m = new QMimeData;
     m->setText(id);
@@ -119,9 +130,7 @@ private slots:
         QTest::newRow("empty lists all") << "Stock Library" << "" << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT", "XAB"};
         QTest::newRow("ticker prefix or name anywhere") << "Stock Library" << "ab" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("quote") << "Stock Library" << "o'n" << QStringList{"ONL"};
-        QTest::newRow("underscore is a character") << "Stock Library" << "a_c" << QStringList{"A_C"};
-        QTest::newRow("percent is a character") << "Stock Library" << "0%" << QStringList{"PCT"};
-        QTest::newRow("lone percent") << "Stock Library" << "%" << QStringList{"PCT"};
+        QTest::newRow("underscore is any one character") << "Stock Library" << "a_c" << QStringList{"A_C", "ABC"};
         QTest::newRow("blank is not trimmed") << "Stock Library" << " " << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT"};
         QTest::newRow("portfolio, odd items skipped") << "Growth" << "" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("portfolio filtered") << "Growth" << "crab" << QStringList{"CRB"};
@@ -129,6 +138,7 @@ private slots:
         QTest::newRow("investment portfolio") << "Retirement" << "" << QStringList{"ABT", "CRB"};
         QTest::newRow("investment filtered") << "Retirement" << "ab" << QStringList{"ABT", "CRB"};
         QTest::newRow("investment, no match") << "Retirement" << "zz" << QStringList{};
+        QTest::newRow("investment, wildcards") << "Retirement" << "%b_t" << QStringList{"ABT"};
     }
     void search() {
         QFETCH(QString, view);
@@ -149,6 +159,83 @@ private slots:
         // Cancelling the search shows the whole view again.
         w->DWSearchField1()->SetText(QString());
         QCOMPARE(w->SearchStatus()->Text(), QString("Search"));
+    }
+
+    // The search lists exactly the rows the library's own query lists, as SQLite answers
+    // it on the same file: the ticker LIKE the upper-cased text + "%", the name LIKE "%" +
+    // text + "%"; "_" one character, "%" any run, a backslash no escape, case folded in ASCII only.
+    void searchListsWhatTheQueryLists_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"", "ab", "a_c", "%", "100%", "_", "a_", "__x", "_x", "%b_", "a%c", "%%", "o'n", " ", "b\\",
+                              "b\\_", "\\s", "b\\%", "caf", "CAFÉ", "é", "École", "stra_e", "ß", "abd", "tickerless", "zz"})
+            QTest::newRow(qPrintable(QStringLiteral("[%1]").arg(QString::fromUtf8(t)))) << QString::fromUtf8(t);
+    }
+    void searchListsWhatTheQueryLists() {
+        QFETCH(QString, text);
+        LibraryFixture f;
+        fillLibrary(f);
+        f.addStock({20, "NUL", QString(), "", "", {}});   // no name: NULL
+        f.addStock({21, QString(), "Tickerless Co", "", "", {}});
+        f.addStock({22, "B\\S", "Back\\Slash", "", "", {}});
+        f.addStock({23, "CAF", QString::fromUtf8("Café Société"), "", "", {}});
+        f.addStock({24, "ECO", QString::fromUtf8("ÉCOLE Group"), "", "", {}});
+        f.addStock({25, "MTH", QString::fromUtf8("\U0001D538X Math"), "", "", {}});   // one character, two units
+        f.addStock({26, "abd", "lower ticker", "", "", {}});
+        f.addStock({27, "STR", QString::fromUtf8("Straße AG"), "", "", {}});
+        LibraryWindow* w = f.start();
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE Name IS NULL"), QString("1"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker IS NULL"), QString("1"));
+        const QString filter = text.toUpper().replace("'", "''");
+        QSqlQuery q(app()->StocksDB);
+        QVERIFY(q.exec("SELECT ID FROM Stocks WHERE UPPER(StockTicker) LIKE '" + filter + "%' OR UPPER(Name) LIKE '%" +
+                       filter + "%'"));
+        QList<qint64> expected;
+        while (q.next()) expected << q.value(0).toLongLong();
+        w->DWSearchField1()->SetText(text);
+        QList<qint64> listed;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) listed << f.stocks()->CellTag(r, 0).toLongLong();
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, expected);
+    }
+
+    // A study saved without a ticker or a name is listed, and so are the stocks and holdings
+    // a library already holds with NULL texts.
+    void rowsWithoutTickerOrNameAreListed() {
+        LibraryFixture f;
+        fillLibrary(f);
+        f.exec("INSERT INTO Stocks (ID, StockTicker, Name, SSG) VALUES (30, NULL, NULL, NULL)");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, SSGid) VALUES (12, NULL, NULL, '1', '30')");
+        f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
+        LibraryWindow* w = f.start();
+        auto ids = [&](const ListBox* l, int c) {
+            QList<qint64> out;
+            for (int r = 0; r < l->ListCount(); ++r) out << l->CellTag(r, c).toLongLong();
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        QCOMPARE(ids(f.stocks(), 0), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 30}));
+        w->DWSearchField1()->SetText("%");
+        QCOMPARE(f.stocks()->ListCount(), 8);
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(ids(f.holdings(), 1), (QList<qint64>{10, 11, 12}));
+
+        f.side()->SetSelectedIndex(0);
+        app()->_FileNew_Action();
+        ssWindow* blank = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(t)) blank = s;
+        QVERIFY(blank);
+        blank->SaveSSGtoLibrary();
+        QVERIFY(!blank->FileID.isEmpty());
+        QCOMPARE(f.stocks()->ListCount(), 9);
+        QVERIFY(ids(f.stocks(), 0).contains(blank->FileID.toLongLong()));
+        QCOMPARE(f.value("SELECT StockTicker || '|' || Name FROM Stocks WHERE ID = " + blank->FileID), QString("|"));
+        // Its holding too.
+        w->AddStocktoInvest("1i", blank->FileID);
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        QCOMPARE(f.holdings()->ListCount(), 4);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Investments WHERE StockTicker IS NULL OR Name IS NULL"), QString("1"));
     }
 
     void searchSeesNewRows() {
@@ -719,11 +806,8 @@ private slots:
     void lockedLibraryKeepsWhatIsShown() {
         LibraryFixture f;
         fillLibrary(f);
-        LibraryWindow* w = f.start();
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        f.exec("PRAGMA busy_timeout = 0");   // no waiting for the lock in a test
+        LibraryWindow* w = startActiveNoWait(f);
+        QVERIFY(w);
         const int invest = f.rowOf("Retirement");
         f.side()->SetSelectedIndex(invest);
         ListBox* l = f.holdings();
@@ -758,6 +842,51 @@ private slots:
         other.exec("ROLLBACK");
         QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("10"));
         QCOMPARE(f.value("SELECT PortfolioName FROM InvestList WHERE ID = 1"), QString("Retirement"));
+    }
+
+    // A click on another row of the side list while the library is locked by another
+    // program: the message comes once, and the side list stays on the view still shown, with
+    // its search and its delete items, so that no command acts on a hidden list.
+    void lockedSwitchKeepsTheViewShown() {
+        LibraryFixture f;
+        fillLibrary(f);
+        LibraryWindow* w = startActiveNoWait(f);
+        QVERIFY(w);
+        auto click = [&](int row) {
+            QTest::mouseClick(f.side()->LibraryList(), Qt::LeftButton, {}, QPoint(40, 15 + 2 + row * 18 + 9));
+        };
+        auto on = [&](int i) { return w->LibraryToolbar1()->Item(i)->Enabled(); };
+        const int invest = f.rowOf("Retirement");
+        click(invest);
+        QCOMPARE(f.side()->SelectedIndex(), invest);
+        w->DWSearchField1()->SetText("cr");
+        QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"CRB"});
+        apptest::Peek other(apptest::docsFile("StockLibrary.rsd"));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        TakeDialogLog();
+        for (int row : {0, f.rowOf("Growth")}) {
+            click(row);
+            const QStringList shown = TakeDialogLog();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("database is locked"), qPrintable(shown.first()));
+            QCOMPARE(f.side()->SelectedIndex(), invest);
+            QVERIFY(f.holdings()->isVisible());
+            QVERIFY(!f.stocks()->isVisible());
+            QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"CRB"});
+            QCOMPARE(w->DWSearchField1()->Text(), QString("cr"));
+            QCOMPARE(w->SearchStatus()->Text(), QString("1 of 7 Stocks"));
+            QVERIFY(on(LibraryWindow::TbDeleteInvestments));
+            QVERIFY(!on(LibraryWindow::TbDeletePortfolio));
+            QVERIFY(f.side()->InlineEditable());
+        }
+        other.exec("ROLLBACK");
+        click(0);
+        QVERIFY(TakeDialogLog().isEmpty());
+        QCOMPARE(f.side()->SelectedIndex(), 0);
+        QVERIFY(f.stocks()->isVisible());
+        QCOMPARE(f.stocks()->ListCount(), 7);
+        QVERIFY(!on(LibraryWindow::TbDeleteInvestments));
+        QVERIFY(!f.side()->InlineEditable());
     }
 
     // File > Quit asks every window before any closes: Cancel in one keeps them all open,

@@ -1,8 +1,10 @@
-// Member lists of portfolios and the sortable date key, as plain functions.
+// Member lists of portfolios, the sortable date key and the search rule, as plain functions.
 #include "TestMain.h"
 
 #include "library/LibraryQuery.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace library;
@@ -70,6 +72,42 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, key);
         QCOMPARE(DateSortKey(date), key);
+    }
+
+    // Every search text of up to four characters from letters of both cases, "_", "%", a
+    // backslash and non-ASCII letters, on tickers and names, against SQLite's own answer to
+    // UPPER(ticker) LIKE text + "%" OR UPPER(name) LIKE "%" + text + "%".
+    void searchAgreesWithSQLite() {
+        const QList<QPair<QString, QString>> rows = {
+            {"ABC", "Alpha Beta"}, {"A_C", "Under Score"}, {"abd", "lower case"}, {"", "%_\\ Signs"},
+            {"B\\A", ""}, {"CAF", QString::fromUtf8("Café ÉCOLE")}, {"XX", QString::fromUtf8("\U0001D538A\U0001D538B")},
+            {"AAB", "BABA"}, {QString::fromUtf8("éA"), "ab"}};
+        const QStringList alphabet = {"a", "B", "_", "%", "\\", QString::fromUtf8("é"), QString::fromUtf8("É")};
+        QStringList texts{""};
+        for (int size = 1, from = 0; size <= 4; ++size) {
+            const int to = int(texts.size());
+            for (int i = from; i < to; ++i)
+                for (const QString& c : alphabet) texts << texts[i] + c;
+            from = to;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "likeOracle");
+            db.setDatabaseName(":memory:");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.prepare("SELECT UPPER(?) LIKE ? || '%' OR UPPER(?) LIKE '%' || ? || '%'"));
+            for (const QString& text : texts) {
+                const SearchFilter filter(text);
+                const QString upper = text.isEmpty() ? QString("") : text.toUpper();
+                for (const auto& [ticker, name] : rows) {
+                    for (const QString& v : {ticker, upper, name, upper}) q.addBindValue(v);
+                    QVERIFY(q.exec() && q.next());
+                    if (filter.Matches(ticker, name) != q.value(0).toBool())
+                        QFAIL(qPrintable(QString("\"%1\" on %2 / %3").arg(text, ticker, name)));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase("likeOracle");
     }
 };
 
