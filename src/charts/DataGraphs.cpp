@@ -18,6 +18,9 @@ double debtSum(const QStringList& lines) {
 
 const QString kNA = QStringLiteral("NA");
 
+// A section 2 cell with a figure: not "NMF" and not blank (a year without the figure).
+bool hasFigure(const QString& cell) { return cell != QLatin1String("NMF") && !cell.trimmed().isEmpty(); }
+
 // A quotient shown with its mask, or "NA" when there is no finite quotient.
 QString ratioText(double num, double den, const QString& mask) {
     if (den == 0) return kNA;
@@ -41,7 +44,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         chart.title = row == 0 ? QStringLiteral("Return On Equity") : QStringLiteral("Percent Pretax Income to Sales");
         chart.yLabel = QStringLiteral("Percent");
         for (int i = 0; i < 10; ++i)
-            if (cells.value(i) != QLatin1String("NMF")) s.points << QPointF(year(i), Val(cells.value(i)));
+            if (hasFigure(cells.value(i))) s.points << QPointF(year(i), Val(cells.value(i)));
         chart.series << s;
         break;
     }
@@ -105,11 +108,12 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         t.heading = chart == 1 ? QStringLiteral("Return on Equity (%)  -  (Percent Earned on Capital)")
                                : QStringLiteral("Percent Pretax Profit (%)");
         for (int k = 0; k < 10; ++k) t.values[size_t(k)] = cells.value(k);
-        // A ratio that is not meaningful stays out of the average rather than counting as 0.
+        // A ratio that is not meaningful, or a year without it, stays out of the average
+        // rather than counting as 0.
         double sum = 0;
         int counted = 0;
         for (int k = 5; k <= 9; ++k) {
-            if (cells.value(k) == QLatin1String("NMF")) continue;
+            if (!hasFigure(cells.value(k))) continue;
             sum += Val(cells.value(k));
             ++counted;
         }

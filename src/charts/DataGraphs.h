@@ -25,7 +25,8 @@ struct DataGraphChart {
 };
 
 // Chart of ChartListbox row 0..4 from the lines and the section 2 grid's rows
-// (pretax: row 0, roe: row 1; ten cell texts each, oldest first).
+// (pretax: row 0, roe: row 1; ten cell texts each, oldest first). A year whose cell is
+// blank or "NMF" has no point.
 DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& section2Pretax,
                               const QStringList& section2ROE);
 
