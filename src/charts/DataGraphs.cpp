@@ -33,6 +33,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
     chart.xLabel = QStringLiteral("Year");
     const double fy = ValDatePart(ssgdata.value(94));
     auto year = [&](int i) { return fy - 9 + i; };
+    chart.yearsNamed = HasDatePart(ssgdata.value(94));
     DataGraphSeries s;
     switch (row) {
     case 0:
@@ -99,7 +100,11 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
                                    const QStringList& roe) {
     DataGraphTable t;
     t.chart = chart;
-    t.fiscalYear = int(ValDatePart(ssgdata.value(94)));
+    // Without a fiscal year the columns name no year.
+    if (HasDatePart(ssgdata.value(94))) {
+        const int fy = int(ValDatePart(ssgdata.value(94)));
+        for (int k = 0; k < 10; ++k) t.years[size_t(k)] = QString::number(fy - 9 + k);
+    }
     t.sizes.fill(16);
     switch (chart) {
     case 1:
@@ -199,7 +204,7 @@ void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, con
     g.SetTextSize(16);
     g.SetBold(true);
     centred(QStringLiteral("5 Year Average"), 14, 5 * r);
-    for (int k = 0; k < 10; ++k) centred(QString::number(t.fiscalYear - 9 + k), 3 + k, 5 * r);
+    for (int k = 0; k < 10; ++k) centred(t.years[size_t(k)], 3 + k, 5 * r);
     g.SetBold(false);
 
     if (companyName.size() < 20) {

@@ -126,8 +126,11 @@ private slots:
             lines[71] = "2";
             lines[1] = "30";
             QCOMPARE(BuildGraphGrid(lines, AnnualCells{}, QString()).cells[9][0], QString("-1"));
-            QCOMPARE(BuildDataGraphTable(1, lines, QStringList(), QStringList()).fiscalYear, 0);
-            QCOMPARE(BuildDataGraph(4, lines, QStringList(), QStringList()).series[0].points.value(0).x(), -9.0);
+            for (const QString& year : BuildDataGraphTable(1, lines, QStringList(), QStringList()).years)
+                QVERIFY2(year.isEmpty(), qPrintable(year));
+            const DataGraphChart pe = BuildDataGraph(4, lines, QStringList(), QStringList());
+            QCOMPARE(pe.series[0].points.value(0).x(), -9.0);
+            QVERIFY(!pe.yearsNamed);
             const ExtraQuarters e = ComputeExtraQuarters(lines, "1", "3/31/2024");
             QVERIFY(e.plotqtrs);
             QCOMPARE(e.sums[1], 4.0);
