@@ -21,6 +21,12 @@ QString Line(const QStringList& lines, int n) {
     return n >= 0 && n < lines.size() ? lines[n] : QString();
 }
 
+std::optional<qint64> FiscalYear(const QStringList& lines) {
+    const QString year = Line(lines, 94);
+    if (!HasDatePart(year)) return std::nullopt;
+    return qint64(ValDatePart(year));
+}
+
 void SetLine(QStringList& lines, int n, const QString& text) {
     if (n < 0 || n > kUpperBound) return;
     EnsureSize(lines);
@@ -129,13 +135,19 @@ bool equalsNoCase(const QString& a, const char* b) {
 }
 } // namespace
 
+namespace {
+// The year `back` years before the latest fiscal year; a study without one names none.
+QString annualYearLabel(const QStringList& lines, int back) {
+    return FiscalYear(lines) ? Str(ValDatePart(lines[94]) - back) : QString();
+}
+} // namespace
+
 Cells AnnualCellsFromLines(QStringList& lines) {
     EnsureSize(lines);
     if (Val(lines[1]) == 0 && lines[2].isEmpty()) lines[1].clear();
     Cells cells = blankCells(10, 10);
-    const double year = ValDatePart(lines[94]);
     for (int i = 0; i <= 9; ++i) {
-        cells[9 - i][0] = Str(year - i);
+        cells[9 - i][0] = annualYearLabel(lines, i);
         for (int col = 1; col <= 9; ++col) {
             const QString& line = lines[kAnnualColumns[col].base + i];
             if (!line.isEmpty()) cells[i][col] = Format(Val(line), QLatin1String(kAnnualColumns[col].mask));
@@ -169,10 +181,10 @@ bool putCell(const Cells& cells, int r, int col, QStringList& lines, int line, c
 void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool, 11>* omitted, int editedRow,
                         int editedColumn) {
     EnsureSize(lines);
-    // The fill labels the latest year with line 94 read as a year ("0" for an empty line or
-    // one beyond any calendar); a label that says only that is no new year.
+    // The fill labels the latest year with line 94 read as a year (nothing for an empty line
+    // or one beyond any calendar); a label that says only that is no new year.
     const bool yearEdited = editedRow == 9 && editedColumn == 0;
-    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != Str(ValDatePart(lines[94])))
+    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != annualYearLabel(lines, 0))
         lines[94] = gridwb::CellValueText(cell(cells, 9, 0));
     std::array<bool, 10> netChanged{};
     for (int r = 0; r <= 9; ++r)
@@ -222,7 +234,8 @@ std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped) {
     return m;
 }
 
-QStringList QuarterRowLabels(qint64 m, qint64 y, qint64 fy, const std::array<qint64, 4>& months, int* quarter) {
+QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const std::array<qint64, 4>& months,
+                             int* quarter) {
     static const char* const ord[5] = {"", "1st Qtr ", "2nd Qtr ", "3rd Qtr ", "4th Qtr "};
     auto label = [](int q, qint64 year) { return QLatin1String(ord[q]) + QString::number(year); };
     int match = 0;
@@ -235,7 +248,10 @@ QStringList QuarterRowLabels(qint64 m, qint64 y, qint64 fy, const std::array<qin
     if (quarter) *quarter = match;
     QStringList out;
     if (match == 0) {
-        out << label(4, fy - 1) << label(1, fy) << label(2, fy) << label(3, fy) << label(4, fy);
+        if (fy)
+            out << label(4, *fy - 1) << label(1, *fy) << label(2, *fy) << label(3, *fy) << label(4, *fy);
+        else
+            for (int row = 0; row <= 4; ++row) out << QString();
         return out;
     }
     // Row 4 is quarter `match` of year y; each row above is one quarter earlier.
@@ -338,7 +354,7 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     r.date = QString::number(m) + '/' + QString::number(days) + '/' + QString::number(y);
     lines[255] = r.date;
 
-    const qint64 fy = qint64(ValDatePart(lines[94]));
+    const std::optional<qint64> fy = FiscalYear(lines);
     const qint64 fyEnd = qint64(ValDatePart(lines[232]));
     bool wrapped = false;
     const auto months = FiscalQuarterMonths(fyEnd, &wrapped);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace ssg {
 
@@ -24,6 +25,9 @@ void EnsureSize(QStringList& lines);
 // Line n, or the empty text when the array has no such element.
 QString Line(const QStringList& lines, int n);
 void SetLine(QStringList& lines, int n, const QString& text);
+// The latest fiscal year, line 94 read as a year; nothing when the line is empty or beyond
+// any calendar (the study then names no year on its pages).
+std::optional<qint64> FiscalYear(const QStringList& lines);
 
 enum class Separator { CRLF, LF, CR };
 // CR+LF when the first one starts within the first 538 characters, else LF by the same
@@ -96,8 +100,9 @@ std::array<qint64, 4> FiscalQuarterMonths(qint64 fyEnd, bool* wrapped = nullptr)
 qint64 FiscalYearOfQuarter(qint64 m, qint64 y, qint64 fyEnd);
 // Labels of rows 0..4 for a latest quarter ending in month m of year y. `quarter` becomes the
 // matching fiscal quarter (1..4), or 0 when m matches none; the labels then count from the
-// fiscal year fy ("4th Qtr fy-1", "1st Qtr fy" ... "4th Qtr fy").
-QStringList QuarterRowLabels(qint64 m, qint64 y, qint64 fy, const std::array<qint64, 4>& months, int* quarter);
+// fiscal year fy ("4th Qtr fy-1", "1st Qtr fy" ... "4th Qtr fy"), and are empty without one.
+QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const std::array<qint64, 4>& months,
+                             int* quarter);
 
 // The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
 Cells QuarterlyCellsFromLines(const QStringList& lines);

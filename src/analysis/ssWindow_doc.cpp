@@ -16,6 +16,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "charts/Performance.h"
 #include "charts/SSGgraph.h"
 #include "library/LibraryWindow.h"
 
@@ -392,9 +393,8 @@ void ssWindow::SSGdataToQuarterly() {
     auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
     QStringList labels;
     if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
-        const qint64 fy = qint64(ValDatePart(L[94]));
         int unused = 0;
-        labels = ssg::QuarterRowLabels(0, 0, fy, {-1, -1, -1, -1}, &unused);
+        labels = ssg::QuarterRowLabels(0, 0, ssg::FiscalYear(L), {-1, -1, -1, -1}, &unused);
     } else {
         qint64 m = 0, y = 0;
         if (!L[255].isEmpty()) {
@@ -402,10 +402,11 @@ void ssWindow::SSGdataToQuarterly() {
             m = qint64(ValDatePart(parts.value(0)));
             y = qint64(ValDatePart(parts.value(2)));
         }
-        qint64 e = 0, fy = 0;
+        qint64 e = 0;
+        std::optional<qint64> fy;
         if (!L[232].isEmpty()) {
             e = qint64(ValDatePart(L[232]));
-            fy = qint64(ValDatePart(L[94]));
+            fy = ssg::FiscalYear(L);
         }
         bool wrapped = false;
         const auto months = ssg::FiscalQuarterMonths(e, &wrapped);
@@ -470,19 +471,8 @@ void ssWindow::SSGdataToQtrPRT() {
     const QString pct = QStringLiteral("-#.0%");
 
     if (present(255)) {
-        const QStringList parts = L[255].split(QLatin1Char('/'));
-        qint64 month = qint64(ValDatePart(parts.value(0)));
-        qint64 year = qint64(ValDatePart(parts.value(2)));
-        for (int r = 0; r <= 15; ++r) {
-            if (r > 0) {
-                month -= 3;
-                if (month <= 0) {
-                    month += 12;
-                    year -= 1;
-                }
-            }
-            setCell(t, r, 0, QString::number(month) + '-' + QString::number(year).right(2));
-        }
+        const QStringList labels = QuarterLabels(L[255], 16, false);
+        for (int r = 0; r <= 15; ++r) setCell(t, r, 0, labels.value(r));
     }
     // Sales and pretax profit with their change against the same quarter a year earlier.
     auto amounts = [&](int col, int changeCol, int (*line)(int)) {

@@ -97,6 +97,9 @@ void ssWindow::FillSemiLogInput(SemiLogInput& in) {
     in.EstSalesGrowth = ProjectionRate(EstSalesGrowth(), 128);
     if (TextField* f = efYearHigh()) in.efYearHigh = f->Text();
     if (TextField* f = efYearLow()) in.efYearLow = f->Text();
+    // Without a fiscal year the axis would count from year 0: its years are left unnamed,
+    // on screen as on paper.
+    in.style.yearLabels = HasDatePart(ssgdata.value(94));
     if (App* a = app()) {
         in.colors = {a->sColor, a->eColor, a->pColor, a->cColor};
         in.UseDottedLine = a->UseDottedLine;
@@ -506,6 +509,7 @@ void ssWindow::BuildDataGraphChart(int row) {
             chart->xLabel(built.xLabel);
             chart->yLabel(built.yLabel);
             chart->tickMarks = built.tickMarks;
+            chart->xValueLabels = built.yearsNamed;
         }
         for (const QPointF& p : s.points) set->addValue(p.x(), p.y());
     }

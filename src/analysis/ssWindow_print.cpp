@@ -169,8 +169,6 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     // Paper has no edge of its own to cut at: a line or bar beyond the chart's decades
     // would run over the panels, the title or the growth figures.
     in.style.clipToPlot = true;
-    // Without a fiscal year there are no years to name.
-    in.style.yearLabels = !ssgdata.value(94).isEmpty();
     in.width = pageRight;
     in.height = 690;
     const SemiLogResult r = ::PlotSemiLog(in, g);

@@ -232,7 +232,7 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.SetItalic(red);
     };
     // Without a fiscal year the grid's years are counted from year 0: none is printed.
-    const bool noYears = ssgdata.value(94).isEmpty();
+    const bool noYears = !HasDatePart(ssgdata.value(94));
     for (int r = 0; r < 5; ++r) {
         const int y = T3 + 58 + (r + 1) * P;
         const bool omitted = r + 6 < DontPlot.size() && DontPlot[r + 6];

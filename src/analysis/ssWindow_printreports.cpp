@@ -64,7 +64,7 @@ void ssWindow::PrintCompanyData() {
     style(10, false);
     ListBox* annual = lbAnnualData();
     // Without a fiscal year the tables' years and quarters count from year 0: none prints.
-    const bool noYears = ssgdata.value(94).isEmpty();
+    const bool noYears = !HasDatePart(ssgdata.value(94));
     static const int annualEdge[9] = {0, 104, 168, 218, 273, 328, 407, 478, 538};
     for (int i = 0; annual && i < annual->ListCount(); ++i) {
         const int y = 130 + 12 * i;

@@ -18,6 +18,9 @@ double debtSum(const QStringList& lines) {
 
 const QString kNA = QStringLiteral("NA");
 
+// A section 2 cell with a figure: not "NMF" and not blank (a year without the figure).
+bool hasFigure(const QString& cell) { return cell != QLatin1String("NMF") && !cell.trimmed().isEmpty(); }
+
 // A quotient shown with its mask, or "NA" when there is no finite quotient.
 QString ratioText(double num, double den, const QString& mask) {
     if (den == 0) return kNA;
@@ -30,6 +33,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
     chart.xLabel = QStringLiteral("Year");
     const double fy = ValDatePart(ssgdata.value(94));
     auto year = [&](int i) { return fy - 9 + i; };
+    chart.yearsNamed = HasDatePart(ssgdata.value(94));
     DataGraphSeries s;
     switch (row) {
     case 0:
@@ -41,7 +45,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         chart.title = row == 0 ? QStringLiteral("Return On Equity") : QStringLiteral("Percent Pretax Income to Sales");
         chart.yLabel = QStringLiteral("Percent");
         for (int i = 0; i < 10; ++i)
-            if (cells.value(i) != QLatin1String("NMF")) s.points << QPointF(year(i), Val(cells.value(i)));
+            if (hasFigure(cells.value(i))) s.points << QPointF(year(i), Val(cells.value(i)));
         chart.series << s;
         break;
     }
@@ -96,7 +100,11 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
                                    const QStringList& roe) {
     DataGraphTable t;
     t.chart = chart;
-    t.fiscalYear = int(ValDatePart(ssgdata.value(94)));
+    // Without a fiscal year the columns name no year.
+    if (HasDatePart(ssgdata.value(94))) {
+        const int fy = int(ValDatePart(ssgdata.value(94)));
+        for (int k = 0; k < 10; ++k) t.years[size_t(k)] = QString::number(fy - 9 + k);
+    }
     t.sizes.fill(16);
     switch (chart) {
     case 1:
@@ -105,11 +113,12 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         t.heading = chart == 1 ? QStringLiteral("Return on Equity (%)  -  (Percent Earned on Capital)")
                                : QStringLiteral("Percent Pretax Profit (%)");
         for (int k = 0; k < 10; ++k) t.values[size_t(k)] = cells.value(k);
-        // A ratio that is not meaningful stays out of the average rather than counting as 0.
+        // A ratio that is not meaningful, or a year without it, stays out of the average
+        // rather than counting as 0.
         double sum = 0;
         int counted = 0;
         for (int k = 5; k <= 9; ++k) {
-            if (cells.value(k) == QLatin1String("NMF")) continue;
+            if (!hasFigure(cells.value(k))) continue;
             sum += Val(cells.value(k));
             ++counted;
         }
@@ -195,7 +204,7 @@ void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, con
     g.SetTextSize(16);
     g.SetBold(true);
     centred(QStringLiteral("5 Year Average"), 14, 5 * r);
-    for (int k = 0; k < 10; ++k) centred(QString::number(t.fiscalYear - 9 + k), 3 + k, 5 * r);
+    for (int k = 0; k < 10; ++k) centred(t.years[size_t(k)], 3 + k, 5 * r);
     g.SetBold(false);
 
     if (companyName.size() < 20) {

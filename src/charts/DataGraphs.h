@@ -21,11 +21,13 @@ struct DataGraphSeries {
 struct DataGraphChart {
     QString title, xLabel, yLabel;
     int tickMarks = 10;
+    bool yearsNamed = true;   // false without a fiscal year: the x values name no year
     QVector<DataGraphSeries> series;
 };
 
 // Chart of ChartListbox row 0..4 from the lines and the section 2 grid's rows
-// (pretax: row 0, roe: row 1; ten cell texts each, oldest first).
+// (pretax: row 0, roe: row 1; ten cell texts each, oldest first). A year whose cell is
+// blank or "NMF" has no point.
 DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& section2Pretax,
                               const QStringList& section2ROE);
 
@@ -33,7 +35,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
 struct DataGraphTable {
     int chart = 0;
     QString heading;
-    int fiscalYear = 0;
+    std::array<QString, 10> years;     // the column headings, oldest first; empty without a fiscal year
     std::array<QString, 10> values;    // the one row (charts 1-4) or the high P/E row
     std::array<QString, 10> lowValues; // chart 5: the low P/E row
     std::array<double, 10> sizes{};    // text size of each value

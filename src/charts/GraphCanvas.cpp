@@ -108,6 +108,8 @@ QString GraphCanvas::yText(double v)
 
 QString GraphCanvas::xText(double v)
 {
+    if (!xValueLabels)
+        return QString();
     QString s = FormatXvalue ? FormatXvalue(*this, v, false) : QString();
     return s.isEmpty() ? Format(v, "-#") : s;
 }

@@ -31,6 +31,9 @@ public:
     QStringList prtlabels = QStringList(QVector<QString>(17));
     qint32 tickMarks = 0;
     qint32 yposition = 0;
+    // False: the x values name nothing (years of a study without a fiscal year): the x
+    // axis has its ticks without texts, and a marker's label shows its y value alone.
+    bool xValueLabels = true;
 
     std::function<QString(GraphCanvas& chart, double value, bool isY)> FormatValue;
     std::function<QString(GraphCanvas& chart, double value, bool isY)> FormatXvalue;

@@ -29,7 +29,7 @@ const QImage& GraphNode::composedLabel()
 {
     if (!composed.isNull())
         return composed;
-    const QString text = labelx + ", " + labely;
+    const QString text = labelx.isEmpty() ? labely : labelx + ", " + labely;
     int tw = 0, ascent = 0;
     {
         Picture scratch(2, 2);

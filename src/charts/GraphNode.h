@@ -1,6 +1,6 @@
 #pragma once
 // The marker of one chart point: a small filled circle, a hit test for the mouse and
-// the value label ("x, y") shown while the mouse is over it.
+// the value label ("x, y"; "y" when x has no text) shown while the mouse is over it.
 
 #include <QColor>
 #include <QImage>

@@ -29,6 +29,7 @@ namespace {
 struct MonthYear {
     int month = 0;
     int year = 0;
+    bool named = false;   // a month 1..12 and a year: the date names a quarter
 };
 
 MonthYear dateParts(const QString& endDate) {
@@ -36,6 +37,7 @@ MonthYear dateParts(const QString& endDate) {
     MonthYear my;
     my.month = int(ValDatePart(f.value(0)));
     my.year = int(ValDatePart(f.value(2)));
+    my.named = my.month >= 1 && my.month <= 12 && HasDatePart(f.value(2));
     return my;
 }
 
@@ -49,6 +51,11 @@ QStringList QuarterLabels(const QString& endDate, int count, bool fullYear) {
     QStringList out;
     if (endDate.isEmpty()) return out;
     MonthYear my = dateParts(endDate);
+    // A date without a month or a year names no quarter ("0-23", "12-0"): empty labels.
+    if (!my.named) {
+        for (int r = 0; r < count; ++r) out << QString();
+        return out;
+    }
     for (int r = 0; r < count; ++r) {
         if (r > 0) {
             my.month -= 3;
@@ -85,8 +92,9 @@ int PrtDataLine(int row, int column) {
 std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata) {
     std::array<ExtendedAnnualRow, 10> rows;
     const double fy = ValDatePart(ssgdata.value(94));
+    const bool years = HasDatePart(ssgdata.value(94));   // without a fiscal year, no year is named
     for (int r = 0; r < 10; ++r) {
-        rows[size_t(r)].year = FormatSigned(fy - (9 - r), QStringLiteral("0000"));
+        if (years) rows[size_t(r)].year = FormatSigned(fy - (9 - r), QStringLiteral("0000"));
         rows[size_t(r)].debt = FormatSigned(Val(ssgdata.value(165 + r)), QStringLiteral("#.0"));
         rows[size_t(r)].shares = FormatSigned(Val(ssgdata.value(175 + r)), QStringLiteral("#.0"));
     }

@@ -30,7 +30,8 @@ bool PerfYrGreyed(int row, int column);
 
 // Labels of `count` quarters, newest first, stepping back three months from the quarter
 // that ends on `endDate` (month/day/year). Two-digit years ("3-24") or the year as
-// written ("3-2024"). Empty when the date is empty.
+// written ("3-2024"). Empty when the date is empty; `count` empty labels when it has no
+// month 1..12 or no year.
 QStringList QuarterLabels(const QString& endDate, int count, bool fullYear);
 
 struct QuarterMonth {
@@ -50,7 +51,8 @@ int PrtDataLine(int row, int column);
 struct ExtendedAnnualRow {
     QString year, debt, shares;
 };
-// The ten rows of the annual grid, oldest first ("0000", "#.0", "#.0").
+// The ten rows of the annual grid, oldest first ("0000", "#.0", "#.0"); the years are
+// empty when line 94 holds no year.
 std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata);
 
 // The value cells of the quarterly history grid, rows 0-19, columns 1-3 (index 0-2):

@@ -119,14 +119,16 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     Section3Grid& g = r.grid;
     const int n = Section3RowCount(d);
 
-    // Year column, all five rows.
+    // Year column, all five rows; without a fiscal year no year is named.
     const double latestYear = ValDatePart(Line(d, 94));
+    const bool years = HasDatePart(Line(d, 94));
     for (int i = 0; i < 5; ++i) {
         const int row = 4 - i;
         const QString year = Str(latestYear - i);
         const bool omitted = dontPlot[10 - i];
         g.italic[row][ColYear] = omitted;
-        g.cell[row][ColYear] = omitted ? QLatin1Char('(') + year + QLatin1Char(')') : year;
+        g.cell[row][ColYear] = !years ? Section3Grid::emptyCell(ColYear)
+                               : omitted ? QLatin1Char('(') + year + QLatin1Char(')') : year;
     }
 
     // Rows without history hold nothing of an earlier fill.

@@ -1,6 +1,7 @@
 #include "review/ReviewData.h"
 
 #include "analysis/SSGData.h"
+#include "evaluation/Section3.h"
 #include "framework/Parallel.h"
 #include "framework/Values.h"
 
@@ -210,6 +211,26 @@ bool ComparisonRowBold(int row, int column) {
 
 QString ComparisonHeading(const QStringList& lines) { return "   " + ssg::Line(lines, 237); }
 
+namespace {
+// The payout the stock's Analysis page shows: the user's (line 148) when set, otherwise
+// the section 3 average of the stored years, counted and omitted as a loaded study counts
+// and omits them. Empty when neither the user nor any year gives a payout.
+QString comparisonPayout(const QStringList& lines) {
+    evaluation::Lines d = lines;
+    ssg::EnsureSize(d);
+    d[95] = QString::number(ssg::EpsYearsMinusOne(d));
+    evaluation::OmitFlags omitted{};
+    for (int k = 1; k <= 10; ++k)
+        omitted[size_t(k)] = d[113 + k] == QLatin1String("1");
+    const evaluation::Section3Result r =
+        evaluation::FillSection3(d, omitted, evaluation::Section3Grid(), evaluation::Section3Fields());
+    bool anyYear = false;
+    for (const auto& row : r.grid.cell)
+        anyYear = anyYear || !row[evaluation::ColPayout].isEmpty();
+    return anyYear || !empty(lines, 148) ? r.avePayoutField : QString();
+}
+} // namespace
+
 QStringList ComparisonColumnFor(const QStringList& lines) {
     QStringList c;
     for (int i = 0; i < kComparisonRows; ++i)
@@ -241,7 +262,9 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     const float avePE = static_cast<float>((v(lines, 111) + v(lines, 112)) / 2);
 
     c[2] = pad + ssg::Line(lines, 143);
-    c[3] = pad + Format(v(lines, 128) * 100, "-#.00");
+    // A figure the study does not hold stays empty rather than showing (and competing as) 0.
+    if (!empty(lines, 128))
+        c[3] = pad + Format(v(lines, 128) * 100, "-#.00");
     c[4] = pad + ssg::Line(lines, 131);
     c[5] = pad + Format(growth * 100, "-#.00");
     c[8] = pad + Format(m / 5, "-#.00");
@@ -254,7 +277,8 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     c[20] = Format(avePE, "-#.00");
     c[21] = Format(v(lines, 112), "-#.00");
     c[22] = Format(lowPE, "-#.00");
-    c[24] = Format(v(lines, 92), "-#.00");
+    if (!empty(lines, 92))
+        c[24] = Format(v(lines, 92), "-#.00");
     c[26] = money(lo) + " - " + money(b);
     c[27] = money(b) + " - " + money(s);
     c[28] = money(s) + " - " + money(hi);
@@ -266,7 +290,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[33] = Format(v(lines, 197), "-#.0") + "%";
     c[36] = Format(v(lines, 98), "-#.0");
     c[37] = Format(v(lines, 103), "-#.0");
-    c[38] = Format(v(lines, 148), "-#.0");
+    c[38] = comparisonPayout(lines);
     const double f = v(lines, 150) * v(lines, 132);
     const double annual = v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100;
     c[39] = Format(annual, "-#.0");

@@ -126,8 +126,11 @@ private slots:
             lines[71] = "2";
             lines[1] = "30";
             QCOMPARE(BuildGraphGrid(lines, AnnualCells{}, QString()).cells[9][0], QString("-1"));
-            QCOMPARE(BuildDataGraphTable(1, lines, QStringList(), QStringList()).fiscalYear, 0);
-            QCOMPARE(BuildDataGraph(4, lines, QStringList(), QStringList()).series[0].points.value(0).x(), -9.0);
+            for (const QString& year : BuildDataGraphTable(1, lines, QStringList(), QStringList()).years)
+                QVERIFY2(year.isEmpty(), qPrintable(year));
+            const DataGraphChart pe = BuildDataGraph(4, lines, QStringList(), QStringList());
+            QCOMPARE(pe.series[0].points.value(0).x(), -9.0);
+            QVERIFY(!pe.yearsNamed);
             const ExtraQuarters e = ComputeExtraQuarters(lines, "1", "3/31/2024");
             QVERIFY(e.plotqtrs);
             QCOMPARE(e.sums[1], 4.0);
@@ -191,19 +194,21 @@ private slots:
         lines[2] = "";         // no high price: a high P/E of 0
         lines[179] = "";       // no shares: left out of debt to equity only
         lines[73] = "-3";      // a loss keeps its sign
+        // Section 2 leaves a year without the figure blank (" "): no point, as for "NMF".
         const QStringList pretax = cells({"10.0", "NMF", "", "12.5"});
-        const QStringList roe = cells({"20.0"});
+        const QStringList roe = cells({"20.0", "21.0", " ", "23.0", "24.0", "25.0", "26.0", "27.0", "28.0", "29.0"});
         const DataGraphChart c0 = BuildDataGraph(0, lines, pretax, roe);
         QCOMPARE(c0.series.size(), 1);
         QCOMPARE(c0.series[0].caption, QString("ROE"));
         QCOMPARE(c0.series[0].colour, 0x0000CCu);
-        QCOMPARE(c0.series[0].points.size(), 10);
+        QCOMPARE(c0.series[0].points.size(), 9);
         QCOMPARE(c0.series[0].points.first(), QPointF(2000, 20));
+        QCOMPARE(c0.series[0].points[2], QPointF(2003, 23));
         const DataGraphChart c1 = BuildDataGraph(1, lines, pretax, roe);
         QCOMPARE(c1.series[0].caption, QString("%Pretax Profit"));
         QCOMPARE(c1.series[0].name, QString("% Pretax Profit"));
-        QCOMPARE(c1.series[0].points.size(), 9);   // the "NMF" year is skipped
-        QCOMPARE(c1.series[0].points[1], QPointF(2002, 0));
+        QCOMPARE(c1.series[0].points.size(), 2);   // the "NMF" and the blank years are skipped
+        QCOMPARE(c1.series[0].points[1], QPointF(2003, 12.5));
         const DataGraphChart c2 = BuildDataGraph(2, lines, pretax, roe);
         QCOMPARE(c2.series[0].points.size(), 10);
         const DataGraphChart c3 = BuildDataGraph(3, lines, pretax, roe);
@@ -238,8 +243,14 @@ private slots:
         DataGraphTable t = BuildDataGraphTable(1, lines, QStringList(), roe);
         QCOMPARE(t.values[6], QString("NMF"));
         QCOMPARE(t.average, QString("15.00"));
+        // A year without the figure (blank) stays out too, instead of pulling the average down.
+        t = BuildDataGraphTable(1, lines, QStringList(), cells({"", "", "", "", "", "12.0", " ", "14.0", "16.0", "18.0"}));
+        QCOMPARE(t.values[6], QString(" "));
+        QCOMPARE(t.average, QString("15.00"));
         t = BuildDataGraphTable(1, lines, QStringList(), cells({"", "", "", "", "", "NMF", "NMF", "NMF", "NMF", "NMF"}));
         QVERIFY(t.average.isEmpty());
+        t = BuildDataGraphTable(2, lines, cells({" ", " ", " ", " ", " ", " ", " ", " ", " ", " "}), QStringList());
+        QVERIFY2(t.average.isEmpty(), qPrintable(t.average));
 
         // Debt to equity: a zero book value shows NA and stays out; an empty debt line is no debt.
         for (int k = 0; k < 10; ++k) {
