@@ -41,15 +41,19 @@ Separator DetectSeparator(const QString& text) {
     return Separator::CR;
 }
 
+QString SeparatorOf(const QString& text) {
+    switch (DetectSeparator(text)) {
+    case Separator::CRLF: return QStringLiteral("\r\n");
+    case Separator::LF: return QStringLiteral("\n");
+    case Separator::CR: break;
+    }
+    return QStringLiteral("\r");
+}
+
 void ParseInto(QStringList& lines, const QString& text) {
     EnsureSize(lines);
     if (text.isEmpty()) return;
-    QString sep;
-    switch (DetectSeparator(text)) {
-    case Separator::CRLF: sep = QStringLiteral("\r\n"); break;
-    case Separator::LF: sep = QStringLiteral("\n"); break;
-    case Separator::CR: sep = QStringLiteral("\r"); break;
-    }
+    const QString sep = SeparatorOf(text);
     // Fields 1..538 at most; the rest of an oversized text is never looked at.
     qsizetype from = 0;
     for (int i = 1; i <= kUpperBound; ++i) {

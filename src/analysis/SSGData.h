@@ -31,6 +31,8 @@ enum class Separator { CRLF, LF, CR };
 // by its first line break, so a text this program wrote always reads back the same; a
 // text without any line break is one line.
 Separator DetectSeparator(const QString& text);
+// That separator as text: "\r\n", "\n" or "\r".
+QString SeparatorOf(const QString& text);
 
 // Splits `text` by its separator and stores every non-empty field i (1..538, at most one
 // past 537) as line i. Empty fields leave their line as it was: callers start from an
