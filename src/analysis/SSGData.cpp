@@ -77,6 +77,12 @@ bool IsStudy(const QString& text) {
     return !Line(lines, 236).trimmed().isEmpty() || !Line(lines, 237).trimmed().isEmpty();
 }
 
+QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate) {
+    // Never a null text: the column holds text, also when it is empty.
+    const QString date = Line(lines, 91).isEmpty() ? QString() : quoteDate.isEmpty() ? Line(lines, 240) : quoteDate;
+    return date.isNull() ? QStringLiteral("") : date;
+}
+
 QString OneLine(const QString& text) {
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
     QString out = text;

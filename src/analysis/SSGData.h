@@ -57,6 +57,11 @@ QString OneLine(const QString& text);
 // What the sector field shows for line 401: only a sector of more than two characters.
 QString SectorShown(const QString& line401);
 
+// The PriceDate of a new library row or holding: the date its price was quoted on
+// (`quoteDate`), or else the date of its data (line 240); empty beside an empty price
+// (line 91), since no quote was had at all.
+QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QString());
+
 // "ARB major.minor.release", the text of line 243.
 QString VersionStamp(int major, int minor, int release);
 constexpr int kVersionLine = 243;

@@ -167,7 +167,7 @@ bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlErr
     q.addBindValue(text_(ssg::Line(lines, 236)));
     q.addBindValue(text_(ssg::Line(lines, 240)));
     q.addBindValue(text_(ssg::Line(lines, 91)));
-    q.addBindValue(text_(ssg::Line(lines, 240)));
+    q.addBindValue(ssg::NewRowPriceDate(lines));
     q.addBindValue(text_(text));
     if (!q.exec()) {
         if (err) *err = q.lastError();

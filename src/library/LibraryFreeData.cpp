@@ -61,7 +61,8 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
                              "VALUES (?, ?, ?, ?, ?, ?)"));
     // Text columns hold text: an empty line is stored as an empty text, not as NULL.
     auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(text(ssg::Line(lines, line)));
+    for (int line : {237, 236, 240, 91}) q.addBindValue(text(ssg::Line(lines, line)));
+    q.addBindValue(ssg::NewRowPriceDate(lines));
     q.addBindValue(ssgText.isNull() ? JoinSSGLines(lines) : ssgText);
     if (!q.exec()) {
         const QSqlError e = q.lastError();

@@ -852,6 +852,27 @@ private slots:
         q.finish();
         m_app->StocksDB.close();
     }
+
+    // A new library row without a price claims no quote: its PriceDate stays empty, not the
+    // data's date (which a free-data fetch sets to today). With a price and no quote date
+    // shown, the data's date is the price's.
+    void savedWithoutQuoteHasNoPriceDate() {
+        m_app->updatequote = false;
+        QVERIFY(openNewLibrary(m_app->StocksDB, "noquotelib", "noquote.rsd"));
+        auto w = window(dataSet({{91, ""}, {237, "NOQ"}}));
+        w->efSourceDate()->SetText(DateMMDDYYYY(QDate::currentDate()));
+        QVERIFY(w->efQuoteDate()->Text().isEmpty());
+        w->SaveSSGtoLibrary();
+        auto w2 = window(dataSet({{91, "35.12"}, {240, "6/30/2023"}, {237, "HASQ"}}));
+        w2->SaveSSGtoLibrary();
+        QSqlQuery q(m_app->StocksDB);
+        QVERIFY(q.exec("SELECT StockTicker || '|' || IFNULL(Price, '') || '|' || PriceDate FROM Stocks ORDER BY ID"));
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString();
+        QCOMPARE(rows, (QStringList{"NOQ||", "HASQ|35.12|6/30/2023"}));
+        q.finish();
+        m_app->StocksDB.close();
+    }
 };
 
 ARBELO_TEST(tst_WindowDownloads)
