@@ -47,15 +47,19 @@ Separator DetectSeparator(const QString& text) {
     return Separator::CR;
 }
 
+QString SeparatorOf(const QString& text) {
+    switch (DetectSeparator(text)) {
+    case Separator::CRLF: return QStringLiteral("\r\n");
+    case Separator::LF: return QStringLiteral("\n");
+    case Separator::CR: break;
+    }
+    return QStringLiteral("\r");
+}
+
 void ParseInto(QStringList& lines, const QString& text) {
     EnsureSize(lines);
     if (text.isEmpty()) return;
-    QString sep;
-    switch (DetectSeparator(text)) {
-    case Separator::CRLF: sep = QStringLiteral("\r\n"); break;
-    case Separator::LF: sep = QStringLiteral("\n"); break;
-    case Separator::CR: sep = QStringLiteral("\r"); break;
-    }
+    const QString sep = SeparatorOf(text);
     // Fields 1..538 at most; the rest of an oversized text is never looked at.
     qsizetype from = 0;
     for (int i = 1; i <= kUpperBound; ++i) {
@@ -77,6 +81,12 @@ bool IsStudy(const QString& text) {
     if (text.contains(QChar(0))) return false;
     const QStringList lines = Parse(text);
     return !Line(lines, 236).trimmed().isEmpty() || !Line(lines, 237).trimmed().isEmpty();
+}
+
+QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate) {
+    // Never a null text: the column holds text, also when it is empty.
+    const QString date = Line(lines, 91).isEmpty() ? QString() : quoteDate.isEmpty() ? Line(lines, 240) : quoteDate;
+    return date.isNull() ? QStringLiteral("") : date;
 }
 
 QString OneLine(const QString& text) {

@@ -35,6 +35,8 @@ enum class Separator { CRLF, LF, CR };
 // by its first line break, so a text this program wrote always reads back the same; a
 // text without any line break is one line.
 Separator DetectSeparator(const QString& text);
+// That separator as text: "\r\n", "\n" or "\r".
+QString SeparatorOf(const QString& text);
 
 // Splits `text` by its separator and stores every non-empty field i (1..538, at most one
 // past 537) as line i. Empty fields leave their line as it was: callers start from an
@@ -58,6 +60,11 @@ QString OneLine(const QString& text);
 
 // What the sector field shows for line 401: only a sector of more than two characters.
 QString SectorShown(const QString& line401);
+
+// The PriceDate of a new library row or holding: the date its price was quoted on
+// (`quoteDate`), or else the date of its data (line 240); empty beside an empty price
+// (line 91), since no quote was had at all.
+QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QString());
 
 // "ARB major.minor.release", the text of line 243.
 QString VersionStamp(int major, int minor, int release);

@@ -795,8 +795,8 @@ void ssWindow::SaveSSGtoLibrary() {
             "INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, Description, "
             "Notes, HighPrice, LowPrice, Yield, website) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         // The company's web address goes in with the new row too, so a fetched one is not lost.
-        // The price's date is the one the window shows for it; a study without one has only its data's date.
-        for (const QString& v : {L[237], L[236], L[240], L[91], quoteDate.isEmpty() ? L[240] : quoteDate, stored,
+        // The price's date is the one the window shows for it, or else its data's date; no price, no date.
+        for (const QString& v : {L[237], L[236], L[240], L[91], ssg::NewRowPriceDate(L, quoteDate), stored,
                                  QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
                                  text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})

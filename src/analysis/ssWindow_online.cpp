@@ -254,16 +254,15 @@ void ssWindow::UpdateQuote() {
 }
 
 void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
-    // Only a quote line's numbers reach the price fields and lines: an error page, an
-    // empty or a garbled answer leaves them as they were, and says so.
+    // Only a whole quote line reaches the price fields and lines: an error page, an empty,
+    // garbled or cut answer, or a line short of its range or date leaves them as they
+    // were, and says so.
     const auto q = answered(httpStatus) ? ReadQuoteCSV(pageText(content)) : std::nullopt;
     if (!q) return QuoteFailed(sender);
-    const std::pair<TextField*, const QString*> prices[] = {
-        {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}};
-    for (const auto& [field, value] : prices)
-        if (field && !value->isEmpty()) field->SetText(*value);
-    if (q->date)
-        if (TextField* f = efQuoteDate()) f->SetText(*q->date);
+    const std::pair<TextField*, const QString*> quoted[] = {
+        {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}, {efQuoteDate(), &q->date}};
+    for (const auto& [field, value] : quoted)
+        if (field) field->SetText(*value);
     const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
     for (const auto& [line, field] : lines)
         if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());

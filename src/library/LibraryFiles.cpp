@@ -166,7 +166,8 @@ bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlErr
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(SqlText(ssg::Line(lines, line)));
+    for (int line : {237, 236, 240, 91}) q.addBindValue(SqlText(ssg::Line(lines, line)));
+    q.addBindValue(ssg::NewRowPriceDate(lines));
     q.addBindValue(SqlText(text));
     if (!q.exec()) {
         if (err) *err = q.lastError();

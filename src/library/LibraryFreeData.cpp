@@ -59,7 +59,8 @@ bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QS
     QSqlQuery q(d);
     q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                              "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int line : {237, 236, 240, 91, 240}) q.addBindValue(SqlText(ssg::Line(lines, line)));
+    for (int line : {237, 236, 240, 91}) q.addBindValue(SqlText(ssg::Line(lines, line)));
+    q.addBindValue(ssg::NewRowPriceDate(lines));
     q.addBindValue(ssgText.isNull() ? JoinSSGLines(lines) : ssgText);
     if (!q.exec()) {
         const QSqlError e = q.lastError();

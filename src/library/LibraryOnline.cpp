@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
@@ -147,10 +148,24 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
     QuoteUpdate update;
+    QSet<int> quoted;
     for (const BatchQuote& quote : quotes)
-        for (int r : rowsBySymbol.value(quote.symbol.toUpper()))
-            update.apply << QuoteUpdate::Row{r, quote.price, QuoteDate(quote.date)};
-    if (update.apply.isEmpty()) return;
+        for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
+            update.apply << QuoteUpdate::Row{r, quote.price, quote.date};
+            quoted.insert(r);
+        }
+    // An answer cut short, or one that leaves stocks out or has no whole quote for them,
+    // updates the rest; the user hears once which were left as they were.
+    QStringList missing;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellCheck(r, 0) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
+            missing << list->Cell(r, 0);
+    auto tellMissing = [&missing] {
+        if (!missing.isEmpty())
+            MsgBox(QStringLiteral("No quote was received for ") + missing.join(QStringLiteral(", ")) +
+                   QStringLiteral(". Their prices were not updated."));
+    };
+    if (update.apply.isEmpty()) return tellMissing();
 
     // The whole answer is one transaction: it is stored all together or not at all, and the
     // list shows it only once it is stored.
@@ -169,6 +184,7 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     if (!holdings && !update.lines.isEmpty()) ssgdata = update.lines;
     if (list->SortedColumn() >= 0) list->Sort();
     if (holdings) CalculateInvestPort();
+    tellMissing();
 }
 
 QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) {
@@ -202,10 +218,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         QStringList& cells = u.rowCells(list, row.row);
         const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, storedYield, ssg::Line(lines, 93));
         cells[3] = row.price;
-        if (!row.date.isEmpty()) {   // a quote without a date keeps the one shown
-            cells[4] = row.date;
-            cells[11] = DateSortKey(row.date);
-        }
+        cells[4] = row.date;
+        cells[11] = DateSortKey(row.date);
         if (!cells[5].isEmpty()) cells[5] = Format(f.upDown, QStringLiteral("-#.0"));
         // Without a high forecast there is no return to project: none is shown or stored.
         if (!cells[6].isEmpty()) cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
@@ -238,10 +252,8 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
         for (int c = 0; c < int(h.size()); ++c) h[c] = cells.value(c);
         h[HPrice] = row.price;
         EditHolding(h, HPrice);
-        if (!row.date.isEmpty()) {
-            h[HDate] = row.date;
-            EditHolding(h, HDate);
-        }
+        h[HDate] = row.date;
+        EditHolding(h, HDate);
         for (int c : {int(HPrice), int(HDate), int(HValue), int(HDateKey)}) cells[c] = h[c];
         upd.bindValue(0, SqlText(row.price));
         upd.bindValue(1, SqlText(h[HDate]));
@@ -412,11 +424,12 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
         HttpStockData()->Disconnect();
         return;
     }
-    const QStringList lines = ssg::Parse(content);
+    // The answer's lines are stored as they came; what follows line 537 is not.
+    const QString dataSet = LibraryDataSetText(content);
+    const QStringList lines = ssg::Parse(dataSet);
     qint64 newId = 0;
     QSqlError err;
-    // The answer is stored as it came.
-    if (!library::InsertStockRow(db(), lines, &newId, &err, content)) {
+    if (!library::InsertStockRow(db(), lines, &newId, &err, dataSet)) {
         ReportDatabaseError(err);
         return;
     }
@@ -504,7 +517,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
             deleted << stock.ticker;
             continue;
         }
-        const QStringList merged = MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(content));
+        const QStringList merged =
+            MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
         sel.finish();
         const QString dataDate = ssg::Line(merged, 240);
         QSqlError failed = BeginTransaction(d);

@@ -251,7 +251,7 @@ bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
     auto line = [&](int n) { return ssg::Line(lines, n); };
     if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Price, PriceDate, SSGid) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
-             {line(237), line(236), QStringLiteral("0"), line(91), line(240), QString::number(stockId)}, err))
+             {line(237), line(236), QStringLiteral("0"), line(91), ssg::NewRowPriceDate(lines), QString::number(stockId)}, err))
         return false;
     const qint64 h = q.lastInsertId().toLongLong();
     if (!editList(db, PortfolioTable::Investments, investId,

@@ -49,18 +49,14 @@ QString LibraryBatchSSGRequest(const QString& service, const QString& email, con
 
 LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker) {
     const bool webPage = page::Has(content, QStringLiteral("<html")) || page::Has(content, QStringLiteral("<body"));
-    if (!webPage && content.size() <= kDataSetMaxBytes) {
-        QString sep;
-        switch (ssg::DetectSeparator(content)) {
-        case ssg::Separator::CRLF: sep = QStringLiteral("\r\n"); break;
-        case ssg::Separator::LF: sep = QStringLiteral("\n"); break;
-        case ssg::Separator::CR: sep = QStringLiteral("\r"); break;
-        }
-        if (HasDataSetShape(content.split(sep), content.size(), ticker)) return LibrarySSGReply::DataSet;
-    }
+    if (!webPage && content.size() <= kDataSetMaxBytes &&
+        HasDataSetShape(content.split(ssg::SeparatorOf(content)), content.size(), ticker))
+        return LibrarySSGReply::DataSet;
     const SSGReply kind = ClassifySSGReply(content);
     return kind == SSGReply::DataSet ? SSGReply::Unreadable : kind;   // a data set, but not the one asked for
 }
+
+QString LibraryDataSetText(const QString& content) { return DataSetText(content, ssg::SeparatorOf(content)); }
 
 QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker) {
     // The library names the BetterInvesting log-in by its service code.
@@ -107,8 +103,8 @@ bool IsPlaceholder(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^(N/?A|-+|)$"), QRegularExpression::CaseInsensitiveOption);
     return re.match(s).hasMatch();
 }
-bool IsQuoteDate(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+bool HasDateForm(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}$"));
     return re.match(s).hasMatch();
 }
 }  // namespace
@@ -123,33 +119,22 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     for (QString line : parts) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
-        // Every line must be symbol, price, date: a page, an error text or stray bytes
-        // are no answer at all, and nothing of them is applied.
+        // Every line is a symbol, then a price and a date, or a service's mark for either: a
+        // page, an error text or stray bytes are no answer at all, and nothing of them is
+        // applied.
         const QStringList f = line.split(QLatin1Char(','));
-        if (f.size() != 3) return false;
-        BatchQuote b{f[0].trimmed(), f[1].trimmed(), f[2].trimmed()};
-        if (!IsQuoteSymbol(b.symbol) || !(page::IsNumber(b.price) || IsPlaceholder(b.price)) ||
-            !(IsQuoteDate(b.date) || IsPlaceholder(b.date)))
+        const QString symbol = f[0].trimmed(), price = f.value(1).trimmed(), date = f.value(2).trimmed();
+        if (f.size() > 3 || !IsQuoteSymbol(symbol) || !(page::IsNumber(price) || IsPlaceholder(price)) ||
+            !(HasDateForm(date) || IsPlaceholder(date)))
             return false;
         anyLine = true;
-        // "N/A" and the like stand for a missing quote: no price is better than a price of 0,
-        // and no date better than a made-up one.
-        if (!page::IsNumber(b.price)) continue;
-        if (!IsQuoteDate(b.date)) b.date.clear();
-        quotes << b;
+        // A line short of a price or of a date of the calendar ("N/A", a field missing) is no
+        // quote for its stock: that stock keeps its price and date.
+        const auto day = ReadQuoteDate(date);
+        if (!page::IsNumber(price) || !day) continue;
+        quotes << BatchQuote{symbol, price, *day};
     }
     return anyLine;
-}
-
-QString QuoteDate(const QString& mdy) {
-    if (mdy.isEmpty()) return {};
-    QString d = mdy;
-    if (page::Field(d, QStringLiteral("/"), 1).size() == 1) d.prepend(QLatin1Char('0'));
-    const QString day = page::Field(d, QStringLiteral("/"), 2);
-    if (day.size() == 1)
-        d = page::Field(d, QStringLiteral("/"), 1) + QStringLiteral("/0") + day + QStringLiteral("/") +
-            page::Field(d, QStringLiteral("/"), 3);
-    return d;
 }
 
 QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, double storedYield,

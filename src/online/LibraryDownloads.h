@@ -28,6 +28,9 @@ using LibrarySSGReply = SSGReply;
 // says; anything else is judged by the services' error markers (as the analysis window
 // judges them), and what carries none is unreadable.
 LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& ticker = QString());
+// A data set's lines 1 to 537 with the answer's own line ends; what follows line 537 is
+// left out (DataSetText).
+QString LibraryDataSetText(const QString& content);
 // The message for an answer that is not a data set.
 QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker);
 
@@ -47,16 +50,15 @@ QString YahooBatchQuoteRequest(const QStringList& tickers);
 
 struct BatchQuote {
     QString symbol;   // as the answer spells it
-    QString price;    // a plain number: lines whose price is not one are left out
-    QString date;     // month/day/year as delivered; empty when the answer has none
+    QString price;    // a plain number
+    QString date;     // MM/DD/YYYY
 };
-// Reads the complete lines of a batch quote answer into quotes (a line not ended by a line
-// break may be cut off and is not read). False when the answer is not one: empty, or a
-// line that is not symbol, price and date (a web page, an error text, stray bytes).
+// Reads the complete lines of a batch quote answer (a line not ended by a line break may be
+// cut off and is not read). Only whole lines, with a price and a date of the calendar
+// (ReadQuoteDate), become quotes; a line short of either (a placeholder such as "N/A", a
+// field missing) names a stock that gets none. False when the answer is not one: empty, or
+// a line that is not symbol, price and date (a web page, an error text, stray bytes).
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
-
-// "1/5/2024" -> "01/05/2024": month and day padded to two digits, the year as delivered.
-QString QuoteDate(const QString& mdy);
 
 // What a new price makes of a library stock's figures. `high`, `low` and `storedYield`
 // are the stored forecast prices and average yield; `dividend` is SSG line 93.

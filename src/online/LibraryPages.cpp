@@ -20,11 +20,12 @@ QString statementPage() { return HostURL(QStringLiteral("msn-money-classic")) + 
 
 void put(PageResult& r, int line, const QString& text) { r.lines << qMakePair(line, text); }
 
-// A figure written with a mask; a cell that is no number ("NA", a stray tag) is left out
-// rather than stored as 0.
+// A figure written with a mask; a cell that is no number ("NA", a stray tag), or a figure
+// no line can hold, is left out rather than stored as 0.
 void putNumber(PageResult& r, int line, const QString& cell, const char* mask) {
     const QString t = Remove(cell, QStringLiteral("&nbsp;")).trimmed();
-    if (IsNumber(t)) put(r, line, Format(Val(t), QLatin1String(mask)));
+    if (!IsNumber(t)) return;
+    if (const auto v = FigureText(Val(t), QLatin1String(mask))) put(r, line, *v);
 }
 
 // A figure as the page writes it, or "NA" for a period not reported; any other text (an
@@ -129,9 +130,8 @@ PageResult ReadTenYearSummary(const QString& pg) {
     putText(r, 102, Remove(value(b, 9), QStringLiteral(",")));
     for (int i = 0; i <= 9; ++i) putNumber(r, 174 - i, value(b, 5 * i + 9), "-#.00");
     const QString shares = Remove(Remove(value(b, 10), QStringLiteral(",")), QStringLiteral("&nbsp;")).trimmed();
-    if (shares.endsWith(QLatin1String("Bil"), Qt::CaseInsensitive) && IsNumber(shares.chopped(3)) &&
-        IsNumber(Str(Val(shares) * 1000)))
-        put(r, 98, Str(Val(shares) * 1000));
+    if (shares.endsWith(QLatin1String("Bil"), Qt::CaseInsensitive) && IsNumber(shares.chopped(3)))
+        if (const auto m = FigureText(Val(shares) * 1000)) put(r, 98, *m);
     for (int i = 0; i <= 9; ++i) {
         QString s = Remove(Remove(value(b, 5 * i + 10), QStringLiteral(",")), QStringLiteral("&nbsp;")).trimmed();
         for (const char* unit : {"Bil", "Mil"})
@@ -154,8 +154,8 @@ PageResult ReadAnnualIncome(const QString& pg, const QStringList& cash) {
         const double s = Val(shares[k]);
         const QString c = k < cash.size() ? cash[k].trimmed() : QString();
         // No share count, or no cash figure of this fetch: the quotient is not known.
-        const QString perShare = s == 0 || !IsNumber(c) ? QStringLiteral("NA") : Format(Val(c) / s, QStringLiteral("-#.00"));
-        put(r, 195 - k, IsFigure(perShare) ? perShare : QStringLiteral("NA"));
+        const auto perShare = s == 0 || !IsNumber(c) ? std::nullopt : FigureText(Val(c) / s, QStringLiteral("-#.00"));
+        put(r, 195 - k, perShare.value_or(QStringLiteral("NA")));
     }
     if (Has(pg, QStringLiteral("Dividends Per Share"))) {
         const QStringList d = StatementRowCells(pg, QStringLiteral("Dividends Per Share"), 61, 400, true, false);
@@ -208,8 +208,10 @@ PageResult ReadMonthlyPriceHistory(const QString& pg, const QString& fiscalYear)
             if (h > hi && std::isfinite(h)) hi = h;
             if (l < lo && l != 0 && std::isfinite(l)) lo = l;
         }
-        if (hi != -1 && hi != 0) put(r, 10 - y, Format(hi, QStringLiteral("#.000")));
-        if (lo != 1000000) put(r, 20 - y, Format(lo, QStringLiteral("#.000")));
+        if (hi != -1 && hi != 0)
+            if (const auto t = FigureText(hi, QStringLiteral("#.000"))) put(r, 10 - y, *t);
+        if (lo != 1000000)
+            if (const auto t = FigureText(lo, QStringLiteral("#.000"))) put(r, 20 - y, *t);
     }
     return r;
 }
@@ -299,12 +301,12 @@ PageResult ReadQuarterlyStatement(const QString& pg, bool withQuarterEnd) {
 
 PageResult ReadLibraryQuote(const QString& content) {
     PageResult r;
-    const auto q = ReadQuoteCSV(Before(content, QStringLiteral("\n")));
+    const auto q = ReadQuoteCSV(content);
     if (!q) return r;
     put(r, 91, q->price);
-    if (!q->low.isEmpty()) put(r, 97, q->low);
-    if (!q->high.isEmpty()) put(r, 96, q->high);
-    if (q->date) put(r, 240, *q->date);
+    put(r, 97, q->low);
+    put(r, 96, q->high);
+    put(r, 240, q->date);
     return r;
 }
 

@@ -75,6 +75,15 @@ bool StartsWithNumber(const QString& text) {
     return re.match(text).hasMatch() && std::isfinite(Val(text));
 }
 
+std::optional<QString> FigureText(double value, const QString& mask) {
+    // Beyond this Str turns to exponent form, which no reader of a line takes for a figure.
+    constexpr double kLargest = 1e21;
+    if (!std::isfinite(value) || std::fabs(value) >= kLargest) return std::nullopt;
+    const QString text = mask.isEmpty() ? Str(value) : Format(value, mask);
+    if (!IsNumber(text)) return std::nullopt;
+    return text;
+}
+
 bool IsFigure(const QString& text) { return IsNumber(text) || text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0; }
 
 }

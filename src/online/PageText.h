@@ -4,6 +4,7 @@
 // replacement ignores letter case while the text keeps its own characters.
 
 #include <QString>
+#include <optional>
 
 namespace online::page {
 
@@ -33,5 +34,12 @@ bool IsFigure(const QString& text);
 // Whether the text begins (after blanks) with a number, as the number of a text reads it;
 // markup may follow ("0.36</table>"), a word may not come first ("N/A", "--", "RetryE2").
 bool StartsWithNumber(const QString& text);
+
+// A figure worked out from a page, as a line or cell holds it: through `mask` (Format),
+// or without one in plain decimal form (Str). Nothing when the value has no such form:
+// not finite, or as large as 1e21 or more (or, unmasked, so small that Str would write an
+// exponent). Such a figure is treated like a cell that is not a number: its place keeps
+// what it had.
+std::optional<QString> FigureText(double value, const QString& mask = QString());
 
 }

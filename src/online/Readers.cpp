@@ -4,6 +4,7 @@
 #include "framework/Values.h"
 #include "online/PageText.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -15,14 +16,13 @@ namespace {
 
 const QString kStar = QStringLiteral("*");
 
-QString number(double v) { return Str(v); }
-
-// Billions to millions where the unit says so; a text that is no number stays as it is.
+// Billions to millions where the unit says so; a text that is no number, or a figure no
+// line can hold, stays as it is (and so is no figure either).
 QString millions(QString text) {
     if (!Has(text, QStringLiteral("Bil"))) return Remove(text, QStringLiteral("Mil"));
     const QString billions = Remove(text, QStringLiteral("Bil"));
-    const QString m = IsNumber(billions) ? number(Val(billions) * 1000) : QString();
-    return IsNumber(m) ? m : text;
+    if (!IsNumber(billions)) return text;
+    return FigureText(Val(billions) * 1000).value_or(text);
 }
 
 // A month from 1 to 12 written as digits, or 0.
@@ -110,6 +110,9 @@ std::optional<QString> PageResult::Line(int n) const {
 
 bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ticker) {
     if (length > kDataSetMaxBytes) return false;
+    // Line 537 ends with its line end: an answer cut inside its last line (a connection
+    // closed early, with no length to tell) is not whole.
+    if (fields.size() <= ssg::kLineCount) return false;
     qsizetype lines = fields.size();
     if (lines > 0 && fields.last().isEmpty()) --lines;   // the line end after the last line
     if (lines != ssg::kLineCount && lines != ssg::kLineCount + 1) return false;
@@ -146,11 +149,20 @@ QString SSGReplyMessage(SSGReply kind, const QString& ticker) {
     return {};
 }
 
+QString DataSetText(const QString& content, const QString& sep) {
+    qsizetype end = 0;
+    for (int i = 1; i <= ssg::kLineCount; ++i) {
+        const qsizetype at = content.indexOf(sep, end);
+        if (at < 0) return {};
+        end = at + sep.size();
+    }
+    return content.left(end);
+}
+
 QStringList SSGReplyLines(const QString& content) {
     QStringList lines = ssg::EmptyLines();
-    const QStringList fields = content.split(QStringLiteral("\r\n"));
-    const int n = qMin(int(fields.size()), ssg::kLineCount + 1);
-    for (int i = 1; i <= n; ++i)
+    const QStringList fields = DataSetText(content, QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    for (int i = 1; i <= ssg::kLineCount && i <= fields.size(); ++i)
         if (!fields[i - 1].isEmpty()) lines[i] = fields[i - 1];
     return lines;
 }
@@ -200,8 +212,7 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         a = Replace(a, QStringLiteral("</td></tr"), kStar);
         a = Remove(a, QStringLiteral("</td></"));
         QString c = Remove(Remove(Before(a, kStar), QStringLiteral(" Mil")), QStringLiteral(" Bil"));
-        if (IsNumber(c)) r.capitalisation = Has(a, QStringLiteral("Bil")) ? number(Val(c) * 1000) : c;
-        if (r.capitalisation && !IsNumber(*r.capitalisation)) r.capitalisation.reset();   // beyond any figure
+        if (IsNumber(c)) r.capitalisation = Has(a, QStringLiteral("Bil")) ? FigureText(Val(c) * 1000) : c;
     }
     return r;
 }
@@ -215,22 +226,29 @@ std::optional<QString> ReadAustralianSummary(const QString& pg) {
 
 // ---- Quotes ----
 
+std::optional<QString> ReadQuoteDate(const QString& mdy) {
+    static const QRegularExpression date(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const auto m = date.match(mdy.trimmed());
+    if (!m.hasMatch() || !QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).isValid())
+        return std::nullopt;
+    return m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
+           m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
+}
+
 std::optional<Quote> ReadQuoteCSV(const QString& content) {
-    QString c = content;
+    // One line is asked for; whatever follows it is not read.
+    QString c = Before(content, QStringLiteral("\n"));
     c.remove(QLatin1Char('"'));
     const QString comma = QStringLiteral(",");
-    const QString price = Field(c, comma, 1).trimmed();
-    if (!IsNumber(price)) return std::nullopt;
     Quote q;
-    q.price = price;
-    const QString low = Field(c, comma, 2).trimmed(), high = Field(c, comma, 3).trimmed();
-    if (IsNumber(low)) q.low = low;
-    if (IsNumber(high)) q.high = high;
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const auto m = date.match(Field(c, comma, 4).trimmed());
-    if (m.hasMatch() && monthOf(m.captured(1)) != 0)
-        q.date = m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
-                 m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
+    q.price = Field(c, comma, 1).trimmed();
+    q.low = Field(c, comma, 2).trimmed();
+    q.high = Field(c, comma, 3).trimmed();
+    const auto date = ReadQuoteDate(Field(c, comma, 4));
+    // A line cut short, or one with a placeholder in any place, is no quote at all: a new
+    // price beside an old range or date would be a quote nobody sent.
+    if (!IsNumber(q.price) || !IsNumber(q.low) || !IsNumber(q.high) || !date) return std::nullopt;
+    q.date = *date;
     return q;
 }
 
@@ -276,7 +294,8 @@ PageResult ReadFinancialStatements(const QString& pg) {
                 r.lines << qMakePair(94, year) << qMakePair(232, m);
                 r.fields << qMakePair(QStringLiteral("efFiscalYear"),
                                       m + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) + QLatin1Char('/') + year);
-                for (int i = 0; i <= 9; ++i) r.annual << CellWrite{9 - i, annualcol::Year, number(year.toInt() - i)};
+                for (int i = 0; i <= 9; ++i)
+                    r.annual << CellWrite{9 - i, annualcol::Year, QString::number(year.toInt() - i)};
             }
         }
     }
@@ -290,7 +309,7 @@ PageResult ReadFinancialStatements(const QString& pg) {
     // "NA" marks a year the company did not report; any other word is no figure at all.
     auto amount = [](const QString& v) -> std::optional<QString> {
         if (!IsFigure(v)) return std::nullopt;
-        return IsNumber(v) ? Format(Val(v), QStringLiteral("-#.00")) : v;
+        return IsNumber(v) ? FigureText(Val(v), QStringLiteral("-#.00")) : v;
     };
     if (sales) {
         for (int i = 1; i <= 10; ++i) {
@@ -304,7 +323,8 @@ PageResult ReadFinancialStatements(const QString& pg) {
             if (auto v = value(7 * i + 4); v && amount(millions(*v)))
                 r.annual << CellWrite{row, annualcol::NetProfit, *amount(millions(*v))};
             if (auto v = value(7 * i + 5); v && amount(*v)) r.annual << CellWrite{row, annualcol::EPS, *amount(*v)};
-            if (auto v = value(7 * i + 6); v && IsNumber(*v)) r.annual << CellWrite{row, annualcol::Tax, *amount(*v)};
+            if (auto v = value(7 * i + 6); v && IsNumber(*v) && amount(*v))
+                r.annual << CellWrite{row, annualcol::Tax, *amount(*v)};
         }
     }
     if (int lt = Find(t, QStringLiteral("LONG TERM"))) {
@@ -332,7 +352,8 @@ PageResult ReadIncomeStatement(const QString& pg) {
     d.remove(QLatin1Char(' '));
     for (int i = 1; i <= 5; ++i)
         if (const QString v = Field(d, kStar, i + 1); StartsWithNumber(v))
-            r.annual << CellWrite{10 - i, annualcol::Div, Format(Val(v), QStringLiteral("-#.00"))};
+            if (const auto div = FigureText(Val(v), QStringLiteral("-#.00")))
+                r.annual << CellWrite{10 - i, annualcol::Div, *div};
     return r;
 }
 
@@ -345,9 +366,10 @@ PageResult ReadQuarterlyDividends(const QString& pg) {
     q = Remove(q, QStringLiteral("</td>"));
     for (int i = 2; i <= 6; ++i) {
         if (!IsNumber(Field(q, kStar, i))) continue;
-        const QString v = Format(Val(Field(q, kStar, i)), QStringLiteral("#.00"));
-        r.lines << qMakePair(227 - i, v);
-        r.quarterly << CellWrite{6 - i, kQuarterlyDividendColumn, v};
+        const auto v = FigureText(Val(Field(q, kStar, i)), QStringLiteral("#.00"));
+        if (!v) continue;
+        r.lines << qMakePair(227 - i, *v);
+        r.quarterly << CellWrite{6 - i, kQuarterlyDividendColumn, *v};
     }
     return r;
 }
@@ -372,13 +394,15 @@ PageResult ReadPriceHistory(const QString& pg) {
         // Prices are held as single floats; a figure beyond their range is none.
         if (IsNumber(hi)) {
             const float high = float(Val(hi));
-            if (high != -1.0f && high != 0.0f && std::isfinite(high))
-                r.annual << CellWrite{9 - i, annualcol::High, Format(high, QStringLiteral("#.000"))};
+            if (high != -1.0f && high != 0.0f)
+                if (const auto t = FigureText(high, QStringLiteral("#.000")))
+                    r.annual << CellWrite{9 - i, annualcol::High, *t};
         }
         if (IsNumber(lo)) {
             const float low = float(Val(lo));
-            if (low != 1000000.0f && low != 0.0f && std::isfinite(low))
-                r.annual << CellWrite{9 - i, annualcol::Low, Format(low, QStringLiteral("#.000"))};
+            if (low != 1000000.0f && low != 0.0f)
+                if (const auto t = FigureText(low, QStringLiteral("#.000")))
+                    r.annual << CellWrite{9 - i, annualcol::Low, *t};
         }
     }
     return r;
@@ -402,8 +426,8 @@ PageResult ReadFinancialResults(const QString& pg) {
             c.remove(QLatin1Char('\r'));
             if (Has(c, QStringLiteral(" Bil"))) {
                 c = Remove(Remove(c, QStringLiteral(" Bil")), QStringLiteral(" "));
-                if (IsNumber(c) && IsNumber(number(Val(c) * 1000)))
-                    r.fields << qMakePair(QStringLiteral("efTotCap"), number(Val(c) * 1000));
+                if (const auto m = IsNumber(c) ? FigureText(Val(c) * 1000) : std::nullopt)
+                    r.fields << qMakePair(QStringLiteral("efTotCap"), *m);
             } else {
                 c = Remove(Remove(c, QStringLiteral(" Mil")), QStringLiteral(" "));
                 if (IsNumber(c)) r.fields << qMakePair(QStringLiteral("efTotCap"), c);
@@ -426,7 +450,9 @@ PageResult ReadFinancialResults(const QString& pg) {
     const QStringList revenue = QuarterList(tableAfter(pg, rev, 50, 2600, false), 11);
     const int n = UnreportedQuarters(revenue);
     for (int i = 0; i <= 7; ++i)
-        if (IsNumber(revenue[n + 1 + i])) r.lines << qMakePair(209 - i, Format(Val(revenue[n + 1 + i]), QStringLiteral("-#.00")));
+        if (const auto v = IsNumber(revenue[n + 1 + i]) ? FigureText(Val(revenue[n + 1 + i]), QStringLiteral("-#.00"))
+                                                         : std::nullopt)
+            r.lines << qMakePair(209 - i, *v);
     for (int i = 0; i <= 3 - n; ++i)
         if (IsFigure(revenue[n + 9 + i])) r.lines << qMakePair(413 - i, revenue[n + 9 + i]);
 
@@ -450,7 +476,10 @@ PageResult ReadFinancialResults(const QString& pg) {
     int year = int(Val(hYear));
     if (year < 100) year += 2000;
     year -= 1;
-    const QString ends = number(month) + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) + QLatin1Char('/') + number(year);
+    // A heading year of three digits is one cut short: it gives no year of four.
+    if (year < 1000 || year > 9999) return r;
+    const QString ends = QString::number(month) + QLatin1Char('/') + QString::number(ssg::MonthDays(month)) +
+                         QLatin1Char('/') + QString::number(year);
     r.fields << qMakePair(QStringLiteral("efQtrEnds"), ends);
     r.lines << qMakePair(255, ends);
     return r;
@@ -492,9 +521,9 @@ PageResult ReadBalanceSheet(const QString& pg) {
         for (int i = 1; i <= 5; ++i) {
             if (!HasField(*shares, kStar, i + 1) || !StartsWithNumber(Field(*cash, kStar, i + 1))) continue;
             const double s = Val(Field(*shares, kStar, i + 1));
-            const QString perShare =
-                s == 0 ? QStringLiteral("NA") : Format(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"));
-            if (IsFigure(perShare)) r.annual << CellWrite{10 - i, annualcol::CashFlow, perShare};
+            const auto perShare = s == 0 ? std::optional<QString>(QStringLiteral("NA"))
+                                         : FigureText(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"));
+            if (perShare) r.annual << CellWrite{10 - i, annualcol::CashFlow, *perShare};
         }
     }
     const QString latest = Field(*shares, kStar, 2);
@@ -516,12 +545,14 @@ PageResult ReadGrowthEstimate(const QString& pg) {
     v.remove(QLatin1Char('%'));
     v.remove(QLatin1Char('+'));
     v = v.trimmed();
-    if (!IsNumber(v)) return r;
+    // The line holds a fraction: a percentage whose fraction no line can hold is no figure.
+    const auto fraction = IsNumber(v) ? FigureText(Val(v) / 100) : std::nullopt;
+    if (!fraction) return r;
     r.fields << qMakePair(QStringLiteral("efACEestimate"), v);
     r.fields << qMakePair(QStringLiteral("stACEestimate"),
                           QStringLiteral("ACE 5-year EPS Growth Estimate: ") + Format(Val(v), QStringLiteral("-#.0")) +
                               QStringLiteral("%"));
-    r.lines << qMakePair(229, number(Val(v) / 100));
+    r.lines << qMakePair(229, *fraction);
     return r;
 }
 

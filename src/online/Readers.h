@@ -56,16 +56,20 @@ constexpr qint64 kChartMaxBytes = 16 * 1024 * 1024;
 
 enum class SSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
 // Whether the fields of an answer split at its line end have a data set's shape: 537 or
-// 538 lines (a line end after the last one aside) of at most kDataSetMaxBytes characters
-// in all, a ticker in line 237 that is `ticker` (letter case and surrounding blanks aside;
-// any ticker when `ticker` is null), and a year of four digits in line 94.
+// 538 lines of at most kDataSetMaxBytes characters in all, line 537 ended by its line end
+// (so that it is whole), a ticker in line 237 that is `ticker` (letter case and surrounding
+// blanks aside; any ticker when `ticker` is null), and a year of four digits in line 94.
 bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ticker);
 // An answer of CR+LF lines with a data set's shape that is not a web page is a data set,
 // whatever its description says. Otherwise the services' error markers decide, and
 // anything else (empty, cut off, an error page, another stock's data) is unreadable.
 SSGReply ClassifySSGReply(const QString& content, const QString& ticker = QString());
 QString SSGReplyMessage(SSGReply kind, const QString& ticker);
-// A fresh line array (0..538) from a data set's CR+LF lines; empty lines stay empty.
+// A data set's lines 1 to 537 with their line ends `sep`, as the answer holds them; what
+// follows line 537 is left out. Empty when the answer has fewer than 537 line ends.
+QString DataSetText(const QString& content, const QString& sep);
+// A fresh line array (0..538) from a data set's CR+LF lines 1 to 537; empty lines stay
+// empty, and what follows line 537 is not read.
 QStringList SSGReplyLines(const QString& content);
 
 // ---- Company page ----
@@ -84,10 +88,14 @@ std::optional<QString> ReadAustralianSummary(const QString& page);
 
 // ---- Quotes ----
 struct Quote {
-    QString price, low, high;              // as sent; each empty when not a number
-    std::optional<QString> date;           // MM/DD/YYYY
+    QString price, low, high;   // numbers, as sent
+    QString date;               // MM/DD/YYYY
 };
-// The quotes CSV line; nothing when the price is not a number (an error page, an empty answer).
+// A quote's month/day/year (a year of four digits) that is a day of the calendar, as
+// MM/DD/YYYY; nothing for anything else ("N/A", "2/30/2024", "1/5/24").
+std::optional<QString> ReadQuoteDate(const QString& mdy);
+// The quotes CSV line, whole: a price, the 52-week low and high, and a date. Nothing for
+// anything less (an error page, an empty answer, a line cut short, a placeholder).
 std::optional<Quote> ReadQuoteCSV(const QString& content);
 // The earnings label's text from the company-events page.
 QString ReadEarningsDate(const QString& page);

@@ -1,6 +1,7 @@
 // The check that an answer is a data set, on any bytes: none may end the program, and an
-// answer taken as a data set has a data set's shape (537 or 538 lines, within the size
-// cap, the ticker asked for in line 237, a year in line 94, no web page).
+// answer taken as a data set has a data set's shape (537 or 538 lines, line 537 ended by
+// its line end, within the size cap, the ticker asked for in line 237, a year in line 94,
+// no web page).
 #include "analysis/SSGData.h"
 #include "online/LibraryDownloads.h"
 #include "online/Readers.h"
@@ -30,19 +31,11 @@ void checkShape(const QString& text, const QString& sep, const QString& asked) {
         fail("a web page");
     const QStringList l = linesOf(text, sep);
     if (l.size() != 537 && l.size() != 538) fail("line count");
+    if (text.count(sep) < 537) fail("line 537 not whole");
     if (l[236].trimmed().isEmpty()) fail("no ticker");
     if (!asked.isNull() && l[236].trimmed().compare(asked.trimmed(), Qt::CaseInsensitive) != 0) fail("another ticker");
     static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
     if (!year.match(l[93].trimmed()).hasMatch()) fail("no fiscal year");
-}
-
-QString separatorOf(const QString& text) {
-    switch (ssg::DetectSeparator(text)) {
-    case ssg::Separator::CRLF: return QStringLiteral("\r\n");
-    case ssg::Separator::LF: return QStringLiteral("\n");
-    case ssg::Separator::CR: break;
-    }
-    return QStringLiteral("\r");
 }
 
 }  // namespace
@@ -56,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ClassifySSGReply(text, asked) == SSGReply::DataSet) {
             checkShape(text, QStringLiteral("\r\n"), asked);
             const QStringList lines = SSGReplyLines(text);
-            if (lines.size() != ssg::kLineCount + 2 || lines[237] != named) fail("lines read");
+            if (lines.size() != ssg::kLineCount + 2 || lines[237] != named || !lines[538].isEmpty()) fail("lines read");
             (void)MergeServiceLines(ssg::Parse(text), lines);
         }
-        if (ClassifyLibrarySSGReply(text, asked) == SSGReply::DataSet) checkShape(text, separatorOf(text), asked);
+        if (ClassifyLibrarySSGReply(text, asked) == SSGReply::DataSet) checkShape(text, ssg::SeparatorOf(text), asked);
     }
     (void)SSGReplyMessage(ClassifySSGReply(text), named);
     return 0;

@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVector<BatchQuote> quotes;
     if (ReadBatchQuotes(page, quotes))
         for (const BatchQuote& b : quotes)
-            if (b.symbol.isEmpty() || !page::IsNumber(b.price))
-                require(QStringLiteral("'%1' '%2'").arg(b.symbol, b.price), "batch quotes");
+            if (b.symbol.isEmpty() || !page::IsNumber(b.price) ||
+                !QDate::fromString(b.date, QStringLiteral("MM/dd/yyyy")).isValid())
+                require(QStringLiteral("'%1' '%2' '%3'").arg(b.symbol, b.price, b.date), "batch quotes");
 
     // The update feed.
     updatecheck::Feed feed;

@@ -33,6 +33,13 @@ void checkRows(ListBox* list, const QStringList& tickers) {
     for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, tickers.contains(list->Cell(r, 0)));
 }
 
+// The tickers a "not updated" message names, in its order.
+QStringList notUpdated(const QStringList& shown) {
+    static const QString head = "No quote was received for ", tail = ". Their prices were not updated.";
+    if (shown.size() != 1 || !shown[0].startsWith(head) || !shown[0].endsWith(tail)) return {"?"};
+    return shown[0].mid(head.size(), shown[0].size() - head.size() - tail.size()).split(", ");
+}
+
 int rowOfTicker(ListBox* list, const QString& ticker) {
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Cell(r, 0) == ticker) return r;
@@ -113,8 +120,12 @@ private slots:
         f.stocks()->SetSortedColumn(3);   // by price: a re-sort while reading must not matter
         f.stocks()->Sort();
         checkRows(f.stocks(), {"CA:RCI.B", "BRK.A", "JP:7203", "BF.B", "GB:VOD"});
+        Messages messages;
         w->UpdateQuotes();
         QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QStringList missing = notUpdated(messages.shown);
+        missing.sort();
+        QCOMPARE(missing, (QStringList{"BF.B", "GB:VOD", "JP:7203"}));
 
         const QString rogersPrice = f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1");
         QCOMPARE(rogersPrice, QString("41.5 01/05/2024"));
@@ -142,8 +153,8 @@ private slots:
         QCOMPARE(ssgLine(f, 2, 197), QString());
         for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
-        // A quote without a date: the price is taken, the date shown and stored stays.
-        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 3"), QString("2500 2/1/2024"));
+        // A quote without a date is no quote: neither its price nor a date is taken.
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 3"), QString("25.00 2/1/2024"));
         QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "JP:7203"), 4), QString("2/1/2024"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 4"), QString("44.00"));   // N/A is no price
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 5"), QString("140.00"));  // not checked
@@ -154,6 +165,39 @@ private slots:
         QStringList byValue = prices;
         std::sort(byValue.begin(), byValue.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
         QCOMPARE(prices, byValue);
+    }
+
+    // An answer with fewer whole lines than symbols (cut, with no length to tell, after its
+    // second line; a line with "N/A" for its date; one of two fields) updates the stocks it
+    // quotes whole and names the others once; they keep price, date, cells and lines.
+    void quoteAnswerCoversFewer() {
+        TestHttpServer server;
+        TestHttpServer::Answer a;
+        a.body = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"N/A\"\r\n\"CCC\",33.00\r\n\"DDD\",44.";
+        a.noLength = true;
+        server.setAnswer("/d/quotes.csv", a);
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        const char* tickers[] = {"AAA", "BBB", "CCC", "DDD", "EEE"};
+        for (int i = 0; i < 5; ++i) f.addStock({i + 1, tickers[i], "Stock", "", "10.00", {{133, "1.0"}, {197, "9.0"}}});
+        f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '5'");
+        const QString before = f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1");
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD"});
+        QStringList cells;
+        for (int c : {3, 4, 5, 6, 11}) cells << LibraryFixture::column(f.stocks(), c).mid(1);
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QTRY_COMPARE(notUpdated(messages.shown), (QStringList{"BBB", "CCC", "DDD"}));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1"), QString("11.00 01/05/2024"));
+        QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "AAA"), 3), QString("11.00"));
+        QCOMPARE(f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1"), before);
+        QStringList after;
+        for (int c : {3, 4, 5, 6, 11}) after << LibraryFixture::column(f.stocks(), c).mid(1);
+        QCOMPARE(after, cells);
+        QTest::qWait(50);
+        QCOMPARE(messages.shown.size(), 1);
     }
 
     // With an investment portfolio on show the holdings take the quote, value and total

@@ -190,7 +190,8 @@ private slots:
     // no answer at all are reported and store nothing; the wheel stops.
     void fetchFailures_data() {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("how");   // 0 as it is, 1 cut short, 2 over the cap, 3 on status 500, 4 no server
+        // 0 as it is, 1 cut short, 2 over the cap, 3 on status 500, 4 no server, 5 no length and closed early
+        QTest::addColumn<int>("how");
         QTest::addColumn<QString>("message");
         const QString none = "No SSG data was received for ZZZ.";
         const QByteArray asked = downloaded("ZZZ", "6/30/2025").toUtf8();
@@ -202,6 +203,11 @@ private slots:
         QTest::newRow("server error page") << QByteArray("<html><body>Internal error</body></html>") << 0 << none;
         QTest::newRow("another stock's data set") << downloaded("ZZTOP", "6/30/2025").toUtf8() << 0 << none;
         QTest::newRow("cut short") << asked << 1 << none;
+        // Sent "54.8", stored "54" (the close looks like the end without a length), in lines
+        // ended by CR+LF or by LF alone.
+        for (const char* eol : {"\r\n", "\n"})
+            QTest::addRow("no length, cut inside the last line, ends %s", eol[0] == '\r' ? "CR+LF" : "LF")
+                << makeSSG("ZZZ", "Zed", {{537, "54.8"}}, eol).toUtf8().chopped(int(strlen(eol)) + 2) << 5 << none;
         QTest::newRow("over the cap") << QByteArray() << 2 << none;
         QTest::newRow("misshapen") << QByteArray("12.5\r\n").repeated(600) << 0 << none;
         QTest::newRow("data set on an error status") << asked << 3 << none;
@@ -216,6 +222,7 @@ private slots:
         TestHttpServer::Answer a{how == 3 ? 500 : 200, {}, body};
         if (how == 1) a = TestHttpServer::cutShort(body);
         if (how == 2) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
+        a.noLength = how == 5;
         server.setAnswer("/ssgfile", a);
         HostsOnServer hosts(how == 4 ? QString("http://127.0.0.1:9") : server.url());
         LibraryFixture f;
@@ -358,6 +365,9 @@ private slots:
         TestHttpServer::Answer errorStatus = page(downloaded("AAA", "6/30/2025"));
         errorStatus.status = 500;
         QTest::newRow("cut short") << TestHttpServer::cutShort(downloaded("AAA", "6/30/2025").toUtf8()) << stopped;
+        TestHttpServer::Answer noLength = page(makeSSG("AAA", "Alpha", {{537, "54.8"}}).chopped(4));
+        noLength.noLength = true;
+        QTest::newRow("no length, cut inside the last line") << noLength << skipped;
         QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024) << skipped;
         QTest::newRow("misshapen") << page(sixHundred) << skipped;
         QTest::newRow("error status with a data set") << errorStatus << skipped;

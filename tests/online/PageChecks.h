@@ -6,6 +6,7 @@
 #include "online/PageText.h"
 #include "online/Readers.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QString>
 
@@ -51,11 +52,12 @@ inline QString misfit(const online::CompanyPage& p) {
     return {};
 }
 
+// A quote is whole: three numbers and a day of the calendar.
 inline QString misfit(const online::Quote& q) {
     for (const QString& v : {q.price, q.low, q.high})
-        if (!v.isEmpty() && !online::page::IsNumber(v)) return QStringLiteral("price: '%1'").arg(v);
-    if (q.price.isEmpty()) return QStringLiteral("no price");
-    if (q.date && !isDate(*q.date)) return QStringLiteral("date: '%1'").arg(*q.date);
+        if (!online::page::IsNumber(v)) return QStringLiteral("price: '%1'").arg(v);
+    if (!QDate::fromString(q.date, QStringLiteral("MM/dd/yyyy")).isValid())
+        return QStringLiteral("date: '%1'").arg(q.date);
     return {};
 }
 

@@ -281,7 +281,8 @@ private slots:
     // success status, replaces the document.
     void failedFetchChangesNothing_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<int>("kind");   // 0 answer, 1 dead host, 2 time-out, 3 cut transfer, 4 over the cap, 5 status 500
+        // 0 answer, 1 dead host, 2 time-out, 3 cut transfer, 4 over the cap, 5 status 500, 6 no length, closed early
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
         const QString check = EndOfLine() + "Check preferences settings";
         QTest::newRow("e-mail") << "Email Not In Database" << 0 << "Better Investing Username not found" + check;
@@ -296,6 +297,8 @@ private slots:
         QTest::newRow("empty") << "" << 0 << unreadable;
         QTest::newRow("short data set") << asked.left(900) << 0 << unreadable;
         QTest::newRow("cut transfer") << asked << 3 << connection;
+        // Without a length the close looks like the end: line 537 "118.42" would land as "118".
+        QTest::newRow("no length, cut inside the last line") << asked.chopped(5) << 6 << unreadable;
         QTest::newRow("over the cap") << QString() << 4 << connection;
         QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << 0 << unreadable;
         QTest::newRow("data set on an error status") << asked << 5 << unreadable;
@@ -318,6 +321,7 @@ private slots:
         if (kind == 2) a.delayMs = 2000;
         if (kind == 3) a = TestHttpServer::cutShort(a.body);
         if (kind == 4) a = TestHttpServer::oversized(5 * 1024 * 1024, false);
+        a.noLength = kind == 6;
         m_server->setAnswer("/ssgfile", a);
         if (kind == 1) {
             TestHttpServer dead;
@@ -382,6 +386,34 @@ private slots:
         QCOMPARE(w->ssgdata[91], QStringLiteral("35.12"));
         QCOMPARE(w->efQuoteDate()->Text(), QStringLiteral("06/03/2008"));
         QCOMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
+    }
+
+    // A quote line short of its range or date changes nothing: no new price beside an old
+    // date or range.
+    void quoteLineNotWhole_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("N/A as its date") << QByteArray("35.12,28.50,40.00,\"N/A\"\r\n");
+        QTest::newRow("only two fields") << QByteArray("35.12,28.50\r\n");
+    }
+    void quoteLineNotWhole() {
+        QFETCH(QByteArray, answer);
+        m_server->setAnswer("/d/quotes.csv", answer, 200, "text/csv");
+        m_server->setFileAnswer("/q/ce", arbelotest::dataPath("online/events.html"));
+        auto w = window();
+        type(w.get(), "CA:RY");   // a quote request only
+        w->efCurrentPrice()->SetText("10.00");
+        w->efYearLow()->SetText("8.00");
+        w->efYearHigh()->SetText("12.00");
+        w->efQuoteDate()->SetText("01/02/2008");
+        const QStringList before = w->ssgdata;
+        Messages messages;
+        w->UpdateQuote();
+        QTRY_COMPARE(messages.shown, QStringList{"Internet Connection Error, Please Try Again."});
+        QVERIFY(!wheel(w.get()));
+        QCOMPARE(QStringList({w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                              w->efQuoteDate()->Text()}),
+                 QStringList({"10.00", "8.00", "12.00", "01/02/2008"}));
+        QCOMPARE(w->ssgdata, before);
     }
 
     void quoteFailures_data() {
@@ -817,6 +849,27 @@ private slots:
         QSqlQuery q(m_app->StocksDB);
         QVERIFY(q.exec("SELECT PriceDate FROM Stocks") && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("06/03/2008"));
+        q.finish();
+        m_app->StocksDB.close();
+    }
+
+    // A new library row without a price claims no quote: its PriceDate stays empty, not the
+    // data's date (which a free-data fetch sets to today). With a price and no quote date
+    // shown, the data's date is the price's.
+    void savedWithoutQuoteHasNoPriceDate() {
+        m_app->updatequote = false;
+        QVERIFY(openNewLibrary(m_app->StocksDB, "noquotelib", "noquote.rsd"));
+        auto w = window(dataSet({{91, ""}, {237, "NOQ"}}));
+        w->efSourceDate()->SetText(DateMMDDYYYY(QDate::currentDate()));
+        QVERIFY(w->efQuoteDate()->Text().isEmpty());
+        w->SaveSSGtoLibrary();
+        auto w2 = window(dataSet({{91, "35.12"}, {240, "6/30/2023"}, {237, "HASQ"}}));
+        w2->SaveSSGtoLibrary();
+        QSqlQuery q(m_app->StocksDB);
+        QVERIFY(q.exec("SELECT StockTicker || '|' || IFNULL(Price, '') || '|' || PriceDate FROM Stocks ORDER BY ID"));
+        QStringList rows;
+        while (q.next()) rows << q.value(0).toString();
+        QCOMPARE(rows, (QStringList{"NOQ||", "HASQ|35.12|6/30/2023"}));
         q.finish();
         m_app->StocksDB.close();
     }

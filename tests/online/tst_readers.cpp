@@ -38,8 +38,12 @@ private slots:
         QTest::newRow("data set") << good << "*" << SSGReply::DataSet;
         QTest::newRow("the ticker asked, in other letters") << good << " hbri" << SSGReply::DataSet;
         QTest::newRow("another ticker's") << good << "ZZTOP" << SSGReply::Unreadable;
-        QTest::newRow("no line end after the last line") << good.chopped(2) << "HBRI" << SSGReply::DataSet;
+        // Line 537 is whole only with its line end: a connection closed early can cut it.
+        QTest::newRow("no line end after the last line") << good.chopped(2) << "HBRI" << SSGReply::Unreadable;
+        QTest::newRow("cut inside the last line") << good.chopped(4) << "HBRI" << SSGReply::Unreadable;
+        QTest::newRow("cut after the last line's CR") << good.chopped(1) << "HBRI" << SSGReply::Unreadable;
         QTest::newRow("538 lines") << good + "x\r\n" << "HBRI" << SSGReply::DataSet;
+        QTest::newRow("cut inside line 538") << good + "x" << "HBRI" << SSGReply::DataSet;
         QTest::newRow("539 lines") << good + "x\r\ny\r\n" << "HBRI" << SSGReply::Unreadable;
         QTest::newRow("536 lines") << good.section("\r\n", 1) << "*" << SSGReply::Unreadable;
         QTest::newRow("no fiscal year") << withLine(good, 94, "N/A") << "*" << SSGReply::Unreadable;
@@ -66,16 +70,23 @@ private slots:
         QTEST(ClassifySSGReply(answer, asked == "*" ? QString() : asked), "kind");
     }
 
-    // The words of an error page or a cell that is not filled in never reach a figure's
-    // place, whichever reader meets them where a number should stand.
+    // The words of an error page or a cell that is not filled in, and figures no line can
+    // hold, never reach a figure's place, whichever reader meets them where a number
+    // should stand.
     void wordsAreNoFigures_data() {
         QTest::addColumn<QString>("word");
         for (const char* w : {"N/A", "--", "RetryE2", "again later", "Badgateway", "<td>Notfound"}) QTest::newRow(w) << w;
         QTest::newRow("more digits than a figure holds") << QString(400, '9');
+        // Worked out from it (billions to millions, a percentage to a fraction), Str would
+        // write an exponent.
+        QTest::newRow("a figure no line can hold") << "1" + QString(30, '0');
     }
     void wordsAreNoFigures() {
         QFETCH(QString, word);
         static const QRegularExpression number(QStringLiteral("\\d[\\d,.]*"));
+        // Worked out from it (billions to millions, a percentage to a fraction), Str would
+        // write an exponent.
+        QTest::newRow("a figure no line can hold") << "1" + QString(30, '0');
         for (const char* file : {"statements.html", "income.html", "qtr-income.html", "history.html", "results.html",
                                  "ratios.html", "balance.html", "estimates.html", "company.html", "quote.csv"}) {
             const QString pg = pageOf(file).replace(number, word);
@@ -90,13 +101,42 @@ private slots:
         }
     }
 
+    // The smallest pages that stopped the readers' fuzz target leave their places alone: a
+    // growth estimate of 1e24 % (line 229 was "1e+22"), and a table heading whose year is
+    // cut to three digits (line 255 was "1/31/209").
+    void fuzzSeeds() {
+        QVERIFY(ReadGrowthEstimate(pageOf("estimates-absurd.html")).IsEmpty());
+        const PageResult cut = ReadFinancialResults(pageOf("results-cut-year.html"));
+        QVERIFY(!cut.Line(255) && !cut.Field("efQtrEnds"));
+    }
+
+    void figureText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");   // "-" for none
+        QTest::newRow("plain") << 0.125 << "" << "0.125";
+        QTest::newRow("masked") << 1234.567 << "-#.00" << "1234.57";
+        QTest::newRow("just below the bound") << 9.99e20 << "" << "999000000000000000000";
+        QTest::newRow("at the bound") << 1e21 << "" << "-";
+        QTest::newRow("at the bound, masked") << -1e21 << "-#.00" << "-";
+        QTest::newRow("too small for a plain form") << 1e-7 << "" << "-";
+        QTest::newRow("small, masked") << 1e-7 << "#.000" << ".000";
+        QTest::newRow("infinite") << qInf() << "-#.00" << "-";
+        QTest::newRow("not a number") << qQNaN() << "" << "-";
+    }
+    void figureText() {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QTEST(page::FigureText(value, mask).value_or("-"), "text");
+    }
+
     void ssgReplyMessages() {
         QCOMPARE(SSGReplyMessage(SSGReply::TickerNotFound, "QQQX"), QStringLiteral("Ticker Symbol QQQX Not Found"));
         QVERIFY(SSGReplyMessage(SSGReply::NotSubscriber, "X").startsWith("StockCentral username or password is not valid"));
         QVERIFY(SSGReplyMessage(SSGReply::Unreadable, "QQQX").contains("QQQX"));
     }
 
-    // Line i is field i; a longer answer also fills line 538 and drops the rest.
+    // Line i is field i up to line 537; what follows line 537 (which may be cut) is not read.
     void ssgReplyLines() {
         QStringList fields;
         for (int i = 1; i <= 540; ++i) fields << (i == 5 ? QString() : QString::number(i));
@@ -104,7 +144,10 @@ private slots:
         QCOMPARE(lines.size(), 539);
         QCOMPARE(lines[1], QStringLiteral("1"));
         QCOMPARE(lines[5], QString());
-        QCOMPARE(lines[538], QStringLiteral("538"));
+        QCOMPARE(lines[537], QStringLiteral("537"));
+        QCOMPARE(lines[538], QString());
+        QCOMPARE(DataSetText(fields.join("\r\n"), "\r\n"), fields.mid(0, 537).join("\r\n") + "\r\n");
+        QCOMPARE(DataSetText(fields.mid(0, 537).join("\r\n"), "\r\n"), QString());
     }
 
     void companyPage() {
@@ -150,10 +193,20 @@ private slots:
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("date");
         QTest::newRow("quote") << pageOf("quote.csv") << true << "35.12" << "28.50" << "06/03/2008";
-        QTest::newRow("padded date, no line end") << "1.5,N/A,2,\"1/5/2009\"" << true << "1.5" << "" << "01/05/2009";
+        QTest::newRow("padded date, no line end") << "1.5,1,2,\"1/5/2009\"" << true << "1.5" << "1" << "01/05/2009";
+        QTest::newRow("a second line is not read") << "1.5,1,2,\"1/5/2009\"\r\nN/A,x" << true << "1.5" << "1"
+                                                   << "01/05/2009";
         QTest::newRow("error page") << pageOf("quote-error.html") << false << "" << "" << "";
         QTest::newRow("empty") << "" << false << "" << "" << "";
         QTest::newRow("missing price") << "N/A,1,2,\"1/5/2009\"" << false << "" << "" << "";
+        // Only a whole line is a quote: nothing of a line short of its range or date.
+        QTest::newRow("N/A as its date") << "35.12,28.50,40.00,\"N/A\"\r\n" << false << "" << "" << "";
+        QTest::newRow("only two fields") << "35.12,28.50" << false << "" << "" << "";
+        QTest::newRow("no high") << "35.12,28.50,N/A,\"6/3/2008\"\r\n" << false << "" << "" << "";
+        QTest::newRow("no low") << "35.12,N/A,40.00,\"6/3/2008\"\r\n" << false << "" << "" << "";
+        QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << false << "" << "" << "";
+        QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << false << "" << "" << "";
+        QTest::newRow("month 13") << "35.12,28.50,40.00,\"13/3/2008\"" << false << "" << "" << "";
     }
     void quoteCSV() {
         QFETCH(QString, answer);
@@ -163,7 +216,8 @@ private slots:
         if (!q) return;
         QTEST(q->price, "price");
         QTEST(q->low, "low");
-        QTEST(q->date.value_or(QString()), "date");
+        QTEST(q->date, "date");
+        QCOMPARE(pagecheck::misfit(*q), QString());
     }
 
     void earningsAndQuotePages() {
