@@ -64,9 +64,14 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     r.average = PEAdjust(r.count ? sum / r.count : 0);
     r.allCounted = r.count == 5;
     r.label = Fmt(r.average, QStringLiteral("-#.0"));
-    const double user = Val(userLine);
-    r.field = (!userLine.isEmpty() && user != 0 && std::isfinite(user)) ? userLine : r.label;
+    r.field = UserPE(userLine) ? userLine : r.label;
     return r;
+}
+
+bool UserPE(const QString& line)
+{
+    const double v = Val(line);
+    return !line.isEmpty() && v != 0 && std::isfinite(v);
 }
 
 PEAverage AveHighPE(const Section3Grid& grid, const QString& line111)
