@@ -13,6 +13,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
+#include "framework/ListBox.h"
 #include "framework/Values.h"
 
 #include <QApplication>
@@ -398,6 +399,9 @@ private slots:
         QVERIFY2(low < w->BuyZone && w->BuyZone < w->HoldZone && w->HoldZone < high,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(low).arg(w->BuyZone).arg(w->HoldZone).arg(high)));
         QVERIFY(w->stBuyZone()->Text().startsWith(QStringLiteral("Buy Zone= $") + w->efLowPrice()->Text() + " to $"));
+        // Section 2 has no trend for the empty year, section 3 no recent low of 0.
+        for (int row = 0; row < 3; ++row) QCOMPARE(w->lbSection2()->Cell(row, 11), QString());
+        QCOMPARE(w->efSevereLow()->Text(), Format(std::min({Val(w->ssgdata[18]), Val(w->ssgdata[19]), Val(w->ssgdata[97])}), QStringLiteral("#.0")));
 
         answers.savePath = arbelotest::homePath() + QStringLiteral("/added.ssg");
         w->SaveFile(true);
