@@ -138,6 +138,9 @@ void ssWindow::ClearssGridMarks() {
 
 void ssWindow::ParseSSGdata(const QString& text) {
     ssg::ParseInto(ssgdata, text);
+    // A line break the separator left inside a line (a stray CR in a CR+LF file) is a blank,
+    // as a save writes it: read otherwise, a figure would change between saving and reopening.
+    ssg::KeepOnOneLine(ssgdata);
 }
 
 void ssWindow::OpenFile() {

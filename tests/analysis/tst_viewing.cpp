@@ -367,6 +367,26 @@ private slots:
         QVERIFY(answers.messages.isEmpty());
     }
 
+    // A stray line break inside a line (a CR in a CR+LF file) is read as the blank a save
+    // writes in its place, so the figure is the same before and after saving: the sales of
+    // a year reading "\r1932.6" count as 1932.6, and the study saves again to the same bytes.
+    void strayLineBreakReadsAsSaved() {
+        const QString path = arbelotest::homePath() + QStringLiteral("/stray.ssg");
+        const QString plain = saverounds::SaveRound(fixture("steady-grower.ssg"), path, false).last();
+        const QString text = fixture("steady-grower.ssg", {{26, QStringLiteral("\r1932.6")}});
+        Answers answers;
+        const QStringList first = saverounds::SaveRound(text, path, true);
+        const QStringList second = saverounds::SaveRound(first.last(), path, false);
+        for (const QString& e : first + second) {
+            const QStringList diff = saverounds::DifferingLines(first.first(), e);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+        }
+        const QStringList lines = ssg::Parse(first.first());
+        QCOMPARE(lines[26], QStringLiteral(" 1932.6"));
+        QCOMPARE(lines[143], ssg::Parse(plain)[143]);
+        QVERIFY(answers.messages.isEmpty());
+    }
+
     // Data > Add 1 Year leaves the new year without figures, and an empty year is no zero:
     // the EPS trend is fitted over the nine years that have EPS, the projection starts from
     // the latest of them, the zones run upwards, and the new year's lines stay empty.
