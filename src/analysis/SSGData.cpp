@@ -98,6 +98,10 @@ QString OneLine(const QString& text) {
     return out;
 }
 
+void KeepOnOneLine(QStringList& lines) {
+    for (QString& line : lines) line = OneLine(line);
+}
+
 QString Join(const QStringList& lines) {
     qsizetype size = 2 * kLineCount;
     for (int i = 1; i <= kLineCount && i < lines.size(); ++i) size += lines[i].size();

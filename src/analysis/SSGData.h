@@ -57,6 +57,8 @@ QString Join(const QStringList& lines);
 // The text with each line break (CR+LF, CR or LF) turned into one space: what a one-line
 // value may hold.
 QString OneLine(const QString& text);
+// Every line as Join writes it (OneLine): what a window holds is what its saves store.
+void KeepOnOneLine(QStringList& lines);
 
 // What the sector field shows for line 401: only a sector of more than two characters.
 QString SectorShown(const QString& line401);

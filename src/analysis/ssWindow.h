@@ -141,7 +141,7 @@ public:
     // ---- Evaluation results ----
     double BuyZone = 0;
     double HoldZone = 0;
-    bool ZonesComputed = false;   // false without a selected low price: no zones to show or print
+    bool ZonesComputed = false;   // false without a selected low price or a forecast high: no zones to show or print
     double pr5YrYield = 0;
     double Trend1 = 0, Trend2 = 0, Trend3 = 0;
     QString salesarrow, capitalarrow, debtarrow;
@@ -787,6 +787,7 @@ public:
     void CommitProjectedEPS(TextField* field);
     bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94
     void ClearFigureLabels();                    // no placeholder captions before a computation
+    void ShowNoZones();                          // the blank zoning lines of the zoning in effect
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
     static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
     bool RequestsOff = false;                    // loading asks for no chart and no quote
@@ -1058,6 +1059,8 @@ public:
     // What a result label prints: its text, or nothing while it still shows the form's
     // caption in place of a result (nothing computed yet).
     QString PrintedResult(const Label* label) const;
+    // The text a label has on the form, before anything is computed.
+    static QString FormCaption(const Label* label);
     void PrintPriceChart();
     // The graph's inputs as the window holds them (series, omitted years, scales, choices).
     void FillSemiLogInput(SemiLogInput& in);

@@ -18,6 +18,7 @@
 #include "framework/Values.h"
 #include "charts/Performance.h"
 #include "charts/SSGgraph.h"
+#include "evaluation/Section3.h"
 #include "library/LibraryWindow.h"
 
 #include <QApplication>
@@ -138,6 +139,9 @@ void ssWindow::ClearssGridMarks() {
 
 void ssWindow::ParseSSGdata(const QString& text) {
     ssg::ParseInto(ssgdata, text);
+    // A line break the separator left inside a line (a stray CR in a CR+LF file) is a blank,
+    // as a save writes it: read otherwise, a figure would change between saving and reopening.
+    ssg::KeepOnOneLine(ssgdata);
 }
 
 void ssWindow::OpenFile() {
@@ -171,8 +175,10 @@ void ssWindow::LoadSSG() {
     FillSection3();
     CompleteSection3();
     // A document without its own average P/E keeps the averages section 3 just computed.
-    if (!ssgdata[111].isEmpty()) setText(efAveHighPE(), ssgdata[111]);
-    if (!ssgdata[112].isEmpty()) setText(efAveLowPE(), ssgdata[112]);
+    // A stored 0 is no average of the user's: the field keeps the computed one, as the
+    // Analysis page and the saves read it.
+    if (evaluation::UserPE(ssgdata[111])) setText(efAveHighPE(), ssgdata[111]);
+    if (evaluation::UserPE(ssgdata[112])) setText(efAveLowPE(), ssgdata[112]);
     if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
     FillSection2();
     SSGdataToQuartersAndPRT();
@@ -636,6 +642,8 @@ void ssWindow::SaveFile(bool askForFile) {
     CommitPendingEntry();
     ssg::EnsureSize(ssgdata);
     ssgdata[ssg::kVersionLine] = VersionStampText();
+    // The file carries the figures the library row and the Analysis page carry.
+    ComputeStoredFigures();
     // The field shows only sectors of more than two characters: one it leaves empty (a
     // stored "IT") stays in its line.
     if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
@@ -678,6 +686,9 @@ void ssWindow::SaveFile(bool askForFile) {
 void ssWindow::ComputeStoredFigures() {
     ssg::EnsureSize(ssgdata);
     QStringList& L = ssgdata;
+    // Working the figures out is no edit of the study, as showing the Analysis page is not.
+    const bool wasChanged = TextHasChanged;
+    const QString title = Title();
     // An empty entry is no estimate, not an estimate of 0: reopened, a stored 0 would be
     // taken as the user's P/E or growth and change the forecast. A field that shows its line
     // (the rate rounded to two decimals, a P/E stored with more) keeps the stored figure.
@@ -688,8 +699,13 @@ void ssWindow::ComputeStoredFigures() {
             return line;
         return scale == 1 ? Format(Val(t), QLatin1String(mask)) : entry::FractionText(Val(t));
     };
-    L[111] = entered(efAveHighPE(), L[111], 1, "-#.0");
-    L[112] = entered(efAveLowPE(), L[112], 1, "-#.0");
+    // An average P/E of 0 is none (nothing to average): it adds no zero to the study.
+    auto enteredPE = [&](TextField* f, const QString& line) {
+        if (Val(text(f)) == 0) return evaluation::UserPE(line) ? QString() : line;
+        return entered(f, line, 1, "-#.0");
+    };
+    L[111] = enteredPE(efAveHighPE(), L[111]);
+    L[112] = enteredPE(efAveLowPE(), L[112]);
     L[126] = entered(EstEPSGrowth(), L[126], 100, "-#.00");
     if (!EvaluateAnalysis()) {
         AnnualtoSSGdata();
@@ -702,6 +718,8 @@ void ssWindow::ComputeStoredFigures() {
         CompleteSection3();
     }
     if (!L[128].isEmpty()) ShowPrefGrowthRate();
+    TextHasChanged = wasChanged;
+    SetTitle(title);
 }
 
 // A study that enters the library without a window (an imported file) carries the same

@@ -59,6 +59,18 @@ void SetPointer(Pointer p) {
 
 ev::OmitFlags OmitFlagsOf(const ssWindow* w) { return ev::ToOmitFlags(w->DontPlot); }
 
+// The forecast high price the two section 4 fields give; empty when they give none.
+QString HighPriceText(const ssWindow* w) { return ev::ForecastHigh(TextOf(w->efAveHighPE()), TextOf(w->efProjEPS())); }
+
+// The omit flags with the years that have no EPS (a year just added) left out as well: the
+// latest year that counts is the latest with earnings.
+ev::OmitFlags EPSYearsOf(const ssWindow* w) {
+    ev::OmitFlags f = OmitFlagsOf(w);
+    if (w->ThePlot)
+        for (int k = 1; k <= 10; ++k) f[k] = f[k] || w->ThePlot->eBlank.value(k, false);
+    return f;
+}
+
 // The section 3 grid as the plain functions see it: texts, exclusion marks and italics.
 ev::Section3Grid ReadGrid(const ssWindow* w) {
     ev::Section3Grid g;
@@ -243,6 +255,18 @@ void ssWindow::ClearFigureLabels() {
                      stTotalLow(), stRecommendation(), stRelValue(), stProjRV(), stPEG(), stProjPEG(), stSusGrowth(),
                      stAppreciation(), stAveReturn(), stAveYield(), stAveYield1(), stPAR(), stReturn()})
         SetTextOf(l, QString());
+    ShowNoZones();
+}
+
+// Without zones the zone lines show their blank form, whose range sentence speaks of the
+// zoning in effect (a quarter of the range under 25/50/25), and no recommendation.
+void ssWindow::ShowNoZones() {
+    QString blank = FormCaption(stzoning());
+    if (ZoningType != QLatin1String("Normal"))
+        blank.replace(QStringLiteral("1/3 of Range"), QStringLiteral("1/4 of Range"));
+    SetTextOf(stzoning(), blank);
+    for (Label* l : {stBuyZone(), stHoldZone(), stSellZone()}) SetTextOf(l, FormCaption(l));
+    SetTextOf(stRecommendation(), QString());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,10 +288,9 @@ void ssWindow::CompleteSection3() {
     in.avePayoutField = TextOf(efAvePayout());
     in.avePayoutLabel = TextOf(stAvePayout());
     in.avePELabel = TextOf(stAvePE());
-    in.currentPELabel = TextOf(stCurrentPE());
     if (ListBox* q = lbQTRdata())
         for (int i = 0; i < 4; ++i) in.quarterEPS[i] = q->Cell(i + 1, 2);
-    in.dontPlot = OmitFlagsOf(this);
+    in.dontPlot = EPSYearsOf(this);
     if (ThePlot) in.eYvalue = ThePlot->eYvalue;
     in.pr5YrYield = pr5YrYield;
 
@@ -281,6 +304,15 @@ void ssWindow::CompleteSection3() {
     SetTextOf(efHighPrice(), r.highPrice);
     SetTextOf(efCalcLow(), r.calcLow);
 
+    // Without a selected low price or a forecast high there is no ratio and there are no
+    // zones: the page shows none (not those of an earlier run) and line 133 holds none.
+    const ev::Upside u = r.upside.value_or(ev::Upside());
+    SetTextOf(stHighPrice(), u.highPrice);
+    SetTextOf(stCurrentPrice(), u.currentPrice);
+    SetTextOf(stCurrentPrice2(), u.currentPrice);
+    SetTextOf(stLowPrice(), u.lowPrice);
+    SetTextOf(stUpDown(), u.upDown);
+    ssg::SetLine(ssgdata, 133, u.line133);
     if (r.zones) {
         const ev::Zones& z = *r.zones;
         zoning = z.zoning;
@@ -290,23 +322,19 @@ void ssWindow::CompleteSection3() {
         SetTextOf(stBuyZone(), z.buy);
         SetTextOf(stHoldZone(), z.hold);
         SetTextOf(stSellZone(), z.sell);
-        SetTextOf(stHighPrice(), z.highPrice);
-        SetTextOf(stCurrentPrice(), z.currentPrice);
-        SetTextOf(stCurrentPrice2(), z.currentPrice);
-        SetTextOf(stLowPrice(), z.lowPrice);
-        SetTextOf(stUpDown(), z.upDown);
-        ssg::SetLine(ssgdata, 133, z.line133);
         SetTextOf(stRecommendation(), z.recommendation);
         ZonesComputed = true;
     } else {
-        BuyZone = HoldZone = 0;
+        zoning = BuyZone = HoldZone = 0;
         ZonesComputed = false;
+        ShowNoZones();
     }
 
     if (r.fiveYrYield) SetTextOf(st5YrYield(), *r.fiveYrYield);
     pr5YrYield = r.pr5YrYield;
-    SetTextOf(stPriceTarget(), r.priceTarget);
-    SetTextOf(stAveTotReturn(), r.aveTotReturn);
+    // The two formula lines show their blank form when there is nothing to put in them.
+    SetTextOf(stPriceTarget(), r.priceTarget.isEmpty() ? FormCaption(stPriceTarget()) : r.priceTarget);
+    SetTextOf(stAveTotReturn(), r.aveTotReturn.isEmpty() ? FormCaption(stAveTotReturn()) : r.aveTotReturn);
     SetTextOf(stAveYield(), r.aveYield);
     if (!r.currentYield.isEmpty()) SetTextOf(stCurrentYield(), r.currentYield);
     if (r.line354) ssg::SetLine(ssgdata, 354, *r.line354);
@@ -320,8 +348,8 @@ void ssWindow::CompleteSection3() {
     if (r.projRV) SetTextOf(stProjRV(), *r.projRV);
     if (r.line92) ssg::SetLine(ssgdata, 92, *r.line92);
     if (r.lowPriceField) SetTextOf(efLowPrice(), *r.lowPriceField);
-    if (r.peg) SetTextOf(stPEG(), *r.peg);
-    if (r.projPeg) SetTextOf(stProjPEG(), *r.projPeg);
+    SetTextOf(stPEG(), r.peg);
+    SetTextOf(stProjPEG(), r.projPeg);
     if (r.rv) {
         SetTextOf(stCurrentPE(), r.rv->currentPE);
         SetTextOf(stCurrentRatio(), r.rv->currentRatio);
@@ -341,7 +369,7 @@ void ssWindow::PreferredProcedure() {
     in.commonIssued = TextOf(efCommonIssued());
     in.prefDiv = TextOf(efPrefDiv());
     in.projSales = ProjSales;
-    in.dontPlot = OmitFlagsOf(this);
+    in.dontPlot = EPSYearsOf(this);
     if (ListBox* a = lbAnnualData())
         for (int r = 0; r < 10; ++r) in.taxCells[r] = a->Cell(r, 8);
     if (ListBox* s = lbSection2()) in.marginCell = s->Cell(0, 10);
@@ -362,7 +390,7 @@ void ssWindow::PreferredProcedure() {
 float ssWindow::GetPrefRate() {
     QList<double> eps;
     if (ThePlot) eps = ThePlot->eYvalue;
-    const ev::PrefRate r = ev::GetPrefRate(ProjectionType, numQtrs, QTRdata, OmitFlagsOf(this), eps,
+    const ev::PrefRate r = ev::GetPrefRate(ProjectionType, numQtrs, QTRdata, EPSYearsOf(this), eps,
                                            preferred, Prefyears);
     lastyearnumplotted = r.lastyearnumplotted;
     if (r.lastepsplotted) lastepsplotted = *r.lastepsplotted;
@@ -400,7 +428,7 @@ void ShowWeightedAverages(ssWindow* w) {
     w->lowpechange = true;
     ssg::SetLine(w->ssgdata, 111, TextOf(w->stAveHighPE()));
     ssg::SetLine(w->ssgdata, 112, TextOf(w->stAveLowPE()));
-    SetTextOf(w->efHighPrice(), Fmt(Val(TextOf(w->efAveHighPE())) * Val(TextOf(w->efProjEPS())), "#.0"));
+    SetTextOf(w->efHighPrice(), HighPriceText(w));
     SetTextOf(w->efCalcLow(), Fmt(Val(TextOf(w->efAveLowPE())) * Val(TextOf(w->efLowEPS())), "#.00"));
 }
 } // namespace
@@ -449,7 +477,7 @@ bool ssWindow::_WeightedEPS_Action() {
         SetColourOf(stAveHighPE(), kBlack);
         SetColourOf(efAveHighPE(), kBlack);
         SetColourOf(efAveLowPE(), kBlack);
-        SetTextOf(efHighPrice(), Fmt(Val(TextOf(efAveHighPE())) * Val(TextOf(efProjEPS())), "#.0"));
+        SetTextOf(efHighPrice(), HighPriceText(this));
         SetTextOf(efCalcLow(), Fmt(Val(TextOf(efAveLowPE())) * Val(TextOf(efLowEPS())), "#.00"));
     }
     ShowEvaluationCaptions();
@@ -803,10 +831,6 @@ void ssWindow::RadioButton1_Action(RadioButton* sender) {
 // ---------------------------------------------------------------------------------------
 // High-price entry fields
 
-namespace {
-double HighProduct(const ssWindow* w) { return Val(TextOf(w->efAveHighPE())) * Val(TextOf(w->efProjEPS())); }
-} // namespace
-
 void ssWindow::efHighPrice_Open(TextField*) {}
 
 void ssWindow::efHighPrice_TextChange(TextField* sender) {
@@ -818,8 +842,8 @@ void ssWindow::efHighPrice_TextChange(TextField* sender) {
 // The price is always the product; typing in it is undone at once.
 void ssWindow::efHighPrice_LostFocus(TextField* sender) {
     if (entry::Unchanged(sender)) return;
-    sender->SetText(Fmt(HighProduct(this), "-#.0"));
-    ssg::SetLine(ssgdata, 151, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+    sender->SetText(HighPriceText(this));
+    ssg::SetLine(ssgdata, 151, sender->Text());
 }
 
 void ssWindow::efAveHighPE_Open(TextField*) {}
@@ -837,7 +861,7 @@ bool ssWindow::efAveHighPE_MouseDown(TextField*, int, int) {
 void ssWindow::efAveHighPE_TextChange(TextField* sender) {
     TextHasChanged = true;
     sender->SetTextColor(highpechange ? kRed : kBlack);
-    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+    SetTextOf(efHighPrice(), HighPriceText(this));
     if (sender->isModified())
         ssg::SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
 }
@@ -848,9 +872,9 @@ namespace {
 void commitAveHighPE(ssWindow* w, TextField* f) {
     const double P = Val(f->Text());
     f->SetText(Fmt(P, "-#.0"));
-    SetTextOf(w->efHighPrice(), Fmt(HighProduct(w), "-#.0"));
+    SetTextOf(w->efHighPrice(), HighPriceText(w));
     ssg::SetLine(w->ssgdata, 111, f->Text() != TextOf(w->stAveHighPE()) ? f->Text() : QString());
-    ssg::SetLine(w->ssgdata, 151, ev::LineFmt(HighProduct(w), QStringLiteral("-#.0")));
+    ssg::SetLine(w->ssgdata, 151, HighPriceText(w));
     w->CompleteSection3();
     entry::Restart(f);
 }
@@ -895,10 +919,10 @@ void ssWindow::CommitProjectedEPS(TextField* f) {
             if (TextField* growth = EstEPSGrowth()) entry::Restart(growth);
         }
     f->SetText(entry::PreciseText(E, QStringLiteral("-#.00")));
-    SetTextOf(efHighPrice(), Fmt(HighProduct(this), "-#.0"));
+    SetTextOf(efHighPrice(), HighPriceText(this));
     ssg::SetLine(ssgdata, 141, f->Text());
     ssg::SetLine(ssgdata, 150, f->Text());
-    ssg::SetLine(ssgdata, 151, ev::LineFmt(HighProduct(this), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 151, HighPriceText(this));
     CompleteSection3();
     entry::Restart(f);
 }

@@ -137,6 +137,7 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     // The new stock's figures must not sit beside what the old one left in the fields.
     ClearDocumentControls();
     ssgdata = SSGReplyLines(answer);
+    ssg::KeepOnOneLine(ssgdata);   // as its saves will store it
     if (App* a = app(); a && !a->Preparer.isEmpty()) ssgdata[242] = a->Preparer;
 
     SSGdataToGridsAndGraph();

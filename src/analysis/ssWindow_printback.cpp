@@ -4,6 +4,7 @@
 #include "analysis/ssWindow.h"
 
 #include "analysis/FormSpec.h"
+#include "evaluation/Section3.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
@@ -89,14 +90,13 @@ void ssWindow::RecomputeForPrint() {
         const QString l111 = ssgdata.value(111), l112 = ssgdata.value(112);
         const QString hiLabel = page::Text(stAveHighPE()), loLabel = page::Text(stAveLowPE());
         if (TextField* f = efAveHighPE()) {
-            const bool user = l111 != hiLabel && !l111.isEmpty() && l111 != QLatin1String("0.00");
+            const bool user = l111 != hiLabel && evaluation::UserPE(l111);
             f->SetText(Format(Val(user ? l111 : hiLabel), "-#.0"));
             f->SetTextColor(RGBColor(user ? kRed : kBlack));
             highpechange = user;
         }
         if (TextField* f = efAveLowPE()) {
-            const bool user = l112 != loLabel && !l112.isEmpty() && l112 != QLatin1String("0.0") &&
-                              l112 != QLatin1String("0.00");
+            const bool user = l112 != loLabel && evaluation::UserPE(l112);
             f->SetText(Format(Val(user ? l112 : loLabel), "-#.0"));
             f->SetTextColor(RGBColor(user ? kRed : kBlack));
             lowpechange = user;
@@ -108,6 +108,11 @@ void ssWindow::RecomputeForPrint() {
 QString ssWindow::PrintedResult(const Label* label) const {
     const QString text = page::Text(label);
     if (!label || text.isEmpty()) return text;
+    return text == FormCaption(label) ? QString() : text;
+}
+
+QString ssWindow::FormCaption(const Label* label) {
+    if (!label) return QString();
     static const QHash<QString, QString> captions = [] {
         QHash<QString, QString> h;
         auto add = [&h](const form::Control* table, int count) {
@@ -118,8 +123,7 @@ QString ssWindow::PrintedResult(const Label* label) const {
         add(kFormB, kFormBCount);
         return h;
     }();
-    const auto it = captions.constFind(label->objectName());
-    return it != captions.cend() && text == *it ? QString() : text;
+    return captions.value(label->objectName());
 }
 
 void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {

@@ -203,6 +203,7 @@ void ssWindow::SetOpeningState() {
         if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
         if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
     }
+    ShowNoZones();
     ThePlot = std::make_shared<SSGgraph>();
     PRTgraph1 = std::make_shared<PRTgraph>();
     PRTgraph2 = std::make_shared<PRTgraph>();

@@ -52,8 +52,11 @@ void FillPlotSeries(SSGgraph& p, const QVector<QStringList>& rows) {
                                   &p.cYvalue};
     for (QVector<double>* s : series) *s = QVector<double>{0};
     p.ListItem = QVector<qint32>{0};
+    QVector<bool>* blanks[3] = {&p.eBlank, &p.sBlank, &p.pBlank};
+    for (QVector<bool>* b : blanks) *b = QVector<bool>{false};
     for (int r = 0; r < rows.size(); ++r) {
         for (int s = 0; s < 7; ++s) series[s]->append(Val(rows[r].value(s + 1)));
+        for (int s = 0; s < 3; ++s) blanks[s]->append(rows[r].value(s + 2).trimmed().isEmpty());
         p.ListItem.append(r);
     }
 }

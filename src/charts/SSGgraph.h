@@ -31,6 +31,9 @@ public:
     qint32 Yoffset = 0;                 // top margin; 20 once drawn
     QVector<double> YrHighPrice{0};
     QVector<double> YrLowPrice{0};
+    // Element k true: year k's EPS, sales or pretax cell was empty, so the series holds no
+    // figure there (its 0 is not a value). A holder filled without them has every figure.
+    QVector<bool> eBlank, sBlank, pBlank;
 };
 
 // The quarterly plots' twin holder: same fields without cYvalue, plus sumcheck.

@@ -61,7 +61,13 @@ private:
     bool cashOmitted(int i) const { return i >= 0 && i < int(in.cashDontPlot.size()) && in.cashDontPlot[size_t(i)]; }
     int xAt(int i, double d) const { return rnd((X(i) - sc.firstYear + d) * sc.yearWidth) + sc.Xoffset; }
     int yAt(double v) const { return sc.yOfValue(v); }
-    int firstIndex() const { return 11 - r.epsYearCount; }
+    int firstIndex() const { return first; }
+    // Whether year i has the series' figure: an empty cell (a year just added, say) has
+    // none, and is neither fitted nor drawn as a 0.
+    static bool filled(const QVector<bool>& blank, int i) { return !(i >= 0 && i < blank.size() && blank[i]); }
+    bool hasE(int i) const { return filled(plot.eBlank, i); }
+    bool hasS(int i) const { return filled(plot.sBlank, i); }
+    bool hasP(int i) const { return filled(plot.pBlank, i); }
     int lastPlottedYear() const
     {
         int last = 0;
@@ -69,6 +75,14 @@ private:
             if (!omitted(i))
                 last = i;
         return last;
+    }
+    // The newest year not left out that has the figure; 0 when none has.
+    int lastYearWith(const QVector<bool>& blank) const
+    {
+        for (int i = 10; i >= 1; --i)
+            if (!omitted(i) && filled(blank, i))
+                return i;
+        return 0;
     }
     void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
     // The recent quarterly results box in the top-left corner of the plot, frame included;
@@ -105,6 +119,8 @@ private:
     Series X, E, S, P, C, Hi, Lo;
     SemiLogScale sc;
     SemiLogResult r;
+    int first = 11;                      // the oldest year of the span fitted and drawn
+    std::array<int, 3> seriesLast{};     // EPS, sales, pretax: year of the newest segment end
     double epsTrendEnd = 0;
     bool epsTrendFitted = false;
     bool epsEndSet = false, salesEndSet = false, pretaxEndSet = false, cashEndSet = false;
@@ -126,6 +142,15 @@ void Pass::setup()
         count = std::isfinite(v) ? std::lround(std::clamp(v, -1.0, 11.0)) : 0;
     }
     r.epsYearCount = int(std::clamp<long>(count, 0, 10));
+    // The span is the epsYearCount newest years that have EPS: a year without one, such as
+    // a year just added, is passed over instead of taking the place of the oldest.
+    for (int i = 10, n = 0; i >= 1 && n < r.epsYearCount; --i)
+        if (hasE(i)) {
+            ++n;
+            first = i;
+        }
+    if (r.epsYearCount > 0 && first == 11)
+        first = 1;
 
     r.sScaleFactor = in.sScaleFactor == 0 ? 100 : in.sScaleFactor;
     r.pScaleFactor = in.pScaleFactor == 0 ? 10 : in.pScaleFactor;
@@ -311,50 +336,41 @@ void Pass::seriesLines()
     const int bottom = sc.plotBottom();
     std::array<int, 8> prev{};
     // A value with no logarithm (0 or below) goes to the bottom edge: the segment into it
-    // ends 0.2 year left of the year, the next one starts 0.4 year right of it.
-    bool firstPoint = true;
+    // ends 0.2 year left of the year, the next one starts 0.4 year right of it. A year
+    // without the figure is passed over, as a year left out is.
+    std::array<bool, 3> started{};
+    bool* endSet[3] = {&epsEndSet, &salesEndSet, &pretaxEndSet};
+    const quint32 colours[3] = {in.colors.eColor, in.colors.sColor, in.colors.pColor};
     for (int i = firstIndex(); i <= 10; ++i) {
         if (omitted(i))
             continue;
-        const double eps = E(i), sales = S(i) / r.sScaleFactor, pretax = P(i) / r.pScaleFactor;
-        if (firstPoint) {
-            prev[0] = prev[2] = prev[4] = xAt(i, 0);
-            if (eps <= 0) { prev[0] = xAt(i, 0.2); prev[1] = bottom; } else prev[1] = yAt(eps);
-            if (sales <= 0) { prev[2] = xAt(i, 0.2); prev[3] = bottom; } else prev[3] = yAt(sales);
-            if (pretax <= 0) { prev[4] = xAt(i, 0.2); prev[5] = bottom; } else prev[5] = yAt(pretax);
-            firstPoint = false;
-            continue;
+        const double value[3] = {E(i), S(i) / r.sScaleFactor, P(i) / r.pScaleFactor};
+        const bool has[3] = {hasE(i), hasS(i), hasP(i)};
+        for (int k = 0; k < 3; ++k) {
+            if (!has[k])
+                continue;
+            const bool low = value[k] <= 0;
+            if (!started[size_t(k)]) {
+                prev[size_t(2 * k)] = xAt(i, low ? 0.2 : 0);
+                prev[size_t(2 * k + 1)] = low ? bottom : yAt(value[k]);
+                started[size_t(k)] = true;
+                continue;
+            }
+            const QPoint end = low ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(value[k]));
+            g.SetForeColor(colours[k]);
+            g.SetPenHeight(low ? 1 : 3);
+            g.DrawLine(prev[size_t(2 * k)], prev[size_t(2 * k + 1)], end.x(), end.y());
+            r.seriesEnd[size_t(k)] = end;
+            *endSet[k] = true;
+            seriesLast[size_t(k)] = i;
+            prev[size_t(2 * k)] = low ? xAt(i, 0.4) : end.x();
+            prev[size_t(2 * k + 1)] = end.y();
         }
-        const bool eLow = eps <= 0, sLow = sales <= 0, pLow = pretax <= 0;
-        const QPoint eEnd = eLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(eps));
-        const QPoint sEnd = sLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(sales));
-        const QPoint pEnd = pLow ? QPoint(xAt(i, -0.2), bottom) : QPoint(xAt(i, 0), yAt(pretax));
-
-        g.SetForeColor(in.colors.eColor);
-        g.SetPenHeight(eLow ? 1 : 3);
-        g.DrawLine(prev[0], prev[1], eEnd.x(), eEnd.y());
-        g.SetForeColor(in.colors.sColor);
-        g.SetPenHeight(sLow ? 1 : 3);
-        g.DrawLine(prev[2], prev[3], sEnd.x(), sEnd.y());
-        g.SetForeColor(in.colors.pColor);
-        g.SetPenHeight(pLow ? 1 : 3);
-        g.DrawLine(prev[4], prev[5], pEnd.x(), pEnd.y());
-
-        r.seriesEnd[0] = eEnd;
-        r.seriesEnd[1] = sEnd;
-        r.seriesEnd[2] = pEnd;
-        epsEndSet = salesEndSet = pretaxEndSet = true;
-        prev[0] = eLow ? xAt(i, 0.4) : eEnd.x();
-        prev[1] = eEnd.y();
-        prev[2] = sLow ? xAt(i, 0.4) : sEnd.x();
-        prev[3] = sEnd.y();
-        prev[4] = pLow ? xAt(i, 0.4) : pEnd.x();
-        prev[5] = pEnd.y();
     }
 
     if (!in.PlotCashFlow)
         return;
-    firstPoint = true;
+    bool firstPoint = true;
     for (int i = firstIndex(); i <= 10; ++i) {
         if (omitted(i) || cashOmitted(i))
             continue;
@@ -379,22 +395,24 @@ void Pass::seriesLines()
 
 void Pass::valueLabels()
 {
-    const int L = lastPlottedYear();
+    // Each line is labelled with the figure of the year it ends at.
+    const int eL = seriesLast[0], sL = seriesLast[1], pL = seriesLast[2];
     int Cy = 0;
     for (int i = 1; i <= 10; ++i)
         if (!cashOmitted(i))
             Cy = i;
-    // Without a plotted year or a drawn segment there is no line end to label.
-    if (L == 0 || !epsEndSet)
+    // Without a drawn EPS segment there is no line end to label.
+    if (eL == 0 || !epsEndSet)
         return;
     const QPoint eEnd = r.seriesEnd[0], sEnd = r.seriesEnd[1], pEnd = r.seriesEnd[2], cEnd = r.seriesEnd[3];
     const bool cashLabel = in.PlotCashFlow && cashEndSet && Cy > 0;
     g.SetForeColor(kBlack);
-    g.DrawString(Format(S(L), "#"), eEnd.x() + 12, sEnd.y() - 12);
-    if (P(L) < 0 && E(L) < 0) {
+    if (salesEndSet)
+        g.DrawString(Format(S(sL), "#"), eEnd.x() + 12, sEnd.y() - 12);
+    if (pretaxEndSet && P(pL) < 0 && E(eL) < 0) {
         const QString name = in.PretaxPlotSymbol == "N" ? in.style.netLossLabel : in.style.pretaxLossLabel;
-        g.DrawString(Format(P(L), "-#") + name, eEnd.x() + 14, pEnd.y() - 36);
-        g.DrawString(Format(E(L), "-#.00") + in.style.epsLossLabel, eEnd.x() + 14, eEnd.y() - 12);
+        g.DrawString(Format(P(pL), "-#") + name, eEnd.x() + 14, pEnd.y() - 36);
+        g.DrawString(Format(E(eL), "-#.00") + in.style.epsLossLabel, eEnd.x() + 14, eEnd.y() - 12);
         return;
     }
     if (Cy > 0 && C(Cy) < 0) {
@@ -402,8 +420,9 @@ void Pass::valueLabels()
             g.DrawString(Format(C(Cy), "-#.00") + "  Cash Flow", cEnd.x() - 24, cEnd.y() - 24);
         return;
     }
-    g.DrawString(Format(P(L), "-#"), eEnd.x() + 14, pEnd.y() - 12);
-    g.DrawString(Format(E(L), "-#.00"), eEnd.x() + 14, eEnd.y() - 12);
+    if (pretaxEndSet)
+        g.DrawString(Format(P(pL), "-#"), eEnd.x() + 14, pEnd.y() - 12);
+    g.DrawString(Format(E(eL), "-#.00"), eEnd.x() + 14, eEnd.y() - 12);
     if (cashLabel)
         g.DrawString(Format(C(Cy), "-#.00"), cEnd.x() - 24, cEnd.y() - 12);
 }
@@ -538,15 +557,16 @@ void Pass::trends()
         return true;
     };
 
-    // EPS: a loss (or no earnings) counts as an EPS of 0.10.
+    // EPS: a loss (or no earnings) counts as an EPS of 0.10; a year without a figure is
+    // not fitted.
     {
         LinearReg lr;
-        for (int i = 1; i <= 10; ++i) lr.DontPlot[i] = omitted(i);
+        for (int i = 1; i <= 10; ++i) lr.DontPlot[i] = omitted(i) || !hasE(i);
         lr.Ydata.resize(11);
         lr.Xdata.resize(11);
-        lr.nYears = r.epsYearCount;
+        lr.nYears = 11 - firstIndex();
         for (int i = firstIndex(); i <= 10; ++i) {
-            if (omitted(i)) continue;
+            if (lr.DontPlot[i]) continue;
             lr.Ydata[i - 1] = E(i) > 0 ? Log10(E(i)) : -1;
             lr.Xdata[i - 1] = X(i);
         }
@@ -575,7 +595,7 @@ void Pass::trends()
         for (int i = 1; i <= 10; ++i) lr.DontPlot[i] = omitted(i) || S(i) <= 0;
         lr.Ydata.resize(11);
         lr.Xdata.resize(11);
-        lr.nYears = r.epsYearCount;
+        lr.nYears = 11 - firstIndex();
         for (int i = firstIndex(); i <= 10; ++i) {
             lr.Ydata[i - 1] = S(i) > 0 ? Log10(S(i) / r.sScaleFactor) : 0;
             lr.Xdata[i - 1] = X(i);
@@ -599,7 +619,8 @@ void Pass::trends()
 
 void Pass::projections()
 {
-    const int L = lastPlottedYear();
+    // Each projection starts from the newest year that has its figure.
+    const int L = lastYearWith(plot.eBlank), sL = lastYearWith(plot.sBlank);
     const bool draw = sc.hasValueScale;
     const double endYear = std::floor(X(10)) + 5;
     const int x2 = rnd((endYear - sc.firstYear) * sc.yearWidth) + sc.Xoffset;
@@ -663,18 +684,18 @@ void Pass::projections()
         }
     }
 
-    if (!in.EstSalesGrowth.isEmpty() && L > 0) {
+    if (!in.EstSalesGrowth.isEmpty() && sL > 0) {
         const double gr = factor(in.EstSalesGrowth);
-        const int n = 15 - L;
+        const int n = 15 - sL;
         double grown = std::pow(gr, n);
         if (!std::isfinite(grown)) grown = 0;
-        const QString text = Format(S(L) * grown, "-#.0");
-        const double base = S(L) / r.sScaleFactor;
+        const QString text = Format(S(sL) * grown, "-#.0");
+        const double base = S(sL) / r.sScaleFactor;
         const double V = base * grown;
         r.salesProjected = true;
         r.ProjSales = Val(Format(V * r.sScaleFactor, "#.00"));
         if (draw && base > 0 && V > 0)
-            projLine(xAt(L, 0), yAt(base), yAt(V), text);
+            projLine(xAt(sL, 0), yAt(base), yAt(V), text);
     }
 }
 

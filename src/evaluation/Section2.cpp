@@ -93,11 +93,16 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
             r.state.trend[2] = 0;
     }
 
-    // Trends: the latest year against the average, 5 % either way.
+    // Trends: the latest year against the average, 5 % either way. A latest year without
+    // the ratio (a year just added, a ratio that means nothing) has no trend, not one of 0.
     for (int row = 0; row < 3; ++row) {
-        if (cells[row][9].isEmpty())
+        const QString& latest = cells[row][9];
+        if (latest.isEmpty() || latest == kBlank || latest == kNMF) {
+            cells[row][11].clear();
+            r.state.arrow[row].clear();
             continue;
-        const double v = Val(cells[row][9]);
+        }
+        const double v = Val(latest);
         const double a = r.state.trend[row];
         QString shown, stored;
         if (v < a * 0.95) {

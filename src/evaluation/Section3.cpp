@@ -64,9 +64,14 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     r.average = PEAdjust(r.count ? sum / r.count : 0);
     r.allCounted = r.count == 5;
     r.label = Fmt(r.average, QStringLiteral("-#.0"));
-    const double user = Val(userLine);
-    r.field = (!userLine.isEmpty() && user != 0 && std::isfinite(user)) ? userLine : r.label;
+    r.field = UserPE(userLine) ? userLine : r.label;
     return r;
+}
+
+bool UserPE(const QString& line)
+{
+    const double v = Val(line);
+    return !line.isEmpty() && v != 0 && std::isfinite(v);
 }
 
 PEAverage AveHighPE(const Section3Grid& grid, const QString& line111)
@@ -181,12 +186,13 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
                                                   : Section3Grid::emptyCell(ColHighYield);
     }
 
-    // Recent market low: the three latest yearly lows and the 52-week low.
-    double m = 500000;
-    for (int line : {20, 19, 18})
-        m = std::min(m, LineValue(d, line));
-    m = std::min(m, Val(f.yearLow));
-    r.severeLow = Fmt(m, QStringLiteral("#.0"));
+    // Recent market low: the lowest of the three latest yearly lows and the 52-week low that
+    // are there. An empty one (a year just added) is no low of 0; without any there is none.
+    std::optional<double> m;
+    for (const QString& low : {Line(d, 20), Line(d, 19), Line(d, 18), f.yearLow})
+        if (!low.isEmpty())
+            m = std::min(m.value_or(Val(low)), Val(low));
+    r.severeLow = m ? Fmt(*m, QStringLiteral("#.0")) : QString();
 
     // Totals and averages of the counted prices.
     r.totalLow = Fmt(lowSum, QStringLiteral("#.0"));

@@ -36,6 +36,10 @@ struct PEAverage {
     bool allCounted = false;  // all five counted: clear highpechange / lowpechange first
 };
 
+// Whether line 111 or 112 holds an average P/E the user set: an empty line, or one whose
+// value is 0, holds none, and the computed average is in use.
+bool UserPE(const QString& line);
+
 // AveHighPE (column ColPEHigh with line 111) and AveLowPe (ColPELow with line 112).
 // Reads the five cells of the column with their exclusion marks and the user's line; a
 // cell counts when it is not empty, not "NMF", above 0 and not excluded.

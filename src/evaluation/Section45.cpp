@@ -37,7 +37,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 2. Forecast high price. A change of the field recomputes once more, nested, and that
     // run shows the selected low price again from line 110 before this run zones it.
-    r.highPrice = Fmt(Val(in.aveHighPE) * E, QStringLiteral("#.0"));
+    r.highPrice = ForecastHigh(in.aveHighPE, in.projEPS);
     r.highPriceChanged = r.highPrice != in.highPrice;
     QString lowPrice = in.lowPrice;
     if (r.highPriceChanged && !Line(d, 110).isEmpty())
@@ -48,50 +48,52 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.line145 = LineFmt(Val(r.calcLow), QStringLiteral("-#.0"));
 
     const double H = Val(r.highPrice);
+    // A forecast high of 0 or less is no price to rise to: nothing that rests on it is shown.
+    const bool hasHigh = H > 0;
 
-    // 4. Zoning, upside-downside ratio and recommendation.
-    if (!lowPrice.isEmpty()) {
-        Zones z;
+    // 4. Upside-downside ratio, zoning and recommendation.
+    if (!lowPrice.isEmpty() && hasHigh) {
+        Upside u;
         const double L = Val(lowPrice);
-        const double R = H - L;
-        const bool thirds = in.zoningType == QLatin1String("Normal");
-        const double w = thirds ? R / 3 : R / 4;
-        z.zoning = w;
-        z.zoningText = QStringLiteral("Selected High of $") + Fmt(H, QStringLiteral("#.00"))
-                       + QStringLiteral(" minus Selected Low of $") + Fmt(L, QStringLiteral("#.00"))
-                       + QStringLiteral(" = $") + Fmt(R, QStringLiteral("#.00"))
-                       + (thirds ? QStringLiteral(" Range.   1/3 of Range = $")
-                                 : QStringLiteral(" Range.   1/4 of Range = $"))
-                       + Fmt(w, QStringLiteral("#.000"));
-        z.buyZone = L + w;
-        z.holdZone = z.buyZone + (thirds ? w : 2 * w);
-        z.buy = QStringLiteral("Buy Zone= $") + lowPrice + QStringLiteral(" to $") + Fmt(z.buyZone, QStringLiteral("#.0"));
-        z.hold = QStringLiteral("Hold Zone= $") + Fmt(z.buyZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
-                 + Fmt(z.holdZone, QStringLiteral("#.0"));
-        z.sell = QStringLiteral("Sell Zone= $") + Fmt(z.holdZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
-                 + r.highPrice;
-        z.highPrice = r.highPrice;
-        z.currentPrice = in.currentPrice;
-        z.lowPrice = lowPrice;
-
+        u.highPrice = r.highPrice;
+        u.currentPrice = in.currentPrice;
+        u.lowPrice = lowPrice;
         if (P - L > 0) {
-            double U = (H - P) / (P - L);
-            if (U == -1 && H == 0)
-                U = 0;
-            z.upDown = Fmt(U, QStringLiteral("-#.0"));
-            z.line133 = LineFmt(U, QStringLiteral("-#.0"));
-            if (U == 0 && H == 0)
-                z.line133.clear();
+            const double U = (H - P) / (P - L);
+            u.upDown = Fmt(U, QStringLiteral("-#.0"));
+            u.line133 = LineFmt(U, QStringLiteral("-#.0"));
         } else {
-            z.upDown = z.line133 = QStringLiteral("99.9+");
+            u.upDown = u.line133 = QStringLiteral("99.9+");
         }
+        r.upside = u;
 
-        const double price = Val(z.currentPrice);
-        const QString zone = price > z.holdZone  ? QStringLiteral(" is in the SELL zone")
-                             : price > z.buyZone ? QStringLiteral(" is in the HOLD zone")
-                                                 : QStringLiteral(" is in the BUY zone");
-        z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + zone;
-        r.zones = z;
+        const double R = H - L;
+        if (R > 0) {
+            Zones z;
+            const bool thirds = in.zoningType == QLatin1String("Normal");
+            const double w = thirds ? R / 3 : R / 4;
+            z.zoning = w;
+            z.zoningText = QStringLiteral("Selected High of $") + Fmt(H, QStringLiteral("#.00"))
+                           + QStringLiteral(" minus Selected Low of $") + Fmt(L, QStringLiteral("#.00"))
+                           + QStringLiteral(" = $") + Fmt(R, QStringLiteral("#.00"))
+                           + (thirds ? QStringLiteral(" Range.   1/3 of Range = $")
+                                     : QStringLiteral(" Range.   1/4 of Range = $"))
+                           + Fmt(w, QStringLiteral("#.000"));
+            z.buyZone = L + w;
+            z.holdZone = z.buyZone + (thirds ? w : 2 * w);
+            z.buy = QStringLiteral("Buy Zone= $") + lowPrice + QStringLiteral(" to $")
+                    + Fmt(z.buyZone, QStringLiteral("#.0"));
+            z.hold = QStringLiteral("Hold Zone= $") + Fmt(z.buyZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
+                     + Fmt(z.holdZone, QStringLiteral("#.0"));
+            z.sell = QStringLiteral("Sell Zone= $") + Fmt(z.holdZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
+                     + r.highPrice;
+            const double price = Val(u.currentPrice);
+            const QString zone = price > z.holdZone  ? QStringLiteral(" is in the SELL zone")
+                                 : price > z.buyZone ? QStringLiteral(" is in the HOLD zone")
+                                                     : QStringLiteral(" is in the BUY zone");
+            z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + zone;
+            r.zones = z;
+        }
     }
 
     // 5. Average five-year yield.
@@ -120,13 +122,15 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 6. Simple price appreciation.
     const double A = (H == 0 || P == 0) ? 0 : ((100 * H / P) - 100) / 5;
-    r.priceTarget = QStringLiteral("Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = ")
-                    + Fmt(A, QStringLiteral("-#.0")) + QStringLiteral(" %");
+    if (hasHigh)
+        r.priceTarget = QStringLiteral("Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = ")
+                        + Fmt(A, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
     // 7. Average total return, each term as shown.
     const double T = Val(Fmt(Y5, QStringLiteral("-#.0"))) + Val(Fmt(A, QStringLiteral("-#.0")));
-    r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
-                     + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
+    if (hasHigh)
+        r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
+                         + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
     // 8. Average-case yield.
     const double PEavg = (Val(in.aveHighPE) + Val(in.aveLowPE)) / 2;
@@ -146,21 +150,21 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 10. High-case yield.
     const double Yh = H == 0 ? 0 : pay * E / H;
-    r.aveYield1 = percent(Yh);
+    if (hasHigh)
+        r.aveYield1 = percent(Yh);
 
     // 11. Compound appreciation to the forecast high price.
     const double Ch = (P == 0 || H == 0) ? 0 : fifthRootGrowth(H / P);
-    r.appreciation = percent(Ch);
+    if (hasHigh)
+        r.appreciation = percent(Ch);
 
     // 12. Compounded annual returns.
     if (Yc == 0)
         r.currentYield = QStringLiteral("Current Yield = 0.00%");
     const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
-    r.returnText = percent(Yh + G);
-    r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
-    if (H == 0 && P != 0) {
-        r.returnText = QStringLiteral("0.0% ");
-        r.line197.clear();
+    if (hasHigh) {
+        r.returnText = percent(Yh + G);
+        r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
     }
     const double Ga = (P == 0 || E == 0 || PEavg == 0) ? 0 : fifthRootGrowth(PEavg * E / P);
     r.aveReturn = percent(Ga);
@@ -168,6 +172,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 13. Projected P/E on the trailing EPS grown one year.
     double PEp = 0;
+    bool projectedPE = false;   // computed in this run
     if (!in.estEPSGrowth.isEmpty()) {
         double Q = 0;
         for (const QString& q : in.quarterEPS)
@@ -178,6 +183,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
             if (!std::isfinite(PEp) || PEp < 0)
                 PEp = std::nan("");  // no meaningful projected P/E
             const bool ok = std::isfinite(PEp);
+            projectedPE = ok;
             r.projRatio = QStringLiteral("Projected PE Ratio of [") + (ok ? Fmt(PEp, QStringLiteral("#.0")) : kNMF)
                           + QStringLiteral("] Based on Projected EPS [$") + Fmt(Ep, QStringLiteral("#.0"))
                           + QLatin1Char(']');
@@ -197,13 +203,21 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // 16. Current P/E and relative value (computed first so the PEG uses this run's P/E).
     r.rv = CalculateRV(in.currentPrice, in.quarterEPS, in.avePELabel);
 
-    // 15. PEG ratios.
+    // 15. PEG ratios, each only on a P/E of this run: a P/E that could not be computed (no
+    // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00.
     if (g != 0) {
-        const QString currentPE = r.rv ? r.rv->currentPE : in.currentPELabel;
-        r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(currentPE) / g, QStringLiteral("#.00"));
-        r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
+        if (r.rv)
+            r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv->currentPE) / g, QStringLiteral("#.00"));
+        if (projectedPE)
+            r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
     }
     return r;
+}
+
+QString ForecastHigh(const QString& aveHighPE, const QString& projEPS)
+{
+    const QString high = LineFmt(Val(aveHighPE) * Val(projEPS), QStringLiteral("-#.0"));
+    return Val(high) == 0 ? QString() : high;
 }
 
 ZoningRule ZoningFromPref(const QString& zoningPref)

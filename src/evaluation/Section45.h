@@ -22,37 +22,46 @@ struct Section45Inputs {
     QString avePELabel;                        // stAvePE
     QString currentPELabel;                    // stCurrentPE before this run
     std::array<QString, 4> quarterEPS;         // lbQTRdata rows 1..4, column 2
-    OmitFlags dontPlot{};
+    OmitFlags dontPlot{};                      // with the years that have no EPS: the latest counted one has it
     QList<double> eYvalue;                     // ThePlot.eYvalue: element y = EPS of year y
     double pr5YrYield = 0;                     // kept when this run computes none
 };
 
-// Step 4, only when a selected low price is present.
-struct Zones {
-    double zoning = 0, buyZone = 0, holdZone = 0;   // the window properties
-    QString zoningText;                  // stzoning
-    QString buy, hold, sell;             // stBuyZone, stHoldZone, stSellZone
+// Step 4, the upside-downside ratio: only with a selected low price and a forecast high
+// price (above 0). Without them the labels and line 133 are empty.
+struct Upside {
     QString highPrice;                   // stHighPrice
     QString currentPrice;                // stCurrentPrice and stCurrentPrice2
     QString lowPrice;                    // stLowPrice
     QString upDown;                      // stUpDown: "-#.0" or "99.9+"
-    QString line133;                     // line 133 ("-#.0", "99.9+" or empty)
+    QString line133;                     // line 133 ("-#.0" or "99.9+")
+};
+
+// Step 4, the zones: only with an upside-downside ratio and a forecast high above the
+// selected low (zones never run downwards). Without them the window shows none.
+struct Zones {
+    double zoning = 0, buyZone = 0, holdZone = 0;   // the window properties
+    QString zoningText;                  // stzoning
+    QString buy, hold, sell;             // stBuyZone, stHoldZone, stSellZone
     QString recommendation;              // stRecommendation
 };
 
 struct Section45Result {
     // Step 1.
     QString presentPrice, yearHighLabel, yearLowLabel;   // stPresentPrice, st52weekHigh, st52WeekLow
-    // Step 2: efHighPrice. When it differs from the field's text, the field's change handling
-    // writes line 151, marks the document changed and runs this computation once more
-    // (which then gives the same figures).
+    // Step 2: efHighPrice, empty when there is no forecast high (ForecastHigh). When it
+    // differs from the field's text, the field's change handling writes line 151, marks the
+    // document changed and runs this computation once more (which then gives the same figures).
     QString highPrice;
     bool highPriceChanged = false;
     // Step 3: efCalcLow; its change handling writes line 145 = line145.
     QString calcLow, line145;
+    std::optional<Upside> upside;               // step 4
     std::optional<Zones> zones;                 // step 4
     std::optional<QString> fiveYrYield;         // st5YrYield (step 5)
     double pr5YrYield = 0;                      // the window's pr5YrYield after the run
+    // The figures that rest on the forecast high price are empty without one: the two
+    // formula lines then show their blank form, the others nothing, and line 197 is empty.
     QString priceTarget;                        // stPriceTarget
     QString aveTotReturn;                       // stAveTotReturn
     QString aveYield;                           // stAveYield
@@ -67,15 +76,21 @@ struct Section45Result {
     std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13)
     std::optional<QString> line92;              // line 92 (step 13, when the ratio is meaningful)
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
-    std::optional<QString> peg, projPeg;        // stPEG, stProjPEG (step 15)
+    // Step 15: each only when its P/E was computed in this run and the growth is not 0;
+    // otherwise empty.
+    QString peg, projPeg;                       // stPEG, stProjPEG
     std::optional<RelativeValue> rv;            // CalculateRV (step 16)
 };
 
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
 // Reads the inputs above and lines 93 and 110; returns every text, line and property it
-// writes (an unset optional leaves the control or line as it is). The PEG ratio uses the
-// current P/E of this same run.
+// writes (an unset optional leaves the control or line as it is, but for the upside and
+// the zones, which the window empties). The PEG ratio uses the current P/E of this same run.
 Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in);
+
+// The forecast high price, average high P/E x projected EPS, "#.0"; empty when the product
+// is no price (a factor missing or 0), so that no high of 0 is shown or stored.
+QString ForecastHigh(const QString& aveHighPE, const QString& projEPS);
 
 // The zoning rule of a window: ZoningType, the caption of the menu item DataZoning and the
 // text of stZoningType.

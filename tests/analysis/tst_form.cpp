@@ -126,6 +126,23 @@ private slots:
         QCOMPARE(w->stZoningType()->Text(), QString("25%/50%/25% Zoning"));
     }
 
+    // An empty study's range sentence speaks of the zoning in effect, from the start and
+    // after each switch of the rule: a quarter of the range beside "25%/50%/25% Zoning".
+    void blankZoningFollowsTheRule() {
+        const QString head = QStringLiteral("Selected High Price $________ minus Selected Low Price $_________ = $_________  Range.     ");
+        for (const QString& pref : {QString(), QStringLiteral("Normal")}) {
+            app()->ZoningPref = pref;
+            auto w = newWindow();
+            bool quarters = pref.isEmpty();
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(w->stZoningType()->Text(), quarters ? QStringLiteral("25%/50%/25% Zoning") : QString());
+                QCOMPARE(w->stzoning()->Text(), head + (quarters ? "1/4" : "1/3") + " of Range = ________");
+                w->_DataZoning_Action();
+                quarters = !quarters;
+            }
+        }
+    }
+
     // The whole form: creation order, one registration per object, and the total.
     void formOrderAndCount() {
         auto w = newWindow();

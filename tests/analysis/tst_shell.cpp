@@ -591,7 +591,10 @@ private slots:
             if (!shots.isEmpty())
                 img.save(QStringLiteral("%1/shell-%2-%3.png").arg(shots).arg(page).arg(QLatin1String(names[page])));
         }
-        QVERIFY(!w->efHighPrice()->Text().isEmpty());
+        // The Analysis page worked the averages out; without a growth estimate there is no
+        // projected EPS, and so no forecast high (not one of .0).
+        QVERIFY(!w->stAvePE()->Text().isEmpty());
+        QVERIFY(w->efHighPrice()->Text().isEmpty());
         w->TextHasChanged = false;
     }
 

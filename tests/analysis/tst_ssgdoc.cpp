@@ -168,8 +168,9 @@ void TestSSGDoc::loadThenSave() {
     QCOMPARE(after[243], ssg::VersionStamp(App::MajorVersion, App::MinorVersion, App::BugVersion));
     QCOMPARE(after[240], QString(before[240]).replace('-', '/'));
     // Fields that only show a stored value write nothing back: every line but those the
-    // evaluation computes while the document loads comes back as it was.
-    const QSet<int> computed = {92, 131, 132, 133, 141, 143, 145, 151, 197, 354};
+    // evaluation computes and a save stores (the averages and projection in use, the
+    // preferred EPS) comes back as it was.
+    const QSet<int> computed = {92, 111, 112, 131, 132, 133, 140, 141, 143, 145, 150, 151, 197, 354};
     QStringList differences;
     for (int i = 1; i <= ssg::kLineCount; ++i) {
         if (i == 243 || i == 240 || i == 95 || computed.contains(i)) continue;
@@ -505,7 +506,7 @@ void TestSSGDoc::addYearUndoRestoresOmissions() {
     QVERIFY(w->YearAdded);
     w->_DataUndoAdd1Yr_Action();
     // Figures the Graph and Analysis pages compute are computed again when they show.
-    const QSet<int> computed = {92, 131, 132, 133, 141, 143, 145, 151, 197, 354};
+    const QSet<int> computed = {92, 131, 132, 133, 140, 141, 143, 145, 151, 197, 354};
     QStringList differences;
     for (int i = 1; i <= ssg::kLineCount; ++i)
         if (w->ssgdata[i] != before[i] && !computed.contains(i)) differences << QString("line %1: '%2' became '%3'").arg(i).arg(before[i], w->ssgdata[i]);

@@ -1,8 +1,10 @@
 // Looking at a study is no edit, and what is stored stays as stored: every page shown (and
 // every field of it passed with Tab) leaves the study unchanged and its exported text as
 // opened; typed figures keep their digits through page changes and a save; the library
-// gets the figures the Analysis page shows.
+// and the export get the figures the Analysis page shows, and a saved study saves again
+// to the same bytes; an empty year, a missing forecast high or P/E shows and stores no zero.
 #include "AnalysisTestSupport.h"
+#include "SaveRounds.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
@@ -11,12 +13,14 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
+#include "framework/ListBox.h"
 #include "framework/Values.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -287,6 +291,201 @@ private slots:
         reference->TabPanel1()->SetValue(0);
         reference->TabPanel1()->SetValue(1);
         QCOMPARE(reference->stPrefGrowthRate()->Text(), QStringLiteral("Preferred EPS Growth Rate = NMF"));
+    }
+
+    // Exported right after opening, a study carries the figures it carries once every page
+    // has been shown: those the Analysis page shows, which the library row gets too.
+    void exportCarriesThePageFigures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("steady") << QStringLiteral("steady-grower.ssg");
+        QTest::newRow("textbook, nothing worked out yet") << QStringLiteral("textbook.ssg");
+    }
+    void exportCarriesThePageFigures() {
+        QFETCH(QString, name);
+        Answers answers;
+        auto w = openActive(fixture(qPrintable(name)));
+        QVERIFY(w);
+        auto exported = [&](const QString& file) {
+            answers.savePath = arbelotest::homePath() + QLatin1Char('/') + file;
+            w->SaveFile(true);
+            return ssg::Parse(readFile(answers.savePath));
+        };
+        const QStringList opened = exported(QStringLiteral("opened.ssg"));
+        QVERIFY(!w->TextHasChanged);
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 0, 2}) w->TabPanel1()->SetValue(page);
+        const QStringList viewed = exported(QStringLiteral("viewed.ssg"));
+        auto figures = [](const QStringList& a, const QStringList& b) {
+            QStringList diff;
+            for (int line = 131; line <= 151; ++line)
+                if (a[line] != b[line]) diff << QStringLiteral("line %1: '%2' / '%3'").arg(line).arg(a[line], b[line]);
+            return diff.join(QStringLiteral("; "));
+        };
+        QVERIFY2(figures(opened, viewed).isEmpty(), qPrintable(figures(opened, viewed)));
+
+        // The Analysis page, on show, says the same.
+        QVERIFY(Val(opened[151]) > 0);
+        QCOMPARE(opened[141], w->efProjEPS()->Text());
+        QCOMPARE(opened[150], w->efProjEPS()->Text());
+        QCOMPARE(opened[151], w->efHighPrice()->Text());
+        QCOMPARE(opened[133], w->stUpDown()->Text());
+        QCOMPARE(opened[132], w->stAvePE()->Text());
+        QCOMPARE(opened[111], w->efAveHighPE()->Text());
+        QCOMPARE(opened[112], w->efAveLowPE()->Text());
+        QCOMPARE(QStringLiteral("(3) Historical EPS Growth = ") + opened[131] + '%', w->HistoricalEPS()->Text());
+        QCOMPARE(QStringLiteral("(1) Historical Sales Growth = ") + opened[143] + '%', w->HistoricalSales()->Text());
+
+        w->SaveSSGtoLibrary();
+        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        QVERIFY2(figures(opened, stored).isEmpty(), qPrintable(figures(opened, stored)));
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // A stored average P/E of 0 is no P/E of the user's, however the study is reached: the
+    // sparse study that holds one, saved (exported before or after the library save),
+    // reopened and saved again, gives the same bytes each time, and forecasts with the
+    // computed average P/E.
+    void zeroAveragePESavedTwice() {
+        const QString text = fixture("zero-average-pe.ssg");
+        QVERIFY(!text.isEmpty());
+        Answers answers;
+        auto w = openActive(text);
+        QVERIFY(w);
+        QCOMPARE(w->efAveHighPE()->Text(), QStringLiteral("1.3"));   // 4 / 3, the one P/E there is
+        QCOMPARE(w->efHighPrice()->Text(), QStringLiteral("1.3"));   // times a projected EPS of 1
+        w.reset();
+        const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
+        for (bool exportFirst : {true, false}) {
+            const QStringList first = saverounds::SaveRound(text, path, exportFirst);
+            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst);
+            QCOMPARE(first.size() + second.size(), 3);   // one round exports twice
+            for (const QString& e : first + second) {
+                const QStringList diff = saverounds::DifferingLines(first.first(), e);
+                QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+            }
+            QCOMPARE(ssg::Parse(first.first())[151], QStringLiteral("1.3"));
+        }
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // A stray line break inside a line (a CR in a CR+LF file) is read as the blank a save
+    // writes in its place, so the figure is the same before and after saving: the sales of
+    // a year reading "\r1932.6" count as 1932.6, and the study saves again to the same bytes.
+    void strayLineBreakReadsAsSaved() {
+        const QString path = arbelotest::homePath() + QStringLiteral("/stray.ssg");
+        const QString plain = saverounds::SaveRound(fixture("steady-grower.ssg"), path, false).last();
+        const QString text = fixture("steady-grower.ssg", {{26, QStringLiteral("\r1932.6")}});
+        Answers answers;
+        const QStringList first = saverounds::SaveRound(text, path, true);
+        const QStringList second = saverounds::SaveRound(first.last(), path, false);
+        for (const QString& e : first + second) {
+            const QStringList diff = saverounds::DifferingLines(first.first(), e);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+        }
+        const QStringList lines = ssg::Parse(first.first());
+        QCOMPARE(lines[26], QStringLiteral(" 1932.6"));
+        QCOMPARE(lines[143], ssg::Parse(plain)[143]);
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // Data > Add 1 Year leaves the new year without figures, and an empty year is no zero:
+    // the EPS trend is fitted over the nine years that have EPS, the projection starts from
+    // the latest of them, the zones run upwards, and the new year's lines stay empty.
+    void addedYearIsNoZero() {
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg"));
+        QVERIFY(w);
+        w->_DataAdd1Year_Action();
+        for (int page : {1, 2}) w->TabPanel1()->SetValue(page);
+
+        // Least squares of log10 EPS over the fiscal years that have EPS.
+        double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        int n = 0;
+        for (int k = 1; k <= 10; ++k) {
+            const QString eps = w->ssgdata[70 + k];
+            if (eps.isEmpty()) continue;
+            const double x = k, y = std::log10(Val(eps));
+            sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y, ++n;
+        }
+        QCOMPARE(n, 9);
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        const double r2 = std::pow(n * sxy - sx * sy, 2) / ((n * sxx - sx * sx) * (n * syy - sy * sy));
+        QCOMPARE(w->ssgdata[131], Format((std::pow(10, slope) - 1) * 100, QStringLiteral("-#.00")));
+        QCOMPARE(w->stEPSr2()->Text(), QStringLiteral("EPS Growth R^2 = ") + Format(r2, QStringLiteral("-#.00")));
+
+        // Five years of the estimated 10 % on from the latest year with EPS, now six years back.
+        QCOMPARE(w->efProjEPS()->Text(), Format(Val(w->ssgdata[79]) * std::pow(1.1, 6), QStringLiteral("-#.00")));
+        const double low = Val(w->efLowPrice()->Text()), high = Val(w->efHighPrice()->Text());
+        QVERIFY(w->ZonesComputed);
+        QVERIFY2(low < w->BuyZone && w->BuyZone < w->HoldZone && w->HoldZone < high,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(low).arg(w->BuyZone).arg(w->HoldZone).arg(high)));
+        QVERIFY(w->stBuyZone()->Text().startsWith(QStringLiteral("Buy Zone= $") + w->efLowPrice()->Text() + " to $"));
+        // Section 2 has no trend for the empty year, section 3 no recent low of 0.
+        for (int row = 0; row < 3; ++row) QCOMPARE(w->lbSection2()->Cell(row, 11), QString());
+        QCOMPARE(w->efSevereLow()->Text(), Format(std::min({Val(w->ssgdata[18]), Val(w->ssgdata[19]), Val(w->ssgdata[97])}), QStringLiteral("#.0")));
+
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/added.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185})
+            QVERIFY2(exported[base + 9].isEmpty(), qPrintable(QStringLiteral("line %1: %2").arg(base + 9).arg(exported[base + 9])));
+        QCOMPARE(exported[131], w->ssgdata[131]);
+    }
+
+    // Without a projected EPS there is no forecast high, and nothing that rests on one: no
+    // high of .0, no upside-downside ratio, no zones (their lines show the blank form), no
+    // return to the high; the study stores none of them. Zones shown before go when their
+    // selected low price is emptied.
+    void noForecastHighNoZones() {
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg", {{126, ""}, {141, ""}, {150, ""}, {151, ""}}));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        auto zonesBlank = [&] {
+            QVERIFY(!w->ZonesComputed);
+            for (Label* l : {w->stUpDown(), w->stHighPrice(), w->stLowPrice(), w->stRecommendation()})
+                QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
+            QCOMPARE(w->stBuyZone()->Text(), QStringLiteral("Buy Zone= $________"));
+            QCOMPARE(w->stHoldZone()->Text(), QStringLiteral("Hold Zone = $_______"));
+            QCOMPARE(w->stSellZone()->Text(), QStringLiteral("Sell Zone= $_______"));
+            QVERIFY2(w->stzoning()->Text().endsWith(QStringLiteral("1/4 of Range = ________")), qPrintable(w->stzoning()->Text()));
+            QVERIFY(w->ssgdata[133].isEmpty());
+        };
+        QCOMPARE(w->efProjEPS()->Text(), QString());
+        QCOMPARE(w->efHighPrice()->Text(), QString());
+        zonesBlank();
+        for (Label* l : {w->stReturn(), w->stAppreciation(), w->stAveYield1()})
+            QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
+        QVERIFY(!w->stAveYield()->Text().isEmpty());   // the average case rests on no high
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/nohigh.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        for (int line : {133, 141, 150, 151, 197}) QVERIFY2(exported[line].isEmpty(), qPrintable(QString::number(line)));
+
+        w = openActive(fixture("steady-grower.ssg"));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        QVERIFY(w->ZonesComputed && !w->ssgdata[133].isEmpty());
+        TextField* lowPrice = w->efLowPrice();
+        lowPrice->setFocus(Qt::MouseFocusReason);
+        typeInto(lowPrice, QString());
+        QTest::keyClick(lowPrice, Qt::Key_Tab);
+        QVERIFY(w->ssgdata[110].isEmpty());
+        zonesBlank();
+    }
+
+    // Without four quarters there is no current P/E, nor a projected one, and no PEG of .00
+    // for either; with them both are there.
+    void noPEGWithoutFourQuarters() {
+        auto w = openActive(fixture("steady-grower.ssg", {{214, ""}, {215, ""}, {216, ""}, {217, ""}}));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        QCOMPARE(w->stPEG()->Text(), QString());
+        QCOMPARE(w->stProjPEG()->Text(), QString());
+        w = openActive(fixture("steady-grower.ssg"));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        QVERIFY(w->stPEG()->Text().startsWith(QStringLiteral("PEG Ratio = ")));
+        QVERIFY(w->stProjPEG()->Text().startsWith(QStringLiteral("Proj PEG = ")));
     }
 
     // The labels of computed figures show nothing until a study is computed, not their

@@ -583,6 +583,46 @@ private slots:
         QCOMPARE(r.line95, written);
     }
 
+    // A year whose cells are empty (a year just added) is no zero: the trends are fitted over
+    // the years that have the figure, no series drops to the bottom edge at it, and the
+    // projections start from the latest year that has the figure.
+    void emptyYearIsPassedOver()
+    {
+        Years y;
+        for (int k = 0; k < 9; ++k) {
+            y.eps << 2.0 * std::pow(1.1, k);
+            y.sales << 500 * std::pow(1.08, k);
+            y.pretax << 60 * std::pow(1.08, k);
+            y.high << 40 * std::pow(1.1, k);
+            y.low << 25 * std::pow(1.1, k);
+        }
+        SSGgraph plot = makePlot(y);
+        plot.eBlank = plot.sBlank = plot.pBlank = QVector<bool>(11, false);
+        plot.eBlank[10] = plot.sBlank[10] = plot.pBlank[10] = true;
+        const QStringList lines = emptyLines("8");   // nine years with EPS
+        SemiLogInput in = baseInput(plot, lines, 530, 507);
+        in.EstEPSGrowth = "10";
+        in.EstSalesGrowth = "8";
+        SemiLogResult r;
+        const QImage img = draw(in, &r);
+        QCOMPARE(r.line131, QStringLiteral("10.00"));
+        QCOMPARE(r.EPSr2, QStringLiteral("EPS Growth R^2 = 1.00"));
+        QCOMPARE(r.line143, QStringLiteral("8.00"));
+        // From year 9's EPS, six years on to the fifth year after the fiscal year.
+        QCOMPARE(r.line141, Format(2.0 * std::pow(1.1, 8) * std::pow(1.1, 6), "-#.00"));
+        QCOMPARE(r.ProjSales, Val(Format(500 * std::pow(1.08, 8) * std::pow(1.08, 6), "#.00")));
+
+        const int x9 = r.scale.xOfYear(plot.Xvalue[9]), x10 = r.scale.xOfYear(plot.Xvalue[10]);
+        const int bottom = r.scale.plotBottom();
+        const SemiLogColors c;
+        for (int x = x9 + 3; x <= x10 + 3; ++x)
+            for (int yy = bottom - 10; yy < bottom; ++yy) {
+                const QColor p = img.pixelColor(x, yy);
+                QVERIFY2(p != QColor(QRgb(c.eColor)) && p != QColor(QRgb(c.sColor)) && p != QColor(QRgb(c.pColor)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(yy)));
+            }
+    }
+
     // Documents that give no usable value range, or odd counts, draw without a crash:
     // the frame and the years are there, the growth lines are numbers.
     void degenerateDocuments_data()

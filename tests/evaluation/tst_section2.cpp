@@ -150,7 +150,7 @@ void TestSection2::trends()
         // A negative debt ratio is "NMF": no average, no debt trend.
         QCOMPARE(r.state.cells[2][10], "NMF");
         QCOMPARE(r.state.cells[2][11], "");
-        QCOMPARE(r.state.arrow[2], "NUL");
+        QCOMPARE(r.state.arrow[2], "");
     }
 }
 
@@ -179,17 +179,34 @@ void TestSection2::allLatestOmitted()
     QCOMPARE(r.state.arrow[2], "NUL");
 }
 
+// Without a latest year's ratio (a new window, a year just added) there is no trend: the
+// empty year is not a ratio of 0 below the average.
 void TestSection2::freshWindow()
 {
     const Section2Result r = FillSection2(doc({}), noneOmitted(), Section2State());
     QCOMPARE(rowOf(r.state, 0).mid(0, 10), QStringList(10, " "));
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 3; ++row) {
         QCOMPARE(r.state.cells[row][10], "NMF");
-    QCOMPARE(r.state.cells[0][11], "EVEN");
-    QCOMPARE(r.state.arrow[0], "FLAT");
-    QCOMPARE(r.state.cells[1][11], "FLAT");
-    QCOMPARE(r.state.cells[2][11], "");
-    QCOMPARE(r.state.arrow[2], "NUL");
+        QCOMPARE(r.state.cells[row][11], "");
+        QCOMPARE(r.state.arrow[row], "");
+    }
+    Lines d = doc({{94, "2010"}});
+    for (int i = 0; i <= 8; ++i) {
+        d[21 + i] = "100";
+        d[41 + i] = "10";
+        d[61 + i] = "10";
+        d[71 + i] = "1";
+        d[165 + i] = "10";
+        d[175 + i] = "10";
+    }
+    Section2State previous;
+    previous.arrow = {"UP", "UP", "UP"};
+    const Section2Result added = FillSection2(d, noneOmitted(), previous);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(added.state.cells[row][10], "10.0");
+        QCOMPARE(added.state.cells[row][11], "");
+        QCOMPARE(added.state.arrow[row], "");
+    }
     QVERIFY(!r.headings);
     QVERIFY(!r.susGrowth);
 }

@@ -66,6 +66,7 @@ private slots:
     void rowCount();
     void fewerYearsBlanksStaleRows();
     void noHistory();
+    void recentLowSkipsEmptyYears();
     void zeroDividends();
     void latestLossKeepsSign();
     void peDisplayAdjustment_data();
@@ -203,6 +204,19 @@ void TestSection3::fewerYearsBlanksStaleRows()
     QCOMPARE(r.divSupport.value_or("unset"), "29.4");
 }
 
+// A latest year just added has no low price: the recent market low is the lowest of the
+// lows that are there, not 0.
+void TestSection3::recentLowSkipsEmptyYears()
+{
+    Lines d = growerDoc();
+    d[20] = "";
+    Section3Fields f = fields();
+    QCOMPARE(FillSection3(d, noneOmitted(), Section3Grid(), f).severeLow, "18.0");
+    f.yearLow = "";
+    d[18] = "";
+    QCOMPARE(FillSection3(d, noneOmitted(), Section3Grid(), f).severeLow, "24.0");
+}
+
 void TestSection3::noHistory()
 {
     Section3Fields f = fields();
@@ -220,7 +234,7 @@ void TestSection3::noHistory()
     QCOMPARE(r.aveLowPriceField, "");
     QCOMPARE(r.avePayout, "0.0");
     QCOMPARE(r.priceVariant, Format(0, "#.0"));
-    QCOMPARE(r.severeLow, Format(0, "#.0"));  // empty lows count as 0
+    QCOMPARE(r.severeLow, "");  // no low there: none, not one of 0
     QVERIFY(!r.divSupport);
     // The averages are not recomputed; the average P/E reads the labels as they stand.
     QVERIFY(!r.high && !r.low);

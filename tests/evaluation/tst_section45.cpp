@@ -32,7 +32,6 @@ Section45Inputs example()
     in.avePayoutField = "25.0";
     in.avePayoutLabel = "25.0";
     in.avePELabel = "12.5";
-    in.currentPELabel = "20.0";
     in.quarterEPS = {".50", ".55", ".55", ".60"};
     in.eYvalue = {0, 1, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 2.0};
     return in;
@@ -56,6 +55,8 @@ private slots:
     void forecastHighZero();
     void highBelowLow();
     void noSelectedLow();
+    void pegOnlyOnThisRunsPE_data();
+    void pegOnlyOnThisRunsPE();
     void nestedRunShowsLowFromLine110();
     void noCurrentDividend();
     void noPrice();
@@ -92,11 +93,12 @@ void TestSection45::steadyExample()
     QCOMPARE(r.zones->buy, "Buy Zone= $30.0 to $40.0");
     QCOMPARE(r.zones->hold, "Hold Zone= $40.0 to $50.0");
     QCOMPARE(r.zones->sell, "Sell Zone= $50.0 to $60.0");
-    QCOMPARE(r.zones->highPrice, "60.0");
-    QCOMPARE(r.zones->currentPrice, "40");
-    QCOMPARE(r.zones->lowPrice, "30.0");
-    QCOMPARE(r.zones->upDown, "2.0");
-    QCOMPARE(r.zones->line133, "2.0");
+    QVERIFY(r.upside);
+    QCOMPARE(r.upside->highPrice, "60.0");
+    QCOMPARE(r.upside->currentPrice, "40");
+    QCOMPARE(r.upside->lowPrice, "30.0");
+    QCOMPARE(r.upside->upDown, "2.0");
+    QCOMPARE(r.upside->line133, "2.0");
     QCOMPARE(r.zones->recommendation, "Current price of $40 is in the BUY zone");
 
     // E5 = 2 x 1.1^3 = 2.662; 2.662 x 25 / 40 = 1.66375.
@@ -125,8 +127,8 @@ void TestSection45::steadyExample()
     QVERIFY(r.rv);
     QCOMPARE(r.rv->currentPE, "18.2");
     QCOMPARE(r.rv->relValue, "Relative Value = 145.6%");
-    QCOMPARE(r.peg.value_or("unset"), "PEG Ratio = 1.82");
-    QCOMPARE(r.projPeg.value_or("unset"), "Proj PEG = 1.65");
+    QCOMPARE(r.peg, "PEG Ratio = 1.82");
+    QCOMPARE(r.projPeg, "Proj PEG = 1.65");
 }
 
 void TestSection45::zones_data()
@@ -184,44 +186,52 @@ void TestSection45::priceOutsideRange()
     Section45Inputs in = example();
     in.currentPrice = price;
     const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QCOMPARE(r.zones->upDown, upDown);
-    QCOMPARE(r.zones->line133, upDown);
+    QCOMPARE(r.upside->upDown, upDown);
+    QCOMPARE(r.upside->line133, upDown);
     QTEST(r.zones->recommendation.section(' ', -2, -2), "zone");
 }
 
+// No forecast high (a factor missing, a projected EPS of 0 or a loss): no high of 0 is
+// shown or stored, and nothing that rests on the high: no ratio, no zones, no return
+// to it. The average case, which does not rest on it, is still worked out.
 void TestSection45::forecastHighZero()
 {
-    Section45Inputs in = example();
-    in.aveHighPE = "";
-    in.lowPrice = "0";
-    in.currentPrice = "10";
-    const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QCOMPARE(r.highPrice, Format(0, "#.0"));
-    QVERIFY(r.highPriceChanged);
-    // (0 - 10) / (10 - 0) = -1 becomes 0; the line stays empty.
-    QCOMPARE(r.zones->upDown, Format(0, "-#.0"));
-    QCOMPARE(r.zones->line133, "");
-    // G = -100 with a price: no return shown, line 197 empty.
-    QCOMPARE(r.returnText, "0.0% ");
-    QCOMPARE(r.line197, "");
-    QCOMPARE(r.appreciation, Format(0, "-#.0") + "%");
+    for (const auto& [aveHighPE, projEPS] : {std::pair{"", "4.00"}, std::pair{"15", ""}, std::pair{"15", ".00"},
+                                             std::pair{"15", "-2.00"}}) {
+        Section45Inputs in = example();
+        in.aveHighPE = aveHighPE;
+        in.projEPS = projEPS;
+        in.lowPrice = "0";
+        in.currentPrice = "10";
+        const Section45Result r = CompleteSection3(exampleDoc(), in);
+        const QString high = projEPS == QLatin1String("-2.00") ? "-30.0" : "";
+        QCOMPARE(r.highPrice, high);
+        QVERIFY(r.highPriceChanged);
+        QVERIFY(!r.upside);
+        QVERIFY(!r.zones);
+        for (const QString& t : {r.returnText, r.line197, r.appreciation, r.aveYield1, r.priceTarget, r.aveTotReturn})
+            QCOMPARE(t, "");
+        QVERIFY(r.aveYield.endsWith('%') && Val(r.aveYield) > 0);
+    }
 }
 
+// A forecast high under the selected low gives no zones running downwards: the ratio is
+// still the price's distance to the high over its distance to the low.
 void TestSection45::highBelowLow()
 {
     Section45Inputs in = example();
     in.projEPS = "1.3333";  // 15 x 1.3333 = 20.0
     in.highPrice = "20.0";
     in.currentPrice = "40";
-    const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QCOMPARE(r.highPrice, "20.0");
-    QVERIFY(qAbs(r.zones->zoning + 10.0 / 3) < 1e-9);
-    QVERIFY(qAbs(r.zones->buyZone - 26.6667) < 1e-3);
-    QVERIFY(qAbs(r.zones->holdZone - 23.3333) < 1e-3);
-    QCOMPARE(r.zones->zoningText,
-             "Selected High of $20.00 minus Selected Low of $30.00 = $-10.00 Range.   1/3 of Range = $-3.333");
-    QCOMPARE(r.zones->upDown, "-2.0");
-    QCOMPARE(r.zones->recommendation, "Current price of $40 is in the SELL zone");
+    for (const QString& low : {"30.0", "20.0"}) {
+        in.lowPrice = low;
+        const Section45Result r = CompleteSection3(exampleDoc(), in);
+        QCOMPARE(r.highPrice, "20.0");
+        QVERIFY(!r.zones);
+        QVERIFY(r.upside);
+        QCOMPARE(r.upside->upDown, low == "30.0" ? "-2.0" : "-1.0");   // (20 - 40) / (40 - low)
+        QCOMPARE(r.upside->line133, r.upside->upDown);
+    }
 }
 
 void TestSection45::noSelectedLow()
@@ -229,9 +239,38 @@ void TestSection45::noSelectedLow()
     Section45Inputs in = example();
     in.lowPrice = "";
     const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QVERIFY(!r.upside);
     QVERIFY(!r.zones);
     QCOMPARE(r.highPrice, "60.0");
     QCOMPARE(r.returnText, "10.1%");
+}
+
+// A PEG ratio is written only on a P/E of this run: without four quarters (or a price)
+// there is no current P/E and no projected one, and no PEG either, whatever the P/E
+// label still shows.
+void TestSection45::pegOnlyOnThisRunsPE_data()
+{
+    QTest::addColumn<QStringList>("quarters");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("peg");
+    QTest::addColumn<QString>("projPeg");
+    const QStringList four{".50", ".55", ".55", ".60"};
+    QTest::newRow("four quarters") << four << "40" << "PEG Ratio = 1.82" << "Proj PEG = 1.65";
+    QTest::newRow("no quarters") << QStringList{"", "", "", ""} << "40" << "" << "";
+    QTest::newRow("quarters summing to 0") << QStringList{".50", "-.50", "", ""} << "40" << "" << "";
+    QTest::newRow("no price") << four << "" << "" << "Proj PEG = " + Format(0, "#.00");
+}
+
+void TestSection45::pegOnlyOnThisRunsPE()
+{
+    QFETCH(QStringList, quarters);
+    QFETCH(QString, price);
+    Section45Inputs in = example();
+    in.quarterEPS = {quarters[0], quarters[1], quarters[2], quarters[3]};
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.peg, "peg");
+    QTEST(r.projPeg, "projPeg");
 }
 
 void TestSection45::nestedRunShowsLowFromLine110()
@@ -250,7 +289,7 @@ void TestSection45::nestedRunShowsLowFromLine110()
     const Section45Result changed = CompleteSection3(d, in);
     QVERIFY(changed.highPriceChanged);
     QCOMPARE(changed.zones->buy, "Buy Zone= $12.3 to $28.2");
-    QCOMPARE(changed.zones->lowPrice, "12.3");
+    QCOMPARE(changed.upside->lowPrice, "12.3");
 }
 
 void TestSection45::noCurrentDividend()
@@ -289,7 +328,7 @@ void TestSection45::noGrowthEstimate()
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QVERIFY(!r.fiveYrYield);
     QVERIFY(!r.projRatio && !r.projRV && !r.line92);
-    QVERIFY(!r.peg && !r.projPeg);
+    QVERIFY(r.peg.isEmpty() && r.projPeg.isEmpty());
     QCOMPARE(r.aveYield, Format(0, "-#.0") + "%");
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
 }
@@ -330,19 +369,19 @@ void TestSection45::notMeaningful_data()
     // Growth of -100 %: the projected EPS is 0.
     QTest::newRow("growth -100") << "-100" << "4.00" << q << "12.5"
                                  << "Projected PE Ratio of [NMF] Based on Projected EPS [$" + Format(0, "#.0") + "]"
-                                 << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
+                                 << "Proj Rel Value = NMF" << "" << "10.1%" << "10.1";
     // Losses in the trailing quarters: a negative P/E means nothing.
     QTest::newRow("trailing loss") << "10" << "4.00" << QStringList{"-.50", "-.55", "-.55", "-.60"} << "12.5"
                                    << "Projected PE Ratio of [NMF] Based on Projected EPS [$-2.4]"
-                                   << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
+                                   << "Proj Rel Value = NMF" << "" << "10.1%" << "10.1";
     // Average P/E of 0: no relative value.
     QTest::newRow("no average P/E") << "10" << "4.00" << q << ".0"
                                     << "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]"
                                     << "Proj Rel Value = NMF" << "Proj PEG = 1.65" << "10.1%" << "10.1";
-    // A projected loss: a negative forecast high has no fifth root.
+    // A projected loss: a negative forecast high is no price to rise to.
     QTest::newRow("projected loss") << "10" << "-2.00" << q << "12.5"
                                     << "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]"
-                                    << "Proj Rel Value = 132.2%" << "Proj PEG = 1.65" << "NMF" << "";
+                                    << "Proj Rel Value = 132.2%" << "Proj PEG = 1.65" << "" << "";
 }
 
 void TestSection45::notMeaningful()
@@ -359,14 +398,14 @@ void TestSection45::notMeaningful()
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QTEST(r.projRatio.value_or("unset"), "projRatio");
     QTEST(r.projRV.value_or("unset"), "projRV");
-    QTEST(r.projPeg.value_or("unset"), "projPeg");
+    QTEST(r.projPeg, "projPeg");
     QTEST(r.returnText, "returnText");
     QTEST(r.line197, "line197");
     if (r.projRatio->contains("NMF"))
         QCOMPARE(r.line92.value_or("unset"), "");
     if (projEPS.startsWith('-')) {
         QCOMPARE(r.highPrice, "-30.0");  // the sign survives the mask
-        QCOMPARE(r.appreciation, "NMF");
+        QCOMPARE(r.appreciation, "");
         QCOMPARE(r.aveReturn, "NMF");
         QCOMPARE(r.par, "NMF");
     }

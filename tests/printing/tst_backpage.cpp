@@ -202,6 +202,25 @@ private slots:
         for (const Word& word : words) QVERIFY2(!word.text.contains(".00") || !word.text.startsWith('$'), qPrintable(word.text));
     }
 
+    // Figures that could not be worked out are not printed as made-up ones: without four
+    // quarters there is no PEG ratio (no .00) on the page, and an empty study's range
+    // sentence speaks of a quarter of the range under 25/50/25 zoning.
+    void noMadeUpFiguresOnPaper() {
+        QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg"));
+        QVERIFY(findPhrase(printPage(2), "PEG Ratio ="));
+        w = std::make_unique<ssWindow>();
+        QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg", {{214, ""}, {215, ""}, {216, ""}, {217, ""}}));
+        QVector<Word> words = printPage(2);
+        QVERIFY(findPhrase(words, "2 EVALUATING MANAGEMENT"));
+        for (const Word& word : words) QVERIFY2(!word.text.contains("PEG"), qPrintable(word.text));
+
+        w = std::make_unique<ssWindow>();
+        QCOMPARE(w->stZoningType()->Text(), QStringLiteral("25%/50%/25% Zoning"));
+        words = printPage(2);
+        QVERIFY(findPhrase(words, "1/4 of Range ="));
+        QVERIFY(!findPhrase(words, "1/3 of Range ="));
+    }
+
     // The Data Graphs chart is drawn on the page itself, its texts real text, and the
     // table stands under its year axis and caption.
     void dataGraphTableUnderAxis() {
