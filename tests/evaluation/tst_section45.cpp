@@ -53,6 +53,8 @@ private slots:
     void priceOutsideRange_data();
     void priceOutsideRange();
     void forecastHighZero();
+    void calculatedLow_data();
+    void calculatedLow();
     void highBelowLow();
     void noSelectedLow();
     void pegOnlyOnThisRunsPE_data();
@@ -413,6 +415,34 @@ void TestSection45::notMeaningful()
     for (const QString& t : {r.highPrice, r.calcLow, r.aveYield, r.aveYield1, r.priceTarget, r.aveTotReturn,
                              r.currentYield, r.line197, r.line145})
         QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive), qPrintable(t));
+}
+
+// The calculated low price and line 145: a product of the two fields, nothing when either
+// is missing or 0 (no low of .00), and a loss kept with its sign.
+void TestSection45::calculatedLow_data()
+{
+    QTest::addColumn<QString>("aveLowPE");
+    QTest::addColumn<QString>("lowEPS");
+    QTest::addColumn<QString>("calcLow");
+    QTest::addColumn<QString>("line145");
+    QTest::newRow("both") << "12.0" << "2.73" << "32.76" << "32.8";
+    QTest::newRow("no low P/E") << "" << "2.73" << "" << "";
+    QTest::newRow("low P/E of 0") << ".0" << "2.73" << "" << "";
+    QTest::newRow("no low EPS") << "12.0" << "" << "" << "";
+    QTest::newRow("low EPS of 0") << "12.0" << ".00" << "" << "";
+    QTest::newRow("a loss") << "12.0" << "-1.00" << "-12.00" << "-12.0";
+}
+
+void TestSection45::calculatedLow()
+{
+    QFETCH(QString, aveLowPE);
+    QFETCH(QString, lowEPS);
+    Section45Inputs in = example();
+    in.aveLowPE = aveLowPE;
+    in.lowEPS = lowEPS;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.calcLow, "calcLow");
+    QTEST(r.line145, "line145");
 }
 
 void TestSection45::zoningRule()
