@@ -166,9 +166,13 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.returnText = percent(Yh + G);
         r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
     }
-    const double Ga = (P == 0 || E == 0 || PEavg == 0) ? 0 : fifthRootGrowth(PEavg * E / P);
-    r.aveReturn = percent(Ga);
-    r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+    // The average case needs a projected EPS, an average P/E and a price to grow from:
+    // without one the P.A.R column's appreciation and return are empty, not 0.
+    if (P != 0 && E != 0 && PEavg != 0) {
+        const double Ga = fifthRootGrowth(PEavg * E / P);
+        r.aveReturn = percent(Ga);
+        r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+    }
 
     // 13. Projected P/E on the trailing EPS grown one year.
     double PEp = 0;

@@ -72,8 +72,8 @@ struct Section45Result {
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn
     QString line197;                            // line 197
-    QString aveReturn;                          // stAveReturn
-    QString par;                                // stPAR
+    QString aveReturn;                          // stAveReturn, empty without its inputs
+    QString par;                                // stPAR, likewise
     std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13)
     std::optional<QString> line92;              // line 92 (step 13, when the ratio is meaningful)
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)

@@ -55,6 +55,8 @@ private slots:
     void forecastHighZero();
     void calculatedLow_data();
     void calculatedLow();
+    void averageCaseReturn_data();
+    void averageCaseReturn();
     void highBelowLow();
     void noSelectedLow();
     void pegOnlyOnThisRunsPE_data();
@@ -316,8 +318,6 @@ void TestSection45::noPrice()
     QCOMPARE(r.currentYield, "Current Yield = 0.00%");
     QCOMPARE(r.returnText, "1.7%");
     QCOMPARE(r.line197, "1.7");
-    QCOMPARE(r.aveReturn, Format(0, "-#.0") + "%");
-    QCOMPARE(r.par, Format(0, "-#.0") + "%");
     QCOMPARE(r.projRatio.value_or("unset"),
              "Projected PE Ratio of [" + Format(0, "#.0") + "] Based on Projected EPS [$2.4]");
     QVERIFY(!r.rv);
@@ -443,6 +443,39 @@ void TestSection45::calculatedLow()
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QTEST(r.calcLow, "calcLow");
     QTEST(r.line145, "line145");
+}
+
+// The P.A.R column: the appreciation to the projected EPS at the average P/E, and with the
+// average yield the return; neither is a figure without a projected EPS, an average P/E
+// or a price (no .0%).
+void TestSection45::averageCaseReturn_data()
+{
+    QTest::addColumn<QString>("projEPS");
+    QTest::addColumn<QString>("avePEs");   // the high and the low average P/E
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("aveReturn");
+    QTest::addColumn<QString>("par");
+    // (12.5 x 4 / 40)^0.2 - 1 = 4.56 %, and the average yield 25 / 12.5 = 2.0 %.
+    QTest::newRow("all there") << "4.00" << "15 10" << "40" << "4.6%" << "6.6%";
+    QTest::newRow("no projected EPS") << "" << "15 10" << "40" << "" << "";
+    QTest::newRow("projected EPS of 0") << ".00" << "15 10" << "40" << "" << "";
+    QTest::newRow("no average P/E") << "4.00" << " " << "40" << "" << "";
+    QTest::newRow("no price") << "4.00" << "15 10" << "" << "" << "";
+}
+
+void TestSection45::averageCaseReturn()
+{
+    Section45Inputs in = example();
+    QFETCH(QString, projEPS);
+    QFETCH(QString, avePEs);
+    QFETCH(QString, price);
+    in.projEPS = projEPS;
+    in.aveHighPE = avePEs.section(' ', 0, 0);
+    in.aveLowPE = avePEs.section(' ', 1, 1);
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.aveReturn, "aveReturn");
+    QTEST(r.par, "par");
 }
 
 void TestSection45::zoningRule()
