@@ -56,10 +56,11 @@ Figure change(Figure now, Figure before) {
         return std::nullopt;
     return (*now - *before) / *before * 100;
 }
-Figure ratio(Figure num, Figure den) {
-    if (!num || !den || *den == 0)
+// part * 100 / whole.
+Figure percentOf(Figure part, Figure whole) {
+    if (!part || !whole || *whole == 0)
         return std::nullopt;
-    return *num / *den;
+    return *part * 100 / *whole;
 }
 // The sum of the four quarters, when the study holds all four.
 Figure quarters(const QStringList& lines, int first) {
@@ -138,8 +139,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
             parts << text(margin, "-#.0", "%");
         return parts.join(QStringLiteral("  "));
     };
-    c[6] = profit(ptax, ratio(ptax ? Figure(*ptax * 100) : std::nullopt, sales)) + kCR +
-           profit(ptaxAgo, ratio(ptaxAgo ? Figure(*ptaxAgo * 100) : std::nullopt, salesAgo)) + kCR +
+    c[6] = profit(ptax, percentOf(ptax, sales)) + kCR + profit(ptaxAgo, percentOf(ptaxAgo, salesAgo)) + kCR +
            text(ptaxChange, "-#.00", "%");
     c[20] = text(ptaxChange, "-#.00");
 
@@ -152,9 +152,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
 
     c[8] = pad(1, text(pe, "-#.0"));
     c[9] = pad(1, text(price, "-#.00"));
-    const Figure avePE = line(lines, 132);
-    if (pe && avePE && *avePE != 0)
-        c[10] = Format(*pe * 100 / *avePE, "-#.0");
+    c[10] = text(percentOf(pe, line(lines, 132)), "-#.0");
     const Figure hi = line(lines, 111), lo = line(lines, 112);
     c[11] = "High: " + text(hi, "-#.0") + kCR + " Ave: " + text(hi && lo ? Figure((*hi + *lo) / 2) : std::nullopt, "-#.0") +
             kCR + " Low: " + text(lo, "-#.0");
