@@ -791,7 +791,7 @@ public:
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
     static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
     bool RequestsOff = false;                    // loading asks for no chart and no quote
-    void CommitPendingEntry();                   // a figure typed in the focused field, before a save   // a typed projected EPS into its lines and the growth
+    void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);
@@ -1053,8 +1053,8 @@ public:
     bool ConfirmReplaceDocument();
     // The back page or the data graph after the window's own print dialog.
     void PrintPageWithDialog(int page);
-    // The whole evaluation brought up to date from the window's data, as printouts of the
-    // Analysis page's figures need it (left so on screen).
+    // The Analysis page's evaluation (EvaluateAnalysis) brought up to date for printouts of
+    // its figures (left so on screen), a user's average P/E marked red.
     void RecomputeForPrint();
     // What a result label prints: its text, or nothing while it still shows the form's
     // caption in place of a result (nothing computed yet).

@@ -62,6 +62,14 @@ ev::OmitFlags OmitFlagsOf(const ssWindow* w) { return ev::ToOmitFlags(w->DontPlo
 // The forecast high price the two section 4 fields give; empty when they give none.
 QString HighPriceText(const ssWindow* w) { return ev::ForecastHigh(TextOf(w->efAveHighPE()), TextOf(w->efProjEPS())); }
 
+// The calculated low price the two section 4 fields give, into its field and line 145
+// (also when the field's text stays the same, so that no other low stays in the line).
+void ShowCalcLow(ssWindow* w, const QString& low) {
+    SetTextOf(w->efCalcLow(), low);
+    ssg::SetLine(w->ssgdata, 145, ev::CalculatedLowLine(low));
+}
+void ShowCalcLow(ssWindow* w) { ShowCalcLow(w, ev::CalculatedLow(TextOf(w->efAveLowPE()), TextOf(w->efLowEPS()))); }
+
 // The omit flags with the years that have no EPS (a year just added) left out as well: the
 // latest year that counts is the latest with earnings.
 ev::OmitFlags EPSYearsOf(const ssWindow* w) {
@@ -302,7 +310,7 @@ void ssWindow::CompleteSection3() {
     // A new forecast high price runs the field's change handling: line 151 and one nested
     // recomputation, which sets the same text and so ends there.
     SetTextOf(efHighPrice(), r.highPrice);
-    SetTextOf(efCalcLow(), r.calcLow);
+    ShowCalcLow(this, r.calcLow);
 
     // Without a selected low price or a forecast high there is no ratio and there are no
     // zones: the page shows none (not those of an earlier run) and line 133 holds none.
@@ -429,7 +437,7 @@ void ShowWeightedAverages(ssWindow* w) {
     ssg::SetLine(w->ssgdata, 111, TextOf(w->stAveHighPE()));
     ssg::SetLine(w->ssgdata, 112, TextOf(w->stAveLowPE()));
     SetTextOf(w->efHighPrice(), HighPriceText(w));
-    SetTextOf(w->efCalcLow(), Fmt(Val(TextOf(w->efAveLowPE())) * Val(TextOf(w->efLowEPS())), "#.00"));
+    ShowCalcLow(w);
 }
 } // namespace
 
@@ -478,7 +486,7 @@ bool ssWindow::_WeightedEPS_Action() {
         SetColourOf(efAveHighPE(), kBlack);
         SetColourOf(efAveLowPE(), kBlack);
         SetTextOf(efHighPrice(), HighPriceText(this));
-        SetTextOf(efCalcLow(), Fmt(Val(TextOf(efAveLowPE())) * Val(TextOf(efLowEPS())), "#.00"));
+        ShowCalcLow(this);
     }
     ShowEvaluationCaptions();
     update();
@@ -762,7 +770,7 @@ bool ssWindow::efLowEPS_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::efCalcLow_TextChange(TextField* sender) {
-    ssg::SetLine(ssgdata, 145, ev::LineFmt(Val(sender->Text()), QStringLiteral("-#.0")));
+    ssg::SetLine(ssgdata, 145, ev::CalculatedLowLine(sender->Text()));
 }
 
 void ssWindow::efLowPrice_MouseEnter(TextField*) { SetPointer(Pointer::Click); }

@@ -70,39 +70,22 @@ struct Run {
 
 }  // namespace
 
-// The back page's recomputation, which the company data report shares. A study without a
-// fiscal year has nothing to compute, as on the Analysis page: its years would count from
-// year 0.
+// The back page's recomputation, which the company data report shares: the Analysis
+// page's own, after a figure still being typed is entered as leaving its field would enter
+// it, so the paper carries what the page shows. A study without a fiscal year has nothing
+// to compute, as on the page.
 void ssWindow::RecomputeForPrint() {
-    if (ssgdata.value(94).isEmpty()) return;
-    AnnualtoSSGdata();
-    DataToGraphListBox();
-    FillPlot();
-    PlotSemiLog();
-    // The graph's projection replaces the projected EPS; without one (no EPS estimate, and
-    // nothing stored) the EPS the user typed stays.
-    if (TextField* f = efProjEPS(); f && !ssgdata.value(141).isEmpty()) f->SetText(ssgdata.value(141));
-    FillSection2();
-    FillSection3();
-    // A user's average P/E, kept in lines 111 and 112, goes back into its field in red.
-    // In weighted mode the fields already hold the weighted averages the window shows.
-    if (!WeightedPEmode) {
-        const QString l111 = ssgdata.value(111), l112 = ssgdata.value(112);
-        const QString hiLabel = page::Text(stAveHighPE()), loLabel = page::Text(stAveLowPE());
-        if (TextField* f = efAveHighPE()) {
-            const bool user = l111 != hiLabel && evaluation::UserPE(l111);
-            f->SetText(Format(Val(user ? l111 : hiLabel), "-#.0"));
-            f->SetTextColor(RGBColor(user ? kRed : kBlack));
-            highpechange = user;
-        }
-        if (TextField* f = efAveLowPE()) {
-            const bool user = l112 != loLabel && evaluation::UserPE(l112);
-            f->SetText(Format(Val(user ? l112 : loLabel), "-#.0"));
-            f->SetTextColor(RGBColor(user ? kRed : kBlack));
-            lowpechange = user;
-        }
-    }
-    CompleteSection3();
+    CommitPendingEntry();
+    if (!EvaluateAnalysis()) return;
+    // A user's average P/E (its line, not the computed average) prints red. In weighted
+    // mode the fields already hold the weighted averages, in red.
+    if (WeightedPEmode) return;
+    auto mark = [](TextField* f, const QString& line, const Label* average, bool& flag) {
+        flag = evaluation::UserPE(line) && line != page::Text(average);
+        if (f) f->SetTextColor(RGBColor(flag ? kRed : kBlack));
+    };
+    mark(efAveHighPE(), ssgdata.value(111), stAveHighPE(), highpechange);
+    mark(efAveLowPE(), ssgdata.value(112), stAveLowPE(), lowpechange);
 }
 
 QString ssWindow::PrintedResult(const Label* label) const {

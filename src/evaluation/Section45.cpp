@@ -44,8 +44,8 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         lowPrice = Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
 
     // 3. Calculated low price.
-    r.calcLow = Fmt(Val(in.aveLowPE) * Val(in.lowEPS), QStringLiteral("#.00"));
-    r.line145 = LineFmt(Val(r.calcLow), QStringLiteral("-#.0"));
+    r.calcLow = CalculatedLow(in.aveLowPE, in.lowEPS);
+    r.line145 = CalculatedLowLine(r.calcLow);
 
     const double H = Val(r.highPrice);
     // A forecast high of 0 or less is no price to rise to: nothing that rests on it is shown.
@@ -166,9 +166,13 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.returnText = percent(Yh + G);
         r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
     }
-    const double Ga = (P == 0 || E == 0 || PEavg == 0) ? 0 : fifthRootGrowth(PEavg * E / P);
-    r.aveReturn = percent(Ga);
-    r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+    // The average case needs a projected EPS, an average P/E and a price to grow from:
+    // without one the P.A.R column's appreciation and return are empty, not 0.
+    if (P != 0 && E != 0 && PEavg != 0) {
+        const double Ga = fifthRootGrowth(PEavg * E / P);
+        r.aveReturn = percent(Ga);
+        r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+    }
 
     // 13. Projected P/E on the trailing EPS grown one year.
     double PEp = 0;
@@ -218,6 +222,19 @@ QString ForecastHigh(const QString& aveHighPE, const QString& projEPS)
 {
     const QString high = LineFmt(Val(aveHighPE) * Val(projEPS), QStringLiteral("-#.0"));
     return Val(high) == 0 ? QString() : high;
+}
+
+QString CalculatedLow(const QString& aveLowPE, const QString& lowEPS)
+{
+    const double pe = Val(aveLowPE), eps = Val(lowEPS);
+    if (pe == 0 || eps == 0)
+        return QString();
+    return Fmt(pe * eps, QStringLiteral("#.00"));
+}
+
+QString CalculatedLowLine(const QString& calcLow)
+{
+    return calcLow.isEmpty() ? QString() : LineFmt(Val(calcLow), QStringLiteral("-#.0"));
 }
 
 ZoningRule ZoningFromPref(const QString& zoningPref)

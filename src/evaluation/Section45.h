@@ -54,7 +54,8 @@ struct Section45Result {
     // document changed and runs this computation once more (which then gives the same figures).
     QString highPrice;
     bool highPriceChanged = false;
-    // Step 3: efCalcLow; its change handling writes line 145 = line145.
+    // Step 3: efCalcLow (CalculatedLow); its change handling writes line 145 = line145,
+    // both empty without a calculated low.
     QString calcLow, line145;
     std::optional<Upside> upside;               // step 4
     std::optional<Zones> zones;                 // step 4
@@ -71,8 +72,8 @@ struct Section45Result {
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn
     QString line197;                            // line 197
-    QString aveReturn;                          // stAveReturn
-    QString par;                                // stPAR
+    QString aveReturn;                          // stAveReturn, empty without its inputs
+    QString par;                                // stPAR, likewise
     std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13)
     std::optional<QString> line92;              // line 92 (step 13, when the ratio is meaningful)
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
@@ -91,6 +92,12 @@ Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in
 // The forecast high price, average high P/E x projected EPS, "#.0"; empty when the product
 // is no price (a factor missing or 0), so that no high of 0 is shown or stored.
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS);
+
+// The calculated low price, average low P/E x estimated low EPS, "#.00"; empty when a
+// factor is missing or 0, so that no low of .00 is shown, stored or selected.
+QString CalculatedLow(const QString& aveLowPE, const QString& lowEPS);
+// Line 145 for a calculated low as shown: "-#.0", empty without one.
+QString CalculatedLowLine(const QString& calcLow);
 
 // The zoning rule of a window: ZoningType, the caption of the menu item DataZoning and the
 // text of stZoningType.

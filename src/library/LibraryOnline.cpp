@@ -220,8 +220,9 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         cells[3] = row.price;
         cells[4] = row.date;
         cells[11] = DateSortKey(row.date);
-        if (!cells[5].isEmpty()) cells[5] = Format(f.upDown, QStringLiteral("-#.0"));
-        // Without a high forecast there is no return to project: none is shown or stored.
+        // Without a forecast high (or, for the Up/Down, a selected low) there is no figure:
+        // none is shown or stored, rather than one worked out from a missing price.
+        if (!cells[5].isEmpty()) cells[5] = f.hasUpDown ? Format(f.upDown, QStringLiteral("-#.0")) : QString();
         if (!cells[6].isEmpty()) cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
         if (f.hasYield) cells[9] = Format(f.yield, QStringLiteral("-#.0%"));
         ssg::SetLine(lines, 91, row.price);

@@ -141,13 +141,14 @@ QuoteFigures FiguresForPrice(double price, const QString& high, const QString& l
                              const QString& dividend) {
     QuoteFigures f;
     const double h = Val(high), l = Val(low);
-    if (price - l > 0) {
+    const bool hasHigh = h > 0;
+    f.hasUpDown = hasHigh && !low.trimmed().isEmpty();
+    if (f.hasUpDown && price - l > 0) {
         f.upDown = (h - price) / (price - l);
-        if (f.upDown == -1) f.upDown = 0;   // no forecast at all (high and low alike)
+        if (f.upDown == -1) f.upDown = 0;   // equal forecasts
     }
-    // Without a high forecast there is no growth to project (not a loss of everything).
-    f.hasProjRtn = h != 0;
-    const double growth = price != 0 && h != 0 ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
+    f.hasProjRtn = hasHigh;
+    const double growth = price != 0 && hasHigh ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
     f.projRtn = growth + storedYield;
     if (h != 0 && price != 0) {
         f.hasYield = true;

@@ -7,6 +7,7 @@
 
 #include <QtMath>
 #include <cmath>
+#include <optional>
 
 namespace review {
 
@@ -37,10 +38,39 @@ namespace {
 
 double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
 bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
+bool has(const QStringList& lines, int n) { return !ssg::Line(lines, n).trimmed().isEmpty(); }
+bool hasAll(const QStringList& lines, std::initializer_list<int> ns) {
+    for (int n : ns)
+        if (!has(lines, n))
+            return false;
+    return true;
+}
 
-// (a - b) / b * 100, 0 when b reads 0.
-double change(double now, double before) { return before == 0 ? 0 : (now - before) / before * 100; }
-double ratio(double num, double den) { return den == 0 ? 0 : num / den; }
+// A figure of the review is only one the study holds or that is worked out from figures
+// it holds: a missing line, or a division by zero, gives an empty text, never a made-up 0.
+using Figure = std::optional<double>;
+Figure line(const QStringList& lines, int n) { return has(lines, n) ? Figure(v(lines, n)) : std::nullopt; }
+// (a - b) / b * 100.
+Figure change(Figure now, Figure before) {
+    if (!now || !before || *before == 0)
+        return std::nullopt;
+    return (*now - *before) / *before * 100;
+}
+// part * 100 / whole.
+Figure percentOf(Figure part, Figure whole) {
+    if (!part || !whole || *whole == 0)
+        return std::nullopt;
+    return *part * 100 / *whole;
+}
+// The sum of the four quarters, when the study holds all four.
+Figure quarters(const QStringList& lines, int first) {
+    if (!hasAll(lines, {first, first + 1, first + 2, first + 3}))
+        return std::nullopt;
+    return v(lines, first) + v(lines, first + 1) + v(lines, first + 2) + v(lines, first + 3);
+}
+QString text(Figure f, const char* mask, const char* after = "") {
+    return f ? Format(*f, QLatin1String(mask)) + QLatin1String(after) : QString();
+}
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
 // quarter a year earlier. Both are empty when the study has no quarter-end date.
@@ -75,61 +105,67 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     for (int i = 0; i < kReviewColumns; ++i)
         c << QString();
 
-    const double price = v(lines, 91), pe = v(lines, 92), div = v(lines, 93);
-    c[0] = Format(div, "-#.00");
+    const Figure price = line(lines, 91), pe = line(lines, 92), div = line(lines, 93);
+    c[0] = text(div, "-#.00");
     QString name = ssg::Line(lines, 236);
     if (name.size() > 25)
         name = name.left(23) + "...";
     c[1] = name;
     row.nameBold = empty(lines, 133);
-    if (!empty(lines, 93) && price != 0)
-        c[2] = Format(div * 100 / price, "-#.00");
+    if (div && price && *price != 0)
+        c[2] = Format(*div * 100 / *price, "-#.00");
     c[3] = ssg::Line(lines, 141);
 
     QString label, labelAgo;
     quarterLabels(ssg::Line(lines, 255), label, labelAgo);
-    const double epsChange = change(v(lines, 217), v(lines, 213));
+    const Figure epsChange = change(line(lines, 217), line(lines, 213));
     c[4] = label + "   " + ssg::Line(lines, 217) + kCR + labelAgo + "   " + ssg::Line(lines, 213) + kCR +
-           "    " + Format(epsChange, "-#.00") + "%";
-    c[18] = Format(epsChange, "-#.00");
+           (epsChange ? "    " + text(epsChange, "-#.00", "%") : QString());
+    c[18] = text(epsChange, "-#.00");
 
-    const double salesChange = change(v(lines, 209), v(lines, 205));
-    c[5] = Format(v(lines, 209), "-#.0") + kCR + Format(v(lines, 205), "-#.0") + kCR +
-           Format(salesChange, "-#.00") + "%";
-    c[19] = Format(salesChange, "-#.00");
+    const Figure sales = line(lines, 209), salesAgo = line(lines, 205);
+    const Figure salesChange = change(sales, salesAgo);
+    c[5] = text(sales, "-#.0") + kCR + text(salesAgo, "-#.0") + kCR + text(salesChange, "-#.00", "%");
+    c[19] = text(salesChange, "-#.00");
 
-    const double ptaxChange = change(v(lines, 322), v(lines, 318));
-    const double margin = ratio(v(lines, 322) * 100, v(lines, 209));
-    const double marginAgo = ratio(v(lines, 318) * 100, v(lines, 205));
-    c[6] = Format(v(lines, 322), "-#.0") + "  " + Format(margin, "-#.0") + "%" + kCR +
-           Format(v(lines, 318), "-#.0") + "  " + Format(marginAgo, "-#.0") + "%" + kCR +
-           Format(ptaxChange, "-#.00") + "%";
-    c[20] = Format(ptaxChange, "-#.00");
+    const Figure ptax = line(lines, 322), ptaxAgo = line(lines, 318);
+    const Figure ptaxChange = change(ptax, ptaxAgo);
+    // A pretax profit and its margin on sales, each shown when there is one.
+    auto profit = [](Figure amount, Figure margin) {
+        QStringList parts;
+        if (amount)
+            parts << text(amount, "-#.0");
+        if (margin)
+            parts << text(margin, "-#.0", "%");
+        return parts.join(QStringLiteral("  "));
+    };
+    c[6] = profit(ptax, percentOf(ptax, sales)) + kCR + profit(ptaxAgo, percentOf(ptaxAgo, salesAgo)) + kCR +
+           text(ptaxChange, "-#.00", "%");
+    c[20] = text(ptaxChange, "-#.00");
 
-    const double eps12 = v(lines, 214) + v(lines, 215) + v(lines, 216) + v(lines, 217);
-    const double eps12Ago = v(lines, 210) + v(lines, 211) + v(lines, 212) + v(lines, 213);
-    const double change12 = change(eps12, eps12Ago);
-    c[7] = " " + Format(eps12, "-#.00") + kCR + " " + Format(eps12Ago, "-#.00") + kCR + "  " +
-           Format(change12, "-#.00") + "%";
-    c[21] = Format(change12, "-#.00");
+    const Figure eps12 = quarters(lines, 214), eps12Ago = quarters(lines, 210);
+    const Figure change12 = change(eps12, eps12Ago);
+    auto pad = [](int blanks, const QString& t) { return t.isEmpty() ? t : QString(blanks, u' ') + t; };
+    c[7] = pad(1, text(eps12, "-#.00")) + kCR + pad(1, text(eps12Ago, "-#.00")) + kCR +
+           pad(2, text(change12, "-#.00", "%"));
+    c[21] = text(change12, "-#.00");
 
-    c[8] = " " + Format(pe, "-#.0");
-    c[9] = " " + Format(price, "-#.00");
-    if (v(lines, 132) != 0)
-        c[10] = Format(pe * 100 / v(lines, 132), "-#.0");
-    const double hi = v(lines, 111), lo = v(lines, 112);
-    c[11] = "High: " + Format(hi, "-#.0") + kCR + " Ave: " + Format((hi + lo) / 2, "-#.0") + kCR + " Low: " +
-            Format(lo, "-#.0");
-    const double growth = v(lines, 126);
-    c[12] = " " + Format(growth * 100, "-#.0") + "%";
-    if (growth != 0)
-        c[13] = "  " + Format(pe / growth, "-#.0");
+    c[8] = pad(1, text(pe, "-#.0"));
+    c[9] = pad(1, text(price, "-#.00"));
+    c[10] = text(percentOf(pe, line(lines, 132)), "-#.0");
+    const Figure hi = line(lines, 111), lo = line(lines, 112);
+    c[11] = "High: " + text(hi, "-#.0") + kCR + " Ave: " + text(hi && lo ? Figure((*hi + *lo) / 2) : std::nullopt, "-#.0") +
+            kCR + " Low: " + text(lo, "-#.0");
+    const Figure growth = line(lines, 126);
+    c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
+    if (pe && growth && *growth != 0)
+        c[13] = "  " + Format(*pe / *growth, "-#.0");
     if (!empty(lines, 133))
         c[14] = "  " + Format(v(lines, 133), "-#.00");
     if (!empty(lines, 197))
         c[15] = "  " + Format(v(lines, 197), "-#.0");
-    c[16] = " " + Format(v(lines, 110), "-#.0");
-    c[17] = " " + Format(v(lines, 151), "-#.0");
+    c[16] = pad(1, text(line(lines, 110), "-#.0"));
+    c[17] = pad(1, text(line(lines, 151), "-#.0"));
     return row;
 }
 
@@ -158,8 +194,9 @@ QColor ReviewCellColor(const QStringList& cells, int column, bool* italic) {
     const double rate = Val(cells.value(12));
     bool red = false;
     switch (column) {
+    // A change that could not be worked out fails no rule: its figures stay black.
     case 4: case 5: case 6:
-        red = Val(cells.value(column + 14)) < rate;
+        red = !cells.value(column + 14).isEmpty() && Val(cells.value(column + 14)) < rate;
         break;
     case 10: {
         const double rv = Val(cells.value(10));

@@ -240,6 +240,39 @@ private slots:
         QCOMPARE(w->ssgdata[133], QStringLiteral("99.9+"));
     }
 
+    // Without an average low P/E or a low EPS there is no calculated low: its field and
+    // line 145 are empty (no .00 or .0), and choosing it selects no low price, so there
+    // are no zones and no Up/Down.
+    void noCalculatedLow_data() {
+        QTest::addColumn<QString>("emptied");
+        QTest::newRow("average low P/E") << "efAveLowPE";
+        QTest::newRow("low EPS") << "efLowEPS";
+    }
+    void noCalculatedLow() {
+        QFETCH(QString, emptied);
+        w->RadioButton1(3)->SetValue(true);   // a selected low and zones to begin with
+        QVERIFY(w->ZonesComputed);
+        QVERIFY(!w->ssgdata[145].isEmpty());
+        TextField* f = w->findChild<TextField*>(emptied);
+        QVERIFY(f);
+        // The user clicks into the field, empties it and presses Return.
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        f->setFocus();
+        QTRY_VERIFY(f->hasFocus());
+        typeInto(f, QString());
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(w->efCalcLow()->Text(), QString());
+        QCOMPARE(w->ssgdata[145], QString());
+        w->RadioButton1(1)->SetValue(true);
+        QCOMPARE(w->efLowPrice()->Text(), QString());
+        QCOMPARE(w->ssgdata[110], QString());
+        QVERIFY(!w->ZonesComputed);
+        QCOMPARE(w->stUpDown()->Text(), QString());
+        QCOMPARE(w->ssgdata[133], QString());
+    }
+
     // A candidate button copies its figure into the selected low price as it stands.
     void lowPriceCandidate() {
         const QString severe = w->efSevereLow()->Text();

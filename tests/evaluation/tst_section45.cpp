@@ -53,6 +53,10 @@ private slots:
     void priceOutsideRange_data();
     void priceOutsideRange();
     void forecastHighZero();
+    void calculatedLow_data();
+    void calculatedLow();
+    void averageCaseReturn_data();
+    void averageCaseReturn();
     void highBelowLow();
     void noSelectedLow();
     void pegOnlyOnThisRunsPE_data();
@@ -314,8 +318,6 @@ void TestSection45::noPrice()
     QCOMPARE(r.currentYield, "Current Yield = 0.00%");
     QCOMPARE(r.returnText, "1.7%");
     QCOMPARE(r.line197, "1.7");
-    QCOMPARE(r.aveReturn, Format(0, "-#.0") + "%");
-    QCOMPARE(r.par, Format(0, "-#.0") + "%");
     QCOMPARE(r.projRatio.value_or("unset"),
              "Projected PE Ratio of [" + Format(0, "#.0") + "] Based on Projected EPS [$2.4]");
     QVERIFY(!r.rv);
@@ -413,6 +415,67 @@ void TestSection45::notMeaningful()
     for (const QString& t : {r.highPrice, r.calcLow, r.aveYield, r.aveYield1, r.priceTarget, r.aveTotReturn,
                              r.currentYield, r.line197, r.line145})
         QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive), qPrintable(t));
+}
+
+// The calculated low price and line 145: a product of the two fields, nothing when either
+// is missing or 0 (no low of .00), and a loss kept with its sign.
+void TestSection45::calculatedLow_data()
+{
+    QTest::addColumn<QString>("aveLowPE");
+    QTest::addColumn<QString>("lowEPS");
+    QTest::addColumn<QString>("calcLow");
+    QTest::addColumn<QString>("line145");
+    QTest::newRow("both") << "12.0" << "2.73" << "32.76" << "32.8";
+    QTest::newRow("no low P/E") << "" << "2.73" << "" << "";
+    QTest::newRow("low P/E of 0") << ".0" << "2.73" << "" << "";
+    QTest::newRow("no low EPS") << "12.0" << "" << "" << "";
+    QTest::newRow("low EPS of 0") << "12.0" << ".00" << "" << "";
+    QTest::newRow("a loss") << "12.0" << "-1.00" << "-12.00" << "-12.0";
+}
+
+void TestSection45::calculatedLow()
+{
+    QFETCH(QString, aveLowPE);
+    QFETCH(QString, lowEPS);
+    Section45Inputs in = example();
+    in.aveLowPE = aveLowPE;
+    in.lowEPS = lowEPS;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.calcLow, "calcLow");
+    QTEST(r.line145, "line145");
+}
+
+// The P.A.R column: the appreciation to the projected EPS at the average P/E, and with the
+// average yield the return; neither is a figure without a projected EPS, an average P/E
+// or a price (no .0%).
+void TestSection45::averageCaseReturn_data()
+{
+    QTest::addColumn<QString>("projEPS");
+    QTest::addColumn<QString>("avePEs");   // the high and the low average P/E
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("aveReturn");
+    QTest::addColumn<QString>("par");
+    // (12.5 x 4 / 40)^0.2 - 1 = 4.56 %, and the average yield 25 / 12.5 = 2.0 %.
+    QTest::newRow("all there") << "4.00" << "15 10" << "40" << "4.6%" << "6.6%";
+    QTest::newRow("no projected EPS") << "" << "15 10" << "40" << "" << "";
+    QTest::newRow("projected EPS of 0") << ".00" << "15 10" << "40" << "" << "";
+    QTest::newRow("no average P/E") << "4.00" << " " << "40" << "" << "";
+    QTest::newRow("no price") << "4.00" << "15 10" << "" << "" << "";
+}
+
+void TestSection45::averageCaseReturn()
+{
+    Section45Inputs in = example();
+    QFETCH(QString, projEPS);
+    QFETCH(QString, avePEs);
+    QFETCH(QString, price);
+    in.projEPS = projEPS;
+    in.aveHighPE = avePEs.section(' ', 0, 0);
+    in.aveLowPE = avePEs.section(' ', 1, 1);
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.aveReturn, "aveReturn");
+    QTEST(r.par, "par");
 }
 
 void TestSection45::zoningRule()

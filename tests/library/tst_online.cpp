@@ -144,12 +144,13 @@ private slots:
         QCOMPARE(ssgLine(f, 1, 354), QString(".024"));
         QCOMPARE(ssgLine(f, 1, 237), QString("CA:RCI.B"));   // every other line as it was
 
-        // No forecasts: Up/Down 0, and no return projected (neither a loss of everything nor
+        // No forecasts: no Up/Down and no return projected (neither a loss of everything nor
         // the figure of the old price).
         int b = 0;
         while (f.stocks()->CellTag(b, 0).toInt() != 2) ++b;
-        QCOMPARE(f.stocks()->Cell(b, 5), QString(".0"));
+        QCOMPARE(f.stocks()->Cell(b, 5), QString());
         QCOMPARE(f.stocks()->Cell(b, 6), QString());
+        QCOMPARE(ssgLine(f, 2, 133), QString());
         QCOMPARE(ssgLine(f, 2, 197), QString());
         for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
@@ -165,6 +166,42 @@ private slots:
         QStringList byValue = prices;
         std::sort(byValue.begin(), byValue.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
         QCOMPARE(prices, byValue);
+    }
+
+    // A new price gives an Up/Down only with a forecast high (above 0) and a selected low,
+    // and a return only with a forecast high, as the Analysis page does; without them the
+    // cells and lines 133 and 197 are left empty, never a figure made from a missing price.
+    void quoteFiguresNeedForecasts_data() {
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("upDown");   // cell 5 and line 133 after a price of 40
+        QTest::addColumn<QString>("projRtn");  // cell 6 and line 197
+        QTest::newRow("both forecasts") << "60" << "30" << "2.0" << "10.45";
+        QTest::newRow("no high") << "" << "30" << "" << "";
+        QTest::newRow("high of 0") << "0" << "30" << "" << "";
+        QTest::newRow("negative high") << "-5.0" << "30" << "" << "";
+        QTest::newRow("no low") << "60" << "" << "" << "10.45";
+        QTest::newRow("neither") << "" << "" << "" << "";
+    }
+    void quoteFiguresNeedForecasts() {
+        QFETCH(QString, high);
+        QFETCH(QString, low);
+        QFETCH(QString, upDown);
+        QFETCH(QString, projRtn);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",40,\"1/5/2024\"\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Stock", "", "35.00", {{133, "1.0"}, {197, "9.0"}}});
+        f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '2.0'").arg(high, low));
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), {"AAA"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("40"));
+        QCOMPARE(f.stocks()->Cell(0, 5), upDown);
+        QCOMPARE(f.stocks()->Cell(0, 6), projRtn);
+        QCOMPARE(ssgLine(f, 1, 133), upDown);
+        QCOMPARE(ssgLine(f, 1, 197), projRtn);
     }
 
     // An answer with fewer whole lines than symbols (cut, with no length to tell, after its

@@ -127,19 +127,68 @@ private slots:
         for (const Word& word : plain) QVERIFY(word.text != "(w)");
     }
 
-    // Printing the back page keeps a projected EPS the user typed when the graph has no
-    // projection to put in its place, and the projected high price follows it.
+    // A projected EPS the user has typed, not yet entered, when the graph has no projection
+    // to put in its place: printing enters it, so the paper and the page carry it and the
+    // high price that follows from it.
     void typedProjectedEpsKept() {
         load("steady-grower.ssg");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->TabPanel1()->SetValue(1);
+        typeInto(w->EstEPSGrowth(), "");
         w->TabPanel1()->SetValue(2);
-        w->EstEPSGrowth()->SetText("");
-        w->ssgdata[141] = QString();
-        w->efProjEPS()->SetText("3.50");
-        const QVector<Word> words = printPage(2);
-        QCOMPARE(w->efProjEPS()->Text(), QString("3.50"));
-        QVERIFY(findPhrase(words, "3.50"));
-        const QString high = w->efHighPrice()->Text();
-        QCOMPARE(high, Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0"));
+        TextField* eps = w->efProjEPS();
+        eps->setFocus();
+        QTRY_VERIFY(eps->hasFocus());
+        typeInto(eps, "3.50");
+        PdfFolder folder;
+        w->_FilePrintPage_Action();
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+        QCOMPARE(eps->Text(), QString("3.50"));
+        const QString high = Format(Val(w->efAveHighPE()->Text()) * 3.5, "#.0");
+        QCOMPARE(w->efHighPrice()->Text(), high);
+        QVERIFY(findPhraseAt(words, "Earnings/Share 3.50", kMargin + 368));
+        QVERIFY(findPhraseAt(words, "$ " + high, kMargin + 368));
+    }
+
+    // The back page carries the figures the Analysis page shows for the study, also when it
+    // is printed straight after opening, before the page was ever shown: the forecast and
+    // low rows, the ratio and the returns read as the page then shows them.
+    void backPageCarriesPageFigures_data() {
+        QTest::addColumn<QString>("study");
+        QTest::addColumn<QStringList>("lines");   // "line=text" replaced in the study
+        QTest::newRow("steady grower") << "steady-grower.ssg" << QStringList{};
+        QTest::newRow("textbook") << "textbook.ssg" << QStringList{};
+        QTest::newRow("user's P/Es to two decimals") << "steady-grower.ssg" << QStringList{"111=25.25", "112=11.25"};
+    }
+    void backPageCarriesPageFigures() {
+        QFETCH(QString, study);
+        QFETCH(QStringList, lines);
+        QMap<int, QString> replaced;
+        for (const QString& l : lines) replaced[l.section('=', 0, 0).toInt()] = l.section('=', 1);
+        w->ParseSSGdata(fixture(study.toLatin1().constData(), replaced));
+        w->LoadSSG();
+        PdfFolder folder;
+        w->PrintBackPage();
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> words = pdfWords(folder.newest());
+
+        w->TabPanel1()->SetValue(2);
+        // Each text of the page's fields, and the line's baseline on paper.
+        const QVector<QPair<QString, int>> shown = {
+            {"Ave High PE " + w->efAveHighPE()->Text() + " X Estimated High Earnings/Share " + w->efProjEPS()->Text(), 368},
+            {"$ " + w->efHighPrice()->Text(), 368},
+            {w->stLowAvePE()->Text() + " " + w->efAveLowPE()->Text() + " X Estimated Low Earnings/Share " +
+                 w->efLowEPS()->Text(), 399},
+            {"$ " + w->efCalcLow()->Text(), 399},
+            {w->stUpDown()->Text(), 558},
+            {w->stPAR()->Text(), 687},
+            {w->stReturn()->Text(), 687},
+        };
+        for (const auto& [phrase, y] : shown)
+            if (!phrase.isEmpty()) QVERIFY2(findPhraseAt(words, phrase, kMargin + y), qPrintable(phrase));
     }
 
     // The company data report carries the figures the Analysis page shows, also when it is

@@ -112,13 +112,10 @@ private slots:
     void reviewRowOfAnEmptyStudy() {
         // Nothing but a name: no division by zero, no quarter labels made up from "0/00".
         const ReviewRow row = ReviewRowFor(linesOf({{236, "Empty Inc"}}));
-        QCOMPARE(row.cells[0], QStringLiteral(".00"));
-        QCOMPARE(row.cells[2], QString());
-        QCOMPARE(row.cells[4], QStringLiteral("   \r   \r    .00%"));
-        QCOMPARE(row.cells[10], QString());
-        QCOMPARE(row.cells[12], QStringLiteral(" .0%"));
-        QCOMPARE(row.cells[13], QString());
-        QCOMPARE(row.cells[14], QString());
+        QCOMPARE(row.cells[4], QStringLiteral("   \r   \r"));
+        QCOMPARE(row.cells[11], QStringLiteral("High: \r Ave: \r Low: "));
+        for (int c : {0, 2, 3, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+            QVERIFY2(row.cells[c].isEmpty(), qPrintable(QString::number(c) + ": " + row.cells[c]));
         QVERIFY(row.nameBold);
     }
 
@@ -345,6 +342,42 @@ class TestReviewWindows : public QObject {
 private slots:
     void initTestCase() { m_app.begin(); }
     void cleanupTestCase() { m_app.end(); }
+
+    // A figure the stock does not hold, or one that cannot be worked out from what it holds
+    // (a division by zero), leaves its place in the cell empty instead of showing 0; the
+    // rest of the cell is as with the figure. A change that is not there fails no rule.
+    void reviewShowsNoMadeUpZeros_data() {
+        QTest::addColumn<QStringList>("emptied");   // "line" or "line=text"
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("no projected EPS growth") << QStringList{"126"} << 12 << "";
+        QTest::newRow("no current dividend") << QStringList{"93"} << 0 << "";
+        QTest::newRow("no projected P/E") << QStringList{"92"} << 8 << "";
+        QTest::newRow("no projected P/E: RV") << QStringList{"92"} << 10 << "";
+        QTest::newRow("no price") << QStringList{"91"} << 9 << "";
+        QTest::newRow("no year-ago EPS") << QStringList{"213"} << 4 << "3/10   0.55\r3/09   \r";
+        QTest::newRow("year-ago EPS of 0") << QStringList{"213=0"} << 4 << "3/10   0.55\r3/09   0\r";
+        QTest::newRow("no latest sales") << QStringList{"209"} << 5 << "\r90.0\r";
+        QTest::newRow("no latest sales: pretax") << QStringList{"209"} << 6 << "8.0\r10.0  11.1%\r-20.00%";
+        QTest::newRow("a quarter missing") << QStringList{"216"} << 7 << "\r 1.80\r";
+        QTest::newRow("no average P/Es") << QStringList{"111", "112"} << 11 << "High: \r Ave: \r Low: ";
+        QTest::newRow("no forecast prices: low") << QStringList{"110", "151"} << 16 << "";
+        QTest::newRow("no forecast prices: high") << QStringList{"110", "151"} << 17 << "";
+    }
+    void reviewShowsNoMadeUpZeros() {
+        QFETCH(QStringList, emptied);
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QStringList stock = stockA();
+        for (const QString& e : emptied) stock[e.section('=', 0, 0).toInt()] = e.section('=', 1);
+        QPointer<PARwindow> w = openReview({stock});
+        QCOMPARE(w->lbPAR()->Cell(0, column), cell);
+        if (column >= 4 && column <= 6 && cell.endsWith('\r')) {   // no change worked out
+            QCOMPARE(w->lbPAR()->Cell(0, column + 14), QString());
+            QCOMPARE(w->getcellcolor(0, column).rgb() & 0xFFFFFF, kReviewBlack);
+        }
+        w->close();
+    }
 
     void reviewFillsAndColours() {
         QStringList incomplete = stockA();
