@@ -48,11 +48,11 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.line145 = CalculatedLowLine(r.calcLow);
 
     const double H = Val(r.highPrice);
-    // A forecast high of 0 or less is no price to rise to: nothing that rests on it is shown.
-    const bool hasHigh = H > 0;
+    const ForecastSpan span = ForecastSpanOf(r.highPrice, lowPrice);
+    const bool hasHigh = span.high;
 
     // 4. Upside-downside ratio, zoning and recommendation.
-    if (!lowPrice.isEmpty() && hasHigh) {
+    if (span.upside) {
         Upside u;
         const double L = Val(lowPrice);
         u.highPrice = r.highPrice;
@@ -67,31 +67,27 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         }
         r.upside = u;
 
-        const double R = H - L;
-        if (R > 0) {
+        if (span.zones) {
             Zones z;
             const bool thirds = in.zoningType == QLatin1String("Normal");
-            const double w = thirds ? R / 3 : R / 4;
-            z.zoning = w;
+            const ZoneBounds b = ZoneBoundsOf(H, L, thirds);
+            z.zoning = b.width;
             z.zoningText = QStringLiteral("Selected High of $") + Fmt(H, QStringLiteral("#.00"))
                            + QStringLiteral(" minus Selected Low of $") + Fmt(L, QStringLiteral("#.00"))
-                           + QStringLiteral(" = $") + Fmt(R, QStringLiteral("#.00"))
+                           + QStringLiteral(" = $") + Fmt(H - L, QStringLiteral("#.00"))
                            + (thirds ? QStringLiteral(" Range.   1/3 of Range = $")
                                      : QStringLiteral(" Range.   1/4 of Range = $"))
-                           + Fmt(w, QStringLiteral("#.000"));
-            z.buyZone = L + w;
-            z.holdZone = z.buyZone + (thirds ? w : 2 * w);
+                           + Fmt(b.width, QStringLiteral("#.000"));
+            z.buyZone = b.buyTop;
+            z.holdZone = b.holdTop;
             z.buy = QStringLiteral("Buy Zone= $") + lowPrice + QStringLiteral(" to $")
                     + Fmt(z.buyZone, QStringLiteral("#.0"));
             z.hold = QStringLiteral("Hold Zone= $") + Fmt(z.buyZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
                      + Fmt(z.holdZone, QStringLiteral("#.0"));
             z.sell = QStringLiteral("Sell Zone= $") + Fmt(z.holdZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
                      + r.highPrice;
-            const double price = Val(u.currentPrice);
-            const QString zone = price > z.holdZone  ? QStringLiteral(" is in the SELL zone")
-                                 : price > z.buyZone ? QStringLiteral(" is in the HOLD zone")
-                                                     : QStringLiteral(" is in the BUY zone");
-            z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + zone;
+            z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + QStringLiteral(" is in the ")
+                               + ZoneOf(Val(u.currentPrice), b) + QStringLiteral(" zone");
             r.zones = z;
         }
     }
@@ -216,6 +212,33 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
             r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
     }
     return r;
+}
+
+ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)
+{
+    ForecastSpan s;
+    const double H = Val(highPrice);
+    s.high = H > 0;
+    s.upside = s.high && !lowPrice.isEmpty();
+    s.zones = s.upside && H - Val(lowPrice) > 0;
+    return s;
+}
+
+ZoneBounds ZoneBoundsOf(double high, double low, bool thirds)
+{
+    ZoneBounds z;
+    const double range = high - low;
+    z.width = thirds ? range / 3 : range / 4;
+    z.buyTop = low + z.width;
+    z.holdTop = z.buyTop + (thirds ? z.width : 2 * z.width);
+    return z;
+}
+
+QString ZoneOf(double price, const ZoneBounds& zones)
+{
+    return price > zones.holdTop  ? QStringLiteral("SELL")
+           : price > zones.buyTop ? QStringLiteral("HOLD")
+                                  : QStringLiteral("BUY");
 }
 
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS)

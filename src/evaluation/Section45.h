@@ -89,6 +89,25 @@ struct Section45Result {
 // the zones, which the window empties). The PEG ratio uses the current P/E of this same run.
 Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in);
 
+// What the forecast prices carry, wherever a stock's figures are shown: the returns rest
+// on a forecast high above 0 (none, or one of 0, is no price to rise to); the
+// upside-downside ratio also on a selected low price; the zones and the verdict also on a
+// high above that low, so that they never run downwards.
+struct ForecastSpan {
+    bool high = false, upside = false, zones = false;
+};
+ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice);
+
+// The zones from a selected low to a forecast high that carry them: thirds, or 25/50/25.
+struct ZoneBounds {
+    double width = 0;     // a third or a quarter of the range
+    double buyTop = 0;    // the buy zone runs from the low up to here
+    double holdTop = 0;   // the hold zone from buyTop up to here, the sell zone on to the high
+};
+ZoneBounds ZoneBoundsOf(double high, double low, bool thirds);
+// The zone a price is in: "BUY" up to the buy-zone top, "HOLD" up to the hold-zone top, "SELL" above.
+QString ZoneOf(double price, const ZoneBounds& zones);
+
 // The forecast high price, average high P/E x projected EPS, "#.0"; empty when the product
 // is no price (a factor missing or 0), so that no high of 0 is shown or stored.
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS);

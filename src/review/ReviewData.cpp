@@ -2,6 +2,7 @@
 
 #include "analysis/SSGData.h"
 #include "evaluation/Section3.h"
+#include "evaluation/Section45.h"
 #include "framework/Parallel.h"
 #include "framework/Values.h"
 
@@ -266,6 +267,11 @@ QString comparisonPayout(const QStringList& lines) {
         anyYear = anyYear || !row[evaluation::ColPayout].isEmpty();
     return anyYear || !empty(lines, 148) ? r.avePayoutField : QString();
 }
+
+// An average P/E of line 111 or 112: a stored 0 is none, as on the Analysis page.
+Figure averagePE(const QStringList& lines, int n) {
+    return evaluation::UserPE(ssg::Line(lines, n)) ? line(lines, n) : std::nullopt;
+}
 } // namespace
 
 QStringList ComparisonColumnFor(const QStringList& lines) {
@@ -273,67 +279,103 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     for (int i = 0; i < kComparisonRows; ++i)
         c << QString();
     const QString pad = QStringLiteral("   ");
+    // A figure the stock does not hold, or one that rests on a figure it does not hold,
+    // leaves its cell empty rather than showing (and competing as) 0 or a verdict; a year
+    // without a figure is left out of the five-year figures, not counted as 0.
 
     // Working sums are kept in single precision, as the figures on the form always were.
     float m = 0, r = 0;
-    double low5 = 0, high5 = 0, highPE = 0, lowPE = 999999;
+    int marginYears = 0, returnYears = 0;
+    Figure low5, high5, highPE, lowPE;
     for (int y = 6; y <= 10; ++y) {
-        const double hi = v(lines, y), lo = v(lines, 10 + y), sales = v(lines, 20 + y),
-                     ptax = v(lines, 40 + y), book = v(lines, 60 + y), eps = v(lines, 70 + y);
-        m += static_cast<float>(ptax * 100 / sales);
-        r += static_cast<float>(eps * 100 / book);
-        if (y == 6 || lo < low5) low5 = lo;
-        if (y == 6 || hi > high5) high5 = hi;
-        if (eps != 0) {
-            highPE = std::max(highPE, hi / eps);
-            lowPE = std::min(lowPE, lo / eps);
+        const Figure hi = line(lines, y), lo = line(lines, 10 + y), eps = line(lines, 70 + y);
+        if (has(lines, 20 + y) && has(lines, 40 + y)) {
+            m += static_cast<float>(v(lines, 40 + y) * 100 / v(lines, 20 + y));
+            ++marginYears;
+        }
+        if (eps && has(lines, 60 + y)) {
+            r += static_cast<float>(*eps * 100 / v(lines, 60 + y));
+            ++returnYears;
+        }
+        if (lo)
+            low5 = std::min(low5.value_or(*lo), *lo);
+        if (hi)
+            high5 = std::max(high5.value_or(*hi), *hi);
+        // A year without earnings has no P/E; below 0 none is the highest.
+        if (eps && *eps != 0) {
+            if (hi)
+                highPE = std::max(highPE.value_or(0), *hi / *eps);
+            if (lo)
+                lowPE = std::min(lowPE.value_or(999999), *lo / *eps);
         }
     }
-    const double growth = v(lines, 126);
-    float t = 0;
-    for (int k = 1; k <= 5; ++k)
-        t += static_cast<float>(v(lines, 80) * std::pow(1 + growth, k));
-
-    const double p = v(lines, 91), lo = v(lines, 110), hi = v(lines, 151);
-    const double z = (hi - lo) / 3, b = lo + z, s = b + z;
-    const float avePE = static_cast<float>((v(lines, 111) + v(lines, 112)) / 2);
 
     c[2] = pad + ssg::Line(lines, 143);
-    // A figure the study does not hold stays empty rather than showing (and competing as) 0.
-    if (!empty(lines, 128))
-        c[3] = pad + Format(v(lines, 128) * 100, "-#.00");
+    const Figure salesGrowth = line(lines, 128);
+    if (salesGrowth)
+        c[3] = pad + Format(*salesGrowth * 100, "-#.00");
     c[4] = pad + ssg::Line(lines, 131);
-    c[5] = pad + Format(growth * 100, "-#.00");
-    c[8] = pad + Format(m / 5, "-#.00");
-    c[9] = pad + Format(r / 5, "-#.00");
-    c[13] = pad + Format(t, "-#.00");
-    c[14] = money(low5) + " - " + money(high5);
-    c[15] = pad + money(p);
-    c[18] = Format(highPE, "-#.00");
-    c[19] = Format(v(lines, 111), "-#.00");
-    c[20] = Format(avePE, "-#.00");
-    c[21] = Format(v(lines, 112), "-#.00");
-    c[22] = Format(lowPE, "-#.00");
-    if (!empty(lines, 92))
-        c[24] = Format(v(lines, 92), "-#.00");
-    c[26] = money(lo) + " - " + money(b);
-    c[27] = money(b) + " - " + money(s);
-    c[28] = money(s) + " - " + money(hi);
-    c[30] = p <= b ? "BUY" : (p <= s ? "HOLD" : "SELL");
-    c[31] = Format((hi - p) / (p - lo), "-#.0");
+    const Figure growth = line(lines, 126), eps = line(lines, 80);
+    if (growth)
+        c[5] = pad + Format(*growth * 100, "-#.00");
+    if (marginYears > 0)
+        c[8] = pad + Format(m / marginYears, "-#.00");
+    if (returnYears > 0)
+        c[9] = pad + Format(r / returnYears, "-#.00");
+    if (growth && eps) {
+        float t = 0;
+        for (int k = 1; k <= 5; ++k)
+            t += static_cast<float>(*eps * std::pow(1 + *growth, k));
+        c[13] = pad + Format(t, "-#.00");
+    }
+    if (low5 && high5)
+        c[14] = money(*low5) + " - " + money(*high5);
+    const Figure price = line(lines, 91);
+    if (price)
+        c[15] = pad + money(*price);
+    c[18] = text(highPE, "-#.00");
+    const Figure aveHighPE = averagePE(lines, 111), aveLowPE = averagePE(lines, 112);
+    c[19] = text(aveHighPE, "-#.00");
+    if (aveHighPE && aveLowPE)
+        c[20] = Format(static_cast<float>((*aveHighPE + *aveLowPE) / 2), "-#.00");
+    c[21] = text(aveLowPE, "-#.00");
+    c[22] = text(lowPE, "-#.00");
+    c[24] = text(line(lines, 92), "-#.00");
+
+    // The zones, the verdict and the Up/Down rest on the forecast prices as on the Analysis
+    // page, but are always thirds here, whichever zoning the user prefers.
+    const double lo = v(lines, 110), hi = v(lines, 151);
+    const evaluation::ForecastSpan span = evaluation::ForecastSpanOf(ssg::Line(lines, 151), ssg::Line(lines, 110));
+    if (span.zones) {
+        const evaluation::ZoneBounds z = evaluation::ZoneBoundsOf(hi, lo, true);
+        c[26] = money(lo) + " - " + money(z.buyTop);
+        c[27] = money(z.buyTop) + " - " + money(z.holdTop);
+        c[28] = money(z.holdTop) + " - " + money(hi);
+        if (price)
+            c[30] = evaluation::ZoneOf(*price, z);
+    }
+    if (span.upside && price)
+        c[31] = Format((hi - *price) / (*price - lo), "-#.0");
+
+    const double p = v(lines, 91);
     if (p != 0)
         c[32] = Format(v(lines, 93) * 100 / p, "-#.00") + "%";
     if (v(lines, 197) != 0)
         c[33] = Format(v(lines, 197), "-#.0") + "%";
-    c[36] = Format(v(lines, 98), "-#.0");
-    c[37] = Format(v(lines, 103), "-#.0");
+    c[36] = text(line(lines, 98), "-#.0");
+    c[37] = text(line(lines, 103), "-#.0");
     c[38] = comparisonPayout(lines);
-    const double f = v(lines, 150) * v(lines, 132);
-    const double annual = v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100;
-    c[39] = Format(annual, "-#.0");
+    // As the Analysis page's compounded return: it grows from a price to the projected EPS
+    // at the average P/E, and needs all three; a stock without a dividend adds no yield.
+    const double projEPS = v(lines, 150), avePE = v(lines, 132);
+    if (p != 0 && projEPS != 0 && avePE != 0) {
+        const double f = projEPS * avePE;
+        c[39] = Format(v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100, "-#.0");
+    }
     if (v(lines, 92) != 0) {
-        const double g = empty(lines, 229) ? Val(c[5]) : v(lines, 229) * 100;
-        c[40] = Format(v(lines, 92) / g, "-#.0");
+        const Figure g = has(lines, 229) ? Figure(v(lines, 229) * 100) : growth ? Figure(Val(c[5])) : std::nullopt;
+        if (g)
+            c[40] = Format(v(lines, 92) / *g, "-#.0");
     }
     c[41] = ssg::Line(lines, 240);
     c[42] = ssg::Line(lines, 238);

@@ -1,6 +1,7 @@
 // The comparison shows only figures a stock holds or that are worked out from them: a
-// missing projected sales growth or projected P/E stays empty and is never marked best,
-// and the percent payout is the one the stock's Analysis page shows.
+// missing line, or a figure resting on one (the zones, verdict and Up/Down of a stock
+// without forecast prices), stays empty and is never marked best, and the percent payout
+// is the one the stock's Analysis page shows.
 
 #include "AnalysisTestSupport.h"
 #include "analysis/SSGData.h"
@@ -16,14 +17,22 @@ using Changes = QMap<int, QString>;
 namespace {
 
 // A stock with five years of EPS 2 and dividends of .40, then 1.00 in the latest year: the
-// yearly payouts are 20, 20, 20, 20 and 50 percent.
+// yearly payouts are 20, 20, 20, 20 and 50 percent. Its yearly lows run 20 to 24 under
+// highs of 40, its pretax margins are 10 % but 20 % in the latest year, and its price of
+// 30 sits on the top of the buy zone from a selected low of 20 to a forecast high of 50.
 QStringList payingStock(const Changes& changes = {}) {
     QStringList lines = ssg::EmptyLines();
     lines[237] = QStringLiteral("PAY");
     lines[91] = QStringLiteral("30");
     lines[92] = QStringLiteral("18");
+    lines[110] = QStringLiteral("20");
     lines[128] = QStringLiteral(".08");
+    lines[151] = QStringLiteral("50");
     for (int y = 0; y < 5; ++y) {
+        lines[6 + y] = QStringLiteral("40");
+        lines[16 + y] = QString::number(20 + y);
+        lines[26 + y] = QStringLiteral("100");
+        lines[46 + y] = y < 4 ? QStringLiteral("10") : QStringLiteral("20");
         lines[76 + y] = QStringLiteral("2");
         lines[86 + y] = y < 4 ? QStringLiteral(".40") : QStringLiteral("1.00");
     }
@@ -68,6 +77,17 @@ private slots:
             return m;
         }() << 38 << "12.5";
         QTest::newRow("no earnings to work a payout from") << noEPS << 38 << "";
+        // A year without a figure is left out of the five-year figures, not counted as 0.
+        QTest::newRow("margins of five years") << Changes{} << 8 << "   12.00";
+        QTest::newRow("a year without pretax profit") << Changes{{50, ""}} << 8 << "   10.00";
+        QTest::newRow("price range of five years") << Changes{} << 14 << "$20.00 - $40.00";
+        QTest::newRow("a year without a low price") << Changes{{16, ""}} << 14 << "$21.00 - $40.00";
+        QTest::newRow("lowest P/E of five years") << Changes{} << 22 << "10.00";
+        QTest::newRow("lowest P/E, a year without a low") << Changes{{16, ""}} << 22 << "10.50";
+        QTest::newRow("PEG without a growth estimate") << Changes{{126, ""}} << 40 << "";
+        QTest::newRow("average P/E") << Changes{{111, "21"}, {112, "9"}} << 20 << "15.00";
+        QTest::newRow("no average high P/E") << Changes{{112, "9"}} << 20 << "";
+        QTest::newRow("a stored 0 is no average high P/E") << Changes{{111, "0"}} << 19 << "";
     }
     void rowsWithAndWithoutTheirLines() {
         QFETCH(Changes, changes);
@@ -75,6 +95,48 @@ private slots:
         QFETCH(QString, cell);
         QPointer<CARwindow> w = openComparison({payingStock(changes)});
         QCOMPARE(w->lbCAR()->Cell(row, 1), cell);
+        w->close();
+    }
+
+    // Rows 26 to 31 rest on the forecast high and the selected low, as the Analysis page's
+    // zones, verdict and Up/Down do: a stock without them shows none of them.
+    void forecastRows_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QStringList>("cells");   // rows 26, 27, 28, 30 and 31
+        const QStringList none{"", "", "", "", ""};
+        QTest::newRow("forecast high and low") << Changes{}
+            << QStringList{"$20.00 - $30.00", "$30.00 - $40.00", "$40.00 - $50.00", "BUY", "2.0"};
+        QTest::newRow("no forecasts") << Changes{{110, ""}, {151, ""}} << none;
+        QTest::newRow("no forecast high") << Changes{{151, ""}} << none;
+        QTest::newRow("a forecast high of 0") << Changes{{151, ".0"}} << none;
+        QTest::newRow("no low price") << Changes{{110, ""}} << none;
+        QTest::newRow("no forecasts, no price") << Changes{{91, ""}, {110, ""}, {151, ""}} << none;
+        // Zones never run downwards; the ratio is still there.
+        QTest::newRow("high below the low") << Changes{{151, "15"}} << QStringList{"", "", "", "", "-1.5"};
+        QTest::newRow("no price") << Changes{{91, ""}}
+            << QStringList{"$20.00 - $30.00", "$30.00 - $40.00", "$40.00 - $50.00", "", ""};
+    }
+    void forecastRows() {
+        QFETCH(Changes, changes);
+        QFETCH(QStringList, cells);
+        QPointer<CARwindow> w = openComparison({payingStock(changes)});
+        QStringList shown;
+        for (int row : {26, 27, 28, 30, 31})
+            shown << w->lbCAR()->Cell(row, 1);
+        QCOMPARE(shown, cells);
+        w->close();
+    }
+
+    // A stock that holds nothing but its ticker shows no figure at all: no zero, no NMF
+    // and no verdict.
+    void nothingButATicker() {
+        QStringList lines = ssg::EmptyLines();
+        lines[237] = QStringLiteral("NIL");
+        QPointer<CARwindow> w = openComparison({lines});
+        for (int row = 2; row < review::kComparisonRows; ++row)
+            QVERIFY2(w->lbCAR()->Cell(row, 1).trimmed().isEmpty(),
+                     qPrintable(QString::number(row) + ": " + w->lbCAR()->Cell(row, 1)));
+        QCOMPARE(w->lbCAR()->Heading(1), QStringLiteral("   NIL"));
         w->close();
     }
 
@@ -114,6 +176,23 @@ private slots:
         QCOMPARE(lb->Cell(3, 1), QString());
         QCOMPARE(lb->Cell(3, 2), QStringLiteral("   -2.00"));
         QCOMPARE(lb->Cell(24, 1), QString());
+        w->close();
+    }
+
+    // Without forecast prices or a price there is no verdict to mark and no Up/Down to
+    // win: the only ratio, though below 0, is the best.
+    void noForecastTakesNoMark() {
+        const QStringList noForecasts = payingStock({{110, ""}, {151, ""}, {237, "NOF"}});
+        const QStringList noPrice = payingStock({{91, ""}, {237, "NOP"}});
+        const QStringList highBelowLow = payingStock({{151, "15"}, {237, "REV"}});
+        QPointer<CARwindow> w = openComparison({noForecasts, noPrice, highBelowLow});
+        QList<int> buy, best;
+        for (int c = 1; c <= 3; ++c) {
+            if (w->CellMarked(30, c)) buy << c;
+            if (w->CellMarked(31, c)) best << c;
+        }
+        QCOMPARE(buy, QList<int>{});
+        QCOMPARE(best, QList<int>{3});
         w->close();
     }
 };
