@@ -831,7 +831,9 @@ void ssWindow::RadioButton1_Action(RadioButton* sender) {
     case 5: candidate = efPriceVariant(); break;
     default: return;
     }
-    SetTextOf(efLowPrice(), TextOf(candidate));
+    // A candidate without a figure ("NMF", none) is no low price of 0: choosing it selects none.
+    const QString low = TextOf(candidate);
+    SetTextOf(efLowPrice(), ev::HasFigure(low) ? low : QString());
     ssg::SetLine(ssgdata, 110, TextOf(efLowPrice()));
     CompleteSection3();
 }
