@@ -249,9 +249,10 @@ void ssWindow::SSGdataToCompany() {
             const QSignalBlocker quiet(p);
             p->SetListIndex(row);
         }
-    setText(efCurrentPrice(), Format(Val(L[91]), kMaskAmount));
-    setText(efYearHigh(), Format(Val(L[96]), kMaskAmount));
-    setText(efYearLow(), Format(Val(L[97]), kMaskAmount));
+    // A price the study lacks is no price of .00: the field stays empty, and so do the
+    // Analysis page's price labels and the figures worked out from a price.
+    for (auto [f, line] : {std::pair{efCurrentPrice(), 91}, std::pair{efYearHigh(), 96}, std::pair{efYearLow(), 97}})
+        setText(f, L[line].isEmpty() ? QString() : Format(Val(L[line]), kMaskAmount));
     setText(efPrefAuth(), L[101]);
     setText(efPrefIssued(), L[100]);
     setText(efCommonAuth(), L[99]);

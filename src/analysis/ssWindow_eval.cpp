@@ -338,13 +338,14 @@ void ssWindow::CompleteSection3() {
         ShowNoZones();
     }
 
-    if (r.fiveYrYield) SetTextOf(st5YrYield(), *r.fiveYrYield);
+    // The formula lines show their blank form when there is nothing to put in them.
+    auto formula = [](Label* l, const QString& text) { SetTextOf(l, text.isEmpty() ? FormCaption(l) : text); };
+    if (r.fiveYrYield) formula(st5YrYield(), *r.fiveYrYield);
     pr5YrYield = r.pr5YrYield;
-    // The two formula lines show their blank form when there is nothing to put in them.
-    SetTextOf(stPriceTarget(), r.priceTarget.isEmpty() ? FormCaption(stPriceTarget()) : r.priceTarget);
-    SetTextOf(stAveTotReturn(), r.aveTotReturn.isEmpty() ? FormCaption(stAveTotReturn()) : r.aveTotReturn);
+    formula(stPriceTarget(), r.priceTarget);
+    formula(stAveTotReturn(), r.aveTotReturn);
     SetTextOf(stAveYield(), r.aveYield);
-    if (!r.currentYield.isEmpty()) SetTextOf(stCurrentYield(), r.currentYield);
+    formula(stCurrentYield(), r.currentYield);
     if (r.line354) ssg::SetLine(ssgdata, 354, *r.line354);
     SetTextOf(stAveYield1(), r.aveYield1);
     SetTextOf(stAppreciation(), r.appreciation);
@@ -744,7 +745,7 @@ bool ssWindow::efLowEPS_MouseDown(TextField*, int, int) {
 
 void ssWindow::efLowEPS_TextChange(TextField* sender) {
     TextHasChanged = true;
-    if (sender->Text() != Fmt(ev::LineValue(ssgdata, 80), "#.00")) lowepschange = true;
+    if (sender->Text() != ev::DefaultLowEPS(ssgdata)) lowepschange = true;
     sender->SetTextColor(lowepschange ? kRed : kBlack);
 }
 
@@ -831,7 +832,9 @@ void ssWindow::RadioButton1_Action(RadioButton* sender) {
     case 5: candidate = efPriceVariant(); break;
     default: return;
     }
-    SetTextOf(efLowPrice(), TextOf(candidate));
+    // A candidate without a figure ("NMF", none) is no low price of 0: choosing it selects none.
+    const QString low = TextOf(candidate);
+    SetTextOf(efLowPrice(), ev::HasFigure(low) ? low : QString());
     ssg::SetLine(ssgdata, 110, TextOf(efLowPrice()));
     CompleteSection3();
 }

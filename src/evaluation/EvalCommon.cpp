@@ -2,6 +2,8 @@
 
 #include "framework/Values.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +25,12 @@ QString Line(const Lines& ssgdata, int i)
 double LineValue(const Lines& ssgdata, int i)
 {
     return Val(ssgdata.value(i));
+}
+
+bool HasFigure(const QString& text)
+{
+    static const QRegularExpression startsWithNumber(QStringLiteral("^\\s*[-+]?(\\d|\\.\\d)"));
+    return startsWithNumber.match(text).hasMatch() && std::isfinite(Val(text));
 }
 
 QString Fmt(double value, const QString& mask)

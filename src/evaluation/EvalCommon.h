@@ -25,6 +25,10 @@ QString Line(const Lines& ssgdata, int i);
 // The lenient value of line i.
 double LineValue(const Lines& ssgdata, int i);
 
+// Whether a text holds a figure: it begins with a number (after blanks) of finite value.
+// Empty text, "NMF" or any other word holds none, though the lenient reading takes it as 0.
+bool HasFigure(const QString& text);
+
 // Format(value, mask) for figures: "NMF" for a value without a finite value, and a
 // negative value keeps its minus under a mask without "-" (the figures are read back from
 // their texts, so a dropped sign would turn a loss into a profit).

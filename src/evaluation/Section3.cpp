@@ -116,6 +116,11 @@ std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
     return r;
 }
 
+QString DefaultLowEPS(const Lines& d)
+{
+    return HasFigure(Line(d, 80)) ? Fmt(LineValue(d, 80), QStringLiteral("#.00")) : QString();
+}
+
 Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid,
                             const Section3Fields& f)
 {
@@ -230,7 +235,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     }
 
     // Estimated low EPS: the latest EPS unless the user's differs.
-    r.lowEPS = Fmt(LineValue(d, 80), QStringLiteral("#.00"));
+    r.lowEPS = DefaultLowEPS(d);
     if (!Line(d, 124).isEmpty() && LineValue(d, 124) != LineValue(d, 80)) {
         r.lowEPS = Fmt(LineValue(d, 124), QStringLiteral("#.00"));
         r.userLowEPS = true;
@@ -244,10 +249,13 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     if (s != 0)
         r.divSupport = Fmt(s, QStringLiteral("#.0"));
 
-    // Price variant from the totals as shown.
-    const double totalLow = Val(r.totalLow);
-    const double variant = totalLow == 0 ? 0 : Val(f.yearHigh) * (totalLow / Val(r.totalHigh));
-    r.priceVariant = std::isfinite(variant) ? Fmt(variant, QStringLiteral("#.0")) : QString();
+    // Price variant from the totals as shown; without a 52-week high or either total there
+    // is none (no variant of .0 to choose as the low price).
+    const double totalLow = Val(r.totalLow), totalHigh = Val(r.totalHigh), yearHigh = Val(f.yearHigh);
+    const double variant = yearHigh * (totalLow / totalHigh);
+    r.priceVariant = totalLow != 0 && totalHigh != 0 && yearHigh != 0 && std::isfinite(variant)
+                         ? Fmt(variant, QStringLiteral("#.0"))
+                         : QString();
 
     r.line150 = f.projEPSField;
     return r;

@@ -90,8 +90,8 @@ struct Section3Result {
     QString aveLowPriceField;             // efAveLowPrice (empty when no low price counted)
     QString severeLow;                    // efSevereLow
     std::optional<QString> divSupport;    // efDivSupport, only when computed
-    QString priceVariant;                 // efPriceVariant (empty when the high total is 0)
-    QString lowEPS;                       // efLowEPS
+    QString priceVariant;                 // efPriceVariant (empty without a 52-week high or a total)
+    QString lowEPS;                       // efLowEPS (empty without a latest EPS or the user's)
     bool userLowEPS = false;              // line 124 in use: lowepschange becomes True
     // When efAveLowPE was empty: efAveLowPE gets this text and lowpechange becomes False;
     // line 112 gets aveLowPELine112 (the same text, or empty when it holds no number).
@@ -107,6 +107,10 @@ struct Section3Result {
 // feeds the averages. The window runs CompleteSection3 after it, as every caller does.
 Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
                             const Section3Grid& grid, const Section3Fields& fields);
+
+// The estimated low EPS that efLowEPS shows unless the user set one: the latest year's EPS
+// (line 80) "#.00", empty when that year has none.
+QString DefaultLowEPS(const Lines& ssgdata);
 
 // Number of section 3 rows line 95 fills: 5 from "4" up, "3" gives 3, below 1 none.
 int Section3RowCount(const Lines& ssgdata);

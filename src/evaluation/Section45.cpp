@@ -50,6 +50,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     const double H = Val(r.highPrice);
     const ForecastSpan span = ForecastSpanOf(r.highPrice, lowPrice);
     const bool hasHigh = span.high;
+    // A study without a price (none, or 0) has no ratio, yield or return measured from it:
+    // those stay empty rather than being worked out from a price of 0.
+    const bool hasPrice = P > 0;
 
     // 4. Upside-downside ratio, zoning and recommendation.
     if (span.upside) {
@@ -58,7 +61,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         u.highPrice = r.highPrice;
         u.currentPrice = in.currentPrice;
         u.lowPrice = lowPrice;
-        if (P - L > 0) {
+        if (!hasPrice) {
+            // no ratio: neither one from a price of 0 nor "99.9+"
+        } else if (P - L > 0) {
             const double U = (H - P) / (P - L);
             u.upDown = Fmt(U, QStringLiteral("-#.0"));
             u.line133 = LineFmt(U, QStringLiteral("-#.0"));
@@ -86,8 +91,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
                      + Fmt(z.holdZone, QStringLiteral("#.0"));
             z.sell = QStringLiteral("Sell Zone= $") + Fmt(z.holdZone, QStringLiteral("#.0")) + QStringLiteral(" to $")
                      + r.highPrice;
-            z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + QStringLiteral(" is in the ")
-                               + ZoneOf(Val(u.currentPrice), b) + QStringLiteral(" zone");
+            if (hasPrice)
+                z.recommendation = QStringLiteral("Current price of $") + in.currentPrice + QStringLiteral(" is in the ")
+                                   + ZoneOf(Val(u.currentPrice), b) + QStringLiteral(" zone");
             r.zones = z;
         }
     }
@@ -112,30 +118,36 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
                                 + Fmt(y5, QStringLiteral("-#.0")) + QLatin1Char('%');
             }
         }
-        if (r.pr5YrYield == 0)
+        if (!hasPrice)
+            r.fiveYrYield = QString();   // the blank form: there is no price to yield on
+        else if (r.pr5YrYield == 0)
             r.fiveYrYield = QStringLiteral("5 Yr. Yield = 0.0%");
     }
 
     // 6. Simple price appreciation.
     const double A = (H == 0 || P == 0) ? 0 : ((100 * H / P) - 100) / 5;
-    if (hasHigh)
+    if (hasHigh && hasPrice)
         r.priceTarget = QStringLiteral("Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = ")
                         + Fmt(A, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
     // 7. Average total return, each term as shown.
     const double T = Val(Fmt(Y5, QStringLiteral("-#.0"))) + Val(Fmt(A, QStringLiteral("-#.0")));
-    if (hasHigh)
+    if (hasHigh && hasPrice)
         r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
                          + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
-    // 8. Average-case yield.
+    // 8. Average-case yield: without an average P/E or an average EPS to come (no growth
+    // estimate) there is none, rather than one of 0.
     const double PEavg = (Val(in.aveHighPE) + Val(in.aveLowPE)) / 2;
-    const double Ya = (PEavg == 0 || E5 == 0) ? 0 : pay / PEavg;
-    r.aveYield = percent(Ya);
+    if (PEavg != 0 && E5 != 0)
+        r.aveYield = percent(pay / PEavg);
 
-    // 9. Current yield.
+    // 9. Current yield; without a price the formula line shows its blank form and line 354
+    // holds none.
     double Yc = 0;
-    if (!Line(d, 93).isEmpty()) {
+    if (!hasPrice) {
+        r.line354 = QString();
+    } else if (!Line(d, 93).isEmpty()) {
         const double Dv = LineValue(d, 93);
         Yc = (Dv == 0 || P == 0) ? 0 : Dv / P;
         r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
@@ -151,20 +163,20 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 11. Compound appreciation to the forecast high price.
     const double Ch = (P == 0 || H == 0) ? 0 : fifthRootGrowth(H / P);
-    if (hasHigh)
+    if (hasHigh && hasPrice)
         r.appreciation = percent(Ch);
 
     // 12. Compounded annual returns.
-    if (Yc == 0)
+    if (Yc == 0 && hasPrice)
         r.currentYield = QStringLiteral("Current Yield = 0.00%");
     const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
-    if (hasHigh) {
+    if (hasHigh && hasPrice) {
         r.returnText = percent(Yh + G);
         r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
     }
     // The average case needs a projected EPS, an average P/E and a price to grow from:
     // without one the P.A.R column's appreciation and return are empty, not 0.
-    if (P != 0 && E != 0 && PEavg != 0) {
+    if (hasPrice && E != 0 && PEavg != 0) {
         const double Ga = fifthRootGrowth(PEavg * E / P);
         r.aveReturn = percent(Ga);
         r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
@@ -179,20 +191,23 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
             Q += Val(q);
         if (Q != 0) {
             const double Ep = Q * (1 + g / 100);
-            PEp = P / Ep;
+            // Without a price the projected EPS is there, a P/E on it is not: its place and
+            // line 92 stay empty, and there is no relative value.
+            PEp = hasPrice ? P / Ep : std::nan("");
             if (!std::isfinite(PEp) || PEp < 0)
                 PEp = std::nan("");  // no meaningful projected P/E
             const bool ok = std::isfinite(PEp);
             projectedPE = ok;
-            r.projRatio = QStringLiteral("Projected PE Ratio of [") + (ok ? Fmt(PEp, QStringLiteral("#.0")) : kNMF)
-                          + QStringLiteral("] Based on Projected EPS [$") + Fmt(Ep, QStringLiteral("#.0"))
-                          + QLatin1Char(']');
+            const QString pe = ok ? Fmt(PEp, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
+            r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
+                          + Fmt(Ep, QStringLiteral("#.0")) + QLatin1Char(']');
             r.line92 = ok ? Fmt(PEp, QStringLiteral("#.0")) : QString();
             const double avePE = Val(in.avePELabel);
             const double rv = PEp * 100 / avePE;
             r.projRV = (ok && avePE != 0 && std::isfinite(rv))
                            ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
-                           : QStringLiteral("Proj Rel Value = NMF");
+                       : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
+                                  : QString();
         }
     }
 
@@ -206,7 +221,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // 15. PEG ratios, each only on a P/E of this run: a P/E that could not be computed (no
     // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00.
     if (g != 0) {
-        if (r.rv)
+        if (r.rv && hasPrice)
             r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv->currentPE) / g, QStringLiteral("#.00"));
         if (projectedPE)
             r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));

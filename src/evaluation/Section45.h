@@ -28,7 +28,8 @@ struct Section45Inputs {
 };
 
 // Step 4, the upside-downside ratio: only with a selected low price and a forecast high
-// price (above 0). Without them the labels and line 133 are empty.
+// price (above 0). Without them the labels and line 133 are empty; without a current price
+// there is no ratio (upDown and line 133 empty) and no recommendation.
 struct Upside {
     QString highPrice;                   // stHighPrice
     QString currentPrice;                // stCurrentPrice and stCurrentPrice2
@@ -59,23 +60,25 @@ struct Section45Result {
     QString calcLow, line145;
     std::optional<Upside> upside;               // step 4
     std::optional<Zones> zones;                 // step 4
-    std::optional<QString> fiveYrYield;         // st5YrYield (step 5)
+    std::optional<QString> fiveYrYield;         // st5YrYield (step 5); empty: its blank form (no price)
     double pr5YrYield = 0;                      // the window's pr5YrYield after the run
-    // The figures that rest on the forecast high price are empty without one: the two
-    // formula lines then show their blank form, the others nothing, and line 197 is empty.
+    // The figures that rest on the forecast high price or on the current price are empty
+    // without them: the formula lines then show their blank form, the others nothing, and
+    // lines 133, 197 and 354 are empty.
     QString priceTarget;                        // stPriceTarget
     QString aveTotReturn;                       // stAveTotReturn
-    QString aveYield;                           // stAveYield
+    QString aveYield;                           // stAveYield, empty without an average P/E or growth estimate
     QString currentYield;                       // stCurrentYield
-    std::optional<QString> line354;             // line 354, only with a current dividend
+    std::optional<QString> line354;             // line 354, only with a current dividend (emptied without a price)
     QString aveYield1;                          // stAveYield1
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn
     QString line197;                            // line 197
     QString aveReturn;                          // stAveReturn, empty without its inputs
     QString par;                                // stPAR, likewise
-    std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13)
-    std::optional<QString> line92;              // line 92 (step 13, when the ratio is meaningful)
+    std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13); without a price no P/E in
+                                                // its brackets and no relative value
+    std::optional<QString> line92;              // line 92 (step 13; emptied when there is no meaningful ratio)
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
     // Step 15: each only when its P/E was computed in this run and the growth is not 0;
     // otherwise empty.

@@ -210,10 +210,15 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        const QString high = sel.value(0).toString(), low = sel.value(1).toString();
+        QString high = sel.value(0).toString(), low = sel.value(1).toString();
         const double storedYield = Val(sel.value(2).toString());
         QStringList lines = ssg::Parse(sel.value(3).toString());
         sel.finish();
+        // A stock that came into the library as a study (imported, downloaded) has no
+        // forecast columns until its window saves it: its study holds the forecast high and
+        // the selected low price.
+        if (high.trimmed().isEmpty()) high = ssg::Line(lines, 151);
+        if (low.trimmed().isEmpty()) low = ssg::Line(lines, 110);
 
         QStringList& cells = u.rowCells(list, row.row);
         const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, storedYield, ssg::Line(lines, 93));

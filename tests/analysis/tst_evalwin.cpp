@@ -26,6 +26,8 @@ namespace {
 
 QString fmt(double v, const char* mask) { return evaluation::Fmt(v, QString::fromLatin1(mask)); }
 
+using Lines = QMap<int, QString>;
+
 QColor colourOf(const TextField* f) { return f->palette().color(QPalette::Text); }
 
 // The zones of a high price H and a low price L under a rule, as the page writes them.
@@ -281,6 +283,38 @@ private slots:
         QCOMPARE(w->ssgdata[110], severe);
         QCOMPARE(w->efLowPrice()->Text(), fmt(Val(severe), "-#.0"));
         QVERIFY(w->stRecommendation()->Text().startsWith(QStringLiteral("Current price of $")));
+    }
+
+    // A candidate that holds no figure ("NMF", a word typed over it) is no low price of 0:
+    // choosing it selects none, as when none is chosen, so there are no zones and no ratio.
+    void candidateWithoutFigure_data() {
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<int>("candidate");
+        QTest::addColumn<QString>("typed");   // over the candidate's figure; null: none typed
+        // Two lows beyond any sum: the average low price is "NMF".
+        QTest::newRow("average low NMF") << Lines{{19, "1e308"}, {20, "1e308"}} << 2 << QString();
+        QTest::newRow("word over the price variant") << Lines{} << 5 << QStringLiteral("n/a");
+        QTest::newRow("NMF over the market low") << Lines{} << 3 << QStringLiteral("NMF");
+    }
+    void candidateWithoutFigure() {
+        QFETCH(Lines, lines);
+        QFETCH(int, candidate);
+        QFETCH(QString, typed);
+        w = std::make_unique<ssWindow>();
+        load(w.get(), lines);
+        w->RadioButton1(candidate == 3 ? 1 : 3)->SetValue(true);   // a low chosen and zoned first
+        QVERIFY(w->ZonesComputed);
+        QVERIFY(!w->stUpDown()->Text().isEmpty());
+        TextField* field = candidate == 2 ? w->efAveLowPrice() : candidate == 3 ? w->efSevereLow() : w->efPriceVariant();
+        if (!typed.isNull()) field->SetText(typed);
+        QCOMPARE(field->Text(), typed.isNull() ? QStringLiteral("NMF") : typed);
+        w->RadioButton1(candidate)->SetValue(true);
+        QCOMPARE(w->efLowPrice()->Text(), QString());
+        QCOMPARE(w->ssgdata[110], QString());
+        QVERIFY(!w->ZonesComputed);
+        QCOMPARE(w->stUpDown()->Text(), QString());
+        QCOMPARE(w->ssgdata[133], QString());
+        QCOMPARE(w->stBuyZone()->Text(), QStringLiteral("Buy Zone= $________"));
     }
 
     // The zoning toggle changes this window's rule and recomputes the zones.

@@ -42,6 +42,8 @@ struct Answers {
     ~Answers() { arbelotest::restoreDialogHook(); }
 };
 
+using Lines = QMap<int, QString>;
+
 QString readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -455,7 +457,8 @@ private slots:
         zonesBlank();
         for (Label* l : {w->stReturn(), w->stAppreciation(), w->stAveYield1()})
             QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
-        QVERIFY(!w->stAveYield()->Text().isEmpty());   // the average case rests on no high
+        // The average case rests on no high, but on an estimated growth this study lacks.
+        QVERIFY(w->stAveYield()->Text().isEmpty());
         answers.savePath = arbelotest::homePath() + QStringLiteral("/nohigh.ssg");
         w->SaveFile(true);
         const QStringList exported = ssg::Parse(readFile(answers.savePath));
@@ -486,6 +489,58 @@ private slots:
         w->TabPanel1()->SetValue(2);
         QVERIFY(w->stPEG()->Text().startsWith(QStringLiteral("PEG Ratio = ")));
         QVERIFY(w->stProjPEG()->Text().startsWith(QStringLiteral("Proj PEG = ")));
+    }
+
+    // A figure whose inputs the study lacks is not shown or exported as a zero: the field
+    // or label stays empty (a formula line shows its blank form) and its line is empty.
+    void missingInputsShowNoFigure_data() {
+        QTest::addColumn<Lines>("lines");   // replaced in the steady grower
+        QTest::addColumn<QStringList>("empty");          // fields and labels that show nothing
+        QTest::addColumn<QStringList>("blank");          // formula lines in their blank form
+        QTest::addColumn<QList<int>>("emptyLines");      // of the export
+        QTest::newRow("no price")
+            << Lines{{91, ""}}
+            << QStringList{"efCurrentPrice", "stUpDown", "stRecommendation", "stAppreciation", "stReturn",
+                           "stAveReturn", "stPAR", "stCurrentPE", "stProjRV", "stProjPEG", "stPEG"}
+            << QStringList{"stPriceTarget", "stAveTotReturn", "st5YrYield", "stCurrentYield"}
+            << QList<int>{92, 133, 197, 354};
+        QTest::newRow("no growth estimate")
+            << Lines{{126, ""}} << QStringList{"stAveYield"} << QStringList{} << QList<int>{};
+        QTest::newRow("no 52-week high")
+            << Lines{{96, ""}} << QStringList{"efYearHigh", "efPriceVariant"} << QStringList{} << QList<int>{};
+        QTest::newRow("no low prices")
+            << Lines{{16, ""}, {17, ""}, {18, ""}, {19, ""}, {20, ""}} << QStringList{"efPriceVariant"}
+            << QStringList{} << QList<int>{};
+        QTest::newRow("no latest EPS")
+            << Lines{{80, ""}, {124, ""}} << QStringList{"efLowEPS", "efCalcLow"} << QStringList{}
+            << QList<int>{124, 145};
+    }
+    void missingInputsShowNoFigure() {
+        QFETCH(Lines, lines);
+        QFETCH(QStringList, empty);
+        QFETCH(QStringList, blank);
+        QFETCH(QList<int>, emptyLines);
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg", lines));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        auto textOf = [&](const QString& name) {
+            if (auto* l = w->findChild<Label*>(name)) return l->Text();
+            if (auto* f = w->findChild<TextField*>(name)) return f->Text();
+            return QStringLiteral("(no %1)").arg(name);
+        };
+        QStringList shown;   // every figure that should not be there
+        for (const QString& name : empty)
+            if (!textOf(name).isEmpty()) shown << name + ": " + textOf(name);
+        for (const QString& name : blank)
+            if (textOf(name) != ssWindow::FormCaption(w->findChild<Label*>(name))) shown << name + ": " + textOf(name);
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/missing.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        QCOMPARE(exported.size(), ssg::kLineCount + 2);
+        for (int line : emptyLines)
+            if (!exported[line].isEmpty()) shown << QStringLiteral("line %1: %2").arg(line).arg(exported[line]);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("; "))));
     }
 
     // The labels of computed figures show nothing until a study is computed, not their

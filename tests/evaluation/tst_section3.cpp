@@ -233,7 +233,7 @@ void TestSection3::noHistory()
     QCOMPARE(r.aveHighPrice, "NMF");
     QCOMPARE(r.aveLowPriceField, "");
     QCOMPARE(r.avePayout, "0.0");
-    QCOMPARE(r.priceVariant, Format(0, "#.0"));
+    QCOMPARE(r.priceVariant, "");   // no totals: no variant of .0 to pick
     QCOMPARE(r.severeLow, "");  // no low there: none, not one of 0
     QVERIFY(!r.divSupport);
     // The averages are not recomputed; the average P/E reads the labels as they stand.

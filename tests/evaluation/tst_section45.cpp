@@ -63,6 +63,7 @@ private slots:
     void pegOnlyOnThisRunsPE();
     void nestedRunShowsLowFromLine110();
     void noCurrentDividend();
+    void noPrice_data();
     void noPrice();
     void noGrowthEstimate();
     void allYearsOmitted();
@@ -262,7 +263,7 @@ void TestSection45::pegOnlyOnThisRunsPE_data()
     QTest::newRow("four quarters") << four << "40" << "PEG Ratio = 1.82" << "Proj PEG = 1.65";
     QTest::newRow("no quarters") << QStringList{"", "", "", ""} << "40" << "" << "";
     QTest::newRow("quarters summing to 0") << QStringList{".50", "-.50", "", ""} << "40" << "" << "";
-    QTest::newRow("no price") << four << "" << "" << "Proj PEG = " + Format(0, "#.00");
+    QTest::newRow("no price") << four << "" << "" << "";
 }
 
 void TestSection45::pegOnlyOnThisRunsPE()
@@ -305,22 +306,40 @@ void TestSection45::noCurrentDividend()
     QCOMPARE(r.returnText, "10.1%");
 }
 
+// Without a price (none, or 0) nothing measured from it is there: no appreciation, no total
+// or compounded return (not the yield alone), no yields on it, no ratio or recommendation,
+// no projected P/E; the formula lines show their blank form and lines 92, 133, 197 and 354
+// are emptied. What rests on no price stays: the forecast, the zones, the high-case yield.
+void TestSection45::noPrice_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::newRow("none") << "";
+    QTest::newRow("0") << "0";
+}
+
 void TestSection45::noPrice()
 {
+    QFETCH(QString, price);
     Section45Inputs in = example();
-    in.currentPrice = "";
-    const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QCOMPARE(r.priceTarget.section("= ", -1), Format(0, "-#.0") + " %");
-    QCOMPARE(r.aveTotReturn.section("= ", -1), Format(0, "-#.0") + " %");
-    // No yield without a price; none was ever computed in this window.
-    QCOMPARE(r.fiveYrYield.value_or("unset"), "5 Yr. Yield = 0.0%");
+    in.currentPrice = price;
+    const Section45Result r = CompleteSection3(doc({{93, "1.00"}, {110, "30.0"}}), in);
+    for (const QString& t : {r.priceTarget, r.aveTotReturn, r.currentYield, r.appreciation, r.returnText,
+                             r.line197, r.aveReturn, r.par, r.peg, r.projPeg})
+        QCOMPARE(t, "");
+    QCOMPARE(r.fiveYrYield.value_or("unset"), "");
     QCOMPARE(r.pr5YrYield, 0.0);
-    QCOMPARE(r.currentYield, "Current Yield = 0.00%");
-    QCOMPARE(r.returnText, "1.7%");
-    QCOMPARE(r.line197, "1.7");
-    QCOMPARE(r.projRatio.value_or("unset"),
-             "Projected PE Ratio of [" + Format(0, "#.0") + "] Based on Projected EPS [$2.4]");
-    QVERIFY(!r.rv);
+    QCOMPARE(r.line354.value_or("unset"), "");
+    QVERIFY(r.upside && r.zones);
+    QCOMPARE(r.upside->upDown, "");
+    QCOMPARE(r.upside->line133, "");
+    QCOMPARE(r.zones->recommendation, "");
+    QCOMPARE(r.zones->buy, "Buy Zone= $30.0 to $40.0");
+    QCOMPARE(r.projRatio.value_or("unset"), "Projected PE Ratio of [ ] Based on Projected EPS [$2.4]");
+    QCOMPARE(r.projRV.value_or("unset"), "");
+    QCOMPARE(r.line92.value_or("unset"), "");
+    QCOMPARE(r.highPrice, "60.0");
+    QCOMPARE(r.aveYield1, "1.7%");
+    QCOMPARE(r.aveYield, "2.0%");
 }
 
 void TestSection45::noGrowthEstimate()
@@ -331,7 +350,7 @@ void TestSection45::noGrowthEstimate()
     QVERIFY(!r.fiveYrYield);
     QVERIFY(!r.projRatio && !r.projRV && !r.line92);
     QVERIFY(r.peg.isEmpty() && r.projPeg.isEmpty());
-    QCOMPARE(r.aveYield, Format(0, "-#.0") + "%");
+    QCOMPARE(r.aveYield, "");   // no average EPS to come: no yield on it, not .0%
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
 }
 

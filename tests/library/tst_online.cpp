@@ -171,29 +171,39 @@ private slots:
     // A new price gives an Up/Down only with a forecast high (above 0) and a selected low,
     // and a return only with a forecast high, as the Analysis page does; without them the
     // cells and lines 133 and 197 are left empty, never a figure made from a missing price.
+    // A stock imported into the library has no forecast columns: its study's forecast high
+    // (line 151) and selected low (line 110) serve instead; saved columns come first.
     void quoteFiguresNeedForecasts_data() {
         QTest::addColumn<QString>("high");
         QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("line151");
+        QTest::addColumn<QString>("line110");
         QTest::addColumn<QString>("upDown");   // cell 5 and line 133 after a price of 40
         QTest::addColumn<QString>("projRtn");  // cell 6 and line 197
-        QTest::newRow("both forecasts") << "60" << "30" << "2.0" << "10.45";
-        QTest::newRow("no high") << "" << "30" << "" << "";
-        QTest::newRow("high of 0") << "0" << "30" << "" << "";
-        QTest::newRow("negative high") << "-5.0" << "30" << "" << "";
-        QTest::newRow("no low") << "60" << "" << "" << "10.45";
-        QTest::newRow("neither") << "" << "" << "" << "";
+        QTest::newRow("both forecasts") << "60" << "30" << "" << "" << "2.0" << "10.45";
+        QTest::newRow("no high") << "" << "30" << "" << "" << "" << "";
+        QTest::newRow("high of 0") << "0" << "30" << "" << "" << "" << "";
+        QTest::newRow("negative high") << "-5.0" << "30" << "" << "" << "" << "";
+        QTest::newRow("no low") << "60" << "" << "" << "" << "" << "10.45";
+        QTest::newRow("neither") << "" << "" << "" << "" << "" << "";
+        QTest::newRow("imported, forecasts in the study") << "" << "" << "60.0" << "30.0" << "2.0" << "10.45";
+        QTest::newRow("imported, no low in the study") << "" << "" << "60.0" << "" << "" << "10.45";
+        QTest::newRow("saved columns first") << "60" << "30" << "90.0" << "10.0" << "2.0" << "10.45";
     }
     void quoteFiguresNeedForecasts() {
         QFETCH(QString, high);
         QFETCH(QString, low);
+        QFETCH(QString, line151);
+        QFETCH(QString, line110);
         QFETCH(QString, upDown);
         QFETCH(QString, projRtn);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",40,\"1/5/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        f.addStock({1, "AAA", "Stock", "", "35.00", {{133, "1.0"}, {197, "9.0"}}});
+        f.addStock({1, "AAA", "Stock", "", "35.00", {{133, "1.0"}, {197, "9.0"}, {151, line151}, {110, line110}}});
         f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '2.0'").arg(high, low));
+        if (high.isEmpty() && low.isEmpty()) f.exec("UPDATE Stocks SET HighPrice = NULL, LowPrice = NULL");
         LibraryWindow* w = f.start();
         checkRows(f.stocks(), {"AAA"});
         w->UpdateQuotes();

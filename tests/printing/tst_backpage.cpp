@@ -270,6 +270,32 @@ private slots:
         QVERIFY(!findPhrase(words, "1/3 of Range ="));
     }
 
+    // A study that lacks a figure's inputs prints no made-up zero in its place: no price,
+    // no growth estimate, no latest EPS or 52-week high leaves no .0, .00, .0% or [.0] on
+    // the back page, printed straight after opening.
+    void noZeroForMissingInputs_data() {
+        QTest::addColumn<QStringList>("lines");   // emptied in the steady grower
+        QTest::newRow("no price") << QStringList{"91"};
+        QTest::newRow("no growth estimate") << QStringList{"126"};
+        QTest::newRow("no latest EPS") << QStringList{"80", "124"};
+        QTest::newRow("no 52-week high") << QStringList{"96"};
+    }
+    void noZeroForMissingInputs() {
+        QFETCH(QStringList, lines);
+        QMap<int, QString> emptied;
+        for (const QString& l : lines) emptied[l.toInt()] = QString();
+        w->ParseSSGdata(fixture("steady-grower.ssg", emptied));
+        w->LoadSSG();
+        PdfFolder folder;
+        w->PrintBackPage();
+        QCOMPARE(folder.count(), 1);
+        static const QRegularExpression zero(QStringLiteral("^[\\[$=]?0?\\.0+%?\\]?$"));
+        QStringList zeros;
+        for (const Word& word : pdfWords(folder.newest()))
+            if (zero.match(word.text).hasMatch()) zeros << word.text + QStringLiteral(" at ") + QString::number(word.yMin);
+        QVERIFY2(zeros.isEmpty(), qPrintable(zeros.join(QStringLiteral(", "))));
+    }
+
     // The Data Graphs chart is drawn on the page itself, its texts real text, and the
     // table stands under its year axis and caption.
     void dataGraphTableUnderAxis() {
