@@ -1,5 +1,6 @@
 #include "analysis/FieldEntry.h"
 
+#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 #include "framework/Window.h"
@@ -50,6 +51,22 @@ void Restart(TextField* f) {
     if (!f) return;
     f->setProperty(kStart, f->Text());
     f->setProperty(kEdited, false);
+}
+
+void Revert(TextField* f) {
+    if (!f) return;
+    f->SetText(f->property(kStart).toString());
+    Restart(f);
+}
+
+bool ClearWithoutFigure(TextField* f) {
+    if (!f || f->Text().isEmpty() || evaluation::HasFigure(f->Text())) return false;
+    f->SetText(QString());
+    return true;
+}
+
+QString Shown(const QString& line, const QString& mask) {
+    return evaluation::HasFigure(line) ? Format(Val(line), mask) : QString();
 }
 
 QString PreciseText(double value, const QString& mask) {

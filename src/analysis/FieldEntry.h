@@ -21,6 +21,17 @@ bool Unchanged(const TextField* f, bool number = true);
 // has nothing left to commit.
 void Restart(TextField* f);
 
+// The entry is taken back: the field shows again what it held when the entry started.
+void Revert(TextField* f);
+
+// A field left with a text that holds no figure (a word) is emptied, so that its line is
+// no amount of 0; true when it was.
+bool ClearWithoutFigure(TextField* f);
+
+// A line as its field shows it under `mask`; empty when the line holds no figure (empty, a
+// word), where the mask would show a made-up 0.
+QString Shown(const QString& line, const QString& mask);
+
 // A committed figure as its line keeps it: the mask's text when that is the figure exactly
 // (4.74 under "-#.00" gives "4.74"), else the figure in full, so no typed digit is lost.
 QString PreciseText(double value, const QString& mask);

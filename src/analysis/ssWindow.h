@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class MenuItem;
 class Control;
@@ -142,7 +143,7 @@ public:
     double BuyZone = 0;
     double HoldZone = 0;
     bool ZonesComputed = false;   // false without a selected low price or a forecast high: no zones to show or print
-    double pr5YrYield = 0;
+    std::optional<double> pr5YrYield;   // the average five-year yield of the last run; none when it had none
     double Trend1 = 0, Trend2 = 0, Trend3 = 0;
     QString salesarrow, capitalarrow, debtarrow;
     bool highpechange = false;
@@ -650,6 +651,7 @@ public:
     void SaveSSGtoLibrary();
     void SSGdataToAnnual();
     void SSGdataToCompany();
+    void ShowDebtShare();                        // efCapital from the debt and total capitalisation fields
     void SSGdatatoLastQuarter();
     void SSGdataToQtrPRT();
     void SSGdataToQuarterly();

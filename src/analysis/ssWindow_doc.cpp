@@ -249,20 +249,19 @@ void ssWindow::SSGdataToCompany() {
             const QSignalBlocker quiet(p);
             p->SetListIndex(row);
         }
-    // A price the study lacks is no price of .00: the field stays empty, and so do the
-    // Analysis page's price labels and the figures worked out from a price.
+    // An amount the study lacks is no amount of .00: the field stays empty, and so do the
+    // Analysis page's price labels, the debt share and the figures worked out from them.
     for (auto [f, line] : {std::pair{efCurrentPrice(), 91}, std::pair{efYearHigh(), 96}, std::pair{efYearLow(), 97}})
-        setText(f, L[line].isEmpty() ? QString() : Format(Val(L[line]), kMaskAmount));
+        setText(f, entry::Shown(L[line], kMaskAmount));
     setText(efPrefAuth(), L[101]);
     setText(efPrefIssued(), L[100]);
     setText(efCommonAuth(), L[99]);
     setText(efCommonIssued(), L[98]);
     setText(efDiluted(), L[103]);
     setText(efPrefDiv(), L[137]);
-    setText(efDebt(), Format(Val(L[102]), kMaskAmount));
-    setText(efTotCap(), Format(Val(L[164]), kMaskAmount));
-    if (!L[164].isEmpty() && Val(L[164]) != 0)
-        setText(efCapital(), Format(Val(text(efDebt())) * 100 / Val(L[164]), QStringLiteral("-#.00")));
+    setText(efDebt(), entry::Shown(L[102], kMaskAmount));
+    setText(efTotCap(), entry::Shown(L[164], kMaskAmount));
+    ShowDebtShare();
     if (L[240].contains(QLatin1Char('-'))) L[240].replace(QLatin1Char('-'), QLatin1Char('/'));
     setText(efSourceDate(), L[240]);
 
@@ -618,7 +617,7 @@ void ssWindow::SSGtoPosition() {
         setCell(lb, 8, 1, Format(Val(ssg::Line(ssgdata, 195)), QStringLiteral("-0,.0")));
     }
     setText(efSIC(), ssg::Line(ssgdata, 279));
-    setText(efBeta(), Format(Val(ssg::Line(ssgdata, 286)), QStringLiteral("-0.00")));
+    setText(efBeta(), entry::Shown(ssg::Line(ssgdata, 286), QStringLiteral("-0.00")));
 }
 
 void ssWindow::PositionToSSG() {
@@ -770,6 +769,8 @@ void ssWindow::SaveSSGtoLibrary() {
 
     QSqlDatabase& db = a->StocksDB;
     const QString stored = ssg::Join(L);
+    // A yield the study could not work out is none, not an earlier one or 0.
+    const QString yieldText = pr5YrYield ? Str(*pr5YrYield) : QString();
     const QString quoteDate = text(efQuoteDate());
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
@@ -799,7 +800,7 @@ void ssWindow::SaveSSGtoLibrary() {
         up.prepare(sql);
         for (const QString& v : {L[237], L[236], L[240], L[91], stored, QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
+                                 text(efHighPrice()), text(efLowPrice()), yieldText, website})
             up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(FileID);
@@ -818,7 +819,7 @@ void ssWindow::SaveSSGtoLibrary() {
         for (const QString& v : {L[237], L[236], L[240], L[91], ssg::NewRowPriceDate(L, quoteDate), stored,
                                  QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 text(efHighPrice()), text(efLowPrice()), Str(pr5YrYield), website})
+                                 text(efHighPrice()), text(efLowPrice()), yieldText, website})
             ins.addBindValue(SqlText(v));
         if (!ins.exec()) {
             fail(ins);

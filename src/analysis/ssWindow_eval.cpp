@@ -121,6 +121,13 @@ QString Fmt(double v, const char* mask) { return ev::Fmt(v, QString::fromLatin1(
 
 void ShowWeightedAverages(ssWindow* w);
 
+// The current P/E, its EPS line (the blank form without one) and the relative value.
+void ShowRelativeValue(ssWindow* w, const ev::RelativeValue& rv) {
+    SetTextOf(w->stCurrentPE(), rv.currentPE);
+    SetTextOf(w->stCurrentRatio(), rv.currentRatio.isEmpty() ? ssWindow::FormCaption(w->stCurrentRatio()) : rv.currentRatio);
+    SetTextOf(w->stRelValue(), rv.relValue);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -177,11 +184,7 @@ void ssWindow::CalculateRV() {
     std::array<QString, 4> q;
     if (ListBox* lb = lbQTRdata())
         for (int i = 0; i < 4; ++i) q[i] = lb->Cell(i + 1, 2);
-    const auto rv = ev::CalculateRV(TextOf(efCurrentPrice()), q, TextOf(stAvePE()));
-    if (!rv) return;
-    SetTextOf(stCurrentPE(), rv->currentPE);
-    SetTextOf(stCurrentRatio(), rv->currentRatio);
-    SetTextOf(stRelValue(), rv->relValue);
+    ShowRelativeValue(this, ev::CalculateRV(TextOf(efCurrentPrice()), q, TextOf(stAvePE())));
 }
 
 void ssWindow::FillSection3() {
@@ -300,7 +303,6 @@ void ssWindow::CompleteSection3() {
         for (int i = 0; i < 4; ++i) in.quarterEPS[i] = q->Cell(i + 1, 2);
     in.dontPlot = EPSYearsOf(this);
     if (ThePlot) in.eYvalue = ThePlot->eYvalue;
-    in.pr5YrYield = pr5YrYield;
 
     const ev::Section45Result r = ev::CompleteSection3(ssgdata, in);
 
@@ -340,7 +342,7 @@ void ssWindow::CompleteSection3() {
 
     // The formula lines show their blank form when there is nothing to put in them.
     auto formula = [](Label* l, const QString& text) { SetTextOf(l, text.isEmpty() ? FormCaption(l) : text); };
-    if (r.fiveYrYield) formula(st5YrYield(), *r.fiveYrYield);
+    formula(st5YrYield(), r.fiveYrYield);
     pr5YrYield = r.pr5YrYield;
     formula(stPriceTarget(), r.priceTarget);
     formula(stAveTotReturn(), r.aveTotReturn);
@@ -359,11 +361,7 @@ void ssWindow::CompleteSection3() {
     if (r.lowPriceField) SetTextOf(efLowPrice(), *r.lowPriceField);
     SetTextOf(stPEG(), r.peg);
     SetTextOf(stProjPEG(), r.projPeg);
-    if (r.rv) {
-        SetTextOf(stCurrentPE(), r.rv->currentPE);
-        SetTextOf(stCurrentRatio(), r.rv->currentRatio);
-        SetTextOf(stRelValue(), r.rv->relValue);
-    }
+    ShowRelativeValue(this, r.rv);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -750,11 +748,13 @@ void ssWindow::efLowEPS_TextChange(TextField* sender) {
 }
 
 namespace {
-// A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty.
+// A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty. A
+// text without a figure (emptied, a word) is none either: the latest EPS is in use again.
 void commitLowEPS(ssWindow* w, TextField* f) {
     const double e = Val(f->Text());
-    f->SetText(entry::PreciseText(e, QStringLiteral("-#.00")));
-    ssg::SetLine(w->ssgdata, 124, e != ev::LineValue(w->ssgdata, 80) ? f->Text() : QString());
+    const bool figure = ev::HasFigure(f->Text());
+    f->SetText(figure ? entry::PreciseText(e, QStringLiteral("-#.00")) : ev::DefaultLowEPS(w->ssgdata));
+    ssg::SetLine(w->ssgdata, 124, figure && e != ev::LineValue(w->ssgdata, 80) ? f->Text() : QString());
     w->CompleteSection3();
     entry::Restart(f);
 }
@@ -785,10 +785,10 @@ bool ssWindow::efLowPrice_MouseDown(TextField*, int, int) {
 void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
 namespace {
-// An emptied field stays empty instead of becoming a chosen low price of 0, which would
-// zone the stock and store line 110 without the user ever choosing a price.
+// A field emptied or left with a word stays empty instead of becoming a chosen low price of
+// 0, which would zone the stock and store line 110 without the user ever choosing a price.
 void commitLowPrice(ssWindow* w, TextField* f) {
-    f->SetText(f->Text().trimmed().isEmpty() ? QString() : Fmt(Val(f->Text()), "#.0"));
+    f->SetText(ev::HasFigure(f->Text()) ? Fmt(Val(f->Text()), "#.0") : QString());
     ssg::SetLine(w->ssgdata, 110, f->Text());
     w->CompleteSection3();
     entry::Restart(f);
@@ -879,10 +879,11 @@ void ssWindow::efAveHighPE_TextChange(TextField* sender) {
 
 namespace {
 // The projected EPS is the other factor, not this field's figure: its line keeps what the
-// user or the graph set.
+// user or the graph set. A P/E emptied, a word or 0 is none of the user's (as a stored 0 is
+// none): the computed average is in use again.
 void commitAveHighPE(ssWindow* w, TextField* f) {
     const double P = Val(f->Text());
-    f->SetText(Fmt(P, "-#.0"));
+    f->SetText(ev::HasFigure(f->Text()) && P != 0 ? Fmt(P, "-#.0") : TextOf(w->stAveHighPE()));
     SetTextOf(w->efHighPrice(), HighPriceText(w));
     ssg::SetLine(w->ssgdata, 111, f->Text() != TextOf(w->stAveHighPE()) ? f->Text() : QString());
     ssg::SetLine(w->ssgdata, 151, HighPriceText(w));
@@ -922,6 +923,12 @@ void ssWindow::efProjEPS_TextChange(TextField* sender) {
 // so that the graph's projection, drawn again, ends at the same EPS. Without a plotted EPS
 // or a real growth (a negative ratio) the growth field and line 126 are left alone.
 void ssWindow::CommitProjectedEPS(TextField* f) {
+    // A text without a figure (emptied, a word) is no projected EPS of 0: the field shows
+    // again what it showed, the projection the lines hold.
+    if (!ev::HasFigure(f->Text())) {
+        entry::Revert(f);
+        return;
+    }
     const double E = Val(f->Text());
     if (lastepsplotted != 0)
         if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {

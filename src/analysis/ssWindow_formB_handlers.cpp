@@ -6,6 +6,7 @@
 #include "analysis/FieldEntry.h"
 
 #include "analysis/EntryKeys.h"
+#include "analysis/GridWriteBack.h"
 #include "analysis/SSGData.h"
 #include "app/App.h"
 #include "app/Menus.h"
@@ -343,18 +344,20 @@ void ssWindow::efInsider_TextChange(TextField* sender) {
 void ssWindow::efInst_TextChange(TextField* sender) {
     // Shown in millions of shares with one decimal, stored in thousands. The field showing
     // the stored holdings (as the loader fills it) is no edit: writing the rounded figure
-    // back would change the document on every load.
+    // back would change the document on every load. A field emptied, or holding no figure,
+    // is no holding of 0: the line is emptied.
     const QString stored = ssg::Line(ssgdata, 227);
     if (!stored.isEmpty() && sender->Text() == Format(Val(stored) / 1000, QStringLiteral("0,.0"))) return;
-    ssg::SetLine(ssgdata, 227, Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")));
+    const QString line = evaluation::HasFigure(sender->Text()) ? Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")) : QString();
+    if (line == stored) return;
+    ssg::SetLine(ssgdata, 227, line);
     TextHasChanged = true;
 }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
-    // The loader shows beta rounded to two decimals (an empty one as 0.00); that display is
+    // The loader shows beta rounded to two decimals (an empty one empty); that display is
     // not an edit.
-    const QString stored = ssg::Line(ssgdata, 286);
-    if (sender->Text() == Format(Val(stored), QStringLiteral("-0.00"))) return;
+    if (gridwb::CellShowsLine(sender->Text(), ssg::Line(ssgdata, 286), {QStringLiteral("-0.00")})) return;
     ssg::SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
@@ -384,7 +387,13 @@ bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::efDividend_LostFocus(TextField* sender) {
-    if (EmptyOrBlank(sender->Text()) || entry::Unchanged(sender)) return;
+    if (EmptyOrBlank(sender->Text())) return;
+    // A word is no dividend of .000: the field and its line are emptied.
+    if (entry::ClearWithoutFigure(sender)) {
+        entry::Restart(sender);
+        return;
+    }
+    if (entry::Unchanged(sender)) return;
     const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
     sender->SetText(t);
     ssg::SetLine(ssgdata, 93, t);
@@ -394,7 +403,11 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
 static bool CommitACE(ssWindow* w, TextField* f) {
     const auto c = evaluation::CommitACEestimate(f->Text());
-    if (!c) return false;
+    if (!c) {
+        // A word is no estimate of 0: the field shows what it held before.
+        if (!EmptyOrBlank(f->Text())) entry::Revert(f);
+        return false;
+    }
     f->SetText(c->field);
     ssg::SetLine(w->ssgdata, 229, c->line229);
     if (auto* l = w->stACEestimate()) l->SetText(c->label);

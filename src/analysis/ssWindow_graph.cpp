@@ -7,6 +7,7 @@
 #include "analysis/EntryKeys.h"
 #include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
+#include "evaluation/EvalCommon.h"
 #include "evaluation/Preferred.h"
 #include "app/App.h"
 #include "app/Resources.h"
@@ -429,8 +430,13 @@ void ssWindow::ShowPrefGrowthRate() {
 }
 
 namespace {
-// A typed rate: the field shows it with two decimals, the line keeps it in full.
+// A typed rate: the field shows it with two decimals, the line keeps it in full. A word is
+// no rate of 0: the field shows again what it showed.
 void commitGrowth(ssWindow* w, TextField* f, int line) {
+    if (!evaluation::HasFigure(f->Text())) {
+        entry::Revert(f);
+        return;
+    }
     const double v = Val(f->Text());
     ssg::SetLine(w->ssgdata, line, entry::FractionText(v));
     f->SetText(Format(v, QStringLiteral("-#.00")));

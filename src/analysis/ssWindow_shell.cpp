@@ -27,6 +27,7 @@
 #include "web/helpWindowWeb.h"
 
 #include "charts/SSGgraph.h"
+#include "evaluation/EvalCommon.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -783,15 +784,15 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 namespace {
 // The amount fields show their lines with two decimals. A field that merely shows its line
 // so keeps the line's stored value (a load fills the fields, and the fields write back);
-// an empty line, shown as .00, stays empty.
+// an empty line, shown empty, stays empty.
 void storeAmount(ssWindow* w, TextField* f, int line) {
     const QString stored = ssg::Line(w->ssgdata, line);
-    if (f->Text() == Format(Val(stored), QStringLiteral("#.00"))) return;
     if (!gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00")})) ssg::SetLine(w->ssgdata, line, f->Text());
 }
 // A price field left with a new figure: thousands separators out, two decimals; empty
-// stays empty.
+// stays empty, and a word goes.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
+    if (entry::ClearWithoutFigure(f)) return true;
     if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
     f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
     f->SetText(Format(Val(f->Text()), QStringLiteral("#.00")));
@@ -822,28 +823,28 @@ void ssWindow::efYearLow_LostFocus(TextField* sender) {
         if (Label* l = st52WeekLow()) l->SetText(QStringLiteral("52 Week Low= ") + sender->Text());
 }
 
-namespace {
-void debtShare(ssWindow* w) {
-    const double cap = Val(w->efTotCap() ? w->efTotCap()->Text() : QString());
-    if (cap == 0) return;   // no total capitalisation: nothing to divide by
-    const double debt = Val(w->efDebt() ? w->efDebt()->Text() : QString());
-    if (TextField* f = w->efCapital()) f->SetText(Format(debt * 100 / cap, QStringLiteral("-#.00")));
+// The debt's share of the total capitalisation; none without both figures or with a total
+// of 0 to divide by, rather than a share of .00 or one kept from other figures.
+void ssWindow::ShowDebtShare() {
+    const QString debt = efDebt() ? efDebt()->Text() : QString(), cap = efTotCap() ? efTotCap()->Text() : QString();
+    const bool share = evaluation::HasFigure(debt) && evaluation::HasFigure(cap) && Val(cap) != 0;
+    if (TextField* f = efCapital())
+        f->SetText(share ? Format(Val(debt) * 100 / Val(cap), QStringLiteral("-#.00")) : QString());
 }
-} // namespace
 
 void ssWindow::efTotCap_TextChange(TextField* sender) {
     storeAmount(this, sender, 164);
     TextHasChanged = true;
 }
 void ssWindow::efTotCap_LostFocus(TextField* sender) {
-    if (!entry::Unchanged(sender)) debtShare(this);
+    if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efDebt_TextChange(TextField* sender) {
     storeAmount(this, sender, 102);
     TextHasChanged = true;
 }
 void ssWindow::efDebt_LostFocus(TextField* sender) {
-    if (!entry::Unchanged(sender)) debtShare(this);
+    if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
 void ssWindow::efPrefIssued_TextChange(TextField* sender) {

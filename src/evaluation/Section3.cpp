@@ -93,19 +93,19 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel)
     return r;
 }
 
-std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
-                                         const std::array<QString, 4>& quarterEPS,
-                                         const QString& avePELabel)
+RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString, 4>& quarterEPS,
+                          const QString& avePELabel)
 {
-    if (currentPrice.isEmpty())
-        return std::nullopt;
+    RelativeValue r;
+    const double P = Val(currentPrice);
+    if (!HasFigure(currentPrice) || !(P > 0))
+        return r;
     double s = 0;
     for (const QString& q : quarterEPS)
         s += Val(q);
     if (s == 0)
-        return std::nullopt;
-    RelativeValue r;
-    r.currentPE = Fmt(Val(currentPrice) / s, QStringLiteral("-#.0"));
+        return r;
+    r.currentPE = Fmt(P / s, QStringLiteral("-#.0"));
     r.currentRatio = QStringLiteral("Current PE Ratio Based on Current EPS [$")
                      + Fmt(s, QStringLiteral("-#.00")) + QLatin1Char(']');
     const double avePE = Val(avePELabel);

@@ -56,16 +56,16 @@ struct PERatio {
 PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
 
 // CalculateRV: current P/E and relative value. Reads efCurrentPrice, the EPS of the four
-// latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Nothing when the price is
-// empty or the quarters add up to 0.
+// latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Without a price (none, a
+// word, 0) or when the quarters add up to 0 there is no current P/E: all three are empty,
+// rather than a P/E of .0 or the figures of an earlier price.
 struct RelativeValue {
     QString currentPE;     // stCurrentPE, "-#.0"
-    QString currentRatio;  // stCurrentRatio
+    QString currentRatio;  // stCurrentRatio; empty: its blank form
     QString relValue;      // stRelValue; "Relative Value = NMF" when the average P/E is 0
 };
-std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
-                                         const std::array<QString, 4>& quarterEPS,
-                                         const QString& avePELabel);
+RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString, 4>& quarterEPS,
+                          const QString& avePELabel);
 
 // Inputs of FillSection3 besides the lines, the omit flags and the grid.
 struct Section3Fields {

@@ -98,8 +98,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         }
     }
 
-    // 5. Average five-year yield.
-    r.pr5YrYield = in.pr5YrYield;
+    // 5. Average five-year yield: the latest counted EPS grown three years at the estimate,
+    // times the payout, over the price. Without one of them there is none, rather than one
+    // kept from an earlier run or one of 0 (no EPS year at all).
     double E5 = 0;
     double Y5 = 0;  // computed in this run, else 0
     if (!in.estEPSGrowth.isEmpty()) {
@@ -107,9 +108,10 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         E5 = in.eYvalue.value(Y) * std::pow(1 + g / 100, 3);
         if (!std::isfinite(E5))
             E5 = 0;
-        if (P != 0 && Val(in.avePayoutLabel) != 0) {
-            const double y5 = E5 * pay / P;
-            if (std::isfinite(y5)) {
+        if (hasPrice && Y > 0) {
+            if (Val(in.avePayoutLabel) == 0) {
+                r.pr5YrYield = 0;
+            } else if (const double y5 = E5 * pay / P; std::isfinite(y5)) {
                 Y5 = y5;
                 r.pr5YrYield = y5;
                 r.fiveYrYield = QStringLiteral("Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (")
@@ -117,11 +119,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
                                 + QStringLiteral(")/") + Fmt(P, QStringLiteral("#.0")) + QStringLiteral(" = ")
                                 + Fmt(y5, QStringLiteral("-#.0")) + QLatin1Char('%');
             }
+            if (r.pr5YrYield == 0.0)
+                r.fiveYrYield = QStringLiteral("5 Yr. Yield = 0.0%");
         }
-        if (!hasPrice)
-            r.fiveYrYield = QString();   // the blank form: there is no price to yield on
-        else if (r.pr5YrYield == 0)
-            r.fiveYrYield = QStringLiteral("5 Yr. Yield = 0.0%");
     }
 
     // 6. Simple price appreciation.
@@ -221,8 +221,8 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // 15. PEG ratios, each only on a P/E of this run: a P/E that could not be computed (no
     // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00.
     if (g != 0) {
-        if (r.rv && hasPrice)
-            r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv->currentPE) / g, QStringLiteral("#.00"));
+        if (!r.rv.currentPE.isEmpty())
+            r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv.currentPE) / g, QStringLiteral("#.00"));
         if (projectedPE)
             r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
     }
@@ -290,7 +290,8 @@ ZoningRule ToggleZoning(const QString& zoningType)
 PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel)
 {
     PayoutCommit c;
-    c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));
+    // A word is no payout of 0: the computed average is in use again.
+    c.field = HasFigure(fieldText) ? Fmt(Val(fieldText), QStringLiteral("-#.0")) : avePayoutLabel;
     c.userPayout = c.field != avePayoutLabel;
     c.line148 = c.userPayout ? c.field : QString();
     return c;
@@ -298,7 +299,7 @@ PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutL
 
 std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
 {
-    if (fieldText.isEmpty() || fieldText == QLatin1String(" "))
+    if (!HasFigure(fieldText))   // empty, a blank or a word: no estimate, not one of 0
         return std::nullopt;
     ACECommit c;
     c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));

@@ -24,7 +24,6 @@ struct Section45Inputs {
     std::array<QString, 4> quarterEPS;         // lbQTRdata rows 1..4, column 2
     OmitFlags dontPlot{};                      // with the years that have no EPS: the latest counted one has it
     QList<double> eYvalue;                     // ThePlot.eYvalue: element y = EPS of year y
-    double pr5YrYield = 0;                     // kept when this run computes none
 };
 
 // Step 4, the upside-downside ratio: only with a selected low price and a forecast high
@@ -60,8 +59,10 @@ struct Section45Result {
     QString calcLow, line145;
     std::optional<Upside> upside;               // step 4
     std::optional<Zones> zones;                 // step 4
-    std::optional<QString> fiveYrYield;         // st5YrYield (step 5); empty: its blank form (no price)
-    double pr5YrYield = 0;                      // the window's pr5YrYield after the run
+    // Step 5: the average five-year yield, only from a growth estimate, a price and a latest
+    // counted EPS of this run (a payout of 0 gives 0); none otherwise, not an earlier run's.
+    QString fiveYrYield;                        // st5YrYield; empty: its blank form
+    std::optional<double> pr5YrYield;           // the window's pr5YrYield, the library's Yield
     // The figures that rest on the forecast high price or on the current price are empty
     // without them: the formula lines then show their blank form, the others nothing, and
     // lines 133, 197 and 354 are empty.
@@ -83,7 +84,7 @@ struct Section45Result {
     // Step 15: each only when its P/E was computed in this run and the growth is not 0;
     // otherwise empty.
     QString peg, projPeg;                       // stPEG, stProjPEG
-    std::optional<RelativeValue> rv;            // CalculateRV (step 16)
+    RelativeValue rv;                           // CalculateRV (step 16)
 };
 
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
@@ -136,15 +137,15 @@ ZoningRule ToggleZoning(const QString& zoningType);
 // Commit of the average-payout pop-over (Tab, Return or Enter in efAvePayout). Reads the
 // field's and stAvePayout's texts.
 struct PayoutCommit {
-    QString field;      // efAvePayout, "-#.0"
-    QString line148;    // the override, or empty when the entry equals the computed average
+    QString field;      // efAvePayout, "-#.0"; the computed average for an entry without a figure
+    QString line148;    // the override, or empty when the entry equals the computed average or holds no figure
     bool userPayout;    // True: st5YrYield, stAveYield, stAveYield1 red; False: black
     // The override is part of the document: the window marks it changed.
 };
 PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel);
 
-// Commit of the analysts' growth estimate efACEestimate; nothing when the text is empty or
-// a single blank.
+// Commit of the analysts' growth estimate efACEestimate; nothing when the text holds no
+// figure (empty, a blank, a word).
 struct ACECommit {
     QString field;     // efACEestimate, "-#.0"
     QString line229;   // the fraction, "-#.000"

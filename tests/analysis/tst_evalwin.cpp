@@ -247,23 +247,26 @@ private slots:
     // are no zones and no Up/Down.
     void noCalculatedLow_data() {
         QTest::addColumn<QString>("emptied");
-        QTest::newRow("average low P/E") << "efAveLowPE";
-        QTest::newRow("low EPS") << "efLowEPS";
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("average low P/E") << "efAveLowPE" << QString();
+        // An emptied low EPS is none of the user's: the latest EPS serves again.
+        QTest::newRow("low EPS of 0") << "efLowEPS" << QStringLiteral("0");
     }
     void noCalculatedLow() {
         QFETCH(QString, emptied);
+        QFETCH(QString, typed);
         w->RadioButton1(3)->SetValue(true);   // a selected low and zones to begin with
         QVERIFY(w->ZonesComputed);
         QVERIFY(!w->ssgdata[145].isEmpty());
         TextField* f = w->findChild<TextField*>(emptied);
         QVERIFY(f);
-        // The user clicks into the field, empties it and presses Return.
+        // The user clicks into the field, empties it (or types 0) and presses Return.
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         f->setFocus();
         QTRY_VERIFY(f->hasFocus());
-        typeInto(f, QString());
+        typeInto(f, typed);
         QTest::keyClick(f, Qt::Key_Return);
         QCOMPARE(w->efCalcLow()->Text(), QString());
         QCOMPARE(w->ssgdata[145], QString());

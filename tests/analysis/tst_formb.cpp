@@ -353,7 +353,7 @@ private slots:
         QTest::newRow("computed value, Tab") << "25" << "\t" << "25.0" << "" << false;
         QTest::newRow("own value, Return") << "30" << "\r" << "30.0" << "30.0" << true;
         QTest::newRow("own value, Enter") << "31.26" << QString(QChar(3)) << "31.3" << "31.3" << true;
-        QTest::newRow("letters count as 0") << "abc" << "\t" << ".0" << ".0" << true;
+        QTest::newRow("a word is no payout of 0") << "abc" << "\t" << "25.0" << "" << false;
     }
     void payoutPopover() {
         QFETCH(QString, typed);

@@ -543,6 +543,165 @@ private slots:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("; "))));
     }
 
+    // An amount the study lacks (or one its line holds as a word) shows as no amount, not
+    // .00, and there is no debt share without both figures; the study stays as it was.
+    void companyDataWithoutFigures_data() {
+        QTest::addColumn<Lines>("lines");   // replaced in the steady grower
+        QTest::addColumn<QStringList>("empty");
+        QTest::newRow("no debt") << Lines{{102, ""}} << QStringList{"efDebt", "efCapital"};
+        QTest::newRow("a word for the debt") << Lines{{102, "n/a"}} << QStringList{"efDebt", "efCapital"};
+        QTest::newRow("no total capitalisation") << Lines{{164, ""}} << QStringList{"efTotCap", "efCapital"};
+        QTest::newRow("no beta") << Lines{{286, ""}} << QStringList{"efBeta"};
+    }
+    void companyDataWithoutFigures() {
+        QFETCH(Lines, lines);
+        QFETCH(QStringList, empty);
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg", lines));
+        QVERIFY(w);
+        for (const QString& name : empty) {
+            auto* f = w->findChild<TextField*>(name);
+            QVERIFY2(f && f->Text().isEmpty(), qPrintable(name + ": " + (f ? f->Text() : QString())));
+        }
+        QVERIFY(!w->TextHasChanged);
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/nofigures.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        for (auto it = lines.begin(); it != lines.end(); ++it) QCOMPARE(exported[it.key()], it.value());
+        // Saved, reopened and saved again: the same bytes.
+        const QStringList first = saverounds::SaveRound(readFile(answers.savePath), answers.savePath, true);
+        const QStringList second = saverounds::SaveRound(first.last(), answers.savePath, false);
+        for (const QString& e : first + second) {
+            const QStringList diff = saverounds::DifferingLines(first.first(), e);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+        }
+    }
+
+    // A text that holds no figure, typed into a field of the Company Data or the Analysis
+    // page and entered as the user enters it, is no figure of 0: an amount or the selected
+    // low price is emptied with its line; an override of the user's gives way to the figure
+    // the page works out (its line emptied); an estimate shows again what it showed. A price
+    // of 0 is no price to work a current P/E out from.
+    void textWithoutFigure_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");            // afterwards; "=before": as before, "=name": that label's text
+        QTest::addColumn<QStringList>("emptyAfter");   // other controls, the Analysis page shown
+        QTest::addColumn<Lines>("exported");           // lines of the export; "=before": as exported before,
+                                                       // "=shown": the field's text
+        const QString word = QStringLiteral("n/a");
+        QTest::newRow("price, a word") << 0 << "efCurrentPrice" << word << "" << QStringList{"stCurrentPE", "stUpDown"}
+                                       << Lines{{91, ""}, {133, ""}};
+        QTest::newRow("price of 0") << 0 << "efCurrentPrice" << "0" << ".00"
+                                    << QStringList{"stCurrentPE", "stRelValue", "stPEG"} << Lines{};
+        QTest::newRow("52-week high, a word") << 0 << "efYearHigh" << word << "" << QStringList{} << Lines{{96, ""}};
+        QTest::newRow("debt, a word") << 0 << "efDebt" << word << "" << QStringList{"efCapital"} << Lines{{102, ""}};
+        QTest::newRow("debt emptied") << 0 << "efDebt" << "" << "" << QStringList{"efCapital"} << Lines{{102, ""}};
+        QTest::newRow("institutional holdings emptied") << 0 << "efInst" << "" << "" << QStringList{} << Lines{{227, ""}};
+        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{} << Lines{{93, ""}};
+        QTest::newRow("analysts' estimate, a word") << 0 << "efACEestimate" << word << "=before" << QStringList{}
+                                                    << Lines{{229, "=before"}};
+        QTest::newRow("EPS growth estimate, a word") << 1 << "EstEPSGrowth" << word << "=before" << QStringList{}
+                                                     << Lines{{126, "=before"}, {141, "=before"}, {151, "=before"}};
+        QTest::newRow("selected low, a word") << 2 << "efLowPrice" << word << "" << QStringList{"stUpDown"}
+                                              << Lines{{110, ""}, {133, ""}};
+        QTest::newRow("high P/E, a word") << 2 << "efAveHighPE" << word << "=stAveHighPE" << QStringList{}
+                                          << Lines{{111, "=shown"}};
+        QTest::newRow("high P/E emptied") << 2 << "efAveHighPE" << "" << "=stAveHighPE" << QStringList{}
+                                          << Lines{{111, "=shown"}};
+        QTest::newRow("low EPS, a word") << 2 << "efLowEPS" << word << "2.73" << QStringList{} << Lines{{124, ""}};
+        QTest::newRow("projected EPS, a word") << 2 << "efProjEPS" << word << "=before" << QStringList{}
+                                               << Lines{{141, "=before"}, {150, "=before"}, {151, "=before"}};
+    }
+    void textWithoutFigure() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, emptyAfter);
+        QFETCH(Lines, exported);
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg"));
+        QVERIFY(w);
+        auto exportStudy = [&](const QString& file) {
+            answers.savePath = arbelotest::homePath() + QLatin1Char('/') + file;
+            w->SaveFile(true);
+            return ssg::Parse(readFile(answers.savePath));
+        };
+        w->TabPanel1()->SetValue(2);
+        const QStringList before = exportStudy(QStringLiteral("before.ssg"));
+        w->TabPanel1()->SetValue(page);
+        auto* f = w->findChild<TextField*>(field);
+        QVERIFY(f);
+        f->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(f->hasFocus());
+        const QString was = f->Text();
+        QVERIFY(!was.isEmpty());
+        typeInto(f, typed);
+        // The Analysis page's fields enter on Return, the others when the user leaves them.
+        QTest::keyClick(f, page == 2 ? Qt::Key_Return : Qt::Key_Tab);
+        const QString want = shown == QLatin1String("=before") ? was
+                             : shown.startsWith(QLatin1Char('=')) ? w->findChild<Label*>(shown.mid(1))->Text()
+                                                                  : shown;
+        QCOMPARE(f->Text(), want);
+        w->TabPanel1()->SetValue(2);
+        auto textOf = [&](const QString& name) {
+            if (auto* l = w->findChild<Label*>(name)) return l->Text();
+            if (auto* t = w->findChild<TextField*>(name)) return t->Text();
+            return QStringLiteral("(no %1)").arg(name);
+        };
+        QStringList wrong;
+        for (const QString& name : emptyAfter)
+            if (!textOf(name).isEmpty()) wrong << name + ": " + textOf(name);
+        const QStringList after = exportStudy(QStringLiteral("after.ssg"));
+        for (auto it = exported.begin(); it != exported.end(); ++it) {
+            const QString expected = it.value() == QLatin1String("=before") ? before[it.key()]
+                                     : it.value() == QLatin1String("=shown") ? f->Text()
+                                                                              : it.value();
+            if (after[it.key()] != expected)
+                wrong << QStringLiteral("line %1: '%2', not '%3'").arg(it.key()).arg(after[it.key()], expected);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // The five-year yield is one of this run: when its price or growth estimate goes, the
+    // page shows none and the library row stores none, not the yield worked out before.
+    void fiveYearYieldOfThisRun_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("price emptied") << 0 << "efCurrentPrice";
+        QTest::newRow("growth estimate emptied") << 1 << "EstEPSGrowth";
+    }
+    void fiveYearYieldOfThisRun() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        Answers answers;
+        auto w = openActive(fixture("steady-grower.ssg"));
+        QVERIFY(w);
+        auto storedYield = [&] {
+            w->SaveSSGtoLibrary();
+            QSqlQuery q(m_app->StocksDB);
+            q.prepare(QStringLiteral("SELECT Yield FROM Stocks WHERE ID = ?"));
+            q.addBindValue(w->FileID);
+            return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("(no row)");
+        };
+        w->TabPanel1()->SetValue(2);
+        QVERIFY(w->st5YrYield()->Text().startsWith(QStringLiteral("Ave. 5 Yr. Yield = ")));
+        QVERIFY(Val(storedYield()) > 0);
+        w->TabPanel1()->SetValue(page);
+        auto* f = w->findChild<TextField*>(field);
+        QVERIFY(f);
+        f->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(f->hasFocus());
+        typeInto(f, QString());
+        QTest::keyClick(f, Qt::Key_Tab);
+        w->TabPanel1()->SetValue(2);
+        QCOMPARE(w->st5YrYield()->Text(), ssWindow::FormCaption(w->st5YrYield()));
+        QCOMPARE(storedYield(), QString());
+        QVERIFY(answers.messages.isEmpty());
+    }
+
     // The labels of computed figures show nothing until a study is computed, not their
     // form placeholders.
     void figureLabelsBeforeComputation() {

@@ -418,16 +418,19 @@ void TestSection3::calculateRV_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QStringList>("quarters");
     QTest::addColumn<QString>("avePE");
-    QTest::addColumn<bool>("computed");
     QTest::addColumn<QString>("currentPE");
     QTest::addColumn<QString>("ratio");
     QTest::addColumn<QString>("relValue");
-    QTest::newRow("normal") << "30" << QStringList{".50", ".55", ".60", ".65"} << "20.0" << true << "13.0"
+    const QStringList four{".50", ".55", ".60", ".65"};
+    QTest::newRow("normal") << "30" << four << "20.0" << "13.0"
                             << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.0%";
-    QTest::newRow("no average P/E") << "30" << QStringList{".50", ".55", ".60", ".65"} << ".0" << true << "13.0"
+    QTest::newRow("no average P/E") << "30" << four << ".0" << "13.0"
                                     << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = NMF";
-    QTest::newRow("no price") << "" << QStringList{".50", ".55", ".60", ".65"} << "20.0" << false << "" << "" << "";
-    QTest::newRow("no quarters") << "30" << QStringList{"", "", "", ""} << "20.0" << false << "" << "" << "";
+    // No price is no P/E of .0, whatever the field holds instead.
+    QTest::newRow("no price") << "" << four << "20.0" << "" << "" << "";
+    QTest::newRow("price of 0") << ".00" << four << "20.0" << "" << "" << "";
+    QTest::newRow("word for a price") << "n/a" << four << "20.0" << "" << "" << "";
+    QTest::newRow("no quarters") << "30" << QStringList{"", "", "", ""} << "20.0" << "" << "" << "";
 }
 
 void TestSection3::calculateRV()
@@ -435,14 +438,10 @@ void TestSection3::calculateRV()
     QFETCH(QString, price);
     QFETCH(QStringList, quarters);
     QFETCH(QString, avePE);
-    QFETCH(bool, computed);
-    const auto rv = CalculateRV(price, {quarters[0], quarters[1], quarters[2], quarters[3]}, avePE);
-    QCOMPARE(bool(rv), computed);
-    if (!rv)
-        return;
-    QTEST(rv->currentPE, "currentPE");
-    QTEST(rv->currentRatio, "ratio");
-    QTEST(rv->relValue, "relValue");
+    const RelativeValue rv = CalculateRV(price, {quarters[0], quarters[1], quarters[2], quarters[3]}, avePE);
+    QTEST(rv.currentPE, "currentPE");
+    QTEST(rv.currentRatio, "ratio");
+    QTEST(rv.relValue, "relValue");
 }
 
 void TestSection3::weighted_data()

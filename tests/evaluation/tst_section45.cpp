@@ -67,7 +67,7 @@ private slots:
     void noPrice();
     void noGrowthEstimate();
     void allYearsOmitted();
-    void yieldKeptWhenNoPayout();
+    void noPayoutNoYield();
     void notMeaningful_data();
     void notMeaningful();
     void zoningRule();
@@ -107,9 +107,9 @@ void TestSection45::steadyExample()
     QCOMPARE(r.zones->recommendation, "Current price of $40 is in the BUY zone");
 
     // E5 = 2 x 1.1^3 = 2.662; 2.662 x 25 / 40 = 1.66375.
-    QCOMPARE(r.fiveYrYield.value_or("unset"),
+    QCOMPARE(r.fiveYrYield,
              "Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (2.66 * 25.0)/40.0 = 1.7%");
-    QVERIFY(qAbs(r.pr5YrYield - 1.66375) < 1e-9);
+    QVERIFY(r.pr5YrYield && qAbs(*r.pr5YrYield - 1.66375) < 1e-9);
     QCOMPARE(r.priceTarget, "Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = 10.0 %");
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 11.7 %");
     QCOMPARE(r.aveYield, "2.0%");
@@ -129,9 +129,8 @@ void TestSection45::steadyExample()
     QVERIFY(!r.lowPriceField);  // line 110 empty
 
     // Current P/E of this run: 40 / 2.20 = 18.2; PEG 18.2 / 10, projected 16.53 / 10.
-    QVERIFY(r.rv);
-    QCOMPARE(r.rv->currentPE, "18.2");
-    QCOMPARE(r.rv->relValue, "Relative Value = 145.6%");
+    QCOMPARE(r.rv.currentPE, "18.2");
+    QCOMPARE(r.rv.relValue, "Relative Value = 145.6%");
     QCOMPARE(r.peg, "PEG Ratio = 1.82");
     QCOMPARE(r.projPeg, "Proj PEG = 1.65");
 }
@@ -326,8 +325,8 @@ void TestSection45::noPrice()
     for (const QString& t : {r.priceTarget, r.aveTotReturn, r.currentYield, r.appreciation, r.returnText,
                              r.line197, r.aveReturn, r.par, r.peg, r.projPeg})
         QCOMPARE(t, "");
-    QCOMPARE(r.fiveYrYield.value_or("unset"), "");
-    QCOMPARE(r.pr5YrYield, 0.0);
+    QCOMPARE(r.fiveYrYield, "");
+    QVERIFY(!r.pr5YrYield);
     QCOMPARE(r.line354.value_or("unset"), "");
     QVERIFY(r.upside && r.zones);
     QCOMPARE(r.upside->upDown, "");
@@ -347,30 +346,32 @@ void TestSection45::noGrowthEstimate()
     Section45Inputs in = example();
     in.estEPSGrowth = "";
     const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QVERIFY(!r.fiveYrYield);
+    QCOMPARE(r.fiveYrYield, "");
+    QVERIFY(!r.pr5YrYield);
     QVERIFY(!r.projRatio && !r.projRV && !r.line92);
     QVERIFY(r.peg.isEmpty() && r.projPeg.isEmpty());
     QCOMPARE(r.aveYield, "");   // no average EPS to come: no yield on it, not .0%
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
 }
 
+// With every year omitted there is no EPS to grow: no yield, rather than one of 0.
 void TestSection45::allYearsOmitted()
 {
     Section45Inputs in = example();
     in.dontPlot.fill(true);
     const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QCOMPARE(r.fiveYrYield.value_or("unset"), "5 Yr. Yield = 0.0%");
-    QCOMPARE(r.pr5YrYield, 0.0);
+    QCOMPARE(r.fiveYrYield, "");
+    QVERIFY(!r.pr5YrYield);
 }
 
-void TestSection45::yieldKeptWhenNoPayout()
+// No payout (no dividends) yields 0.
+void TestSection45::noPayoutNoYield()
 {
     Section45Inputs in = example();
     in.avePayoutLabel = "0.0";
-    in.pr5YrYield = 2.5;
     const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QVERIFY(!r.fiveYrYield);
-    QCOMPARE(r.pr5YrYield, 2.5);
+    QCOMPARE(r.fiveYrYield, "5 Yr. Yield = 0.0%");
+    QCOMPARE(r.pr5YrYield, std::optional<double>(0.0));
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
 }
 
@@ -522,6 +523,7 @@ void TestSection45::payoutCommit_data()
     QTest::newRow("same as computed") << "35.2" << "35.2" << "35.2" << "" << false;
     QTest::newRow("override") << "40" << "35.2" << "40.0" << "40.0" << true;
     QTest::newRow("texts compared") << "0" << "0.0" << Format(0, "-#.0") << Format(0, "-#.0") << true;
+    QTest::newRow("a word is no payout of 0") << "abc" << "35.2" << "35.2" << "" << false;
 }
 
 void TestSection45::payoutCommit()
@@ -544,7 +546,8 @@ void TestSection45::aceCommit_data()
     QTest::newRow("negative") << "-3" << true << "-3.0" << "-.030";
     QTest::newRow("empty") << "" << false << "" << "";
     QTest::newRow("one blank") << " " << false << "" << "";
-    QTest::newRow("two blanks") << "  " << true << Format(0, "-#.0") << Format(0, "-#.000");
+    QTest::newRow("two blanks") << "  " << false << "" << "";
+    QTest::newRow("a word") << "n/a" << false << "" << "";
 }
 
 void TestSection45::aceCommit()
