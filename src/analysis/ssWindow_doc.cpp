@@ -363,11 +363,8 @@ void ssWindow::SSGdataToAnnual() {
     lowpechange = false;
     for (int r = 0; r <= 4; ++r) lowpechange = lowpechange || ssGridMarked(r, 5);
     if (Label* l = stAveLowPE()) l->SetText(text(efAveLowPE()));
-    if (Label* l = stAvePE()) {
-        const double hi = Val(stAveHighPE() ? stAveHighPE()->Text() : QString());
-        const double lo = Val(stAveLowPE() ? stAveLowPE()->Text() : QString());
-        l->SetText(Format((hi + lo) / 2, QStringLiteral("-#.0")));
-    }
+    if (Label* l = stAvePE(); l && stAveHighPE() && stAveLowPE())
+        l->SetText(evaluation::AvePEratio(stAveHighPE()->Text(), stAveLowPE()->Text()).label);
 }
 
 void ssWindow::AnnualtoSSGdata(int editedRow, int editedColumn) {

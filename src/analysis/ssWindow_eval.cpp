@@ -308,8 +308,11 @@ void ssWindow::CompleteSection3() {
     SetTextOf(st52weekHigh(), r.yearHighLabel);
     SetTextOf(st52WeekLow(), r.yearLowLabel);
     // A new forecast high price runs the field's change handling: line 151 and one nested
-    // recomputation, which sets the same text and so ends there.
+    // recomputation, which sets the same text and so ends there. An unchanged field writes
+    // the line too, so that a forecast high stored before, which the study no longer gives
+    // (no average high P/E, no projected EPS), stays in no line.
     SetTextOf(efHighPrice(), r.highPrice);
+    ssg::SetLine(ssgdata, 151, TextOf(efHighPrice()));
     ShowCalcLow(this, r.calcLow);
 
     // Without a selected low price or a forecast high there is no ratio and there are no

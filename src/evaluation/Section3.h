@@ -28,10 +28,11 @@ struct Section3Grid {
 };
 
 // One P/E column's average (AveHighPE / AveLowPe).
+// A column without a counted cell has no average: an average over nothing is no P/E of 0.
 struct PEAverage {
     int count = 0;          // cells that counted
     double average = 0;     // after the display adjustment; 0 when none counted
-    QString label;          // stAveHighPE / stAveLowPE: average "-#.0"
+    QString label;          // stAveHighPE / stAveLowPE: average "-#.0", empty when none counted
     QString field;          // efAveHighPE / efAveLowPE: the user's line text, or the label
     bool allCounted = false;  // all five counted: clear highpechange / lowpechange first
 };
@@ -48,9 +49,16 @@ PEAverage AveLowPe(const Section3Grid& grid, const QString& line112);
 // The same for either column without a user's line (the P/E cell click: field = label).
 PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLine = QString());
 
+// The average P/E: the mean of an average high and an average low P/E. Without either
+// (no figure, or 0) there is none: half of the other is no average, and one column alone
+// would miss the mid-point by half the range between the two.
+std::optional<double> AveragePEOf(std::optional<double> high, std::optional<double> low);
+// The same for two texts (labels or fields); a text is a P/E when UserPE holds for it.
+std::optional<double> AveragePEOf(const QString& high, const QString& low);
+
 // AvePEratio: the average P/E from the two average labels' texts.
 struct PERatio {
-    QString label;   // stAvePE, "-#.0"
+    QString label;   // stAvePE, "-#.0"; empty when there is no average P/E
     QString line132; // line 132 (the label's text; empty when not computable)
 };
 PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
@@ -117,11 +125,11 @@ int Section3RowCount(const Lines& ssgdata);
 
 // The EPS-weighted P/E averages (weights 5 for the latest year down to 1). Reads the P/E
 // cells (marks are not consulted), line 95 and the omit flags. A column with no weighted
-// value falls back to its plain average (AveragePE).
+// value falls back to its plain average (AveragePE), which may be none.
 struct WeightedPE {
     QString highLabel, lowLabel;        // stAveHighPE, stAveLowPE (and efAveHighPE/efAveLowPE, lines 111/112)
     bool highWeighted = true, lowWeighted = true;  // False: the plain average stood in
-    QString avePE;                       // stAvePE
+    QString avePE;                       // stAvePE (AveragePEOf)
     QString line132;
 };
 WeightedPE WeightedPEAverages(const Lines& ssgdata, const OmitFlags& dontPlot,

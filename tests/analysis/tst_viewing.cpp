@@ -514,6 +514,22 @@ private slots:
         QTest::newRow("no latest EPS")
             << Lines{{80, ""}, {124, ""}} << QStringList{"efLowEPS", "efCalcLow"} << QStringList{}
             << QList<int>{124, 145};
+        // A P/E column whose every value is left out has no average, and the average P/E
+        // is not the other column's halved: nothing rests on them.
+        QTest::newRow("every low P/E excluded")
+            << Lines{{112, ""}, {252, "0,0,0,0,0,1,1,1,1,1,"}}
+            << QStringList{"stAveLowPE", "efAveLowPE", "stAvePE", "efCalcLow", "stAveYield", "stAveReturn", "stPAR"}
+            << QStringList{} << QList<int>{112, 132, 145};
+        QTest::newRow("every high P/E excluded")
+            << Lines{{111, ""}, {252, "1,1,1,1,1,0,0,0,0,0,"}}
+            << QStringList{"stAveHighPE", "efAveHighPE", "stAvePE", "efHighPrice", "stUpDown", "stReturn",
+                           "stAveYield", "stAveReturn", "stPAR"}
+            << QStringList{} << QList<int>{111, 132, 133, 151, 197};
+        QTest::newRow("no P/E at all")
+            << Lines{{111, ""}, {112, ""}, {76, "-1"}, {77, "-1"}, {78, "-1"}, {79, "-1"}, {80, "-1"}}
+            << QStringList{"stAveHighPE", "efAveHighPE", "stAveLowPE", "efAveLowPE", "stAvePE", "efHighPrice",
+                           "efCalcLow"}
+            << QStringList{} << QList<int>{111, 112, 132, 145, 151};
     }
     void missingInputsShowNoFigure() {
         QFETCH(Lines, lines);

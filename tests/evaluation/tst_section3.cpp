@@ -76,6 +76,7 @@ private slots:
     void peDisplayOfCentPairs();
     void userLines();
     void averagePE();
+    void avePERatio_data();
     void avePERatio();
     void calculateRV_data();
     void calculateRV();
@@ -236,9 +237,11 @@ void TestSection3::noHistory()
     QCOMPARE(r.priceVariant, "");   // no totals: no variant of .0 to pick
     QCOMPARE(r.severeLow, "");  // no low there: none, not one of 0
     QVERIFY(!r.divSupport);
-    // The averages are not recomputed; the average P/E reads the labels as they stand.
+    // The averages are not recomputed; the average P/E reads the labels as they stand, and
+    // captions hold no average.
     QVERIFY(!r.high && !r.low);
-    QCOMPARE(r.avePE.label, Format(0, "-#.0"));
+    QCOMPARE(r.avePE.label, "");
+    QCOMPARE(r.avePE.line132, "");
     // efAveLowPE was empty: it takes the label; a label without a number leaves line 112 empty.
     QCOMPARE(r.aveLowPEFromLabel.value_or("unset"), "Ave Low PE");
     QCOMPARE(r.aveLowPELine112, "");
@@ -396,10 +399,12 @@ void TestSection3::averagePE()
     QCOMPARE(a.label, "13.3");
     QVERIFY(!a.allCounted);
 
+    // Nothing counted: no average, not one of 0; the user's still stands.
     const PEAverage none = AveLowPe(g, QString());
     QCOMPARE(none.count, 0);
-    QCOMPARE(none.label, Format(0, "-#.0"));
-    QCOMPARE(none.field, none.label);
+    QCOMPARE(none.label, "");
+    QCOMPARE(none.field, "");
+    QCOMPARE(AveLowPe(g, "9.5").field, "9.5");
 
     const PEAverage five = AveHighPE(peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {}), "abc");
     QCOMPARE(five.label, "14.0");
@@ -407,10 +412,25 @@ void TestSection3::averagePE()
     QVERIFY(five.allCounted);
 }
 
+void TestSection3::avePERatio_data()
+{
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("avePE");
+    QTest::newRow("both") << "17.5" << "10.1" << "13.8";
+    // One column alone is no average P/E, nor is half of it.
+    QTest::newRow("no high") << "" << "10.1" << "";
+    QTest::newRow("no low") << "17.5" << "" << "";
+    QTest::newRow("a low of 0") << "17.5" << ".0" << "";
+    QTest::newRow("neither") << "" << "" << "";
+}
+
 void TestSection3::avePERatio()
 {
-    QCOMPARE(AvePEratio("17.5", "10.1").label, "13.8");
-    QCOMPARE(AvePEratio("17.5", "10.1").line132, "13.8");
+    QFETCH(QString, high);
+    QFETCH(QString, low);
+    QTEST(AvePEratio(high, low).label, "avePE");
+    QTEST(AvePEratio(high, low).line132, "avePE");
 }
 
 void TestSection3::calculateRV_data()
@@ -483,8 +503,10 @@ void TestSection3::weightedFallsBackToPlain()
     const WeightedPE w = WeightedPEAverages(doc({}), noneOmitted(), g);
     QVERIFY(!w.highWeighted);
     QCOMPARE(w.highLabel, "14.0");
-    QCOMPARE(w.lowLabel, Format(0, "-#.0"));
-    QCOMPARE(w.avePE, "7.0");
+    // No low value at all: no average low P/E, and no average P/E of half the high.
+    QCOMPARE(w.lowLabel, "");
+    QCOMPARE(w.avePE, "");
+    QCOMPARE(w.line132, "");
 }
 
 void TestSection3::exclusionLine()
