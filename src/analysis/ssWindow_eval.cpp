@@ -158,6 +158,15 @@ void ssWindow::FillSection2() {
 // ---------------------------------------------------------------------------------------
 // Section 3: price-earnings history and its averages
 
+void ssWindow::RestoreExclusions() {
+    ev::OmitFlags omitted = OmitFlagsOf(this);
+    ev::Section3Grid grid = ReadGrid(this);
+    ev::RestoreExclusions(ssgdata, omitted, grid);
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int k = 1; k <= 10; ++k) DontPlot[k] = omitted[k];
+    WriteGrid(this, grid);
+}
+
 void ssWindow::AveHighPE() {
     ApplyPEAverage(this, true, ev::AveHighPE(ReadGrid(this), ssgdata.value(111)));
 }

@@ -135,6 +135,30 @@ QString DefaultLowEPS(const Lines& d)
     return HasFigure(Line(d, 80)) ? Fmt(LineValue(d, 80), QStringLiteral("#.00")) : QString();
 }
 
+void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+{
+    for (int k = 1; k <= 10; ++k) {
+        const QString flag = Line(d, 113 + k);
+        if (flag == QLatin1String("1")) {
+            dontPlot[k] = true;
+            if (k >= 6) {
+                grid.excluded[k - 6] = {true, true};
+                grid.italic[k - 6].fill(true);
+            }
+        } else if (flag == QLatin1String("0")) {
+            dontPlot[k] = false;
+        }
+    }
+    const QStringList entries = Line(d, 252).split(QLatin1Char(','));
+    for (int e = 0; e < 10; ++e) {
+        const int row = e % 5, k = e / 5;
+        const bool on = entries.value(e) == QLatin1String("1");
+        grid.excluded[row][k] = on;
+        if (on)
+            grid.italic[row][ColPEHigh + k] = true;
+    }
+}
+
 Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid,
                             const Section3Fields& f)
 {

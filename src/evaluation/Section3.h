@@ -75,6 +75,13 @@ std::optional<RelativeValue> CalculateRV(const QString& currentPrice,
                                          const std::array<QString, 4>& quarterEPS,
                                          const QString& avePELabel);
 
+// The omissions and P/E exclusions a study stores, brought back as opening it does: a year
+// whose flag (lines 114-123) reads "1" is omitted and one reading "0" kept, any other text
+// leaves it as it stands; an omitted year of the table turns italic with both P/E cells
+// marked; then line 252 alone decides the ten P/E marks: an entry "1" marks its cell and
+// sets it italic, any other entry, a missing one included, unmarks it.
+void RestoreExclusions(const Lines& ssgdata, OmitFlags& dontPlot, Section3Grid& grid);
+
 // Inputs of FillSection3 besides the lines, the omit flags and the grid.
 struct Section3Fields {
     QString yearHigh;           // efYearHigh
