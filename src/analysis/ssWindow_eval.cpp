@@ -202,16 +202,13 @@ void ssWindow::FillSection3() {
     ev::Section3Fields f;
     f.yearHigh = TextOf(efYearHigh());
     f.yearLow = TextOf(efYearLow());
-    f.aveHighPELabel = TextOf(stAveHighPE());
-    f.aveLowPELabel = TextOf(stAveLowPE());
-    f.aveLowPEField = TextOf(efAveLowPE());
     f.projEPSField = TextOf(efProjEPS());
     if (ListBox* a = lbAnnualData()) f.latestDividendCell = a->Cell(9, 4);
 
     const ev::Section3Result r = ev::FillSection3(ssgdata, OmitFlagsOf(this), ReadGrid(this), f);
     WriteGrid(this, r.grid);
-    if (r.high) ApplyPEAverage(this, true, *r.high);
-    if (r.low) ApplyPEAverage(this, false, *r.low);
+    ApplyPEAverage(this, true, r.high);
+    ApplyPEAverage(this, false, r.low);
 
     SetTextOf(efSevereLow(), r.severeLow);
     SetTextOf(stTotalLow(), r.totalLow);
@@ -229,11 +226,6 @@ void ssWindow::FillSection3() {
     CompleteSection3();
 
     SetTextOf(efAveLowPrice(), r.aveLowPriceField);
-    if (r.aveLowPEFromLabel) {
-        SetTextOf(efAveLowPE(), *r.aveLowPEFromLabel);
-        ssg::SetLine(ssgdata, 112, r.aveLowPELine112);
-        lowpechange = false;
-    }
     SetTextOf(efLowEPS(), r.lowEPS);
     if (r.userLowEPS) lowepschange = true;
     if (r.divSupport) SetTextOf(efDivSupport(), *r.divSupport);

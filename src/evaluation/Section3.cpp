@@ -254,23 +254,13 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
         }
     }
 
-    // P/E averages and the average P/E; without a filled row the labels stay as they are.
-    QString highLabel = f.aveHighPELabel, lowLabel = f.aveLowPELabel;
-    if (n > 0) {
-        r.high = AveHighPE(g, Line(d, 111));
-        r.low = AveLowPe(g, Line(d, 112));
-        highLabel = r.high->label;
-        lowLabel = r.low->label;
-    }
-    r.avePE = AvePEratio(highLabel, lowLabel);
+    // P/E averages and the average P/E of the table as filled: a study without history has
+    // none (not those of a study shown before), and the user's averages stand.
+    r.high = AveHighPE(g, Line(d, 111));
+    r.low = AveLowPe(g, Line(d, 112));
+    r.avePE = AvePEratio(r.high.label, r.low.label);
 
     r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
-
-    if (n == 0 && f.aveLowPEField.isEmpty()) {
-        r.aveLowPEFromLabel = lowLabel;
-        // A caption such as "Ave Low PE" is no average to save.
-        r.aveLowPELine112 = Val(lowLabel) != 0 ? lowLabel : QString();
-    }
 
     // Estimated low EPS: the latest EPS unless the user's differs.
     r.lowEPS = DefaultLowEPS(d);

@@ -86,9 +86,6 @@ void RestoreExclusions(const Lines& ssgdata, OmitFlags& dontPlot, Section3Grid& 
 struct Section3Fields {
     QString yearHigh;           // efYearHigh
     QString yearLow;            // efYearLow
-    QString aveHighPELabel;     // stAveHighPE as it stands (kept when no row is filled)
-    QString aveLowPELabel;      // stAveLowPE as it stands
-    QString aveLowPEField;      // efAveLowPE as it stands
     QString projEPSField;       // efProjEPS
     QString latestDividendCell; // lbAnnualData row 9, column 4 ("Div")
 };
@@ -100,7 +97,7 @@ struct Section3Result {
     QString avePayout;                    // stAvePayout ("0.0" when none counted)
     QString avePayoutField;               // efAvePayout
     bool userPayout = false;              // line 148 in use: st5YrYield, stAveYield, stAveYield1 turn red
-    std::optional<PEAverage> high, low;   // AveHighPE / AveLowPe, when at least one row was filled
+    PEAverage high, low;                  // AveHighPE / AveLowPe of the filled table
     PERatio avePE;                        // AvePEratio at the end of the fill
     QString aveLowPriceField;             // efAveLowPrice (empty when no low price counted)
     QString severeLow;                    // efSevereLow
@@ -108,15 +105,11 @@ struct Section3Result {
     QString priceVariant;                 // efPriceVariant (empty without a 52-week high or a total)
     QString lowEPS;                       // efLowEPS (empty without a latest EPS or the user's)
     bool userLowEPS = false;              // line 124 in use: lowepschange becomes True
-    // When efAveLowPE was empty: efAveLowPE gets this text and lowpechange becomes False;
-    // line 112 gets aveLowPELine112 (the same text, or empty when it holds no number).
-    std::optional<QString> aveLowPEFromLabel;
-    QString aveLowPELine112;
     QString line150;                      // line 150
 };
 
-// FillSection3. Reads lines 10-20 (prices), 18-20, 71-80, 81-90, 94, 95, 124, 148, the
-// omit flags, the grid as it stands (marks and styles) and the fields above. Returns the
+// FillSection3. Reads lines 10-20 (prices), 18-20, 71-80, 81-90, 94, 95, 111, 112, 124,
+// 148, the omit flags, the grid as it stands (marks and styles) and the fields above. Returns the
 // whole grid after the fill and every text the fill writes. Cells of rows beyond the
 // history, and cells whose inputs are missing, are blanked so that no earlier figure
 // feeds the averages. The window runs CompleteSection3 after it, as every caller does.

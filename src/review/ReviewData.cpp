@@ -252,23 +252,14 @@ QString ComparisonHeading(const QStringList& lines) { return "   " + ssg::Line(l
 namespace {
 // The stock's section 3 as its Analysis page works it out from the stored lines: the years
 // counted, omitted and excluded as opening the study restores them.
-struct Section3Figures {
-    evaluation::Section3Result fill;
-    evaluation::PEAverage high, low;   // the average P/Es in use: the user's, or the history's
-};
-Section3Figures section3Of(const QStringList& lines) {
+evaluation::Section3Result section3Of(const QStringList& lines) {
     evaluation::Lines d = lines;
     ssg::EnsureSize(d);
     d[95] = QString::number(ssg::EpsYearsMinusOne(d));
     evaluation::OmitFlags omitted{};
     evaluation::Section3Grid grid;
     evaluation::RestoreExclusions(d, omitted, grid);
-    Section3Figures s;
-    s.fill = evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
-    // Also a study without a year of history has the user's average P/Es.
-    s.high = evaluation::AveHighPE(s.fill.grid, d[111]);
-    s.low = evaluation::AveLowPe(s.fill.grid, d[112]);
-    return s;
+    return evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
 }
 
 // The payout the stock's Analysis page shows: the user's (line 148) when set, otherwise
@@ -347,8 +338,8 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (price)
         c[15] = pad + money(*price);
     c[18] = text(highPE, "-#.00");
-    // The average P/Es the Analysis page uses, and their mean.
-    const Section3Figures s3 = section3Of(lines);
+    // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
+    const evaluation::Section3Result s3 = section3Of(lines);
     c[19] = text(averagePE(s3.high), "-#.00");
     if (const Figure avePE = evaluation::AveragePEOf(averagePE(s3.high), averagePE(s3.low)))
         c[20] = Format(static_cast<float>(*avePE), "-#.00");
@@ -378,7 +369,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[33] = Format(v(lines, 197), "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");
     c[37] = text(line(lines, 103), "-#.0");
-    c[38] = comparisonPayout(lines, s3.fill);
+    c[38] = comparisonPayout(lines, s3);
     // As the Analysis page's compounded return: it grows from a price to the projected EPS
     // at the average P/E, and needs all three; a stock without a dividend adds no yield.
     const double projEPS = v(lines, 150), avePE = v(lines, 132);
