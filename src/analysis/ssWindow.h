@@ -671,6 +671,8 @@ private:
     void AveHighPE();
     void AveLowPe();
     void AvePEratio();
+    // The omissions and P/E exclusions the lines store into DontPlot and the ssGrid marks.
+    void RestoreExclusions();
     void SSGdataToMonthly();
     // The refill shared by a loaded document and a data-service answer.
     void SSGdataToGridsAndGraph();

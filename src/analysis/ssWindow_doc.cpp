@@ -331,42 +331,15 @@ void ssWindow::SSGdataToAnnual() {
     }
     ssgdata[95] = QString::number(ssg::EpsYearsMinusOne(ssgdata));
 
-    if (DontPlot.size() < 11) DontPlot.resize(16);
-    for (int k = 1; k <= 10; ++k) {
-        const QString& flag = ssgdata[113 + k];
-        if (flag == QLatin1String("1")) {
-            DontPlot[k] = true;
-            if (k >= 6) {
-                SetssGridMarked(k - 6, 4, true);
-                SetssGridMarked(k - 6, 5, true);
-                for (int c = 0; c <= 8; ++c) SetssGridItalic(k - 6, c, true);
-            }
-        } else if (flag == QLatin1String("0")) {
-            DontPlot[k] = false;
-        }
-    }
-    const QStringList entries = ssgdata[252].split(QLatin1Char(','));
-    for (int e = 1; e <= 10; ++e) {
-        const int row = e <= 5 ? e - 1 : e - 6;
-        const int col = e <= 5 ? 4 : 5;
-        if (entries.value(e - 1) == QLatin1String("1")) {
-            SetssGridMarked(row, col, true);
-            SetssGridItalic(row, col, true);
-        } else {
-            SetssGridMarked(row, col, false);
-        }
-    }
+    RestoreExclusions();
     highpechange = false;
     for (int r = 0; r <= 4; ++r) highpechange = highpechange || ssGridMarked(r, 4);
     AveHighPE();
     lowpechange = false;
     for (int r = 0; r <= 4; ++r) lowpechange = lowpechange || ssGridMarked(r, 5);
     if (Label* l = stAveLowPE()) l->SetText(text(efAveLowPE()));
-    if (Label* l = stAvePE()) {
-        const double hi = Val(stAveHighPE() ? stAveHighPE()->Text() : QString());
-        const double lo = Val(stAveLowPE() ? stAveLowPE()->Text() : QString());
-        l->SetText(Format((hi + lo) / 2, QStringLiteral("-#.0")));
-    }
+    if (Label* l = stAvePE(); l && stAveHighPE() && stAveLowPE())
+        l->SetText(evaluation::AvePEratio(stAveHighPE()->Text(), stAveLowPE()->Text()).label);
 }
 
 void ssWindow::AnnualtoSSGdata(int editedRow, int editedColumn) {

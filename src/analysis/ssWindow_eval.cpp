@@ -165,6 +165,15 @@ void ssWindow::FillSection2() {
 // ---------------------------------------------------------------------------------------
 // Section 3: price-earnings history and its averages
 
+void ssWindow::RestoreExclusions() {
+    ev::OmitFlags omitted = OmitFlagsOf(this);
+    ev::Section3Grid grid = ReadGrid(this);
+    ev::RestoreExclusions(ssgdata, omitted, grid);
+    if (DontPlot.size() < 11) DontPlot.resize(16);
+    for (int k = 1; k <= 10; ++k) DontPlot[k] = omitted[k];
+    WriteGrid(this, grid);
+}
+
 void ssWindow::AveHighPE() {
     ApplyPEAverage(this, true, ev::AveHighPE(ReadGrid(this), ssgdata.value(111)));
 }
@@ -196,16 +205,13 @@ void ssWindow::FillSection3() {
     ev::Section3Fields f;
     f.yearHigh = TextOf(efYearHigh());
     f.yearLow = TextOf(efYearLow());
-    f.aveHighPELabel = TextOf(stAveHighPE());
-    f.aveLowPELabel = TextOf(stAveLowPE());
-    f.aveLowPEField = TextOf(efAveLowPE());
     f.projEPSField = TextOf(efProjEPS());
     if (ListBox* a = lbAnnualData()) f.latestDividendCell = a->Cell(9, 4);
 
     const ev::Section3Result r = ev::FillSection3(ssgdata, OmitFlagsOf(this), ReadGrid(this), f);
     WriteGrid(this, r.grid);
-    if (r.high) ApplyPEAverage(this, true, *r.high);
-    if (r.low) ApplyPEAverage(this, false, *r.low);
+    ApplyPEAverage(this, true, r.high);
+    ApplyPEAverage(this, false, r.low);
 
     SetTextOf(efSevereLow(), r.severeLow);
     SetTextOf(stTotalLow(), r.totalLow);
@@ -223,11 +229,6 @@ void ssWindow::FillSection3() {
     CompleteSection3();
 
     SetTextOf(efAveLowPrice(), r.aveLowPriceField);
-    if (r.aveLowPEFromLabel) {
-        SetTextOf(efAveLowPE(), *r.aveLowPEFromLabel);
-        ssg::SetLine(ssgdata, 112, r.aveLowPELine112);
-        lowpechange = false;
-    }
     SetTextOf(efLowEPS(), r.lowEPS);
     if (r.userLowEPS) lowepschange = true;
     if (r.divSupport) SetTextOf(efDivSupport(), *r.divSupport);
@@ -310,8 +311,11 @@ void ssWindow::CompleteSection3() {
     SetTextOf(st52weekHigh(), r.yearHighLabel);
     SetTextOf(st52WeekLow(), r.yearLowLabel);
     // A new forecast high price runs the field's change handling: line 151 and one nested
-    // recomputation, which sets the same text and so ends there.
+    // recomputation, which sets the same text and so ends there. An unchanged field writes
+    // the line too, so that a forecast high stored before, which the study no longer gives
+    // (no average high P/E, no projected EPS), stays in no line.
     SetTextOf(efHighPrice(), r.highPrice);
+    ssg::SetLine(ssgdata, 151, TextOf(efHighPrice()));
     ShowCalcLow(this, r.calcLow);
 
     // Without a selected low price or a forecast high there is no ratio and there are no

@@ -63,7 +63,7 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     }
     r.average = PEAdjust(r.count ? sum / r.count : 0);
     r.allCounted = r.count == 5;
-    r.label = Fmt(r.average, QStringLiteral("-#.0"));
+    r.label = r.count ? Fmt(r.average, QStringLiteral("-#.0")) : QString();
     r.field = UserPE(userLine) ? userLine : r.label;
     return r;
 }
@@ -84,12 +84,26 @@ PEAverage AveLowPe(const Section3Grid& grid, const QString& line112)
     return AveragePE(grid, ColPELow, line112);
 }
 
+std::optional<double> AveragePEOf(std::optional<double> high, std::optional<double> low)
+{
+    if (!high || !low || *high == 0 || *low == 0)
+        return std::nullopt;
+    return (*high + *low) / 2;
+}
+
+std::optional<double> AveragePEOf(const QString& high, const QString& low)
+{
+    auto pe = [](const QString& t) { return UserPE(t) ? std::optional<double>(Val(t)) : std::nullopt; };
+    return AveragePEOf(pe(high), pe(low));
+}
+
 PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel)
 {
-    const double p = (Val(aveHighPELabel) + Val(aveLowPELabel)) / 2;
     PERatio r;
-    r.label = Fmt(p, QStringLiteral("-#.0"));
-    r.line132 = std::isfinite(p) ? r.label : QString();
+    if (const std::optional<double> p = AveragePEOf(aveHighPELabel, aveLowPELabel)) {
+        r.label = Fmt(*p, QStringLiteral("-#.0"));
+        r.line132 = LineFmt(*p, QStringLiteral("-#.0"));
+    }
     return r;
 }
 
@@ -119,6 +133,30 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
 QString DefaultLowEPS(const Lines& d)
 {
     return HasFigure(Line(d, 80)) ? Fmt(LineValue(d, 80), QStringLiteral("#.00")) : QString();
+}
+
+void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+{
+    for (int k = 1; k <= 10; ++k) {
+        const QString flag = Line(d, 113 + k);
+        if (flag == QLatin1String("1")) {
+            dontPlot[k] = true;
+            if (k >= 6) {
+                grid.excluded[k - 6] = {true, true};
+                grid.italic[k - 6].fill(true);
+            }
+        } else if (flag == QLatin1String("0")) {
+            dontPlot[k] = false;
+        }
+    }
+    const QStringList entries = Line(d, 252).split(QLatin1Char(','));
+    for (int e = 0; e < 10; ++e) {
+        const int row = e % 5, k = e / 5;
+        const bool on = entries.value(e) == QLatin1String("1");
+        grid.excluded[row][k] = on;
+        if (on)
+            grid.italic[row][ColPEHigh + k] = true;
+    }
 }
 
 Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid,
@@ -216,23 +254,13 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
         }
     }
 
-    // P/E averages and the average P/E; without a filled row the labels stay as they are.
-    QString highLabel = f.aveHighPELabel, lowLabel = f.aveLowPELabel;
-    if (n > 0) {
-        r.high = AveHighPE(g, Line(d, 111));
-        r.low = AveLowPe(g, Line(d, 112));
-        highLabel = r.high->label;
-        lowLabel = r.low->label;
-    }
-    r.avePE = AvePEratio(highLabel, lowLabel);
+    // P/E averages and the average P/E of the table as filled: a study without history has
+    // none (not those of a study shown before), and the user's averages stand.
+    r.high = AveHighPE(g, Line(d, 111));
+    r.low = AveLowPe(g, Line(d, 112));
+    r.avePE = AvePEratio(r.high.label, r.low.label);
 
     r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
-
-    if (n == 0 && f.aveLowPEField.isEmpty()) {
-        r.aveLowPEFromLabel = lowLabel;
-        // A caption such as "Ave Low PE" is no average to save.
-        r.aveLowPELine112 = Val(lowLabel) != 0 ? lowLabel : QString();
-    }
 
     // Estimated low EPS: the latest EPS unless the user's differs.
     r.lowEPS = DefaultLowEPS(d);
@@ -277,18 +305,28 @@ WeightedPE WeightedPEAverages(const Lines& d, const OmitFlags& dontPlot, const S
             }
         }
     }
-    double avg[2];
+    std::optional<double> avg[2];
+    QString label[2];
     bool weighted[2];
     for (int k = 0; k < 2; ++k) {
         weighted[k] = weight[k] != 0;
-        avg[k] = weighted[k] ? sum[k] / weight[k] : AveragePE(grid, ColPEHigh + k).average;
+        if (weighted[k]) {
+            avg[k] = sum[k] / weight[k];
+            label[k] = Fmt(*avg[k], QStringLiteral("-#.0"));
+        } else {
+            const PEAverage plain = AveragePE(grid, ColPEHigh + k);
+            label[k] = plain.label;
+            if (plain.count)
+                avg[k] = plain.average;
+        }
     }
     WeightedPE r;
-    r.highLabel = Fmt(avg[0], QStringLiteral("-#.0"));
-    r.lowLabel = Fmt(avg[1], QStringLiteral("-#.0"));
+    r.highLabel = label[0];
+    r.lowLabel = label[1];
     r.highWeighted = weighted[0];
     r.lowWeighted = weighted[1];
-    r.avePE = Fmt((avg[0] + avg[1]) / 2, QStringLiteral("-#.0"));
+    if (const std::optional<double> p = AveragePEOf(avg[0], avg[1]))
+        r.avePE = Fmt(*p, QStringLiteral("-#.0"));
     r.line132 = r.avePE;
     return r;
 }

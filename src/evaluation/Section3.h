@@ -28,10 +28,11 @@ struct Section3Grid {
 };
 
 // One P/E column's average (AveHighPE / AveLowPe).
+// A column without a counted cell has no average: an average over nothing is no P/E of 0.
 struct PEAverage {
     int count = 0;          // cells that counted
     double average = 0;     // after the display adjustment; 0 when none counted
-    QString label;          // stAveHighPE / stAveLowPE: average "-#.0"
+    QString label;          // stAveHighPE / stAveLowPE: average "-#.0", empty when none counted
     QString field;          // efAveHighPE / efAveLowPE: the user's line text, or the label
     bool allCounted = false;  // all five counted: clear highpechange / lowpechange first
 };
@@ -48,9 +49,16 @@ PEAverage AveLowPe(const Section3Grid& grid, const QString& line112);
 // The same for either column without a user's line (the P/E cell click: field = label).
 PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLine = QString());
 
+// The average P/E: the mean of an average high and an average low P/E. Without either
+// (no figure, or 0) there is none: half of the other is no average, and one column alone
+// would miss the mid-point by half the range between the two.
+std::optional<double> AveragePEOf(std::optional<double> high, std::optional<double> low);
+// The same for two texts (labels or fields); a text is a P/E when UserPE holds for it.
+std::optional<double> AveragePEOf(const QString& high, const QString& low);
+
 // AvePEratio: the average P/E from the two average labels' texts.
 struct PERatio {
-    QString label;   // stAvePE, "-#.0"
+    QString label;   // stAvePE, "-#.0"; empty when there is no average P/E
     QString line132; // line 132 (the label's text; empty when not computable)
 };
 PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
@@ -67,13 +75,17 @@ struct RelativeValue {
 RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString, 4>& quarterEPS,
                           const QString& avePELabel);
 
+// The omissions and P/E exclusions a study stores, brought back as opening it does: a year
+// whose flag (lines 114-123) reads "1" is omitted and one reading "0" kept, any other text
+// leaves it as it stands; an omitted year of the table turns italic with both P/E cells
+// marked; then line 252 alone decides the ten P/E marks: an entry "1" marks its cell and
+// sets it italic, any other entry, a missing one included, unmarks it.
+void RestoreExclusions(const Lines& ssgdata, OmitFlags& dontPlot, Section3Grid& grid);
+
 // Inputs of FillSection3 besides the lines, the omit flags and the grid.
 struct Section3Fields {
     QString yearHigh;           // efYearHigh
     QString yearLow;            // efYearLow
-    QString aveHighPELabel;     // stAveHighPE as it stands (kept when no row is filled)
-    QString aveLowPELabel;      // stAveLowPE as it stands
-    QString aveLowPEField;      // efAveLowPE as it stands
     QString projEPSField;       // efProjEPS
     QString latestDividendCell; // lbAnnualData row 9, column 4 ("Div")
 };
@@ -85,7 +97,7 @@ struct Section3Result {
     QString avePayout;                    // stAvePayout ("0.0" when none counted)
     QString avePayoutField;               // efAvePayout
     bool userPayout = false;              // line 148 in use: st5YrYield, stAveYield, stAveYield1 turn red
-    std::optional<PEAverage> high, low;   // AveHighPE / AveLowPe, when at least one row was filled
+    PEAverage high, low;                  // AveHighPE / AveLowPe of the filled table
     PERatio avePE;                        // AvePEratio at the end of the fill
     QString aveLowPriceField;             // efAveLowPrice (empty when no low price counted)
     QString severeLow;                    // efSevereLow
@@ -93,15 +105,11 @@ struct Section3Result {
     QString priceVariant;                 // efPriceVariant (empty without a 52-week high or a total)
     QString lowEPS;                       // efLowEPS (empty without a latest EPS or the user's)
     bool userLowEPS = false;              // line 124 in use: lowepschange becomes True
-    // When efAveLowPE was empty: efAveLowPE gets this text and lowpechange becomes False;
-    // line 112 gets aveLowPELine112 (the same text, or empty when it holds no number).
-    std::optional<QString> aveLowPEFromLabel;
-    QString aveLowPELine112;
     QString line150;                      // line 150
 };
 
-// FillSection3. Reads lines 10-20 (prices), 18-20, 71-80, 81-90, 94, 95, 124, 148, the
-// omit flags, the grid as it stands (marks and styles) and the fields above. Returns the
+// FillSection3. Reads lines 10-20 (prices), 18-20, 71-80, 81-90, 94, 95, 111, 112, 124,
+// 148, the omit flags, the grid as it stands (marks and styles) and the fields above. Returns the
 // whole grid after the fill and every text the fill writes. Cells of rows beyond the
 // history, and cells whose inputs are missing, are blanked so that no earlier figure
 // feeds the averages. The window runs CompleteSection3 after it, as every caller does.
@@ -117,11 +125,11 @@ int Section3RowCount(const Lines& ssgdata);
 
 // The EPS-weighted P/E averages (weights 5 for the latest year down to 1). Reads the P/E
 // cells (marks are not consulted), line 95 and the omit flags. A column with no weighted
-// value falls back to its plain average (AveragePE).
+// value falls back to its plain average (AveragePE), which may be none.
 struct WeightedPE {
     QString highLabel, lowLabel;        // stAveHighPE, stAveLowPE (and efAveHighPE/efAveLowPE, lines 111/112)
     bool highWeighted = true, lowWeighted = true;  // False: the plain average stood in
-    QString avePE;                       // stAvePE
+    QString avePE;                       // stAvePE (AveragePEOf)
     QString line132;
 };
 WeightedPE WeightedPEAverages(const Lines& ssgdata, const OmitFlags& dontPlot,

@@ -136,9 +136,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
                          + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
-    // 8. Average-case yield: without an average P/E or an average EPS to come (no growth
-    // estimate) there is none, rather than one of 0.
-    const double PEavg = (Val(in.aveHighPE) + Val(in.aveLowPE)) / 2;
+    // 8. Average-case yield: without an average P/E (of both fields) or an average EPS to
+    // come (no growth estimate) there is none, rather than one of 0.
+    const double PEavg = AveragePEOf(in.aveHighPE, in.aveLowPE).value_or(0);
     if (PEavg != 0 && E5 != 0)
         r.aveYield = percent(pay / PEavg);
 

@@ -250,27 +250,31 @@ bool ComparisonRowBold(int row, int column) {
 QString ComparisonHeading(const QStringList& lines) { return "   " + ssg::Line(lines, 237); }
 
 namespace {
-// The payout the stock's Analysis page shows: the user's (line 148) when set, otherwise
-// the section 3 average of the stored years, counted and omitted as a loaded study counts
-// and omits them. Empty when neither the user nor any year gives a payout.
-QString comparisonPayout(const QStringList& lines) {
+// The stock's section 3 as its Analysis page works it out from the stored lines: the years
+// counted, omitted and excluded as opening the study restores them.
+evaluation::Section3Result section3Of(const QStringList& lines) {
     evaluation::Lines d = lines;
     ssg::EnsureSize(d);
     d[95] = QString::number(ssg::EpsYearsMinusOne(d));
     evaluation::OmitFlags omitted{};
-    for (int k = 1; k <= 10; ++k)
-        omitted[size_t(k)] = d[113 + k] == QLatin1String("1");
-    const evaluation::Section3Result r =
-        evaluation::FillSection3(d, omitted, evaluation::Section3Grid(), evaluation::Section3Fields());
+    evaluation::Section3Grid grid;
+    evaluation::RestoreExclusions(d, omitted, grid);
+    return evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
+}
+
+// The payout the stock's Analysis page shows: the user's (line 148) when set, otherwise
+// the section 3 average of the stored years. Empty when neither the user nor any year
+// gives a payout.
+QString comparisonPayout(const QStringList& lines, const evaluation::Section3Result& r) {
     bool anyYear = false;
     for (const auto& row : r.grid.cell)
         anyYear = anyYear || !row[evaluation::ColPayout].isEmpty();
     return anyYear || !empty(lines, 148) ? r.avePayoutField : QString();
 }
 
-// An average P/E of line 111 or 112: a stored 0 is none, as on the Analysis page.
-Figure averagePE(const QStringList& lines, int n) {
-    return evaluation::UserPE(ssg::Line(lines, n)) ? line(lines, n) : std::nullopt;
+// An average P/E in use as a figure: a stored 0 is none, as on the Analysis page.
+Figure averagePE(const evaluation::PEAverage& a) {
+    return evaluation::UserPE(a.field) ? Figure(Val(a.field)) : std::nullopt;
 }
 } // namespace
 
@@ -334,11 +338,12 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (price)
         c[15] = pad + money(*price);
     c[18] = text(highPE, "-#.00");
-    const Figure aveHighPE = averagePE(lines, 111), aveLowPE = averagePE(lines, 112);
-    c[19] = text(aveHighPE, "-#.00");
-    if (aveHighPE && aveLowPE)
-        c[20] = Format(static_cast<float>((*aveHighPE + *aveLowPE) / 2), "-#.00");
-    c[21] = text(aveLowPE, "-#.00");
+    // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
+    const evaluation::Section3Result s3 = section3Of(lines);
+    c[19] = text(averagePE(s3.high), "-#.00");
+    if (const Figure avePE = evaluation::AveragePEOf(averagePE(s3.high), averagePE(s3.low)))
+        c[20] = Format(static_cast<float>(*avePE), "-#.00");
+    c[21] = text(averagePE(s3.low), "-#.00");
     c[22] = text(lowPE, "-#.00");
     c[24] = text(line(lines, 92), "-#.00");
 
@@ -364,7 +369,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[33] = Format(v(lines, 197), "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");
     c[37] = text(line(lines, 103), "-#.0");
-    c[38] = comparisonPayout(lines);
+    c[38] = comparisonPayout(lines, s3);
     // As the Analysis page's compounded return: it grows from a price to the projected EPS
     // at the average P/E, and needs all three; a stock without a dividend adds no yield.
     const double projEPS = v(lines, 150), avePE = v(lines, 132);

@@ -514,6 +514,22 @@ private slots:
         QTest::newRow("no latest EPS")
             << Lines{{80, ""}, {124, ""}} << QStringList{"efLowEPS", "efCalcLow"} << QStringList{}
             << QList<int>{124, 145};
+        // A P/E column whose every value is left out has no average, and the average P/E
+        // is not the other column's halved: nothing rests on them.
+        QTest::newRow("every low P/E excluded")
+            << Lines{{112, ""}, {252, "0,0,0,0,0,1,1,1,1,1,"}}
+            << QStringList{"stAveLowPE", "efAveLowPE", "stAvePE", "efCalcLow", "stAveYield", "stAveReturn", "stPAR"}
+            << QStringList{} << QList<int>{112, 132, 145};
+        QTest::newRow("every high P/E excluded")
+            << Lines{{111, ""}, {252, "1,1,1,1,1,0,0,0,0,0,"}}
+            << QStringList{"stAveHighPE", "efAveHighPE", "stAvePE", "efHighPrice", "stUpDown", "stReturn",
+                           "stAveYield", "stAveReturn", "stPAR"}
+            << QStringList{} << QList<int>{111, 132, 133, 151, 197};
+        QTest::newRow("no P/E at all")
+            << Lines{{111, ""}, {112, ""}, {76, "-1"}, {77, "-1"}, {78, "-1"}, {79, "-1"}, {80, "-1"}}
+            << QStringList{"stAveHighPE", "efAveHighPE", "stAveLowPE", "efAveLowPE", "stAvePE", "efHighPrice",
+                           "efCalcLow"}
+            << QStringList{} << QList<int>{111, 112, 132, 145, 151};
     }
     void missingInputsShowNoFigure() {
         QFETCH(Lines, lines);
@@ -700,6 +716,49 @@ private slots:
         QCOMPARE(w->st5YrYield()->Text(), ssWindow::FormCaption(w->st5YrYield()));
         QCOMPARE(storedYield(), QString());
         QVERIFY(answers.messages.isEmpty());
+    }
+
+    // A study without a P/E history has no average P/Es but the user's, also when it is
+    // dropped on a window that showed another study: nothing of that study stays on the
+    // page or in the saved study, and the user's averages are kept.
+    void studyWithoutHistory_data() {
+        QTest::addColumn<bool>("dropped");   // on a window showing the steady grower
+        QTest::addColumn<QString>("high");   // the user's average P/Es, lines 111 and 112
+        QTest::addColumn<QString>("low");
+        QTest::newRow("new window") << false << QString() << QString();
+        QTest::newRow("dropped on a window") << true << QString() << QString();
+        QTest::newRow("the user's averages") << false << QStringLiteral("21.0") << QStringLiteral("9.0");
+        QTest::newRow("the user's averages, dropped") << true << QStringLiteral("21.0") << QStringLiteral("9.0");
+    }
+    void studyWithoutHistory() {
+        QFETCH(bool, dropped);
+        QFETCH(QString, high);
+        QFETCH(QString, low);
+        Lines lines{{111, high}, {112, low}};
+        for (int line = 71; line <= 80; ++line) lines[line] = QString();
+        const QString text = fixture("steady-grower.ssg", lines);
+        Answers answers;
+        auto w = openActive(dropped ? fixture("steady-grower.ssg") : text);
+        QVERIFY(w);
+        if (dropped) {
+            w->TabPanel1()->SetValue(2);
+            const QString path = arbelotest::homePath() + QStringLiteral("/nohistory.ssg");
+            QVERIFY(WriteTextFile(path, text));
+            w->Event_DropObject(path, 0);
+        }
+        w->TabPanel1()->SetValue(2);
+        QCOMPARE(w->efAveHighPE()->Text(), high);
+        QCOMPARE(w->efAveLowPE()->Text(), low);
+        for (Label* l : {w->stAveHighPE(), w->stAveLowPE(), w->stAvePE()})
+            QVERIFY2(l->Text().isEmpty(), qPrintable(l->objectName() + ": " + l->Text()));
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/nohistory-export.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        QCOMPARE(exported[111], high);
+        QCOMPARE(exported[112], low);
+        QCOMPARE(exported[132], QString());
+        if (high.isEmpty()) QCOMPARE(exported[151], QString());
+        QVERIFY(answers.questions.isEmpty());
     }
 
     // The labels of computed figures show nothing until a study is computed, not their

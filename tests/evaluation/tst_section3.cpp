@@ -28,9 +28,6 @@ Section3Fields fields()
     Section3Fields f;
     f.yearHigh = "50";
     f.yearLow = "28.50";
-    f.aveHighPELabel = "Ave High PE";
-    f.aveLowPELabel = "Ave Low PE";
-    f.aveLowPEField = "";
     f.projEPSField = "4.00";
     f.latestDividendCell = ".500";
     return f;
@@ -76,6 +73,7 @@ private slots:
     void peDisplayOfCentPairs();
     void userLines();
     void averagePE();
+    void avePERatio_data();
     void avePERatio();
     void calculateRV_data();
     void calculateRV();
@@ -103,12 +101,11 @@ void TestSection3::steadyGrower()
     QVERIFY(!r.userPayout);
 
     // (20 + 20 + 18 + 18 + 18) / 5 and five 12s; all counted.
-    QVERIFY(r.high && r.low);
-    QCOMPARE(r.high->label, "18.8");
-    QCOMPARE(r.high->field, "18.8");
-    QCOMPARE(r.high->count, 5);
-    QVERIFY(r.high->allCounted);
-    QCOMPARE(r.low->label, "12.0");
+    QCOMPARE(r.high.label, "18.8");
+    QCOMPARE(r.high.field, "18.8");
+    QCOMPARE(r.high.count, 5);
+    QVERIFY(r.high.allCounted);
+    QCOMPARE(r.low.label, "12.0");
     QCOMPARE(r.avePE.label, "15.4");
     QCOMPARE(r.avePE.line132, "15.4");
 
@@ -119,7 +116,6 @@ void TestSection3::steadyGrower()
     QCOMPARE(r.priceVariant, "32.4");
     QCOMPARE(r.lowEPS, "2.50");
     QVERIFY(!r.userLowEPS);
-    QVERIFY(!r.aveLowPEFromLabel);
     QCOMPARE(r.line150, "4.00");
 }
 
@@ -138,9 +134,9 @@ void TestSection3::lossYear()
     // .40 / -1.20 x 100: a negative payout that counts.
     QCOMPARE(r.grid.cell[3][ColPayout], "-33.3");
     QCOMPARE(r.avePayout, "10.3");
-    QCOMPARE(r.high->label, "19.0");
-    QCOMPARE(r.high->count, 4);
-    QVERIFY(!r.high->allCounted);
+    QCOMPARE(r.high.label, "19.0");
+    QCOMPARE(r.high.count, 4);
+    QVERIFY(!r.high.allCounted);
     // (19.0 + 12.0) / 2 gets no display adjustment.
     QCOMPARE(r.avePE.label, "15.5");
 }
@@ -160,7 +156,7 @@ void TestSection3::omittedYear()
     QCOMPARE(r.aveHighPrice, "31.5");
     QCOMPARE(r.aveLowPrice, "20.3");
     QCOMPARE(r.avePayout, "21.3");
-    QCOMPARE(r.high->label, "19.0");
+    QCOMPARE(r.high.label, "19.0");
     QCOMPARE(r.priceVariant, "32.1");
 }
 
@@ -198,8 +194,8 @@ void TestSection3::fewerYearsBlanksStaleRows()
     QCOMPARE(r.totalHigh, "108.0");
     QCOMPARE(r.totalLow, "72.0");
     // Only the three filled rows count: the earlier 20.0s are gone.
-    QCOMPARE(r.high->label, "18.0");
-    QCOMPARE(r.high->count, 3);
+    QCOMPARE(r.high.label, "18.0");
+    QCOMPARE(r.high.count, 3);
     // Support from the yields still shown: .5 / 1.7 x 100.
     QCOMPARE(r.divSupport.value_or("unset"), "29.4");
 }
@@ -221,7 +217,9 @@ void TestSection3::noHistory()
 {
     Section3Fields f = fields();
     f.yearLow = "";
-    const Section3Result r = FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f);
+    // The table as a study shown before left it.
+    const Section3Grid before = peGrid({"20.0", "20.0", "18.0", "18.0", "18.0"}, {"12.0", "12.0", "12.0", "12.0", "12.0"});
+    const Section3Result r = FillSection3(doc({{94, "2008"}}), noneOmitted(), before, f);
 
     QCOMPARE(r.grid.cell[4][ColYear], "2008");
     QCOMPARE(r.grid.cell[0][ColYear], "2004");
@@ -236,19 +234,17 @@ void TestSection3::noHistory()
     QCOMPARE(r.priceVariant, "");   // no totals: no variant of .0 to pick
     QCOMPARE(r.severeLow, "");  // no low there: none, not one of 0
     QVERIFY(!r.divSupport);
-    // The averages are not recomputed; the average P/E reads the labels as they stand.
-    QVERIFY(!r.high && !r.low);
-    QCOMPARE(r.avePE.label, Format(0, "-#.0"));
-    // efAveLowPE was empty: it takes the label; a label without a number leaves line 112 empty.
-    QCOMPARE(r.aveLowPEFromLabel.value_or("unset"), "Ave Low PE");
-    QCOMPARE(r.aveLowPELine112, "");
-
-    f.aveLowPELabel = "10.5";
-    const Section3Result r2 = FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f);
-    QCOMPARE(r2.aveLowPEFromLabel.value_or("unset"), "10.5");
-    QCOMPARE(r2.aveLowPELine112, "10.5");
-    f.aveLowPEField = "9.0";
-    QVERIFY(!FillSection3(doc({{94, "2008"}}), noneOmitted(), Section3Grid(), f).aveLowPEFromLabel);
+    // Nothing to average, whatever the table held: no average P/Es, nor an average P/E;
+    // the user's stand.
+    QCOMPARE(r.grid.cell[0][ColPEHigh], " ");
+    QCOMPARE(r.high.label, "");
+    QCOMPARE(r.low.field, "");
+    QCOMPARE(r.avePE.label, "");
+    QCOMPARE(r.avePE.line132, "");
+    const Section3Result user = FillSection3(doc({{94, "2008"}, {111, "21"}, {112, "9"}}), noneOmitted(), before, f);
+    QCOMPARE(user.high.field, "21");
+    QCOMPARE(user.low.field, "9");
+    QCOMPARE(user.avePE.label, "");
 }
 
 void TestSection3::zeroDividends()
@@ -374,9 +370,9 @@ void TestSection3::userLines()
     set(d, 124, "1.50");
     set(d, 148, "21");
     const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), fields());
-    QCOMPARE(r.high->field, "19.5");
-    QCOMPARE(r.high->label, "18.8");
-    QCOMPARE(r.low->field, "12.0");  // 0 means none
+    QCOMPARE(r.high.field, "19.5");
+    QCOMPARE(r.high.label, "18.8");
+    QCOMPARE(r.low.field, "12.0");  // 0 means none
     QCOMPARE(r.lowEPS, "1.50");
     QVERIFY(r.userLowEPS);
     QCOMPARE(r.avePayoutField, "21.0");  // equal to the computed text
@@ -396,10 +392,12 @@ void TestSection3::averagePE()
     QCOMPARE(a.label, "13.3");
     QVERIFY(!a.allCounted);
 
+    // Nothing counted: no average, not one of 0; the user's still stands.
     const PEAverage none = AveLowPe(g, QString());
     QCOMPARE(none.count, 0);
-    QCOMPARE(none.label, Format(0, "-#.0"));
-    QCOMPARE(none.field, none.label);
+    QCOMPARE(none.label, "");
+    QCOMPARE(none.field, "");
+    QCOMPARE(AveLowPe(g, "9.5").field, "9.5");
 
     const PEAverage five = AveHighPE(peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {}), "abc");
     QCOMPARE(five.label, "14.0");
@@ -407,10 +405,25 @@ void TestSection3::averagePE()
     QVERIFY(five.allCounted);
 }
 
+void TestSection3::avePERatio_data()
+{
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("avePE");
+    QTest::newRow("both") << "17.5" << "10.1" << "13.8";
+    // One column alone is no average P/E, nor is half of it.
+    QTest::newRow("no high") << "" << "10.1" << "";
+    QTest::newRow("no low") << "17.5" << "" << "";
+    QTest::newRow("a low of 0") << "17.5" << ".0" << "";
+    QTest::newRow("neither") << "" << "" << "";
+}
+
 void TestSection3::avePERatio()
 {
-    QCOMPARE(AvePEratio("17.5", "10.1").label, "13.8");
-    QCOMPARE(AvePEratio("17.5", "10.1").line132, "13.8");
+    QFETCH(QString, high);
+    QFETCH(QString, low);
+    QTEST(AvePEratio(high, low).label, "avePE");
+    QTEST(AvePEratio(high, low).line132, "avePE");
 }
 
 void TestSection3::calculateRV_data()
@@ -482,8 +495,10 @@ void TestSection3::weightedFallsBackToPlain()
     const WeightedPE w = WeightedPEAverages(doc({}), noneOmitted(), g);
     QVERIFY(!w.highWeighted);
     QCOMPARE(w.highLabel, "14.0");
-    QCOMPARE(w.lowLabel, Format(0, "-#.0"));
-    QCOMPARE(w.avePE, "7.0");
+    // No low value at all: no average low P/E, and no average P/E of half the high.
+    QCOMPARE(w.lowLabel, "");
+    QCOMPARE(w.avePE, "");
+    QCOMPARE(w.line132, "");
 }
 
 void TestSection3::exclusionLine()

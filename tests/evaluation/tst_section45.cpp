@@ -197,7 +197,8 @@ void TestSection45::priceOutsideRange()
 
 // No forecast high (a factor missing, a projected EPS of 0 or a loss): no high of 0 is
 // shown or stored, and nothing that rests on the high: no ratio, no zones, no return
-// to it. The average case, which does not rest on it, is still worked out.
+// to it. The average case, which does not rest on it, is still worked out when there is
+// an average P/E (without an average high P/E there is none).
 void TestSection45::forecastHighZero()
 {
     for (const auto& [aveHighPE, projEPS] : {std::pair{"", "4.00"}, std::pair{"15", ""}, std::pair{"15", ".00"},
@@ -215,7 +216,10 @@ void TestSection45::forecastHighZero()
         QVERIFY(!r.zones);
         for (const QString& t : {r.returnText, r.line197, r.appreciation, r.aveYield1, r.priceTarget, r.aveTotReturn})
             QCOMPARE(t, "");
-        QVERIFY(r.aveYield.endsWith('%') && Val(r.aveYield) > 0);
+        if (in.aveHighPE.isEmpty())
+            QCOMPARE(r.aveYield, "");
+        else
+            QVERIFY(r.aveYield.endsWith('%') && Val(r.aveYield) > 0);
     }
 }
 

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         in.currentPrice = lines.value(91);
         in.yearHigh = lines.value(10);
         in.yearLow = lines.value(20);
-        in.aveHighPE = s3.high ? s3.high->label : QString();
-        in.aveLowPE = s3.low ? s3.low->label : QString();
+        in.aveHighPE = s3.high.label;
+        in.aveLowPE = s3.low.label;
         in.projEPS = lines.value(150);
         in.lowEPS = s3.lowEPS;
         in.lowPrice = lines.value(110);

@@ -1,13 +1,14 @@
 // The comparison shows only figures a stock holds or that are worked out from them: a
 // missing line, or a figure resting on one (the zones, verdict and Up/Down of a stock
 // without forecast prices), stays empty and is never marked best, and the percent payout
-// is the one the stock's Analysis page shows.
+// and the average P/Es are the ones the stock's Analysis page shows.
 
 #include "AnalysisTestSupport.h"
 #include "analysis/SSGData.h"
 #include "framework/ListBox.h"
 #include "review/CARwindow.h"
 
+#include <QDir>
 #include <QMap>
 #include <QPointer>
 #include <QtTest>
@@ -85,9 +86,24 @@ private slots:
         QTest::newRow("lowest P/E of five years") << Changes{} << 22 << "10.00";
         QTest::newRow("lowest P/E, a year without a low") << Changes{{16, ""}} << 22 << "10.50";
         QTest::newRow("PEG without a growth estimate") << Changes{{126, ""}} << 40 << "";
-        QTest::newRow("average P/E") << Changes{{111, "21"}, {112, "9"}} << 20 << "15.00";
-        QTest::newRow("no average high P/E") << Changes{{112, "9"}} << 20 << "";
-        QTest::newRow("a stored 0 is no average high P/E") << Changes{{111, "0"}} << 19 << "";
+        // The average P/Es in use, as the Analysis page has them: the user's, or those of
+        // the P/E history (highs 40 over EPS 2; lows 20 to 24 over 2), counted by its marks.
+        QTest::newRow("average P/E, the user's") << Changes{{111, "21"}, {112, "9"}} << 20 << "15.00";
+        QTest::newRow("average high P/E of the history") << Changes{} << 19 << "20.00";
+        QTest::newRow("average low P/E of the history") << Changes{} << 21 << "11.00";
+        QTest::newRow("average P/E of the history") << Changes{} << 20 << "15.50";
+        QTest::newRow("the user's low, the history's high") << Changes{{112, "9"}} << 20 << "14.50";
+        QTest::newRow("a stored 0 is no average high P/E") << Changes{{111, "0"}} << 19 << "20.00";
+        QTest::newRow("the latest low P/E excluded") << Changes{{252, "0,0,0,0,0,0,0,0,0,1,"}} << 21 << "10.80";
+        // An omitted year's P/Es count unless line 252 leaves them out, as on loading.
+        QTest::newRow("latest year omitted, P/Es kept") << Changes{{123, "1"}, {252, "0,0,0,0,0,0,0,0,0,0,"}} << 21
+                                                         << "11.00";
+        QTest::newRow("every high P/E excluded") << Changes{{252, "1,1,1,1,1,0,0,0,0,0,"}} << 19 << "";
+        QTest::newRow("every high P/E excluded: no average") << Changes{{252, "1,1,1,1,1,0,0,0,0,0,"}} << 20 << "";
+        Changes userLowOnly = noEPS;
+        userLowOnly[112] = "9";
+        QTest::newRow("no earnings, the user's low") << userLowOnly << 21 << "9.00";
+        QTest::newRow("no earnings: no average P/E") << userLowOnly << 20 << "";
     }
     void rowsWithAndWithoutTheirLines() {
         QFETCH(Changes, changes);
@@ -159,6 +175,47 @@ private slots:
             QVERIFY2(Val(shown[k]) != 0, qPrintable(names[k] + QStringLiteral(" shows ") + shown[k]));
             QCOMPARE(w->lbCAR()->Cell(38, k + 1), shown[k]);
         }
+        w->close();
+    }
+
+    // Rows 12 to 14 of each study in tests/data, as stored and without the user's average
+    // P/Es, are the average P/Es its Analysis page uses once the study is opened and shown.
+    void averagePEsAsTheAnalysisPageShowsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("computed");
+        const QStringList names = QDir(arbelotest::dataPath(QString())).entryList({"*.ssg"}, QDir::Files, QDir::Name);
+        QVERIFY(names.size() >= 10);
+        for (const QString& name : names) {
+            QTest::newRow(qPrintable(name)) << name << false;
+            QTest::newRow(qPrintable(name + ", computed")) << name << true;
+        }
+    }
+    void averagePEsAsTheAnalysisPageShowsThem() {
+        QFETCH(QString, name);
+        QFETCH(bool, computed);
+        QString text = fixture(qPrintable(name));
+        QVERIFY(!text.isEmpty());
+        if (computed) {
+            QStringList lines = ssg::Parse(text);
+            lines[111] = lines[112] = QString();
+            text = ssg::Join(lines);
+        }
+        auto page = openDocument(text);
+        page->TabPanel1()->SetValue(2);
+        QPointer<CARwindow> w = openComparison({ssg::Parse(text)});
+        auto same = [&](int row, const QString& shown) {
+            const QString cell = w->lbCAR()->Cell(row, 1);
+            const QString message = QStringLiteral("row %1: '%2', the page '%3'").arg(row).arg(cell, shown);
+            QVERIFY2(cell.isEmpty() == (Val(shown) == 0), qPrintable(message));
+            QVERIFY2(qAbs(Val(cell) - Val(shown)) < 0.005, qPrintable(message));
+        };
+        same(19, page->efAveHighPE()->Text());
+        same(21, page->efAveLowPE()->Text());
+        // The mean of the two in use; without the user's, the page's average P/E.
+        const QString mean = QString::number((Val(page->efAveHighPE()->Text()) + Val(page->efAveLowPE()->Text())) / 2);
+        same(20, Val(page->efAveHighPE()->Text()) && Val(page->efAveLowPE()->Text()) ? mean : QString());
+        if (computed)
+            QVERIFY(qAbs(Val(w->lbCAR()->Cell(20, 1)) - Val(page->stAvePE()->Text())) < 0.051);
         w->close();
     }
 
