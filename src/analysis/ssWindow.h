@@ -907,6 +907,7 @@ public:
     void bt5yrYield_MouseUp(Canvas* sender, int x, int y);
     void efInsider_LostFocus(TextField* sender);
     void efInsider_TextChange(TextField* sender);
+    void efInst_LostFocus(TextField* sender);
     void efInst_TextChange(TextField* sender);
     bool lbPosition_CellBackgroundPaint(ListBox* sender, Graphics& g, int row, int column);
     bool lbPosition_CellTextPaint(ListBox* sender, Graphics& g, int row, int column, int x, int y);

@@ -352,16 +352,16 @@ void ssWindow::CompleteSection3() {
     formula(stAveTotReturn(), r.aveTotReturn);
     SetTextOf(stAveYield(), r.aveYield);
     formula(stCurrentYield(), r.currentYield);
-    if (r.line354) ssg::SetLine(ssgdata, 354, *r.line354);
+    ssg::SetLine(ssgdata, 354, r.line354);
     SetTextOf(stAveYield1(), r.aveYield1);
     SetTextOf(stAppreciation(), r.appreciation);
     SetTextOf(stReturn(), r.returnText);
     ssg::SetLine(ssgdata, 197, r.line197);
     SetTextOf(stAveReturn(), r.aveReturn);
     SetTextOf(stPAR(), r.par);
-    if (r.projRatio) SetTextOf(stprojratio(), *r.projRatio);
-    if (r.projRV) SetTextOf(stProjRV(), *r.projRV);
-    if (r.line92) ssg::SetLine(ssgdata, 92, *r.line92);
+    formula(stprojratio(), r.projRatio);
+    SetTextOf(stProjRV(), r.projRV);
+    ssg::SetLine(ssgdata, 92, r.line92);
     if (r.lowPriceField) SetTextOf(efLowPrice(), *r.lowPriceField);
     SetTextOf(stPEG(), r.peg);
     SetTextOf(stProjPEG(), r.projPeg);
@@ -716,12 +716,19 @@ void ssWindow::efAveLowPE_TextChange(TextField* sender) {
 }
 
 namespace {
-void commitAveLowPE(ssWindow* w, TextField* f) {
-    f->SetText(Fmt(Val(f->Text()), "-#.0"));
-    ssg::SetLine(w->ssgdata, 112, f->Text() != TextOf(w->stAveLowPE()) ? f->Text() : QString());
+// An average P/E entered in efAveHighPE or efAveLowPE, the user's when it differs from the
+// computed average beside it. A P/E emptied, a word or 0 is none of the user's (as a stored
+// 0 is none): the computed average is in use again and the line is emptied. The recompute
+// carries the P/E into the forecast high or the calculated low and their lines.
+void commitAvePE(ssWindow* w, TextField* f, const Label* average, int line) {
+    const double P = Val(f->Text());
+    f->SetText(ev::HasFigure(f->Text()) && P != 0 ? Fmt(P, "-#.0") : TextOf(average));
+    ssg::SetLine(w->ssgdata, line, f->Text() != TextOf(average) ? f->Text() : QString());
     w->CompleteSection3();
     entry::Restart(f);
 }
+void commitAveLowPE(ssWindow* w, TextField* f) { commitAvePE(w, f, w->stAveLowPE(), 112); }
+void commitAveHighPE(ssWindow* w, TextField* f) { commitAvePE(w, f, w->stAveHighPE(), 111); }
 } // namespace
 
 void ssWindow::efAveLowPE_LostFocus(TextField* sender) {
@@ -880,21 +887,6 @@ void ssWindow::efAveHighPE_TextChange(TextField* sender) {
     if (sender->isModified())
         ssg::SetLine(ssgdata, 111, sender->Text() != TextOf(stAveHighPE()) ? sender->Text() : QString());
 }
-
-namespace {
-// The projected EPS is the other factor, not this field's figure: its line keeps what the
-// user or the graph set. A P/E emptied, a word or 0 is none of the user's (as a stored 0 is
-// none): the computed average is in use again.
-void commitAveHighPE(ssWindow* w, TextField* f) {
-    const double P = Val(f->Text());
-    f->SetText(ev::HasFigure(f->Text()) && P != 0 ? Fmt(P, "-#.0") : TextOf(w->stAveHighPE()));
-    SetTextOf(w->efHighPrice(), HighPriceText(w));
-    ssg::SetLine(w->ssgdata, 111, f->Text() != TextOf(w->stAveHighPE()) ? f->Text() : QString());
-    ssg::SetLine(w->ssgdata, 151, HighPriceText(w));
-    w->CompleteSection3();
-    entry::Restart(f);
-}
-} // namespace
 
 void ssWindow::efAveHighPE_LostFocus(TextField* sender) {
     if (!entry::Unchanged(sender)) commitAveHighPE(this, sender);

@@ -115,7 +115,10 @@ void ssWindow::BindFormB() {
         c->LostFocus = [this, c] { efInsider_LostFocus(c); };
         c->TextChange = [this, c] { efInsider_TextChange(c); };
     }
-    if (auto* c = efInst()) c->TextChange = [this, c] { efInst_TextChange(c); };
+    if (auto* c = efInst()) {
+        c->LostFocus = [this, c] { efInst_LostFocus(c); };
+        c->TextChange = [this, c] { efInst_TextChange(c); };
+    }
     if (auto* c = efBeta()) c->TextChange = [this, c] { efBeta_TextChange(c); };
     if (auto* c = efSIC()) c->TextChange = [this, c] { efSIC_TextChange(c); };
     if (auto* c = cPriceChart()) {
@@ -353,6 +356,9 @@ void ssWindow::efInst_TextChange(TextField* sender) {
     ssg::SetLine(ssgdata, 227, line);
     TextHasChanged = true;
 }
+
+// A word left in the field is emptied, as in the other amount fields: its line is already.
+void ssWindow::efInst_LostFocus(TextField* sender) { entry::ClearWithoutFigure(sender); }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
     // The loader shows beta rounded to two decimals (an empty one empty); that display is

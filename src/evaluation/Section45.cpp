@@ -29,6 +29,8 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     const double g = Val(in.estEPSGrowth);
     const double pay = Val(in.avePayoutField);
     const double E = Val(in.projEPS);
+    // A growth estimate of a word is none, as an empty one is: no growth of 0 to project on.
+    const bool hasGrowth = HasFigure(in.estEPSGrowth);
 
     // 1. Price labels.
     r.presentPrice = QStringLiteral("Present Price = ") + in.currentPrice;
@@ -103,7 +105,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // kept from an earlier run or one of 0 (no EPS year at all).
     double E5 = 0;
     double Y5 = 0;  // computed in this run, else 0
-    if (!in.estEPSGrowth.isEmpty()) {
+    if (hasGrowth) {
         const int Y = LatestCountedYear(in.dontPlot);
         E5 = in.eYvalue.value(Y) * std::pow(1 + g / 100, 3);
         if (!std::isfinite(E5))
@@ -130,9 +132,10 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.priceTarget = QStringLiteral("Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = ")
                         + Fmt(A, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
-    // 7. Average total return, each term as shown.
+    // 7. Average total return, each term as shown; without a five-year yield of this run
+    // there is no total, rather than the appreciation alone.
     const double T = Val(Fmt(Y5, QStringLiteral("-#.0"))) + Val(Fmt(A, QStringLiteral("-#.0")));
-    if (hasHigh && hasPrice)
+    if (hasHigh && hasPrice && r.pr5YrYield)
         r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
                          + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
@@ -142,12 +145,11 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     if (PEavg != 0 && E5 != 0)
         r.aveYield = percent(pay / PEavg);
 
-    // 9. Current yield; without a price the formula line shows its blank form and line 354
-    // holds none.
+    // 9. Current yield; without a price or a dividend figure there is none: the formula line
+    // shows its blank form and line 354 holds none (a dividend of 0 is a yield of 0).
     double Yc = 0;
-    if (!hasPrice) {
-        r.line354 = QString();
-    } else if (!Line(d, 93).isEmpty()) {
+    const bool hasDividend = HasFigure(Line(d, 93));
+    if (hasPrice && hasDividend) {
         const double Dv = LineValue(d, 93);
         Yc = (Dv == 0 || P == 0) ? 0 : Dv / P;
         r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
@@ -167,7 +169,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.appreciation = percent(Ch);
 
     // 12. Compounded annual returns.
-    if (Yc == 0 && hasPrice)
+    if (Yc == 0 && hasPrice && hasDividend)
         r.currentYield = QStringLiteral("Current Yield = 0.00%");
     const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
     if (hasHigh && hasPrice) {
@@ -182,10 +184,11 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
     }
 
-    // 13. Projected P/E on the trailing EPS grown one year.
+    // 13. Projected P/E on the trailing EPS grown one year. Without a growth estimate or
+    // trailing EPS there is none: its texts and line 92 are empty, not an earlier run's.
     double PEp = 0;
     bool projectedPE = false;   // computed in this run
-    if (!in.estEPSGrowth.isEmpty()) {
+    if (hasGrowth) {
         double Q = 0;
         for (const QString& q : in.quarterEPS)
             Q += Val(q);

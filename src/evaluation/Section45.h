@@ -67,19 +67,20 @@ struct Section45Result {
     // without them: the formula lines then show their blank form, the others nothing, and
     // lines 133, 197 and 354 are empty.
     QString priceTarget;                        // stPriceTarget
-    QString aveTotReturn;                       // stAveTotReturn
+    QString aveTotReturn;                       // stAveTotReturn, also empty without a five-year yield
     QString aveYield;                           // stAveYield, empty without an average P/E or growth estimate
-    QString currentYield;                       // stCurrentYield
-    std::optional<QString> line354;             // line 354, only with a current dividend (emptied without a price)
+    QString currentYield;                       // stCurrentYield, empty without a price or a dividend figure
+    QString line354;                            // line 354, likewise
     QString aveYield1;                          // stAveYield1
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn
     QString line197;                            // line 197
     QString aveReturn;                          // stAveReturn, empty without its inputs
     QString par;                                // stPAR, likewise
-    std::optional<QString> projRatio, projRV;   // stprojratio, stProjRV (step 13); without a price no P/E in
-                                                // its brackets and no relative value
-    std::optional<QString> line92;              // line 92 (step 13; emptied when there is no meaningful ratio)
+    // Step 13, empty without a growth estimate or trailing EPS (stprojratio then shows its
+    // blank form); without a price no P/E in its brackets and no relative value.
+    QString projRatio, projRV;                  // stprojratio, stProjRV
+    QString line92;                             // line 92, empty without a meaningful ratio
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
     // Step 15: each only when its P/E was computed in this run and the growth is not 0;
     // otherwise empty.
@@ -89,8 +90,8 @@ struct Section45Result {
 
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
 // Reads the inputs above and lines 93 and 110; returns every text, line and property it
-// writes (an unset optional leaves the control or line as it is, but for the upside and
-// the zones, which the window empties). The PEG ratio uses the current P/E of this same run.
+// writes (an unset optional leaves the control as it is, but for the upside and the zones,
+// which the window empties). The PEG ratio uses the current P/E of this same run.
 Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in);
 
 // What the forecast prices carry, wherever a stock's figures are shown: the returns rest

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Menus.h"
 #include "evaluation/EvalCommon.h"
+#include "evaluation/Section3.h"
 #include "framework/Controls.h"
 #include "framework/Files.h"
 #include "framework/ListBox.h"
@@ -248,7 +249,8 @@ private slots:
     void noCalculatedLow_data() {
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("average low P/E") << "efAveLowPE" << QString();
+        // Every low P/E of the table clicked out: no average low P/E.
+        QTest::newRow("average low P/E") << "ssGrid" << QString();
         // An emptied low EPS is none of the user's: the latest EPS serves again.
         QTest::newRow("low EPS of 0") << "efLowEPS" << QStringLiteral("0");
     }
@@ -258,16 +260,20 @@ private slots:
         w->RadioButton1(3)->SetValue(true);   // a selected low and zones to begin with
         QVERIFY(w->ZonesComputed);
         QVERIFY(!w->ssgdata[145].isEmpty());
-        TextField* f = w->findChild<TextField*>(emptied);
-        QVERIFY(f);
-        // The user clicks into the field, empties it (or types 0) and presses Return.
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        f->setFocus();
-        QTRY_VERIFY(f->hasFocus());
-        typeInto(f, typed);
-        QTest::keyClick(f, Qt::Key_Return);
+        if (emptied == QLatin1String("ssGrid")) {
+            for (int row = 0; row < 5; ++row) w->ssGrid_CellClick(w->ssGrid(), row, evaluation::ColPELow, 0, 0);
+        } else {
+            TextField* f = w->findChild<TextField*>(emptied);
+            QVERIFY(f);
+            // The user clicks into the field, types 0 and presses Return.
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            f->setFocus();
+            QTRY_VERIFY(f->hasFocus());
+            typeInto(f, typed);
+            QTest::keyClick(f, Qt::Key_Return);
+        }
         QCOMPARE(w->efCalcLow()->Text(), QString());
         QCOMPARE(w->ssgdata[145], QString());
         w->RadioButton1(1)->SetValue(true);

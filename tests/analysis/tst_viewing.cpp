@@ -505,7 +505,13 @@ private slots:
             << QStringList{"stPriceTarget", "stAveTotReturn", "st5YrYield", "stCurrentYield"}
             << QList<int>{92, 133, 197, 354};
         QTest::newRow("no growth estimate")
-            << Lines{{126, ""}} << QStringList{"stAveYield"} << QStringList{} << QList<int>{};
+            << Lines{{126, ""}} << QStringList{"stAveYield", "stProjRV"} << QStringList{"stAveTotReturn", "stprojratio"}
+            << QList<int>{92};
+        QTest::newRow("no trailing EPS")
+            << Lines{{214, ""}, {215, ""}, {216, ""}, {217, ""}} << QStringList{"stProjRV", "stProjPEG"}
+            << QStringList{"stprojratio"} << QList<int>{92};
+        QTest::newRow("no dividend") << Lines{{93, ""}} << QStringList{} << QStringList{"stCurrentYield"}
+                                     << QList<int>{354};
         QTest::newRow("no 52-week high")
             << Lines{{96, ""}} << QStringList{"efYearHigh", "efPriceVariant"} << QStringList{} << QList<int>{};
         QTest::newRow("no low prices")
@@ -603,7 +609,8 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");            // afterwards; "=before": as before, "=name": that label's text
-        QTest::addColumn<QStringList>("emptyAfter");   // other controls, the Analysis page shown
+        QTest::addColumn<QStringList>("emptyAfter");   // other controls, the Analysis page shown: empty, a
+                                                       // formula line its blank form
         QTest::addColumn<Lines>("exported");           // lines of the export; "=before": as exported before,
                                                        // "=shown": the field's text
         const QString word = QStringLiteral("n/a");
@@ -615,17 +622,27 @@ private slots:
         QTest::newRow("debt, a word") << 0 << "efDebt" << word << "" << QStringList{"efCapital"} << Lines{{102, ""}};
         QTest::newRow("debt emptied") << 0 << "efDebt" << "" << "" << QStringList{"efCapital"} << Lines{{102, ""}};
         QTest::newRow("institutional holdings emptied") << 0 << "efInst" << "" << "" << QStringList{} << Lines{{227, ""}};
-        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{} << Lines{{93, ""}};
+        QTest::newRow("institutional holdings, a word") << 0 << "efInst" << word << "" << QStringList{}
+                                                        << Lines{{227, ""}};
+        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{"stCurrentYield"}
+                                          << Lines{{93, ""}, {354, ""}};
         QTest::newRow("analysts' estimate, a word") << 0 << "efACEestimate" << word << "=before" << QStringList{}
                                                     << Lines{{229, "=before"}};
         QTest::newRow("EPS growth estimate, a word") << 1 << "EstEPSGrowth" << word << "=before" << QStringList{}
                                                      << Lines{{126, "=before"}, {141, "=before"}, {151, "=before"}};
+        QTest::newRow("EPS growth estimate emptied")
+            << 1 << "EstEPSGrowth" << "" << "" << QStringList{"st5YrYield", "stAveTotReturn", "stprojratio", "stProjRV"}
+            << Lines{{126, ""}, {92, ""}};
         QTest::newRow("selected low, a word") << 2 << "efLowPrice" << word << "" << QStringList{"stUpDown"}
                                               << Lines{{110, ""}, {133, ""}};
         QTest::newRow("high P/E, a word") << 2 << "efAveHighPE" << word << "=stAveHighPE" << QStringList{}
                                           << Lines{{111, "=shown"}};
         QTest::newRow("high P/E emptied") << 2 << "efAveHighPE" << "" << "=stAveHighPE" << QStringList{}
                                           << Lines{{111, "=shown"}};
+        QTest::newRow("low P/E, a word") << 2 << "efAveLowPE" << word << "=stAveLowPE" << QStringList{}
+                                         << Lines{{112, "=shown"}};
+        QTest::newRow("low P/E emptied") << 2 << "efAveLowPE" << "" << "=stAveLowPE" << QStringList{}
+                                         << Lines{{112, "=shown"}};
         QTest::newRow("low EPS, a word") << 2 << "efLowEPS" << word << "2.73" << QStringList{} << Lines{{124, ""}};
         QTest::newRow("projected EPS, a word") << 2 << "efProjEPS" << word << "=before" << QStringList{}
                                                << Lines{{141, "=before"}, {150, "=before"}, {151, "=before"}};
@@ -669,7 +686,8 @@ private slots:
         };
         QStringList wrong;
         for (const QString& name : emptyAfter)
-            if (!textOf(name).isEmpty()) wrong << name + ": " + textOf(name);
+            if (!textOf(name).isEmpty() && textOf(name) != ssWindow::FormCaption(w->findChild<Label*>(name)))
+                wrong << name + ": " + textOf(name);
         const QStringList after = exportStudy(QStringLiteral("after.ssg"));
         for (auto it = exported.begin(); it != exported.end(); ++it) {
             const QString expected = it.value() == QLatin1String("=before") ? before[it.key()]

@@ -62,6 +62,7 @@ private slots:
     void pegOnlyOnThisRunsPE_data();
     void pegOnlyOnThisRunsPE();
     void nestedRunShowsLowFromLine110();
+    void noCurrentDividend_data();
     void noCurrentDividend();
     void noPrice_data();
     void noPrice();
@@ -114,7 +115,7 @@ void TestSection45::steadyExample()
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 11.7 %");
     QCOMPARE(r.aveYield, "2.0%");
     QCOMPARE(r.currentYield, "Current Yield = (100 * Current Dividend)÷Current Price = 100 * 1.00 / 40.0 = 2.5%");
-    QCOMPARE(r.line354.value_or("unset"), ".025");
+    QCOMPARE(r.line354, ".025");
     QCOMPARE(r.aveYield1, "1.7%");
     QCOMPARE(r.appreciation, "8.4%");
     QCOMPARE(r.returnText, "10.1%");
@@ -123,9 +124,9 @@ void TestSection45::steadyExample()
     QCOMPARE(r.par, "6.6%");
 
     // Ep = 2.20 x 1.1 = 2.42, 40 / 2.42 = 16.53.
-    QCOMPARE(r.projRatio.value_or("unset"), "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]");
-    QCOMPARE(r.line92.value_or("unset"), "16.5");
-    QCOMPARE(r.projRV.value_or("unset"), "Proj Rel Value = 132.2%");
+    QCOMPARE(r.projRatio, "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]");
+    QCOMPARE(r.line92, "16.5");
+    QCOMPARE(r.projRV, "Proj Rel Value = 132.2%");
     QVERIFY(!r.lowPriceField);  // line 110 empty
 
     // Current P/E of this run: 40 / 2.20 = 18.2; PEG 18.2 / 10, projected 16.53 / 10.
@@ -300,11 +301,26 @@ void TestSection45::nestedRunShowsLowFromLine110()
     QCOMPARE(changed.upside->lowPrice, "12.3");
 }
 
+// Without a dividend figure there is no current yield (the formula line's blank form, no
+// line 354, not the yield of an earlier run); a dividend of 0 is a yield of 0.
+void TestSection45::noCurrentDividend_data()
+{
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QString>("currentYield");
+    QTest::addColumn<QString>("line354");
+    QTest::newRow("none") << "" << "" << "";
+    QTest::newRow("a word") << "n/a" << "" << "";
+    QTest::newRow("0") << "0" << "Current Yield = 0.00%" << Format(0, "#.000");
+}
+
 void TestSection45::noCurrentDividend()
 {
-    const Section45Result r = CompleteSection3(doc({}), example());
-    QCOMPARE(r.currentYield, "Current Yield = 0.00%");
-    QVERIFY(!r.line354);
+    QFETCH(QString, dividend);
+    Lines d = doc({});
+    d[93] = dividend;
+    const Section45Result r = CompleteSection3(d, example());
+    QTEST(r.currentYield, "currentYield");
+    QTEST(r.line354, "line354");
     QCOMPARE(r.par, "4.6%");        // without the yield
     QCOMPARE(r.returnText, "10.1%");
 }
@@ -331,15 +347,15 @@ void TestSection45::noPrice()
         QCOMPARE(t, "");
     QCOMPARE(r.fiveYrYield, "");
     QVERIFY(!r.pr5YrYield);
-    QCOMPARE(r.line354.value_or("unset"), "");
+    QCOMPARE(r.line354, "");
     QVERIFY(r.upside && r.zones);
     QCOMPARE(r.upside->upDown, "");
     QCOMPARE(r.upside->line133, "");
     QCOMPARE(r.zones->recommendation, "");
     QCOMPARE(r.zones->buy, "Buy Zone= $30.0 to $40.0");
-    QCOMPARE(r.projRatio.value_or("unset"), "Projected PE Ratio of [ ] Based on Projected EPS [$2.4]");
-    QCOMPARE(r.projRV.value_or("unset"), "");
-    QCOMPARE(r.line92.value_or("unset"), "");
+    QCOMPARE(r.projRatio, "Projected PE Ratio of [ ] Based on Projected EPS [$2.4]");
+    QCOMPARE(r.projRV, "");
+    QCOMPARE(r.line92, "");
     QCOMPARE(r.highPrice, "60.0");
     QCOMPARE(r.aveYield1, "1.7%");
     QCOMPARE(r.aveYield, "2.0%");
@@ -352,13 +368,14 @@ void TestSection45::noGrowthEstimate()
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QCOMPARE(r.fiveYrYield, "");
     QVERIFY(!r.pr5YrYield);
-    QVERIFY(!r.projRatio && !r.projRV && !r.line92);
-    QVERIFY(r.peg.isEmpty() && r.projPeg.isEmpty());
+    for (const QString& t : {r.projRatio, r.projRV, r.line92, r.peg, r.projPeg})
+        QCOMPARE(t, "");
     QCOMPARE(r.aveYield, "");   // no average EPS to come: no yield on it, not .0%
-    QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
+    QCOMPARE(r.aveTotReturn, "");   // not the appreciation alone
 }
 
-// With every year omitted there is no EPS to grow: no yield, rather than one of 0.
+// With every year omitted there is no EPS to grow: no yield, rather than one of 0, and no
+// total return on it.
 void TestSection45::allYearsOmitted()
 {
     Section45Inputs in = example();
@@ -366,6 +383,7 @@ void TestSection45::allYearsOmitted()
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QCOMPARE(r.fiveYrYield, "");
     QVERIFY(!r.pr5YrYield);
+    QCOMPARE(r.aveTotReturn, "");
 }
 
 // No payout (no dividends) yields 0.
@@ -422,13 +440,13 @@ void TestSection45::notMeaningful()
     in.quarterEPS = {quarters[0], quarters[1], quarters[2], quarters[3]};
     in.avePELabel = avePE;
     const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QTEST(r.projRatio.value_or("unset"), "projRatio");
-    QTEST(r.projRV.value_or("unset"), "projRV");
+    QTEST(r.projRatio, "projRatio");
+    QTEST(r.projRV, "projRV");
     QTEST(r.projPeg, "projPeg");
     QTEST(r.returnText, "returnText");
     QTEST(r.line197, "line197");
-    if (r.projRatio->contains("NMF"))
-        QCOMPARE(r.line92.value_or("unset"), "");
+    if (r.projRatio.contains("NMF"))
+        QCOMPARE(r.line92, "");
     if (projEPS.startsWith('-')) {
         QCOMPARE(r.highPrice, "-30.0");  // the sign survives the mask
         QCOMPARE(r.appreciation, "");
