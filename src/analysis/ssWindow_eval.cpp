@@ -724,6 +724,8 @@ void commitAvePE(ssWindow* w, TextField* f, const Label* average, int line) {
     const double P = Val(f->Text());
     f->SetText(ev::HasFigure(f->Text()) && P != 0 ? Fmt(P, "-#.0") : TextOf(average));
     ssg::SetLine(w->ssgdata, line, f->Text() != TextOf(average) ? f->Text() : QString());
+    // Red marks the user's own P/E; the page's average put back is not one.
+    f->SetTextColor(ssg::Line(w->ssgdata, line).isEmpty() ? kBlack : kRed);
     w->CompleteSection3();
     entry::Restart(f);
 }

@@ -678,6 +678,8 @@ private slots:
                              : shown.startsWith(QLatin1Char('=')) ? w->findChild<Label*>(shown.mid(1))->Text()
                                                                   : shown;
         QCOMPARE(f->Text(), want);
+        // A field showing the page's own average again is not marked as the user's figure.
+        if (shown.startsWith(QLatin1String("=st"))) QCOMPARE(f->TextColor(), QColor(Qt::black));
         w->TabPanel1()->SetValue(2);
         auto textOf = [&](const QString& name) {
             if (auto* l = w->findChild<Label*>(name)) return l->Text();
