@@ -639,7 +639,8 @@ public:
     void PlotCanvasPRT1();
     void PlotCanvasPRT2();
     void PlotSemiLog();
-    void PositionToSSG();
+    // Stores the Position grid's edited cell into its line.
+    void PositionToSSG(int row, int column);
     void PreferredProcedure();
     void PrintCompanyData();
     void PrintDataGraph(Graphics& g, PrinterSetup& setup);

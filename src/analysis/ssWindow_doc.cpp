@@ -4,6 +4,7 @@
 
 #include "analysis/ssWindow.h"
 #include "analysis/FieldEntry.h"
+#include "analysis/GridWriteBack.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
@@ -18,6 +19,7 @@
 #include "framework/Values.h"
 #include "charts/Performance.h"
 #include "charts/SSGgraph.h"
+#include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
 #include "library/LibraryWindow.h"
 
@@ -570,42 +572,68 @@ void ssWindow::SSGdataToMonthly() {
     FillExtended();
 }
 
+namespace {
+
+// The line a cell of the Position grid shows, and the mask it shows it under; 0 for the
+// cells that hold no line (the change column, the spacer row, the unused year-ago cells).
+int positionLine(int row, int column, QString* mask = nullptr) {
+    int line = 0;
+    if (row >= 0 && row <= 5 && (column == 1 || column == 2)) line = (column == 1 ? 152 : 158) + row;
+    else if (column == 1 && row == 6) line = 196;
+    else if (column == 1 && row == 8) line = 195;
+    if (mask) *mask = line >= 195 ? QStringLiteral("-0,.0") : QStringLiteral("0.0");
+    return line;
+}
+
+// Short-term debt and interest coverage of 0 show as "n/a", the other items as figures.
+QString positionCellText(const QStringList& lines, int row, int column) {
+    QString mask;
+    const int line = positionLine(row, column, &mask);
+    const QString shown = entry::Shown(ssg::Line(lines, line), mask);
+    if ((row == 4 || row == 6) && !shown.isEmpty() && Val(shown) == 0) return QStringLiteral("n/a");
+    return shown;
+}
+
+} // namespace
+
 void ssWindow::SSGtoPosition() {
     ListBox* lb = lbPosition();
-    const QString one = QStringLiteral("0.0"), na = QStringLiteral("n/a");
+    const QString na = QStringLiteral("n/a");
     if (lb) {
         for (int i = 0; i <= 5; ++i) {
-            setCell(lb, i, 1, Format(Val(ssg::Line(ssgdata, 152 + i)), one));
-            if (i == 4 && Val(cell(lb, 4, 1)) == 0) setCell(lb, 4, 1, na);
-            setCell(lb, i, 2, Format(Val(ssg::Line(ssgdata, 158 + i)), one));
-            if (i == 4 && Val(cell(lb, 4, 2)) == 0) setCell(lb, 4, 2, na);
+            setCell(lb, i, 1, positionCellText(ssgdata, i, 1));
+            setCell(lb, i, 2, positionCellText(ssgdata, i, 2));
             const QString now = cell(lb, i, 1), ago = cell(lb, i, 2);
+            // A change needs both figures and a year-ago one other than 0; without them the
+            // cell is empty rather than a change of some earlier figures.
+            QString change;
             if (now == na || ago == na)
-                setCell(lb, i, 3, na);
-            else if (Val(ago) != 0)
-                setCell(lb, i, 3, Format((Val(now) - Val(ago)) / Val(ago), QStringLiteral("-0.0%")));
+                change = na;
+            else if (!now.isEmpty() && !ago.isEmpty() && Val(ago) != 0)
+                change = Format((Val(now) - Val(ago)) / Val(ago), QStringLiteral("-0.0%"));
+            setCell(lb, i, 3, change);
         }
-        setCell(lb, 6, 1, Format(Val(ssg::Line(ssgdata, 196)), QStringLiteral("-0,.0")));
-        if (Val(cell(lb, 6, 1)) == 0) setCell(lb, 6, 1, na);
-        setCell(lb, 8, 1, Format(Val(ssg::Line(ssgdata, 195)), QStringLiteral("-0,.0")));
+        setCell(lb, 6, 1, positionCellText(ssgdata, 6, 1));
+        setCell(lb, 8, 1, positionCellText(ssgdata, 8, 1));
     }
     setText(efSIC(), ssg::Line(ssgdata, 279));
     setText(efBeta(), entry::Shown(ssg::Line(ssgdata, 286), QStringLiteral("-0.00")));
 }
 
-void ssWindow::PositionToSSG() {
+void ssWindow::PositionToSSG(int row, int column) {
     TextHasChanged = true;
     ListBox* lb = lbPosition();
     if (!lb) return;
     ssg::EnsureSize(ssgdata);
-    const QString one = QStringLiteral("0.0");
-    for (int i = 0; i <= 5; ++i) {
-        ssgdata[152 + i] = Format(Val(cell(lb, i, 1)), one);
-        ssgdata[158 + i] = Format(Val(cell(lb, i, 2)), one);
+    QString mask;
+    const int line = positionLine(row, column, &mask);
+    // Only the edited cell goes into its line, and only when it no longer shows the line:
+    // every other line keeps its text, an empty one stays empty.
+    if (line > 0 && cell(lb, row, column) != positionCellText(ssgdata, row, column)) {
+        const QString typed = gridwb::CellValueText(cell(lb, row, column));
+        // Stored without thousands separators: the lines stay plain numbers for every reader.
+        ssgdata[line] = evaluation::HasFigure(typed) ? Format(Val(typed), QString(mask).remove(QLatin1Char(','))) : QString();
     }
-    // Stored without thousands separators: the lines stay plain numbers for every reader.
-    ssgdata[196] = cell(lb, 6, 1) == QLatin1String("n/a") ? one : Format(Val(cell(lb, 6, 1)), QStringLiteral("-0.0"));
-    ssgdata[195] = Format(Val(cell(lb, 8, 1)), QStringLiteral("-0.0"));
     SSGtoPosition();
 }
 

@@ -814,7 +814,7 @@ bool ssWindow::lbPosition_SortColumn(ListBox* sender, int) {
     return true;
 }
 
-void ssWindow::lbPosition_CellAction(ListBox*, int, int) { PositionToSSG(); }
+void ssWindow::lbPosition_CellAction(ListBox*, int row, int column) { PositionToSSG(row, column); }
 
 void ssWindow::lbmonthly_Open(ListBox* sender) {
     for (int c = 0; c <= 4; ++c) {

@@ -211,7 +211,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
         QString high = sel.value(0).toString(), low = sel.value(1).toString();
-        const double storedYield = Val(sel.value(2).toString());
+        const QString storedYield = sel.value(2).toString();
         QStringList lines = ssg::Parse(sel.value(3).toString());
         sel.finish();
         // A stock that came into the library as a study (imported, downloaded) has no

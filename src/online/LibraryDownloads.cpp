@@ -1,6 +1,7 @@
 #include "online/LibraryDownloads.h"
 
 #include "analysis/SSGData.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/Values.h"
 #include "online/Hosts.h"
 #include "online/PageText.h"
@@ -137,7 +138,7 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     return anyLine;
 }
 
-QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, double storedYield,
+QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, const QString& storedYield,
                              const QString& dividend) {
     QuoteFigures f;
     const double h = Val(high), l = Val(low);
@@ -147,9 +148,10 @@ QuoteFigures FiguresForPrice(double price, const QString& high, const QString& l
         f.upDown = (h - price) / (price - l);
         if (f.upDown == -1) f.upDown = 0;   // equal forecasts
     }
-    f.hasProjRtn = hasHigh;
+    // A yield the analysis did not work out is none of 0: the return would be the growth alone.
+    f.hasProjRtn = hasHigh && evaluation::HasFigure(storedYield);
     const double growth = price != 0 && hasHigh ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
-    f.projRtn = growth + storedYield;
+    f.projRtn = growth + Val(storedYield);
     if (h != 0 && price != 0) {
         f.hasYield = true;
         f.yield = Val(dividend) / price;

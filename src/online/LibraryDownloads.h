@@ -63,16 +63,17 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 // What a new price makes of a library stock's figures. `high`, `low` and `storedYield`
 // are the stored forecast prices and average yield; `dividend` is SSG line 93. As on the
 // Analysis page, a high of 0 or less is no forecast high and an empty low no selected low:
-// without them there is no Up/Down, and without a high no return to project.
+// without them there is no Up/Down, and without a high, or without a stored yield (no
+// study line holds it to fall back on), no return to project.
 struct QuoteFigures {
     bool hasUpDown = false;   // a forecast high and a selected low
     double upDown = 0;        // 0 when the price is at or below the low forecast
-    bool hasProjRtn = false;  // there is a high forecast to grow to
+    bool hasProjRtn = false;  // there is a high forecast to grow to and a yield to add
     double projRtn = 0;       // five-year growth to the high forecast plus the stored yield
     bool hasYield = false;    // the current yield is known (a high forecast and a price)
     double yield = 0;
 };
-QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, double storedYield,
+QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, const QString& storedYield,
                              const QString& dividend);
 
 }  // namespace online

@@ -90,6 +90,38 @@ void quarterLabels(const QString& date, QString& now, QString& yearAgo) {
     yearAgo = Format(month, "0") + "/" + twoDigits(year - 1);
 }
 
+// The stock's section 3 as its Analysis page works it out from the stored lines: the years
+// counted, omitted and excluded as opening the study restores them.
+evaluation::Section3Result section3Of(const QStringList& lines) {
+    evaluation::Lines d = lines;
+    ssg::EnsureSize(d);
+    d[95] = QString::number(ssg::EpsYearsMinusOne(d));
+    evaluation::OmitFlags omitted{};
+    evaluation::Section3Grid grid;
+    evaluation::RestoreExclusions(d, omitted, grid);
+    return evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
+}
+
+// The P/E averages of the stock's Analysis page, not the lines 111, 112 and 132 alone: a
+// study without the user's averages has those of its P/E history.
+struct PagePEs {
+    Figure high, low;   // the averages in use: the user's when set (a stored 0 is none), else the history's
+    Figure mean;        // their mean, on which the forecasts and returns rest
+    Figure history;     // the history's average P/E (its label), the base of the relative value
+};
+PagePEs pagePEsOf(const evaluation::Section3Result& s3) {
+    auto inUse = [](const evaluation::PEAverage& a) {
+        return evaluation::UserPE(a.field) ? Figure(Val(a.field)) : std::nullopt;
+    };
+    PagePEs p;
+    p.high = inUse(s3.high);
+    p.low = inUse(s3.low);
+    p.mean = evaluation::AveragePEOf(p.high, p.low);
+    if (evaluation::HasFigure(s3.avePE.label))
+        p.history = Val(s3.avePE.label);
+    return p;
+}
+
 const QString kCR = QStringLiteral("\r");
 
 // An amount of money: "$12.50", and "-$3.00" below zero.
@@ -153,10 +185,10 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
 
     c[8] = pad(1, text(pe, "-#.0"));
     c[9] = pad(1, text(price, "-#.00"));
-    c[10] = text(percentOf(pe, line(lines, 132)), "-#.0");
-    const Figure hi = line(lines, 111), lo = line(lines, 112);
-    c[11] = "High: " + text(hi, "-#.0") + kCR + " Ave: " + text(hi && lo ? Figure((*hi + *lo) / 2) : std::nullopt, "-#.0") +
-            kCR + " Low: " + text(lo, "-#.0");
+    const PagePEs pes = pagePEsOf(section3Of(lines));
+    c[10] = text(percentOf(pe, pes.history), "-#.0");
+    c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
+            text(pes.low, "-#.0");
     const Figure growth = line(lines, 126);
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
     if (pe && growth && *growth != 0)
@@ -250,18 +282,6 @@ bool ComparisonRowBold(int row, int column) {
 QString ComparisonHeading(const QStringList& lines) { return "   " + ssg::Line(lines, 237); }
 
 namespace {
-// The stock's section 3 as its Analysis page works it out from the stored lines: the years
-// counted, omitted and excluded as opening the study restores them.
-evaluation::Section3Result section3Of(const QStringList& lines) {
-    evaluation::Lines d = lines;
-    ssg::EnsureSize(d);
-    d[95] = QString::number(ssg::EpsYearsMinusOne(d));
-    evaluation::OmitFlags omitted{};
-    evaluation::Section3Grid grid;
-    evaluation::RestoreExclusions(d, omitted, grid);
-    return evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
-}
-
 // The payout the stock's Analysis page shows: the user's (line 148) when set, otherwise
 // the section 3 average of the stored years. Empty when neither the user nor any year
 // gives a payout.
@@ -272,10 +292,6 @@ QString comparisonPayout(const QStringList& lines, const evaluation::Section3Res
     return anyYear || !empty(lines, 148) ? r.avePayoutField : QString();
 }
 
-// An average P/E in use as a figure: a stored 0 is none, as on the Analysis page.
-Figure averagePE(const evaluation::PEAverage& a) {
-    return evaluation::UserPE(a.field) ? Figure(Val(a.field)) : std::nullopt;
-}
 } // namespace
 
 QStringList ComparisonColumnFor(const QStringList& lines) {
@@ -340,10 +356,11 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     c[18] = text(highPE, "-#.00");
     // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
     const evaluation::Section3Result s3 = section3Of(lines);
-    c[19] = text(averagePE(s3.high), "-#.00");
-    if (const Figure avePE = evaluation::AveragePEOf(averagePE(s3.high), averagePE(s3.low)))
-        c[20] = Format(static_cast<float>(*avePE), "-#.00");
-    c[21] = text(averagePE(s3.low), "-#.00");
+    const PagePEs pes = pagePEsOf(s3);
+    c[19] = text(pes.high, "-#.00");
+    if (pes.mean)
+        c[20] = Format(static_cast<float>(*pes.mean), "-#.00");
+    c[21] = text(pes.low, "-#.00");
     c[22] = text(lowPE, "-#.00");
     c[24] = text(line(lines, 92), "-#.00");
 

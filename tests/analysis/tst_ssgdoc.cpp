@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -100,7 +101,8 @@ private slots:
     void replacedDocumentLeavesNothing();
     void addAndUndo();
     void stockSplit();
-    void positionLinesHaveNoSeparators();
+    void positionEditStoresOnlyItsCell_data();
+    void positionEditStoresOnlyItsCell();
     void dropStartsANewDocument();
     void addYearMovesEveryYearBlock();
     void addYearUndoRestoresOmissions();
@@ -404,18 +406,58 @@ void TestSSGDoc::stockSplit() {
     QCOMPARE(SharedSplitWindow()->efNewShares()->Text(), QString("2"));
 }
 
-void TestSSGDoc::positionLinesHaveNoSeparators() {
-    auto w = open(readFixture("june-loss.ssg"));   // line 195 holds "1,245.6", as older files may
-    QCOMPARE(w->lbPosition()->Cell(8, 1), QString("1,245.6"));
-    QCOMPARE(w->lbPosition()->Cell(6, 1), QString("n/a"));
-    QCOMPARE(w->lbPosition()->Cell(4, 1), QString("n/a"));
-    w->lbPosition()->SetCell(8, 1, "12,345.67");
-    w->PositionToSSG();
-    QCOMPARE(w->ssgdata[195], QString("12345.7"));
-    QCOMPARE(w->ssgdata[196], QString("0.0"));
-    QCOMPARE(w->ssgdata[156], QString("0.0"));
-    QCOMPARE(w->lbPosition()->Cell(8, 1), QString("12,345.7"));
+void TestSSGDoc::positionEditStoresOnlyItsCell_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("stored");
+    // june-loss: short-term debt lines 156 and 162 empty, coverage "0", total "1,245.6".
+    QTest::newRow("total assets") << "june-loss.ssg" << 8 << 1 << "12,345.67" << 195 << "12345.7";
+    QTest::newRow("empty short-term debt") << "june-loss.ssg" << 4 << 2 << "7" << 162 << "7.0";
+    QTest::newRow("blank position block") << "textbook.ssg" << 0 << 1 << "12" << 152 << "12.0";
+    QTest::newRow("cash cleared") << "steady-grower.ssg" << 0 << 2 << "" << 158 << "";
+}
+
+// The Position page shows an empty line as an empty cell, and an edit of one cell stores
+// that cell alone: every other line of the block keeps its text, an empty one stays empty.
+void TestSSGDoc::positionEditStoresOnlyItsCell() {
+    QFETCH(QString, fixture);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(int, line);
+    QFETCH(QString, stored);
+    const QStringList before = ssg::Parse(readFixture(fixture));
+    auto w = open(readFixture(fixture));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->TabPanel1()->SetValue(6);
+    ListBox* grid = w->lbPosition();
+    for (int r = 0; r <= 5; ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (before[(c == 1 ? 152 : 158) + r].isEmpty()) {
+                QVERIFY2(grid->Cell(r, c).isEmpty(), qPrintable(QString("(%1, %2) '%3'").arg(r).arg(c).arg(grid->Cell(r, c))));
+                QVERIFY(grid->Cell(r, 3).isEmpty());
+            }
+    if (before[195].isEmpty()) QVERIFY(grid->Cell(8, 1).isEmpty());
+
+    grid->EditCell(row, column);
+    auto* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(w->TextHasChanged);
+
+    Answers answers;
+    answers.savePath = arbelotest::homePath() + "/position.ssg";
+    w->SaveFile(true);
+    const QStringList saved = ssg::Parse(readFile(answers.savePath));
+    QCOMPARE(saved[line], stored);
+    for (int l : {152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 195, 196})
+        if (l != line) QVERIFY2(saved[l] == before[l], qPrintable(QString("line %1: '%2' was '%3'").arg(l).arg(saved[l], before[l])));
 }
 
 // A file dropped on a window that shows a library stock saved from a file: the next library

@@ -176,23 +176,30 @@ private slots:
     void quoteFiguresNeedForecasts_data() {
         QTest::addColumn<QString>("high");
         QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("yield");
         QTest::addColumn<QString>("line151");
         QTest::addColumn<QString>("line110");
         QTest::addColumn<QString>("upDown");   // cell 5 and line 133 after a price of 40
         QTest::addColumn<QString>("projRtn");  // cell 6 and line 197
-        QTest::newRow("both forecasts") << "60" << "30" << "" << "" << "2.0" << "10.45";
-        QTest::newRow("no high") << "" << "30" << "" << "" << "" << "";
-        QTest::newRow("high of 0") << "0" << "30" << "" << "" << "" << "";
-        QTest::newRow("negative high") << "-5.0" << "30" << "" << "" << "" << "";
-        QTest::newRow("no low") << "60" << "" << "" << "" << "" << "10.45";
-        QTest::newRow("neither") << "" << "" << "" << "" << "" << "";
-        QTest::newRow("imported, forecasts in the study") << "" << "" << "60.0" << "30.0" << "2.0" << "10.45";
-        QTest::newRow("imported, no low in the study") << "" << "" << "60.0" << "" << "" << "10.45";
-        QTest::newRow("saved columns first") << "60" << "30" << "90.0" << "10.0" << "2.0" << "10.45";
+        QTest::newRow("both forecasts") << "60" << "30" << "2.0" << "" << "" << "2.0" << "10.45";
+        QTest::newRow("no high") << "" << "30" << "2.0" << "" << "" << "" << "";
+        QTest::newRow("high of 0") << "0" << "30" << "2.0" << "" << "" << "" << "";
+        QTest::newRow("negative high") << "-5.0" << "30" << "2.0" << "" << "" << "" << "";
+        QTest::newRow("no low") << "60" << "" << "2.0" << "" << "" << "" << "10.45";
+        QTest::newRow("neither") << "" << "" << "2.0" << "" << "" << "" << "";
+        QTest::newRow("imported, forecasts in the study") << "" << "" << "2.0" << "60.0" << "30.0" << "2.0" << "10.45";
+        QTest::newRow("imported, no low in the study") << "" << "" << "2.0" << "60.0" << "" << "" << "10.45";
+        QTest::newRow("saved columns first") << "60" << "30" << "2.0" << "90.0" << "10.0" << "2.0" << "10.45";
+        // No study line holds the five-year yield: without the column there is no return,
+        // rather than the growth alone; a yield of 0 is one.
+        QTest::newRow("no yield") << "60" << "30" << "" << "" << "" << "2.0" << "";
+        QTest::newRow("yield of 0") << "60" << "30" << "0" << "" << "" << "2.0" << "8.45";
+        QTest::newRow("imported, no yield") << "" << "" << "" << "60.0" << "30.0" << "2.0" << "";
     }
     void quoteFiguresNeedForecasts() {
         QFETCH(QString, high);
         QFETCH(QString, low);
+        QFETCH(QString, yield);
         QFETCH(QString, line151);
         QFETCH(QString, line110);
         QFETCH(QString, upDown);
@@ -202,8 +209,9 @@ private slots:
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         f.addStock({1, "AAA", "Stock", "", "35.00", {{133, "1.0"}, {197, "9.0"}, {151, line151}, {110, line110}}});
-        f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '2.0'").arg(high, low));
+        f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '%3'").arg(high, low, yield));
         if (high.isEmpty() && low.isEmpty()) f.exec("UPDATE Stocks SET HighPrice = NULL, LowPrice = NULL");
+        if (yield.isEmpty()) f.exec("UPDATE Stocks SET Yield = NULL");
         LibraryWindow* w = f.start();
         checkRows(f.stocks(), {"AAA"});
         w->UpdateQuotes();

@@ -1,12 +1,14 @@
 // The comparison shows only figures a stock holds or that are worked out from them: a
 // missing line, or a figure resting on one (the zones, verdict and Up/Down of a stock
 // without forecast prices), stays empty and is never marked best, and the percent payout
-// and the average P/Es are the ones the stock's Analysis page shows.
+// and the average P/Es are the ones the stock's Analysis page shows, as are the review's.
 
 #include "AnalysisTestSupport.h"
 #include "analysis/SSGData.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/ListBox.h"
 #include "review/CARwindow.h"
+#include "review/ReviewData.h"
 
 #include <QDir>
 #include <QMap>
@@ -203,20 +205,37 @@ private slots:
         auto page = openDocument(text);
         page->TabPanel1()->SetValue(2);
         QPointer<CARwindow> w = openComparison({ssg::Parse(text)});
-        auto same = [&](int row, const QString& shown) {
-            const QString cell = w->lbCAR()->Cell(row, 1);
-            const QString message = QStringLiteral("row %1: '%2', the page '%3'").arg(row).arg(cell, shown);
+        // The review shows tenths, the comparison hundredths.
+        auto same = [&](const QString& cell, const QString& shown, const QString& where, double within = 0.005) {
+            const QString message = QStringLiteral("%1: '%2', the page '%3'").arg(where, cell, shown);
             QVERIFY2(cell.isEmpty() == (Val(shown) == 0), qPrintable(message));
-            QVERIFY2(qAbs(Val(cell) - Val(shown)) < 0.005, qPrintable(message));
+            QVERIFY2(qAbs(Val(cell) - Val(shown)) < within, qPrintable(message));
         };
-        same(19, page->efAveHighPE()->Text());
-        same(21, page->efAveLowPE()->Text());
+        same(w->lbCAR()->Cell(19, 1), page->efAveHighPE()->Text(), "row 19");
+        same(w->lbCAR()->Cell(21, 1), page->efAveLowPE()->Text(), "row 21");
         // The mean of the two in use; without the user's, the page's average P/E.
         const QString mean = QString::number((Val(page->efAveHighPE()->Text()) + Val(page->efAveLowPE()->Text())) / 2);
-        same(20, Val(page->efAveHighPE()->Text()) && Val(page->efAveLowPE()->Text()) ? mean : QString());
+        same(w->lbCAR()->Cell(20, 1), Val(page->efAveHighPE()->Text()) && Val(page->efAveLowPE()->Text()) ? mean : QString(), "row 20");
         if (computed)
             QVERIFY(qAbs(Val(w->lbCAR()->Cell(20, 1)) - Val(page->stAvePE()->Text())) < 0.051);
         w->close();
+
+        // The review's "5Yr Ave PE" cell shows the same three, and its relative value is
+        // the page's projected one: the projected P/E over the page's average P/E.
+        QStringList stored = ssg::Parse(text);
+        stored[92] = page->ssgdata[92];
+        const QStringList cells = review::ReviewRowFor(stored).cells;
+        const QStringList peLines = cells[11].split('\r');
+        QCOMPARE(peLines.size(), 3);
+        same(peLines[0].section(':', 1).trimmed(), page->efAveHighPE()->Text(), "review high", 0.051);
+        same(peLines[1].section(':', 1).trimmed(), Val(page->efAveHighPE()->Text()) && Val(page->efAveLowPE()->Text()) ? mean : QString(), "review average", 0.051);
+        same(peLines[2].section(':', 1).trimmed(), page->efAveLowPE()->Text(), "review low", 0.051);
+        const QString projRV = page->stProjRV()->Text().section('=', 1).remove('%').trimmed();
+        const QString message = QStringLiteral("RV '%1', the page's '%2'").arg(cells[10], page->stProjRV()->Text());
+        QVERIFY2(cells[10].isEmpty() == !evaluation::HasFigure(projRV), qPrintable(message));
+        // The review divides the stored P/E, rounded to tenths.
+        if (!cells[10].isEmpty())
+            QVERIFY2(qAbs(Val(cells[10]) - Val(projRV)) < 5 / Val(page->stAvePE()->Text()) + 0.051, qPrintable(message));
     }
 
     // A stock without a figure takes no part in the best-value marking: the best of the

@@ -97,7 +97,9 @@ private slots:
         QCOMPARE(c[7], QStringLiteral(" 2.05\r 1.80\r  13.89%"));
         QCOMPARE(c[8], QStringLiteral(" 18.0"));
         QCOMPARE(c[9], QStringLiteral(" 25.00"));
-        QCOMPARE(c[10], QStringLiteral("105.9"));   // 18 * 100 / 17
+        // 18 * 100 / 15.7, the average P/E of the history (20.0 and 11.4) as the Analysis
+        // page works it out, not the 17 of line 132.
+        QCOMPARE(c[10], QStringLiteral("114.6"));
         QCOMPARE(c[11], QStringLiteral("High: 22.0\r Ave: 17.0\r Low: 12.0"));
         QCOMPARE(c[12], QStringLiteral(" 10.0%"));
         QCOMPARE(c[13], QStringLiteral("  180.0"));
@@ -360,7 +362,14 @@ private slots:
         QTest::newRow("no latest sales") << QStringList{"209"} << 5 << "\r90.0\r";
         QTest::newRow("no latest sales: pretax") << QStringList{"209"} << 6 << "8.0\r10.0  11.1%\r-20.00%";
         QTest::newRow("a quarter missing") << QStringList{"216"} << 7 << "\r 1.80\r";
-        QTest::newRow("no average P/Es") << QStringList{"111", "112"} << 11 << "High: \r Ave: \r Low: ";
+        // Without the user's average P/Es those of the P/E history; without either, none.
+        QTest::newRow("the history's average P/Es") << QStringList{"111", "112"} << 11
+                                                   << "High: 20.0\r Ave: 15.7\r Low: 11.4";
+        QTest::newRow("a stored 0 is no average high P/E") << QStringList{"111=0"} << 11
+                                                          << "High: 20.0\r Ave: 16.0\r Low: 12.0";
+        QTest::newRow("no average P/Es") << QStringList{"111", "112", "76", "77", "78", "79", "80"} << 11
+                                         << "High: \r Ave: \r Low: ";
+        QTest::newRow("no average P/Es: RV") << QStringList{"111", "112", "76", "77", "78", "79", "80"} << 10 << "";
         QTest::newRow("no forecast prices: low") << QStringList{"110", "151"} << 16 << "";
         QTest::newRow("no forecast prices: high") << QStringList{"110", "151"} << 17 << "";
     }
