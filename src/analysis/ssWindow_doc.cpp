@@ -581,7 +581,8 @@ int positionLine(int row, int column, QString* mask = nullptr) {
     if (row >= 0 && row <= 5 && (column == 1 || column == 2)) line = (column == 1 ? 152 : 158) + row;
     else if (column == 1 && row == 6) line = 196;
     else if (column == 1 && row == 8) line = 195;
-    if (mask) *mask = line >= 195 ? QStringLiteral("-0,.0") : QStringLiteral("0.0");
+    // Signed masks: a figure typed with a minus sign is stored with it.
+    if (mask) *mask = line >= 195 ? QStringLiteral("-0,.0") : QStringLiteral("-0.0");
     return line;
 }
 

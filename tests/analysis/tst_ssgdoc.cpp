@@ -418,6 +418,7 @@ void TestSSGDoc::positionEditStoresOnlyItsCell_data() {
     QTest::newRow("empty short-term debt") << "june-loss.ssg" << 4 << 2 << "7" << 162 << "7.0";
     QTest::newRow("blank position block") << "textbook.ssg" << 0 << 1 << "12" << 152 << "12.0";
     QTest::newRow("cash cleared") << "steady-grower.ssg" << 0 << 2 << "" << 158 << "";
+    QTest::newRow("negative current assets") << "steady-grower.ssg" << 3 << 1 << "-5" << 155 << "-5.0";
 }
 
 // The Position page shows an empty line as an empty cell, and an edit of one cell stores
