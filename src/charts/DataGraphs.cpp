@@ -81,11 +81,16 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         low.caption = QStringLiteral("Low PE Ratio");
         low.name = QStringLiteral("Low PE");
         low.colour = 0x00CC11;
+        // A year without the price has no P/E: no point, rather than one at 0.
+        auto addPE = [&](DataGraphSeries& series, int i, int priceLine, double eps) {
+            if (ssgdata.value(priceLine).isEmpty()) return;
+            series.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, priceLine) / eps, QStringLiteral("#.00"))));
+        };
         for (int i = 0; i < 10; ++i) {
             const double eps = L(ssgdata, 71 + i);
             if (eps == 0) continue;
-            s.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, 1 + i) / eps, QStringLiteral("#.00"))));
-            low.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, 11 + i) / eps, QStringLiteral("#.00"))));
+            addPE(s, i, 1 + i, eps);
+            addPE(low, i, 11 + i, eps);
         }
         chart.series << s << low;
         break;
@@ -163,10 +168,14 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
     }
     case 5: {
         t.heading = QStringLiteral("High PE Ratios & Low PE Ratios");
+        // Without the price or the EPS there is no P/E to show.
+        auto pe = [&](int priceLine, double eps) {
+            return ssgdata.value(priceLine).isEmpty() ? kNA : ratioText(L(ssgdata, priceLine), eps, QStringLiteral("#.00"));
+        };
         for (int k = 0; k < 10; ++k) {
             const double eps = L(ssgdata, 71 + k);
-            t.values[size_t(k)] = ratioText(L(ssgdata, 1 + k), eps, QStringLiteral("#.00"));
-            t.lowValues[size_t(k)] = ratioText(L(ssgdata, 11 + k), eps, QStringLiteral("#.00"));
+            t.values[size_t(k)] = pe(1 + k, eps);
+            t.lowValues[size_t(k)] = pe(11 + k, eps);
         }
         break;
     }

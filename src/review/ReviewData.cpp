@@ -380,8 +380,10 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[31] = Format((hi - *price) / (*price - lo), "-#.0");
 
     const double p = v(lines, 91);
-    if (p != 0)
-        c[32] = Format(v(lines, 93) * 100 / p, "-#.00") + "%";
+    // As on the Analysis page: no dividend figure, no yield (a dividend of 0 is a yield of 0).
+    const Figure dividend = line(lines, 93);
+    if (p != 0 && dividend)
+        c[32] = Format(*dividend * 100 / p, "-#.00") + "%";
     if (v(lines, 197) != 0)
         c[33] = Format(v(lines, 197), "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");

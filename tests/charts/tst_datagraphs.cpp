@@ -191,7 +191,7 @@ private slots:
             lines[165 + i] = "50";
         }
         lines[72] = "";        // no EPS: year left out of the P/E chart
-        lines[2] = "";         // no high price: a high P/E of 0
+        lines[5] = "";         // no high price: no high P/E that year, the low one stays
         lines[179] = "";       // no shares: left out of debt to equity only
         lines[73] = "-3";      // a loss keeps its sign
         // Section 2 leaves a year without the figure blank (" "): no point, as for "NMF".
@@ -218,10 +218,13 @@ private slots:
         QCOMPARE(c4.series.size(), 2);
         QCOMPARE(c4.series[0].caption, QString("High PE Ratio"));
         QCOMPARE(c4.series[1].caption, QString("Low PE Ratio"));
-        QCOMPARE(c4.series[0].points.size(), 9);
+        QCOMPARE(c4.series[0].points.size(), 8);
+        QCOMPARE(c4.series[1].points.size(), 9);
         QCOMPARE(c4.series[0].points[0].y(), 15.0);
         QCOMPARE(c4.series[0].points[1].y(), -10.0);   // 30 / -3
         QCOMPARE(c4.series[1].points[1].y(), -5.0);
+        QCOMPARE(c4.series[0].points[3], QPointF(2005, 15));   // 2004 has no high price
+        QCOMPARE(c4.series[1].points[3], QPointF(2004, 7.5));
 
         QStringList noDebt = lines;
         for (int i = 0; i < 10; ++i) noDebt[165 + i].clear();
@@ -281,6 +284,12 @@ private slots:
         QCOMPARE(t.values[2], QString("NA"));
         QCOMPARE(t.values[1], QString("15.00"));
         QCOMPARE(t.lowValues[1], QString("10.00"));
+        // No high price: no high P/E, not one of 0.
+        pe[74] = "2";
+        pe[14] = "12";
+        t = BuildDataGraphTable(5, pe, QStringList(), QStringList());
+        QCOMPARE(t.values[3], QString("NA"));
+        QCOMPARE(t.lowValues[3], QString("6.00"));
         QVERIFY(t.average.isEmpty());
 
         // Debt texts: sizes by length.

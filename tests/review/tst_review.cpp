@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(c[31], QStringLiteral("NMF"));          // price on the forecast low
         QCOMPARE(c[40], QStringLiteral("NMF"));          // growth of 0
         QCOMPARE(c[30], QStringLiteral("BUY"));
-        QCOMPARE(c[32], QStringLiteral(".00%"));
+        QCOMPARE(c[32], QString());                      // no dividend figure
         QCOMPARE(c[33], QString());
         for (const QString& cell : c)
             QVERIFY2(!cell.contains("inf") && !cell.contains("nan"), qPrintable(cell));
