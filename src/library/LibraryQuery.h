@@ -34,7 +34,8 @@ QString RemoveFromIDList(const QString& list, const QSet<QString>& ids);
 // What the library's query lists: a row whose ticker is LIKE the upper-cased search text
 // followed by "%", or whose name is LIKE "%", the text, "%". As SQLite matches LIKE: "_" is
 // one character, "%" any run of them, there is no escape character, and letters match
-// regardless of case only in ASCII. A missing ticker or name reads as the empty text.
+// regardless of case only in ASCII. A missing ticker or name reads as the empty text: that
+// differs from SQL's NULL only for a row missing both, which is then still listed.
 class SearchFilter {
 public:
     explicit SearchFilter(const QString& text);
