@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,15 +26,27 @@ QString orientationText(QPageLayout::Orientation o) {
     return o == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
 }
 
-// The next free "print-NNNN.pdf" in folder.
+// The PDF files being written: a print whose pages arrive later (a web page) has no file
+// at its target until it is whole, yet its name is taken.
+QStringList& printsUnderWay() {
+    static QStringList paths;
+    return paths;
+}
+
+// The next free "print-NNNN.pdf" in folder, after those there and those under way.
 QString nextPdfPath(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) dir.mkpath(QStringLiteral("."));
     int highest = 0;
     static const QRegularExpression re(QStringLiteral("^print-(\\d+)\\.pdf$"));
-    for (const QString& name : dir.entryList({QStringLiteral("print-*.pdf")}, QDir::Files)) {
+    const auto count = [&](const QString& name) {
         const auto m = re.match(name);
         if (m.hasMatch()) highest = std::max(highest, m.captured(1).toInt());
+    };
+    for (const QString& name : dir.entryList({QStringLiteral("print-*.pdf")}, QDir::Files)) count(name);
+    for (const QString& path : printsUnderWay()) {
+        const QFileInfo info(path);
+        if (QDir(info.absolutePath()) == dir) count(info.fileName());
     }
     return dir.filePath(QStringLiteral("print-%1.pdf").arg(highest + 1, 4, 10, QLatin1Char('0')));
 }
@@ -174,13 +187,15 @@ std::filesystem::path fsPath(const QString& path) { return std::filesystem::path
 // or whose folder takes no new file is written from a copy in the temporary folder.
 class PrintFile {
 public:
-    explicit PrintFile(const QString& target) : m_target(target) {
+    explicit PrintFile(const QString& target) : m_target(target), m_underWay(QFileInfo(target).absoluteFilePath()) {
+        printsUnderWay().append(m_underWay);
         // A link stays a link: the file it leads to is written.
         const QFileInfo info(target);
         if (info.isSymLink()) m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
     }
     ~PrintFile() {
         if (!m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
+        printsUnderWay().removeOne(m_underWay);
     }
     PrintFile(const PrintFile&) = delete;
     PrintFile& operator=(const PrintFile&) = delete;
@@ -256,6 +271,7 @@ private:
     }
 
     QString m_target;
+    const QString m_underWay;
     QFile m_file;
     bool m_copyIn = false;
 };
