@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -181,6 +182,33 @@ std::filesystem::path fsPath(const QString& path) { return std::filesystem::path
 
 }  // namespace
 
+// The file a PDF writer writes into. A write the disk stopped part way (a disk that filled
+// inside a block) comes back from the file with no reason; the system's reason is kept.
+class PrintFileDevice : public QFile {
+public:
+    QString Failure() const { return m_failure; }
+    bool FlushAll() {
+        errno = 0;
+        const bool ok = flush();
+        if (!ok) note();
+        return ok;
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        errno = 0;
+        const qint64 written = QFile::writeData(data, len);
+        if (written != len) note();
+        return written;
+    }
+
+private:
+    void note() {
+        if (m_failure.isEmpty()) m_failure = errno ? qt_error_string(errno) : errorString();
+    }
+    QString m_failure;
+};
+
 // A printout's PDF file, written where it cannot harm the target and put in its place
 // only when whole. Beside the target, so that a full disk there is seen while writing
 // and the file is renamed into place at once; a target nothing can replace (a device)
@@ -220,9 +248,11 @@ public:
     bool Finish(bool drawn, QString& why) {
         bool ok = drawn;
         if (m_file.isOpen()) {
-            // The file is buffered: a full disk shows itself when the rest is flushed.
-            ok = m_file.flush() && ok && m_file.error() == QFileDevice::NoError;
-            if (m_file.error() != QFileDevice::NoError) why = m_file.errorString();
+            // The file is buffered: a full disk shows itself when the rest is flushed. A
+            // write that failed on the way left a hole, whatever came after it.
+            ok = m_file.FlushAll() && ok && m_file.error() == QFileDevice::NoError && m_file.Failure().isEmpty();
+            if (!m_file.Failure().isEmpty()) why = m_file.Failure();
+            else if (m_file.error() != QFileDevice::NoError) why = m_file.errorString();
             m_file.close();
         }
         if (ok && !pdfWhole(m_file.fileName())) ok = false;
@@ -272,7 +302,7 @@ private:
 
     QString m_target;
     const QString m_underWay;
-    QFile m_file;
+    PrintFileDevice m_file;
     bool m_copyIn = false;
 };
 

@@ -1,7 +1,7 @@
 // Prints that cannot be written whole: on a full disk, a PDF chosen in the print dialog or
-// numbered in the print folder is reported and leaves no file of its own, a file it was
-// to replace keeps its bytes, and the next print once there is room comes whole. A print
-// still being written keeps its number in the print folder.
+// numbered in the print folder is reported with the system's reason and leaves no file of
+// its own, a file it was to replace keeps its bytes, and the next print once there is room
+// comes whole. A print still being written keeps its number in the print folder.
 
 #include "PrintTestSupport.h"
 #include "AnalysisTestSupport.h"
@@ -98,7 +98,7 @@ private slots:
         print(kind);
         disk.Free();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("The printout could not be saved as \"" + target + "\": "), qPrintable(messages[0]));
+        QCOMPARE(messages[0], "The printout could not be saved as \"" + target + "\": " + disk.reason() + ".");
         QCOMPARE(disk.files(), existing ? QStringList{"printout.pdf"} : QStringList{});
         if (existing) QCOMPARE(disk.read("printout.pdf"), old);
 
@@ -122,7 +122,8 @@ private slots:
         print(Kind::LibraryList);
         disk.Free();
         QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("The printout could not be saved as"), qPrintable(messages[0]));
+        for (const QString& m : messages)
+            QCOMPARE(m, "The printout could not be saved as \"" + QDir(folder).filePath("print-0001.pdf") + "\": " + disk.reason() + ".");
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
         print(Kind::LibraryList);
