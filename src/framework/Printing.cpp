@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -25,15 +27,27 @@ QString orientationText(QPageLayout::Orientation o) {
     return o == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
 }
 
-// The next free "print-NNNN.pdf" in folder.
+// The PDF files being written: a print whose pages arrive later (a web page) has no file
+// at its target until it is whole, yet its name is taken.
+QStringList& printsUnderWay() {
+    static QStringList paths;
+    return paths;
+}
+
+// The next free "print-NNNN.pdf" in folder, after those there and those under way.
 QString nextPdfPath(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) dir.mkpath(QStringLiteral("."));
     int highest = 0;
     static const QRegularExpression re(QStringLiteral("^print-(\\d+)\\.pdf$"));
-    for (const QString& name : dir.entryList({QStringLiteral("print-*.pdf")}, QDir::Files)) {
+    const auto count = [&](const QString& name) {
         const auto m = re.match(name);
         if (m.hasMatch()) highest = std::max(highest, m.captured(1).toInt());
+    };
+    for (const QString& name : dir.entryList({QStringLiteral("print-*.pdf")}, QDir::Files)) count(name);
+    for (const QString& path : printsUnderWay()) {
+        const QFileInfo info(path);
+        if (QDir(info.absolutePath()) == dir) count(info.fileName());
     }
     return dir.filePath(QStringLiteral("print-%1.pdf").arg(highest + 1, 4, 10, QLatin1Char('0')));
 }
@@ -168,19 +182,48 @@ std::filesystem::path fsPath(const QString& path) { return std::filesystem::path
 
 }  // namespace
 
+// The file a PDF writer writes into. A write the disk stopped part way (a disk that filled
+// inside a block) comes back from the file with no reason; the system's reason is kept.
+class PrintFileDevice : public QFile {
+public:
+    QString Failure() const { return m_failure; }
+    bool FlushAll() {
+        errno = 0;
+        const bool ok = flush();
+        if (!ok) note();
+        return ok;
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        errno = 0;
+        const qint64 written = QFile::writeData(data, len);
+        if (written != len) note();
+        return written;
+    }
+
+private:
+    void note() {
+        if (m_failure.isEmpty()) m_failure = errno ? qt_error_string(errno) : errorString();
+    }
+    QString m_failure;
+};
+
 // A printout's PDF file, written where it cannot harm the target and put in its place
 // only when whole. Beside the target, so that a full disk there is seen while writing
 // and the file is renamed into place at once; a target nothing can replace (a device)
 // or whose folder takes no new file is written from a copy in the temporary folder.
 class PrintFile {
 public:
-    explicit PrintFile(const QString& target) : m_target(target) {
+    explicit PrintFile(const QString& target) : m_target(target), m_underWay(QFileInfo(target).absoluteFilePath()) {
+        printsUnderWay().append(m_underWay);
         // A link stays a link: the file it leads to is written.
         const QFileInfo info(target);
         if (info.isSymLink()) m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
     }
     ~PrintFile() {
         if (!m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
+        printsUnderWay().removeOne(m_underWay);
     }
     PrintFile(const PrintFile&) = delete;
     PrintFile& operator=(const PrintFile&) = delete;
@@ -205,9 +248,11 @@ public:
     bool Finish(bool drawn, QString& why) {
         bool ok = drawn;
         if (m_file.isOpen()) {
-            // The file is buffered: a full disk shows itself when the rest is flushed.
-            ok = m_file.flush() && ok && m_file.error() == QFileDevice::NoError;
-            if (m_file.error() != QFileDevice::NoError) why = m_file.errorString();
+            // The file is buffered: a full disk shows itself when the rest is flushed. A
+            // write that failed on the way left a hole, whatever came after it.
+            ok = m_file.FlushAll() && ok && m_file.error() == QFileDevice::NoError && m_file.Failure().isEmpty();
+            if (!m_file.Failure().isEmpty()) why = m_file.Failure();
+            else if (m_file.error() != QFileDevice::NoError) why = m_file.errorString();
             m_file.close();
         }
         if (ok && !pdfWhole(m_file.fileName())) ok = false;
@@ -256,7 +301,8 @@ private:
     }
 
     QString m_target;
-    QFile m_file;
+    const QString m_underWay;
+    PrintFileDevice m_file;
     bool m_copyIn = false;
 };
 

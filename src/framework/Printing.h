@@ -7,7 +7,8 @@
 // the printable area.
 //
 // When the environment variable ARBELO_PRINT_PDF names a folder, every job skips its
-// dialogs and writes the next numbered PDF file there ("print-0001.pdf", ...).
+// dialogs and writes the next numbered PDF file there ("print-0001.pdf", ...), numbered
+// after the files there and the prints still being written.
 //
 // A job that cannot be printed says so in a message box: a PDF file that cannot be
 // created or written whole (a read-only place, a path through a plain file, a full disk)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -37,6 +38,8 @@ public:
     QString path() const { return m_dir.path(); }
     // Whether the disk is a real one of its own (else the file-size limit stands in).
     bool mounted() const { return m_mounted; }
+    // The system's words for a write that finds the disk full.
+    QString reason() const { return qt_error_string(m_mounted ? ENOSPC : EFBIG); }
     // The path of a file in the folder, written with `bytes` first unless they are empty.
     QString file(const QString& name, const QByteArray& bytes = {}) const {
         const QString path = QDir(m_dir.path()).filePath(name);

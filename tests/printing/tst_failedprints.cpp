@@ -1,6 +1,7 @@
 // Prints that cannot be written whole: on a full disk, a PDF chosen in the print dialog or
-// numbered in the print folder is reported and leaves no file of its own, a file it was
-// to replace keeps its bytes, and the next print once there is room comes whole.
+// numbered in the print folder is reported with the system's reason and leaves no file of
+// its own, a file it was to replace keeps its bytes, and the next print once there is room
+// comes whole. A print still being written keeps its number in the print folder.
 
 #include "PrintTestSupport.h"
 #include "AnalysisTestSupport.h"
@@ -10,11 +11,15 @@
 #include "app/App.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
+#include "framework/Printing.h"
 #include "framework/Window.h"
 #include "printing/ListBoxPrinter.h"
 #include "printing/ReviewPrint.h"
 
+#include <QPainter>
+#include <QPrinter>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace printtest;
@@ -93,7 +98,7 @@ private slots:
         print(kind);
         disk.Free();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("The printout could not be saved as \"" + target + "\": "), qPrintable(messages[0]));
+        QCOMPARE(messages[0], "The printout could not be saved as \"" + target + "\": " + disk.reason() + ".");
         QCOMPARE(disk.files(), existing ? QStringList{"printout.pdf"} : QStringList{});
         if (existing) QCOMPARE(disk.read("printout.pdf"), old);
 
@@ -117,13 +122,40 @@ private slots:
         print(Kind::LibraryList);
         disk.Free();
         QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("The printout could not be saved as"), qPrintable(messages[0]));
+        for (const QString& m : messages)
+            QCOMPARE(m, "The printout could not be saved as \"" + QDir(folder).filePath("print-0001.pdf") + "\": " + disk.reason() + ".");
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
         print(Kind::LibraryList);
         QCOMPARE(messages.size(), 2);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"print-0001.pdf"});
         QVERIFY(pageCount(QDir(folder).filePath("print-0001.pdf")) >= 1);
+    }
+
+    // A page whose printing ends later (a web page) keeps the number it was given: a print
+    // made meanwhile takes the next one and is not replaced when the page is done.
+    void printFolderWhileAPageIsWritten() {
+        QTemporaryDir folder;
+        qputenv("ARBELO_PRINT_PDF", folder.path().toUtf8());
+        QStringList messages;
+        arbelotest::answerPrintsWith(QString(), &messages);
+        QPrinter* later = nullptr;
+        std::function<void(bool)> finish;
+        PrintWithPrinter(false, [&](QPrinter& printer, std::function<void(bool)> done) {
+            later = &printer;
+            finish = std::move(done);
+        });
+        QVERIFY(later && finish);
+        print(Kind::LibraryList);
+        {
+            QPainter painter(later);
+            painter.drawText(72, 72, "The page printed later");
+        }
+        finish(true);
+        QCOMPARE(messages, QStringList{});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"print-0001.pdf", "print-0002.pdf"}));
+        QVERIFY(rawText(folder.filePath("print-0001.pdf")).contains("The page printed later"));
+        QVERIFY(rawText(folder.filePath("print-0002.pdf")).contains("Stock Library"));
     }
 };
 
