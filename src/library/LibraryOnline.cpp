@@ -58,6 +58,9 @@ QString StoredStockID(const QString& ticker) {
     return id ? QString::number(id) : QString();
 }
 
+// A row saved without a ticker is listed, but no quote can be asked for it.
+bool HasTicker(const ListBox* list, int row) { return !list->Cell(row, 0).trimmed().isEmpty(); }
+
 int RowWithTag(const ListBox* list, int column, const QVariant& tag) {
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellTag(r, column) == tag) return r;
@@ -125,7 +128,7 @@ void LibraryWindow::UpdateQuotes() {
     ListBox* list = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     QStringList tickers;
     for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0)) tickers << list->Cell(r, 0);
+        if (list->CellCheck(r, 0) && HasTicker(list, r)) tickers << list->Cell(r, 0);
     ProgressWheel1()->SetVisible(true);
     QuoteUpdateSocket()->Get(YahooBatchQuoteRequest(tickers));
 }
@@ -158,7 +161,7 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     // updates the rest; the user hears once which were left as they were.
     QStringList missing;
     for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
+        if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
     auto tellMissing = [&missing] {
         if (!missing.isEmpty())
@@ -467,7 +470,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
     struct Checked { QVariant id; QString ticker; };
     QVector<Checked> checked;
     for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0)) checked << Checked{list->CellTag(r, 0), list->Cell(r, 0)};
+        if (list->CellCheck(r, 0) && HasTicker(list, r)) checked << Checked{list->CellTag(r, 0), list->Cell(r, 0)};
     if (checked.size() > 20) STworking()->SetVisible(true);
     auto stop = [this] {
         ProgressWheel1()->SetVisible(false);

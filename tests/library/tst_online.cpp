@@ -10,6 +10,7 @@
 
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace libtest;
@@ -253,6 +254,35 @@ private slots:
         QCOMPARE(after, cells);
         QTest::qWait(50);
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    // A study saved without a ticker is listed and can be checked, but has no symbol to ask
+    // for: the request carries real symbols only, and no "not updated" message names an
+    // empty ticker.
+    void quoteSkipsStockWithoutTicker_data() {
+        QTest::addColumn<bool>("withOther");
+        QTest::newRow("beside a stock with a ticker") << true;
+        QTest::newRow("alone") << false;
+    }
+    void quoteSkipsStockWithoutTicker() {
+        QFETCH(bool, withOther);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
+        f.addStock({2, "", "Nameless Study", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), withOther ? QStringList{"AAA", ""} : QStringList{""});
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(QUrlQuery(QUrl(QString::fromUtf8(server.requests()[0].target)).query()).queryItemValue("s"),
+                 QString(withOther ? "AAA" : ""));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString(withOther ? "11.00" : "10.00"));
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 2"), QString("20.00 2/1/2024"));
     }
 
     // With an investment portfolio on show the holdings take the quote, value and total

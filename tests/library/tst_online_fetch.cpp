@@ -238,7 +238,8 @@ private slots:
     }
 
     // Three stocks, the second answered by a web server's error page: one and three take the
-    // service's lines and keep the user's, two is not touched, and the user hears of it.
+    // service's lines and keep the user's, two is not touched, and the user hears of it. A
+    // checked study without a ticker is not asked for and not named.
     void batchRedownload() {
         TestHttpServer server;
         QString errorPage = "<html><head><title>500</title></head><body>";
@@ -258,8 +259,10 @@ private slots:
         f.addStock({2, "BBB", "Beta", "1/15/2024", "20.00", stored});
         f.addStock({3, "CCC", "Gamma", "1/15/2024", "30.00", stored});
         f.addStock({4, "DDD", "Delta", "1/15/2024", "40.00", stored});   // not checked
+        f.addStock({5, "", "Nameless Study", "1/15/2024", "50.00", stored});   // no ticker to ask for
         const QString betaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 2");
         const QString deltaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 4");
+        const QString namelessBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 5");
         LibraryWindow* w = f.start();
         useService("NAIC");
         Dialogs dialogs;
@@ -282,9 +285,8 @@ private slots:
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 2"), betaBefore);
         QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("1/15/2024"));
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 4"), deltaBefore);
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown[0].contains("BBB"));
-        QVERIFY(!dialogs.shown[0].contains("AAA"));
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 5"), namelessBefore);
+        QCOMPARE(dialogs.shown, QStringList{"No SSG data was received for BBB. Their stored data was kept."});
         QVERIFY(!w->ProgressWheel1()->Visible());
     }
 

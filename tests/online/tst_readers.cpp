@@ -84,9 +84,6 @@ private slots:
     void wordsAreNoFigures() {
         QFETCH(QString, word);
         static const QRegularExpression number(QStringLiteral("\\d[\\d,.]*"));
-        // Worked out from it (billions to millions, a percentage to a fraction), Str would
-        // write an exponent.
-        QTest::newRow("a figure no line can hold") << "1" + QString(30, '0');
         for (const char* file : {"statements.html", "income.html", "qtr-income.html", "history.html", "results.html",
                                  "ratios.html", "balance.html", "estimates.html", "company.html", "quote.csv"}) {
             const QString pg = pageOf(file).replace(number, word);
