@@ -80,6 +80,17 @@ void drawInColumn(Graphics& g, QString text, int column, int y) {
     g.SetTextSize(size);
 }
 
+// The company name, wrapped in its column over at most the three lines of its row's band:
+// a name that would take a fourth line is set smaller instead of running into the row
+// below, or under the frame's foot on a page's last row.
+void drawName(Graphics& g, const QString& text, int y) {
+    constexpr double kNameWidth = 59;
+    const double size = g.TextSize();
+    while (g.StringHeight(text, kNameWidth) > 3.5 * g.TextHeight() && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
+    g.DrawString(text, 36, y, kNameWidth);
+    g.SetTextSize(size);
+}
+
 }  // namespace
 
 int PageCount(int fileCount) { return std::max(1, (fileCount + kRowsPerPage - 1) / kRowsPerPage); }
@@ -137,7 +148,7 @@ void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisib
                 QString text = lbPAR->Cell(j, c);
                 if (c == 1) {
                     if (text.size() > 25) text = text.left(22);
-                    g.DrawString(text, 36, y, 59);
+                    drawName(g, text, y);
                 } else {
                     drawInColumn(g, text, c, y);
                 }

@@ -65,6 +65,7 @@ void PARwindow::CreateControls() {
     lb->ColumnMinWidth = [this](int c) { return ColumnNeed(c); };
     lb->horizontalHeader()->setMouseTracking(true);
     lb->horizontalHeader()->installEventFilter(this);
+    lb->viewport()->installEventFilter(this);
 
     auto* warn = new Label(this, QStringLiteral("stwarning"));
     warn->SetTextSize(11);
@@ -110,6 +111,7 @@ void PARwindow::Event_Open() {
 
 void PARwindow::Event_Resized() {
     const int h = Height();
+    FitTableFont();
     if (ListBox* lb = lbPAR()) {
         // Rows grow with the window, and never below the three lines of their cells in the
         // font the window has scaled to.
@@ -154,6 +156,19 @@ void PARwindow::PlaceColumnKey(bool shown) {
         m->SetText(shown ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
 }
 
+PARwindow::TableRoom PARwindow::Room() const {
+    const ListBox* lb = lbPAR();
+    const int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    const QStringList widths = QString::fromLatin1(kWidths).split(',');
+    TableRoom room;
+    for (int c = 0; c < widths.size(); ++c) {
+        room.total += int(avail * Val(widths[c]) / 100.0);
+        if (c != 1) room.figures += FigureNeed(c);
+    }
+    room.nameShare = std::max(lb->HeadingWidthFor(1), int(avail * Val(widths[1]) / 100.0));
+    return room;
+}
+
 int PARwindow::ColumnNeed(int column) const {
     const ListBox* lb = lbPAR();
     if (!lb)
@@ -162,16 +177,41 @@ int PARwindow::ColumnNeed(int column) const {
         return FigureNeed(column);
     // A long name is cut to its column, a figure never is; but a name cut to a few letters
     // no longer tells the stocks apart, so the column keeps the room the layout gives it
-    // as far as the figures leave it.
-    const int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
-    const QStringList widths = QString::fromLatin1(kWidths).split(',');
-    int total = 0, figures = 0;
-    for (int c = 0; c < widths.size(); ++c) {
-        total += int(avail * Val(widths[c]) / 100.0);
-        if (c != 1) figures += FigureNeed(c);
+    // (the table's text is set smaller where the figures would leave it less), and gives
+    // way only to figures that fit no other way.
+    const TableRoom room = Room();
+    return std::max(lb->HeadingWidthFor(1), std::min(room.nameShare, room.total - room.figures));
+}
+
+// The table's text in the size the window scaled it to, or a little smaller where at that
+// size its figures (of a large company, say) would leave the names less than their share.
+// The smaller font is the table's alone: the window keeps scaling from its own size.
+void PARwindow::FitTableFont() {
+    ListBox* lb = lbPAR();
+    if (!lb || m_fittingFont)
+        return;
+    m_fittingFont = true;
+    const auto setFont = [lb](const QFont& f) {
+        if (lb->font() == f)
+            return;
+        lb->setFont(f);
+        lb->horizontalHeader()->setFont(f);
+    };
+    QFont font = lb->ControlFont();
+    setFont(font);
+    // Whole pixels: the font engine sets the text no finer.
+    const int scaled = font.pixelSize();
+    for (int px = scaled - 1; px >= std::max(6, scaled * 4 / 5); --px) {
+        const TableRoom room = Room();
+        if (room.figures + room.nameShare <= room.total)
+            break;
+        font.setPixelSize(px);
+        setFont(font);
     }
-    const int share = int(avail * Val(widths[1]) / 100.0);
-    return std::max(lb->HeadingWidthFor(1), std::min(share, total - figures));
+    m_fittingFont = false;
+    lb->RefitColumns();
+    if (ListBox* key = lbKey())
+        key->RefitColumns();
 }
 
 int PARwindow::FigureNeed(int column) const {
@@ -204,8 +244,7 @@ void PARwindow::FillTable() {
     for (int k = 0; k < rows.size(); ++k)
         if (rows[k].nameBold)
             lb->SetCellBold(first + k, 1, true);
-    lb->RefitColumns();
-    lbKey()->RefitColumns();
+    FitTableFont();
 }
 
 QStringList PARwindow::RowCells(int row) const {
@@ -222,6 +261,7 @@ QColor PARwindow::getcellcolor(int row, int column) const {
 
 bool PARwindow::lbPAR_CellTextPaint(Graphics& g, int row, int column, int x, int y) {
     const QStringList cells = RowCells(row);
+    g.SetTextSize(lbPAR()->font().pixelSize());   // the table's, which may be set smaller to fit
     bool italic = false;
     g.SetForeColor(review::ReviewCellColor(cells, column, &italic));
     g.SetItalic(italic);
@@ -280,8 +320,12 @@ bool PARwindow::lbKey_HeaderPressed(int column) {
 }
 
 bool PARwindow::eventFilter(QObject* watched, QEvent* event) {
-    // The pointer shows which headings sort the table.
     ListBox* lb = lbPAR();
+    // The room for the columns changes with the viewport (a vertical scroll bar that
+    // comes with more rows takes its width).
+    if (lb && watched == lb->viewport() && event->type() == QEvent::Resize)
+        FitTableFont();
+    // The pointer shows which headings sort the table.
     if (lb && watched == lb->horizontalHeader()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* me = static_cast<QMouseEvent*>(event);

@@ -68,8 +68,15 @@ private:
     void AddMenuHandlers();
     void Print();
     void PlaceColumnKey(bool shown);
+    // The table's width as the layout shares it out: in all, and the Name column's share
+    // beside what the other columns' headings and figures take.
+    struct TableRoom {
+        int total = 0, nameShare = 0, figures = 0;
+    };
+    TableRoom Room() const;
     int ColumnNeed(int column) const;   // the least width a column is given
     int FigureNeed(int column) const;   // the width a column's heading and figures take
+    void FitTableFont();
     int ThreeLineHeight() const;        // a row that holds three lines of the table's font
     double Scale() const;               // the window's height against its layout's
     bool m_rowToggle = false;
@@ -77,4 +84,5 @@ private:
     // font: a review of thousands of stocks is not measured again at every refit.
     mutable QVector<int> m_figureWidths;
     mutable QFont m_figureFont;
+    bool m_fittingFont = false;
 };

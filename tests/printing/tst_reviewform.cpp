@@ -1,5 +1,5 @@
-// The printed review form on a Letter page: every row stands whole inside the frame, the
-// column letters under it.
+// The printed review form on a Letter page: every row stands whole in its band and inside
+// the frame, the column letters under it.
 
 #include "PrintTestSupport.h"
 #include "TestAppScope.h"
@@ -10,6 +10,7 @@
 #include "printing/ReviewPrint.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace printtest;
@@ -56,10 +57,17 @@ private slots:
         SetDialogHook({});
     }
 
-    // Two full pages of rows whose figures fill their three lines and whose names wrap to
-    // three lines: the last row's third line ends above the frame's foot, and the column
-    // letters stand below it, on the page.
-    void lastRowInsideFrame() {
+    // Two full pages of rows whose figures fill their three lines: every text of a row
+    // stands in its band, between the rules above and below it, the last row's third line
+    // above the frame's foot, and the column letters below the foot, on the page. A name
+    // that wraps to three lines prints whole; one that would need a fourth keeps to three.
+    void rowsInsideFrame_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name of three lines") << QStringLiteral("Gypsum Quarry Shipping Co");   // 25 characters: whole
+        QTest::newRow("name of four lines") << QStringLiteral("Womack Mowing Mammoth WWW");
+    }
+    void rowsInsideFrame() {
+        QFETCH(QString, name);
         auto* par = new ListBox(m_window.get(), QStringLiteral("lbPAR"));
         par->SetColumnCount(22);
         par->SetHasHeading(true);
@@ -67,7 +75,7 @@ private slots:
         for (int r = 0; r < 26; ++r) {
             QStringList cells(22);
             cells[0] = QStringLiteral(".52");
-            cells[1] = QStringLiteral("Gypsum Quarry Shipping Co");   // 25 characters: whole, on three lines
+            cells[1] = name;
             cells[4] = QStringLiteral("3/24   0.71\r3/23   0.64\r    10.94%");
             cells[5] = QStringLiteral("724.4\r658.6\r9.99%");
             cells[6] = QStringLiteral("126.5  17.5%\r115.0  17.5%\r10.00%");
@@ -84,12 +92,13 @@ private slots:
         const QVector<Word> words = pdfWords(pdf);
         const QVector<QImage> pages = pageImages(pdf, folder.path());
         QCOMPARE(pages.size(), 2);
+        const QStringList nameWords = name.split(QLatin1Char(' '));
         for (int p = 0; p < 2; ++p) {
             // Down the last column, clear of its figures and letters.
             const double foot = lowestRule(pages[p], kMargin + 740);
             QVERIFY2(foot > kMargin + 513, qPrintable(QString("page %1: foot at %2").arg(p).arg(foot)));
             double lowestRow = 0;
-            int letters = 0;
+            int letters = 0, names = 0;
             for (const Word& w : words) {
                 if (w.page != p || w.yMin < kMargin + 94) continue;
                 if (isLetter(w.text)) {
@@ -99,11 +108,17 @@ private slots:
                                             .arg(p).arg(w.text).arg(w.yMin).arg(w.yMax).arg(foot)));
                     continue;
                 }
+                if (nameWords.contains(w.text)) ++names;
+                // Row r's band runs from the rule at 93 + 35 r to the one at 128 + 35 r; the
+                // last band ends at the frame's foot.
+                const int band = std::clamp(int((w.yMin - kMargin - 93) / 35), 0, 12);
+                const double bandFoot = band == 12 ? foot : kMargin + 128 + 35 * band;
+                QVERIFY2(w.yMax <= bandFoot, qPrintable(QString("page %1: \"%2\" down to %3 in row %4, its band ends at %5")
+                                                           .arg(p).arg(w.text).arg(w.yMax).arg(band).arg(bandFoot)));
                 lowestRow = std::max(lowestRow, w.yMax);
-                QVERIFY2(w.yMax <= foot, qPrintable(QString("page %1: \"%2\" down to %3, foot at %4")
-                                                       .arg(p).arg(w.text).arg(w.yMax).arg(foot)));
             }
             QCOMPARE(letters, 27);   // the 18 key texts, word by word
+            QCOMPARE(names, 13 * nameWords.size());   // every name whole
             // The thirteenth row's third line is on the page.
             QVERIFY2(lowestRow > kMargin + 105 + 35 * 12 + 2 * 9, qPrintable(QString::number(lowestRow)));
         }

@@ -61,6 +61,21 @@ QStringList stockA() {
     return linesOf(m);
 }
 
+// A large company: a price over 1,000, sales in the tens of thousands of millions.
+QStringList largeCompany() {
+    QStringList lines = stockA();
+    lines[236] = "Large Instruments Corp";
+    lines[91] = "1250.35";
+    lines[93] = "12.40";
+    lines[110] = "950.0";
+    lines[141] = "18.40";
+    lines[151] = "2100.0";
+    for (int i = 202; i <= 209; ++i) lines[i] = QString::number(24000 + 150 * (i - 202));
+    for (int i = 210; i <= 217; ++i) lines[i] = QString::number(11.5 + 0.12 * (i - 210));
+    for (int i = 315; i <= 322; ++i) lines[i] = QString::number(6000 + 40 * (i - 315));
+    return lines;
+}
+
 // A stock whose comparison divides by zero: no sales in the latest year, the price on the
 // forecast low, and a growth estimate of 0 for the PEG ratio.
 QStringList stockB() {
@@ -542,32 +557,34 @@ private slots:
     }
 
     // At the window's own size every figure and heading shows whole, figures of 100 and
-    // more too; names keep the Name column's share of the table (8%) unless the figures
-    // need that room.
+    // more and a large company's too, and the three-line cells keep inside their rows;
+    // names keep the Name column's share of the table (8%), also beside a large company's
+    // figures and when a scroll bar takes its width from the table.
     void reviewColumnsFitTheirFigures_data() {
         QTest::addColumn<QVector<QStringList>>("stocks");
-        QTest::addColumn<bool>("nameShare");
         QVector<QStringList> studies;
         for (const char* name : {"steady-grower.ssg", "june-loss.ssg", "charts-growth.ssg", "prices-and-eps-only.ssg"}) {
             QFile f(arbelotest::dataPath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
             studies << ssg::Parse(QString::fromUtf8(f.readAll()));
         }
-        QTest::newRow("library studies") << studies << true;
+        QTest::newRow("library studies") << studies;
+        QTest::newRow("a large company") << (QVector<QStringList>(studies) << largeCompany());
+        QTest::newRow("more stocks than the table shows") << (studies + studies + studies + studies);
         QStringList wide = stockA();
         wide[91] = "170.25";   // the price, beside an RV and a PE % of 100 and more
         wide[93] = "180";      // a yield of 105.73
-        QTest::newRow("figures of 100 and more") << QVector<QStringList>{stockA(), wide} << false;
+        QTest::newRow("figures of 100 and more") << QVector<QStringList>{stockA(), wide};
     }
     void reviewColumnsFitTheirFigures() {
         QFETCH(QVector<QStringList>, stocks);
-        QFETCH(bool, nameShare);
         QPointer<PARwindow> w = openReview(stocks);
         QCOMPARE(QSize(w->Width(), w->Height()), QSize(800, 580));
         ListBox* lb = w->lbPAR();
-        if (nameShare)
-            QVERIFY2(lb->ColumnWidthActual(1) >= int(lb->viewport()->width() * 0.08),
-                     qPrintable(QString("Name %1 of %2").arg(lb->ColumnWidthActual(1)).arg(lb->viewport()->width())));
+        QCoreApplication::processEvents();   // the table laid out, its scroll bar shown
+        const QImage shot = lb->viewport()->grab().toImage();
+        QVERIFY2(lb->ColumnWidthActual(1) >= int(lb->viewport()->width() * 0.08),
+                 qPrintable(QString("Name %1 of %2").arg(lb->ColumnWidthActual(1)).arg(lb->viewport()->width())));
         const QFontMetrics fm(lb->font());
         QHeaderView* head = lb->horizontalHeader();
         for (int c = 0; c < 18; ++c) {
@@ -580,6 +597,23 @@ private slots:
                     QVERIFY2(fm.horizontalAdvance(line) + 6 <= lb->ColumnWidthActual(c),
                              qPrintable(QString("%1: \"%2\" in %3").arg(lb->Heading(c), line).arg(lb->ColumnWidthActual(c))));
         }
+        // The window draws these cells itself, in the table's text size: their lines end
+        // where the table measured them and none wraps out of the cell.
+        for (int r = 0; r < lb->ListCount(); ++r)
+            for (int column : {4, 5, 6, 7, 11}) {
+                const QRect cell = lb->visualRect(lb->model()->index(r, column));
+                if (cell.bottom() >= shot.height() || lb->Cell(r, column).isEmpty())
+                    continue;
+                const QString where = QString("row %1, %2: \"%3\"").arg(r).arg(lb->Heading(column), lb->Cell(r, column));
+                QVERIFY2(ink::count(shot, QRect(cell.left() + 1, cell.bottom() - 1, cell.width() - 2, 2), 0xFFFFFFFF, 128) == 0,
+                         qPrintable(where));
+                int widest = 0, inkRight = -1;
+                for (const QString& line : lb->Cell(r, column).split('\r')) widest = std::max(widest, fm.horizontalAdvance(line));
+                for (int x = cell.left() + 1; x < cell.right(); ++x)
+                    if (ink::count(shot, QRect(x, cell.top() + 1, 1, cell.height() - 2), 0xFFFFFFFF, 128) > 0) inkRight = x;
+                QVERIFY2(inkRight <= cell.left() + 3 + widest + 1,
+                         qPrintable(where + QString(" ends at %1, measured %2").arg(inkRight - cell.left()).arg(3 + widest)));
+            }
         w->close();
     }
 
