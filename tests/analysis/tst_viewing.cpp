@@ -74,6 +74,21 @@ class tst_Viewing : public QObject {
         if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
         return w;
     }
+    // A window that opens `text` as the library does a stock whose row keeps `projection`.
+    std::unique_ptr<ssWindow> openFromLibrary(const QString& text, int projection) {
+        m_app->streamin.clear();
+        auto w = std::make_unique<ssWindow>();
+        w->ProjectionType = projection;
+        w->SSGdataLoaded = true;
+        w->OpenedFromLibrary = true;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        w->ParseSSGdata(text);
+        w->LoadSSG();
+        return w;
+    }
     // The study as the library keeps it once the program has saved it.
     QString savedStudy(const QString& text) {
         m_app->streamin = text;
@@ -296,16 +311,24 @@ private slots:
     }
 
     // Exported right after opening, a study carries the figures it carries once every page
-    // has been shown: those the Analysis page shows, which the library row gets too.
+    // has been shown: those the Analysis page shows, which the library row gets too. A
+    // projection the library kept for the stock counts as the Graph page applies it: one
+    // from the quarters, which these studies' quarters do not allow, is one from the last
+    // fiscal year before the graph is drawn as well as after.
     void exportCarriesThePageFigures_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("steady") << QStringLiteral("steady-grower.ssg");
-        QTest::newRow("textbook, nothing worked out yet") << QStringLiteral("textbook.ssg");
+        QTest::addColumn<int>("projection");   // the library's, -1: a file opened
+        QTest::newRow("steady") << QStringLiteral("steady-grower.ssg") << -1;
+        QTest::newRow("textbook, nothing worked out yet") << QStringLiteral("textbook.ssg") << -1;
+        QTest::newRow("steady, from the library, Last QTR") << QStringLiteral("steady-grower.ssg") << 1;
+        QTest::newRow("textbook, from the library, Last 4 QTR EPS") << QStringLiteral("textbook.ssg") << 3;
     }
     void exportCarriesThePageFigures() {
         QFETCH(QString, name);
+        QFETCH(int, projection);
         Answers answers;
-        auto w = openActive(fixture(qPrintable(name)));
+        auto w = projection < 0 ? openActive(fixture(qPrintable(name)))
+                                : openFromLibrary(fixture(qPrintable(name)), projection);
         QVERIFY(w);
         auto exported = [&](const QString& file) {
             answers.savePath = arbelotest::homePath() + QLatin1Char('/') + file;
