@@ -366,9 +366,9 @@ private slots:
     }
 
     // A stored average P/E of 0 is no P/E of the user's, however the study is reached: the
-    // sparse study that holds one, saved (exported before or after the library save),
-    // reopened and saved again, gives the same bytes each time, and forecasts with the
-    // computed average P/E.
+    // sparse study that holds one, saved (exported before or after the library save, with
+    // its pages shown first or not), reopened and saved again, gives the same bytes each
+    // time, and forecasts with the computed average P/E.
     void zeroAveragePESavedTwice() {
         const QString text = fixture("zero-average-pe.ssg");
         QVERIFY(!text.isEmpty());
@@ -379,9 +379,13 @@ private slots:
         QCOMPARE(w->efHighPrice()->Text(), QStringLiteral("1.3"));   // times a projected EPS of 1
         w.reset();
         const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
-        for (bool exportFirst : {true, false}) {
-            const QStringList first = saverounds::SaveRound(text, path, exportFirst);
-            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst);
+        for (int round = 0; round < 4; ++round) {
+            const bool exportFirst = round & 1;
+            saverounds::RoundOptions options;
+            options.showPages = round & 2;
+            const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
+            options.showPages = !options.showPages;
+            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
             QCOMPARE(first.size() + second.size(), 3);   // one round exports twice
             for (const QString& e : first + second) {
                 const QStringList diff = saverounds::DifferingLines(first.first(), e);
