@@ -793,6 +793,7 @@ public:
     bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94
     void ClearFigureLabels();                    // no placeholder captions before a computation
     void ShowNoZones();                          // the blank zoning lines of the zoning in effect
+    void PrepareStoredStudy();                   // what both saves do before they store the study
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
     static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
     bool RequestsOff = false;                    // loading asks for no chart and no quote

@@ -641,11 +641,8 @@ void ssWindow::PositionToSSG(int row, int column) {
 // ---- .ssg files ----
 
 void ssWindow::SaveFile(bool askForFile) {
-    CommitPendingEntry();
-    ssg::EnsureSize(ssgdata);
-    ssgdata[ssg::kVersionLine] = VersionStampText();
-    // The file carries the figures the library row and the Analysis page carry.
-    ComputeStoredFigures();
+    // The file carries what the library row and the Analysis page carry.
+    PrepareStoredStudy();
     // The field shows only sectors of more than two characters: one it leaves empty (a
     // stored "IT") stays in its line.
     if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
@@ -682,6 +679,27 @@ void ssWindow::SaveFile(bool askForFile) {
 }
 
 // ---- The figures a stored study carries ----
+
+// What both saves do before they store the study, so that an export and a library save
+// store the same text, whichever runs first: the entry still being typed, the version
+// stamp, free data's page text cleaned out of its lines, and the figures of the pages.
+void ssWindow::PrepareStoredStudy() {
+    CommitPendingEntry();
+    ssg::EnsureSize(ssgdata);
+    QStringList& L = ssgdata;
+    L[ssg::kVersionLine] = VersionStampText();
+    App* a = app();
+    if (a && a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
+        // Free data can leave page text around a figure: the pretax profit wrapped between
+        // ">" is unwrapped, and any other text that is no plain number goes. Plain numbers
+        // (a figure typed, or a quarter moved into the older block) stay.
+        if (!isPlainNumber(L[321]))
+            L[321] = L[321].contains(QLatin1Char('>')) ? L[321].section(QLatin1Char('>'), 1, 1) : QString();
+        for (int line : {413, 414})
+            if (!isPlainNumber(L[line])) L[line].clear();
+    }
+    ComputeStoredFigures();
+}
 
 // The entries of the Analysis and Graph pages into their lines, then the figures the
 // Analysis page shows for the study, and the preferred EPS the Graph page shows.
@@ -753,20 +771,8 @@ void ssWindow::CommitPendingEntry() {
 void ssWindow::SaveSSGtoLibrary() {
     App* a = app();
     if (!a) return;
-    CommitPendingEntry();
-    ssg::EnsureSize(ssgdata);
+    PrepareStoredStudy();
     QStringList& L = ssgdata;
-    L[ssg::kVersionLine] = VersionStampText();
-    if (a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
-        // Free data can leave page text around a figure: the pretax profit wrapped between
-        // ">" is unwrapped, and any other text that is no plain number goes. Plain numbers
-        // (a figure typed, or a quarter moved into the older block) stay.
-        if (!isPlainNumber(L[321]))
-            L[321] = L[321].contains(QLatin1Char('>')) ? L[321].section(QLatin1Char('>'), 1, 1) : QString();
-        for (int line : {413, 414})
-            if (!isPlainNumber(L[line])) L[line].clear();
-    }
-    ComputeStoredFigures();
     if (Canvas* c = Canvas7()) c->Invalidate();
 
     QSqlDatabase& db = a->StocksDB;

@@ -401,7 +401,8 @@ void ssWindow::PreferredProcedure() {
 float ssWindow::GetPrefRate() {
     QList<double> eps;
     if (ThePlot) eps = ThePlot->eYvalue;
-    const ev::PrefRate r = ev::GetPrefRate(ProjectionType, numQtrs, QTRdata, EPSYearsOf(this), eps,
+    // Quarters the graph may not show are no base, as for the graph's projection.
+    const ev::PrefRate r = ev::GetPrefRate(ProjectionType, plotqtrs ? numQtrs : 0, QTRdata, EPSYearsOf(this), eps,
                                            preferred, Prefyears);
     lastyearnumplotted = r.lastyearnumplotted;
     if (r.lastepsplotted) lastepsplotted = *r.lastepsplotted;

@@ -642,10 +642,12 @@ void Pass::projections()
     if (!in.EstEPSGrowth.isEmpty()) {
         const double gr = factor(in.EstEPSGrowth);
         const int numQtrs = std::clamp(in.numQtrs, 0, 4);
-        // Quarterly bases exist only for one to three quarters past the fiscal year, and
-        // the trend base only when a trend could be fitted; otherwise the last year serves.
+        // Quarterly bases exist only for one to three quarters past the fiscal year that
+        // the graph may show (a choice kept from before, which the Graph page turns into
+        // "Last FY", projects from the last year before the graph is drawn too), and the
+        // trend base only when a trend could be fitted; otherwise the last year serves.
         int type = in.ProjectionType;
-        if ((type == 1 || type == 3) && (numQtrs < 1 || numQtrs > 3)) type = 0;
+        if ((type == 1 || type == 3) && (!in.plotqtrs || numQtrs < 1 || numQtrs > 3)) type = 0;
         if (type == 2 && !epsTrendFitted) type = 0;
         if (type < 0 || type > 3) type = 0;
         double startYear = 0;

@@ -665,18 +665,21 @@ void TestSSGDoc::freeDataKeepsPlainNumbers_data() {
     QTest::newRow("page text") << "n/a" << "";
 }
 
-// With the free data service, a library save unwraps a ">"-wrapped pretax profit and drops
-// page text left in lines 321, 413 and 414, but keeps a plain number there, also on the
-// next save.
+// With the free data service, a save unwraps a ">"-wrapped pretax profit and drops page text
+// left in lines 321, 413 and 414, but keeps a plain number there, also on the next save. An
+// export made before the library save stores the same as the library row.
 void TestSSGDoc::freeDataKeepsPlainNumbers() {
     QFETCH(QString, line);
     QFETCH(QString, stored);
     m_app->DataService = "Free";
     auto w = open(fixture("steady-grower.ssg", {{321, line}, {413, line}, {414, line}}));
     Answers answers;
-    for (int save = 1; save <= 2; ++save) {
-        w->SaveSSGtoLibrary();
-        const QStringList lines = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
+    answers.savePath = arbelotest::homePath() + "/free.ssg";
+    for (int save = 1; save <= 3; ++save) {
+        // The first round exports before the library save, the others read the library row.
+        if (save == 1) w->SaveFile(true);
+        else w->SaveSSGtoLibrary();
+        const QStringList lines = ssg::Parse(save == 1 ? readFile(answers.savePath) : storedSSG(m_app->StocksDB, w->FileID));
         QCOMPARE(lines[321], stored);
         const bool plain = line == stored;
         QCOMPARE(lines[413], plain ? line : QString());

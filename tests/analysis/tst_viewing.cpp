@@ -74,6 +74,21 @@ class tst_Viewing : public QObject {
         if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
         return w;
     }
+    // A window that opens `text` as the library does a stock whose row keeps `projection`.
+    std::unique_ptr<ssWindow> openFromLibrary(const QString& text, int projection) {
+        m_app->streamin.clear();
+        auto w = std::make_unique<ssWindow>();
+        w->ProjectionType = projection;
+        w->SSGdataLoaded = true;
+        w->OpenedFromLibrary = true;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        w->ParseSSGdata(text);
+        w->LoadSSG();
+        return w;
+    }
     // The study as the library keeps it once the program has saved it.
     QString savedStudy(const QString& text) {
         m_app->streamin = text;
@@ -296,16 +311,24 @@ private slots:
     }
 
     // Exported right after opening, a study carries the figures it carries once every page
-    // has been shown: those the Analysis page shows, which the library row gets too.
+    // has been shown: those the Analysis page shows, which the library row gets too. A
+    // projection the library kept for the stock counts as the Graph page applies it: one
+    // from the quarters, which these studies' quarters do not allow, is one from the last
+    // fiscal year before the graph is drawn as well as after.
     void exportCarriesThePageFigures_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("steady") << QStringLiteral("steady-grower.ssg");
-        QTest::newRow("textbook, nothing worked out yet") << QStringLiteral("textbook.ssg");
+        QTest::addColumn<int>("projection");   // the library's, -1: a file opened
+        QTest::newRow("steady") << QStringLiteral("steady-grower.ssg") << -1;
+        QTest::newRow("textbook, nothing worked out yet") << QStringLiteral("textbook.ssg") << -1;
+        QTest::newRow("steady, from the library, Last QTR") << QStringLiteral("steady-grower.ssg") << 1;
+        QTest::newRow("textbook, from the library, Last 4 QTR EPS") << QStringLiteral("textbook.ssg") << 3;
     }
     void exportCarriesThePageFigures() {
         QFETCH(QString, name);
+        QFETCH(int, projection);
         Answers answers;
-        auto w = openActive(fixture(qPrintable(name)));
+        auto w = projection < 0 ? openActive(fixture(qPrintable(name)))
+                                : openFromLibrary(fixture(qPrintable(name)), projection);
         QVERIFY(w);
         auto exported = [&](const QString& file) {
             answers.savePath = arbelotest::homePath() + QLatin1Char('/') + file;
@@ -343,9 +366,9 @@ private slots:
     }
 
     // A stored average P/E of 0 is no P/E of the user's, however the study is reached: the
-    // sparse study that holds one, saved (exported before or after the library save),
-    // reopened and saved again, gives the same bytes each time, and forecasts with the
-    // computed average P/E.
+    // sparse study that holds one, saved (exported before or after the library save, with
+    // its pages shown first or not), reopened and saved again, gives the same bytes each
+    // time, and forecasts with the computed average P/E.
     void zeroAveragePESavedTwice() {
         const QString text = fixture("zero-average-pe.ssg");
         QVERIFY(!text.isEmpty());
@@ -356,9 +379,13 @@ private slots:
         QCOMPARE(w->efHighPrice()->Text(), QStringLiteral("1.3"));   // times a projected EPS of 1
         w.reset();
         const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
-        for (bool exportFirst : {true, false}) {
-            const QStringList first = saverounds::SaveRound(text, path, exportFirst);
-            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst);
+        for (int round = 0; round < 4; ++round) {
+            const bool exportFirst = round & 1;
+            saverounds::RoundOptions options;
+            options.showPages = round & 2;
+            const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
+            options.showPages = !options.showPages;
+            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
             QCOMPARE(first.size() + second.size(), 3);   // one round exports twice
             for (const QString& e : first + second) {
                 const QStringList diff = saverounds::DifferingLines(first.first(), e);

@@ -460,23 +460,28 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("numQtrs");
+        QTest::addColumn<bool>("shown");   // the quarters after the year may be shown (plotqtrs)
         QTest::addColumn<bool>("omitLatest");
         QTest::addColumn<QString>("growth");
         QTest::addColumn<QString>("line141");
         QTest::addColumn<float>("baseYear");
         QTest::addColumn<double>("baseEps");
-        QTest::newRow("last FY") << 0 << 0 << false << "10" << "3.22" << 10.0f << 2.0;
-        QTest::newRow("latest year omitted") << 0 << 0 << true << "10" << "3.54" << 9.0f << 2.0;
-        QTest::newRow("last quarter") << 1 << 2 << false << "12" << "4.00" << 10.5f << 2.4;
-        QTest::newRow("last 4 quarters") << 3 << 2 << false << "12" << "4.23" << 10.0f << 2.4;
-        QTest::newRow("last quarter, none reported") << 1 << 0 << false << "10" << "3.22" << 10.0f << 2.0;
-        QTest::newRow("a full year of quarters") << 1 << 4 << false << "10" << "3.22" << 10.0f << 2.0;
-        QTest::newRow("growth below -100%") << 0 << 0 << false << "-150" << ".00" << 10.0f << 2.0;
+        QTest::newRow("last FY") << 0 << 0 << false << false << "10" << "3.22" << 10.0f << 2.0;
+        QTest::newRow("latest year omitted") << 0 << 0 << false << true << "10" << "3.54" << 9.0f << 2.0;
+        QTest::newRow("last quarter") << 1 << 2 << true << false << "12" << "4.00" << 10.5f << 2.4;
+        QTest::newRow("last 4 quarters") << 3 << 2 << true << false << "12" << "4.23" << 10.0f << 2.4;
+        QTest::newRow("last quarter, none reported") << 1 << 0 << false << false << "10" << "3.22" << 10.0f << 2.0;
+        QTest::newRow("a full year of quarters") << 1 << 4 << true << false << "10" << "3.22" << 10.0f << 2.0;
+        // A quarterly choice kept from before, whose quarters the graph may not show.
+        QTest::newRow("last quarter, quarters not shown") << 1 << 2 << false << false << "10" << "3.22" << 10.0f << 2.0;
+        QTest::newRow("last 4 quarters, quarters not shown") << 3 << 1 << false << false << "10" << "3.22" << 10.0f << 2.0;
+        QTest::newRow("growth below -100%") << 0 << 0 << false << false << "-150" << ".00" << 10.0f << 2.0;
     }
     void projections()
     {
         QFETCH(int, type);
         QFETCH(int, numQtrs);
+        QFETCH(bool, shown);
         QFETCH(bool, omitLatest);
         QFETCH(QString, growth);
         Years y;
@@ -487,7 +492,7 @@ private slots:
         SemiLogInput in = baseInput(plot, lines, 530, 507);
         in.ProjectionType = type;
         in.numQtrs = numQtrs;
-        in.plotqtrs = numQtrs > 0;
+        in.plotqtrs = shown;
         in.QTRdata = {0, 2.2, 2.4, 2.5, 0};
         in.DontPlot[10] = omitLatest;
         in.EstEPSGrowth = growth;

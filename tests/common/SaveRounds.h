@@ -1,9 +1,9 @@
 #pragma once
 // One round of "saved, reopened and saved again gives the same bytes": a study opened in an
-// analysis window, its Graph, Analysis and Performance pages shown, saved to the library and
-// exported, the export made before the library save as well when asked. Shared by the
-// analysis tests and the window fuzz target; the caller answers the dialogs and provides
-// the library.
+// analysis window, its Graph, Analysis and Performance pages shown (or no page but the one
+// it opens on), saved to the library and exported, the export made before the library save
+// as well when asked. Shared by the analysis tests and the window fuzz target; the caller
+// answers the dialogs and provides the library.
 
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
@@ -13,12 +13,20 @@
 
 namespace saverounds {
 
+struct RoundOptions {
+    bool showPages = true;   // the Graph, Analysis and Performance pages before the saves
+    int projection = 0;      // the projection the library keeps for the stock (0 to 3)
+};
+
 // The texts of the exports the round made, in order (empty where a file was not written).
-inline QStringList SaveRound(const QString& text, const QString& exportPath, bool exportFirst) {
+inline QStringList SaveRound(const QString& text, const QString& exportPath, bool exportFirst,
+                             RoundOptions options = {}) {
     ssWindow w;
     w.RequestsOff = true;   // no chart or quote is asked for
+    w.ProjectionType = options.projection;
     w.StartDocument(text);
-    for (int page : {1, 2, 3}) w.TabPanel1()->SetValue(page);
+    if (options.showPages)
+        for (int page : {1, 2, 3}) w.TabPanel1()->SetValue(page);
     QStringList exports;
     auto exportStudy = [&] {
         QFile::remove(exportPath);

@@ -1,7 +1,9 @@
 // Saving is stable, at window level: any text opened as a study in an analysis window, its
-// Graph, Analysis and Performance pages shown, saved to the library and exported (the export
-// made before the library save as well, or not), then that export opened and saved the same
-// way with the saves the other way round. Every export must be the first one to the byte;
+// Graph, Analysis and Performance pages shown or not, saved to the library and exported (the
+// export made before the library save as well, or not), then that export opened and saved
+// the same way with the saves the other way round and the pages shown the other way round.
+// The projection the library keeps for the stock is any of the four, and the data service
+// of the preferences free data or another. Every export must be the first one to the byte;
 // a difference prints the lines that differ and ends the run. Built by the sanitized clang
 // configuration of the whole program (see Build.cmake), as it needs every folder.
 #include "SaveRounds.h"
@@ -72,9 +74,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
+    // The size chooses the order of the saves, what is shown first, the projection and the
+    // data service.
     const bool exportFirst = size % 2 == 1;
-    const QStringList first = saverounds::SaveRound(text, g_exportPath, exportFirst);
-    const QStringList second = saverounds::SaveRound(first.last(), g_exportPath, !exportFirst);
+    saverounds::RoundOptions options;
+    options.showPages = size / 2 % 2 == 1;
+    options.projection = int(size / 4 % 4);
+    app()->DataService = size / 16 % 2 == 1 ? QStringLiteral("Free") : QStringLiteral("NAIC");
+    const QStringList first = saverounds::SaveRound(text, g_exportPath, exportFirst, options);
+    options.showPages = !options.showPages;
+    const QStringList second = saverounds::SaveRound(first.last(), g_exportPath, !exportFirst, options);
     if (!g_messages.isEmpty()) fail("a save said", g_messages);
     if (first.first().isEmpty()) fail("the export was not written", {});
     for (const QString& again : first + second) {
