@@ -199,14 +199,21 @@ void PARwindow::FitTableFont() {
     };
     QFont font = lb->ControlFont();
     setFont(font);
-    // Whole pixels: the font engine sets the text no finer.
+    // Whole pixels: the font engine sets the text no finer. Every size tried measures all
+    // the figures again, so the first size tried is the one at which the figures, in
+    // proportion, would fit; the steps below it catch a font that does not scale evenly.
     const int scaled = font.pixelSize();
-    for (int px = scaled - 1; px >= std::max(6, scaled * 4 / 5); --px) {
-        const TableRoom room = Room();
-        if (room.figures + room.nameShare <= room.total)
-            break;
-        font.setPixelSize(px);
-        setFont(font);
+    const int smallest = std::max(6, scaled * 4 / 5);
+    TableRoom room = Room();
+    if (room.figures + room.nameShare > room.total && room.figures > 0) {
+        int px = int(scaled * double(room.total - room.nameShare) / room.figures);
+        for (px = std::clamp(px, smallest, scaled - 1); px >= smallest; --px) {
+            font.setPixelSize(px);
+            setFont(font);
+            room = Room();
+            if (room.figures + room.nameShare <= room.total)
+                break;
+        }
     }
     m_fittingFont = false;
     lb->RefitColumns();
@@ -216,13 +223,17 @@ void PARwindow::FitTableFont() {
 
 int PARwindow::FigureNeed(int column) const {
     const ListBox* lb = lbPAR();
-    if (m_figureWidths.size() != lb->ColumnCount() || m_figureFont != lb->font()) {
-        m_figureFont = lb->font();
-        m_figureWidths.fill(0, lb->ColumnCount());
+    const QFont font = lb->font();
+    auto it = std::find_if(m_figureWidths.begin(), m_figureWidths.end(),
+                           [&](const FigureWidths& m) { return m.font == font && m.widths.size() == lb->ColumnCount(); });
+    if (it == m_figureWidths.end()) {
+        FigureWidths m{font, QVector<int>(lb->ColumnCount(), 0)};
         for (int c = 0; c < lb->ColumnCount(); ++c)
-            if (c != 1) m_figureWidths[c] = lb->WidestCellWidth(c);
+            if (c != 1) m.widths[c] = lb->WidestCellWidth(c);
+        m_figureWidths.append(m);
+        it = m_figureWidths.end() - 1;
     }
-    return std::max(lb->HeadingWidthFor(column), m_figureWidths.value(column));
+    return std::max(lb->HeadingWidthFor(column), it->widths.value(column));
 }
 
 void PARwindow::Event_EnableMenuItems() {
@@ -239,8 +250,10 @@ void PARwindow::FillTable() {
     cells.reserve(rows.size());
     for (const review::ReviewRow& row : rows) cells << row.cells;
     const int first = lb->ListCount();
+    // New figures are measured again, once: adding them can already bring a scroll bar
+    // whose resize fits the table's font to them.
+    m_figureWidths.clear();
     lb->AddRows(cells);
-    m_figureWidths.clear();   // new figures: measured again at the refit
     for (int k = 0; k < rows.size(); ++k)
         if (rows[k].nameBold)
             lb->SetCellBold(first + k, 1, true);

@@ -80,9 +80,13 @@ private:
     int ThreeLineHeight() const;        // a row that holds three lines of the table's font
     double Scale() const;               // the window's height against its layout's
     bool m_rowToggle = false;
-    // The widest figure of each column in the table's font, measured once per fill and
-    // font: a review of thousands of stocks is not measured again at every refit.
-    mutable QVector<int> m_figureWidths;
-    mutable QFont m_figureFont;
+    // The widest figure of each column, measured once per fill and font: a review of
+    // thousands of stocks is not measured again at every refit, nor when the table's font
+    // goes back and forth between the window's size and the one fitted to the names.
+    struct FigureWidths {
+        QFont font;
+        QVector<int> widths;
+    };
+    mutable QVector<FigureWidths> m_figureWidths;
     bool m_fittingFont = false;
 };
