@@ -152,10 +152,14 @@ void _ApplicationAddMenuHandlers();
 // The beep and the "Import Error" message of a file that cannot be read or holds no study.
 void ShowImportError();
 
+// Under a file-size limit a write that would pass it fails (as on a full disk) and is
+// reported, instead of the system ending the program. The first step of StartArbelo.
+void IgnoreFileSizeSignal();
+
 // Opens the documents given on the command line (after start-up).
 void OpenDocumentArguments(const QStringList& args);
-// Everything before the event loop: file types, the application object, its menu
-// handlers, and Event_Open queued as the loop's first event (then the documents).
+// Everything before the event loop: the file-size signal, file types, the application
+// object, its menu handlers, and Event_Open queued as the loop's first event (then the documents).
 void StartArbelo(const QStringList& args);
 
 // The program's entry: start-up, the event loop, and the exit status.

@@ -8,6 +8,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <csignal>
+
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    // The default action of a write past the limit ends the process; ignored, the write
+    // fails with EFBIG and SQLite and the file writers report it like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 void _InitFileTypes() {
     FileTypes::Init();
 }
@@ -43,6 +53,7 @@ void OpenDocumentArguments(const QStringList& args) {
 }
 
 void StartArbelo(const QStringList& args) {
+    IgnoreFileSizeSignal();
     QApplication::setQuitOnLastWindowClosed(false);   // until the library is up
     _InitFileTypes();
     _NewAppInstance();

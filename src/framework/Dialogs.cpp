@@ -1,5 +1,7 @@
 #include "framework/Dialogs.h"
 
+#include "framework/Values.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -8,8 +10,12 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QtDebug>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -51,7 +57,71 @@ bool answered(const DialogRequest& r, DialogReply& reply) {
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
 
+// The most of a message a box shows before it cuts the text: a screenful of names is read
+// by nobody, and a box taller than the screen hides its buttons.
+constexpr int kMostShownCharacters = 1200;
+
+// The height a box's text takes, wrapped as the box wraps it at its narrowest (about half
+// the screen's width less the icon and the margins); a word longer than a line breaks
+// anywhere there, so both ways of wrapping are measured.
+int textHeight(const QFontMetrics& fm, int width, const QString& text) {
+    const QRect area(0, 0, width, INT_MAX / 2);
+    return std::max(fm.boundingRect(area, Qt::TextWordWrap, text).height(),
+                    fm.boundingRect(area, Qt::TextWrapAnywhere, text).height());
+}
+
+// The start of `text`, `length` characters at most, ended where a name or a word ends.
+QString textStart(const QString& text, qsizetype length) {
+    if (length >= text.size()) return text;
+    qsizetype end = length;
+    for (qsizetype i = length; i > length * 3 / 4; --i)
+        if (text[i].isSpace() || text[i - 1] == QLatin1Char(',')) {
+            end = i;
+            break;
+        }
+    QString start = text.left(end);
+    while (!start.isEmpty() && (start.back().isSpace() || start.back() == QLatin1Char(','))) start.chop(1);
+    return start + QChar(0x2026);
+}
+
+// Sets the box's text so that the box fits its screen: a text too long for that shows its
+// start, and the whole text goes into the details with whatever details were given.
+void setFittedText(QMessageBox& box, const QString& text, const QString& details) {
+    box.setTextFormat(Qt::PlainText);
+    const QRect screen = box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics fm(box.font());
+    const int width = std::max(120, std::min(screen.width() / 2, 500) - 100);
+    const int most = std::max(fm.lineSpacing() * 3, screen.height() / 3);
+    QString shown = text;
+    if (text.size() > kMostShownCharacters || textHeight(fm, width, text) > most) {
+        const QString eol = EndOfLine();
+        const QString pointer = eol + eol + QStringLiteral("Show Details gives the whole message.");
+        qsizetype length = std::min<qsizetype>(text.size(), kMostShownCharacters);
+        do {
+            shown = textStart(text, length) + pointer;
+            length = length * 3 / 4;
+        } while (length > 40 && textHeight(fm, width, shown) > most);
+    }
+    box.setText(shown);
+    QString whole = details == text ? QString() : details;
+    if (shown != text) whole = whole.isEmpty() ? text : text + EndOfLine() + EndOfLine() + whole;
+    if (!whole.isEmpty()) box.setDetailedText(whole);
+}
+
 }  // namespace
+
+QString NameList(const QStringList& names, int most) {
+    if (names.size() <= most) return names.join(QStringLiteral(", "));
+    return names.mid(0, most).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           Format(double(names.size() - most), QStringLiteral("#,##0")) + QStringLiteral(" more");
+}
+
+std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& details) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QApplication::applicationName(), QString(),
+                                             QMessageBox::Ok, parentWindow());
+    setFittedText(*box, text, details);
+    return box;
+}
 
 bool AnswerDialog(const DialogRequest& request, DialogReply& reply) { return answered(request, reply); }
 
@@ -63,11 +133,11 @@ QStringList TakeDialogLog() {
     return out;
 }
 
-void MsgBox(const QString& text) {
-    DialogRequest r{"message", text, {"OK"}, {}, {}};
+void MsgBox(const QString& text, const QString& details) {
+    DialogRequest r{"message", text, {"OK"}, {}, {}, details == text ? QString() : details};
     DialogReply reply;
     if (answered(r, reply)) return;
-    QMessageBox::information(parentWindow(), QApplication::applicationName(), text);
+    NewMessageBox(text, details)->exec();
 }
 
 DialogAnswer AskYesNoCancel(const QString& text, bool cancelable) {
@@ -86,8 +156,10 @@ DialogAnswer AskYesNoCancel(const QString& text, bool cancelable) {
     }
     auto buttons = QMessageBox::Yes | QMessageBox::No;
     if (cancelable) buttons |= QMessageBox::Cancel;
-    const auto b = QMessageBox::question(parentWindow(), QApplication::applicationName(), text, buttons,
-                                         QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), buttons, parentWindow());
+    setFittedText(box, text, QString());
+    box.setDefaultButton(QMessageBox::Yes);
+    const int b = box.exec();
     if (b == QMessageBox::Yes) return DialogAnswer::Yes;
     if (b == QMessageBox::No) return DialogAnswer::No;
     return cancelable ? DialogAnswer::Cancel : DialogAnswer::No;
@@ -105,8 +177,9 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
         if (reply.button < 0 || reply.button >= ordered.size()) return cancelButton;
         return static_cast<int>(buttons.indexOf(ordered[reply.button]));
     }
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), QMessageBox::NoButton,
                     parentWindow());
+    setFittedText(box, text, QString());
     QList<QPushButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         made.append(box.addButton(buttons[i], i == cancelButton ? QMessageBox::RejectRole

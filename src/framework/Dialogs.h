@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 enum class DialogAnswer { OK, Cancel, Yes, No };
 
@@ -15,6 +18,7 @@ struct DialogRequest {
     QStringList buttons;   // button captions, default first
     QString filter;        // file dialogs: the file-type filter
     QString suggested;     // save dialog: the suggested file name; open dialog: the start folder
+    QString details;       // messages: the longer text behind the box's Show Details button
 };
 
 struct DialogReply {
@@ -32,8 +36,17 @@ QStringList TakeDialogLog();
 // nobody answered it and the caller should show its own dialog.
 bool AnswerDialog(const DialogRequest& request, DialogReply& reply);
 
-// A message box with an OK button.
-void MsgBox(const QString& text);
+// A message box with an OK button. `details` (when it says more than the text) goes behind
+// the box's Show Details button.
+void MsgBox(const QString& text, const QString& details = QString());
+// The box MsgBox shows, built and not yet shown. However long the text, the box fits the
+// screen: a text that would not is cut, and the whole of it goes into the details.
+std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& details = QString());
+// How many names a message lists before it only counts the rest.
+constexpr int kMostNamed = 20;
+// Names for a message: all of them, joined by ", ", or the first `most` and how many more
+// ("A, B, C and 1,478 more").
+QString NameList(const QStringList& names, int most = kMostNamed);
 // A question with Yes, No and Cancel (cancelable) or Yes and No.
 DialogAnswer AskYesNoCancel(const QString& text, bool cancelable = true);
 // A question with custom buttons; returns the index of the button pressed (-1 cancelled).

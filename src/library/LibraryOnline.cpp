@@ -164,9 +164,10 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
     auto tellMissing = [&missing] {
-        if (!missing.isEmpty())
-            MsgBox(QStringLiteral("No quote was received for ") + missing.join(QStringLiteral(", ")) +
-                   QStringLiteral(". Their prices were not updated."));
+        if (missing.isEmpty()) return;
+        const QString head = QStringLiteral("No quote was received for "),
+                      tail = QStringLiteral(". Their prices were not updated.");
+        MsgBox(head + NameList(missing) + tail, head + missing.join(QStringLiteral(", ")) + tail);
     };
     if (update.apply.isEmpty()) return tellMissing();
 
@@ -548,12 +549,14 @@ void LibraryWindow::BatchUpdateSSGdata() {
     }
     stop();
     UpdateLibraryList();
-    QStringList report;
-    if (!skipped.isEmpty())
-        report << QStringLiteral("No SSG data was received for ") + skipped.join(QStringLiteral(", ")) +
-                      QStringLiteral(". Their stored data was kept.");
-    if (!deleted.isEmpty())
-        report << QStringLiteral("Deleted from the Stock Library during the update: ") +
-                      deleted.join(QStringLiteral(", ")) + QStringLiteral(".");
-    if (!report.isEmpty()) MsgBox(report.join(EndOfLine()));
+    // Each list names its first stocks; the box's details name them all.
+    QStringList report, whole;
+    auto tell = [&report, &whole](const QString& head, const QStringList& names, const QString& tail) {
+        if (names.isEmpty()) return;
+        report << head + NameList(names) + tail;
+        whole << head + names.join(QStringLiteral(", ")) + tail;
+    };
+    tell(QStringLiteral("No SSG data was received for "), skipped, QStringLiteral(". Their stored data was kept."));
+    tell(QStringLiteral("Deleted from the Stock Library during the update: "), deleted, QStringLiteral("."));
+    if (!report.isEmpty()) MsgBox(report.join(EndOfLine()), whole.join(EndOfLine()));
 }

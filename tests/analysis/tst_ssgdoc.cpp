@@ -20,13 +20,19 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QString readFixture(const QString& name) {
@@ -111,6 +117,7 @@ private slots:
     void freeDataKeepsPlainNumbers_data();
     void freeDataKeepsPlainNumbers();
     void failedCommitKeepsNoRow();
+    void savePastFileSizeLimitIsADatabaseError();
     void savingTwiceGivesTheSameText_data();
     void savingTwiceGivesTheSameText();
     void saveDialogShowsSSGFiles();
@@ -689,6 +696,43 @@ void TestSSGDoc::freeDataKeepsPlainNumbers() {
 
 // A commit that fails leaves the window without the rolled-back row's ID, so the next save
 // cannot overwrite the stock that gets that ID meanwhile.
+// Under a file-size limit (ulimit -f), a library save that grows the library past it is
+// told as a database error, as on a full disk, instead of the system ending the program.
+// The save runs in a child process with the start-up's signal handling and the limit.
+void TestSSGDoc::savePastFileSizeLimitIsADatabaseError() {
+    auto w = open(fixture("steady-grower.ssg", {{250, QString(512 * 1024, 'd')}}));
+    const qint64 size = QFileInfo(m_app->StocksDB.databaseName()).size();
+    QVERIFY(size > 0);
+    Answers answers;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);   // as a fresh process has it
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        IgnoreFileSizeSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(size + 64 * 1024);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        w->SaveSSGtoLibrary();
+        const bool told = answers.messages.size() == 1 && answers.messages[0].startsWith("Database Error: ");
+        if (!told) std::fprintf(stderr, "shown: %s\n", qPrintable(answers.messages.join('|')));
+        ::_exit(told ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), qPrintable(QString("ended by signal %1").arg(WTERMSIG(status))));
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) != 2, "the file-size limit could not be set");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    // The library is whole and takes the save without the limit.
+    w->SaveSSGtoLibrary();
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
+    QCOMPARE(libraryStockRows(m_app->StocksDB), 1);
+}
+
 void TestSSGDoc::failedCommitKeepsNoRow() {
     QSqlDatabase& db = m_app->StocksDB;
     QSqlQuery q(db);

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QNetworkReply>
+#include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -27,6 +30,9 @@ private slots:
     void ownTempFiles();
     void dialogHookAnswers();
     void dialogsWithoutHookDoNotBlock();
+    void messageBoxFitsTheScreen_data();
+    void messageBoxFitsTheScreen();
+    void nameListCountsTheRest();
     void timerModes();
     void httpGet();
     void httpStatusIsAPage();
@@ -179,6 +185,71 @@ void TestIO::dialogsWithoutHookDoNotBlock() {
     QCOMPARE(GetFolderPath("Where?"), QString());
     QCOMPARE(TakeDialogLog(), (QStringList{"message: Nobody sees this", "question: Quit?", "question: Pick",
                                            "folder: Where?"}));
+}
+
+// However long its text, a message box fits an 800 x 600 screen with its OK button on it,
+// also with its details open; a text cut for that shows its start, and the details hold
+// the whole text with what the caller gave as details.
+void TestIO::messageBoxFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<bool>("cut");
+    QStringList tickers;
+    for (int i = 0; i < 1500; ++i) tickers << QString("T%1").arg(i, 4, 10, QChar('0'));
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i) lines << QString("Line %1 of a long report").arg(i);
+    QTest::newRow("1,500 tickers") << "No quote was received for " + tickers.join(", ") +
+                                          ". Their prices were not updated." << "" << true;
+    QTest::newRow("1,500 tickers, details given") << "Names: " + tickers.join(", ") << "More about them." << true;
+    QTest::newRow("one long word") << QString(9000, 'x') << "" << true;
+    QTest::newRow("200 short lines") << lines.join("\n") << "" << true;
+    QTest::newRow("short") << "Hello" << "" << false;
+    QTest::newRow("short, with details") << "No quote was received for A and 3 more."
+                                         << "No quote was received for A, B, C, D." << false;
+}
+
+void TestIO::messageBoxFitsTheScreen() {
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    QFETCH(bool, cut);
+    const QRect screen(0, 0, 800, 600);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), screen);
+    std::unique_ptr<QMessageBox> box = NewMessageBox(text, details);
+    auto fitsWithItsButton = [&box, &screen] {
+        const QAbstractButton* ok = box->button(QMessageBox::Ok);
+        const QRect button(ok->mapTo(box.get(), QPoint(0, 0)), ok->size());
+        const QRect shown = box->frameGeometry();
+        return shown.width() <= screen.width() && shown.height() <= screen.height() && ok->isVisible() &&
+               box->rect().contains(button);
+    };
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY2(fitsWithItsButton(), qPrintable(QString("%1 x %2").arg(box->width()).arg(box->height())));
+    if (!cut) {
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->detailedText(), details);
+        return;
+    }
+    const QString start = box->text().section(QChar(0x2026), 0, 0);
+    QVERIFY(start.size() > 20);
+    QVERIFY(text.startsWith(start));
+    QCOMPARE(box->detailedText(), details.isEmpty() ? text : text + "\n\n" + details);
+    QPushButton* showDetails = nullptr;
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text().contains("Details")) showDetails = b;
+    QVERIFY(showDetails);
+    showDetails->click();
+    QApplication::processEvents();
+    QVERIFY2(fitsWithItsButton(), qPrintable(QString("%1 x %2").arg(box->width()).arg(box->height())));
+}
+
+void TestIO::nameListCountsTheRest() {
+    const QStringList names{"A", "B", "C", "D"};
+    QCOMPARE(NameList(names, 4), QString("A, B, C, D"));
+    QCOMPARE(NameList(names, 3), QString("A, B, C and 1 more"));
+    QStringList many;
+    for (int i = 0; i < 1498; ++i) many << QString("S%1").arg(i);
+    QCOMPARE(NameList(many), QStringList(many.mid(0, 20)).join(", ") + " and 1,478 more");
 }
 
 void TestIO::timerModes() {

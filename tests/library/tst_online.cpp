@@ -8,6 +8,7 @@
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -254,6 +255,47 @@ private slots:
         QCOMPARE(after, cells);
         QTest::qWait(50);
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    // With 1,500 stocks checked and an answer that quotes two, the message names the first
+    // twenty of the rest in list order and counts the others, the details name them all,
+    // and the box shown fits an 800 x 600 screen.
+    void quoteMessageOfManyFitsTheScreen() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"S0007\",11.00,\"1/5/2024\"\r\n\"S1200\",12.00,\"1/5/2024\"\r\n"),
+                         200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.exec("BEGIN");
+        for (int i = 0; i < 1500; ++i) f.addStock({i + 1, QString("S%1").arg(i, 4, 10, QChar('0')), "Stock", "", "", {}});
+        f.exec("COMMIT");
+        LibraryWindow* w = f.start();
+        QCOMPARE(f.stocks()->ListCount(), 1500);
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        QStringList rest = LibraryFixture::column(f.stocks(), 0);
+        rest.removeOne("S0007");
+        rest.removeOne("S1200");
+        QList<DialogRequest> shown;
+        SetDialogHook([&shown](const DialogRequest& r) {
+            shown << r;
+            return DialogReply{};
+        });
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        SetDialogHook({});
+        QCOMPARE(shown.size(), 1);
+        const QString head = "No quote was received for ", tail = ". Their prices were not updated.";
+        QCOMPARE(shown[0].text, head + QStringList(rest.mid(0, 20)).join(", ") + " and 1,478 more" + tail);
+        QCOMPARE(shown[0].details, head + rest.join(", ") + tail);
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE StockTicker = 'S1200'"), QString("12.00"));
+
+        std::unique_ptr<QMessageBox> box = NewMessageBox(shown[0].text, shown[0].details);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(box->text(), shown[0].text);
+        QCOMPARE(box->detailedText(), shown[0].details);
+        QVERIFY2(box->frameGeometry().width() <= 800 && box->frameGeometry().height() <= 600,
+                 qPrintable(QString("%1 x %2").arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
     }
 
     // A study saved without a ticker is listed and can be checked, but has no symbol to ask
