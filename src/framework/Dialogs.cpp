@@ -84,6 +84,25 @@ QString textStart(const QString& text, qsizetype length) {
     return start + QChar(0x2026);
 }
 
+// The text with a break allowed (a zero-width space) within every word longer than a line
+// of a narrow box: the box never wraps within a word, so such a word (a web address, a
+// folder path) would widen it past the screen.
+QString breakLongWords(const QString& text) {
+    constexpr int kLongest = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongest);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongest) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // Sets the box's text so that the box fits its screen: a text too long for that shows its
 // start, and the whole text goes into the details with whatever details were given.
 void setFittedText(QMessageBox& box, const QString& text, const QString& details) {
@@ -102,7 +121,7 @@ void setFittedText(QMessageBox& box, const QString& text, const QString& details
             length = length * 3 / 4;
         } while (length > 40 && textHeight(fm, width, shown) > most);
     }
-    box.setText(shown);
+    box.setText(breakLongWords(shown));
     QString whole = details == text ? QString() : details;
     if (shown != text) whole = whole.isEmpty() ? text : text + EndOfLine() + EndOfLine() + whole;
     if (!whole.isEmpty()) box.setDetailedText(whole);
@@ -142,7 +161,7 @@ void MsgBox(const QString& text, const QString& details) {
 
 DialogAnswer AskYesNoCancel(const QString& text, bool cancelable) {
     DialogRequest r{"question", text, cancelable ? QStringList{"Yes", "No", "Cancel"} : QStringList{"Yes", "No"},
-                    {}, {}};
+                    {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) {
         // A hook may answer by button index only.
@@ -169,7 +188,7 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
     // The default button goes first in the request, as every request lists it.
     QStringList ordered = buttons;
     if (defaultButton > 0 && defaultButton < buttons.size()) ordered.move(defaultButton, 0);
-    DialogRequest r{"question", text, ordered, {}, {}};
+    DialogRequest r{"question", text, ordered, {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) {
         if (!hook()) return defaultButton;
@@ -193,35 +212,35 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
 }
 
 QString GetOpenFilePath(const QString& prompt, const QString& filter, const QString& startFolder) {
-    DialogRequest r{"open", prompt, {}, filter, startFolder};
+    DialogRequest r{"open", prompt, {}, filter, startFolder, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
     return QFileDialog::getOpenFileName(parentWindow(), prompt, startFolder, filter);
 }
 
 QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter) {
-    DialogRequest r{"save", prompt, {}, filter, suggestedName};
+    DialogRequest r{"save", prompt, {}, filter, suggestedName, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
     return QFileDialog::getSaveFileName(parentWindow(), prompt, suggestedName, filter);
 }
 
 QString GetFolderPath(const QString& prompt) {
-    DialogRequest r{"folder", prompt, {}, {}, {}};
+    DialogRequest r{"folder", prompt, {}, {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
     return QFileDialog::getExistingDirectory(parentWindow(), prompt);
 }
 
 bool ShowURL(const QString& url) {
-    DialogRequest r{"url", url, {}, {}, {}};
+    DialogRequest r{"url", url, {}, {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer != DialogAnswer::Cancel;
     return QDesktopServices::openUrl(QUrl(url));
 }
 
 bool SelectColor(QColor& colour, const QString& prompt) {
-    DialogRequest r{"color", prompt, {}, {}, colour.name()};
+    DialogRequest r{"color", prompt, {}, {}, colour.name(), {}};
     DialogReply reply;
     if (answered(r, reply)) {
         if (reply.answer == DialogAnswer::Cancel || (!hook() && cannotShow())) return false;

@@ -212,8 +212,9 @@ void TestIO::messageBoxFitsTheScreen() {
     QFETCH(QString, text);
     QFETCH(QString, details);
     QFETCH(bool, cut);
+    // The offscreen screen is 800 wide and at least 600 high: the box must fit 800 x 600.
     const QRect screen(0, 0, 800, 600);
-    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), screen);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(screen));
     std::unique_ptr<QMessageBox> box = NewMessageBox(text, details);
     auto fitsWithItsButton = [&box, &screen] {
         const QAbstractButton* ok = box->button(QMessageBox::Ok);
@@ -230,7 +231,8 @@ void TestIO::messageBoxFitsTheScreen() {
         QCOMPARE(box->detailedText(), details);
         return;
     }
-    const QString start = box->text().section(QChar(0x2026), 0, 0);
+    // A word longer than a line may break (at a zero-width space).
+    const QString start = box->text().section(QChar(0x2026), 0, 0).remove(QChar(0x200B));
     QVERIFY(start.size() > 20);
     QVERIFY(text.startsWith(start));
     QCOMPARE(box->detailedText(), details.isEmpty() ? text : text + "\n\n" + details);
