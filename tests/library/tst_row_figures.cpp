@@ -48,15 +48,17 @@ void useService() {
 QString studyText() { return fixtureText("steady-grower.ssg"); }
 
 // The study's figures from its own lines, as the SSG method has them: the forecast high is
-// the average high P/E (line 111) times the projected EPS (line 150); the average yield of
-// the next five years is the latest EPS (line 80) grown three years at the estimated rate
-// (line 126), times the payout (line 148, a percentage), over the study's price (line 91).
+// the average high P/E (line 111) times the EPS five years on, the latest EPS (line 80)
+// grown at the estimated rate (line 126) and rounded to cents, to a tenth; the selected
+// low price is line 110; the average yield of the next five years is the latest EPS grown
+// three years, times the payout (line 148, a percentage), over the study's price (91).
 struct Expected {
     double high, low, yield;
 };
 Expected expectedOf(const QStringList& lines) {
     auto v = [&](int n) { return lines.value(n - 1).toDouble(); };
-    return {std::round(v(111) * v(150) * 10) / 10, v(110), v(80) * std::pow(1 + v(126), 3) * v(148) / v(91)};
+    const double eps5 = std::round(v(80) * std::pow(1 + v(126), 5) * 100) / 100;
+    return {std::round(v(111) * eps5 * 10) / 10, v(110), v(80) * std::pow(1 + v(126), 3) * v(148) / v(91)};
 }
 
 // Proj. Rtn at a new price: the compound growth to the forecast high in five years, in
@@ -104,11 +106,11 @@ private slots:
         QFETCH(QString, path);
         const QString text = studyText();
         const Expected e = expectedOf(text.split("\r\n"));
-        QVERIFY(e.yield > 0.5 && e.high > 150);   // the fixture gives both
+        QVERIFY(e.yield > 0.5 && e.high > 100);   // the fixture gives both
 
         TestHttpServer server;
         server.setAnswer("/ssgfile", text.toUtf8());
-        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",120.00,\"5/1/2024\"\r\n"), 200, "text/csv");
+        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",90.00,\"5/1/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
         QTemporaryDir dir;
         const QString file = dir.filePath("hbri.ssg");
@@ -148,17 +150,17 @@ private slots:
         QCOMPARE(f.stocks()->ListCount(), 1);
         f.stocks()->SetCellCheck(0, 0, true);
         w->UpdateQuotes();
-        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("120.00"));
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("90.00"));
         QCOMPARE(messages.shown, QStringList());
-        QCOMPARE(f.stocks()->Cell(0, 6), projRtn(e, 120.0));
-        QCOMPARE(ssgLine(f, id, 197), projRtn(e, 120.0));
+        QCOMPARE(f.stocks()->Cell(0, 6), projRtn(e, 90.0));
+        QCOMPARE(ssgLine(f, id, 197), projRtn(e, 90.0));
         // Kept for the next update, also for the row that had none.
         QVERIFY(qAbs(Val(f.value("SELECT Yield FROM Stocks")) - e.yield) < 1e-9);
         QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks")), e.high);
 
         // The list read again shows what was stored.
         w->UpdateLibraryList();
-        QCOMPARE(f.stocks()->Cell(0, 6), QString::number(projRtn(e, 120.0).toDouble(), 'f', 1));
+        QCOMPARE(f.stocks()->Cell(0, 6), QString::number(projRtn(e, 90.0).toDouble(), 'f', 1));
     }
 
     // A row an earlier update emptied for want of a yield (Proj. Rtn cell and line 197
@@ -177,7 +179,7 @@ private slots:
         const QString text = lines.join("\r\n");
         const Expected e = expectedOf(lines);
         TestHttpServer server;
-        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",120.00,\"5/1/2024\"\r\n"), 200, "text/csv");
+        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",90.00,\"5/1/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, "
@@ -188,8 +190,8 @@ private slots:
         QCOMPARE(f.stocks()->Cell(0, 6), QString());
         f.stocks()->SetCellCheck(0, 0, true);
         w->UpdateQuotes();
-        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("120.00"));
-        const QString expected = growth ? projRtn(e, 120.0) : QString();
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("90.00"));
+        const QString expected = growth ? projRtn(e, 90.0) : QString();
         QCOMPARE(f.stocks()->Cell(0, 6), expected);
         QCOMPARE(ssgLine(f, "1", 197), expected);
         QCOMPARE(f.value("SELECT Yield FROM Stocks").isEmpty(), !growth);
