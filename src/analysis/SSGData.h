@@ -68,6 +68,13 @@ QString SectorShown(const QString& line401);
 // (line 91), since no quote was had at all.
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QString());
 
+// The figures a library row keeps beside its study, as the study works them out: the
+// forecast high and low prices and the average five-year yield (empty when it has none).
+// The library's quote update reads them back.
+struct RowFigures {
+    QString highPrice, lowPrice, yield;
+};
+
 // "ARB major.minor.release", the text of line 243.
 QString VersionStamp(int major, int minor, int release);
 constexpr int kVersionLine = 243;

@@ -795,7 +795,9 @@ public:
     void ShowNoZones();                          // the blank zoning lines of the zoning in effect
     void PrepareStoredStudy();                   // what both saves do before they store the study
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
-    static QString StoredStudyText(const QString& text);   // a study with those figures, no window shown
+    ssg::RowFigures StoredRowFigures() const;   // what a library row keeps beside the study
+    // A study with those figures, no window shown; the row's figures in *figures.
+    static QString StoredStudyText(const QString& text, ssg::RowFigures* figures = nullptr);
     bool RequestsOff = false;                    // loading asks for no chart and no quote
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
     void pmExchange_Open(PopupMenu* sender);

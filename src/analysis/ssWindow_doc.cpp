@@ -745,7 +745,9 @@ void ssWindow::ComputeStoredFigures() {
 // A study that enters the library without a window (an imported file) carries the same
 // figures as one saved from a window: a window nobody sees works them out, asking the
 // network for nothing.
-QString ssWindow::StoredStudyText(const QString& text) {
+// Whatever brought the study into the library, its row keeps the forecasts and the yield
+// this way, so a quote update works its figures out alike.
+QString ssWindow::StoredStudyText(const QString& text, ssg::RowFigures* figures) {
     App* a = app();
     const QString handedOver = a ? a->streamin : QString();
     if (a) a->streamin.clear();
@@ -754,7 +756,14 @@ QString ssWindow::StoredStudyText(const QString& text) {
     w.RequestsOff = true;
     w.StartDocument(text);
     w.ComputeStoredFigures();
+    if (figures) *figures = w.StoredRowFigures();
     return ssg::Join(w.ssgdata);
+}
+
+// The forecast high and low prices as the Analysis page shows them, and the average
+// five-year yield; a yield the study could not work out is none, not an earlier one or 0.
+ssg::RowFigures ssWindow::StoredRowFigures() const {
+    return {text(efHighPrice()), text(efLowPrice()), pr5YrYield ? Str(*pr5YrYield) : QString()};
 }
 
 // ---- Saving to the library ----
@@ -777,8 +786,7 @@ void ssWindow::SaveSSGtoLibrary() {
 
     QSqlDatabase& db = a->StocksDB;
     const QString stored = ssg::Join(L);
-    // A yield the study could not work out is none, not an earlier one or 0.
-    const QString yieldText = pr5YrYield ? Str(*pr5YrYield) : QString();
+    const ssg::RowFigures figures = StoredRowFigures();
     const QString quoteDate = text(efQuoteDate());
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
@@ -808,7 +816,7 @@ void ssWindow::SaveSSGtoLibrary() {
         up.prepare(sql);
         for (const QString& v : {L[237], L[236], L[240], L[91], stored, QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 text(efHighPrice()), text(efLowPrice()), yieldText, website})
+                                 figures.highPrice, figures.lowPrice, figures.yield, website})
             up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(FileID);
@@ -827,7 +835,7 @@ void ssWindow::SaveSSGtoLibrary() {
         for (const QString& v : {L[237], L[236], L[240], L[91], ssg::NewRowPriceDate(L, quoteDate), stored,
                                  QString::number(ProjectionType),
                                  EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 text(efHighPrice()), text(efLowPrice()), yieldText, website})
+                                 figures.highPrice, figures.lowPrice, figures.yield, website})
             ins.addBindValue(SqlText(v));
         if (!ins.exec()) {
             fail(ins);

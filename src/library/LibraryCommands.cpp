@@ -343,7 +343,9 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
     }
     QSqlError err;
     // The library's lists, the review and the comparison read figures the study computes.
-    if (!InsertSSGText(db(), ssWindow::StoredStudyText(text), newId, &err)) {
+    ssg::RowFigures figures;
+    const QString stored = ssWindow::StoredStudyText(text, &figures);
+    if (!InsertSSGText(db(), stored, figures, newId, &err)) {
         ReportDatabaseError(err);
         return false;
     }

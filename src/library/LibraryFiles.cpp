@@ -2,6 +2,7 @@
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
+#include "library/LibraryFreeData.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,32 +158,9 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
 
 QString DisplayForm(const QString& stored) { return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'")); }
 
-bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlError* err) {
-    const QStringList lines = ssg::Parse(text);
-    if (!db.transaction()) {
-        if (err) *err = db.lastError();
-        return false;
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int line : {237, 236, 240, 91}) q.addBindValue(SqlText(ssg::Line(lines, line)));
-    q.addBindValue(ssg::NewRowPriceDate(lines));
-    q.addBindValue(SqlText(text));
-    if (!q.exec()) {
-        if (err) *err = q.lastError();
-        db.rollback();
-        return false;
-    }
-    const qint64 id = q.lastInsertId().toLongLong();
-    q.finish();
-    if (!db.commit()) {
-        if (err) *err = db.lastError();
-        db.rollback();
-        return false;
-    }
-    if (newId) *newId = id;
-    return true;
+bool InsertSSGText(QSqlDatabase& db, const QString& text, const ssg::RowFigures& figures, qint64* newId,
+                   QSqlError* err) {
+    return InsertStockRow(db, ssg::Parse(text), figures, newId, err, text);
 }
 
 QString SSGFileText(const QString& stored) { return ssg::Join(ssg::Parse(stored)); }

@@ -4,6 +4,8 @@
 // library files exported and imported. Every value and ID is bound, never spliced into a
 // statement; every write is one transaction that commits whole or rolls back.
 
+#include "analysis/SSGData.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,8 +31,10 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
 QString DisplayForm(const QString& stored);
 
 // A new Stocks row from an SSG text: ticker (line 237), name (236), update and price date
-// (240), price (91) and the text itself exactly as given. Its ID in *newId.
-bool InsertSSGText(QSqlDatabase& db, const QString& text, qint64* newId, QSqlError* err);
+// (240), price (91), the figures of the study and the text itself exactly as given. Its ID
+// in *newId.
+bool InsertSSGText(QSqlDatabase& db, const QString& text, const ssg::RowFigures& figures, qint64* newId,
+                   QSqlError* err);
 
 // The .ssg file of a stored text: its lines 1 to 537, each ended by CR+LF, whatever line
 // ends the stored text uses; lines it lacks are empty.

@@ -4,6 +4,7 @@
 #include "library/LibraryFreeData.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
 #include "app/Database.h"
 #include "app/App.h"
 #include "framework/Controls.h"
@@ -50,18 +51,30 @@ QString JoinSSGLines(const QStringList& lines) {
     return text;
 }
 
-bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, qint64* newId, QSqlError* err, const QString& ssgText) {
+ssg::RowFigures StudyRowFigures(const QString& ssgText) {
+    ssg::RowFigures figures;
+    ssWindow::StoredStudyText(ssgText, &figures);
+    return figures;
+}
+
+bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, const ssg::RowFigures& figures, qint64* newId,
+                    QSqlError* err, const QString& ssgText) {
     auto fail = [&](const QSqlError& e) {
         if (err) *err = e;
         return false;
     };
     if (const QSqlError begun = BeginTransaction(d); begun.isValid()) return fail(begun);
     QSqlQuery q(d);
-    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
+                             "Description, Notes, HighPrice, LowPrice, Yield, website) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int line : {237, 236, 240, 91}) q.addBindValue(SqlText(ssg::Line(lines, line)));
-    q.addBindValue(ssg::NewRowPriceDate(lines));
-    q.addBindValue(ssgText.isNull() ? JoinSSGLines(lines) : ssgText);
+    q.addBindValue(SqlText(ssg::NewRowPriceDate(lines)));
+    q.addBindValue(SqlText(ssgText.isNull() ? JoinSSGLines(lines) : ssgText));
+    // No projection chosen, no description, notes or web address yet.
+    for (const QString& v : {QString(), QString(), QString(), figures.highPrice, figures.lowPrice, figures.yield,
+                             QString()})
+        q.addBindValue(SqlText(v));
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         d.rollback();
@@ -243,7 +256,7 @@ void LibraryWindow::TimerSaveFreeData_Action() {
 bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {
     qint64 id = 0;
     QSqlError err;
-    if (!library::InsertStockRow(db(), lines, &id, &err)) {
+    if (!library::InsertStockRow(db(), lines, library::StudyRowFigures(library::JoinSSGLines(lines)), &id, &err)) {
         ReportDatabaseError(err);
         ProgressWheel1()->SetVisible(false);
         return false;

@@ -127,8 +127,19 @@ void LibraryWindow::HookUpOnline() {
 void LibraryWindow::UpdateQuotes() {
     ListBox* list = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     QStringList tickers;
+    bool checked = false;
     for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0) && HasTicker(list, r)) tickers << list->Cell(r, 0);
+        if (list->CellCheck(r, 0)) {
+            checked = true;
+            if (HasTicker(list, r)) tickers << list->Cell(r, 0);
+        }
+    // A request without a symbol would be answered with nothing, which reads as a failed
+    // connection: none is sent, and the user hears why.
+    if (tickers.isEmpty()) {
+        MsgBox(checked ? QStringLiteral("The checked stocks have no ticker symbol, so there is no quote to ask for.")
+                       : QStringLiteral("No stock is checked. Check the stocks whose prices you want to update."));
+        return;
+    }
     ProgressWheel1()->SetVisible(true);
     QuoteUpdateSocket()->Get(YahooBatchQuoteRequest(tickers));
 }
@@ -205,7 +216,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
     sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"));
-    upd.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ? WHERE ID = ?"));
+    upd.prepare(QStringLiteral(
+        "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
     for (const QuoteUpdate::Row& row : u.apply) {
         const QVariant id = list->CellTag(row.row, 0);
         sel.bindValue(0, id);
@@ -214,25 +226,37 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        QString high = sel.value(0).toString(), low = sel.value(1).toString();
-        const QString storedYield = sel.value(2).toString();
-        QStringList lines = ssg::Parse(sel.value(3).toString());
+        ssg::RowFigures stored{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
+        const QString storedText = sel.value(3).toString();
+        QStringList lines = ssg::Parse(storedText);
         sel.finish();
-        // A stock that came into the library as a study (imported, downloaded) has no
-        // forecast columns until its window saves it: its study holds the forecast high and
-        // the selected low price.
+        // A row stored before its figures were kept beside its study (imported, downloaded)
+        // has them worked out from its study now, as it came, and keeps them; the columns it
+        // has keep their values. Only such rows cost a study's working out.
+        const bool workedOut = stored.yield.trimmed().isEmpty();
+        if (workedOut) {
+            const ssg::RowFigures study = StudyRowFigures(storedText);
+            if (stored.highPrice.trimmed().isEmpty()) stored.highPrice = study.highPrice;
+            if (stored.lowPrice.trimmed().isEmpty()) stored.lowPrice = study.lowPrice;
+            stored.yield = study.yield;
+        }
+        // Without forecast columns, the study's forecast high and selected low price serve.
+        QString high = stored.highPrice, low = stored.lowPrice;
         if (high.trimmed().isEmpty()) high = ssg::Line(lines, 151);
         if (low.trimmed().isEmpty()) low = ssg::Line(lines, 110);
 
         QStringList& cells = u.rowCells(list, row.row);
-        const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, storedYield, ssg::Line(lines, 93));
+        const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, stored.yield, ssg::Line(lines, 93));
         cells[3] = row.price;
         cells[4] = row.date;
         cells[11] = DateSortKey(row.date);
         // Without a forecast high (or, for the Up/Down, a selected low) there is no figure:
-        // none is shown or stored, rather than one worked out from a missing price.
+        // none is shown or stored, rather than one worked out from a missing price. A return
+        // an earlier update emptied for want of the yield that is only now worked out is
+        // shown again.
         if (!cells[5].isEmpty()) cells[5] = f.hasUpDown ? Format(f.upDown, QStringLiteral("-#.0")) : QString();
-        if (!cells[6].isEmpty()) cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
+        if (!cells[6].isEmpty() || (workedOut && f.hasProjRtn))
+            cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
         if (f.hasYield) cells[9] = Format(f.yield, QStringLiteral("-#.0%"));
         ssg::SetLine(lines, 91, row.price);
         ssg::SetLine(lines, 133, cells[5]);
@@ -242,7 +266,10 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         upd.bindValue(0, SqlText(row.price));
         upd.bindValue(1, SqlText(cells[4]));
         upd.bindValue(2, ssg::Join(lines));
-        upd.bindValue(3, id);
+        upd.bindValue(3, SqlText(stored.highPrice));
+        upd.bindValue(4, SqlText(stored.lowPrice));
+        upd.bindValue(5, SqlText(stored.yield));
+        upd.bindValue(6, id);
         if (!upd.exec()) {
             u.error = upd.lastError();
             return false;
@@ -439,7 +466,7 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     const QStringList lines = ssg::Parse(dataSet);
     qint64 newId = 0;
     QSqlError err;
-    if (!library::InsertStockRow(db(), lines, &newId, &err, dataSet)) {
+    if (!library::InsertStockRow(db(), lines, StudyRowFigures(dataSet), &newId, &err, dataSet)) {
         ReportDatabaseError(err);
         return;
     }
@@ -531,12 +558,17 @@ void LibraryWindow::BatchUpdateSSGdata() {
             MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
         sel.finish();
         const QString dataDate = ssg::Line(merged, 240);
+        const QString mergedText = ssg::Join(merged);
+        // The new data gives the study new forecasts and a new yield.
+        const ssg::RowFigures figures = StudyRowFigures(mergedText);
         QSqlError failed = BeginTransaction(d);
         if (!failed.isValid()) {
             QSqlQuery u(d);
-            u.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
+            u.prepare(QStringLiteral(
+                "UPDATE Stocks SET UpdateDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
             u.addBindValue(SqlText(dataDate));
-            u.addBindValue(ssg::Join(merged));
+            u.addBindValue(mergedText);
+            for (const QString& v : {figures.highPrice, figures.lowPrice, figures.yield}) u.addBindValue(SqlText(v));
             u.addBindValue(stock.id);
             failed = u.exec() ? CommitTransaction(d) : u.lastError();
         }

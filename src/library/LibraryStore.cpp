@@ -249,9 +249,12 @@ bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
     const QStringList lines = ssg::Parse(q.value(0).toString());
     q.finish();
     auto line = [&](int n) { return ssg::Line(lines, n); };
-    if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Price, PriceDate, SSGid) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-             {line(237), line(236), QStringLiteral("0"), line(91), ssg::NewRowPriceDate(lines), QString::number(stockId)}, err))
+    // No cost has been entered yet: the empty text.
+    if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {line(237), line(236), QStringLiteral("0"), QString(), line(91), ssg::NewRowPriceDate(lines),
+              QString::number(stockId)},
+             err))
         return false;
     const qint64 h = q.lastInsertId().toLongLong();
     if (!editList(db, PortfolioTable::Investments, investId,

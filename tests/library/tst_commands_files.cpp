@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = " + id), line(240));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = " + id), line(240));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = " + id), line(91));
-        QCOMPARE(f.value("SELECT Projection IS NULL FROM Stocks WHERE ID = " + id), QString("1"));
+        // No projection chosen yet: the empty text, not NULL.
+        QCOMPARE(f.value("SELECT Projection IS NULL OR Projection <> '' FROM Stocks WHERE ID = " + id), QString("0"));
 
         // The highlighted row is exported.
         for (int r = 0; r < f.stocks()->ListCount(); ++r)

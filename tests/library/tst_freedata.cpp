@@ -176,6 +176,10 @@ private slots:
         };
         for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(l.value(it.key()), it.value());
         QCOMPARE(l.value(236), QString());
+        // The columns the pages give nothing for hold the empty text, not NULL.
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID <> 1 AND (Projection IS NULL OR Description IS NULL "
+                         "OR Notes IS NULL OR HighPrice IS NULL OR LowPrice IS NULL OR Yield IS NULL OR website IS NULL)"),
+                 QString("0"));
     }
 
     // A page that fails on the way (cut short, or on an error status) gives nothing, and

@@ -72,7 +72,6 @@ private slots:
         QTest::newRow("code outside the table") << QStringList{"CA:RY", "JP:7203"} << QStringList{"RY.TO", "7203"};
         QTest::newRow("two colons") << QStringList{"CA:A:B"} << QStringList{"A.TO"};
         QTest::newRow("unsafe characters") << QStringList{"A&S=1", "X Y"} << QStringList{"A%26S%3D1", "X%20Y"};
-        QTest::newRow("nothing checked") << QStringList{} << QStringList{};
     }
     void quoteRequest() {
         QFETCH(QStringList, tickers);
@@ -300,14 +299,8 @@ private slots:
 
     // A study saved without a ticker is listed and can be checked, but has no symbol to ask
     // for: the request carries real symbols only, and no "not updated" message names an
-    // empty ticker.
-    void quoteSkipsStockWithoutTicker_data() {
-        QTest::addColumn<bool>("withOther");
-        QTest::newRow("beside a stock with a ticker") << true;
-        QTest::newRow("alone") << false;
-    }
+    // empty ticker. (Checked alone, no request goes out at all: tst_row_figures.)
     void quoteSkipsStockWithoutTicker() {
-        QFETCH(bool, withOther);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
@@ -315,14 +308,14 @@ private slots:
         f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
         f.addStock({2, "", "Nameless Study", "", "20.00", {}});
         LibraryWindow* w = f.start();
-        checkRows(f.stocks(), withOther ? QStringList{"AAA", ""} : QStringList{""});
+        checkRows(f.stocks(), {"AAA", ""});
         Messages messages;
         w->UpdateQuotes();
         QTRY_VERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(QUrlQuery(QUrl(QString::fromUtf8(server.requests()[0].target)).query()).queryItemValue("s"),
-                 QString(withOther ? "AAA" : ""));
-        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString(withOther ? "11.00" : "10.00"));
+                 QString("AAA"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("11.00"));
         QCOMPARE(messages.shown, QStringList());
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 2"), QString("20.00 2/1/2024"));
     }
