@@ -790,7 +790,7 @@ public:
     void efProjEPS_LostFocus(TextField* sender);
     bool efProjEPS_KeyDown(TextField* sender, const QString& key);
     void CommitProjectedEPS(TextField* field);
-    bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94
+    bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94 (computed all the same)
     void ClearFigureLabels();                    // no placeholder captions before a computation
     void ShowNoZones();                          // the blank zoning lines of the zoning in effect
     void PrepareStoredStudy();                   // what both saves do before they store the study

@@ -193,6 +193,9 @@ void ssWindow::LoadSSG() {
     SetTitle(ssgdata[236]);
     TextHasChanged = false;
     SSGdataToMonthly();
+    // The figures the Analysis page, the saves and the printouts work out, worked out now:
+    // the study shows from the start what it stores and prints, whatever is done first.
+    EvaluateAnalysis();
     TextHasChanged = false;
 }
 
@@ -727,16 +730,9 @@ void ssWindow::ComputeStoredFigures() {
     L[111] = enteredPE(efAveHighPE(), L[111]);
     L[112] = enteredPE(efAveLowPE(), L[112]);
     L[126] = entered(EstEPSGrowth(), L[126], 100, "-#.00");
-    if (!EvaluateAnalysis()) {
-        AnnualtoSSGdata();
-        DataToGraphListBox();
-        FillPlot();
-        PlotSemiLog();
-        L[141] = text(efProjEPS());
-        FillSection2();
-        FillSection3();
-        CompleteSection3();
-    }
+    // The graph's projection is the projected EPS, with a fiscal year or without: a field
+    // written back over line 141 would keep a figure the graph no longer gives.
+    EvaluateAnalysis();
     if (!L[128].isEmpty()) ShowPrefGrowthRate();
     TextHasChanged = wasChanged;
     SetTitle(title);

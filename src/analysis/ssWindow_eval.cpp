@@ -242,12 +242,13 @@ void ssWindow::FillSection3() {
 }
 
 // ---------------------------------------------------------------------------------------
-// What showing the Analysis page computes, and so what a save stores: the annual grid into
-// the lines, the graph's projection into the projected EPS, then sections 2 to 5. Nothing
-// without a latest fiscal year.
+// What showing the Analysis page computes, and so what opening, a save and a print show and
+// store: the annual grid into the lines, the graph's projection into the projected EPS, then
+// sections 2 to 5. A study without a fiscal year gets the same figures (its graph projects
+// as any other): one worked out some other way would show, store and print a second set.
+// True when the study has a latest fiscal year.
 
 bool ssWindow::EvaluateAnalysis() {
-    if (ssg::Line(ssgdata, 94).isEmpty()) return false;
     AnnualtoSSGdata(-1, -1);
     DataToGraphListBox();
     FillPlot();
@@ -256,7 +257,7 @@ bool ssWindow::EvaluateAnalysis() {
     FillSection2();
     FillSection3();
     CompleteSection3();
-    return true;
+    return !ssg::Line(ssgdata, 94).isEmpty();
 }
 
 // The labels that show computed figures carry only placeholders in the form ("CurrentPE",

@@ -121,10 +121,14 @@ void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
 // ---- The SSG front page ----
 
 void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
-    // The chart shows the figures as they stand in the window now.
+    // The chart shows the figures as they stand in the window now. Printing is no edit:
+    // the graph's data are brought up to date, but no field, label or line is written (the
+    // projection and growth figures drawn are those the pages show).
+    const bool wasChanged = TextHasChanged;
     AnnualtoSSGdata();
     DataToGraphListBox();
     FillPlot();
+    TextHasChanged = wasChanged;
 
     // Made for an upright page: on a landscape one it is scaled to the page's height and
     // the chart takes the width there is.
@@ -173,22 +177,13 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     in.height = 690;
     const SemiLogResult r = ::PlotSemiLog(in, g);
 
-    if (Label* l = HistoricalEPS()) l->SetText(r.HistoricalEPS);
-    if (Label* l = HistoricalSales()) l->SetText(r.HistoricalSales);
-    if (r.epsProjected) {
-        lastyearnumplotted = r.lastyearnumplotted;
-        lastepsplotted = r.lastepsplotted;
-        ProjEPS = float(Val(r.line141));
-        if (TextField* f = efProjEPS()) f->SetText(r.line141);
-    }
-
     // Growth figures under the chart.
     g.SetTextFont("Arial");
     g.SetTextSize(9);
     g.SetBold(false);
     g.SetForeColor(0x000000);
-    g.DrawString(page::Text(HistoricalSales()), 70, 693);
-    g.DrawString(page::Text(HistoricalEPS()), 300, 693);
+    g.DrawString(r.HistoricalSales, 70, 693);
+    g.DrawString(r.HistoricalEPS, 300, 693);
     g.DrawString(page::Text(stEstimatedSales()) + "= " + page::Text(EstSalesGrowth()) + "%", 70, 703);
     g.DrawString(page::Text(stEstimatedEPS()) + "= " + page::Text(EstEPSGrowth()) + "%", 300, 703);
     g.DrawString(page::Text(stACEestimate()), 300, 717);

@@ -72,11 +72,13 @@ struct Run {
 
 // The back page's recomputation, which the company data report shares: the Analysis
 // page's own, after a figure still being typed is entered as leaving its field would enter
-// it, so the paper carries what the page shows. A study without a fiscal year has nothing
-// to compute, as on the page.
+// it, so the paper carries what the page shows. Like showing the page, it is no edit: the
+// figures are those opening worked out, and the study keeps its changed state and title.
 void ssWindow::RecomputeForPrint() {
     CommitPendingEntry();
-    if (!EvaluateAnalysis()) return;
+    const bool wasChanged = TextHasChanged;
+    EvaluateAnalysis();
+    TextHasChanged = wasChanged;
     // A user's average P/E (its line, not the computed average) prints red. In weighted
     // mode the fields already hold the weighted averages, in red.
     if (WeightedPEmode) return;

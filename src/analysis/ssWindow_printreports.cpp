@@ -87,7 +87,10 @@ void ssWindow::PrintCompanyData() {
     // No chart downloaded (or no readable picture): the box stays empty.
     if (!Image.IsNull()) g.DrawPicture(Image.Image(), 270, 270, 255, 145, 0, 0, 579, 335);
 
+    // The graph as the Graph page draws it; drawing it is no edit.
+    const bool wasChanged = TextHasChanged;
     CreateGraph();
+    TextHasChanged = wasChanged;
     if (ThePlot && !ThePlot->offScrGraph.IsNull()) {
         Canvas* canvas = plotCanv();
         const QImage& graph = ThePlot->offScrGraph.Image();

@@ -236,8 +236,11 @@ void ssWindow::Event_Open() {
     if (a && a->winwidth > 0 && a->winheight > 0)
         SetSizeOnScreen(a->winwidth, a->winheight);
     ChooseFetchButton();
-    LoadHandedOverDocument();
+    // The window's zoning and graph holders first, as for an imported file: a handed-over
+    // document is worked out once, with them, and shows from the start the figures it
+    // stores and prints (not a 25/50/25 split, then no zones at all).
     SetOpeningState();
+    LoadHandedOverDocument();
     if (MenuItem* m = WeightedEPS()) m->SetText(QStringLiteral("Weighted Average EPS"));
     FitGridRows(false);
     AcceptFileDrops({QStringLiteral("ssg"), QStringLiteral("txt")});
