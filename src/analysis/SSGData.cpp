@@ -80,7 +80,9 @@ QStringList Parse(const QString& text) {
 bool IsStudy(const QString& text) {
     if (text.contains(QChar(0))) return false;
     const QStringList lines = Parse(text);
-    return !Line(lines, 236).trimmed().isEmpty() || !Line(lines, 237).trimmed().isEmpty();
+    for (int i = 1; i <= kLineCount; ++i)
+        if (!Line(lines, i).trimmed().isEmpty()) return true;
+    return false;
 }
 
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate) {
@@ -288,6 +290,20 @@ Cells QuarterlyCellsFromLines(const QStringList& lines) {
         if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("#.00"));
         if (!e.isEmpty()) cells[r][2] = Format(Val(e), QStringLiteral("-#.00"));
         if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("#.000"));
+    }
+    return cells;
+}
+
+Cells LastQuarterCells(const QStringList& lines) {
+    const QString mask = QStringLiteral("-#.00");
+    Cells cells = blankCells(3, 2);
+    // Column 0 EPS (lines 217 and 213), column 1 sales (209 and 205).
+    for (int col = 0; col <= 1; ++col) {
+        const int newest = col == 0 ? 217 : 209;
+        const double now = Val(Line(lines, newest)), ago = Val(Line(lines, newest - 4));
+        cells[0][col] = Format(now, mask);
+        cells[1][col] = Format(ago, mask);
+        cells[2][col] = now > 0 && ago > 0 ? Format((now - ago) * 100 / ago, mask) + QLatin1Char('%') : QStringLiteral("NMF");
     }
     return cells;
 }

@@ -46,8 +46,9 @@ void ParseInto(QStringList& lines, const QString& text);
 QStringList Parse(const QString& text);
 
 // Whether a text read from a file is a study at all: text (no NUL character, which every
-// picture and binary file holds) naming its company or ticker (line 236 or 237). Anything
-// else would become a blank row or a study of years -9 to 0.
+// picture and binary file holds) with at least one of lines 1..537 holding something. A
+// study need not name its company or ticker: one exported before they were typed opens
+// again like any other.
 bool IsStudy(const QString& text);
 
 // Lines 1..537, each followed by CR+LF. A line holds no line break: any CR, LF or CR+LF
@@ -122,6 +123,11 @@ QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const
 
 // The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
 Cells QuarterlyCellsFromLines(const QStringList& lines);
+// Recent quarterly results, [row][column]: the newest quarter (row 0) and the same quarter
+// a year earlier (row 1) with two decimals, and the change in percent (row 2, "NMF" unless
+// both are above 0); column 0 EPS, column 1 sales. The change is worked out from the
+// lines, not from the figures as rounded for showing (.375 over .330 is 13.64%).
+Cells LastQuarterCells(const QStringList& lines);
 // Stores columns 1..3 into those lines by the same rule as the annual grid, and line 93 =
 // four times the newest dividend when that cell was stored with a value.
 void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow = -1, int editedColumn = -1);

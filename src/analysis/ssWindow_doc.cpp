@@ -416,18 +416,11 @@ void ssWindow::QuarterlyToSSGdata(int editedRow, int editedColumn) {
 }
 
 void ssWindow::SSGdatatoLastQuarter() {
-    ListBox* q = lbQTRdata();
     ListBox* out = lbLastQuarter();
     if (!out) return;
-    const double e1 = Val(cell(q, 4, 2)), e0 = Val(cell(q, 0, 2));
-    const double s1 = Val(cell(q, 4, 1)), s0 = Val(cell(q, 0, 1));
-    const QString mask = QStringLiteral("-#.00");
-    setCell(out, 0, 0, Format(e1, mask));
-    setCell(out, 1, 0, Format(e0, mask));
-    setCell(out, 0, 1, Format(s1, mask));
-    setCell(out, 1, 1, Format(s0, mask));
-    setCell(out, 2, 0, e0 > 0 && e1 > 0 ? Format((e1 - e0) * 100 / e0, mask) + '%' : QStringLiteral("NMF"));
-    setCell(out, 2, 1, s1 > 0 && s0 > 0 ? Format((s1 - s0) * 100 / s0, mask) + '%' : QStringLiteral("NMF"));
+    const ssg::Cells cells = ssg::LastQuarterCells(ssgdata);
+    for (int r = 0; r <= 2; ++r)
+        for (int c = 0; c <= 1; ++c) setCell(out, r, c, cells[r][c]);
 }
 
 // ---- Performance tables ----
@@ -589,12 +582,13 @@ int positionLine(int row, int column, QString* mask = nullptr) {
     return line;
 }
 
-// Short-term debt and interest coverage of 0 show as "n/a", the other items as figures.
+// Short-term debt and interest coverage of 0 or none show as "n/a", the other items as
+// figures (an empty line as an empty cell).
 QString positionCellText(const QStringList& lines, int row, int column) {
     QString mask;
     const int line = positionLine(row, column, &mask);
     const QString shown = entry::Shown(ssg::Line(lines, line), mask);
-    if ((row == 4 || row == 6) && !shown.isEmpty() && Val(shown) == 0) return QStringLiteral("n/a");
+    if (line > 0 && (row == 4 || row == 6) && Val(shown) == 0) return QStringLiteral("n/a");
     return shown;
 }
 
@@ -644,11 +638,6 @@ void ssWindow::PositionToSSG(int row, int column) {
 // ---- .ssg files ----
 
 void ssWindow::SaveFile(bool askForFile) {
-    // The file carries what the library row and the Analysis page carry.
-    PrepareStoredStudy();
-    // The field shows only sectors of more than two characters: one it leaves empty (a
-    // stored "IT") stays in its line.
-    if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
     const QString defaultName = text(efTickerSymbol()) + QStringLiteral(".ssg");
     QString path;
     if (Document.isEmpty() || askForFile) {
@@ -658,16 +647,18 @@ void ssWindow::SaveFile(bool askForFile) {
     } else {
         path = Document;
     }
-    const QString mark = TextHasChanged ? QStringLiteral("*") : QString();
-    if (path.isEmpty()) {
-        // Nothing written: the title keeps saying the document has unsaved changes.
-        SetTitle(mark + defaultName);
-        return;
-    }
+    // Cancelled: nothing is written and nothing changes, the window's title, file and
+    // study included.
+    if (path.isEmpty()) return;
+    // The file carries what the library row and the Analysis page carry.
+    PrepareStoredStudy();
+    // The field shows only sectors of more than two characters: one it leaves empty (a
+    // stored "IT") stays in its line.
+    if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
     if (!WriteTextFile(path, ssg::Join(ssgdata))) {
+        // Not saved: the title keeps its name and its mark of unsaved changes.
         MsgBox(QStringLiteral("The file \"") + QFileInfo(path).fileName() +
                QStringLiteral("\" could not be written. Your changes have not been saved to it."));
-        SetTitle(mark + defaultName);
         return;
     }
     const QString fileName = QFileInfo(path).fileName();

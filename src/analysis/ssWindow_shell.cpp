@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVariant>
@@ -338,6 +339,9 @@ void ssWindow::Event_DropObject(const QString& path, int) {
     // A dropped file is a document of its own: no library row, holding or file of the
     // stock shown before stays with the window, and the Window menu lists it by its name.
     StartDocument(text);
+    // A study that names no company (one exported before its name was typed) goes by the
+    // file's name, so that its window can be told in the Window menu.
+    if (Title().isEmpty()) SetTitle(QFileInfo(path).fileName());
     if (App* a = app()) a->ChangeMenuItem(this);
     ListWindow(this, Title());
 }

@@ -145,8 +145,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     if (PEavg != 0 && E5 != 0)
         r.aveYield = percent(pay / PEavg);
 
-    // 9. Current yield; without a price or a dividend figure there is none: the formula line
-    // shows its blank form and line 354 holds none (a dividend of 0 is a yield of 0).
+    // 9. Current yield; without a price there is none: the formula line shows its blank form
+    // and line 354 holds none. A stock with a price but no dividend figure pays none: its
+    // yield is 0, as a dividend of 0 gives (step 12).
     double Yc = 0;
     const bool hasDividend = HasFigure(Line(d, 93));
     if (hasPrice && hasDividend) {
@@ -155,8 +156,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
                          + Fmt(Dv, QStringLiteral("-#.00")) + QStringLiteral(" / ") + Fmt(P, QStringLiteral("-#.0"))
                          + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
-        r.line354 = LineFmt(Yc, QStringLiteral("#.000"));
     }
+    if (hasPrice)
+        r.line354 = LineFmt(Yc, QStringLiteral("#.000"));
 
     // 10. High-case yield.
     const double Yh = H == 0 ? 0 : pay * E / H;
@@ -169,7 +171,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.appreciation = percent(Ch);
 
     // 12. Compounded annual returns.
-    if (Yc == 0 && hasPrice && hasDividend)
+    if (Yc == 0 && hasPrice)
         r.currentYield = QStringLiteral("Current Yield = 0.00%");
     const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
     if (hasHigh && hasPrice) {

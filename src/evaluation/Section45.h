@@ -69,8 +69,8 @@ struct Section45Result {
     QString priceTarget;                        // stPriceTarget
     QString aveTotReturn;                       // stAveTotReturn, also empty without a five-year yield
     QString aveYield;                           // stAveYield, empty without an average P/E or growth estimate
-    QString currentYield;                       // stCurrentYield, empty without a price or a dividend figure
-    QString line354;                            // line 354, likewise
+    QString currentYield;                       // stCurrentYield, empty without a price (0.00% without a dividend figure)
+    QString line354;                            // line 354, likewise empty without a price
     QString aveYield1;                          // stAveYield1
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn

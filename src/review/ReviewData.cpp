@@ -145,8 +145,10 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         name = name.left(23) + "...";
     c[1] = name;
     row.nameBold = empty(lines, 133);
-    if (div && price && *price != 0)
-        c[2] = Format(*div * 100 / *price, "-#.00");
+    // A stock with a price but no dividend figure pays none: a yield of 0, as on its
+    // Analysis page.
+    if (price && *price != 0)
+        c[2] = Format(div.value_or(0) * 100 / *price, "-#.00");
     c[3] = ssg::Line(lines, 141);
 
     QString label, labelAgo;
@@ -380,10 +382,9 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[31] = Format((hi - *price) / (*price - lo), "-#.0");
 
     const double p = v(lines, 91);
-    // As on the Analysis page: no dividend figure, no yield (a dividend of 0 is a yield of 0).
-    const Figure dividend = line(lines, 93);
-    if (p != 0 && dividend)
-        c[32] = Format(*dividend * 100 / p, "-#.00") + "%";
+    // As on the Analysis page: without a price no yield; without a dividend figure a yield of 0.
+    if (p != 0)
+        c[32] = Format(v(lines, 93) * 100 / p, "-#.00") + "%";
     if (v(lines, 197) != 0)
         c[33] = Format(v(lines, 197), "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");

@@ -514,14 +514,31 @@ private slots:
         QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
         QVERIFY(!w->TextHasChanged);
 
-        // A file that holds no study replaces nothing: "Import Error", the study stays.
+        // A file that holds no study (binary content, or no line holding anything) replaces
+        // nothing: "Import Error", the study stays.
         const QString notes = arbelotest::homePath() + QStringLiteral("/notes.ssg");
-        QVERIFY(WriteTextFile(notes, QStringLiteral("shopping list\r\nmilk\r\n").repeated(10)));
+        QByteArray binary("GIF89a\x01\0\x01\0\0\0\0;", 14);
+        for (const QByteArray& bytes : {binary + "\r\nAAPL\r\n", QByteArray(" \r\n\r\n\t\r\n")}) {
+            QVERIFY(WriteBinaryFile(notes, bytes));
+            answers.messages.clear();
+            w->Event_DropObject(notes, 0);
+            QCOMPARE(answers.messages.size(), 1);
+            QVERIFY2(answers.messages[0].startsWith(QStringLiteral("Import Error")), qPrintable(answers.messages[0]));
+            QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
+        }
+
+        // A study naming neither company nor ticker is a study: it opens, and its window
+        // goes by the file's name.
+        const QString figures = arbelotest::homePath() + QStringLiteral("/figures.ssg");
+        QVERIFY(WriteTextFile(figures, fixture("prices-and-eps-only.ssg")));
         answers.messages.clear();
-        w->Event_DropObject(notes, 0);
-        QCOMPARE(answers.messages.size(), 1);
-        QVERIFY2(answers.messages[0].startsWith(QStringLiteral("Import Error")), qPrintable(answers.messages[0]));
-        QCOMPARE(w->ssgdata[237], ssg::Parse(fixture("june-loss.ssg"))[237]);
+        w->Event_DropObject(figures, 0);
+        QCOMPARE(answers.messages, QStringList());
+        QCOMPARE(w->ssgdata[237], QString());
+        QCOMPARE(w->ssgdata[94], QStringLiteral("2020"));
+        QCOMPARE(w->lbAnnualData()->Cell(9, 0), QStringLiteral("2020"));
+        QCOMPARE(w->Title(), QStringLiteral("figures.ssg"));
+        QVERIFY(!w->TextHasChanged);
     }
 
     // A new user: File > New, a ticker typed from the look-up, a fiscal year and five years

@@ -47,6 +47,10 @@ private slots:
     void badInput_data();
     void badInput();
     void emptyFieldsKeepLines();
+    void whatIsAStudy_data();
+    void whatIsAStudy();
+    void lastQuarterFromLines_data();
+    void lastQuarterFromLines();
     void addQuarterUndo_data();
     void addQuarterUndo();
     void addQuarterDates_data();
@@ -184,6 +188,61 @@ void TestSSGData::emptyFieldsKeepLines() {
     QCOMPARE(lines[2], QString("B"));
     QCOMPARE(lines[4], QString("4"));
     QCOMPARE(ssg::VersionStamp(3, 0, 12), QString("ARB 3.0.12"));
+}
+
+// A study is any text with a line holding something, named or not; binary content and
+// text without a line holding anything are none.
+void TestSSGData::whatIsAStudy_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("study");
+    QTest::newRow("prices and EPS alone") << readFixture("prices-and-eps-only.ssg") << true;
+    QTest::newRow("zero average P/E") << readFixture("zero-average-pe.ssg") << true;
+    QTest::newRow("named") << readFixture("steady-grower.ssg") << true;
+    // A new study exported before anything was typed: the version stamp alone.
+    QStringList stampOnly = ssg::EmptyLines();
+    stampOnly[243] = ssg::VersionStamp(3, 0, 0);
+    QTest::newRow("version stamp alone") << ssg::Join(stampOnly) << true;
+    QTest::newRow("one word, no line end") << "figures" << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blank lines") << QString(" \r\n\t\r\n\r\n").repeated(300) << false;
+    QString binary = readFixture("steady-grower.ssg");
+    binary.insert(10, QChar(0));
+    QTest::newRow("a NUL character") << binary << false;
+}
+
+void TestSSGData::whatIsAStudy() {
+    QFETCH(QString, text);
+    QTEST(ssg::IsStudy(text), "study");
+}
+
+// The recent quarterly results: figures with two decimals, the changes worked out from the
+// lines, "NMF" unless both quarters are above 0.
+void TestSSGData::lastQuarterFromLines_data() {
+    QTest::addColumn<QString>("eps");       // lines 217 and 213
+    QTest::addColumn<QString>("epsAgo");
+    QTest::addColumn<QString>("sales");     // lines 209 and 205
+    QTest::addColumn<QString>("salesAgo");
+    QTest::addColumn<QStringList>("expected");   // EPS now, ago, change; sales now, ago, change
+    QTest::newRow("after a 2-for-1 split") << ".375" << ".330" << "110.004" << "100.006"
+                                           << QStringList{".38", ".33", "13.64%", "110.00", "100.01", "10.00%"};
+    QTest::newRow("a fall") << ".40" << ".50" << "90" << "100" << QStringList{".40", ".50", "-20.00%", "90.00", "100.00", "-10.00%"};
+    QTest::newRow("a loss a year ago") << ".10" << "-.10" << "100" << "" << QStringList{".10", "-.10", "NMF", "100.00", ".00", "NMF"};
+    QTest::newRow("none") << "" << "" << "" << "" << QStringList{".00", ".00", "NMF", ".00", ".00", "NMF"};
+}
+
+void TestSSGData::lastQuarterFromLines() {
+    QFETCH(QString, eps);
+    QFETCH(QString, epsAgo);
+    QFETCH(QString, sales);
+    QFETCH(QString, salesAgo);
+    QFETCH(QStringList, expected);
+    QStringList lines = ssg::EmptyLines();
+    lines[217] = eps;
+    lines[213] = epsAgo;
+    lines[209] = sales;
+    lines[205] = salesAgo;
+    const ssg::Cells c = ssg::LastQuarterCells(lines);
+    QCOMPARE((QStringList{c[0][0], c[1][0], c[2][0], c[0][1], c[1][1], c[2][1]}), expected);
 }
 
 void TestSSGData::addQuarterUndo_data() {

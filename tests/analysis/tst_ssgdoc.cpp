@@ -99,6 +99,8 @@ private slots:
     void loadThenSave_data();
     void loadThenSave();
     void failedFileWrite();
+    void cancelledExportKeepsTheWindow_data();
+    void cancelledExportKeepsTheWindow();
     void librarySaveInsertsThenUpdates();
     void librarySaveRollsBack();
     void librarySaveKeepsStoredFigures();
@@ -200,6 +202,55 @@ void TestSSGDoc::failedFileWrite() {
     QVERIFY(w->Document.isEmpty());
     QVERIFY(w->Title().startsWith('*'));
     QVERIFY(!QFile::exists(answers.savePath));
+}
+
+void TestSSGDoc::cancelledExportKeepsTheWindow_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("unchanged") << false << false;
+    QTest::newRow("changed") << true << false;
+    QTest::newRow("changed, with a file") << true << true;
+}
+
+// A cancelled Export As (or an Export .ssg asking for a file) writes nothing and changes
+// nothing: the window keeps its title, its file, its changed state and its study.
+void TestSSGDoc::cancelledExportKeepsTheWindow() {
+    QFETCH(bool, changed);
+    QFETCH(bool, withFile);
+    auto w = open(readFixture("steady-grower.ssg"));
+    const QString file = arbelotest::homePath() + "/kept.ssg";
+    if (withFile) {
+        Answers answers;
+        answers.savePath = file;
+        w->SaveFile(true);
+        QCOMPARE(w->Document, file);
+    }
+    if (changed) w->MarkChanged();
+    QCOMPARE(w->TextHasChanged, changed);
+    const QString title = w->Title();
+    QCOMPARE(title.startsWith('*'), changed);
+    const QString document = w->Document;
+    const QStringList lines = w->ssgdata;
+    const QString fileBefore = readFile(file);
+    const int windowsListed = WindowMenu()->Count();
+
+    int saveDialogs = 0;
+    SetDialogHook([&saveDialogs](const DialogRequest& r) {
+        DialogReply reply;
+        if (r.kind == "save") ++saveDialogs;
+        reply.answer = DialogAnswer::Cancel;
+        return reply;
+    });
+    w->SaveFile(true);
+    if (!withFile) w->SaveFile(false);
+    SetDialogHook({});
+    QCOMPARE(saveDialogs, withFile ? 1 : 2);
+    QCOMPARE(w->Title(), title);
+    QCOMPARE(w->Document, document);
+    QCOMPARE(w->TextHasChanged, changed);
+    QCOMPARE(w->ssgdata, lines);
+    QCOMPARE(readFile(file), fileBefore);
+    QCOMPARE(WindowMenu()->Count(), windowsListed);
 }
 
 void TestSSGDoc::librarySaveInsertsThenUpdates() {
@@ -428,7 +479,8 @@ void TestSSGDoc::positionEditStoresOnlyItsCell_data() {
     QTest::newRow("negative current assets") << "steady-grower.ssg" << 3 << 1 << "-5" << 155 << "-5.0";
 }
 
-// The Position page shows an empty line as an empty cell, and an edit of one cell stores
+// The Position page shows an empty line as an empty cell (but for short-term debt, "n/a"),
+// and an edit of one cell stores
 // that cell alone: every other line of the block keeps its text, an empty one stays empty.
 void TestSSGDoc::positionEditStoresOnlyItsCell() {
     QFETCH(QString, fixture);
@@ -444,11 +496,13 @@ void TestSSGDoc::positionEditStoresOnlyItsCell() {
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     w->TabPanel1()->SetValue(6);
     ListBox* grid = w->lbPosition();
+    // Short-term debt (row 4) without a figure is "n/a", as one of 0, and so is its change.
     for (int r = 0; r <= 5; ++r)
         for (int c = 1; c <= 2; ++c)
             if (before[(c == 1 ? 152 : 158) + r].isEmpty()) {
-                QVERIFY2(grid->Cell(r, c).isEmpty(), qPrintable(QString("(%1, %2) '%3'").arg(r).arg(c).arg(grid->Cell(r, c))));
-                QVERIFY(grid->Cell(r, 3).isEmpty());
+                const QString none = r == 4 ? QStringLiteral("n/a") : QString();
+                QVERIFY2(grid->Cell(r, c) == none, qPrintable(QString("(%1, %2) '%3'").arg(r).arg(c).arg(grid->Cell(r, c))));
+                QCOMPARE(grid->Cell(r, 3), none);
             }
     if (before[195].isEmpty()) QVERIFY(grid->Cell(8, 1).isEmpty());
 

@@ -128,7 +128,7 @@ private slots:
     void everyPageViewed_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("saved");
-        for (const char* n : {"steady-grower.ssg", "june-loss.ssg", "lf-lines.ssg", "prices-and-eps-only.ssg"})
+        for (const char* n : {"steady-grower.ssg", "june-loss.ssg", "lf-lines.ssg", "prices-and-eps-only.ssg", "rough.ssg"})
             QTest::newRow(qPrintable(QStringLiteral("saved %1").arg(n))) << QString::fromLatin1(n) << true;
         QTest::newRow("as fetched, steady-grower.ssg") << QStringLiteral("steady-grower.ssg") << false;
     }
@@ -537,8 +537,6 @@ private slots:
         QTest::newRow("no trailing EPS")
             << Lines{{214, ""}, {215, ""}, {216, ""}, {217, ""}} << QStringList{"stProjRV", "stProjPEG"}
             << QStringList{"stprojratio"} << QList<int>{92};
-        QTest::newRow("no dividend") << Lines{{93, ""}} << QStringList{} << QStringList{"stCurrentYield"}
-                                     << QList<int>{354};
         QTest::newRow("no 52-week high")
             << Lines{{96, ""}} << QStringList{"efYearHigh", "efPriceVariant"} << QStringList{} << QList<int>{};
         QTest::newRow("no low prices")
@@ -590,6 +588,51 @@ private slots:
         for (int line : emptyLines)
             if (!exported[line].isEmpty()) shown << QStringLiteral("line %1: %2").arg(line).arg(exported[line]);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral("; "))));
+    }
+
+    // What the pages mark stays marked. The rough study (a price, no dividend line, no
+    // short-term debt or interest coverage, quarterly EPS of three decimals after a split):
+    // a current yield of 0.00% beside the five-year yield of 0.0%, "n/a" for the debt and
+    // the coverage, and the recent quarter's change worked out from the stored figures
+    // (.375 over .330 is 13.64%, not the 15.15% of the rounded .38 over .33). None of it is
+    // an edit, and the export keeps the empty lines empty.
+    void roughStudyKeepsItsMarks() {
+        const QString text = fixture("rough.ssg");
+        const QStringList stored = ssg::Parse(text);
+        QVERIFY(stored[93].isEmpty() && !stored[91].isEmpty());
+        Answers answers;
+        auto w = openActive(text);
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        QCOMPARE(w->stCurrentYield()->Text(), QStringLiteral("Current Yield = 0.00%"));
+        QCOMPARE(w->st5YrYield()->Text(), QStringLiteral("5 Yr. Yield = 0.0%"));
+
+        w->TabPanel1()->SetValue(6);
+        ListBox* position = w->lbPosition();
+        const QString na = QStringLiteral("n/a");
+        QCOMPARE((QStringList{position->Cell(4, 1), position->Cell(4, 2), position->Cell(4, 3), position->Cell(6, 1)}),
+                 (QStringList{na, na, na, na}));
+        QCOMPARE(position->Cell(5, 1), Format(Val(stored[157]), "0.0"));   // a figure still shows as one
+
+        w->TabPanel1()->SetValue(0);
+        ListBox* quarters = w->lbQTRdata();
+        QCOMPARE(quarters->Cell(4, 2), QStringLiteral(".38"));
+        QCOMPARE(quarters->Cell(0, 2), QStringLiteral(".33"));
+        ListBox* last = w->lbLastQuarter();
+        QCOMPARE((QStringList{last->Cell(0, 0), last->Cell(1, 0), last->Cell(2, 0)}),
+                 (QStringList{".38", ".33", "13.64%"}));
+        QVERIFY(!w->TextHasChanged);
+
+        answers.savePath = arbelotest::homePath() + QStringLiteral("/rough-out.ssg");
+        w->SaveFile(true);
+        const QStringList exported = ssg::Parse(readFile(answers.savePath));
+        for (int line : {93, 156, 162, 196})
+            QVERIFY2(exported[line].isEmpty(), qPrintable(QStringLiteral("line %1: %2").arg(line).arg(exported[line])));
+        QCOMPARE(exported[213], QStringLiteral(".330"));
+        QCOMPARE(exported[217], QStringLiteral(".375"));
+        QCOMPARE(Val(exported[354]), 0.0);
+        QVERIFY(!exported[354].isEmpty());
+        QVERIFY(answers.questions.isEmpty());
     }
 
     // An amount the study lacks (or one its line holds as a word) shows as no amount, not
@@ -651,8 +694,9 @@ private slots:
         QTest::newRow("institutional holdings emptied") << 0 << "efInst" << "" << "" << QStringList{} << Lines{{227, ""}};
         QTest::newRow("institutional holdings, a word") << 0 << "efInst" << word << "" << QStringList{}
                                                         << Lines{{227, ""}};
-        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{"stCurrentYield"}
-                                          << Lines{{93, ""}, {354, ""}};
+        // No dividend figure: the stock pays none, a current yield of 0.
+        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{}
+                                          << Lines{{93, ""}, {354, Format(0, "#.000")}};
         QTest::newRow("analysts' estimate, a word") << 0 << "efACEestimate" << word << "=before" << QStringList{}
                                                     << Lines{{229, "=before"}};
         QTest::newRow("EPS growth estimate, a word") << 1 << "EstEPSGrowth" << word << "=before" << QStringList{}

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "TestMain.h"
 #include "app/AnalysisWindows.h"
+#include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/ElasticWindow.h"
 #include "framework/Dialogs.h"
@@ -116,17 +117,82 @@ private slots:
         QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "MSFT.ssg"}));
     }
 
-    // File > Open takes a file that holds a study, nothing else: no window for the rest.
-    void openRefusesWhatIsNoStudy() {
+    // Every study the program writes opens again, also one that names neither company nor
+    // ticker: File > New exported before anything was typed, or a file of figures alone.
+    // File > Open (into a new window and into the front analysis window) and a file given at
+    // start open it as it stands.
+    void studyWithoutTickerOrNameOpens() {
         FreshApp a;
         a->ConnectToDB();
-        const QString lines = arbelotest::homePath() + "/lines.ssg";
-        writeBytes(lines, "1\r\n2\r\n3\r\n");
+        a->_FileNew_Action();
+        auto* fresh = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow());
+        QVERIFY(fresh);
+        const QString exported = arbelotest::homePath() + "/untyped.ssg";
+        SetDialogHook([exported](const DialogRequest& r) {
+            DialogReply reply = arbelotest::defaultDialogReply(r);
+            if (r.kind == "save") reply.path = exported;
+            return reply;
+        });
+        fresh->SaveFile(true);
+        QVERIFY(QFileInfo(exported).isFile());
+        const QString figures = arbelotest::homePath() + "/figures.ssg";
+        QFile fixture(arbelotest::dataPath("prices-and-eps-only.ssg"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        writeBytes(figures, fixture.readAll());
+
+        for (const QString& path : {exported, figures}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList lines = ssg::Parse(QString::fromUtf8(file.readAll()));
+            QVERIFY(lines[236].isEmpty() && lines[237].isEmpty());
+            const QString name = QFileInfo(path).fileName();
+            const int before = WindowMenu()->Count();
+            TakeDialogLog();
+            a->Event_OpenDocument(path);
+            OpenDocumentArguments({"arbelo", path});
+            answerOpenDialogWith(path);
+            activate(a->L);
+            QVERIFY(!a->_FileImportSSG_Action());
+            // Into the front analysis window.
+            activate(fresh);
+            QCOMPARE(a->FrontWindow(), fresh);
+            QVERIFY(!a->_FileImportSSG_Action());
+            QCOMPARE(TakeDialogLog().filter("Import Error"), QStringList());
+            QCOMPARE(WindowMenu()->Count(), before + 3);
+            // The three new windows and the front one, which moved to the end.
+            for (int i = WindowMenu()->Count() - 4; i < WindowMenu()->Count(); ++i) {
+                auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(i));
+                QCOMPARE(entry->Text(), name);
+                auto* doc = qobject_cast<ssWindow*>(entry->BoundWindow());
+                QVERIFY(doc);
+                QCOMPARE(doc->Document, path);
+                for (int n = 1; n <= 90; ++n) QCOMPARE(doc->ssgdata[n], lines[n]);
+            }
+        }
+    }
+
+    // What is no study at all opens nothing, by File > Open or as a file given at start:
+    // binary content, and text without a line holding anything.
+    void openRefusesWhatIsNoStudy_data() {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        binary += QByteArray(600, '\0') + "\r\nAAPL\r\n";
+        QTest::newRow("binary") << binary;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines") << QByteArray(" \r\n\t\r\n\r\n").repeated(200);
+    }
+    void openRefusesWhatIsNoStudy() {
+        QFETCH(QByteArray, content);
+        FreshApp a;
+        a->ConnectToDB();
+        const QString path = arbelotest::homePath() + "/nostudy.ssg";
+        writeBytes(path, content);
         TakeDialogLog();
-        answerOpenDialogWith(lines);
+        answerOpenDialogWith(path);
         QVERIFY(!a->_FileImportSSG_Action());
-        a->Event_OpenDocument(lines);
-        QCOMPARE(TakeDialogLog().filter("Import Error").size(), 2);
+        a->Event_OpenDocument(path);
+        OpenDocumentArguments({"arbelo", path});
+        QCOMPARE(TakeDialogLog().filter("Import Error").size(), 3);
         QCOMPARE(windowMenuTexts(), QStringList{"Stock Analysis Library"});
     }
 

@@ -301,15 +301,16 @@ void TestSection45::nestedRunShowsLowFromLine110()
     QCOMPARE(changed.upside->lowPrice, "12.3");
 }
 
-// Without a dividend figure there is no current yield (the formula line's blank form, no
-// line 354, not the yield of an earlier run); a dividend of 0 is a yield of 0.
+// A stock with a price but no dividend figure pays none: its current yield is 0, shown as
+// "Current Yield = 0.00%" and stored in line 354, as for a dividend of 0 (not the yield of
+// an earlier run); the compounded return of the average case adds no yield.
 void TestSection45::noCurrentDividend_data()
 {
     QTest::addColumn<QString>("dividend");
     QTest::addColumn<QString>("currentYield");
     QTest::addColumn<QString>("line354");
-    QTest::newRow("none") << "" << "" << "";
-    QTest::newRow("a word") << "n/a" << "" << "";
+    QTest::newRow("none") << "" << "Current Yield = 0.00%" << Format(0, "#.000");
+    QTest::newRow("a word") << "n/a" << "Current Yield = 0.00%" << Format(0, "#.000");
     QTest::newRow("0") << "0" << "Current Yield = 0.00%" << Format(0, "#.000");
 }
 

@@ -208,13 +208,14 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'CCC'"), QString("1"));
     }
 
-    // Only a regular file that holds a study is imported; anything else is an import error
-    // and stores nothing, by the menu command and by a drop alike.
+    // Only a regular file that holds a study is imported; anything else (a pipe, binary
+    // content, text without a line holding anything) is an import error and stores nothing,
+    // by the menu command and by a drop alike.
     void importTakesOnlyStudyFiles_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("pipe") << "pipe";
         QTest::newRow("picture") << "picture";
-        QTest::newRow("twenty lines, no ticker or name") << "lines";
+        QTest::newRow("blank lines") << "blank";
     }
     void importTakesOnlyStudyFiles() {
         QFETCH(QString, kind);
@@ -239,9 +240,7 @@ private slots:
             img.fill(Qt::red);
             QVERIFY(img.save(path, "PNG"));
         } else {
-            QStringList l;
-            for (int i = 1; i <= 20; ++i) l << QString::number(i * 1.5);
-            apptest::writeBytes(path, (l.join("\r\n") + "\r\n").toUtf8());
+            apptest::writeBytes(path, QByteArray(" \r\n\t\r\n").repeated(300));
         }
         LibraryFixture f;
         LibraryWindow* lib = f.start();
@@ -255,6 +254,34 @@ private slots:
         QCOMPARE(*said, importError);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
         QCOMPARE(f.stocks()->ListCount(), 0);
+    }
+
+    // A study that names neither company nor ticker (figures alone, or a new study exported
+    // before anything was typed) is imported by the menu command and by a drop, as it stands.
+    void importTakesStudyWithoutTickerOrName_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("figures alone") << "prices-and-eps-only.ssg";
+        QTest::newRow("zero average P/E") << "zero-average-pe.ssg";
+    }
+    void importTakesStudyWithoutTickerOrName() {
+        QFETCH(QString, fixture);
+        QFile source(arbelotest::dataPath(fixture));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fixture);
+        apptest::writeBytes(path, bytes);
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        QStringList* said = answerFiles(path);
+        QVERIFY(lib->_ImportSSG_Action());
+        lib->Event_DropObject({path});
+        QCOMPARE(*said, QStringList());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = '' AND Name = ''"), QString("2"));
+        QCOMPARE(f.stocks()->ListCount(), 2);
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        const QStringList lines = ssg::Parse(QString::fromUtf8(bytes));
+        for (int n = 1; n <= 90; ++n) QCOMPARE(stored[n], lines[n]);
     }
 
     void importedStudyKeepsItsName_data() {

@@ -89,7 +89,8 @@ private slots:
         QTest::newRow("lowest P/E, a year without a low") << Changes{{16, ""}} << 22 << "10.50";
         QTest::newRow("current yield") << Changes{{93, ".60"}} << 32 << "2.00%";
         QTest::newRow("a dividend of 0") << Changes{{93, "0"}} << 32 << ".00%";
-        QTest::newRow("no dividend figure") << Changes{} << 32 << "";
+        QTest::newRow("no dividend figure") << Changes{} << 32 << ".00%";
+        QTest::newRow("no dividend figure, no price") << Changes{{91, ""}} << 32 << "";
         QTest::newRow("PEG without a growth estimate") << Changes{{126, ""}} << 40 << "";
         // The average P/Es in use, as the Analysis page has them: the user's, or those of
         // the P/E history (highs 40 over EPS 2; lows 20 to 24 over 2), counted by its marks.
@@ -251,8 +252,8 @@ private slots:
         QVERIFY(w->CellMarked(3, 2));
         QVERIFY(!w->CellMarked(24, 1));
         QVERIFY(w->CellMarked(24, 2));
-        // Neither holds a dividend: there is no yield to be best.
-        QVERIFY(!w->CellMarked(32, 1));
+        // Neither pays a dividend: equal yields of 0, of which the leftmost is marked.
+        QVERIFY(w->CellMarked(32, 1));
         QVERIFY(!w->CellMarked(32, 2));
         ListBox* lb = w->lbCAR();
         QCOMPARE(lb->Cell(3, 1), QString());

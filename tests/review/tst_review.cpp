@@ -247,10 +247,28 @@ private slots:
         QCOMPARE(c[31], QStringLiteral("NMF"));          // price on the forecast low
         QCOMPARE(c[40], QStringLiteral("NMF"));          // growth of 0
         QCOMPARE(c[30], QStringLiteral("BUY"));
-        QCOMPARE(c[32], QString());                      // no dividend figure
+        QCOMPARE(c[32], QStringLiteral(".00%"));         // a price, no dividend: a yield of 0
         QCOMPARE(c[33], QString());
         for (const QString& cell : c)
             QVERIFY2(!cell.contains("inf") && !cell.contains("nan"), qPrintable(cell));
+    }
+
+    // A stock with a price but no dividend line pays no dividend: the review and the
+    // comparison show a current yield of 0, as its Analysis page does; without a price there
+    // is none. The review's quarterly change is the one the Graph page's box shows.
+    void roughStudyInReviewAndComparison() {
+        QFile f(arbelotest::dataPath("rough.ssg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList lines = ssg::Parse(QString::fromUtf8(f.readAll()));
+        QVERIFY(lines[93].isEmpty());
+        const QStringList row = ReviewRowFor(lines).cells;
+        QCOMPARE(row[0], QString());                     // no dividend figure of its own
+        QCOMPARE(row[2], QStringLiteral(".00"));
+        QCOMPARE(row[18], QStringLiteral("13.64"));
+        QCOMPARE(ComparisonColumnFor(lines)[32], QStringLiteral(".00%"));
+        lines[91].clear();
+        QCOMPARE(ReviewRowFor(lines).cells[2], QString());
+        QCOMPARE(ComparisonColumnFor(lines)[32], QString());
     }
 
     // A negative figure keeps its minus sign, in the review and in the comparison.
