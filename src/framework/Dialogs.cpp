@@ -1,4 +1,5 @@
 #include "framework/Dialogs.h"
+#include "framework/ModalScope.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -35,6 +36,7 @@ bool cannotShow() {
 bool answered(const DialogRequest& r, DialogReply& reply) {
     dialogLog().append(r.kind + ": " + r.text);
     if (hook()) {
+        const ModalScope scope;   // a test's answer stands for the dialog and its loop
         reply = hook()(r);
         return true;
     }
@@ -67,6 +69,7 @@ void MsgBox(const QString& text) {
     DialogRequest r{"message", text, {"OK"}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) return;
+    const ModalScope scope;
     QMessageBox::information(parentWindow(), QApplication::applicationName(), text);
 }
 
@@ -86,6 +89,7 @@ DialogAnswer AskYesNoCancel(const QString& text, bool cancelable) {
     }
     auto buttons = QMessageBox::Yes | QMessageBox::No;
     if (cancelable) buttons |= QMessageBox::Cancel;
+    const ModalScope scope;
     const auto b = QMessageBox::question(parentWindow(), QApplication::applicationName(), text, buttons,
                                          QMessageBox::Yes);
     if (b == QMessageBox::Yes) return DialogAnswer::Yes;
@@ -114,6 +118,7 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
     }
     if (defaultButton >= 0 && defaultButton < made.size()) box.setDefaultButton(made[defaultButton]);
     if (cancelButton >= 0 && cancelButton < made.size()) box.setEscapeButton(made[cancelButton]);
+    const ModalScope scope;
     box.exec();
     const int i = static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     return i >= 0 ? i : cancelButton;
@@ -123,6 +128,7 @@ QString GetOpenFilePath(const QString& prompt, const QString& filter, const QStr
     DialogRequest r{"open", prompt, {}, filter, startFolder};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getOpenFileName(parentWindow(), prompt, startFolder, filter);
 }
 
@@ -130,6 +136,7 @@ QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, con
     DialogRequest r{"save", prompt, {}, filter, suggestedName};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getSaveFileName(parentWindow(), prompt, suggestedName, filter);
 }
 
@@ -137,6 +144,7 @@ QString GetFolderPath(const QString& prompt) {
     DialogRequest r{"folder", prompt, {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getExistingDirectory(parentWindow(), prompt);
 }
 
@@ -155,6 +163,7 @@ bool SelectColor(QColor& colour, const QString& prompt) {
         if (!reply.path.isEmpty()) colour = QColor(reply.path);
         return true;
     }
+    const ModalScope scope;
     const QColor chosen = QColorDialog::getColor(colour, parentWindow(), prompt);
     if (!chosen.isValid()) return false;
     colour = chosen;
