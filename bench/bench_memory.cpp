@@ -3,6 +3,11 @@
 // painted, then five stocks opened into analysis windows by double clicks and painted.
 // The figure is the counter RSS_MB (resident set, from /proc), with LibraryOnly_MB before
 // the analysis windows opened; the time is that of the whole run and means nothing here.
+//
+// BM_OpenCloseStudies: in the same set-up, 100 stocks opened from the library and closed
+// again one after another (after ten to warm the caches up); the counter GrowthPerWindow_KB
+// is how much the resident set grew per study opened and closed, each measure taken after
+// malloc_trim, so that only memory the closed windows still hold counts.
 #include "BenchChild.h"
 #include "BenchLibrary.h"
 
@@ -17,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +48,55 @@ void settle() {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+}
+
+// The mode of the child, handed down in the environment.
+constexpr const char* kModeVariable = "ARBELO_BENCH_MEMORY_MODE";
+constexpr int kWarmUp = 10;
+constexpr int kOpenClose = 100;
+
+// Child: opens the stock in row `row` of the library list and closes its window again.
+bool openAndClose(ListBox* list, int row) {
+    list->SetListIndex(row);
+    list->DoubleClick();
+    settle();
+    ssWindow* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible()) opened = s;
+    if (!opened || !opened->close()) return false;
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+double trimmedResidentMB() {
+    malloc_trim(0);
+    return residentMB();
+}
+
+// Child: the program's start, then 100 studies opened and closed; writes the resident
+// sizes before and after them to fd.
+int runOpenCloseChild(int argc, char** argv, int fd) {
+    QApplication qa(argc, argv);
+    StartArbelo(QStringList{qa.arguments().first()});
+    app()->StartPauseTicks = 0;
+    QTimer::singleShot(0, [fd] {
+        App* a = app();
+        if (!a || !a->L) std::_Exit(2);
+        settle();
+        ListBox* list = a->L->StockLibrary();
+        if (list->ListCount() != benchlib::kStocks) std::_Exit(3);
+        for (int i = 0; i < kWarmUp; ++i)
+            if (!openAndClose(list, i * 997 % list->ListCount())) std::_Exit(4);
+        const double before = trimmedResidentMB();
+        for (int i = kWarmUp; i < kWarmUp + kOpenClose; ++i)
+            if (!openAndClose(list, i * 997 % list->ListCount())) std::_Exit(4);
+        const double mb[2] = {before, trimmedResidentMB()};
+        (void)!write(fd, mb, sizeof mb);
+        close(fd);
+        std::_Exit(0);
+    });
+    return qa.exec();
 }
 
 // Child: the program's start, then the five windows; writes the resident sizes (with the
@@ -73,7 +129,8 @@ int runChild(int argc, char** argv, int fd) {
     return qa.exec();
 }
 
-// Resident MB with the library window alone and with the five windows; -1 on failure.
+// The child's two resident sizes (MB): with the library window alone and with the five
+// windows, or before and after the studies opened and closed; -1 on failure.
 std::pair<double, double> measure(const std::string& home) {
     int fd = -1;
     const pid_t pid = benchchild::spawnChild(home, &fd);
@@ -86,7 +143,8 @@ std::pair<double, double> measure(const std::string& home) {
     return {mb[0], mb[1]};
 }
 
-void BM_ResidentWithFiveWindows(benchmark::State& state) {
+// A throw-away HOME whose library holds the bench stocks, its symbol list built.
+std::string preparedHome() {
     char tmpl[] = "/tmp/arbelo-bench-XXXXXX";
     const std::string home = mkdtemp(tmpl);
     std::filesystem::create_directories(home + "/Documents");
@@ -98,7 +156,13 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
         db.close();
     }
     QSqlDatabase::removeDatabase("bench_memory");
+    unsetenv(kModeVariable);
     measure(home);   // the first start builds the symbol list
+    return home;
+}
+
+void BM_ResidentWithFiveWindows(benchmark::State& state) {
+    const std::string home = preparedHome();
     std::pair<double, double> mb;
     for (auto _ : state) {
         mb = measure(home);
@@ -112,13 +176,37 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 
+void BM_OpenCloseStudies(benchmark::State& state) {
+    const std::string home = preparedHome();
+    setenv(kModeVariable, "openclose", 1);
+    std::pair<double, double> mb;
+    for (auto _ : state) {
+        mb = measure(home);
+        if (mb.second < 0) {
+            state.SkipWithError("the program did not start, list its stocks or open and close the studies");
+            break;
+        }
+    }
+    unsetenv(kModeVariable);
+    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / kOpenClose;
+    state.counters["Before_MB"] = mb.first;
+    state.counters["After_MB"] = mb.second;
+    std::filesystem::remove_all(home);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenCloseStudies)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, std::atoi(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        const char* mode = std::getenv(kModeVariable);
+        if (mode && std::strcmp(mode, "openclose") == 0) return runOpenCloseChild(argc, argv, std::atoi(argv[2]));
+        return runChild(argc, argv, std::atoi(argv[2]));
+    }
     QCoreApplication qa(argc, argv);   // for the database driver
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,7 @@
 #include "analysis/ModalLoop.h"
 
+#include "framework/ModalScope.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@ bool RunModalLoop(QWidget* dialog, std::function<void()>& quit, QWidget* focus) 
     dialog->raise();
     dialog->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);
+    const ModalScope scope;
     loop.exec();
     if (self) quit = nullptr;
     return true;

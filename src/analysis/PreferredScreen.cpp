@@ -1,6 +1,7 @@
 #include "analysis/PreferredScreen.h"
 
 #include "analysis/ModalLoop.h"
+#include "framework/ModalScope.h"
 #include "analysis/ssWindow.h"
 #include "evaluation/Preferred.h"
 #include "framework/Controls.h"
@@ -175,6 +176,7 @@ void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
 }
 
 void PreferredScreen::ShowModal() {
+    const ModalScope scope;   // whether shown or answered, the dialog stands in a loop of its own
     if (modalHook()) {
         modalHook()(*this);
         return;

@@ -1,6 +1,7 @@
 #include "analysis/StockSplitDialog.h"
 
 #include "analysis/ModalLoop.h"
+#include "framework/ModalScope.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
@@ -80,6 +81,7 @@ PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLi
 void SplitWindow::SetModalHook(std::function<void(SplitWindow&)> hook) { modalHook() = std::move(hook); }
 
 bool SplitWindow::ShowModal() {
+    const ModalScope scope;   // whether shown or answered, the dialog stands in a loop of its own
     m_accepted = false;
     QPointer<SplitWindow> self(this);
     if (modalHook()) {

@@ -289,6 +289,12 @@ WindowMenuItem* ListWindow(Window* w, const QString& text) {
     const int cut = text.size() > kLongest && text.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest;
     entry->SetText(text.size() <= kLongest ? text : text.left(cut) + QChar(0x2026));
     WindowMenu()->Append(entry);
+    // A window that is gone takes its entry with it, however it went.
+    QObject::connect(w, &QObject::destroyed, entry, [entry] {
+        MenuItem* menu = entry->Parent();
+        for (int i = menu ? menu->Count() - 1 : -1; i >= 0; --i)
+            if (menu->Item(i) == entry) menu->Remove(i);
+    });
     return entry;
 }
 

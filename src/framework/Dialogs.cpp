@@ -1,4 +1,5 @@
 #include "framework/Dialogs.h"
+#include "framework/ModalScope.h"
 
 #include "framework/Values.h"
 
@@ -41,6 +42,7 @@ bool cannotShow() {
 bool answered(const DialogRequest& r, DialogReply& reply) {
     dialogLog().append(r.kind + ": " + r.text);
     if (hook()) {
+        const ModalScope scope;   // a test's answer stands for the dialog and its loop
         reply = hook()(r);
         return true;
     }
@@ -156,6 +158,7 @@ void MsgBox(const QString& text, const QString& details) {
     DialogRequest r{"message", text, {"OK"}, {}, {}, details == text ? QString() : details};
     DialogReply reply;
     if (answered(r, reply)) return;
+    const ModalScope scope;
     NewMessageBox(text, details)->exec();
 }
 
@@ -178,6 +181,7 @@ DialogAnswer AskYesNoCancel(const QString& text, bool cancelable) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), buttons, parentWindow());
     setFittedText(box, text, QString());
     box.setDefaultButton(QMessageBox::Yes);
+    const ModalScope scope;
     const int b = box.exec();
     if (b == QMessageBox::Yes) return DialogAnswer::Yes;
     if (b == QMessageBox::No) return DialogAnswer::No;
@@ -206,6 +210,7 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
     }
     if (defaultButton >= 0 && defaultButton < made.size()) box.setDefaultButton(made[defaultButton]);
     if (cancelButton >= 0 && cancelButton < made.size()) box.setEscapeButton(made[cancelButton]);
+    const ModalScope scope;
     box.exec();
     const int i = static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     return i >= 0 ? i : cancelButton;
@@ -215,6 +220,7 @@ QString GetOpenFilePath(const QString& prompt, const QString& filter, const QStr
     DialogRequest r{"open", prompt, {}, filter, startFolder, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getOpenFileName(parentWindow(), prompt, startFolder, filter);
 }
 
@@ -222,6 +228,7 @@ QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, con
     DialogRequest r{"save", prompt, {}, filter, suggestedName, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getSaveFileName(parentWindow(), prompt, suggestedName, filter);
 }
 
@@ -229,6 +236,7 @@ QString GetFolderPath(const QString& prompt) {
     DialogRequest r{"folder", prompt, {}, {}, {}, {}};
     DialogReply reply;
     if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    const ModalScope scope;
     return QFileDialog::getExistingDirectory(parentWindow(), prompt);
 }
 
@@ -247,6 +255,7 @@ bool SelectColor(QColor& colour, const QString& prompt) {
         if (!reply.path.isEmpty()) colour = QColor(reply.path);
         return true;
     }
+    const ModalScope scope;
     const QColor chosen = QColorDialog::getColor(colour, parentWindow(), prompt);
     if (!chosen.isValid()) return false;
     colour = chosen;

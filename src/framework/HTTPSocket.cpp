@@ -1,6 +1,7 @@
 #include "framework/HTTPSocket.h"
 
 #include "framework/Files.h"
+#include "framework/ModalScope.h"
 #include "framework/Window.h"
 
 #include <QEventLoop>
@@ -226,7 +227,10 @@ QByteArray HTTPSocket::SendSync(const QString& method, const QString& url, int t
     connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (timeoutSeconds > 0) limit.start(timeoutSeconds * 1000);
-    if (!r->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!r->isFinished()) {
+        const ModalScope scope;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     if (!r->isFinished()) {
         r->disconnect(&loop);
         r->disconnect(this);

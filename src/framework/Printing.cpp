@@ -2,6 +2,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/Graphics.h"
+#include "framework/ModalScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -366,6 +367,7 @@ std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup& setup, QWidget* parent, Pri
         job->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         applySetup(*job->m_printer, setup);
         QPrintDialog dialog(job->m_printer.get(), parent);
+        const ModalScope scope;
         if (dialog.exec() != QDialog::Accepted) return false;
         // A PDF file chosen in the dialog is written as any other, on the dialog's paper.
         file = pdfFileOf(*job->m_printer);
@@ -470,6 +472,7 @@ bool ShowPageSetupDialog(PrinterSetup& setup, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, setup);
     QPageSetupDialog dialog(&printer, parent);
+    const ModalScope scope;
     if (dialog.exec() != QDialog::Accepted) return false;
     setup.SetLayout(printer.pageLayout());
     return true;
@@ -494,6 +497,7 @@ void PrintWithPrinter(bool withDialog, const PrintOnPrinter& print) {
     run->printer.setPageLayout(PrinterSetup().Layout());
     const auto systemDialog = [&] {
         QPrintDialog dialog(&run->printer, nullptr);
+        const ModalScope scope;
         if (dialog.exec() != QDialog::Accepted) return false;
         run->file = pdfFileOf(run->printer);
         return true;

@@ -1,5 +1,6 @@
 #include "prefs/ModalWindow.h"
 
+#include "framework/ModalScope.h"
 #include "framework/Window.h"
 
 #include <QEventLoop>
@@ -13,5 +14,7 @@ void ShowWindowModal(Window* w) {
     QEventLoop loop;
     QObject::connect(w, &Window::windowClosed, &loop, &QEventLoop::quit);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (w->isVisible()) loop.exec();
+    if (!w->isVisible()) return;
+    const ModalScope scope;
+    loop.exec();
 }

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->Title(), QStringLiteral("HBRI.ssg"));
 
-        QVERIFY(w->CloseWindow());
+        QVERIFY(w.release()->CloseWindow());   // a closed window deletes itself
         QVERIFY(answers.questions.isEmpty());
         QVERIFY(m_app->windowclosed);
     }
@@ -157,7 +157,7 @@ private slots:
         }
         QVERIFY(!growth->hasFocus());
         QVERIFY(!w->TextHasChanged);
-        QVERIFY(w->CloseWindow());
+        QVERIFY(w.release()->CloseWindow());
         QVERIFY(answers.questions.isEmpty());
 
         auto edited = openWindow(fixture("steady-grower.ssg"));
@@ -207,6 +207,7 @@ private slots:
         if (!libraryWorks) QVERIFY(ExecSQL(m_app->StocksDB, QStringLiteral("DROP TABLE Stocks")));
 
         QCOMPARE(w->CloseWindow(), closes);
+        if (closes) w.release();
         QCOMPARE(answers.questions, QStringList{QStringLiteral("Do you want to save changes to the Library?")});
         if (!libraryWorks) {
             QCOMPARE(answers.messages.size(), 1);

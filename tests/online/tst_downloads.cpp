@@ -803,8 +803,8 @@ private slots:
         QTRY_VERIFY(sent("/investments/financial-statements?symbol=QQQX"));
     }
 
-    // A window closed while its download is on the way takes nothing from the late answer
-    // and asks for nothing more.
+    // A window closed while its download is on the way is gone before the answer comes:
+    // the late answer shows nothing and asks for nothing more.
     void closedWindowIgnoresLateAnswer() {
         m_app->DataService = "NAIC";
         m_app->email = "me";
@@ -812,25 +812,22 @@ private slots:
         Answer late{200, {}, dataSet({{237, "QQQX"}}).toUtf8()};
         late.delayMs = 600;
         m_server->setAnswer("/ssgfile", late);
-        auto w = window(dataSet());
-        const QStringList before = w->ssgdata;
-        const QString title = w->Title();
-        type(w.get(), "QQQX");
+        QPointer<ssWindow> w = window(dataSet()).release();   // the window owns its end
+        type(w, "QQQX");
         Messages messages;
         w->pbFetchSSG()->Push();
         QTRY_VERIFY(sent("/ssgfile?email=me&password=pw&ticker=QQQX"));
         w->TextHasChanged = false;
         QVERIFY(w->close());
         QTest::qWait(1800);   // the answer and the description's second have passed
+        QVERIFY(!w);
         QVERIFY(messages.shown.isEmpty());
-        QCOMPARE(w->ssgdata[237], before[237]);
-        QCOMPARE(w->Title(), title);
         QCOMPARE(targets().filter("/d/quotes.csv") + targets().filter("/q/ce") + targets().filter("/finance"),
                  QStringList());
         MenuItem* menu = WindowMenu();
         for (int i = 0; i < menu->Count(); ++i) {
             auto* entry = qobject_cast<WindowMenuItem*>(menu->Item(i));
-            QVERIFY(!entry || !entry->IsWindow(w.get()));
+            QVERIFY(!entry || entry->BoundWindow());
         }
     }
 

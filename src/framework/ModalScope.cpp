@@ -1,0 +1,38 @@
+#include "framework/ModalScope.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+namespace {
+
+int g_depth = 0;
+
+// Objects whose deletion waits for the nested loops to end.
+QList<QPointer<QObject>>& waiting() {
+    static QList<QPointer<QObject>> objects;
+    return objects;
+}
+
+}  // namespace
+
+ModalScope::ModalScope() { ++g_depth; }
+
+ModalScope::~ModalScope() {
+    if (--g_depth > 0) return;
+    QList<QPointer<QObject>> due;
+    due.swap(waiting());
+    for (const QPointer<QObject>& o : due)
+        if (o) o->deleteLater();
+}
+
+bool ModalScope::Active() { return g_depth > 0; }
+
+void DeleteWhenNoModalLoop(QObject* o) {
+    if (!o) return;
+    if (g_depth > 0) {
+        if (!waiting().contains(o)) waiting().append(o);
+        return;
+    }
+    o->deleteLater();
+}
