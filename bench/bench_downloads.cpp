@@ -2,6 +2,7 @@
 // stocks (every stock's row and SSG text rewritten), and a news feed of 30,000 items read
 // and listed in the news reader.
 //   BM_QuoteAnswer500: the answer read and applied, list cells and stored rows
+//   BM_QuoteAnswer500With50Unfigured: the same, 50 of the stocks stored without a yield
 //   BM_ListFeed30000:  a feed's text parsed, its row added and its headlines listed
 //   BM_SwitchFeed30000: choosing the other of two such feeds (the list emptied and refilled)
 #include "BenchLibrary.h"
@@ -89,12 +90,35 @@ ReaderWindow* newReader() {
 }
 }  // namespace
 
-static void BM_QuoteAnswer500(benchmark::State& state) {
+QuotedLibrary& quotedLibrary() {
     static QuotedLibrary lib;
+    return lib;
+}
+
+static void BM_QuoteAnswer500(benchmark::State& state) {
+    QuotedLibrary& lib = quotedLibrary();
     for (auto _ : state) lib.window->QuoteUpdateSocket_PageReceived(lib.answer);
     if (lib.window->StockLibrary()->Cell(0, 4).isEmpty()) state.SkipWithError("not applied");
 }
 BENCHMARK(BM_QuoteAnswer500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same answer where 50 of the stocks were stored without a five-year yield (before the
+// library kept one beside every study): their yields are worked out from their studies,
+// once, and stored.
+static void BM_QuoteAnswer500With50Unfigured(benchmark::State& state) {
+    QuotedLibrary& lib = quotedLibrary();
+    QSqlQuery forget(app()->StocksDB);
+    for (auto _ : state) {
+        state.PauseTiming();
+        forget.exec("UPDATE Stocks SET Yield = NULL WHERE ID <= 50");
+        state.ResumeTiming();
+        lib.window->QuoteUpdateSocket_PageReceived(lib.answer);
+    }
+    QSqlQuery q(app()->StocksDB);
+    if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE Yield IS NULL OR Yield = ''") || !q.next() || q.value(0).toInt() != 0)
+        state.SkipWithError("yields not worked out");
+}
+BENCHMARK(BM_QuoteAnswer500With50Unfigured)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_ListFeed30000(benchmark::State& state) {
     const QByteArray text = feedText("Bull of the Day");

@@ -7,6 +7,7 @@
 #include "analysis/SSGData.h"
 #include "app/App.h"
 #include "app/Database.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Graphics.h"
@@ -232,8 +233,10 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         sel.finish();
         // A row stored before its figures were kept beside its study (imported, downloaded)
         // has them worked out from its study now, as it came, and keeps them; the columns it
-        // has keep their values. Only such rows cost a study's working out.
-        const bool workedOut = stored.yield.trimmed().isEmpty();
+        // has keep their values. Only such rows cost a study's working out, and not those
+        // whose study has no growth estimate or no price: they give no yield, every time.
+        const bool workedOut = stored.yield.trimmed().isEmpty() &&
+                               evaluation::HasFigure(ssg::Line(lines, 126)) && Val(ssg::Line(lines, 91)) > 0;
         if (workedOut) {
             const ssg::RowFigures study = StudyRowFigures(storedText);
             if (stored.highPrice.trimmed().isEmpty()) stored.highPrice = study.highPrice;

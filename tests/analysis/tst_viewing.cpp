@@ -621,6 +621,12 @@ private slots:
         ListBox* last = w->lbLastQuarter();
         QCOMPARE((QStringList{last->Cell(0, 0), last->Cell(1, 0), last->Cell(2, 0)}),
                  (QStringList{".38", ".33", "13.64%"}));
+        // Set ARBELO_SHOTS to a folder to keep the pages for a look.
+        if (const QString shots = qEnvironmentVariable("ARBELO_SHOTS"); !shots.isEmpty())
+            for (int page : {1, 2, 6}) {
+                w->TabPanel1()->SetValue(page);
+                w->grab().save(QStringLiteral("%1/rough-%2.png").arg(shots).arg(page));
+            }
         QVERIFY(!w->TextHasChanged);
 
         answers.savePath = arbelotest::homePath() + QStringLiteral("/rough-out.ssg");

@@ -151,6 +151,19 @@ private slots:
         QVERIFY(qAbs(onPage->xMax - (kMargin + 521 - 1)) < 1.5);
     }
 
+    // The printed Recent Quarterly Results carry the change of the stored quarters: EPS of
+    // .375 over .330 (after a 2-for-1 split) prints .38, .33 and 13.64%, not the 15.15% of
+    // the figures as rounded for showing.
+    void quarterlyChangeFromStoredFigures() {
+        load("rough.ssg");
+        const QVector<Word> words = printFront();
+        QVERIFY(findPhrase(words, "Recent Quarterly Results", 0));
+        QVERIFY(findPhrase(words, "13.64%", 0));
+        QVERIFY(!findPhrase(words, "15.15%", 0));
+        QVERIFY(findPhrase(words, ".38", 0));
+        QVERIFY(findPhrase(words, ".33", 0));
+    }
+
     // Documents that give the graph nothing to stand on still print a page.
     void degenerateDocuments_data() {
         QTest::addColumn<Lines>("lines");
