@@ -11,6 +11,7 @@
 #include "app/AnalysisWindows.h"
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
+#include "framework/HTTPSocket.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
