@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace apptest;
@@ -64,7 +65,7 @@ private slots:
 
     void closedWindowIsDeleted_data() {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"File > Close", "QWidget::close", "close event", "quit"}) QTest::newRow(how) << how;
+        for (const char* how : {"File > Close", "QWidget::close", "close event", "title bar", "quit"}) QTest::newRow(how) << how;
     }
     void closedWindowIsDeleted() {
         QFETCH(QString, how);
@@ -84,8 +85,11 @@ private slots:
             QVERIFY(w);
         } else if (how == "close event") {
             QCloseEvent e;
-            QCoreApplication::sendEvent(w, &e);   // what the title bar's button sends
+            QCoreApplication::sendEvent(w, &e);
             QVERIFY(e.isAccepted());
+            QVERIFY(w);
+        } else if (how == "title bar") {
+            QVERIFY(w->windowHandle()->close());   // as the desktop asks when its button is pressed
             QVERIFY(w);
         } else {
             // Quitting ends the event loop, as File > Quit does in the running program.
