@@ -50,8 +50,8 @@ void settle() {
     }
 }
 
-// The mode of the child, handed down in the environment.
-constexpr const char* kModeVariable = "ARBELO_BENCH_MEMORY_MODE";
+// The mode of the child, handed down in the environment (no ARBELO_ name: those are not).
+constexpr const char* kModeVariable = "BENCH_MEMORY_MODE";
 constexpr int kWarmUp = 10;
 constexpr int kOpenClose = 100;
 

@@ -26,8 +26,6 @@ ModalScope::~ModalScope() {
         if (o) o->deleteLater();
 }
 
-bool ModalScope::Active() { return g_depth > 0; }
-
 void DeleteWhenNoModalLoop(QObject* o) {
     if (!o) return;
     if (g_depth > 0) {

@@ -11,8 +11,6 @@ public:
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
-    // Whether a nested loop runs now.
-    static bool Active();
 };
 
 // Deletes `o` once control is back in the event loop the call came from, and no nested

@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace apptest;
@@ -64,7 +65,7 @@ private slots:
 
     void closedWindowIsDeleted_data() {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"File > Close", "QWidget::close", "close event", "quit"}) QTest::newRow(how) << how;
+        for (const char* how : {"File > Close", "QWidget::close", "close event", "title bar", "quit"}) QTest::newRow(how) << how;
     }
     void closedWindowIsDeleted() {
         QFETCH(QString, how);
@@ -76,18 +77,35 @@ private slots:
         QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "Untitled 1", "Untitled 2"}));
 
         if (how == "File > Close") {
-            QCOMPARE(a->FrontWindow(), w.data());
+            QCOMPARE(a->FrontWindow(), static_cast<Window*>(w.data()));
             a->HandleMenuCommand("FileClose");
+            QVERIFY(w);   // deleted later, never under the feet of the code that closed it
         } else if (how == "QWidget::close") {
             QVERIFY(w->close());
+            QVERIFY(w);
         } else if (how == "close event") {
             QCloseEvent e;
-            QCoreApplication::sendEvent(w, &e);   // what the title bar's button sends
+            QCoreApplication::sendEvent(w, &e);
             QVERIFY(e.isAccepted());
+            QVERIFY(w);
+        } else if (how == "title bar") {
+            QVERIFY(w->windowHandle()->close());   // as the desktop asks when its button is pressed
+            QVERIFY(w);
         } else {
-            QVERIFY(a->Quit(0));
+            // Quitting ends the event loop, as File > Quit does in the running program.
+            bool quit = false, alive = false;
+            QTimer::singleShot(0, qApp, [&] {
+                quit = a->Quit(0);
+                alive = !w.isNull();
+            });
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+            stuck.start(10000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(quit);
+            QVERIFY(alive);
         }
-        QVERIFY(w);   // deleted later, never under the feet of the code that closed it
         runDeferredDeletes();
         QVERIFY(!w);
         if (how == "quit") {
@@ -96,7 +114,7 @@ private slots:
         } else {
             QVERIFY(kept && kept->isVisible());
             QCOMPARE(windowMenuTexts(), (QStringList{"Stock Analysis Library", "Untitled 1"}));
-            QCOMPARE(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow(), kept.data());
+            QCOMPARE(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow(), static_cast<Window*>(kept.data()));
         }
     }
 
