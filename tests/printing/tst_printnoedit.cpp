@@ -198,6 +198,8 @@ private slots:
         printedFirst->_FilePrintBoth_Action();
         const QString printedThenExported = exported(printedFirst.get());
         const QVector<Word> words = pdfWords(folder.newest());
+        printedFirst->TabPanel1()->SetValue(2);
+        printedFirst->TabPanel1()->SetValue(1);
         printedFirst.reset();
 
         auto exportedFirst = open(text);
