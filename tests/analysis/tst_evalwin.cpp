@@ -82,15 +82,15 @@ private slots:
         QCOMPARE(w->efHighPrice()->Text(), fmt(H, "#.0"));
         QCOMPARE(w->ssgdata[151], w->efHighPrice()->Text());
         QCOMPARE(w->efLowEPS()->Text(), QStringLiteral("2.73"));
-        // Loading works out what the page shows: the document's own projected EPS (line
-        // 150, 8.60), which the graph no longer gives, is replaced from the start, and the
-        // forecast follows from the graph's.
+        // What the load stores is the forecast of the document's own projected EPS.
         ssWindow fresh;
         fresh.ParseSSGdata(fixture("steady-grower.ssg", {}));
         fresh.LoadSSG();
-        QCOMPARE(fresh.efProjEPS()->Text(), QStringLiteral("4.40"));
-        QCOMPARE(fresh.ssgdata[150], QStringLiteral("4.40"));
-        QCOMPARE(fresh.ssgdata[151], fmt(23.0 * 4.40, "#.0"));
+        // Before the page shows, the field holds the document's own projected EPS (line 150)
+        // and the fills that run on load keep it.
+        QCOMPARE(fresh.efProjEPS()->Text(), QStringLiteral("8.60"));
+        QCOMPARE(fresh.ssgdata[150], QStringLiteral("8.60"));
+        QCOMPARE(fresh.ssgdata[151], fmt(23.0 * 8.60, "#.0"));
         const double P = 118.42, L = 82.5, Hs = Val(fresh.ssgdata[151]);
         QCOMPARE(fresh.ssgdata[133], fmt((Hs - P) / (P - L), "-#.0"));
         QCOMPARE(w->efCalcLow()->Text(), fmt(val(w->efAveLowPE()) * 2.73, "#.00"));

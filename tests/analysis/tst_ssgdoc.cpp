@@ -549,7 +549,7 @@ void TestSSGDoc::addYearUndoRestoresOmissions() {
     QVERIFY(w->YearAdded);
     w->_DataUndoAdd1Yr_Action();
     // Figures the Graph and Analysis pages compute are computed again when they show.
-    const QSet<int> computed = {92, 131, 132, 133, 140, 141, 143, 145, 150, 151, 197, 354};
+    const QSet<int> computed = {92, 131, 132, 133, 140, 141, 143, 145, 151, 197, 354};
     QStringList differences;
     for (int i = 1; i <= ssg::kLineCount; ++i)
         if (w->ssgdata[i] != before[i] && !computed.contains(i)) differences << QString("line %1: '%2' became '%3'").arg(i).arg(before[i], w->ssgdata[i]);

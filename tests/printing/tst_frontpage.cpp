@@ -138,6 +138,7 @@ private slots:
     void projectionPrinted() {
         load("steady-grower.ssg", exactGrowth());
         w->ProjectionType = 0;
+        w->TabPanel1()->SetValue(2);
         w->TextHasChanged = false;
         const QString title = w->Title();
         const double base = std::pow(1.15, 9);
