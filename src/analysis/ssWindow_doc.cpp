@@ -193,9 +193,6 @@ void ssWindow::LoadSSG() {
     SetTitle(ssgdata[236]);
     TextHasChanged = false;
     SSGdataToMonthly();
-    // The figures the Analysis page, the saves and the printouts work out, worked out now:
-    // the study shows from the start what it stores and prints, whatever is done first.
-    EvaluateAnalysis();
     TextHasChanged = false;
 }
 

@@ -242,8 +242,8 @@ void ssWindow::FillSection3() {
 }
 
 // ---------------------------------------------------------------------------------------
-// What showing the Analysis page computes, and so what opening, a save and a print show and
-// store: the annual grid into the lines, the graph's projection into the projected EPS, then
+// What showing the Analysis page computes, and so what a save stores and a print shows:
+// the annual grid into the lines, the graph's projection into the projected EPS, then
 // sections 2 to 5. A study without a fiscal year gets the same figures (its graph projects
 // as any other): one worked out some other way would show, store and print a second set.
 // True when the study has a latest fiscal year.

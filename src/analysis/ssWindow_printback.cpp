@@ -73,7 +73,7 @@ struct Run {
 // The back page's recomputation, which the company data report shares: the Analysis
 // page's own, after a figure still being typed is entered as leaving its field would enter
 // it, so the paper carries what the page shows. Like showing the page, it is no edit: the
-// figures are those opening worked out, and the study keeps its changed state and title.
+// study keeps its changed state and title, and an export afterwards is the one before.
 void ssWindow::RecomputeForPrint() {
     CommitPendingEntry();
     const bool wasChanged = TextHasChanged;

@@ -132,20 +132,22 @@ private slots:
         QCOMPARE(w->HistoricalSales()->Text(), QString("(1) Historical Sales Growth = 10.00%"));
     }
 
-    // An EPS estimate projects from the last fiscal year's EPS; the value is printed at the
-    // chart's right edge and kept in the window.
-    void projectionStored() {
+    // An EPS estimate projects from the last fiscal year's EPS; the value printed at the
+    // chart's right edge is the projected EPS the window shows, and printing leaves it and
+    // the change mark as they were.
+    void projectionPrinted() {
         load("steady-grower.ssg", exactGrowth());
         w->ProjectionType = 0;
-        w->EstEPSGrowth()->SetText("10");
+        w->TabPanel1()->SetValue(2);
         w->TextHasChanged = false;
-        const QVector<Word> words = printFront();
+        const QString title = w->Title();
         const double base = std::pow(1.15, 9);
         const QString text = QString::number(base * std::pow(1.1, 5), 'f', 2);
         QCOMPARE(w->efProjEPS()->Text(), text);
-        QCOMPARE(double(w->lastyearnumplotted), 10.0);
-        QVERIFY(qAbs(w->ProjEPS - text.toFloat()) < 1e-4);
-        QVERIFY(w->TextHasChanged);
+        const QVector<Word> words = printFront();
+        QCOMPARE(w->efProjEPS()->Text(), text);
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(w->Title(), title);
         const auto onPage = findPhrase(words, text);
         QVERIFY(onPage);
         QVERIFY(qAbs(onPage->xMax - (kMargin + 521 - 1)) < 1.5);

@@ -118,8 +118,8 @@ private slots:
         }
     }
     // Printed straight after opening, with no page shown before: the title keeps no mark,
-    // closing asks nothing, the Analysis page shows what it showed, the export is the one
-    // a window that never printed writes, and the paper carries the page's figures.
+    // closing asks nothing, the Analysis page shows what a window that never printed shows,
+    // the export is the one such a window writes, and the paper carries the page's figures.
     void printIsNoEdit() {
         QFETCH(bool, fiscalYear);
         QFETCH(QString, kind);
@@ -131,6 +131,7 @@ private slots:
         QVERIFY(reference);
         const QString before = exported(reference.get());
         QVERIFY(!before.isEmpty());
+        reference->TabPanel1()->SetValue(2);
         const Shown expected = shown(reference.get());
         reference.reset();
 
@@ -138,7 +139,6 @@ private slots:
         QVERIFY(w);
         const QString title = w->Title();
         QVERIFY(!title.startsWith('*'));
-        QVERIFY2(shown(w.get()) == expected, qPrintable(describe(shown(w.get())) + " / " + describe(expected)));
         PdfFolder folder;
         print(w.get(), kind);
         QCOMPARE(folder.count(), 1);
@@ -198,6 +198,8 @@ private slots:
         printedFirst->_FilePrintBoth_Action();
         const QString printedThenExported = exported(printedFirst.get());
         const QVector<Word> words = pdfWords(folder.newest());
+        printedFirst->TabPanel1()->SetValue(2);
+        printedFirst->TabPanel1()->SetValue(1);
         printedFirst.reset();
 
         auto exportedFirst = open(text);
