@@ -74,9 +74,12 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     double sum = 0;
     for (int row = 0; row < 5; ++row) {
         const QString& t = grid.cell[row][column];
-        if (t.isEmpty() || t == kNMF || !(Val(t) > 0) || grid.excluded[row][column - ColPEHigh])
+        if (t.isEmpty() || t == kNMF || grid.excluded[row][column - ColPEHigh])
             continue;
-        sum += Val(t);
+        const double pe = Val(t);
+        if (!(pe > 0))
+            continue;
+        sum += pe;
         ++r.count;
     }
     r.average = PEAdjust(r.count ? sum / r.count : 0);
@@ -120,7 +123,7 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel)
     PERatio r;
     if (const std::optional<double> p = AveragePEOf(aveHighPELabel, aveLowPELabel)) {
         r.label = Fmt(*p, QStringLiteral("-#.0"));
-        r.line132 = LineFmt(*p, QStringLiteral("-#.0"));
+        r.line132 = std::isfinite(*p) ? r.label : QString();   // LineFmt, without formatting it twice
     }
     return r;
 }

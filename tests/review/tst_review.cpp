@@ -3,8 +3,12 @@
 
 #include "TestMain.h"
 #include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 #include "InkPixels.h"
 #include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "evaluation/Section3.h"
+#include "framework/Values.h"
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
@@ -664,6 +668,51 @@ private slots:
         w->SetSize(1200, 900);   // a resize keeps the shown key clear of the table
         keyAboveTable();
         w->close();
+    }
+
+    // The review works out only the P/E averages of a study, not its whole price-earnings
+    // section: they are the ones its Analysis page shows once opened, with its omitted years,
+    // its excluded P/Es, its years without earnings (NMF) and the user's averages, and the
+    // relative value rests on the average P/E of its history.
+    void reviewAveragePEsAreTheAnalysisPages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("changes");   // "line=text", 1-based as in the file
+        const QStringList none, history{"111=", "112="};
+        for (const char* name : {"steady-grower.ssg", "june-loss.ssg", "textbook.ssg", "prices-and-eps-only.ssg",
+                                 "zero-average-pe.ssg"}) {
+            QTest::addRow("%s as stored", name) << name << none;
+            QTest::addRow("%s, the history's averages", name) << name << history;
+            QTest::addRow("%s, two years omitted", name) << name << (history + QStringList{"123=1", "121=1"});
+            QTest::addRow("%s, P/Es excluded", name) << name << (history + QStringList{"252=1,0,0,1,0,0,1,1,0,0,"});
+            QTest::addRow("%s, a year without earnings", name) << name << (history + QStringList{"79=0"});
+            QTest::addRow("%s, a stored 0 and a user's low", name) << name << QStringList{"111=0", "112=9.5"};
+            QTest::addRow("%s, three years of EPS", name)
+                << name << (history + QStringList{"71=", "72=", "73=", "74=", "75=", "76=", "77="});
+        }
+    }
+    void reviewAveragePEsAreTheAnalysisPages() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, changes);
+        QMap<int, QString> lines;
+        for (const QString& c : changes) lines[c.section('=', 0, 0).toInt()] = c.section('=', 1);
+        const QString text = fixture(qPrintable(name), lines);
+        QVERIFY(!text.isEmpty());
+
+        auto page = std::make_unique<ssWindow>();
+        app()->streamin = text;
+        page->OpenFile();
+        app()->streamin.clear();
+        page->ShowPage(2);
+        auto figure = [](const QString& t) { return t.isEmpty() || Val(t) == 0 ? QString() : Format(Val(t), "-#.0"); };
+        const QString high = figure(page->efAveHighPE()->Text()), low = figure(page->efAveLowPE()->Text());
+        const std::optional<double> mean = evaluation::AveragePEOf(page->efAveHighPE()->Text(), page->efAveLowPE()->Text());
+        const std::optional<double> history =
+            evaluation::AveragePEOf(page->stAveHighPE()->Text(), page->stAveLowPE()->Text());
+
+        const QStringList cells = ReviewRowFor(ssg::Parse(text)).cells;
+        QCOMPARE(cells[11], "High: " + high + "\r Ave: " + (mean ? Format(*mean, "-#.0") : QString()) + "\r Low: " + low);
+        const double pe = Val(ssg::Parse(text).value(92));
+        QCOMPARE(cells[10], history && pe != 0 ? Format(pe * 100 / Val(Format(*history, "-#.0")), "-#.0") : QString());
     }
 
     // The columns fill the table and no more at every width, with and without a vertical
