@@ -170,7 +170,8 @@ void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
             dontPlot[k] = false;
         }
     }
-    const QStringList entries = Line(d, 252).split(QLatin1Char(','));
+    const QString marks = Line(d, 252);
+    const QList<QStringView> entries = QStringView(marks).split(u',');
     for (int e = 0; e < 10; ++e) {
         const int row = e % 5, k = e / 5;
         const bool on = entries.value(e) == QLatin1String("1");
