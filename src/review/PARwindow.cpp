@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -163,7 +165,13 @@ void PARwindow::PlaceColumnKey(bool shown) {
 
 PARwindow::TableRoom PARwindow::Room() const {
     const ListBox* lb = lbPAR();
-    const int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    // Rows just added bring a scroll bar the layout has yet to show: the columns will have
+    // its width less, and the table's text is fitted to that room at the first try.
+    if (lb->isVisible() && !lb->verticalScrollBar()->isVisible() &&
+        lb->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        qint64(lb->ListCount()) * lb->verticalHeader()->defaultSectionSize() > lb->viewport()->height())
+        avail -= lb->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lb);
     const QStringList widths = QString::fromLatin1(kWidths).split(',');
     TableRoom room;
     for (int c = 0; c < widths.size(); ++c)
