@@ -47,15 +47,23 @@ QString twoDigits(int year) {
 }
 }
 
+std::optional<QuarterEnd> NamedQuarter(const QString& endDate) {
+    if (endDate.isEmpty()) return std::nullopt;
+    const MonthYear my = dateParts(endDate);
+    if (!my.named) return std::nullopt;
+    return QuarterEnd{my.month, my.year};
+}
+
 QStringList QuarterLabels(const QString& endDate, int count, bool fullYear) {
     QStringList out;
     if (endDate.isEmpty()) return out;
-    MonthYear my = dateParts(endDate);
+    const std::optional<QuarterEnd> named = NamedQuarter(endDate);
     // A date without a month or a year names no quarter ("0-23", "12-0"): empty labels.
-    if (!my.named) {
+    if (!named) {
         for (int r = 0; r < count; ++r) out << QString();
         return out;
     }
+    MonthYear my{named->month, named->year, true};
     for (int r = 0; r < count; ++r) {
         if (r > 0) {
             my.month -= 3;

@@ -28,6 +28,15 @@ bool PerfYrGreyed(int row, int column);
 
 // ---- Quarter labels ----
 
+// The quarter a quarter-end date (month/day/year) names: its month 1..12 and its year.
+// Nothing when the date is empty or has no such month or no year ("0/30/23", "12/31/"):
+// such a date names no period, and its labels are empty.
+struct QuarterEnd {
+    int month = 0;
+    int year = 0;
+};
+std::optional<QuarterEnd> NamedQuarter(const QString& endDate);
+
 // Labels of `count` quarters, newest first, stepping back three months from the quarter
 // that ends on `endDate` (month/day/year). Two-digit years ("3-24") or the year as
 // written ("3-2024"). Empty when the date is empty; `count` empty labels when it has no

@@ -58,6 +58,18 @@ double PEAdjust(double ratio)
     // 50). A quotient without one does not end (17.90 / 0.54 = 33.148148...), so it has
     // no last digit 5, whatever its double prints as.
     char buf[400];
+    // A quotient that is not within reach of its nearest six-decimal form is within reach
+    // of no shorter one either (each of those is a six-decimal form too), and most P/Es are
+    // such quotients: one conversion tells, rather than seven. The margin keeps the answer
+    // of the full search where the forms' rounding to doubles could tip the comparison.
+    {
+        const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::fixed, 6);
+        const double ulp = std::nextafter(ratio, HUGE_VAL) - ratio;
+        double form = 0;
+        if (res.ec == std::errc() && std::from_chars(buf, res.ptr, form).ec == std::errc() &&
+            std::fabs(form - ratio) > 1e-9 + 2 * ulp)
+            return ratio;
+    }
     for (int decimals = 0; decimals <= 6; ++decimals) {
         const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::fixed, decimals);
         if (res.ec != std::errc())

@@ -2,6 +2,7 @@
 
 #include "framework/Values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace evaluation {
@@ -28,6 +29,19 @@ void putPE(Section3Grid& g, int row, int column, double ratio)
         g.centred[row][column] = true;
     }
 }
+
+// The two P/E cells of a year: its high and low prices over its EPS; a year without
+// earnings has none.
+void putPEs(Section3Grid& g, int row, const QString& high, const QString& low, double eps)
+{
+    if (eps != 0) {
+        putPE(g, row, ColPEHigh, Val(high) / eps);
+        putPE(g, row, ColPELow, Val(low) / eps);
+    } else {
+        g.cell[row][ColPEHigh] = Section3Grid::emptyCell(ColPEHigh);
+        g.cell[row][ColPELow] = Section3Grid::emptyCell(ColPELow);
+    }
+}
 }  // namespace
 
 Section3Grid::Section3Grid()
@@ -44,7 +58,11 @@ QString Section3Grid::emptyCell(int column)
 
 int Section3RowCount(const Lines& d)
 {
-    const double v = LineValue(d, 95);
+    return Section3RowCountOf(LineValue(d, 95));
+}
+
+int Section3RowCountOf(double v)
+{
     if (v < 4)
         return v >= 1 ? int(v) : 0;
     return 5;
@@ -56,9 +74,12 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     double sum = 0;
     for (int row = 0; row < 5; ++row) {
         const QString& t = grid.cell[row][column];
-        if (t.isEmpty() || t == kNMF || !(Val(t) > 0) || grid.excluded[row][column - ColPEHigh])
+        if (t.isEmpty() || t == kNMF || grid.excluded[row][column - ColPEHigh])
             continue;
-        sum += Val(t);
+        const double pe = Val(t);
+        if (!(pe > 0))
+            continue;
+        sum += pe;
         ++r.count;
     }
     r.average = PEAdjust(r.count ? sum / r.count : 0);
@@ -102,7 +123,7 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel)
     PERatio r;
     if (const std::optional<double> p = AveragePEOf(aveHighPELabel, aveLowPELabel)) {
         r.label = Fmt(*p, QStringLiteral("-#.0"));
-        r.line132 = LineFmt(*p, QStringLiteral("-#.0"));
+        r.line132 = std::isfinite(*p) ? r.label : QString();   // LineFmt, without formatting it twice
     }
     return r;
 }
@@ -149,7 +170,8 @@ void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
             dontPlot[k] = false;
         }
     }
-    const QStringList entries = Line(d, 252).split(QLatin1Char(','));
+    const QString marks = Line(d, 252);
+    const QList<QStringView> entries = QStringView(marks).split(u',');
     for (int e = 0; e < 10; ++e) {
         const int row = e % 5, k = e / 5;
         const bool on = entries.value(e) == QLatin1String("1");
@@ -157,6 +179,29 @@ void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
         if (on)
             grid.italic[row][ColPEHigh + k] = true;
     }
+}
+
+namespace {
+// The P/E averages of a filled table and the average P/E, the user's lines 111 and 112 standing.
+template <typename Result> void setPEAverages(Result& r, const Section3Grid& g, const Lines& d)
+{
+    r.high = AveHighPE(g, Line(d, 111));
+    r.low = AveLowPe(g, Line(d, 112));
+    r.avePE = AvePEratio(r.high.label, r.low.label);
+}
+}  // namespace
+
+Section3PEs Section3PEAverages(const Lines& d, int rows)
+{
+    OmitFlags omitted{};
+    Section3Grid g;
+    RestoreExclusions(d, omitted, g);
+    // Only the P/E columns of the counted years: a fresh table holds nothing in the rest.
+    for (int j = 0; j < std::min(rows, 5); ++j)
+        putPEs(g, 4 - j, Line(d, 10 - j), Line(d, 20 - j), Val(Line(d, 80 - j)));
+    Section3PEs r;
+    setPEAverages(r, g, d);
+    return r;
 }
 
 Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Section3Grid& grid,
@@ -204,13 +249,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
         g.cell[row][ColEPS] = eps.isEmpty() ? Section3Grid::emptyCell(ColEPS) : Fmt(Val(eps), QStringLiteral("-#.00"));
 
         const double e = Val(eps);
-        if (e != 0) {
-            putPE(g, row, ColPEHigh, Val(high) / e);
-            putPE(g, row, ColPELow, Val(low) / e);
-        } else {
-            g.cell[row][ColPEHigh] = Section3Grid::emptyCell(ColPEHigh);
-            g.cell[row][ColPELow] = Section3Grid::emptyCell(ColPELow);
-        }
+        putPEs(g, row, high, low, e);
 
         g.cell[row][ColDividend] = div;
         if (e != 0) {
@@ -256,9 +295,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
 
     // P/E averages and the average P/E of the table as filled: a study without history has
     // none (not those of a study shown before), and the user's averages stand.
-    r.high = AveHighPE(g, Line(d, 111));
-    r.low = AveLowPe(g, Line(d, 112));
-    r.avePE = AvePEratio(r.high.label, r.low.label);
+    setPEAverages(r, g, d);
 
     r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
 

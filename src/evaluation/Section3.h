@@ -116,12 +116,24 @@ struct Section3Result {
 Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
                             const Section3Grid& grid, const Section3Fields& fields);
 
+// The P/E averages alone of a study as opening it restores them, without the rest of the
+// table: the P/E cells of the `rows` latest years (Section3RowCountOf), the study's P/E
+// exclusions (RestoreExclusions) and the user's lines 111 and 112. The same high, low and
+// avePE that FillSection3 gives for the study on a new grid.
+struct Section3PEs {
+    PEAverage high, low;
+    PERatio avePE;
+};
+Section3PEs Section3PEAverages(const Lines& ssgdata, int rows);
+
 // The estimated low EPS that efLowEPS shows unless the user set one: the latest year's EPS
 // (line 80) "#.00", empty when that year has none.
 QString DefaultLowEPS(const Lines& ssgdata);
 
 // Number of section 3 rows line 95 fills: 5 from "4" up, "3" gives 3, below 1 none.
 int Section3RowCount(const Lines& ssgdata);
+// The same for the value of line 95.
+int Section3RowCountOf(double line95);
 
 // The EPS-weighted P/E averages (weights 5 for the latest year down to 1). Reads the P/E
 // cells (marks are not consulted), line 95 and the omit flags. A column with no weighted

@@ -626,20 +626,18 @@ int ListBox::WidestCellWidth(int col) const {
     // Shaping every line of a long list costs seconds. Lines of plain ASCII characters that
     // the font sets one after another, with no pair of them kerned or joined, are as wide
     // as their characters' advances added up; every other line is measured as drawn, each
-    // distinct one once.
+    // distinct one once. The texts are read character by character, lines ending at each
+    // line break, without splitting them: a list of 10,000 rows is read twice per column.
     const QFontMetricsF fm(font());
-    auto forEachText = [&](auto&& f) {
-        for (int r = 0; r < ListCount(); ++r) {
-            const QStringList& texts = m_model->rows[r].texts;
-            if (col >= 0 && col < texts.size())
-                forEachLine(texts[col], f);
-        }
+    auto textOf = [&](int r) -> const QString* {
+        const QStringList& texts = m_model->rows[r].texts;
+        return col >= 0 && col < texts.size() ? &texts[col] : nullptr;
     };
     bool used[128] = {};
-    forEachText([&](QStringView part) {
-        for (QChar ch : part)
-            if (ch.unicode() < 128) used[ch.unicode()] = true;
-    });
+    for (int r = 0; r < ListCount(); ++r)
+        if (const QString* t = textOf(r))
+            for (QChar ch : *t)
+                if (ch.unicode() < 128) used[ch.unicode()] = true;
     double advance[128] = {};
     bool additive[128] = {};
     QVector<char16_t> chars;
@@ -657,21 +655,35 @@ int ListBox::WidestCellWidth(int col) const {
         }
     QSet<QStringView> measured;   // the views point into the model's texts, which stay put
     double widest = 0;
-    forEachText([&](QStringView part) {
+    for (int r = 0; r < ListCount(); ++r) {
+        const QString* t = textOf(r);
+        if (!t)
+            continue;
+        const QChar* p = t->constData();
+        const qsizetype n = t->size();
+        qsizetype start = 0;
         double sum = 0;
-        for (QChar ch : part) {
-            const char16_t c = ch.unicode();
-            if (c >= 128 || !additive[c]) {
-                if (!measured.contains(part)) {
+        bool plain = true;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (i == n || p[i] == u'\r' || p[i] == u'\n') {
+                if (plain) {
+                    widest = qMax(widest, sum);
+                } else if (const QStringView part(p + start, i - start); !measured.contains(part)) {
                     measured.insert(part);
                     widest = qMax(widest, fm.horizontalAdvance(part.toString()));
                 }
-                return;
+                start = i + 1;
+                sum = 0;
+                plain = true;
+            } else if (plain) {
+                const char16_t c = p[i].unicode();
+                if (c >= 128 || !additive[c])
+                    plain = false;
+                else
+                    sum += advance[c];
             }
-            sum += advance[c];
         }
-        widest = qMax(widest, sum);
-    });
+    }
     const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
     return qCeil(widest) + box + 2 * kPad + 1;
 }

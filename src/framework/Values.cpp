@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <climits>
@@ -155,6 +156,9 @@ const bool clockStarted = (startClock(), true);
 QString Format(double value, const QString& mask) {
     if (!std::isfinite(value)) return QStringLiteral("NMF");
     if (mask.isEmpty()) return Str(value);
+    // Most masks have one section: no list to build for them (figures are formatted by the
+    // ten thousand when a table of many stocks fills).
+    if (!mask.contains(QLatin1Char(';'))) return formatSection(std::fabs(value), value < 0, mask);
     const QStringList sections = mask.split(';');
     if (sections.size() >= 3 && value == 0) return formatSection(0, false, sections[2]);
     if (sections.size() >= 2 && value < 0) return formatSection(-value, true, sections[1]);
@@ -162,20 +166,27 @@ QString Format(double value, const QString& mask) {
 }
 
 double Val(const QString& text) {
-    const QString s = text;
+    const QString& s = text;
     const int n = s.size();
     int i = 0;
     while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-    QString num;
-    if (i < n && (s[i] == '+' || s[i] == '-')) num += s[i++];
+    // The number is gathered on the stack and read without a detour through a string on
+    // the heap: a table of many stocks reads figures by the hundred thousand.
+    QVarLengthArray<char, 64> num;
+    auto append = [&](int from, int to) {
+        for (int k = from; k < to; ++k) num.append(char(s[k].unicode()));
+    };
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     auto isDigit = [&](int k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
     int intDigits = 0;
     const int intStart = i;
-    while (isDigit(i)) { num += s[i++]; ++intDigits; }
+    while (isDigit(i)) { ++i; ++intDigits; }
+    append(intStart, i);
     // Thousands separators only between proper groups: "1,234,567" but not "12/3,4".
     if (intDigits >= 1 && intDigits <= 3 && s[intStart] != '0') {
         while (i < n && s[i] == ',' && isDigit(i + 1) && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4)) {
-            num += s.mid(i + 1, 3);
+            append(i + 1, i + 4);
             intDigits += 3;
             i += 4;
         }
@@ -183,29 +194,29 @@ double Val(const QString& text) {
     int fracDigits = 0;
     if (i < n && s[i] == '.') {
         int k = i + 1;
-        QString frac;
-        while (isDigit(k)) frac += s[k++];
-        if (!frac.isEmpty() || intDigits > 0) {
-            num += '.';
-            num += frac;
-            fracDigits = static_cast<int>(frac.size());
+        while (isDigit(k)) ++k;
+        fracDigits = k - (i + 1);
+        if (fracDigits > 0 || intDigits > 0) {
+            append(i, k);   // the point and its digits
             i = k;
         }
     }
     if (intDigits == 0 && fracDigits == 0) return 0;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         int k = i + 1;
-        QString e = "e";
-        if (k < n && (s[k] == '+' || s[k] == '-')) e += s[k++];
+        if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
         if (isDigit(k)) {
-            while (isDigit(k)) e += s[k++];
-            num += e;
+            while (isDigit(k)) ++k;
+            num.append('e');
+            append(i + 1, k);
         }
     }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return 0;
-    return v;
+    // Correctly rounded, as the locale-free conversion was: too large a number (which would
+    // be infinite) or one too small to be told from 0 reads as 0.
+    double v = 0;
+    const auto r = std::from_chars(num.constData(), num.constData() + num.size(), v);
+    if (r.ec != std::errc() || r.ptr != num.constData() + num.size() || !std::isfinite(v)) return 0;
+    return negative ? -v : v;
 }
 
 int ValInt(const QString& text) {

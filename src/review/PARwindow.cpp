@@ -13,12 +13,19 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const char* kWidths = "3.8%,8%,3.3%,5.4%,8.3%,6.2%,9.2%,6.6%,5.7%,4.5%,3.6%,7.2%,6.4%,4.4%,4.4%,4.4%,4.4%,5%";
+// The visible columns' widths: the names 8% of the table, the figures the rest in these
+// proportions. The form's own shares add up to a little more than 100%, so the figures'
+// are weights rather than percentages: the columns fill the table's width exactly at every
+// size, beside a scroll bar too, and the last one never runs under it.
+const char* kWidths = "3.8*,8%,3.3*,5.4*,8.3*,6.2*,9.2*,6.6*,5.7*,4.5*,3.6*,7.2*,6.4*,4.4*,4.4*,4.4*,4.4*,5*";
+constexpr int kNameColumn = 1;   // its width a percentage of the table
 const char* kHeadings = "Div\tName\tYld\tEst EPS\tEPS\tSales\tPtax Profit\t12mo EPS\tCurr. PE\tPrice\tRV\t"
                         "5Yr Ave PE\tEPS Rate\tPE %\tUS/DS\t% Rtn\tLow Pr\tHigh Pr";
 const char* kKeyLetters = "B\tC\tD\tE\tF G H\tI J\tK L M\tN O\tP\tQ\tR\tS T U\tV\tW X\tY\tZ\tAA\tAB";
@@ -158,14 +165,19 @@ void PARwindow::PlaceColumnKey(bool shown) {
 
 PARwindow::TableRoom PARwindow::Room() const {
     const ListBox* lb = lbPAR();
-    const int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    int avail = lb->isVisible() ? lb->viewport()->width() : lb->width() - 2 * lb->frameWidth();
+    // Rows just added bring a scroll bar the layout has yet to show: the columns will have
+    // its width less, and the table's text is fitted to that room at the first try.
+    if (lb->isVisible() && !lb->verticalScrollBar()->isVisible() &&
+        lb->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        qint64(lb->ListCount()) * lb->verticalHeader()->defaultSectionSize() > lb->viewport()->height())
+        avail -= lb->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lb);
     const QStringList widths = QString::fromLatin1(kWidths).split(',');
     TableRoom room;
-    for (int c = 0; c < widths.size(); ++c) {
-        room.total += int(avail * Val(widths[c]) / 100.0);
-        if (c != 1) room.figures += FigureNeed(c);
-    }
-    room.nameShare = std::max(lb->HeadingWidthFor(1), int(avail * Val(widths[1]) / 100.0));
+    for (int c = 0; c < widths.size(); ++c)
+        if (c != kNameColumn) room.figures += FigureNeed(c);
+    room.total = avail;   // the columns fill it
+    room.nameShare = std::max(lb->HeadingWidthFor(kNameColumn), int(avail * Val(widths[kNameColumn]) / 100.0));
     return room;
 }
 
@@ -173,7 +185,7 @@ int PARwindow::ColumnNeed(int column) const {
     const ListBox* lb = lbPAR();
     if (!lb)
         return 0;
-    if (column != 1)
+    if (column != kNameColumn)
         return FigureNeed(column);
     // A long name is cut to its column, a figure never is; but a name cut to a few letters
     // no longer tells the stocks apart, so the column keeps the room the layout gives it
@@ -229,7 +241,7 @@ int PARwindow::FigureNeed(int column) const {
     if (it == m_figureWidths.end()) {
         FigureWidths m{font, QVector<int>(lb->ColumnCount(), 0)};
         for (int c = 0; c < lb->ColumnCount(); ++c)
-            if (c != 1) m.widths[c] = lb->WidestCellWidth(c);
+            if (c != kNameColumn) m.widths[c] = lb->WidestCellWidth(c);
         m_figureWidths.append(m);
         it = m_figureWidths.end() - 1;
     }

@@ -1,6 +1,7 @@
 #include "review/ReviewData.h"
 
 #include "analysis/SSGData.h"
+#include "charts/Performance.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
 #include "framework/Parallel.h"
@@ -74,20 +75,20 @@ QString text(Figure f, const char* mask, const char* after = "") {
 }
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
-// quarter a year earlier. Both are empty when the study has no quarter-end date.
+// quarter a year earlier. Both are empty when the date names no quarter (none, or one
+// without a month or a year), as the Analysis window's quarter labels are.
 void quarterLabels(const QString& date, QString& now, QString& yearAgo) {
-    if (date.trimmed().isEmpty()) {
-        now.clear();
-        yearAgo.clear();
+    now.clear();
+    yearAgo.clear();
+    const std::optional<QuarterEnd> q = NamedQuarter(date.trimmed());
+    if (!q)
         return;
-    }
-    const QStringList f = date.split('/');
-    const int month = ValInt(f.value(0));
     // Two- and four-digit years alike: only the last two digits are shown.
-    const qint64 year = static_cast<qint64>(ValInt(f.value(2))) + 2000;
-    auto twoDigits = [](qint64 y) { return QString::number(((y % 100) + 100) % 100).rightJustified(2, '0'); };
-    now = Format(month, "0") + "/" + twoDigits(year);
-    yearAgo = Format(month, "0") + "/" + twoDigits(year - 1);
+    auto label = [month = QString::number(q->month)](int y) {
+        return month + u'/' + QString::number(((y % 100) + 100) % 100).rightJustified(2, u'0');
+    };
+    now = label(q->year);
+    yearAgo = label(q->year - 1);
 }
 
 // The stock's section 3 as its Analysis page works it out from the stored lines: the years
@@ -102,6 +103,12 @@ evaluation::Section3Result section3Of(const QStringList& lines) {
     return evaluation::FillSection3(d, omitted, grid, evaluation::Section3Fields());
 }
 
+// Only the P/E averages of that section 3, for a table of many stocks: the same figures
+// without working out (and formatting) the rest of the section for each.
+evaluation::Section3PEs section3PEsOf(const QStringList& lines) {
+    return evaluation::Section3PEAverages(lines, evaluation::Section3RowCountOf(ssg::EpsYearsMinusOne(lines)));
+}
+
 // The P/E averages of the stock's Analysis page, not the lines 111, 112 and 132 alone: a
 // study without the user's averages has those of its P/E history.
 struct PagePEs {
@@ -109,7 +116,7 @@ struct PagePEs {
     Figure mean;        // their mean, on which the forecasts and returns rest
     Figure history;     // the history's average P/E (its label), the base of the relative value
 };
-PagePEs pagePEsOf(const evaluation::Section3Result& s3) {
+template <typename Section3> PagePEs pagePEsOf(const Section3& s3) {
     auto inUse = [](const evaluation::PEAverage& a) {
         return evaluation::UserPE(a.field) ? Figure(Val(a.field)) : std::nullopt;
     };
@@ -187,7 +194,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
 
     c[8] = pad(1, text(pe, "-#.0"));
     c[9] = pad(1, text(price, "-#.00"));
-    const PagePEs pes = pagePEsOf(section3Of(lines));
+    const PagePEs pes = pagePEsOf(section3PEsOf(lines));
     c[10] = text(percentOf(pe, pes.history), "-#.0");
     c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
             text(pes.low, "-#.0");

@@ -3,8 +3,12 @@
 
 #include "TestMain.h"
 #include "TestAppScope.h"
+#include "AnalysisTestSupport.h"
 #include "InkPixels.h"
 #include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "evaluation/Section3.h"
+#include "framework/Values.h"
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
@@ -18,6 +22,7 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -136,18 +141,30 @@ private slots:
         QVERIFY(row.nameBold);
     }
 
+    // The EPS cell's labels of the latest quarter and of the same quarter a year before. A
+    // date that names no quarter (no month 1 to 12, or no year) gives empty labels, as the
+    // Analysis window's quarters do, rather than a made-up "0/11".
     void quarterLabels_data() {
         QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("four-digit year") << "9/30/2009" << "9/09\r8/";
-        QTest::newRow("two-digit year") << "9/30/09" << "9/09";
-        QTest::newRow("absurd year") << "12/31/2147483647" << "12/";
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("yearAgo");
+        QTest::newRow("four-digit year") << "9/30/2009" << "9/09" << "9/08";
+        QTest::newRow("two-digit year") << "9/30/09" << "9/09" << "9/08";
+        QTest::newRow("into the year before 2000") << "3/31/2000" << "3/00" << "3/99";
+        QTest::newRow("no month") << "/30/2011" << "" << "";
+        QTest::newRow("month 0") << "0/30/2011" << "" << "";
+        QTest::newRow("month 13") << "13/30/2011" << "" << "";
+        QTest::newRow("a year alone") << "2011" << "" << "";
+        QTest::newRow("no year") << "12/31/" << "" << "";
+        QTest::newRow("absurd year") << "12/31/2147483647" << "" << "";
+        QTest::newRow("blanks") << "  " << "" << "";
     }
     void quarterLabels() {
         QFETCH(QString, date);
-        QFETCH(QString, label);
-        const QString cell = ReviewRowFor(linesOf({{255, date}})).cells[4];
-        QVERIFY2(cell.startsWith(label.section('\r', 0, 0)), qPrintable(cell));
+        QFETCH(QString, now);
+        QFETCH(QString, yearAgo);
+        const QString cell = ReviewRowFor(linesOf({{255, date}, {217, "0.55"}, {213, "0.50"}})).cells[4];
+        QCOMPARE(cell.section('\r', 0, 1), now + "   0.55\r" + yearAgo + "   0.50");
     }
 
     void pageCount_data() {
@@ -668,6 +685,86 @@ private slots:
         keyAboveTable();
         w->SetSize(1200, 900);   // a resize keeps the shown key clear of the table
         keyAboveTable();
+        w->close();
+    }
+
+    // The review works out only the P/E averages of a study, not its whole price-earnings
+    // section: they are the ones its Analysis page shows once opened, with its omitted years,
+    // its excluded P/Es, its years without earnings (NMF) and the user's averages, and the
+    // relative value rests on the average P/E of its history.
+    void reviewAveragePEsAreTheAnalysisPages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("changes");   // "line=text", 1-based as in the file
+        const QStringList none, history{"111=", "112="};
+        for (const char* name : {"steady-grower.ssg", "june-loss.ssg", "textbook.ssg", "prices-and-eps-only.ssg",
+                                 "zero-average-pe.ssg"}) {
+            QTest::addRow("%s as stored", name) << name << none;
+            QTest::addRow("%s, the history's averages", name) << name << history;
+            QTest::addRow("%s, two years omitted", name) << name << (history + QStringList{"123=1", "121=1"});
+            QTest::addRow("%s, P/Es excluded", name) << name << (history + QStringList{"252=1,0,0,1,0,0,1,1,0,0,"});
+            QTest::addRow("%s, a year without earnings", name) << name << (history + QStringList{"79=0"});
+            QTest::addRow("%s, a stored 0 and a user's low", name) << name << QStringList{"111=0", "112=9.5"};
+            QTest::addRow("%s, three years of EPS", name)
+                << name << (history + QStringList{"71=", "72=", "73=", "74=", "75=", "76=", "77="});
+        }
+    }
+    void reviewAveragePEsAreTheAnalysisPages() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, changes);
+        QMap<int, QString> lines;
+        for (const QString& c : changes) lines[c.section('=', 0, 0).toInt()] = c.section('=', 1);
+        const QString text = fixture(qPrintable(name), lines);
+        QVERIFY(!text.isEmpty());
+
+        auto page = std::make_unique<ssWindow>();
+        app()->streamin = text;
+        page->OpenFile();
+        app()->streamin.clear();
+        page->ShowPage(2);
+        auto figure = [](const QString& t) { return t.isEmpty() || Val(t) == 0 ? QString() : Format(Val(t), "-#.0"); };
+        const QString high = figure(page->efAveHighPE()->Text()), low = figure(page->efAveLowPE()->Text());
+        const std::optional<double> mean = evaluation::AveragePEOf(page->efAveHighPE()->Text(), page->efAveLowPE()->Text());
+        const std::optional<double> history =
+            evaluation::AveragePEOf(page->stAveHighPE()->Text(), page->stAveLowPE()->Text());
+
+        const QStringList cells = ReviewRowFor(ssg::Parse(text)).cells;
+        QCOMPARE(cells[11], "High: " + high + "\r Ave: " + (mean ? Format(*mean, "-#.0") : QString()) + "\r Low: " + low);
+        const double pe = Val(ssg::Parse(text).value(92));
+        QCOMPARE(cells[10], history && pe != 0 ? Format(pe * 100 / Val(Format(*history, "-#.0")), "-#.0") : QString());
+    }
+
+    // The columns fill the table and no more at every width, with and without a vertical
+    // scroll bar: the last one ends at the viewport's edge, not under the scroll bar, and
+    // the column key's columns fill the key.
+    void reviewColumnsFillTheTable_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("stocks");
+        for (int width : {800, 1200, 1600, 2048})
+            for (int stocks : {2, 40})
+                QTest::addRow("%d px, %d stocks", width, stocks) << width << stocks;
+    }
+    void reviewColumnsFillTheTable() {
+        QFETCH(int, width);
+        QFETCH(int, stocks);
+        QPointer<PARwindow> w = openReview(QVector<QStringList>(stocks, stockA()));
+        w->SetSize(width, 700);
+        w->PARtoolbar1()->Press("ColumnKey");
+        QCoreApplication::processEvents();   // the table laid out, its scroll bar shown or not
+        for (ListBox* list : {w->lbPAR(), w->lbKey()}) {
+            const bool scrolls = list->verticalScrollBar()->isVisible();
+            if (list == w->lbPAR())
+                QCOMPARE(scrolls, stocks > 10);
+            int sum = 0;
+            for (int c = 0; c < list->ColumnCount(); ++c)
+                sum += list->horizontalHeader()->sectionSize(c);
+            QVERIFY2(sum == list->viewport()->width(),
+                     qPrintable(QString("%1: columns %2, viewport %3 of %4, scroll bar %5")
+                                    .arg(list->objectName()).arg(sum).arg(list->viewport()->width())
+                                    .arg(list->width()).arg(scrolls)));
+            QCOMPARE(list->horizontalHeader()->length(), list->viewport()->width());
+        }
+        // The name keeps its 8% beside the figures.
+        QVERIFY(w->lbPAR()->ColumnWidthActual(1) >= int(w->lbPAR()->viewport()->width() * 0.08));
         w->close();
     }
 
