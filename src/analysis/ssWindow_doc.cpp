@@ -8,6 +8,7 @@
 
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
+#include "analysis/StudyFigures.h"
 #include "app/App.h"
 #include "app/Database.h"
 #include "app/FileTypes.h"
@@ -114,6 +115,12 @@ void ssWindow::ClearDocumentControls() {
     setText(efDescription(), QString());
     if (TextArea* d = efDescription()) d->SetHelpTag(QString());
     setText(efNotes(), QString());
+    // Nor the figures the Analysis page worked out for it: a field that is not empty is
+    // taken as the user's (the projected EPS, the P/E averages, the low price).
+    for (TextField* f : {efProjEPS(), efAveHighPE(), efAveLowPE(), efHighPrice(), efLowEPS(), efLowPrice(),
+                         efAvePayout(), efSevereLow(), efAveLowPrice(), efDivSupport(), efPriceVariant()})
+        setText(f, QString());
+    highpechange = lowpechange = highepschange = lowepschange = false;
     for (Label* l : {stInstOwnership(), stACEestimate(), stSPstrength()})
         if (l) l->SetVisible(false);
     ClearFigureLabels();
@@ -732,16 +739,34 @@ void ssWindow::ComputeStoredFigures() {
 // Whatever brought the study into the library, its row keeps the forecasts and the yield
 // this way, so a quote update works its figures out alike.
 QString ssWindow::StoredStudyText(const QString& text, ssg::RowFigures* figures) {
-    App* a = app();
-    const QString handedOver = a ? a->streamin : QString();
-    if (a) a->streamin.clear();
-    ssWindow w;
-    if (a) a->streamin = handedOver;
-    w.RequestsOff = true;
+    return StudyFigures().StoredText(text, figures);
+}
+
+StudyFigures::StudyFigures() = default;
+StudyFigures::~StudyFigures() { delete m_window.data(); }
+
+QString StudyFigures::StoredText(const QString& text, ssg::RowFigures* figures) {
+    if (!m_window) {
+        // A new window takes up the document handed over to the next one opened: not
+        // this one, and the handed-over document stays for the window it was meant for.
+        App* a = app();
+        const QString handedOver = a ? a->streamin : QString();
+        if (a) a->streamin.clear();
+        m_window = new ssWindow;
+        if (a) a->streamin = handedOver;
+        m_window->RequestsOff = true;
+    }
+    ssWindow& w = *m_window;
     w.StartDocument(text);
     w.ComputeStoredFigures();
     if (figures) *figures = w.StoredRowFigures();
     return ssg::Join(w.ssgdata);
+}
+
+ssg::RowFigures StudyFigures::RowFigures(const QString& text) {
+    ssg::RowFigures figures;
+    StoredText(text, &figures);
+    return figures;
 }
 
 // The forecast high and low prices as the Analysis page shows them, and the average

@@ -4,7 +4,7 @@
 #include "library/LibraryFreeData.h"
 
 #include "analysis/SSGData.h"
-#include "analysis/ssWindow.h"
+#include "analysis/StudyFigures.h"
 #include "app/Database.h"
 #include "app/App.h"
 #include "framework/Controls.h"
@@ -52,9 +52,7 @@ QString JoinSSGLines(const QStringList& lines) {
 }
 
 ssg::RowFigures StudyRowFigures(const QString& ssgText) {
-    ssg::RowFigures figures;
-    ssWindow::StoredStudyText(ssgText, &figures);
-    return figures;
+    return StudyFigures().RowFigures(ssgText);
 }
 
 bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, const ssg::RowFigures& figures, qint64* newId,

@@ -5,6 +5,7 @@
 #include "library/LibraryWindow.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/StudyFigures.h"
 #include "app/App.h"
 #include "app/Database.h"
 #include "evaluation/EvalCommon.h"
@@ -219,6 +220,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
+    StudyFigures studies;   // one hidden window for every row that needs one
     for (const QuoteUpdate::Row& row : u.apply) {
         const QVariant id = list->CellTag(row.row, 0);
         sel.bindValue(0, id);
@@ -238,7 +240,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         const bool workedOut = stored.yield.trimmed().isEmpty() &&
                                evaluation::HasFigure(ssg::Line(lines, 126)) && Val(ssg::Line(lines, 91)) > 0;
         if (workedOut) {
-            const ssg::RowFigures study = StudyRowFigures(storedText);
+            const ssg::RowFigures study = studies.RowFigures(storedText);
             if (stored.highPrice.trimmed().isEmpty()) stored.highPrice = study.highPrice;
             if (stored.lowPrice.trimmed().isEmpty()) stored.lowPrice = study.lowPrice;
             stored.yield = study.yield;
@@ -515,6 +517,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
 
     QStringList skipped, deleted;
     HTTPSocket* socket = HttpStockData();
+    StudyFigures studies;   // one hidden window for the whole run
     for (const Checked& stock : checked) {
         socket->Yield = 1;
         const QByteArray body = socket->GetSync(
@@ -563,7 +566,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         const QString dataDate = ssg::Line(merged, 240);
         const QString mergedText = ssg::Join(merged);
         // The new data gives the study new forecasts and a new yield.
-        const ssg::RowFigures figures = StudyRowFigures(mergedText);
+        const ssg::RowFigures figures = studies.RowFigures(mergedText);
         QSqlError failed = BeginTransaction(d);
         if (!failed.isValid()) {
             QSqlQuery u(d);

@@ -4,6 +4,7 @@
 #include "AnalysisTestSupport.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/StudyFigures.h"
 #include "analysis/StockSplitDialog.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
@@ -16,7 +17,9 @@
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QSet>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -130,6 +133,7 @@ private slots:
     void historyEditKeepsOtherCells();
     void twoCharacterSectorStays();
     void failedBeginIsReported();
+    void reusedHiddenWindowGivesFreshFigures();
 };
 
 void TestSSGDoc::init() {
@@ -1025,3 +1029,71 @@ void TestSSGDoc::twoCharacterSectorStays() {
 
 ARBELO_TEST(TestSSGDoc)
 #include "tst_ssgdoc.moc"
+
+// A run of studies worked out by one hidden window gives, study by study, what a fresh
+// window gives: the stored text and the row's high, low and yield, whatever study the
+// window held before (each fixture after each other one's neighbours, forward and back).
+// The window is never shown nor listed, and goes with the run.
+void TestSSGDoc::reusedHiddenWindowGivesFreshFigures() {
+    struct Study {
+        QString name, text, stored;
+        ssg::RowFigures figures;
+    };
+    QVector<Study> studies;
+    const QDir data(arbelotest::dataPath(QString()));
+    for (const QString& name : data.entryList({"*.ssg"}, QDir::Files, QDir::Name)) {
+        const QString text = readFixture(name);
+        if (!ssg::IsStudy(text)) continue;
+        Study s{name, text, {}, {}};
+        s.stored = ssWindow::StoredStudyText(text, &s.figures);
+        studies << s;
+    }
+    QVERIFY(studies.size() >= 10);
+    // The fixtures give figures to compare: some a yield, some none, highs that differ.
+    int withYield = 0;
+    QSet<QString> highs;
+    for (const Study& s : studies) {
+        withYield += !s.figures.yield.isEmpty();
+        highs << s.figures.highPrice;
+    }
+    QVERIFY(withYield >= 3 && withYield < studies.size());
+    QVERIFY(highs.size() >= 4);
+
+    const int menuEntries = WindowMenu()->Count();
+    auto hiddenWindows = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<ssWindow*>(t)) {
+                ++n;
+                if (t->isVisible()) return -1;
+            }
+        return n;
+    };
+    QCOMPARE(hiddenWindows(), 0);
+    {
+        StudyFigures run;
+        QVector<int> order;
+        for (int i = 0; i < studies.size(); ++i) order << i;
+        for (int i = studies.size() - 1; i >= 0; --i) order << i;
+        for (int i = 0; i < studies.size(); i += 2) order << i;   // each after a new neighbour
+        for (int i : order) {
+            const Study& s = studies[i];
+            ssg::RowFigures figures;
+            const QString stored = run.StoredText(s.text, &figures);
+            if (stored != s.stored) {
+                const QStringList a = ssg::Parse(stored), b = ssg::Parse(s.stored);
+                int line = 1;
+                while (line <= ssg::kLineCount && ssg::Line(a, line) == ssg::Line(b, line)) ++line;
+                QFAIL(qPrintable(s.name + ": line " + QString::number(line) + " \"" + ssg::Line(a, line) +
+                                 "\" where a fresh window stores \"" + ssg::Line(b, line) + "\""));
+            }
+            QCOMPARE(figures.highPrice, s.figures.highPrice);
+            QCOMPARE(figures.lowPrice, s.figures.lowPrice);
+            QCOMPARE(figures.yield, s.figures.yield);
+            QCOMPARE(hiddenWindows(), 1);
+        }
+        QCOMPARE(WindowMenu()->Count(), menuEntries);
+        QVERIFY(TakeDialogLog().isEmpty());
+    }
+    QCOMPARE(hiddenWindows(), 0);
+}
