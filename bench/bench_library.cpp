@@ -189,7 +189,8 @@ static void BM_SearchKeystroke(benchmark::State& state) {
         else key(field, arg == 0 ? Qt::Key_E : Qt::Key_Z, arg == 0 ? "E" : "Z");
         paint();
         state.PauseTiming();
-        state.counters["rows"] = w->StockLibrary()->ListCount();
+        // A label, not a counter: a CSV report needs every benchmark of the program to carry the same counters.
+        state.SetLabel("rows=" + std::to_string(w->StockLibrary()->ListCount()));
         if (painted.paints == 0) state.SkipWithError("nothing painted");
         state.ResumeTiming();
     }

@@ -171,8 +171,11 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
             break;
         }
     }
-    state.counters["RSS_MB"] = mb.second;
-    state.counters["LibraryOnly_MB"] = mb.first;
+    // Both memory benchmarks report the same counters (a CSV report needs one set):
+    // before = the library window alone, after = with the five windows.
+    state.counters["Before_MB"] = mb.first;
+    state.counters["After_MB"] = mb.second;
+    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / 5;
     std::filesystem::remove_all(home);
 }
 
@@ -188,9 +191,9 @@ void BM_OpenCloseStudies(benchmark::State& state) {
         }
     }
     unsetenv(kModeVariable);
-    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / kOpenClose;
     state.counters["Before_MB"] = mb.first;
     state.counters["After_MB"] = mb.second;
+    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / kOpenClose;
     std::filesystem::remove_all(home);
 }
 
