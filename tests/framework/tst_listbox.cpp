@@ -125,6 +125,8 @@ void TestListBox::widestCellMatchesEachCell_data() {
     QTest::newRow("figures") << QStringList{"12.5\r\n-3.04\r\n170.2", "9.99", "1,234.50%", "-100.0"};
     // Letter pairs a font may kern, and text it must shape.
     QTest::newRow("kerned letters") << QStringList{"AVAVAVAV", "WAWAWA", "To Ty Yo", "LT"};
+    // Letters a font kerns as neighbours, standing apart: only neighbours are kerned.
+    QTest::newRow("kerned letters apart") << QStringList{"A x V x T o", "AxVxAxV\r\nAV", "Y.o T,o", "AAAAAAAAAAAAV"};
     QTest::newRow("shaped text") << QStringList{"Société Générale", "\u00c5ngstr\u00f6m\r\nffi", "\u05e9\u05dc\u05d5\u05dd"};
 }
 
