@@ -16,6 +16,7 @@
 #include "framework/ListBox.h"
 #include "library/LibraryWindow.h"
 
+#include <functional>
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -74,24 +75,22 @@ double trimmedResidentMB() {
     return residentMB();
 }
 
-// Child: the program's start, then 100 studies opened and closed; writes the resident
-// sizes before and after them to fd.
-int runOpenCloseChild(int argc, char** argv, int fd) {
+// Child: the program's start with its library of benchlib::kStocks listed, then `measure`,
+// which returns the two resident sizes to report (or an exit code of its own); writes
+// them to fd.
+int runMeasuringChild(int argc, char** argv, int fd,
+                      std::function<int(ListBox* list, double mb[2])> measure) {
     QApplication qa(argc, argv);
     StartArbelo(QStringList{qa.arguments().first()});
     app()->StartPauseTicks = 0;
-    QTimer::singleShot(0, [fd] {
+    QTimer::singleShot(0, [fd, measure] {
         App* a = app();
         if (!a || !a->L) std::_Exit(2);
         settle();
         ListBox* list = a->L->StockLibrary();
         if (list->ListCount() != benchlib::kStocks) std::_Exit(3);
-        for (int i = 0; i < kWarmUp; ++i)
-            if (!openAndClose(list, i * 997 % list->ListCount())) std::_Exit(4);
-        const double before = trimmedResidentMB();
-        for (int i = kWarmUp; i < kWarmUp + kOpenClose; ++i)
-            if (!openAndClose(list, i * 997 % list->ListCount())) std::_Exit(4);
-        const double mb[2] = {before, trimmedResidentMB()};
+        double mb[2] = {};
+        if (const int failed = measure(list, mb)) std::_Exit(failed);
         (void)!write(fd, mb, sizeof mb);
         close(fd);
         std::_Exit(0);
@@ -99,19 +98,24 @@ int runOpenCloseChild(int argc, char** argv, int fd) {
     return qa.exec();
 }
 
-// Child: the program's start, then the five windows; writes the resident sizes (with the
-// library window alone, then with the five windows) to fd.
+// Child: 100 studies opened and closed; the resident sizes before and after them.
+int runOpenCloseChild(int argc, char** argv, int fd) {
+    return runMeasuringChild(argc, argv, fd, [](ListBox* list, double mb[2]) {
+        for (int i = 0; i < kWarmUp; ++i)
+            if (!openAndClose(list, i * 997 % list->ListCount())) return 4;
+        mb[0] = trimmedResidentMB();
+        for (int i = kWarmUp; i < kWarmUp + kOpenClose; ++i)
+            if (!openAndClose(list, i * 997 % list->ListCount())) return 4;
+        mb[1] = trimmedResidentMB();
+        return 0;
+    });
+}
+
+// Child: the five windows; the resident sizes with the library window alone, then with
+// the five windows.
 int runChild(int argc, char** argv, int fd) {
-    QApplication qa(argc, argv);
-    StartArbelo(QStringList{qa.arguments().first()});
-    app()->StartPauseTicks = 0;
-    QTimer::singleShot(0, [fd] {
-        App* a = app();
-        if (!a || !a->L) std::_Exit(2);
-        settle();
-        const double library = residentMB();
-        ListBox* list = a->L->StockLibrary();
-        if (list->ListCount() != benchlib::kStocks) std::_Exit(3);
+    return runMeasuringChild(argc, argv, fd, [](ListBox* list, double mb[2]) {
+        mb[0] = residentMB();
         for (int i = 0; i < kWindows; ++i) {
             list->SetListIndex(i * 997 % list->ListCount());
             list->DoubleClick();
@@ -120,13 +124,10 @@ int runChild(int argc, char** argv, int fd) {
         int open = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<ssWindow*>(w) && w->isVisible()) ++open;
-        if (open != kWindows) std::_Exit(4);
-        const double mb[2] = {library, residentMB()};
-        (void)!write(fd, mb, sizeof mb);
-        close(fd);
-        std::_Exit(0);
+        if (open != kWindows) return 4;
+        mb[1] = residentMB();
+        return 0;
     });
-    return qa.exec();
 }
 
 // The child's two resident sizes (MB): with the library window alone and with the five
