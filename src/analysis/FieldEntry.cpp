@@ -53,6 +53,11 @@ void Restart(TextField* f) {
     f->setProperty(kEdited, false);
 }
 
+void RestartAll(Window* w) {
+    for (int i = 0; w && i < w->ControlCount(); ++i)
+        if (auto* f = dynamic_cast<TextField*>(w->ControlAt(i))) Restart(f);
+}
+
 void Revert(TextField* f) {
     if (!f) return;
     f->SetText(f->property(kStart).toString());

@@ -21,6 +21,9 @@ bool Unchanged(const TextField* f, bool number = true);
 // has nothing left to commit.
 void Restart(TextField* f);
 
+// Every text field of the window starts a new entry with its present text.
+void RestartAll(Window* w);
+
 // The entry is taken back: the field shows again what it held when the entry started.
 void Revert(TextField* f);
 

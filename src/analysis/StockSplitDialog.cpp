@@ -117,8 +117,8 @@ void SplitWindow::PushButton1_Action(PushButton*) {
     if (m_quit) m_quit();
     m_quit = nullptr;
     if (shared() == this) shared() = nullptr;
+    setAttribute(Qt::WA_DeleteOnClose, true);
     close();
-    deleteLater();
 }
 
 void SplitWindow::PushButton2_Action(PushButton*) {

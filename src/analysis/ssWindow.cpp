@@ -8,7 +8,6 @@
 #include "framework/Controls.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
-#include "framework/ModalScope.h"
 #include "framework/Rectangle.h"
 #include "framework/Timer.h"
 
@@ -120,10 +119,8 @@ void ssWindow::Layout() {
     // The design size is also the smallest; the frame adds what the menu and tool bars take.
     Content()->setMinimumSize(795, 580);
     // A closed study gives its memory back: the window is deleted once a close is
-    // accepted, however it came. Not by Qt's attribute, which would delete it inside the
-    // loop of a dialog that still runs code of the window.
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(this, &Window::windowClosed, this, [this] { DeleteWhenNoModalLoop(this); });
+    // accepted, however it came (after any dialog of its that still runs).
+    setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 void ssWindow::CreateControls() {

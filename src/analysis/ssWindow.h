@@ -631,10 +631,12 @@ public:
     void GetPriceChart();
     void GraphData();
     void Hotzones();
-    void Loaddata();
+    // `fileName`: the name of the file the handed-over document came from, for the title of a
+    // study that names no company.
+    void Loaddata(const QString& fileName = QString());
     void LoadSSG();
     double Log10(double value);
-    void OpenFile();
+    void OpenFile(const QString& fileName = QString());
     void ParseSSGdata(const QString& text);
     void PlotCanvasPRT1();
     void PlotCanvasPRT2();
@@ -799,7 +801,8 @@ public:
     // A study with those figures, no window shown; the row's figures in *figures. For one
     // study; a run of studies works them out through one StudyFigures.
     static QString StoredStudyText(const QString& text, ssg::RowFigures* figures = nullptr);
-    bool RequestsOff = false;                    // loading asks for no chart and no quote
+    bool RequestsOff = false;
+    QString DocumentFileName;                    // the file the document came from, when it came from one                    // loading asks for no chart and no quote
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
@@ -1005,11 +1008,17 @@ public:
     bool ssGridItalic(int row, int column) const;
     void SetssGridItalic(int row, int column, bool on);
     QString VersionStampText() const;     // line 243 as both saves write it
-    void ClearDocumentControls();         // what a replacing document must not inherit
+    // A document that replaces another starts on the form a new window shows, in this
+    // window's modes: nothing the old document left in a control or a mark stays.
+    void ResetForm();
     void ClearssGridMarks();              // no section 3 cell marked or italic
     // Makes `text` the window's document in place of whatever it held: the window no longer
     // stands for a library row, a holding or a file, and nothing of the old document stays.
-    void StartDocument(const QString& text);
+    void StartDocument(const QString& text, const QString& fileName = QString());
+    // The title of the study in the window: its company's name; a study that names none goes
+    // by its ticker, then by the file it came from, then as "Untitled N". A hidden window
+    // without any of them keeps its title: whoever shows it titles it.
+    QString StudyTitle();
     void MarkChanged();                   // TextHasChanged and the leading "*" of the title
     void RefillQuarterHistory();          // twenty-quarter grid and latest-quarter results
     void RefillYears();                   // annual grid, section 3 marks, fiscal-year field
@@ -1081,8 +1090,9 @@ public:
     // Fields whose unchanged leave is no edit remember their text on focus-in.
     // Opening steps shared by Event_Open and Loaddata.
     void ChooseFetchButton();
-    void LoadHandedOverDocument();
+    void LoadHandedOverDocument(const QString& fileName = QString());
     void SetOpeningState();
+    void ShowZoning();   // the zoning in effect on its label, its menu item and the blank zones
     void FitGridRows(bool withExtended);
     // Row shading of the data grids: even rows light blue, odd rows white; false, so the
     // list still draws its selection.

@@ -106,31 +106,16 @@ QString ssWindow::VersionStampText() const {
     return ssg::VersionStamp(App::MajorVersion, App::MinorVersion, App::BugVersion);
 }
 
-// A document that replaces another must not inherit what the fills leave alone when a
-// line is empty: description, notes, the notes on the pages, stale table cells.
-void ssWindow::ClearDocumentControls() {
-    for (TextField* f : {efInsider(), efInst(), efACEestimate(), efSector(), efDividend(), efCapital(),
-                         EstEPSGrowth(), EstSalesGrowth(), efQuoteDate()})
-        setText(f, QString());
-    setText(efDescription(), QString());
-    if (TextArea* d = efDescription()) d->SetHelpTag(QString());
-    setText(efNotes(), QString());
-    // Nor the figures the Analysis page worked out for it: a field that is not empty is
-    // taken as the user's (the projected EPS, the P/E averages, the low price).
-    for (TextField* f : {efProjEPS(), efAveHighPE(), efAveLowPE(), efHighPrice(), efLowEPS(), efLowPrice(),
-                         efAvePayout(), efSevereLow(), efAveLowPrice(), efDivSupport(), efPriceVariant()})
-        setText(f, QString());
+// Every control goes back to what the form showed before any document came in (recorded
+// as the window opened), so that no control, however it came to the form, keeps a text,
+// a cell or a mark of the document before. The window's own modes stay and show again.
+void ssWindow::ResetForm() {
+    RestoreFormState();
+    ShowZoning();
+    ChooseFetchButton();
+    // Only typing edits a study: what a field held before is no entry begun in it.
+    entry::RestartAll(this);
     highpechange = lowpechange = highepschange = lowepschange = false;
-    for (Label* l : {stInstOwnership(), stACEestimate(), stSPstrength()})
-        if (l) l->SetVisible(false);
-    ClearFigureLabels();
-    for (ListBox* lb : {lbQtrPRT(), lbYrPRT(), lbPosition()}) {
-        if (!lb) continue;
-        const int first = lb == lbPosition() ? 1 : 0;
-        for (int r = 0; r < lb->ListCount(); ++r)
-            for (int c = first; c < lb->ColumnCount(); ++c) lb->SetCell(r, c, QString());
-    }
-    ClearssGridMarks();
     website.clear();
     QuarterAdded = false;
     YearAdded = false;
@@ -153,22 +138,23 @@ void ssWindow::ParseSSGdata(const QString& text) {
     ssg::KeepOnOneLine(ssgdata);
 }
 
-void ssWindow::OpenFile() {
+void ssWindow::OpenFile(const QString& fileName) {
     App* a = app();
-    StartDocument(a ? a->streamin : QString());
+    StartDocument(a ? a->streamin : QString(), fileName);
 }
 
 // Every road that replaces the document (a file opened or imported, a file dropped) comes
 // through here, so that a save afterwards cannot overwrite the library row, the holding or
 // the file of the stock the window showed before. The roads that belong to a row or a file
 // set it again once the document is in.
-void ssWindow::StartDocument(const QString& text) {
+void ssWindow::StartDocument(const QString& text, const QString& fileName) {
     FileID.clear();
+    DocumentFileName = fileName;
     lbinvestID.clear();
     OpenedFromLibrary = false;
     Document.clear();
     SSGdataLoaded = true;
-    ClearDocumentControls();
+    ResetForm();
     ssgdata = ssg::EmptyLines();
     if (DontPlot.size() < 11) DontPlot.resize(16);
     for (int i = 1; i <= 10; ++i) DontPlot[i] = false;
@@ -197,7 +183,7 @@ void ssWindow::LoadSSG() {
         if (App* a = app(); a && a->updatequote && efTickerSymbol() && !efTickerSymbol()->Text().isEmpty())
             UpdateQuote();
     }
-    SetTitle(ssgdata[236]);
+    SetTitle(StudyTitle());
     TextHasChanged = false;
     SSGdataToMonthly();
     TextHasChanged = false;
@@ -228,15 +214,29 @@ void ssWindow::SSGdataToQuartersAndPRT() {
     FillQrtlyPRTtable();
 }
 
+QString ssWindow::StudyTitle() {
+    ssg::EnsureSize(ssgdata);
+    if (!ssgdata[236].isEmpty()) return ssgdata[236];
+    if (const QString ticker = text(efTickerSymbol()); !ticker.isEmpty()) return ticker;
+    if (!DocumentFileName.isEmpty()) return DocumentFileName;
+    if (!Document.isEmpty()) return QFileInfo(Document).fileName();
+    if (!isVisible() && !Title().isEmpty()) return Title();
+    App* a = app();
+    if (!a) return QStringLiteral("Untitled");
+    a->NumberofWindows += 1;
+    return QStringLiteral("Untitled ") + QString::number(a->NumberofWindows);
+}
+
 // Set-up of a window that takes an imported file in place of its document.
-void ssWindow::Loaddata() {
+void ssWindow::Loaddata(const QString& fileName) {
     App* a = app();
     ChooseFetchButton();
     SetOpeningState();
     if (a && a->winwidth > 0 && a->winheight > 0) SetSizeOnScreen(a->winwidth, a->winheight);
     FitGridRows(false);
-    LoadHandedOverDocument();
-    SetTitle(text(efTickerSymbol()) + QStringLiteral(".ssg"));
+    LoadHandedOverDocument(fileName);
+    // The ticker names the file; without one, the study keeps the title its load gave it.
+    if (const QString ticker = text(efTickerSymbol()); !ticker.isEmpty()) SetTitle(ticker + QStringLiteral(".ssg"));
     TextHasChanged = false;
 }
 

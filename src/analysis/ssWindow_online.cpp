@@ -135,7 +135,8 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     yearclicked = false;
     if (SSGdataLoaded) MsgBox(QStringLiteral("Please review your growth and judgement selections"));
     // The new stock's figures must not sit beside what the old one left in the fields.
-    ClearDocumentControls();
+    ResetForm();
+    DocumentFileName.clear();
     ssgdata = SSGReplyLines(answer);
     ssg::KeepOnOneLine(ssgdata);   // as its saves will store it
     if (App* a = app(); a && !a->Preparer.isEmpty()) ssgdata[242] = a->Preparer;
@@ -156,7 +157,7 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     SendRequest(HTTPannounce(), YahooEarningsDateRequest(symbol));
     SendRequest(HTTPmsnDescrip(), GoogleFinanceCompanyRequest(ticker));
 
-    SetTitle(QStringLiteral("*") + textOf(efCompanyName()));
+    SetTitle(QStringLiteral("*") + StudyTitle());
     if (App* a = app()) {
         a->ChangeMenuItem(this);
         ListWindow(this, Title());

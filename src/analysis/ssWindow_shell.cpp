@@ -28,6 +28,7 @@
 
 #include "charts/SSGgraph.h"
 #include "evaluation/EvalCommon.h"
+#include "evaluation/Section45.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -185,10 +186,10 @@ void ssWindow::ChooseFetchButton() {
 
 // The handed-over text reaches only the window that loads it: a later window (a library
 // stock's, say) must not start from a stale document.
-void ssWindow::LoadHandedOverDocument() {
+void ssWindow::LoadHandedOverDocument(const QString& fileName) {
     App* a = app();
     if (!a || a->streamin.isEmpty()) return;
-    OpenFile();
+    OpenFile(fileName);
     a->streamin.clear();
 }
 
@@ -196,16 +197,8 @@ void ssWindow::LoadHandedOverDocument() {
 // document: zoning, new graph holders, no change, month lengths, first run.
 void ssWindow::SetOpeningState() {
     App* a = app();
-    if (a && a->ZoningPref == QLatin1String("Normal")) {
-        ZoningType = QStringLiteral("Normal");
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 25/50/25 Zoning"));
-        if (Label* l = stZoningType()) l->SetText(QString());
-    } else {
-        ZoningType = QStringLiteral("25");
-        if (Label* l = stZoningType()) l->SetText(QStringLiteral("25%/50%/25% Zoning"));
-        if (MenuItem* m = DataZoning()) m->SetText(QStringLiteral("Use 33/33/33 Zoning"));
-    }
-    ShowNoZones();
+    ZoningType = evaluation::ZoningFromPref(a ? a->ZoningPref : QString()).type;
+    ShowZoning();
     ThePlot = std::make_shared<SSGgraph>();
     PRTgraph1 = std::make_shared<PRTgraph>();
     PRTgraph2 = std::make_shared<PRTgraph>();
@@ -213,6 +206,13 @@ void ssWindow::SetOpeningState() {
     if (MonthDays.size() < 14) MonthDays.resize(14);
     for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
     Firstrun = true;
+}
+
+void ssWindow::ShowZoning() {
+    const evaluation::ZoningRule z = evaluation::ZoningFromPref(ZoningType);
+    if (MenuItem* m = DataZoning()) m->SetText(z.menuCaption);
+    if (Label* l = stZoningType()) l->SetText(z.label);
+    ShowNoZones();
 }
 
 // Whole rows in every grid at its present height; the resize also fits lbExtended.
@@ -241,6 +241,9 @@ void ssWindow::Event_Open() {
     // document is worked out once, with them, and shows from the start the figures it
     // stores and prints (not a 25/50/25 split, then no zones at all).
     SetOpeningState();
+    // The form as it stands now is what a window shows before any document: a document
+    // that replaces another starts over from it.
+    RecordFormState();
     LoadHandedOverDocument();
     if (MenuItem* m = WeightedEPS()) m->SetText(QStringLiteral("Weighted Average EPS"));
     FitGridRows(false);
@@ -338,10 +341,9 @@ void ssWindow::Event_DropObject(const QString& path, int) {
     }
     // A dropped file is a document of its own: no library row, holding or file of the
     // stock shown before stays with the window, and the Window menu lists it by its name.
-    StartDocument(text);
-    // A study that names no company (one exported before its name was typed) goes by the
-    // file's name, so that its window can be told in the Window menu.
-    if (Title().isEmpty()) SetTitle(QFileInfo(path).fileName());
+    // A study that names no company (one exported before its name was typed) goes by its
+    // ticker or the file's name, so that its window can be told in the Window menu.
+    StartDocument(text, QFileInfo(path).fileName());
     if (App* a = app()) a->ChangeMenuItem(this);
     ListWindow(this, Title());
 }

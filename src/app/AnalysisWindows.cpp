@@ -2,6 +2,8 @@
 
 #include "analysis/ssWindow.h"
 
+#include <QFileInfo>
+
 Window* NewAnalysisWindow() {
     return new ssWindow();
 }
@@ -18,6 +20,6 @@ void SetAnalysisSSGdataLoaded(Window* w, bool loaded) {
     if (auto* s = dynamic_cast<ssWindow*>(w)) s->SSGdataLoaded = loaded;
 }
 
-void ReloadAnalysisWindow(Window* w) {
-    if (auto* s = dynamic_cast<ssWindow*>(w)) s->Loaddata();
+void ReloadAnalysisWindow(Window* w, const QString& path) {
+    if (auto* s = dynamic_cast<ssWindow*>(w)) s->Loaddata(QFileInfo(path).fileName());
 }

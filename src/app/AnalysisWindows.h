@@ -13,4 +13,4 @@ void SetAnalysisDocument(Window* w, const QString& path);
 void SetAnalysisSSGdataLoaded(Window* w, bool loaded);
 // Loads App.streamin into a window that is already open (File > Open... reusing it) as a
 // new document: the window no longer stands for a library row or a file.
-void ReloadAnalysisWindow(Window* w);
+void ReloadAnalysisWindow(Window* w, const QString& path);

@@ -85,7 +85,7 @@ bool App::_FileImportSSG_Action() {
         windowclosed = false;
         // The load starts the window over as a new document (no library row, no file);
         // then the window belongs to the imported file.
-        ReloadAnalysisWindow(front);
+        ReloadAnalysisWindow(front, path);
         SetAnalysisDocument(front, path);
         SetAnalysisSSGdataLoaded(front, true);
         return false;

@@ -74,6 +74,46 @@ void GraphCanvas::reset()
     forceUpdate();
 }
 
+namespace {
+struct ChartState {
+    std::any base;
+    std::vector<std::shared_ptr<DataSet>> data;
+    QStringList prtlabels;
+    qint32 tickMarks, yposition;
+    bool PRTgrapher, xValueLabels, showCaptions, showZero;
+    QString graphName, xLabel, yLabel;
+    QColor axisColor, labelColor;
+};
+}  // namespace
+
+std::any GraphCanvas::FormState() const {
+    return ChartState{Canvas::FormState(), data, prtlabels, tickMarks, yposition, PRTgrapher, xValueLabels,
+                      _showCaptions, _showZero, _graphName, _xLabel, _yLabel, _axisColor, _labelColor};
+}
+
+void GraphCanvas::SetFormState(const std::any& state) {
+    const auto* s = std::any_cast<ChartState>(&state);
+    if (!s) return;
+    Canvas::SetFormState(s->base);
+    data = s->data;
+    maxItems = 0;
+    nodes.clear();
+    overNode.reset();
+    prtlabels = s->prtlabels;
+    tickMarks = s->tickMarks;
+    yposition = s->yposition;
+    PRTgrapher = s->PRTgrapher;
+    xValueLabels = s->xValueLabels;
+    _showCaptions = s->showCaptions;
+    _showZero = s->showZero;
+    _graphName = s->graphName;
+    _xLabel = s->xLabel;
+    _yLabel = s->yLabel;
+    _axisColor = s->axisColor;
+    _labelColor = s->labelColor;
+    forceUpdate();
+}
+
 void GraphCanvas::forceUpdate()
 {
     shouldRepaint = true;

@@ -76,6 +76,11 @@ public:
 
     // The markers of the last drawing, in drawing order.
     const std::vector<GraphNode>& Nodes() const { return nodes; }
+    // The series, the texts and the settings the holder gave: a form that starts over has
+    // the chart it had before any document came in.
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
+
     // Mouse events as the canvas receives them (also for tests).
     void Event_MouseMove(int x, int y);
     void Event_MouseExit();

@@ -1,5 +1,6 @@
 #include "ContextualMenu.h"
 
+#include "ModalScope.h"
 #include "Window.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ QString ContextualMenu::Popup(const QPoint& globalPos) {
             a->setData(i);
         }
         const QPoint at = globalPos == QPoint(-1, -1) ? QCursor::pos() : globalPos;
+        const ModalScope scope;   // the menu runs a loop of its own under the window's code
         if (QAction* a = menu.exec(at))
             m_chosen = a->data().toInt();
     }

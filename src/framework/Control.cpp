@@ -109,6 +109,36 @@ void Control::ApplyFont() {
         m_widget->setFont(ControlFont());
 }
 
+namespace {
+struct ControlState {
+    bool visible = true;
+    bool enabled = true;
+    QString helpTag;
+    double textSize = 0;
+    bool bold = false;
+    QString textFont;
+};
+}  // namespace
+
+std::any Control::FormState() const {
+    return ControlState{m_visible, !m_widget || !m_widget->testAttribute(Qt::WA_Disabled), HelpTag(), m_textSize,
+                        m_bold, m_textFont};
+}
+
+void Control::SetFormState(const std::any& state) {
+    const auto* s = std::any_cast<ControlState>(&state);
+    if (!s) return;
+    SetVisible(s->visible);
+    if (m_widget && m_widget->testAttribute(Qt::WA_Disabled) == s->enabled) SetEnabled(s->enabled);
+    if (HelpTag() != s->helpTag) SetHelpTag(s->helpTag);
+    if (m_textSize != s->textSize || m_bold != s->bold || m_textFont != s->textFont) {
+        m_textSize = s->textSize;
+        m_bold = s->bold;
+        m_textFont = s->textFont;
+        ApplyFont();
+    }
+}
+
 QString Control::KeyText(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:

@@ -5,12 +5,22 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <any>
+#include <utility>
 
 class QWidget;
 class QObject;
 class QKeyEvent;
 class Window;
 class TabPanel;
+
+// Runs `change` with an event handler of a control silenced (a state set back by the
+// program is no event of the control's), then puts the handler back.
+template <class Handler, class F> void WithoutEvent(Handler& handler, F change) {
+    Handler kept = std::exchange(handler, nullptr);
+    change();
+    handler = std::move(kept);
+}
 
 class Control {
 public:
@@ -77,6 +87,15 @@ public:
     // "\b", DEL, or "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDown".
     static QString KeyText(const QKeyEvent* e);
 
+    // What the control shows of its window's document: its texts, cells, marks, colours and
+    // picture, whether it shows and takes input, a request in flight. A window records it
+    // once its form is built (Window::RecordFormState) and puts it back to start over on
+    // another document; putting it back raises none of the control's events. Kinds with
+    // more to show extend the state of their base; the place of a control and the page a
+    // tab panel shows are the window's layout, not part of it.
+    virtual std::any FormState() const;
+    virtual void SetFormState(const std::any& state);
+
 protected:
     virtual void ApplyFont();
 
@@ -94,4 +113,5 @@ private:
     QString m_textFont;
     TabPanel* m_panel = nullptr;
     int m_page = -1;
+    std::any m_recordedState;   // the form state the window recorded, when it did
 };

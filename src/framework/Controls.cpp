@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTimerEvent>
@@ -688,7 +689,170 @@ HTMLViewer::HTMLViewer(Window* w, const QString& name, int index)
     });
 }
 
-void HTMLViewer::LoadPage(const QString& html) { setHtml(html); }
+void HTMLViewer::LoadPage(const QString& html) {
+    m_page = html;
+    setHtml(html);
+}
+
+// --- Form state --------------------------------------------------------------
+
+namespace {
+
+// A kind's form state: its base's, then its own.
+template <class Own> struct KindState {
+    std::any base;
+    Own own;
+};
+
+template <class Own> std::any withBase(std::any base, Own own) { return KindState<Own>{std::move(base), std::move(own)}; }
+
+// Puts the base's part of a recorded state back and returns the kind's own part; null when
+// the state is no state of this kind.
+template <class Base, class Own, class Self> const Own* restoreBase(Self* self, const std::any& state) {
+    const auto* s = std::any_cast<KindState<Own>>(&state);
+    if (!s) return nullptr;
+    static_cast<Base*>(self)->Base::SetFormState(s->base);
+    return &s->own;
+}
+
+struct TextState {
+    QString text;
+    QColor color;
+    bool readOnly = false;
+};
+
+struct ButtonState {
+    QString caption;
+    bool checkable = false;
+    bool checked = false;
+};
+
+ButtonState buttonState(const QAbstractButton* b) { return {b->text(), b->isCheckable(), b->isChecked()}; }
+
+template <class Button> void setButtonState(Button* b, const ButtonState& s) {
+    if (b->text() != s.caption) b->setText(s.caption);
+    if (b->isCheckable() != s.checkable) b->setCheckable(s.checkable);
+    if (b->isChecked() != s.checked) WithoutEvent(b->Action, [&] { b->setChecked(s.checked); });
+}
+
+struct PopupState {
+    QStringList rows;
+    QVariantList tags;
+    int index = -1;
+};
+
+struct CanvasState {
+    QImage backdrop;
+};
+
+}  // namespace
+
+std::any TextField::FormState() const {
+    return withBase(Control::FormState(), TextState{Text(), TextColor(), ReadOnly()});
+}
+
+void TextField::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, TextState>(this, state);
+    if (!s) return;
+    if (Text() != s->text) WithoutEvent(TextChange, [&] { SetText(s->text); });
+    if (TextColor() != s->color) SetTextColor(s->color);
+    if (ReadOnly() != s->readOnly) SetReadOnly(s->readOnly);
+}
+
+std::any TextArea::FormState() const {
+    return withBase(Control::FormState(), TextState{Text(), palette().color(QPalette::Text), ReadOnly()});
+}
+
+void TextArea::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, TextState>(this, state);
+    if (!s) return;
+    if (Text() != s->text) WithoutEvent(TextChange, [&] { SetText(s->text); });
+    if (palette().color(QPalette::Text) != s->color) SetTextColor(s->color);
+    if (ReadOnly() != s->readOnly) SetReadOnly(s->readOnly);
+}
+
+std::any Label::FormState() const { return withBase(Control::FormState(), TextState{Text(), m_color, false}); }
+
+void Label::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, TextState>(this, state);
+    if (!s) return;
+    if (Text() != s->text) SetText(s->text);
+    if (m_color != s->color) SetTextColor(s->color);
+}
+
+std::any PushButton::FormState() const { return withBase(Control::FormState(), buttonState(this)); }
+void PushButton::SetFormState(const std::any& state) {
+    if (const auto* s = restoreBase<Control, ButtonState>(this, state)) setButtonState(this, *s);
+}
+
+std::any BevelButton::FormState() const { return withBase(Control::FormState(), buttonState(this)); }
+void BevelButton::SetFormState(const std::any& state) {
+    if (const auto* s = restoreBase<Control, ButtonState>(this, state)) setButtonState(this, *s);
+}
+
+std::any RadioButton::FormState() const { return withBase(Control::FormState(), buttonState(this)); }
+void RadioButton::SetFormState(const std::any& state) {
+    if (const auto* s = restoreBase<Control, ButtonState>(this, state)) setButtonState(this, *s);
+}
+
+std::any CheckBox::FormState() const { return withBase(Control::FormState(), buttonState(this)); }
+void CheckBox::SetFormState(const std::any& state) {
+    if (const auto* s = restoreBase<Control, ButtonState>(this, state)) setButtonState(this, *s);
+}
+
+std::any PopupMenu::FormState() const {
+    PopupState own;
+    for (int i = 0; i < count(); ++i) {
+        own.rows << itemText(i);
+        own.tags << itemData(i);
+    }
+    own.index = currentIndex();
+    return withBase(Control::FormState(), own);
+}
+
+void PopupMenu::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, PopupState>(this, state);
+    if (!s) return;
+    bool same = count() == s->rows.size();
+    for (int i = 0; same && i < count(); ++i) same = itemText(i) == s->rows[i] && itemData(i) == s->tags[i];
+    const QSignalBlocker quiet(this);
+    if (!same) {
+        clear();
+        for (int i = 0; i < s->rows.size(); ++i) addItem(s->rows[i], s->tags[i]);
+    }
+    setCurrentIndex(s->index);
+}
+
+std::any Canvas::FormState() const { return withBase(Control::FormState(), CanvasState{m_backdrop}); }
+
+void Canvas::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, CanvasState>(this, state);
+    if (s && m_backdrop.cacheKey() != s->backdrop.cacheKey()) SetBackdrop(s->backdrop);
+}
+
+std::any ElasticCanvas::FormState() const { return withBase(Canvas::FormState(), CanvasState{SourceImage}); }
+
+void ElasticCanvas::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Canvas, CanvasState>(this, state);
+    if (s && SourceImage.cacheKey() != s->backdrop.cacheKey()) {
+        SourceImage = s->backdrop;
+        update();
+    }
+}
+
+std::any GroupBox::FormState() const { return withBase(Control::FormState(), Caption()); }
+
+void GroupBox::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, QString>(this, state);
+    if (s && Caption() != *s) SetCaption(*s);
+}
+
+std::any HTMLViewer::FormState() const { return withBase(Control::FormState(), m_page); }
+
+void HTMLViewer::SetFormState(const std::any& state) {
+    const auto* s = restoreBase<Control, QString>(this, state);
+    if (s && m_page != *s) LoadPage(*s);
+}
 
 // --- Inactive look -----------------------------------------------------------
 

@@ -53,6 +53,8 @@ public:
     void SelectAll() { selectAll(); }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> TextChange;
     std::function<bool(const QString& key)> KeyDown;   // key: the typed text, or "\r", "\t", "\x1b", arrows as Qt names
     std::function<void()> GotFocus;
@@ -81,6 +83,8 @@ public:
     void SetTextColor(const QColor& c);
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> TextChange;
     std::function<bool(const QString& key)> KeyDown;
     std::function<void()> GotFocus;
@@ -104,6 +108,8 @@ public:
     void SetItalic(bool on);
     void SetUnderline(bool on);
 
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<bool(int x, int y)> MouseDown;
     std::function<void(int x, int y)> MouseUp;
     std::function<void()> MouseEnter;
@@ -128,6 +134,8 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     void Push() { click(); }
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> Action;
 };
 
@@ -141,6 +149,8 @@ public:
     bool Value() const { return isChecked(); }
     void SetValue(bool v) { setCheckable(true); setChecked(v); }
     void Push() { click(); }
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> Action;
     std::function<bool(int x, int y)> MouseDown;
 
@@ -156,6 +166,8 @@ public:
     void SetCaption(const QString& c) { setText(c); }
     bool Value() const { return isChecked(); }
     void SetValue(bool v);   // raises Action when it turns on
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> Action;
     // Radio buttons turn each other off within one group: the same Group text when set,
     // otherwise the same innermost GroupBox around them on the same page.
@@ -177,6 +189,8 @@ public:
     void SetCaption(const QString& c) { setText(c); }
     bool Value() const { return isChecked(); }
     void SetValue(bool v);   // raises Action when it changes
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> Action;
 };
 
@@ -193,6 +207,8 @@ public:
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int i);   // raises Change when it differs
     QString Text() const { return currentText(); }
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void()> Change;
 };
 
@@ -206,6 +222,8 @@ public:
     void Invalidate() { update(); }
     void Refresh() { repaint(); }
 
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void(Graphics& g)> Paint;
     std::function<bool(int x, int y)> MouseDown;
     std::function<void(int x, int y)> MouseUp;
@@ -242,6 +260,8 @@ class ElasticCanvas : public Canvas {
 public:
     ElasticCanvas(Window* w, const QString& name, int index = -1);
     QImage SourceImage;
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     // Raised first at every paint; this canvas's own Paint (it hides Canvas::Paint, which
     // it never calls, since the picture must know whether to draw).
     std::function<bool(Graphics& g)> Paint;
@@ -279,6 +299,8 @@ public:
     GroupBox(Window* w, const QString& name, int index = -1);
     QString Caption() const { return title(); }
     void SetCaption(const QString& c) { setTitle(c); }
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
 };
 
 // A straight line between two points in window coordinates.
@@ -332,7 +354,12 @@ class HTMLViewer : public QTextBrowser, public Control {
 public:
     HTMLViewer(Window* w, const QString& name, int index = -1);
     void LoadPage(const QString& html);
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
     std::function<void(const QString& url)> LinkClicked;
+
+private:
+    QString m_page;   // the page last loaded
 };
 
 // Greys a control's text, captions and frame lines while its window is not the active

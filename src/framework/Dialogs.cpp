@@ -29,6 +29,7 @@ QStringList& dialogLog() {
     static QStringList log;
     return log;
 }
+bool g_keepLog = false;
 
 // A modal dialog on the offscreen platform would wait for a click that never comes.
 bool cannotShow() {
@@ -40,7 +41,7 @@ bool cannotShow() {
 // Logs the request and, when a hook or the headless fallback answers it, returns true
 // with the reply filled in.
 bool answered(const DialogRequest& r, DialogReply& reply) {
-    dialogLog().append(r.kind + ": " + r.text);
+    if (g_keepLog) dialogLog().append(r.kind + ": " + r.text);
     if (hook()) {
         const ModalScope scope;   // a test's answer stands for the dialog and its loop
         reply = hook()(r);
@@ -147,6 +148,11 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& d
 bool AnswerDialog(const DialogRequest& request, DialogReply& reply) { return answered(request, reply); }
 
 void SetDialogHook(std::function<DialogReply(const DialogRequest&)> h) { hook() = std::move(h); }
+
+void KeepDialogLog(bool on) {
+    g_keepLog = on;
+    if (!on) dialogLog().clear();
+}
 
 QStringList TakeDialogLog() {
     QStringList out;

@@ -29,7 +29,10 @@ struct DialogReply {
 
 // Installs a hook that answers every dialog instead of showing it; pass {} to remove.
 void SetDialogHook(std::function<DialogReply(const DialogRequest&)> hook);
-// Every request made since the last call (the hook sees them too).
+// Every request made since the last call while the record was kept (the hook sees them too).
+// The program keeps none: a test turns the record on, so nothing grows for the life of the
+// program.
+void KeepDialogLog(bool on);
 QStringList TakeDialogLog();
 
 // Logs a request and answers it through the hook (or the headless default); false when

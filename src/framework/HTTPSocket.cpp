@@ -71,6 +71,11 @@ void HTTPSocket::Disconnect() {
     r->deleteLater();
 }
 
+void HTTPSocket::SetFormState(const std::any& state) {
+    Control::SetFormState(state);
+    Disconnect();
+}
+
 bool HTTPSocket::NetworkAvailable() {
     static const bool loaded = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     QNetworkInformation* info = loaded ? QNetworkInformation::instance() : nullptr;

@@ -56,6 +56,8 @@ public:
 
     void Disconnect();             // aborts the request in flight
     bool IsBusy() const;
+    // A form starting over has no request in flight: putting its state back aborts one.
+    void SetFormState(const std::any& state) override;
     int HTTPStatusCode() const { return m_status; }
     int ErrorCode() const { return m_error; }
     QString PageHeader(const QString& name) const;

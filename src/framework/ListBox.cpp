@@ -1,4 +1,5 @@
 #include "ListBox.h"
+#include "ModalScope.h"
 
 #include <QStyle>
 #include <QTimer>
@@ -235,6 +236,14 @@ public:
             for (int k = 0; k < add.size(); ++k) rows[row + k] = std::move(add[k]);
         }
         endInsertRows();
+    }
+
+    // Every row replaced by `all`, the columns as they are.
+    void replaceRows(const QVector<RowData>& all) {
+        if (all.size() < rows.size()) removeRange(all.size(), rows.size() - 1);
+        if (all.size() > rows.size()) insertAt(rows.size(), QVector<RowData>(all.size() - rows.size()));
+        rows = all;
+        if (!rows.isEmpty() && cols > 0) emit dataChanged(index(0, 0), index(rows.size() - 1, cols - 1));
     }
 
     void removeRange(int first, int last) {
@@ -1078,6 +1087,46 @@ void ListBox::finishEdit(bool commit) {
         CellAction(row, col);
 }
 
+// --- form state ------------------------------------------------------------------
+
+namespace {
+struct ListBoxState {
+    std::any base;
+    int cols = 0;
+    QVector<ListBoxModel::RowData> rows;
+    QStringList headings;
+    int listIndex = -1;
+    int lastIndex = -1;
+    int sortedColumn = -1;
+    QVector<int> sortDir;
+};
+}  // namespace
+
+std::any ListBox::FormState() const {
+    return ListBoxState{Control::FormState(), m_model->cols, m_model->rows, m_model->headings, ListIndex(),
+                        m_lastIndex, m_sortedColumn, m_sortDir};
+}
+
+void ListBox::SetFormState(const std::any& state) {
+    const auto* s = std::any_cast<ListBoxState>(&state);
+    if (!s) return;
+    Control::SetFormState(s->base);
+    WithoutEvent(Change, [&] {
+        if (m_editRow >= 0)
+            WithoutEvent(CellLostFocus, [&] { WithoutEvent(CellAction, [&] { finishEdit(false); }); });
+        if (m_model->cols != s->cols) SetColumnCount(s->cols);
+        m_model->replaceRows(s->rows);
+        if (m_model->headings != s->headings) {
+            m_model->headings = s->headings;
+            if (s->cols > 0) emit m_model->headerDataChanged(Qt::Horizontal, 0, s->cols - 1);
+        }
+        m_lastIndex = s->lastIndex;
+        m_sortedColumn = s->sortedColumn;
+        m_sortDir = s->sortDir;
+        SetListIndex(s->listIndex);
+    });
+}
+
 // --- sorting ---------------------------------------------------------------------
 
 int ListBox::ColumnSortDirection(int col) const { return col >= 0 && col < m_sortDir.size() ? m_sortDir[col] : 0; }
@@ -1344,8 +1393,10 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
         (vp - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         const int row = m_pressRow;
         m_pressRow = -1;
-        if (QDrag* drag = MakeRowDrag(row))
+        if (QDrag* drag = MakeRowDrag(row)) {
+            const ModalScope scope;   // the drag runs a loop of its own under the list's code
             drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        }
         return;
     }
     if (DragRow && (e->buttons() & Qt::LeftButton))

@@ -184,6 +184,11 @@ public:
     static constexpr int kMaxDrawnChars = 1024;
     static QString DrawnPrefix(const QString& text);
 
+    // The rows with their cells, tags and marks, the headings, the selected row and the
+    // sorting; a cell being edited ends without its edit.
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -1,5 +1,7 @@
 #include "framework/ModalScope.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,4 +35,11 @@ void DeleteWhenNoModalLoop(QObject* o) {
         return;
     }
     o->deleteLater();
+}
+
+bool KeepFromDeletion(QObject* o) {
+    if (!o) return false;
+    const bool waited = waiting().removeAll(o) > 0;
+    QCoreApplication::removePostedEvents(o, QEvent::DeferredDelete);
+    return waited;
 }

@@ -17,3 +17,6 @@ public:
 // loop runs: deleteLater called from inside a nested loop would delete it within that loop,
 // under the feet of the code that started the loop.
 void DeleteWhenNoModalLoop(QObject* o);
+// Takes back a deletion DeleteWhenNoModalLoop has not carried out yet (a closed window shown
+// again meanwhile); false when none was waiting.
+bool KeepFromDeletion(QObject* o);

@@ -2,6 +2,7 @@
 
 #include "Control.h"
 #include "Graphics.h"
+#include "ModalScope.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -61,6 +62,17 @@ void Window::UnregisterControl(Control* c) {
     for (int k = i; k < m_controls.size(); ++k)
         m_controls[k]->m_controlIndex = k;
     c->m_controlIndex = -1;
+}
+
+void Window::RecordFormState() {
+    for (Control* c : std::as_const(m_controls))
+        c->m_recordedState = c->FormState();
+}
+
+void Window::RestoreFormState() {
+    // No control's event runs meanwhile, so the list stays as it is.
+    for (Control* c : std::as_const(m_controls))
+        if (c->m_recordedState.has_value()) c->SetFormState(c->m_recordedState);
 }
 
 // Before the window is shown Qt has not laid it out; do it now so the content area's
@@ -188,11 +200,24 @@ void Window::closeEvent(QCloseEvent* e) {
     e->accept();
     m_closing = false;
     m_closed = true;
+    // Qt would delete the window in the loop the close came from, which may be a dialog's
+    // loop with the dialog's caller still to run: the deletion waits for every such loop.
+    if (testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deletionPending = true;
+        DeleteWhenNoModalLoop(this);
+    }
     emit windowClosed(this);
 }
 
 void Window::showEvent(QShowEvent* e) {
     m_closed = false;
+    // Shown again before it went: it stays, and goes at its next close.
+    if (m_deletionPending) {
+        KeepFromDeletion(this);
+        m_deletionPending = false;
+        setAttribute(Qt::WA_DeleteOnClose, true);
+    }
     QMainWindow::showEvent(e);
 }
 

@@ -50,6 +50,15 @@ public:
     // A title longer than any title bar shows is kept to its start.
     void SetTitle(const QString& t) { setWindowTitle(BoundedText(t, 1024)); }
 
+    // The form state of every control as it stands now becomes the one RestoreFormState
+    // puts back: a window records it once its form is built, before a document is in.
+    void RecordFormState();
+    // Every recorded control back to its recorded state (texts, cells, marks, pictures,
+    // shown and enabled, no request in flight), raising none of their events: the form
+    // shows what it did before any document came in. A control made after the recording
+    // keeps its state.
+    void RestoreFormState();
+
     // Runs the Open event once; a subclass calls it at the end of its constructor,
     // after it has created its controls.
     void Open();
@@ -62,6 +71,11 @@ public:
     // again, unless KeepOpen withdraws the agreement first.
     bool AgreeToClose(bool appQuitting);
     void KeepOpen() { m_closeAgreed = false; }
+    // A window that goes away when it closes (Qt::WA_DeleteOnClose) is deleted only once no
+    // dialog's loop runs: code that showed a print, page setup or message dialog of the
+    // window, or waits for a page, may still read it when the loop returns. Whatever arrives
+    // meanwhile (a reply, a timer) finds it closed but whole.
+    bool DeletionPending() const { return m_deletionPending; }
     // Whether the window was closed and not shown again since (a closed window may live on
     // hidden; it is no longer the user's to ask).
     bool WasClosed() const { return m_closed; }
@@ -124,6 +138,7 @@ private:
     bool m_closeAgreed = false;
     bool m_closed = false;
     bool m_appQuitting = false;
+    bool m_deletionPending = false;
     QStringList m_dropTypes;
     QSize m_requested;   // the content size last asked for with SetSize
 };

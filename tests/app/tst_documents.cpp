@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "web/helpWindowWeb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -169,6 +170,67 @@ private slots:
                 for (int n = 1; n <= 90; ++n) QCOMPARE(doc->ssgdata[n], lines[n]);
             }
         }
+    }
+
+    // A study that names no company still gives its window a title and a Window-menu entry
+    // it can be told by: its ticker, else the file it came from, else "Untitled N". From the
+    // desktop a window goes by its file's name, and File > Open onto the front window by the
+    // ticker's file name, as with a named study.
+    void studyWithoutNameHasATitle_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("ticker");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("library, ticker") << "library" << true << "HBRI";
+        QTest::newRow("library, no ticker") << "library" << false << "Untitled 2";
+        QTest::newRow("File > Open onto the front window, ticker") << "File > Open" << true << "HBRI.ssg";
+        QTest::newRow("File > Open onto the front window, no ticker") << "File > Open" << false << "nameless.ssg";
+        QTest::newRow("drop, ticker") << "drop" << true << "HBRI";
+        QTest::newRow("drop, no ticker") << "drop" << false << "nameless.ssg";
+        QTest::newRow("desktop, no ticker") << "desktop" << false << "nameless.ssg";
+    }
+    void studyWithoutNameHasATitle() {
+        QFETCH(QString, route);
+        QFETCH(bool, ticker);
+        QFETCH(QString, title);
+        FreshApp a;
+        a->ConnectToDB();
+        QFile fixture(arbelotest::dataPath("steady-grower.ssg"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(fixture.readAll()).split("\r\n");
+        lines[235].clear();
+        if (!ticker) lines[236].clear();
+        const QString path = arbelotest::homePath() + "/nameless.ssg";
+        writeBytes(path, lines.join("\r\n").toUtf8());
+
+        ssWindow* w = nullptr;
+        if (route == "library") {
+            qint64 id = 0;
+            QVERIFY(a->L->ImportSSGFile(path, &id));
+            w = a->L->OpenLibraryStock(QString::number(id), QString());
+        } else if (route == "desktop") {
+            a->Event_OpenDocument(path);
+        } else {
+            // A window showing a named study first.
+            a->streamin = fixture.seek(0) ? QString::fromUtf8(fixture.readAll()) : QString();
+            w = qobject_cast<ssWindow*>(NewAnalysisWindow());
+            a->streamin.clear();
+            ListWindow(w, w->Title());
+            activate(w);
+            QCOMPARE(w->Title(), QString("Harbor Instruments Inc"));
+            if (route == "File > Open") {
+                answerOpenDialogWith(path);
+                a->HandleMenuCommand("FileImportSSG");
+            } else {
+                w->Event_DropObject(path, 0);
+            }
+        }
+        auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(WindowMenu()->Count() - 1));
+        QVERIFY(entry);
+        if (!w) w = qobject_cast<ssWindow*>(entry->BoundWindow());
+        QVERIFY(w && entry->BoundWindow() == w);
+        QCOMPARE(w->Title(), title);
+        QVERIFY(!entry->Text().isEmpty());
+        if (route != "File > Open") QCOMPARE(entry->Text(), title);
     }
 
     // What is no study at all opens nothing, by File > Open or as a file given at start:

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     app.setApplicationName("Arbelo");
     app.setQuitOnLastWindowClosed(false);
     arbelotest::restoreDialogHook();
+    KeepDialogLog(true);   // the tests read what each dialog said
 
     // Optional: run only the classes named with -class Name (other arguments go to QTest).
     QStringList args = app.arguments();

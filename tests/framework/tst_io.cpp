@@ -170,6 +170,12 @@ void TestIO::dialogHookAnswers() {
                                            "save: Save as", "open: Open", "url: https://example.com/help"}));
     QCOMPARE(TakeDialogLog(), QStringList());
     QCOMPARE(seen.size(), 6);
+    // The program itself keeps no record: without a test asking, nothing is kept.
+    KeepDialogLog(false);
+    MsgBox("Not kept");
+    KeepDialogLog(true);
+    QCOMPARE(TakeDialogLog(), QStringList());
+    QCOMPARE(seen.last().text, QString("Not kept"));
 }
 
 void TestIO::dialogsWithoutHookDoNotBlock() {

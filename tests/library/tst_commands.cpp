@@ -115,7 +115,9 @@ private slots:
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         QVERIFY(asked->isEmpty());
         QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("1"));
-        QCOMPARE(app()->NumberofWindows, 1);
+        // A study that names neither company nor ticker is one of the untitled windows.
+        QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 2"));
+        QCOMPARE(app()->NumberofWindows, 2);
 
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         ListBox* h = f.holdings();
