@@ -12,6 +12,9 @@
 #include <QVector>
 #include <array>
 #include <optional>
+#include <utility>
+
+class ssWindow;
 
 namespace ssg {
 
@@ -74,6 +77,22 @@ QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QSt
 // The library's quote update reads them back.
 struct RowFigures {
     QString highPrice, lowPrice, yield;
+};
+
+// A study as the library stores it: its text, with the figures the Analysis page works out
+// written into their lines, and the figures its row keeps beside it, from that same working
+// out. Only an analysis window makes one (ssWindow::StudyAsStored), so no stored study can
+// carry lines and row figures that disagree.
+class StoredStudy {
+public:
+    const QString& text() const { return m_text; }
+    const RowFigures& figures() const { return m_figures; }
+
+private:
+    friend class ::ssWindow;
+    StoredStudy(QString text, RowFigures figures) : m_text(std::move(text)), m_figures(std::move(figures)) {}
+    QString m_text;
+    RowFigures m_figures;
 };
 
 // "ARB major.minor.release", the text of line 243.

@@ -17,7 +17,7 @@ public:
     ~StudyFigures();
     StudyFigures(const StudyFigures&) = delete;
     StudyFigures& operator=(const StudyFigures&) = delete;
-    QString StoredText(const QString& text, ssg::RowFigures* figures = nullptr);
+    ssg::StoredStudy Study(const QString& text);
     ssg::RowFigures RowFigures(const QString& text);
 
 private:

@@ -798,11 +798,11 @@ public:
     void PrepareStoredStudy();                   // what both saves do before they store the study
     void ComputeStoredFigures();                 // what a save stores besides the lines as they are
     ssg::RowFigures StoredRowFigures() const;   // what a library row keeps beside the study
-    // A study with those figures, no window shown; the row's figures in *figures. For one
-    // study; a run of studies works them out through one StudyFigures.
-    static QString StoredStudyText(const QString& text, ssg::RowFigures* figures = nullptr);
-    bool RequestsOff = false;
-    QString DocumentFileName;                    // the file the document came from, when it came from one                    // loading asks for no chart and no quote
+    // The lines and the row's figures as the library stores them, once worked out (a save
+    // prepares them; a study without a window is worked out by StudyFigures).
+    ssg::StoredStudy StudyAsStored() const;
+    bool RequestsOff = false;                    // loading asks for no chart and no quote
+    QString DocumentFileName;                    // the file the document came from, when it came from one
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);

@@ -22,6 +22,7 @@
 #include "charts/SSGgraph.h"
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
+#include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
 
 #include <QApplication>
@@ -733,19 +734,13 @@ void ssWindow::ComputeStoredFigures() {
     SetTitle(title);
 }
 
-// A study that enters the library without a window (an imported file) carries the same
-// figures as one saved from a window: a window nobody sees works them out, asking the
-// network for nothing.
-// Whatever brought the study into the library, its row keeps the forecasts and the yield
-// this way, so a quote update works its figures out alike.
-QString ssWindow::StoredStudyText(const QString& text, ssg::RowFigures* figures) {
-    return StudyFigures().StoredText(text, figures);
-}
-
 StudyFigures::StudyFigures() = default;
 StudyFigures::~StudyFigures() { delete m_window.data(); }
 
-QString StudyFigures::StoredText(const QString& text, ssg::RowFigures* figures) {
+// A study that enters the library without a window (imported, fetched, free data) is
+// stored as one saved from a window: a window nobody sees works out its lines and its
+// row's figures together, asking the network for nothing.
+ssg::StoredStudy StudyFigures::Study(const QString& text) {
     if (!m_window) {
         // A new window takes up the document handed over to the next one opened: not
         // this one, and the handed-over document stays for the window it was meant for.
@@ -759,21 +754,18 @@ QString StudyFigures::StoredText(const QString& text, ssg::RowFigures* figures) 
     ssWindow& w = *m_window;
     w.StartDocument(text);
     w.ComputeStoredFigures();
-    if (figures) *figures = w.StoredRowFigures();
-    return ssg::Join(w.ssgdata);
+    return w.StudyAsStored();
 }
 
-ssg::RowFigures StudyFigures::RowFigures(const QString& text) {
-    ssg::RowFigures figures;
-    StoredText(text, &figures);
-    return figures;
-}
+ssg::RowFigures StudyFigures::RowFigures(const QString& text) { return Study(text).figures(); }
 
 // The forecast high and low prices as the Analysis page shows them, and the average
 // five-year yield; a yield the study could not work out is none, not an earlier one or 0.
 ssg::RowFigures ssWindow::StoredRowFigures() const {
     return {text(efHighPrice()), text(efLowPrice()), pr5YrYield ? Str(*pr5YrYield) : QString()};
 }
+
+ssg::StoredStudy ssWindow::StudyAsStored() const { return {ssg::Join(ssgdata), StoredRowFigures()}; }
 
 // ---- Saving to the library ----
 
@@ -794,28 +786,29 @@ void ssWindow::SaveSSGtoLibrary() {
     if (Canvas* c = Canvas7()) c->Invalidate();
 
     QSqlDatabase& db = a->StocksDB;
-    const QString stored = ssg::Join(L);
-    const ssg::RowFigures figures = StoredRowFigures();
+    const ssg::StoredStudy study = StudyAsStored();
+    const ssg::RowFigures& figures = study.figures();
     const QString quoteDate = text(efQuoteDate());
+    const QString description = EscapeSQLdata(text(efDescription())), notes = EscapeSQLdata(text(efNotes()));
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
-    if (const QSqlError e = BeginTransaction(db); e.isValid()) {
-        a->DisplayDatabaseError(false, e);
-        return;
-    }
     bool exists = false;
     if (!FileID.isEmpty()) {
         QSqlQuery find(db);
         find.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"));
         find.addBindValue(FileID);
         if (!find.exec()) {
-            fail(find);
+            a->DisplayDatabaseError(false, find.lastError());
             return;
         }
         exists = find.next() && find.value(0).toString() == FileID;
     }
     QString insertedID;
     if (exists) {
+        if (const QSqlError e = BeginTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(false, e);
+            return;
+        }
         QSqlQuery up(db);
         QString sql = QStringLiteral(
             "UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, SSG = ?, Projection = ?, "
@@ -823,9 +816,8 @@ void ssWindow::SaveSSGtoLibrary() {
         if (!quoteDate.isEmpty()) sql += QStringLiteral(", PriceDate = ?");
         sql += QStringLiteral(" WHERE ID = ?");
         up.prepare(sql);
-        for (const QString& v : {L[237], L[236], L[240], L[91], stored, QString::number(ProjectionType),
-                                 EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 figures.highPrice, figures.lowPrice, figures.yield, website})
+        for (const QString& v : {L[237], L[236], L[240], L[91], study.text(), QString::number(ProjectionType),
+                                 description, notes, figures.highPrice, figures.lowPrice, figures.yield, website})
             up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(FileID);
@@ -833,28 +825,21 @@ void ssWindow::SaveSSGtoLibrary() {
             fail(up);
             return;
         }
-    } else {
-        // No row yet, or the row was deleted while the window was open: a new one.
-        QSqlQuery ins(db);
-        ins.prepare(QStringLiteral(
-            "INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, Description, "
-            "Notes, HighPrice, LowPrice, Yield, website) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        // The company's web address goes in with the new row too, so a fetched one is not lost.
-        // The price's date is the one the window shows for it, or else its data's date; no price, no date.
-        for (const QString& v : {L[237], L[236], L[240], L[91], ssg::NewRowPriceDate(L, quoteDate), stored,
-                                 QString::number(ProjectionType),
-                                 EscapeSQLdata(text(efDescription())), EscapeSQLdata(text(efNotes())),
-                                 figures.highPrice, figures.lowPrice, figures.yield, website})
-            ins.addBindValue(SqlText(v));
-        if (!ins.exec()) {
-            fail(ins);
+        if (const QSqlError e = CommitTransaction(db); e.isValid()) {
+            a->DisplayDatabaseError(true, e);
             return;
         }
-        insertedID = ins.lastInsertId().toString();
-    }
-    if (const QSqlError e = CommitTransaction(db); e.isValid()) {
-        a->DisplayDatabaseError(true, e);
-        return;
+    } else {
+        // No row yet, or the row was deleted while the window was open: a new one, with the
+        // company's web address too, so a fetched one is not lost.
+        qint64 id = 0;
+        QSqlError e;
+        if (!library::InsertStudy(db, study, {QString::number(ProjectionType), description, notes, website, quoteDate},
+                                  &id, &e)) {
+            a->DisplayDatabaseError(false, e);   // rolled back already
+            return;
+        }
+        insertedID = QString::number(id);
     }
     // Only a committed row is the window's: the ID of a rolled-back insert is handed out
     // again, and a later save would overwrite that other stock.

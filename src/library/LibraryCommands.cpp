@@ -4,6 +4,7 @@
 #include "library/LibraryWindow.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/StudyFigures.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
@@ -343,9 +344,7 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
     }
     QSqlError err;
     // The library's lists, the review and the comparison read figures the study computes.
-    ssg::RowFigures figures;
-    const QString stored = ssWindow::StoredStudyText(text, &figures);
-    if (!InsertSSGText(db(), stored, figures, newId, &err)) {
+    if (!InsertStudy(db(), StudyFigures().Study(text), {}, newId, &err)) {
         ReportDatabaseError(err);
         return false;
     }

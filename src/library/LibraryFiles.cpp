@@ -2,7 +2,6 @@
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
-#include "library/LibraryFreeData.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,11 +156,6 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
 }
 
 QString DisplayForm(const QString& stored) { return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'")); }
-
-bool InsertSSGText(QSqlDatabase& db, const QString& text, const ssg::RowFigures& figures, qint64* newId,
-                   QSqlError* err) {
-    return InsertStockRow(db, ssg::Parse(text), figures, newId, err, text);
-}
 
 QString SSGFileText(const QString& stored) { return ssg::Join(ssg::Parse(stored)); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Moving stocks in and out of the library without a window: one stock's stored SSG text,
-// an .ssg file made into a new row and a row written back out as a file, and whole
-// library files exported and imported. Every value and ID is bound, never spliced into a
-// statement; every write is one transaction that commits whole or rolls back.
+// a row written out as an .ssg file, and whole library files exported and imported. Every
+// value and ID is bound, never spliced into a statement; every write is one transaction
+// that commits whole or rolls back.
 
 #include "analysis/SSGData.h"
 
@@ -29,12 +29,6 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
 
 // Stored descriptions and notes keep every single quote doubled; this is the text shown.
 QString DisplayForm(const QString& stored);
-
-// A new Stocks row from an SSG text: ticker (line 237), name (236), update and price date
-// (240), price (91), the figures of the study and the text itself exactly as given. Its ID
-// in *newId.
-bool InsertSSGText(QSqlDatabase& db, const QString& text, const ssg::RowFigures& figures, qint64* newId,
-                   QSqlError* err);
 
 // The .ssg file of a stored text: its lines 1 to 537, each ended by CR+LF, whatever line
 // ends the stored text uses; lines it lacks are empty.

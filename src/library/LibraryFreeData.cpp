@@ -51,42 +51,6 @@ QString JoinSSGLines(const QStringList& lines) {
     return text;
 }
 
-ssg::RowFigures StudyRowFigures(const QString& ssgText) {
-    return StudyFigures().RowFigures(ssgText);
-}
-
-bool InsertStockRow(QSqlDatabase& d, const QStringList& lines, const ssg::RowFigures& figures, qint64* newId,
-                    QSqlError* err, const QString& ssgText) {
-    auto fail = [&](const QSqlError& e) {
-        if (err) *err = e;
-        return false;
-    };
-    if (const QSqlError begun = BeginTransaction(d); begun.isValid()) return fail(begun);
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
-                             "Description, Notes, HighPrice, LowPrice, Yield, website) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int line : {237, 236, 240, 91}) q.addBindValue(SqlText(ssg::Line(lines, line)));
-    q.addBindValue(SqlText(ssg::NewRowPriceDate(lines)));
-    q.addBindValue(SqlText(ssgText.isNull() ? JoinSSGLines(lines) : ssgText));
-    // No projection chosen, no description, notes or web address yet.
-    for (const QString& v : {QString(), QString(), QString(), figures.highPrice, figures.lowPrice, figures.yield,
-                             QString()})
-        q.addBindValue(SqlText(v));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        d.rollback();
-        return fail(e);
-    }
-    const qint64 id = q.lastInsertId().toLongLong();
-    if (const QSqlError e = CommitTransaction(d); e.isValid()) {
-        d.rollback();
-        return fail(e);
-    }
-    if (newId) *newId = id;
-    return true;
-}
-
 qint64 StoredStockID(QSqlDatabase& d, const QString& ticker) {
     QSqlQuery q(d);
     q.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = UPPER(?) ORDER BY ID"));
@@ -254,7 +218,8 @@ void LibraryWindow::TimerSaveFreeData_Action() {
 bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {
     qint64 id = 0;
     QSqlError err;
-    if (!library::InsertStockRow(db(), lines, library::StudyRowFigures(library::JoinSSGLines(lines)), &id, &err)) {
+    // Stored as an imported study is: its worked-out lines and its row's figures together.
+    if (!library::InsertStudy(db(), StudyFigures().Study(library::JoinSSGLines(lines)), {}, &id, &err)) {
         ReportDatabaseError(err);
         ProgressWheel1()->SetVisible(false);
         return false;

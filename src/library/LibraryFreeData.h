@@ -23,15 +23,6 @@ namespace library {
 
 // The lines 1..537 of an SSG line array, each ended by CR+LF.
 QString JoinSSGLines(const QStringList& lines);
-// The figures the library row of this study keeps beside it (forecast high and low
-// prices, five-year yield), worked out as the library save works them out.
-ssg::RowFigures StudyRowFigures(const QString& ssgText);
-// A new Stocks row from an SSG line array (ticker, name, quote date, price) and the figures
-// of its study, in a transaction of its own; its ID in *newId. False, rolled back, with the
-// error otherwise. The SSG text stored is ssgText when given (an answer kept as it came),
-// else the lines. Every column it has nothing for holds the empty text.
-bool InsertStockRow(QSqlDatabase& db, const QStringList& lines, const ssg::RowFigures& figures, qint64* newId,
-                    QSqlError* err, const QString& ssgText = QString());
 // The ID of the first stored stock of this ticker (letter case ignored), or 0.
 qint64 StoredStockID(QSqlDatabase& db, const QString& ticker);
 

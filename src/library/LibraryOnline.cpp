@@ -466,17 +466,18 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
         HttpStockData()->Disconnect();
         return;
     }
-    // The answer's lines are stored as they came; what follows line 537 is not.
-    const QString dataSet = LibraryDataSetText(content);
-    const QStringList lines = ssg::Parse(dataSet);
+    // What follows line 537 is not stored. The service's data set carries the lines the
+    // Analysis page works out empty, or as someone else left them: it is stored as an
+    // imported study is, those lines and the row's figures worked out together.
+    const ssg::StoredStudy study = StudyFigures().Study(LibraryDataSetText(content));
     qint64 newId = 0;
     QSqlError err;
-    if (!library::InsertStockRow(db(), lines, StudyRowFigures(dataSet), &newId, &err, dataSet)) {
+    if (!library::InsertStudy(db(), study, {}, &newId, &err)) {
         ReportDatabaseError(err);
         return;
     }
     const QString id = QString::number(newId);
-    ssgdata = lines;
+    ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
     const LibraryListbox* side = libraryList();
     if (side->SelectedIndex() > 0) AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);

@@ -331,6 +331,29 @@ bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
     return tx.Commit(err);
 }
 
+bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
+                 QSqlError* err) {
+    const QStringList lines = ssg::Parse(study.text());
+    const ssg::RowFigures& figures = study.figures();
+    Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
+    QSqlQuery q(db);
+    if (!run(q,
+             QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
+                            "Description, Notes, HighPrice, LowPrice, Yield, website) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {ssg::Line(lines, 237), ssg::Line(lines, 236), ssg::Line(lines, 240), ssg::Line(lines, 91),
+              ssg::NewRowPriceDate(lines, entries.quoteDate), study.text(), entries.projection, entries.description,
+              entries.notes, figures.highPrice, figures.lowPrice, figures.yield, entries.website},
+             err))
+        return false;
+    // Only a committed row is the caller's: the ID of a rolled-back insert is handed out again.
+    const qint64 id = q.lastInsertId().toLongLong();
+    if (!tx.Commit(err)) return false;
+    if (newId) *newId = id;
+    return true;
+}
+
 int CountStocks(QSqlDatabase& db) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT COUNT(*) from Stocks")) && q.next()) return q.value(0).toInt();

@@ -4,6 +4,8 @@
 // one transaction: it either commits everything or rolls back and leaves the data as it
 // was, returning false with the database's error.
 
+#include "analysis/SSGData.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -49,6 +51,18 @@ bool DeleteStocks(QSqlDatabase& db, const QVector<qint64>& stockIds, QSqlError* 
 // holdings lose the link to a stock that does not exist. Returns false with the error
 // when the library cannot be read or written; nothing changes then.
 bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err);
+
+// What a new stock row keeps beside its study: the entries of the window it was saved from
+// (a study brought in without a window has none), the window's quote date included.
+struct StudyEntries {
+    QString projection, description, notes, website, quoteDate;
+};
+// The one way a study becomes a new Stocks row, whatever brought it: ticker (line 237),
+// name (236), data date (240), price (91) and the price's date, the study's text and row
+// figures as worked out together, and the entries; a column it has nothing for holds the
+// empty text. Its ID in *newId.
+bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
+                 QSqlError* err);
 
 // "SELECT COUNT(*) from Stocks", 0 when it cannot be read.
 int CountStocks(QSqlDatabase& db);

@@ -1044,9 +1044,8 @@ void TestSSGDoc::reusedHiddenWindowGivesFreshFigures() {
     for (const QString& name : data.entryList({"*.ssg"}, QDir::Files, QDir::Name)) {
         const QString text = readFixture(name);
         if (!ssg::IsStudy(text)) continue;
-        Study s{name, text, {}, {}};
-        s.stored = ssWindow::StoredStudyText(text, &s.figures);
-        studies << s;
+        const ssg::StoredStudy fresh = StudyFigures().Study(text);
+        studies << Study{name, text, fresh.text(), fresh.figures()};
     }
     QVERIFY(studies.size() >= 10);
     // The fixtures give figures to compare: some a yield, some none, highs that differ.
@@ -1078,8 +1077,9 @@ void TestSSGDoc::reusedHiddenWindowGivesFreshFigures() {
         for (int i = 0; i < studies.size(); i += 2) order << i;   // each after a new neighbour
         for (int i : order) {
             const Study& s = studies[i];
-            ssg::RowFigures figures;
-            const QString stored = run.StoredText(s.text, &figures);
+            const ssg::StoredStudy study = run.Study(s.text);
+            const QString& stored = study.text();
+            const ssg::RowFigures& figures = study.figures();
             if (stored != s.stored) {
                 const QStringList a = ssg::Parse(stored), b = ssg::Parse(s.stored);
                 int line = 1;

@@ -45,7 +45,7 @@ const QMap<int, QString> kUserLines = {{111, "18.5"}, {112, "9.2"}, {126, "0.12"
 
 QString downloaded(const QString& ticker, const QString& date, const QString& description = QString()) {
     return makeSSG(ticker, "Fresh " + ticker,
-                   {{1, "new high"}, {91, "77.00"}, {111, "99"}, {112, "99"}, {126, "0.99"}, {202, ""}, {240, date},
+                   {{1, "61.25"}, {91, "77.00"}, {111, "99"}, {112, "99"}, {126, "0.99"}, {202, ""}, {240, date},
                     {242, "Service"}, {250, description}});
 }
 
@@ -99,7 +99,13 @@ private slots:
         const QString id = f.value("SELECT ID FROM Stocks WHERE StockTicker = 'NEWT'");
         QCOMPARE(f.value("SELECT Name || '|' || UpdateDate || '|' || Price || '|' || PriceDate FROM Stocks WHERE ID = " + id),
                  QString("Fresh NEWT|6/30/2025|77.00|6/30/2025"));
-        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = " + id), downloaded("NEWT", "6/30/2025", "Sales not found in older filings"));
+        // The service's lines as they came; only the figures the Analysis page works out are its own.
+        const QStringList sent = downloaded("NEWT", "6/30/2025", "Sales not found in older filings").split("\r\n");
+        const QStringList stored = f.value("SELECT SSG FROM Stocks WHERE ID = " + id).split("\r\n");
+        QCOMPARE(stored.size(), 538);
+        const QSet<int> workedOut{92, 95, 111, 112, 131, 132, 133, 140, 141, 143, 145, 150, 151, 197, 354};
+        for (int n = 1; n <= 537; ++n)
+            if (!workedOut.contains(n)) QCOMPARE(stored[n - 1], sent[n - 1]);
         if (side == "Growth") {
             QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), "1," + id);
             QVERIFY(LibraryFixture::column(f.stocks(), 0).contains("NEWT"));
@@ -253,7 +259,7 @@ private slots:
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         QMap<int, QString> stored = kUserLines;
-        stored.insert(1, "old high");
+        stored.insert(1, "48.10");
         stored.insert(202, "old quarter");
         f.addStock({1, "AAA", "Alpha", "1/15/2024", "10.00", stored}, "\n");   // LF ends: written back as CR+LF
         f.addStock({2, "BBB", "Beta", "1/15/2024", "20.00", stored});
@@ -275,7 +281,7 @@ private slots:
             const QString text = f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id));
             const QStringList lines = text.split("\r\n");
             QCOMPARE(lines.size(), 538);   // 537 lines, each ended by CR+LF
-            QCOMPARE(lines[1 - 1], QString("new high"));
+            QCOMPARE(lines[1 - 1], QString("61.25"));
             QCOMPARE(lines[202 - 1], QString());   // a service line the download leaves empty
             QCOMPARE(lines[240 - 1], QString("6/30/2025"));
             for (auto it = kUserLines.begin(); it != kUserLines.end(); ++it) QCOMPARE(lines[it.key() - 1], it.value());

@@ -7,9 +7,11 @@
 #include "TestMain.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
+#include "review/PARwindow.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace libtest;
 
@@ -48,23 +51,57 @@ void useService() {
 QString studyText() { return fixtureText("steady-grower.ssg"); }
 
 // The study's figures from its own lines, as the SSG method has them: the forecast high is
-// the average high P/E (line 111) times the EPS five years on, the latest EPS (line 80)
-// grown at the estimated rate (line 126) and rounded to cents, to a tenth; the selected
-// low price is line 110; the average yield of the next five years is the latest EPS grown
-// three years, times the payout (line 148, a percentage), over the study's price (91).
+// the average high P/E (line 111; without one, that of the last five years' high prices over
+// their EPS, to a tenth) times the EPS five years on, the latest EPS (line 80) grown at the
+// estimated rate (line 126) and rounded to cents, to a tenth; the selected low price is line
+// 110; the average yield of the next five years is the latest EPS grown three years, times
+// the payout (line 148, a percentage; without one, the last five years' dividends over
+// their EPS, to a tenth), over the study's price (91).
 struct Expected {
     double high, low, yield;
 };
 Expected expectedOf(const QStringList& lines) {
     auto v = [&](int n) { return lines.value(n - 1).toDouble(); };
+    // The average of the last five years' line first+year over their EPS, times scale.
+    auto lastFive = [&](int first, double scale) {
+        double sum = 0;
+        for (int year = 6; year <= 10; ++year) sum += v(first + year) / v(70 + year);
+        return std::round(sum / 5 * scale * 10) / 10;
+    };
+    const double highPE = lines.value(111 - 1).isEmpty() ? lastFive(0, 1) : v(111);
+    const double payout = lines.value(148 - 1).isEmpty() ? lastFive(80, 100) : v(148);
     const double eps5 = std::round(v(80) * std::pow(1 + v(126), 5) * 100) / 100;
-    return {std::round(v(111) * eps5 * 10) / 10, v(110), v(80) * std::pow(1 + v(126), 3) * v(148) / v(91)};
+    return {std::round(highPE * eps5 * 10) / 10, v(110), v(80) * std::pow(1 + v(126), 3) * payout / v(91)};
 }
 
 // Proj. Rtn at a new price: the compound growth to the forecast high in five years, in
 // percent, plus the five-year yield, to two decimals.
 QString projRtn(const Expected& e, double price) {
     return QString::number((std::pow(e.high / price, 0.2) - 1) * 100 + e.yield, 'f', 2);
+}
+
+// The two data sets a service may send, and the quote the test gives each.
+struct ServiceData {
+    QString text;
+    double price;
+};
+ServiceData dataSet(const QString& which) {
+    if (which == "no figures") {   // the textbook study has no Up/Down, forecast high or return
+        QStringList lines = fixtureText("textbook.ssg").split("\r\n");
+        lines[237 - 1] = "FETA";
+        return {lines.join("\r\n"), 42.0};
+    }
+    // The steady grower with a forecast high that is not its study's.
+    QStringList lines = studyText().split("\r\n");
+    lines[237 - 1] = "FETB";
+    lines[151 - 1] = "89.30";
+    return {lines.join("\r\n"), 90.0};
+}
+
+PARwindow* reviewWindow() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PARwindow*>(t)) return p;
+    return nullptr;
 }
 
 QString ssgLine(LibraryFixture& f, const QString& id, int n) {
@@ -89,78 +126,125 @@ class TestLibraryRowFigures : public QObject {
 private slots:
     void init() { SetDialogHook({}); }
 
-    // The same study brought in by each path keeps the study's forecasts and yield in its
-    // row, and a new price gives Proj. Rtn (cell and line 197) as the growth to that high
-    // plus that yield. A row stored before the figures were kept (no yield) has them worked
-    // out from its study when its quote comes, and keeps them; stale figures go with a
-    // re-download.
+    // Whatever path brings a data set in, its row keeps the study's forecasts and yield,
+    // and its study carries the figures the Analysis page works out from them: the forecast
+    // high (line 151) the review shows is the row's HighPrice, and a new price gives Proj.
+    // Rtn (cell and line 197) as the growth to that high plus that yield. Two data sets: one
+    // without the worked-out lines (133, 151, 197), one whose lines someone else left
+    // stale. A re-download keeps the user's lines (151 among them) and takes the new figures
+    // from the merged study; a row stored before the figures were kept (no yield) has them
+    // worked out from its study when its quote comes, and keeps them.
     void quoteKeepsProjRtn_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("imported") << "import";
-        QTest::newRow("dropped") << "drop";
-        QTest::newRow("fetched") << "fetch";
-        QTest::newRow("re-downloaded over stale figures") << "redownload";
-        QTest::newRow("stored without figures") << "old row";
+        QTest::addColumn<QString>("data");
+        for (const char* data : {"no figures", "stale figures"}) {
+            auto row = [&](const char* name, const char* path) {
+                QTest::addRow("%s, %s", name, data) << QString(path) << QString(data);
+            };
+            row("imported", "import");
+            row("dropped", "drop");
+            row("fetched", "fetch");
+            row("free data", "free data");
+            row("saved from a window", "library save");
+            row("re-downloaded over stale figures", "redownload");
+            row("stored without figures", "old row");
+        }
     }
     void quoteKeepsProjRtn() {
         QFETCH(QString, path);
-        const QString text = studyText();
+        QFETCH(QString, data);
+        const ServiceData set = dataSet(data);
+        const QString& text = set.text;
         const Expected e = expectedOf(text.split("\r\n"));
-        QVERIFY(e.yield > 0.5 && e.high > 100);   // the fixture gives both
+        const QString ticker = ssg::Line(ssg::Parse(text), 237);
+        const QString price = QString::number(set.price, 'f', 2);
+        // What the service sends lacks the worked-out lines, or has them wrong.
+        const QStringList sent = ssg::Parse(text);
+        if (data == "no figures")
+            for (int n : {133, 151, 197}) QVERIFY(sent[n].isEmpty());
+        else
+            QVERIFY(Val(sent[151]) != e.high && e.yield > 0.5);
 
         TestHttpServer server;
         server.setAnswer("/ssgfile", text.toUtf8());
-        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",90.00,\"5/1/2024\"\r\n"), 200, "text/csv");
+        server.setAnswer("/d/quotes.csv", QString("\"%1\",%2,\"5/1/2024\"\r\n").arg(ticker, price).toUtf8(), 200,
+                         "text/csv");
         HostsOnServer hosts(server.url());
         QTemporaryDir dir;
-        const QString file = dir.filePath("hbri.ssg");
+        const QString file = dir.filePath("study.ssg");
         apptest::writeBytes(file, text.toUtf8());
         LibraryFixture f;
-        if (path == "old row" || path == "redownload") {
+        if (path == "old row")
             f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                                  "VALUES (1, 'HBRI', 'Harbor Instruments Inc', '4/19/2024', '118.42', '4/19/2024', '%1')")
-                       .arg(QString(text).replace("'", "''")));
-            if (path == "redownload") f.exec("UPDATE Stocks SET HighPrice = '150', LowPrice = '60', Yield = '4.5'");
-        }
+                                  "VALUES (1, '%1', 'Stored Co', '4/19/2024', '118.42', '4/19/2024', '%2')")
+                       .arg(ticker, QString(text).replace("'", "''")));
         LibraryWindow* w = f.start();
         useService();
         Messages messages;
-        if (path == "import") {
+        if (path == "import" || path == "redownload") {
             messages.path = file;
             QVERIFY(w->_ImportSSG_Action());
         } else if (path == "drop") {
             w->Event_DropObject({file});
         } else if (path == "fetch") {
-            w->efTickerSymbol()->SetText("HBRI");
+            w->efTickerSymbol()->SetText(ticker);
             w->FetchSSG_Action();
             QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
-        } else if (path == "redownload") {
+        } else if (path == "free data") {
+            QVERIFY(w->SaveDatatoDatabase(ssg::Parse(text), QString()));
+        } else if (path == "library save") {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = text;
+            study.OpenFile();
+            app()->streamin.clear();
+            study.SaveSSGtoLibrary();
+        }
+        if (path == "redownload") {
+            f.exec("UPDATE Stocks SET HighPrice = '150', LowPrice = '60', Yield = '4.5'");
+            w->UpdateLibraryList();
             f.stocks()->SetCellCheck(0, 0, true);
             w->BatchUpdateSSGdata();
         }
         QCOMPARE(messages.shown, QStringList());
         const QString id = f.value("SELECT ID FROM Stocks");
         QVERIFY(!id.isEmpty());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        // The user's lines stay through a re-download; a row stored before keeps its study.
+        const bool ownFigures = path != "redownload" && path != "old row";
         if (path != "old row") {
             QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks")), e.high);
             QCOMPARE(Val(f.value("SELECT LowPrice FROM Stocks")), e.low);
             QVERIFY(qAbs(Val(f.value("SELECT Yield FROM Stocks")) - e.yield) < 1e-9);
         }
+        if (ownFigures) QCOMPARE(ssgLine(f, id, 151), f.value("SELECT HighPrice FROM Stocks"));
 
         QCOMPARE(f.stocks()->ListCount(), 1);
         f.stocks()->SetCellCheck(0, 0, true);
         w->UpdateQuotes();
-        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("90.00"));
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), price);
         QCOMPARE(messages.shown, QStringList());
-        QCOMPARE(f.stocks()->Cell(0, 6), projRtn(e, 90.0));
-        QCOMPARE(ssgLine(f, id, 197), projRtn(e, 90.0));
-        // Kept for the next update, also for the row that had none.
-        QVERIFY(qAbs(Val(f.value("SELECT Yield FROM Stocks")) - e.yield) < 1e-9);
-        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks")), e.high);
+        // Kept for the next update, also by the row that had none.
+        const double high = Val(f.value("SELECT HighPrice FROM Stocks"));
+        const double yield = Val(f.value("SELECT Yield FROM Stocks"));
+        QCOMPARE(high, e.high);
+        QVERIFY(qAbs(yield - e.yield) < 1e-9);
+        const QString rtn = projRtn({high, e.low, yield}, set.price);
+        QCOMPARE(f.stocks()->Cell(0, 6), rtn);
+        QCOMPARE(ssgLine(f, id, 197), rtn);
+        if (ownFigures) QCOMPARE(ssgLine(f, id, 151), f.value("SELECT HighPrice FROM Stocks"));
 
-        // The list read again shows what was stored.
+        // The list read again shows what was stored, and the review agrees with it.
         w->UpdateLibraryList();
-        QCOMPARE(f.stocks()->Cell(0, 6), QString::number(projRtn(e, 90.0).toDouble(), 'f', 1));
+        const QString shown = QString::number(rtn.toDouble(), 'f', 1);
+        QCOMPARE(f.stocks()->Cell(0, 6), shown);
+        f.stocks()->SetCellCheck(0, 0, true);
+        w->OpenPARdata();
+        std::unique_ptr<PARwindow> review(reviewWindow());
+        QVERIFY(review);
+        QCOMPARE(review->lbPAR()->ListCount(), 1);
+        QCOMPARE(review->lbPAR()->Cell(0, 15), "  " + shown);
+        if (ownFigures) QCOMPARE(review->lbPAR()->Cell(0, 17), " " + QString::number(high, 'f', 1));
     }
 
     // A row an earlier update emptied for want of a yield (Proj. Rtn cell and line 197
