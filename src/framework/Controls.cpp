@@ -522,6 +522,7 @@ TabPanel::TabPanel(Window* w, const QString& name, const QStringList& captions, 
         if (Change)
             Change();
     });
+    placeBar();
 }
 
 int TabPanel::Value() const { return m_bar->currentIndex(); }
@@ -564,10 +565,18 @@ void TabPanel::UpdatePages() {
 
 void TabPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const QSize hint = m_bar->sizeHint();
+    placeBar();
+}
+
+// The panel can be resized while its control part is still being made (showing it on a
+// shown window), before the bar exists: the bar is looked up, not read from its member.
+void TabPanel::placeBar() {
+    auto* bar = findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar) return;
+    const QSize hint = bar->sizeHint();
     const int bw = qMin(hint.width(), width());
     // Tabs sit centred on the top edge of the page frame.
-    m_bar->setGeometry((width() - bw) / 2, 0, bw, hint.height());
+    bar->setGeometry((width() - bw) / 2, 0, bw, hint.height());
 }
 
 void TabPanel::paintEvent(QPaintEvent*) {

@@ -290,6 +290,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void placeBar();
     QTabBar* m_bar;
 };
 

@@ -5,6 +5,8 @@
 #include "ModalScope.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,11 +29,31 @@ Window::Window(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_content);
 }
 
+namespace {
+// Takes every event of a control whose window is being destroyed: hiding and deleting the
+// widgets moves the focus and the pointer, and the handlers those events would run belong
+// to the part of the window that is already gone.
+class Silencer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
+QObject* silencer() {
+    static QPointer<QObject> s;
+    if (!s) s = new Silencer(QCoreApplication::instance());
+    return s;
+}
+}  // namespace
+
 Window::~Window() {
     // The controls' widgets die with the content widget after this; keep them from
     // calling back into a window that is gone.
-    for (Control* c : std::as_const(m_controls))
+    QObject* quiet = QCoreApplication::instance() ? silencer() : nullptr;
+    for (Control* c : std::as_const(m_controls)) {
         c->m_window = nullptr;
+        if (quiet && c->widget()) c->widget()->installEventFilter(quiet);
+    }
     m_controls.clear();
 }
 

@@ -130,14 +130,15 @@ void TestGraphics::textSitsOnBaseline() {
     const double ascent = g.TextAscent();
     g.DrawString("HHH", 10, 40);
     const double width = g.StringWidth("HHH");
-    pic.EndDrawing();
+    const double height = g.TextHeight();
+    pic.EndDrawing();   // the picture's Graphics goes with the drawing
     const QImage& img = pic.Image();
     const auto [top, bottom] = darkRows(img);
     // Capitals end on the row just above the baseline and rise about 0.7 of the size.
     QCOMPARE(bottom, 39);
     QVERIFY2(top >= 40 - ascent && top <= 40 - 12, qPrintable(QString::number(top)));
     QVERIFY(ascent > 14 && ascent < 22);
-    QVERIFY(g.TextHeight() >= ascent);
+    QVERIFY(height >= ascent);
     // The text starts at x and is about as wide as StringWidth says.
     int left = 200, right = -1;
     for (int x = 0; x < img.width(); ++x)
