@@ -56,22 +56,15 @@ private slots:
         QFETCH(QString, dialog);
         QTemporaryDir dir;
         const QVector<QStringList> stocks{fixtureLines("steady-grower.ssg"), fixtureLines("june-loss.ssg")};
-        QPointer<Window> w;
-        if (window == "review") {
-            auto* review = new PARwindow;
-            review->Filecount = stocks.size();
-            review->ssgdata = stocks;
-            review->show();
-            review->FillTable();
-            w = review;
-        } else {
-            auto* comparison = new CARwindow;
-            comparison->Filecount = stocks.size();
-            comparison->ssgdata = stocks;
-            comparison->show();
-            comparison->FillTable();
-            w = comparison;
-        }
+        auto open = [&](auto* list) {
+            list->Filecount = stocks.size();
+            list->ssgdata = stocks;
+            list->show();
+            list->FillTable();
+            return list;
+        };
+        QPointer<Window> w = window == "review" ? static_cast<Window*>(open(new PARwindow))
+                                                : static_cast<Window*>(open(new CARwindow));
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
 
         // A print the message box follows is one that cannot be written (a folder path
