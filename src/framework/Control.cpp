@@ -110,19 +110,17 @@ void Control::ApplyFont() {
 }
 
 namespace {
+// The font is not in it: the window gives it (a self-scaling window sizes its text with the
+// window), whatever document it shows.
 struct ControlState {
     bool visible = true;
     bool enabled = true;
     QString helpTag;
-    double textSize = 0;
-    bool bold = false;
-    QString textFont;
 };
 }  // namespace
 
 std::any Control::FormState() const {
-    return ControlState{m_visible, !m_widget || !m_widget->testAttribute(Qt::WA_Disabled), HelpTag(), m_textSize,
-                        m_bold, m_textFont};
+    return ControlState{m_visible, !m_widget || !m_widget->testAttribute(Qt::WA_Disabled), HelpTag()};
 }
 
 void Control::SetFormState(const std::any& state) {
@@ -131,12 +129,6 @@ void Control::SetFormState(const std::any& state) {
     SetVisible(s->visible);
     if (m_widget && m_widget->testAttribute(Qt::WA_Disabled) == s->enabled) SetEnabled(s->enabled);
     if (HelpTag() != s->helpTag) SetHelpTag(s->helpTag);
-    if (m_textSize != s->textSize || m_bold != s->bold || m_textFont != s->textFont) {
-        m_textSize = s->textSize;
-        m_bold = s->bold;
-        m_textFont = s->textFont;
-        ApplyFont();
-    }
 }
 
 QString Control::KeyText(const QKeyEvent* e) {

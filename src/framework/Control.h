@@ -91,8 +91,8 @@ public:
     // picture, whether it shows and takes input, a request in flight. A window records it
     // once its form is built (Window::RecordFormState) and puts it back to start over on
     // another document; putting it back raises none of the control's events. Kinds with
-    // more to show extend the state of their base; the place of a control and the page a
-    // tab panel shows are the window's layout, not part of it.
+    // more to show extend the state of their base; the place, size and font of a control
+    // and the page a tab panel shows are the window's layout, not part of it.
     virtual std::any FormState() const;
     virtual void SetFormState(const std::any& state);
 

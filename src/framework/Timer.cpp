@@ -42,3 +42,19 @@ void Timer::fire() {
     auto action = Action;   // the action may replace itself
     if (action) action();
 }
+
+namespace {
+struct TimerState {
+    std::any base;
+    Timer::Mode mode = Timer::ModeOff;
+};
+}  // namespace
+
+std::any Timer::FormState() const { return TimerState{Control::FormState(), m_mode}; }
+
+void Timer::SetFormState(const std::any& state) {
+    const auto* s = std::any_cast<TimerState>(&state);
+    if (!s) return;
+    Control::SetFormState(s->base);
+    if (m_mode != s->mode) SetMode(s->mode);
+}

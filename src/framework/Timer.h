@@ -20,6 +20,10 @@ public:
     void Reset();              // starts the period again
     std::function<void()> Action;
 
+    // Its mode: a timer started for a document is a job of that document, and stops with it.
+    std::any FormState() const override;
+    void SetFormState(const std::any& state) override;
+
 private:
     void fire();
     QTimer m_timer;

@@ -91,10 +91,10 @@ void Window::RecordFormState() {
         c->m_recordedState = c->FormState();
 }
 
-void Window::RestoreFormState() {
+void Window::RestoreFormState(const QList<const Control*>& keep) {
     // No control's event runs meanwhile, so the list stays as it is.
     for (Control* c : std::as_const(m_controls))
-        if (c->m_recordedState.has_value()) c->SetFormState(c->m_recordedState);
+        if (c->m_recordedState.has_value() && !keep.contains(c)) c->SetFormState(c->m_recordedState);
 }
 
 // Before the window is shown Qt has not laid it out; do it now so the content area's

@@ -56,8 +56,9 @@ public:
     // Every recorded control back to its recorded state (texts, cells, marks, pictures,
     // shown and enabled, no request in flight), raising none of their events: the form
     // shows what it did before any document came in. A control made after the recording
-    // keeps its state.
-    void RestoreFormState();
+    // keeps its state, and so does every control in `keep` (one already serving what comes
+    // in next, such as a request made for it).
+    void RestoreFormState(const QList<const Control*>& keep = {});
 
     // Runs the Open event once; a subclass calls it at the end of its constructor,
     // after it has created its controls.

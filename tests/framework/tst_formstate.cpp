@@ -1,5 +1,6 @@
 // A window's form starts over: every control shows again what it showed when the form was
-// recorded, and none of their events runs on the way back. A window that goes when it
+// recorded (no request in flight, no timer running), and none of their events runs on the
+// way back; what is the window's own (its text size, the controls it keeps) stays. A window that goes when it
 // closes goes only once no dialog's loop runs.
 #include "TestMain.h"
 
@@ -7,6 +8,7 @@
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/ModalScope.h"
+#include "framework/Timer.h"
 #include "framework/Window.h"
 
 #include <QLineEdit>
@@ -31,6 +33,7 @@ public:
         group = new GroupBox(this, "gbBox");
         page = new HTMLViewer(this, "hvPage");
         socket = new HTTPSocket(this, "HTTPquote");
+        refresh = new Timer(this, "TimerRefresh", 1000, Timer::ModeOff);
         name->SetBounds(0, 0, 100, 20);
         grid->SetBounds(0, 30, 300, 200);
         grid->SetColumnCount(3);
@@ -62,6 +65,7 @@ public:
                         choice[0]->Value() ? "first" : "second", QString::number(exchange->ListIndex()),
                         chart->Backdrop().isNull() ? "no picture" : "picture", group->Caption(),
                         page->toPlainText(), socket->IsBusy() ? "busy" : "idle",
+                        refresh->GetMode() == Timer::ModeOff ? "timer off" : "timer running",
                         QString::number(grid->ListCount()) + " rows, row " + QString::number(grid->ListIndex()),
                         grid->Heading(1)};
         for (int r = 0; r < grid->ListCount(); ++r)
@@ -81,6 +85,7 @@ public:
     GroupBox* group;
     HTMLViewer* page;
     HTTPSocket* socket;
+    Timer* refresh;
     int events = 0;
 };
 
@@ -119,6 +124,7 @@ private slots:
         f.grid->SetHeading(1, "Revenue");
         f.grid->SetListIndex(2);
         f.socket->Get("http://127.0.0.1:9/quote");   // a request in flight
+        f.refresh->SetMode(Timer::ModeSingle);       // a job started for the document
         f.grid->EditCell(1, 1);                      // and a cell open for typing
         auto* editor = f.grid->findChild<QLineEdit*>();
         QVERIFY(editor && f.grid->IsEditing());
@@ -134,6 +140,33 @@ private slots:
         // The fields still take the user's typing as an edit.
         QTest::keyClicks(f.name, "x");
         QCOMPARE(f.events, 1);
+    }
+
+    // What is the window's stays: the text size its size gave the controls after the form
+    // was recorded, and the controls it keeps (a request made for what comes next).
+    void windowsOwnStays() {
+        Form f;
+        f.show();
+        f.RecordFormState();
+        f.name->SetTextSize(17);   // as a self-scaling window does when it is made larger
+        f.figure->SetTextSize(15);
+        f.figure->SetBold(true);
+        f.name->SetText("Harbor Instruments");
+        f.socket->Get("http://127.0.0.1:9/chart");
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        f.chart->SetBackdrop(picture);
+        f.RestoreFormState({f.socket, f.chart});
+        QCOMPARE(f.name->Text(), QString());
+        QCOMPARE(f.name->TextSize(), 17.0);
+        QCOMPARE(f.name->font().pixelSize(), 17);
+        QCOMPARE(f.figure->TextSize(), 15.0);
+        QVERIFY(f.figure->Bold());
+        QVERIFY(f.socket->IsBusy());
+        QCOMPARE(f.chart->Backdrop(), picture);
+        f.RestoreFormState();
+        QVERIFY(!f.socket->IsBusy());
+        QVERIFY(f.chart->Backdrop().isNull());
     }
 
     // Closed while a dialog's loop runs, a window that goes when it closes stays whole until
