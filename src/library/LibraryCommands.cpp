@@ -92,12 +92,14 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     Notes = DisplayForm(Notes);
     if (TextArea* t = w->efDescription()) t->SetText(Description);
     if (TextArea* t = w->efNotes()) t->SetText(Notes);
-    // A window from the library takes no number in the series of untitled windows.
-    if (a->NumberofWindows < 1) a->NumberofWindows = 1;
     w->show();
     w->ParseSSGdata(text);
     if (TextField* f = w->efQuoteDate()) f->SetText(quoteDate);
     w->LoadSSG();
+    // A window from the library takes no number in the series of untitled windows, unless
+    // its study names neither company nor ticker and the load numbered it (from 1 when no
+    // other window has been numbered yet).
+    if (a->NumberofWindows < 1) a->NumberofWindows = 1;
     w->FileID = id;
     if (Timer* t = w->TimerForWindow()) {
         t->SetPeriod(200);

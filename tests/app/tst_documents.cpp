@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<bool>("ticker");
         QTest::addColumn<QString>("title");
         QTest::newRow("library, ticker") << "library" << true << "HBRI";
-        QTest::newRow("library, no ticker") << "library" << false << "Untitled 2";
+        QTest::newRow("library, no ticker") << "library" << false << "Untitled 1";
         QTest::newRow("File > Open onto the front window, ticker") << "File > Open" << true << "HBRI.ssg";
         QTest::newRow("File > Open onto the front window, no ticker") << "File > Open" << false << "nameless.ssg";
         QTest::newRow("drop, ticker") << "drop" << true << "HBRI";
@@ -231,6 +231,11 @@ private slots:
         QCOMPARE(w->Title(), title);
         QVERIFY(!entry->Text().isEmpty());
         if (route != "File > Open") QCOMPARE(entry->Text(), title);
+        // The next untitled window takes the next number, never one already shown.
+        if (title == "Untitled 1") {
+            a->_FileNew_Action();
+            QCOMPARE(windowMenuTexts().last(), QString("Untitled 2"));
+        }
     }
 
     // What is no study at all opens nothing, by File > Open or as a file given at start:

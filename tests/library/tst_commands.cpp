@@ -115,9 +115,10 @@ private slots:
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         QVERIFY(asked->isEmpty());
         QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("1"));
-        // A study that names neither company nor ticker is one of the untitled windows.
-        QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 2"));
-        QCOMPARE(app()->NumberofWindows, 2);
+        // A study that names neither company nor ticker is one of the untitled windows, the
+        // first when no other has been numbered.
+        QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 1"));
+        QCOMPARE(app()->NumberofWindows, 1);
 
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         ListBox* h = f.holdings();
