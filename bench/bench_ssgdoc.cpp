@@ -65,6 +65,24 @@ static void BM_LoadSSGGraphPage(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSSGGraphPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One study replacing another in a window on show, on the page in the argument (0 Company
+// Data, 1 Graph, 2 Analysis): the form and the study's members start over, the study is
+// loaded and the page on show is drawn, as File > Open or a drop does it.
+static void BM_ReplaceStudyOnPage(benchmark::State& state) {
+    const QString texts[2] = {fixture("steady-grower.ssg"), fixture("rough.ssg")};
+    ssWindow w;
+    w.RequestsOff = true;   // no chart or quote request leaves
+    w.show();
+    w.TabPanel1()->SetValue(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        w.StartDocument(texts[i++ % 2], QStringLiteral("study.ssg"));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ReplaceStudyOnPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -88,11 +88,7 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     setObjectName(QStringLiteral("ssWindow"));
     // The arrays live as long as the window; later code changes their elements only.
     ssgdata = QStringList(QVector<QString>(539));
-    DontPlot = QVector<bool>(16, false);
-    cashDontPlot = QVector<bool>(11, false);
-    ClickZoneX1 = ClickZoneX2 = ClickZoneY1 = ClickZoneY2 = QVector<qint32>(11, 0);
     MonthDays = QStringList(QVector<QString>(14));
-    QTRdata = QVector<double>(5, 0.0);
 
     Layout();
     CreateControls();

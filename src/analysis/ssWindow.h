@@ -86,7 +86,87 @@ private:
     bool m_on = false;
 };
 
-class ssWindow : public ElasticWindow {
+// What an analysis window holds of the study in it besides its lines and its controls:
+// figures worked out from it, the graph and pictures drawn of it, its undo copies, what was
+// downloaded for it and the requests still coming for it. A study that comes in puts all of
+// it back at once (a value of this type), as the form's controls go back, so a member added
+// here is covered without being listed anywhere. What belongs to the window instead (its
+// size, the user's choices of zoning, projection and scale, its page setup) stays in
+// ssWindow.
+
+struct StudyMembers {
+    QString website;
+
+    // ---- The price chart ----
+    Picture Image;
+    QString ImageSymbol;        // the chart form of the ticker Image is the chart of
+    QString PriceChartPath;     // the chart file of the last chart request
+    QString PriceChartSymbol;   // the chart form of the ticker of the last chart request
+
+    // ---- Quarters after the fiscal year, roll-forward and undo ----
+    qint32 numQtrs = 0;
+    bool plotqtrs = false;
+    QVector<double> QTRdata = QVector<double>(5, 0.0);   // 0..4
+    QString NextQTR;
+    QString NextQTRyy;
+    bool QuarterAdded = false;
+    bool YearAdded = false;
+    ssg::LineCopy QuarterUndoLines;   // the quarterly lines and line 255 before Add 1 Quarter
+    QString RevertQuarter;
+    ssg::LineCopy YearUndoLines;      // the year blocks and line 94 before Add 1 Year
+    QVector<bool> YearUndoDontPlot;   // the omitted years before Add 1 Year
+
+    // ---- The semi-log graph and the chart pages ----
+    std::shared_ptr<SSGgraph> ThePlot;                // made at its first drawing
+    std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
+    bool yearclicked = false;
+    QVector<bool> DontPlot = QVector<bool>(16, false);       // 0..15, years 1..10
+    QVector<bool> cashDontPlot = QVector<bool>(11, false);   // 0..10
+    QString PretaxPlotSymbol;
+    double lastepsplotted = 0;
+    float lastyearnumplotted = 0;
+    float ProjEPS = 0;                // the projected EPS of the last printed front page
+    double ProjSales = 0;
+    QVector<qint32> ClickZoneX1 = QVector<qint32>(11, 0);   // 0..10
+    QVector<qint32> ClickZoneX2 = QVector<qint32>(11, 0);
+    QVector<qint32> ClickZoneY1 = QVector<qint32>(11, 0);
+    QVector<qint32> ClickZoneY2 = QVector<qint32>(11, 0);
+    std::shared_ptr<DataSet> SelectedSet;
+    QString LastName;
+    qint32 ClickedCellRow = 0;
+    qint32 ClickedCellColumn = 0;
+    Picture mypic;
+
+    // ---- Evaluation results ----
+    double BuyZone = 0;
+    double HoldZone = 0;
+    bool ZonesComputed = false;   // false without a selected low price or a forecast high: no zones to show or print
+    double zoning = 0;            // zone width of the last zoning (a third or a quarter of the range)
+    std::optional<double> pr5YrYield;   // the average five-year yield of the last run; none when it had none
+    double Trend1 = 0, Trend2 = 0, Trend3 = 0;
+    QString salesarrow, capitalarrow, debtarrow;
+    bool highpechange = false;
+    bool lowpechange = false;
+    bool highepschange = false;
+    bool lowepschange = false;
+
+    // ---- Requests for the study ----
+    QString SSGFetchTicker;   // the ticker the data service was last asked for
+    // A free-data fetch: the pages still to come (socket and the page's name), and those
+    // that could not be read. The wheel spins until the last one has come; then one
+    // message names what could not be read.
+    QHash<const HTTPSocket*, QString> FreeDataPending;
+    QStringList FreeDataUnread;
+    QString FreeDataTicker;
+    bool DescriptionAskedByUser = false;
+
+protected:
+    qint32 Chartselected = 0;
+    float preferred = 0;
+    qint32 Prefyears = 0;
+};
+
+class ssWindow : public ElasticWindow, public StudyMembers {
     Q_OBJECT
 public:
     ssWindow();
@@ -101,67 +181,22 @@ public:
     QString lbinvestID;               // Investments.ID of the holding, empty when none
     bool OpenedFromLibrary = false;
     qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
-    QString website;
 
-    // ---- Quarters after the fiscal year, roll-forward and undo ----
-    qint32 numQtrs = 0;
-    bool plotqtrs = false;
-    QVector<double> QTRdata;          // 0..4
-    QString NextQTR;
-    QString NextQTRyy;
-    bool QuarterAdded = false;
-    bool YearAdded = false;
-    ssg::LineCopy QuarterUndoLines;   // the quarterly lines and line 255 before Add 1 Quarter
-    QString RevertQuarter;
-    ssg::LineCopy YearUndoLines;      // the year blocks and line 94 before Add 1 Year
-    QVector<bool> YearUndoDontPlot;   // the omitted years before Add 1 Year
     QStringList MonthDays;            // 0..13
 
-    // ---- The semi-log graph and the chart pages ----
-    std::shared_ptr<SSGgraph> ThePlot;
-    std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
-    bool yearclicked = false;
-    QVector<bool> DontPlot;           // 0..15, years 1..10
-    QVector<bool> cashDontPlot;       // 0..10
+    // ---- The window's own choices for the graph (the study's are in StudyMembers) ----
     qint32 ExtraCycles = 0;
     qint32 sScaleFactor = 0;
     qint32 pScaleFactor = 0;
     qint32 cScaleFactor = 0;
-    QString PretaxPlotSymbol;
-    double lastepsplotted = 0;
-    float lastyearnumplotted = 0;
-    float ProjEPS = 0;                // the projected EPS of the last printed front page
-    double ProjSales = 0;
-    QVector<qint32> ClickZoneX1, ClickZoneX2, ClickZoneY1, ClickZoneY2;   // 0..10
-    std::shared_ptr<DataSet> SelectedSet;
-    QString LastName;
-    qint32 ClickedCellRow = 0;
-    qint32 ClickedCellColumn = 0;
-    Picture mypic;
 
-    // ---- Evaluation results ----
-    double BuyZone = 0;
-    double HoldZone = 0;
-    bool ZonesComputed = false;   // false without a selected low price or a forecast high: no zones to show or print
-    std::optional<double> pr5YrYield;   // the average five-year yield of the last run; none when it had none
-    double Trend1 = 0, Trend2 = 0, Trend3 = 0;
-    QString salesarrow, capitalarrow, debtarrow;
-    bool highpechange = false;
-    bool lowpechange = false;
-    bool highepschange = false;
-    bool lowepschange = false;
-
-    // ---- Downloads, printing and the window's controls ----
-    Picture Image;
+    // ---- Printing and the window's controls ----
     QString PrinterSettings;
     bool mousegrid = false;
 
 protected:
     QString ZoningType;               // "Normal" or "25"
-    qint32 Chartselected = 0;
     bool Firstrun = false;
-    float preferred = 0;
-    qint32 Prefyears = 0;
 
 public:
     // ---- The form ----
@@ -1009,8 +1044,11 @@ public:
     void SetssGridItalic(int row, int column, bool on);
     QString VersionStampText() const;     // line 243 as both saves write it
     // A document that replaces another starts on the form a new window shows, in this
-    // window's modes: nothing the old document left in a control or a mark stays.
-    void ResetForm();
+    // window's modes and at its size: nothing the old document left in a control, a mark or
+    // a member of StudyMembers stays. `arrivingChart`, the chart form of the arriving
+    // study's ticker, keeps what was asked for that study before it came: the chart request
+    // for it still on its way, or the chart of it already shown.
+    void ResetForm(const QString& arrivingChart = QString());
     void ClearssGridMarks();              // no section 3 cell marked or italic
     // Makes `text` the window's document in place of whatever it held: the window no longer
     // stands for a library row, a holding or a file, and nothing of the old document stays.
@@ -1046,7 +1084,6 @@ public:
     // End of graph and performance: helpers
 
     // Evaluation: helpers
-    double zoning = 0;            // zone width of the last zoning (a third or a quarter of the range)
     bool WeightedPEmode = false;  // this window shows EPS-weighted P/E averages
     // The Analysis menu's two captions follow the front window's own zoning and weighting.
     void ShowEvaluationCaptions();
@@ -1062,6 +1099,11 @@ public:
     // Shell: helpers
     // The page steps of TabPanel1_Change.
     void ShowPage(int page);
+    // ShowPage as a page change runs it: an unedited study stays unedited.
+    void RefreshPage(int page);
+    // The page on show brought up to date once a study has come in (a load, a download,
+    // the last page of a free-data fetch), as choosing that page would.
+    void RefreshPageOnShow();
     // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
     bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                         int firstColumn);
@@ -1088,7 +1130,7 @@ public:
     // A symbol chosen in the look-up list: into the ticker field and line 237.
     void ChooseSymbol(const QString& symbol);
     // Fields whose unchanged leave is no edit remember their text on focus-in.
-    // Opening steps shared by Event_Open and Loaddata.
+    // Opening steps of Event_Open (Loaddata takes the first two again).
     void ChooseFetchButton();
     void LoadHandedOverDocument(const QString& fileName = QString());
     void SetOpeningState();
@@ -1111,14 +1153,6 @@ public:
     void ApplyPageResult(const online::PageResult& result);
     // The data service's connection failed or timed out.
     void HttpStockData_Error(HTTPSocket* sender, int code);
-    QString PriceChartPath;   // the chart file of the last chart request
-    QString SSGFetchTicker;   // the ticker the data service was last asked for
-    // A free-data fetch: the pages still to come (socket and the page's name), and those
-    // that could not be read. The wheel spins until the last one has come; then one
-    // message names what could not be read.
-    QHash<const HTTPSocket*, QString> FreeDataPending;
-    QStringList FreeDataUnread;
-    QString FreeDataTicker;
     void SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page);
     void FreeDataPageDone(const HTTPSocket* socket, bool read);
     // A page read into the window; false when its status or its text gave nothing.
@@ -1128,7 +1162,6 @@ public:
     // with its other pages; the refresh button's request is told at once; the requests
     // the window makes of itself (after Fetch SSG, after opening) keep quiet.
     void DescriptionFailed(HTTPSocket* sender);
-    bool DescriptionAskedByUser = false;
     // A closed window asks for nothing more and reads no late answer.
     void Event_Close() override;
     void StopDownloads();

@@ -16,6 +16,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
+#include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 #include "charts/Performance.h"
@@ -108,18 +109,31 @@ QString ssWindow::VersionStampText() const {
 }
 
 // Every control goes back to what the form showed before any document came in (recorded
-// as the window opened), so that no control, however it came to the form, keeps a text,
-// a cell or a mark of the document before. The window's own modes stay and show again.
-void ssWindow::ResetForm() {
-    RestoreFormState();
+// as the window opened), and every member the window holds of its study to a new window's,
+// in one step, so that nothing, however it came to the window, keeps a text, a cell, a
+// mark, a figure, a picture or a request of the study before. The window's own modes, size
+// and text size stay, and its modes show again.
+void ssWindow::ResetForm(const QString& arrivingChart) {
+    const bool keepRequest = !arrivingChart.isEmpty() && PriceChartSymbol == arrivingChart;
+    const bool keepPicture = keepRequest && ImageSymbol == arrivingChart;
+    QList<const Control*> kept;
+    if (keepRequest) kept << PriceChartSocket();
+    if (keepPicture) kept << cPriceChart() << cPriceCharthover();
+    RestoreFormState(kept);
+    StudyMembers study;
+    if (keepRequest) {
+        study.PriceChartPath = PriceChartPath;
+        study.PriceChartSymbol = PriceChartSymbol;
+    }
+    if (keepPicture) {
+        study.Image = Image;
+        study.ImageSymbol = ImageSymbol;
+    }
+    static_cast<StudyMembers&>(*this) = std::move(study);
     ShowZoning();
     ChooseFetchButton();
     // Only typing edits a study: what a field held before is no entry begun in it.
     entry::RestartAll(this);
-    highpechange = lowpechange = highepschange = lowepschange = false;
-    website.clear();
-    QuarterAdded = false;
-    YearAdded = false;
 }
 
 void ssWindow::ClearssGridMarks() {
@@ -157,10 +171,6 @@ void ssWindow::StartDocument(const QString& text, const QString& fileName) {
     SSGdataLoaded = true;
     ResetForm();
     ssgdata = ssg::EmptyLines();
-    if (DontPlot.size() < 11) DontPlot.resize(16);
-    for (int i = 1; i <= 10; ++i) DontPlot[i] = false;
-    numQtrs = 0;
-    yearclicked = false;
     ParseSSGdata(text);
     LoadSSG();
 }
@@ -188,20 +198,17 @@ void ssWindow::LoadSSG() {
     TextHasChanged = false;
     SSGdataToMonthly();
     TextHasChanged = false;
+    RefreshPageOnShow();
 }
 
-// The lines into the company fields, both grids and the graph list; the graph is drawn
-// again when it is the page in view.
+// The lines into the company fields, both grids and the graph list. The graph is drawn
+// with the page on show, once the whole study is in.
 void ssWindow::SSGdataToGridsAndGraph() {
     SSGdataToCompany();
     SSGdataToAnnual();
     SSGdataToQuarterly();
     DataToGraphListBox();
     ExtraCycles = -1;
-    if (TabPanel* t = TabPanel1(); t && t->Value() == 1) {
-        GraphData();
-        if (Canvas* c = plotCanv()) RefreshCanv(0, 0, c->Width(), c->Height());
-    }
 }
 
 // The lines into the last-quarter figures, the estimated growth rates and both PRT tables.
@@ -228,12 +235,13 @@ QString ssWindow::StudyTitle() {
     return QStringLiteral("Untitled ") + QString::number(a->NumberofWindows);
 }
 
-// Set-up of a window that takes an imported file in place of its document.
+// Set-up of a window that takes an imported file in place of its document. What is the
+// window's own stays as it is: its size (and the text size that follows it) and the
+// zoning in use, which the user may have chosen for it; the study's state starts over with
+// the load.
 void ssWindow::Loaddata(const QString& fileName) {
-    App* a = app();
     ChooseFetchButton();
-    SetOpeningState();
-    if (a && a->winwidth > 0 && a->winheight > 0) SetSizeOnScreen(a->winwidth, a->winheight);
+    Firstrun = true;
     FitGridRows(false);
     LoadHandedOverDocument(fileName);
     // The ticker names the file; without one, the study keeps the title its load gave it.

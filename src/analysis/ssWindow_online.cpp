@@ -132,10 +132,10 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         sender->Disconnect();
         return;
     }
-    yearclicked = false;
     if (SSGdataLoaded) MsgBox(QStringLiteral("Please review your growth and judgement selections"));
-    // The new stock's figures must not sit beside what the old one left in the fields.
-    ResetForm();
+    // The new stock's figures must not sit beside what the old one left in the fields. The
+    // chart asked for beside the data set is the new stock's: come or coming, it stays.
+    ResetForm(ChartForm(SSGFetchTicker));
     DocumentFileName.clear();
     ssgdata = SSGReplyLines(answer);
     ssg::KeepOnOneLine(ssgdata);   // as its saves will store it
@@ -163,6 +163,7 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         ListWindow(this, Title());
     }
     SSGdataToMonthly();
+    RefreshPageOnShow();
 }
 
 // ---- After-open refresh and description ----
@@ -359,6 +360,8 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
     FreeDataPending.erase(it);
     if (!FreeDataPending.isEmpty()) return;
     showWheel(progresswheel2(), false);
+    // The study is whole now: the page on show shows it as choosing that page would.
+    RefreshPageOnShow();
     if (FreeDataUnread.isEmpty()) return;
     const QString unread = FreeDataUnread.join(QStringLiteral(", "));
     FreeDataUnread.clear();
@@ -449,6 +452,7 @@ void ssWindow::GetPriceChart() {
     const QString symbol = ChartForm(textOf(efTickerSymbol()));
     if (symbol.isEmpty()) return;   // no ticker, or one in the internal form: no chart
     App* a = app();
+    PriceChartSymbol = symbol;
     PriceChartPath = OwnTempFile(this, PriceChartFileName(symbol));
     HTTPSocket* s = PriceChartSocket();
     if (!s) return;
@@ -465,6 +469,7 @@ void ssWindow::PriceChartSocket_DownloadComplete(HTTPSocket*, const QString&, in
     if (picture.isNull()) return;
     Image = Picture();
     Image.Image() = picture;
+    ImageSymbol = PriceChartSymbol;
     if (ElasticCanvas* hover = cPriceCharthover()) hover->SourceImage = picture;
     if (Canvas* c = cPriceChart()) {
         QImage thumb(qMax(1, c->Width()), qMax(1, c->Height()), QImage::Format_ARGB32);

@@ -193,8 +193,8 @@ void ssWindow::LoadHandedOverDocument(const QString& fileName) {
     a->streamin.clear();
 }
 
-// The state a window starts with, and takes again when an imported file replaces its
-// document: zoning, new graph holders, no change, month lengths, first run.
+// The state a window starts with: zoning, new graph holders, no change, month lengths,
+// first run.
 void ssWindow::SetOpeningState() {
     App* a = app();
     ZoningType = evaluation::ZoningFromPref(a ? a->ZoningPref : QString()).type;
@@ -512,16 +512,25 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
 
 // ---- Page changes ----
 
-void ssWindow::TabPanel1_Change(TabPanel* sender) {
+void ssWindow::TabPanel1_Change(TabPanel* sender) { RefreshPage(sender->Value()); }
+
+void ssWindow::RefreshPage(int page) {
     // Showing a page recomputes what it shows, and the fields it fills report changes as
     // typing does; looking at an unedited document must not make it ask to be saved.
     const bool wasChanged = TextHasChanged;
     const QString title = Title();
-    ShowPage(sender->Value());
+    ShowPage(page);
     if (!wasChanged) {
         TextHasChanged = false;
         SetTitle(title);
     }
+}
+
+// A study that has come in shows on the page on show as it would once that page were
+// chosen: what the user sees at once needs no page change. A window nobody sees stays on
+// its first page, which draws nothing.
+void ssWindow::RefreshPageOnShow() {
+    if (TabPanel* t = TabPanel1()) RefreshPage(t->Value());
 }
 
 void ssWindow::ShowPage(int page) {

@@ -1,8 +1,10 @@
 // A study that comes into a window in place of another shows only itself: every control's
-// text, mark and colour and every grid cell equal a fresh window's on the same study, page
-// by page, however the study came in (File > Open onto the front window, a drop, the data
-// service's download); and an edit made afterwards stores what the same edit stores in a
-// fresh window.
+// text, mark, colour and text size and every grid cell equal a fresh window's on the same
+// study, page by page, however the study came in (File > Open onto the front window, a
+// drop, the data service's download); the page on show is whole at once, without a page
+// change; its chart, its printout and its requests are its own; an edit made afterwards
+// stores what the same edit stores in a fresh window; and what is the window's own (its
+// size, the user's zoning and projection) stays.
 
 #include "AppFixture.h"
 #include "TestMain.h"
@@ -15,6 +17,9 @@
 #include "framework/Controls.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
+#include "framework/Timer.h"
+
+#include "../printing/PrintTestSupport.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
@@ -31,9 +36,15 @@ QString readData(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The studies of the table; "steady, no quarters" is steady with every quarterly line
-// (recent and older sales, EPS, dividends and pretax profit) empty.
+// The studies of the tests; "steady, no quarters" is steady with every quarterly line
+// (recent and older sales, EPS, dividends and pretax profit) empty, "rough, no ticker"
+// rough without its ticker (so without a chart).
 QString studyText(const QString& name) {
+    if (name == QLatin1String("rough, no ticker")) {
+        QStringList lines = readData("rough.ssg").split(QStringLiteral("\r\n"));
+        lines[236].clear();
+        return lines.join(QStringLiteral("\r\n"));
+    }
     if (name != QLatin1String("steady, no quarters")) return readData(name);
     QStringList lines = readData("steady-grower.ssg").split(QStringLiteral("\r\n"));
     for (auto [first, last] : {std::pair{202, 225}, std::pair{315, 322}, std::pair{402, 437}})
@@ -41,12 +52,23 @@ QString studyText(const QString& name) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// First and second study of each pair.
+const std::pair<const char*, const char*> kPairs[] = {{"steady-grower.ssg", "rough.ssg"},
+                                                      {"steady-grower.ssg", "textbook.ssg"},
+                                                      {"rough.ssg", "steady-grower.ssg"},
+                                                      {"steady-grower.ssg", "steady, no quarters"}};
+
 QString writeStudy(const QString& name) {
     QString file = name;
     file.replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
     const QString path = arbelotest::homePath() + QLatin1Char('/') + file + (file.endsWith(".ssg") ? "" : ".ssg");
     writeBytes(path, studyText(name).toUtf8());
     return path;
+}
+
+// Each ticker's price chart has a colour of its own.
+QColor chartColour(const QString& ticker) {
+    return ticker == "HBRI" ? QColor(Qt::red) : ticker == "RCTL" ? QColor(Qt::green) : QColor(Qt::blue);
 }
 
 bool requestsRunning(const ssWindow* w) {
@@ -67,15 +89,16 @@ void showEveryPage(ssWindow* w) {
     QCoreApplication::processEvents();
 }
 
-// What the window's controls show, a line per control: the text and whether it shows, the
-// colour of a text, a button's caption and state, a grid's every cell with its mark and
-// tag, a chart's series, a picture's presence.
+// What the window's controls show, a line per control: the text, its size and whether it
+// shows, the colour of a text, a button's caption and state, a grid's every cell with its
+// mark and tag, a chart's series, a picture's presence, and what a canvas on the page on
+// show draws.
 QStringList formShown(const ssWindow* w) {
     QStringList out;
     for (int i = 0; i < w->ControlCount(); ++i) {
         Control* c = w->ControlAt(i);
         QString line = c->object()->objectName() + (c->Visible() ? " shown" : " hidden") +
-                       (c->Enabled() ? "" : " disabled");
+                       (c->Enabled() ? "" : " disabled") + " size " + QString::number(c->TextSize());
         if (auto* f = dynamic_cast<TextField*>(c)) line += " [" + f->Text() + "] " + f->TextColor().name();
         else if (auto* a = dynamic_cast<TextArea*>(c)) line += " [" + a->Text() + "] tag [" + a->HelpTag() + "]";
         else if (auto* l = dynamic_cast<Label*>(c)) line += " [" + l->Text() + "] " + l->TextColor().name();
@@ -85,6 +108,10 @@ QStringList formShown(const ssWindow* w) {
         else if (auto* g = dynamic_cast<GraphCanvas*>(c))
             line += " series " + QString::number(g->getSets().size()) + " [" + g->graphName() + "]";
         else if (auto* v = dynamic_cast<Canvas*>(c)) line += v->Backdrop().isNull() ? "" : " picture";
+        if (auto* v = dynamic_cast<Canvas*>(c); v && v->isVisible()) {
+            const QImage drawn = v->grab().toImage();
+            line += " draws " + QString::number(qHashBits(drawn.constBits(), size_t(drawn.sizeInBytes())), 16);
+        }
         out << line;
         if (auto* lb = dynamic_cast<ListBox*>(c)) {
             QStringList heads;
@@ -139,6 +166,93 @@ QString exported(ssWindow* w, const QString& name) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The second study of a pair and the ways it comes into a window. Every service answers
+// at once, the price charts included (each ticker's in a colour of its own), so that the
+// windows end with their requests done.
+struct Arrival {
+    TestHttpServer server;
+    HostsOnServer hosts{server.url()};
+    FreshApp a;
+    QString route, second, secondPath, ticker;
+
+    Arrival(const QString& way, const QString& study) : route(way), second(study) {
+        server.setAnswer("/ssgfile", studyText(second).toUtf8(), 200, "text/plain");
+        for (const char* t : {"HBRI", "RCTL", "MBFD"})
+            server.setAnswer(QString("/c/1y/q/") + t, png(chartColour(t), 579, 335), 200, "image/png");
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        a->email = "me";
+        a->password = "pw";
+        secondPath = writeStudy(second);
+        ticker = ssg::Parse(studyText(second)).value(237);
+    }
+
+    // A window that opened on `study` and shows, at `size` when one is given, once its
+    // requests (its price chart) are done.
+    ssWindow* windowOn(const QString& study, QSize size = {}) {
+        a->streamin = studyText(study);
+        auto* w = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        a->streamin.clear();
+        w->show();
+        if (size.isValid()) w->SetSize(size.width(), size.height());
+        ListWindow(w, w->Title());
+        QTest::qWaitFor([w] { return !requestsRunning(w); });
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    // The second study comes into w: onto the front window by File > Open, by a drop of its
+    // file, or as the data set the data service sends for its ticker.
+    void bringIn(ssWindow* w) {
+        if (route == "File > Open") {
+            w->raise();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(a->FrontWindow(), static_cast<Window*>(w));
+            SetDialogHook([&](const DialogRequest& r) {
+                DialogReply reply;
+                if (r.kind == "open") reply.path = secondPath;
+                return reply;
+            });
+            a->HandleMenuCommand("FileImportSSG");
+            arbelotest::restoreDialogHook();
+        } else if (route == "drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(secondPath)});
+            QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &drop);
+            QVERIFY(drop.isAccepted());
+        } else {
+            w->efTickerSymbol()->selectAll();
+            QTest::keyClicks(w->efTickerSymbol(), ticker);
+            w->pbFetchSSG()->Push();
+            QTRY_COMPARE(w->ssgdata[237], ticker);
+        }
+        QTRY_VERIFY(!requestsRunning(w));
+        QCoreApplication::processEvents();
+    }
+
+    // A window that never held another study, on the second one: opened on it, or, for the
+    // download, a new window the data set comes into.
+    ssWindow* fresh(QSize size = {}) {
+        if (route != "download") return windowOn(second, size);
+        auto* w = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        w->show();
+        if (size.isValid()) w->SetSize(size.width(), size.height());
+        bringIn(w);
+        return w;
+    }
+};
+
+QString pageName(int page) {
+    static const char* names[] = {"Company Data", "Graph", "Analysis", "Performance", "Data Graphs", "Reports",
+                                  "Position", "Extended Data"};
+    return page >= 0 && page < 8 ? names[page] : QString::number(page);
+}
+
 }  // namespace
 
 class TestReplacedStudy : public QObject {
@@ -150,12 +264,8 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        const std::pair<const char*, const char*> pairs[] = {{"steady-grower.ssg", "rough.ssg"},
-                                                              {"steady-grower.ssg", "textbook.ssg"},
-                                                              {"rough.ssg", "steady-grower.ssg"},
-                                                              {"steady-grower.ssg", "steady, no quarters"}};
         for (const char* route : {"File > Open", "drop", "download"})
-            for (const auto& [first, second] : pairs)
+            for (const auto& [first, second] : kPairs)
                 QTest::addRow("%s: %s, then %s", route, first, second) << route << first << second;
     }
 
@@ -163,71 +273,15 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        // Every service answers at once, so that both windows end with their requests done.
-        TestHttpServer server;
-        HostsOnServer hosts(server.url());
-        server.setAnswer("/ssgfile", studyText(second).toUtf8(), 200, "text/plain");
-        FreshApp a;
-        a->ConnectToDB();
-        a->DataService = "NAIC";
-        a->email = "me";
-        a->password = "pw";
-        const QString secondPath = writeStudy(second);
-        const QString ticker = ssg::Parse(studyText(second)).value(237);
-
-        // How the second study comes into a window: onto the front window by File > Open, by
-        // a drop of its file, or as the data set the data service sends for its ticker.
-        auto bringIn = [&](ssWindow* w) {
-            if (route == "File > Open") {
-                w->raise();
-                w->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(w));
-                QCOMPARE(a->FrontWindow(), static_cast<Window*>(w));
-                SetDialogHook([&](const DialogRequest& r) {
-                    DialogReply reply;
-                    if (r.kind == "open") reply.path = secondPath;
-                    return reply;
-                });
-                a->HandleMenuCommand("FileImportSSG");
-                arbelotest::restoreDialogHook();
-            } else if (route == "drop") {
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(secondPath)});
-                QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &enter);
-                QVERIFY(enter.isAccepted());
-                QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &drop);
-                QVERIFY(drop.isAccepted());
-            } else {
-                w->efTickerSymbol()->selectAll();
-                QTest::keyClicks(w->efTickerSymbol(), ticker);
-                w->pbFetchSSG()->Push();
-                QTRY_COMPARE(w->ssgdata[237], ticker);
-            }
-            QTRY_VERIFY(!requestsRunning(w));
-        };
-
-        a->streamin = studyText(first);
-        QPointer<ssWindow> replaced = qobject_cast<ssWindow*>(NewAnalysisWindow());
-        a->streamin.clear();
-        replaced->show();
-        ListWindow(replaced, replaced->Title());
+        Arrival in(route, second);
+        QPointer<ssWindow> replaced = in.windowOn(first);
         showEveryPage(replaced);
-        bringIn(replaced);
+        in.bringIn(replaced);
+        if (QTest::currentTestFailed()) return;
         showEveryPage(replaced);
 
-        QPointer<ssWindow> fresh;
-        if (route == "download") {
-            fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
-            fresh->show();
-            bringIn(fresh);
-        } else {
-            a->streamin = studyText(second);
-            fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
-            a->streamin.clear();
-            fresh->show();
-        }
+        QPointer<ssWindow> fresh = in.fresh();
+        if (QTest::currentTestFailed()) return;
         showEveryPage(fresh);
         QVERIFY(replaced && fresh);
 
@@ -243,6 +297,207 @@ private slots:
         QVERIFY(fromReplaced.contains("321.5"));
         const QStringList fileDiffers = differences(fromReplaced.split("\r\n"), exported(fresh, "fresh.ssg").split("\r\n"));
         QVERIFY2(fileDiffers.isEmpty(), qPrintable("replaced | fresh:\n" + fileDiffers.join('\n')));
+    }
+
+    // Whatever page is on show while the study comes in shows it at once, as a fresh window
+    // on the study shows that page once it is chosen: no page change is needed first. One
+    // pair also runs in a window of 1300 x 950, whose text is larger than at the first size:
+    // the replaced window keeps its own text size.
+    void pageOnShowIsWholeAtOnce_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QSize>("size");
+        for (const char* route : {"File > Open", "drop", "download"}) {
+            for (const auto& [first, second] : kPairs)
+                QTest::addRow("%s: %s, then %s", route, first, second) << route << first << second << QSize();
+            QTest::addRow("%s at 1300 x 950: steady-grower.ssg, then rough.ssg", route)
+                << route << "steady-grower.ssg" << "rough.ssg" << QSize(1300, 950);
+        }
+    }
+
+    void pageOnShowIsWholeAtOnce() {
+        QFETCH(QString, route);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QSize, size);
+        Arrival in(route, second);
+        for (int page = 0; page < 8; ++page) {
+            QPointer<ssWindow> replaced = in.windowOn(first, size);
+            replaced->TabPanel1()->SetValue(page);   // the page shows the first study
+            QTRY_VERIFY(!requestsRunning(replaced));
+            in.bringIn(replaced);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(replaced->TabPanel1()->Value(), page);
+
+            // A window on the second study from the start, choosing the page from the first
+            // (one per page: what a page shows must not come from another page shown before).
+            QPointer<ssWindow> fresh = in.fresh(size);
+            if (QTest::currentTestFailed()) return;
+            fresh->TabPanel1()->SetValue(page);
+            QCoreApplication::processEvents();
+            QVERIFY(replaced && fresh);
+            if (size.isValid()) {
+                QCOMPARE(QSize(replaced->Width(), replaced->Height()), size);
+                QVERIFY(replaced->efCompanyName()->TextSize() > 13);
+            }
+            const QStringList formDiffers = differences(formShown(replaced), formShown(fresh));
+            QVERIFY2(formDiffers.isEmpty(),
+                     qPrintable(pageName(page) + " page, replaced | fresh:\n" + formDiffers.join('\n')));
+            delete replaced.data();
+            delete fresh.data();
+        }
+    }
+
+    // The company data report of a study without a chart, which replaced one with a chart,
+    // prints no chart: the picture went with the study it was of.
+    void printedChartIsTheStudys() {
+        Arrival in("File > Open", "rough, no ticker");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        QTRY_VERIFY(!w->Image.IsNull());
+        auto chartBox = [&] {
+            printtest::PdfFolder folder;
+            w->PrintCompanyData();
+            const QImage page = printtest::firstPageImage(folder);
+            return page.isNull() ? QColor() : page.pixelColor(int(printtest::kMargin) + 270 + 128, int(printtest::kMargin) + 270 + 72);
+        };
+        const QColor printed = chartBox();   // the box is where the chart prints
+        QVERIFY2(printed.red() > 240 && printed.green() < 20 && printed.blue() < 20, qPrintable(printed.name()));
+        in.bringIn(w);
+        QVERIFY(w->efTickerSymbol()->Text().isEmpty());
+        QVERIFY(w->Image.IsNull());
+        QVERIFY(w->cPriceChart()->Backdrop().isNull());
+        QCOMPARE(chartBox(), QColor(Qt::white));
+    }
+
+    // Fetch SSG asks for the new stock's chart beside its data set: whichever answers first,
+    // the new chart is what the window shows, magnifies and keeps, and the old one is gone.
+    // When the new stock has no chart to show, none of the old one stays in its place.
+    void downloadedStudyShowsItsChart_data() {
+        QTest::addColumn<bool>("chartFirst");
+        QTest::addColumn<int>("chartStatus");
+        QTest::newRow("chart before the data set") << true << 200;
+        QTest::newRow("chart after the data set") << false << 200;
+        QTest::newRow("no chart, before the data set") << true << 404;
+        QTest::newRow("no chart, after the data set") << false << 404;
+    }
+    void downloadedStudyShowsItsChart() {
+        QFETCH(bool, chartFirst);
+        QFETCH(int, chartStatus);
+        Arrival in("download", "rough.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        QTRY_VERIFY(!w->Image.IsNull());
+        TestHttpServer::Answer late;
+        late.delayMs = 400;
+        late.headers = {{"Content-Type", chartFirst ? "text/plain" : "image/png"}};
+        late.body = chartFirst ? studyText("rough.ssg").toUtf8() : png(chartColour("RCTL"), 579, 335);
+        if (!chartFirst) late.status = chartStatus;
+        in.server.setAnswer(chartFirst ? "/ssgfile" : "/c/1y/q/RCTL", late);
+        if (chartFirst) in.server.setAnswer("/c/1y/q/RCTL", png(chartColour("RCTL"), 579, 335), chartStatus, "image/png");
+        in.bringIn(w);
+        QTRY_VERIFY(!requestsRunning(w));
+        if (chartStatus != 200) {
+            QVERIFY(w->Image.IsNull());
+            QVERIFY(w->cPriceChart()->Backdrop().isNull());
+            QVERIFY(w->cPriceCharthover()->SourceImage.isNull());
+            return;
+        }
+        const QColor green = chartColour("RCTL");
+        QVERIFY(!w->Image.IsNull());
+        QCOMPARE(w->Image.Image().pixelColor(10, 10), green);
+        QCOMPARE(w->cPriceCharthover()->SourceImage.pixelColor(10, 10), green);
+        const QImage thumb = w->cPriceChart()->Backdrop();
+        QVERIFY(!thumb.isNull());
+        QCOMPARE(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), green);
+    }
+
+    // Free data fills the study in the window page by page; once its last page is in, the
+    // page on show shows the study as choosing that page again would.
+    void freeDataShowsOnThePageOnShow() {
+        Arrival in("free data", "rough.ssg");
+        in.a->DataService = "Free";
+        in.a->FreeData = true;
+        serveFreePages(in.server);
+        for (int page : {1, 2, 3}) {
+            QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+            w->TabPanel1()->SetValue(page);
+            w->efTickerSymbol()->selectAll();
+            QTest::keyClicks(w->efTickerSymbol(), "XYZ");
+            w->pbFreeData()->Push();
+            QTRY_VERIFY(w->FreeDataPending.isEmpty());
+            QTRY_VERIFY(!requestsRunning(w));
+            QCoreApplication::processEvents();
+            QCOMPARE(w->ssgdata[236], QString("Xyz Widgets Inc"));
+            const QStringList atOnce = formShown(w);
+            w->TabPanel1()->SetValue(0);
+            w->TabPanel1()->SetValue(page);
+            QCoreApplication::processEvents();
+            const QStringList differs = differences(atOnce, formShown(w));
+            QVERIFY2(differs.isEmpty(), qPrintable(pageName(page) + " page, at once | chosen again:\n" + differs.join('\n')));
+            delete w.data();
+        }
+    }
+
+    // What is the window's own stays when a study replaces another: its size and the text
+    // size that goes with it, the zoning and the projection the user chose for it, and the
+    // data service chosen in the preferences since it opened. What the old study had
+    // running ends with it: the free-data fetch still waiting for its pages, the refresh of
+    // the description with its wheel.
+    void windowKeepsItsOwnAndEndsTheStudys_data() {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"File > Open", "drop"}) QTest::newRow(route) << route;
+    }
+    void windowKeepsItsOwnAndEndsTheStudys() {
+        QFETCH(QString, route);
+        Arrival in(route, "steady-grower.ssg");
+        in.a->updatequote = true;
+        in.server.setFileAnswer("/d/quotes.csv", arbelotest::dataPath("online/quote.csv"), "text/csv");
+        QPointer<ssWindow> w = in.windowOn("rough.ssg", QSize(1300, 950));
+        const double textSize = w->efCompanyName()->TextSize();
+        QVERIFY(textSize > 13);
+        w->_DataZoning_Action();
+        const QString zoning = w->stZoningType()->Text();
+        w->TabPanel1()->SetValue(1);
+        w->rbprojection(2)->SetValue(true);
+        QCOMPARE(w->ProjectionType, 2);
+        w->TabPanel1()->SetValue(0);
+
+        // Free data asked for, its pages still on their way; the description being refreshed.
+        in.a->DataService = "Free";
+        in.a->FreeData = true;
+        w->Event_Activate();
+        QVERIFY(w->pbFreeData()->Visible());
+        TestHttpServer::Answer late;
+        late.delayMs = 800;
+        late.body = "<html></html>";
+        for (const char* path : {"/d/quotes.csv?f=l1jkd1&s=RCTL", "/investments/financial-statements",
+                                 "/investments/stock-balance-sheet", "/finance", "/investments/financial-results/",
+                                 "/profile.php", "/q/ce", "/investments/earnings-estimates",
+                                 "/investments/stock-income-statement/"})
+            in.server.setAnswer(path, late);
+        w->pbFreeData()->Push();
+        QVERIFY(!w->FreeDataPending.isEmpty());
+        QVERIFY(w->progresswheel2()->Visible());
+        w->RefreshDescrip()->MouseDown(1, 1);
+        QVERIFY(w->progresswheel3()->Visible());
+        QVERIFY(w->GetDescription()->GetMode() != Timer::ModeOff);
+
+        in.bringIn(w);
+        QCOMPARE(QSize(w->Width(), w->Height()), QSize(1300, 950));
+        QCOMPARE(w->efCompanyName()->TextSize(), textSize);
+        QCOMPARE(w->stZoningType()->Text(), zoning);
+        QCOMPARE(w->ProjectionType, 2);
+        QVERIFY(w->pbFreeData()->Visible() && !w->pbFetchSSG()->Visible());
+        QVERIFY(w->FreeDataPending.isEmpty());
+        for (Timer* t : {w->GetDescription(), w->TimerProgressWheel()}) QCOMPARE(t->GetMode(), int(Timer::ModeOff));
+        QVERIFY(w->RefreshDescrip()->Visible() && !w->progresswheel3()->Visible());
+        // The new study's own quote came: nothing keeps the wheel turning.
+        QVERIFY(!w->progresswheel2()->Visible());
+        QTest::qWait(1000);   // what the old fetch asked for would have come by now
+        QVERIFY(!w->progresswheel2()->Visible());
+        QVERIFY(w->FreeDataPending.isEmpty());
+        w->TabPanel1()->SetValue(1);
+        QVERIFY(w->rbprojection(2)->Value());
     }
 };
 

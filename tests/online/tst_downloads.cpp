@@ -36,16 +36,6 @@ QString dataSet(const QMap<int, QString>& changes = {}) {
     return l.join(QStringLiteral("\r\n"));
 }
 
-QByteArray png(QColor colour, int w = 8, int h = 6) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
-
 // The free-data pages: where each is served, its fixture, and the places only it writes.
 struct FreePage {
     const char* name;     // as the fetch's message names it
@@ -507,16 +497,7 @@ private slots:
     // on to the income statement and the price history of the fiscal years just read.
     void freeDataFillsWindow() {
         m_app->DataService = "Free";
-        const struct { const char* path; const char* file; } pages[] = {
-            {"/d/quotes.csv", "quote.csv"}, {"/investments/financial-statements", "statements.html"},
-            {"/investments/stock-balance-sheet", "balance.html"}, {"/finance", "company.html"},
-            {"/investments/financial-results/", "results.html"}, {"/profile.php", "ratios.html"},
-            {"/q/ce", "events.html"}, {"/investments/earnings-estimates", "estimates.html"},
-            {"/investments/stock-income-statement/", "income.html"},
-            {"/investments/equity-historical-price/", "history.html"}};
-        for (const auto& p : pages) m_server->setFileAnswer(p.path, arbelotest::dataPath(QStringLiteral("online/") + p.file));
-        m_server->setFileAnswer("/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ",
-                                arbelotest::dataPath("online/qtr-income.html"));
+        serveFreePages(*m_server);
         auto w = window();
         type(w.get(), "XYZ");
         Messages messages;
