@@ -91,8 +91,8 @@ private:
 // downloaded for it and the requests still coming for it. A study that comes in puts all of
 // it back at once (a value of this type), as the form's controls go back, so a member added
 // here is covered without being listed anywhere. What belongs to the window instead (its
-// size, the user's choices of zoning, projection and scale, its page setup) stays in
-// ssWindow.
+// size, the user's choices of zoning, projection and scale, its page setup, the holders it
+// draws the graphs in) stays in ssWindow.
 
 struct StudyMembers {
     QString website;
@@ -117,8 +117,7 @@ struct StudyMembers {
     QVector<bool> YearUndoDontPlot;   // the omitted years before Add 1 Year
 
     // ---- The semi-log graph and the chart pages ----
-    std::shared_ptr<SSGgraph> ThePlot;                // made at its first drawing
-    std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
+    bool GraphDrawn = false;          // ThePlot's picture is a drawing of this study's graph
     bool yearclicked = false;
     QVector<bool> DontPlot = QVector<bool>(16, false);       // 0..15, years 1..10
     QVector<bool> cashDontPlot = QVector<bool>(11, false);   // 0..10
@@ -183,6 +182,14 @@ public:
     qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
 
     QStringList MonthDays;            // 0..13
+
+    // ---- The graph holders, reused from study to study (whether ThePlot's picture is of
+    // the study in the window is StudyMembers::GraphDrawn) ----
+    std::shared_ptr<SSGgraph> ThePlot;
+    std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
+    // The drawing of the study's semi-log graph; null before the graph of the study in the
+    // window is drawn.
+    const Picture* StudyGraph() const;
 
     // ---- The window's own choices for the graph (the study's are in StudyMembers) ----
     qint32 ExtraCycles = 0;

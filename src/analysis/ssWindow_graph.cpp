@@ -116,6 +116,7 @@ void ssWindow::PlotSemiLog() {
     in.height = canvas ? canvas->Height() : 507;
     in.finish = [this](Graphics& g, const SemiLogResult&) { FillQuarterlyResultBox(g); };
     const SemiLogResult r = PlotSemiLogPicture(in, *ThePlot);
+    GraphDrawn = true;
     const QString storedProjection = ssg::Line(ssgdata, 141);
     r.WriteLines(ssgdata);
     // A projected EPS typed with more digits than the graph writes stays as typed while the
@@ -181,8 +182,12 @@ void ssWindow::CreateGraph() {
 
 double ssWindow::Log10(double value) { return ::Log10(value); }
 
+const Picture* ssWindow::StudyGraph() const {
+    return GraphDrawn && ThePlot && !ThePlot->offScrGraph.IsNull() ? &ThePlot->offScrGraph : nullptr;
+}
+
 void ssWindow::FillQuarterlyResultBox() {
-    if (!ThePlot || ThePlot->offScrGraph.IsNull()) return;
+    if (!StudyGraph()) return;
     FillQuarterlyResultBox(ThePlot->offScrGraph.graphics());
     ThePlot->offScrGraph.EndDrawing();
 }
@@ -306,14 +311,15 @@ void ssWindow::plotCanv_Paint(Canvas* sender, Graphics& g) {
         else if (flag == QLatin1String("0")) DontPlot[k] = false;
     }
     plotOf(ThePlot);
-    // No picture before the first drawing: the frame alone.
-    if (!ThePlot->offScrGraph.IsNull()) g.DrawPicture(ThePlot->offScrGraph.Image(), 0, 0, W, H, 0, 0, W, H);
+    // No picture before the first drawing of the study's graph: the frame alone.
+    if (const Picture* graph = StudyGraph()) g.DrawPicture(graph->Image(), 0, 0, W, H, 0, 0, W, H);
     Hotzones();
 }
 
 void ssWindow::SmallGraph_Paint(Canvas* sender, Graphics& g) {
-    if (!ThePlot || ThePlot->offScrGraph.IsNull()) return;
-    const QImage& pic = ThePlot->offScrGraph.Image();
+    const Picture* graph = StudyGraph();
+    if (!graph) return;
+    const QImage& pic = graph->Image();
     const QRect t = SemiLogThumbnailRect(pic.width(), pic.height(), sender->Width(), sender->Height(), sender->Width(),
                                          sender->Height());
     if (!t.isEmpty()) g.DrawPicture(pic, t.x(), t.y(), t.width(), t.height(), 0, 0, pic.width(), pic.height());

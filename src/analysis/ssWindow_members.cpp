@@ -207,8 +207,8 @@ void ssWindow::ContextualMenu3_Action(ContextualMenu* sender, const QString& ite
 
 // The semi-log graph's off-screen picture, or what the graph canvas shows before one exists.
 void ssWindow::ContextualMenu4_Action(ContextualMenu* sender, const QString& item) {
-    if (ThePlot && !ThePlot->offScrGraph.IsNull()) {
-        copyPicture(ThePlot->offScrGraph.Image());
+    if (const Picture* graph = StudyGraph()) {
+        copyPicture(graph->Image());
         return;
     }
     copyPicture(chartPicture(plotCanv()));

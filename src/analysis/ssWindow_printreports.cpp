@@ -91,9 +91,9 @@ void ssWindow::PrintCompanyData() {
     const bool wasChanged = TextHasChanged;
     CreateGraph();
     TextHasChanged = wasChanged;
-    if (ThePlot && !ThePlot->offScrGraph.IsNull()) {
+    if (const Picture* drawn = StudyGraph()) {
         Canvas* canvas = plotCanv();
-        const QImage& graph = ThePlot->offScrGraph.Image();
+        const QImage& graph = drawn->Image();
         const int gw = canvas ? canvas->Width() : graph.width(), gh = canvas ? canvas->Height() : graph.height();
         g.DrawPicture(graph, 35, 425, 250, 270, 0, 0, gw, gh);
     }

@@ -459,7 +459,7 @@ bool ssWindow::_FilePrintBoth_Action() {
 
 bool ssWindow::_EditCopy_Action() {
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
-    if (page == 1 && ThePlot && !ThePlot->offScrGraph.IsNull()) Clipboard::SetPicture(ThePlot->offScrGraph.Image());
+    if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)
         if (GraphCanvas* g = GraphCanvas1()) Clipboard::SetPicture(g->getPicture());
     return false;

@@ -38,8 +38,14 @@ QString readData(const QString& name) {
 
 // The studies of the tests; "steady, no quarters" is steady with every quarterly line
 // (recent and older sales, EPS, dividends and pretax profit) empty, "rough, no ticker"
-// rough without its ticker (so without a chart).
+// rough without its ticker (so without a chart), "name only" a study with nothing but a
+// company's name (no chart, no graph).
 QString studyText(const QString& name) {
+    if (name == QLatin1String("name only")) {
+        QStringList lines(537);
+        lines[235] = QStringLiteral("Name Only Inc");
+        return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
     if (name == QLatin1String("rough, no ticker")) {
         QStringList lines = readData("rough.ssg").split(QStringLiteral("\r\n"));
         lines[236].clear();
@@ -350,24 +356,56 @@ private slots:
     }
 
     // The company data report of a study without a chart, which replaced one with a chart,
-    // prints no chart: the picture went with the study it was of.
-    void printedChartIsTheStudys() {
-        Arrival in("File > Open", "rough, no ticker");
+    // prints what a fresh window on it prints: no chart, nothing else of the first study.
+    void printedReportIsTheStudys_data() {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a study without a ticker") << "rough, no ticker";
+        QTest::newRow("a study with nothing but a name") << "name only";
+    }
+    void printedReportIsTheStudys() {
+        QFETCH(QString, second);
+        Arrival in("File > Open", second);
         QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
         QTRY_VERIFY(!w->Image.IsNull());
-        auto chartBox = [&] {
+        w->TabPanel1()->SetValue(1);   // the graph drawn
+        w->TabPanel1()->SetValue(0);
+        auto printed = [](ssWindow* from) {
             printtest::PdfFolder folder;
-            w->PrintCompanyData();
-            const QImage page = printtest::firstPageImage(folder);
-            return page.isNull() ? QColor() : page.pixelColor(int(printtest::kMargin) + 270 + 128, int(printtest::kMargin) + 270 + 72);
+            from->PrintCompanyData();
+            return printtest::firstPageImage(folder);
         };
-        const QColor printed = chartBox();   // the box is where the chart prints
-        QVERIFY2(printed.red() > 240 && printed.green() < 20 && printed.blue() < 20, qPrintable(printed.name()));
+        const int m = int(printtest::kMargin);
+        const QPoint chartAt(m + 270 + 128, m + 270 + 72);   // the middle of the chart's box
+        const QColor chart = printed(w).pixelColor(chartAt);
+        QVERIFY2(chart.red() > 240 && chart.green() < 20 && chart.blue() < 20, qPrintable(chart.name()));
         in.bringIn(w);
-        QVERIFY(w->efTickerSymbol()->Text().isEmpty());
         QVERIFY(w->Image.IsNull());
         QVERIFY(w->cPriceChart()->Backdrop().isNull());
-        QCOMPARE(chartBox(), QColor(Qt::white));
+        const QImage page = printed(w);
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.pixelColor(chartAt), QColor(Qt::white));
+        QPointer<ssWindow> fresh = in.fresh();
+        QVERIFY(page == printed(fresh));
+    }
+
+    // The page a study came in on prints at once what it shows: the Performance page's
+    // report carries the new study's charts, as a fresh window's does.
+    void performanceReportIsWholeAtOnce() {
+        Arrival in("drop", "rough.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(3);
+        in.bringIn(w);
+        auto printed = [](ssWindow* from) {
+            printtest::PdfFolder folder;
+            from->_FilePrintPage_Action();
+            return printtest::firstPageImage(folder);
+        };
+        const QImage page = printed(w);
+        QVERIFY(!page.isNull());
+        QPointer<ssWindow> fresh = in.fresh();
+        fresh->TabPanel1()->SetValue(3);
+        QCoreApplication::processEvents();
+        QVERIFY(page == printed(fresh));
     }
 
     // Fetch SSG asks for the new stock's chart beside its data set: whichever answers first,
