@@ -14,6 +14,7 @@
 #include "analysis/ssWindow.h"
 #include "app/AnalysisWindows.h"
 #include "charts/GraphCanvas.h"
+#include "framework/Clipboard.h"
 #include "framework/Controls.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
@@ -386,6 +387,22 @@ private slots:
         QCOMPARE(page.pixelColor(chartAt), QColor(Qt::white));
         QPointer<ssWindow> fresh = in.fresh();
         QVERIFY(page == printed(fresh));
+    }
+
+    // Edit > Copy on the Graph page copies the graph of the study on show, never one drawn
+    // of the study before it: a study whose graph cannot be drawn copies none.
+    void copiedGraphIsTheStudys() {
+        Arrival in("drop", "name only");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(1);
+        Clipboard::SetText("nothing copied");
+        w->_EditCopy_Action();
+        QVERIFY(!Clipboard::Picture().isNull());   // the graph of the first study
+        in.bringIn(w);
+        Clipboard::SetText("nothing copied");
+        w->_EditCopy_Action();
+        QVERIFY(Clipboard::Picture().isNull());
+        QCOMPARE(Clipboard::Text(), QString("nothing copied"));
     }
 
     // The page a study came in on prints at once what it shows: the Performance page's
