@@ -116,6 +116,19 @@ struct Section3Result {
 Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
                             const Section3Grid& grid, const Section3Fields& fields);
 
+// The payout of section 3: of each of the `rows` latest years with earnings, its dividend
+// over its EPS in percent; their average over the years not omitted whose payout is not 0
+// (stAvePayout, "0.0" when none counts), and the payout in use, the user's (line 148) when
+// it differs (efAvePayout). The Analysis page's yields rest on the payout in use.
+struct Payout {
+    QString average;        // stAvePayout
+    QString inUse;          // efAvePayout
+    bool user = false;      // line 148 in use
+};
+Payout AveragePayout(const Lines& ssgdata, const OmitFlags& dontPlot, int rows);
+// A year's payout, dividend over EPS in percent; none for a year without earnings.
+std::optional<double> YearPayout(const QString& dividend, double eps);
+
 // The P/E averages alone of a study as opening it restores them, without the rest of the
 // table: the P/E cells of the `rows` latest years (Section3RowCountOf), the study's P/E
 // exclusions (RestoreExclusions) and the user's lines 111 and 112. The same high, low and

@@ -88,6 +88,39 @@ struct Section45Result {
     RelativeValue rv;                           // CalculateRV (step 16)
 };
 
+// The high-case yield (stAveYield1): the payout in use times the projected EPS over the
+// forecast high price, 0 without a high. The price plays no part in it.
+double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice);
+
+// The figures of sections 4 and 5 that move with the price, from the forecast prices and the
+// high-case yield: what the Analysis page shows at a price, and what the library stores when
+// a quote brings a new one. Without a price (none, or 0) each is empty.
+struct PriceFigures {
+    QString upDown, line133;      // stUpDown and line 133, only with a forecast high and a selected low
+    double currentYield = 0;      // the dividend (line 93) over the price; 0 without a dividend figure
+    QString currentYieldText;     // stCurrentYield; empty: its blank form
+    QString line354;              // line 354
+    QString appreciation;         // stAppreciation, only with a forecast high
+    QString returnText, line197;  // stReturn and line 197: the growth to the high plus the high-case yield
+};
+PriceFigures FiguresAtPrice(double price, const QString& highPrice, const QString& lowPrice, double highCaseYield,
+                            const QString& dividend);
+
+// Step 13, the projected P/E: the price over the trailing four quarters' EPS grown one year at
+// the estimate. Nothing without a growth estimate or quarters; without a price no P/E.
+struct ProjectedPE {
+    QString ratioText;            // stprojratio; empty: its blank form
+    QString relValue;             // stProjRV
+    QString line92;               // line 92, empty without a meaningful ratio
+    std::optional<double> pe;     // the ratio, when this run computed one
+};
+ProjectedPE ProjectedPEAt(double price, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS,
+                          const QString& avePELabel);
+
+// The selected low price as the Analysis page shows it from line 110 ("-#.0"); empty
+// when the study has none.
+QString SelectedLowPrice(const Lines& ssgdata);
+
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
 // Reads the inputs above and lines 93 and 110; returns every text, line and property it
 // writes (an unset optional leaves the control as it is, but for the upside and the zones,

@@ -1,6 +1,7 @@
 #include "library/LibraryQuery.h"
 
 #include "analysis/SSGData.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/Values.h"
 
 #include <QSet>
@@ -57,24 +58,65 @@ qsizetype charSize(QStringView s, qsizetype i) {
     return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-// The end of `part` (upper-cased) laid on `s` at `at`, -1 when it does not fit there.
+// A character with its letter case folded, so that upper and lower case compare equal in
+// every script ("É" and "é", "Σ" and "σ"). One character gives one: "_" in a search still
+// stands for one character of the name.
+char32_t folded(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+char32_t codePointAt(QStringView s, qsizetype i) {
+    return charSize(s, i) == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+}
+
+// The text with every character folded.
+QString foldedText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); i += charSize(text, i)) {
+        const char32_t c = folded(codePointAt(text, i));
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
+    }
+    return out;
+}
+
+// The end of `part` (folded) laid on `s` at `at`, -1 when it does not fit there.
 qsizetype matchAt(QStringView s, qsizetype at, QStringView part) {
-    for (const QChar p : part) {
+    for (qsizetype k = 0; k < part.size();) {
         if (at >= s.size()) return -1;
-        if (p == u'_') {
+        if (part[k] == u'_') {
             at += charSize(s, at);
+            ++k;
             continue;
         }
-        char16_t c = s[at].unicode();
-        if (c >= u'a' && c <= u'z') c -= u'a' - u'A';
-        if (c != p.unicode()) return -1;
-        ++at;
+        // The common case, a character of one unit on both sides, without a table look-up.
+        const char16_t u = s[at].unicode();
+        if (u < 0x80 && !s[at].isSurrogate()) {
+            if (char16_t(folded(u)) != part[k].unicode()) return -1;
+            ++at;
+            ++k;
+            continue;
+        }
+        const qsizetype n = charSize(s, at);
+        const char32_t c = folded(codePointAt(s, at));
+        const qsizetype m = charSize(part, k);
+        if (c != codePointAt(part, k)) return -1;
+        at += n;
+        k += m;
     }
     return at;
 }
 
 // The end of the first place of `part` in `s` from `from` on, -1 when there is none.
 qsizetype findFrom(QStringView s, qsizetype from, QStringView part) {
+    // Folding keeps every character within its plane, so a part takes as many units in the
+    // name as it has.
     for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at))
         if (const qsizetype end = matchAt(s, at, part); end >= 0) return end;
     return -1;
@@ -82,7 +124,7 @@ qsizetype findFrom(QStringView s, qsizetype from, QStringView part) {
 }  // namespace
 
 SearchFilter::SearchFilter(const QString& text) {
-    const QStringList parts = text.toUpper().split(u'%');
+    const QStringList parts = foldedText(text).split(u'%');
     m_first = parts.first();
     for (qsizetype i = 1; i < parts.size(); ++i)
         if (!parts[i].isEmpty()) m_parts << parts[i];
@@ -109,9 +151,11 @@ QString DateSortKey(const QString& mdy) {
 }
 
 namespace {
-// Lines 126, 133, 197, 229 and 354 of a text, found by walking its lines with the
+// The lines a row is listed and judged by, found in a text by walking its lines with the
 // document's own separator rule; nothing else of the text is converted or copied.
-constexpr std::array<int, 5> kFigureLines{126, 133, 197, 229, 354};
+constexpr std::array<int, 7> kFigureLines{126, 133, 141, 151, 197, 229, 354};
+enum FigureLine { L126, L133, L141, L151, L197, L229, L354 };
+using RowLines = std::array<QString, kFigureLines.size()>;
 
 // Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
 qsizetype charsBefore(const char* p, qsizetype bytes, qsizetype cap) {
@@ -147,8 +191,8 @@ ssg::Separator separatorOf(const char* p, qsizetype size) {
     return ssg::Separator::CR;
 }
 
-std::array<QString, 5> figureLines(const QByteArray& text) {
-    std::array<QString, 5> out;
+RowLines figureLines(const QByteArray& text) {
+    RowLines out;
     const char* p = text.constData();
     const qsizetype size = text.size();
     const ssg::Separator sep = separatorOf(p, size);
@@ -180,19 +224,37 @@ QString percentUnlessZero(const QString& line) {
     const double v = Val(line);
     return v == 0 ? QString() : Format(v, QStringLiteral("-#.0%"));
 }
+
+std::array<QString, 5> figureCells(const QString& l126, const QString& l133, const QString& l197, const QString& l229,
+                                   const QString& l354) {
+    std::array<QString, 5> out;
+    out[0] = l133;
+    if (!l197.isEmpty()) out[1] = Format(Val(l197), QStringLiteral("-#.0"));
+    out[2] = percentUnlessZero(l126);
+    out[3] = percentUnlessZero(l229);
+    out[4] = percentUnlessZero(l354);
+    return out;
+}
 }  // namespace
 
-std::array<QString, 5> StockFigures(const QString& ssgText) { return StockFigures(ssgText.toUtf8()); }
+std::array<QString, 5> StockFigures(const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    return figureCells(line(126), line(133), line(197), line(229), line(354));
+}
 
-std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8) {
-    const std::array<QString, 5> l = figureLines(ssgUtf8);   // 126, 133, 197, 229, 354
-    std::array<QString, 5> out;
-    out[0] = l[1];
-    if (!l[2].isEmpty()) out[1] = Format(Val(l[2]), QStringLiteral("-#.0"));
-    out[2] = percentUnlessZero(l[0]);
-    out[3] = percentUnlessZero(l[3]);
-    out[4] = percentUnlessZero(l[4]);
-    return out;
+bool RowWorkedOut(const QVariant& highPrice, const QString& line126, const QString& line133, const QString& line141,
+                  const QString& line151, const QString& line197) {
+    if (line151 != highPrice.toString()) return false;
+    // None of the three, though a growth estimate or a projected EPS is there to work them
+    // out from: a data set as the service sent it (a row worked out without them has no
+    // forecast high to rest them on, and is worked out at most once a session).
+    const bool none = line133.isEmpty() && line151.isEmpty() && line197.isEmpty();
+    return !(none && (evaluation::HasFigure(line126) || evaluation::HasFigure(line141)));
+}
+
+bool RowWorkedOut(const QVariant& highPrice, const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    return RowWorkedOut(highPrice, line(126), line(133), line(141), line(151), line(197));
 }
 
 QString ChangeStamp(QSqlDatabase& db) {
@@ -207,12 +269,14 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// The rest of a row worked out from its cells and its text: the figures and the date keys,
-// pure functions of the row.
-void completeRow(StockRow& r, const QByteArray& text) {
+// The rest of a row worked out from its cells, its text and its HighPrice: the figures,
+// the date keys and whether it is worked out, pure functions of the row.
+void completeRow(StockRow& r, const QByteArray& text, const QVariant& highPrice) {
     QStringList& c = r.cells;
-    for (const QString& f : StockFigures(text)) c << f;
+    const RowLines l = figureLines(text);
+    for (const QString& f : figureCells(l[L126], l[L133], l[L197], l[L229], l[L354])) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
+    r.workedOut = RowWorkedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);
 }
 
 // Rows read from the database in batches; each batch is completed on a worker thread while
@@ -220,6 +284,7 @@ void completeRow(StockRow& r, const QByteArray& text) {
 struct RowBatch {
     QVector<StockRow> rows;
     QVector<QByteArray> texts;
+    QVector<QVariant> highPrices;
 };
 
 class BatchWorkers {
@@ -252,8 +317,9 @@ public:
 
 private:
     static void complete(RowBatch* b) {
-        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i]);
+        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i], b->highPrices[i]);
         b->texts.clear();   // the texts are needed no longer
+        b->highPrices.clear();
     }
     void work() {
         for (;;) {
@@ -281,7 +347,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks"))) {
+    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB), HighPrice FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
@@ -295,6 +361,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
             auto b = std::make_unique<RowBatch>();
             b->rows.reserve(kBatch);
             b->texts.reserve(kBatch);
+            b->highPrices.reserve(kBatch);
             while (b->rows.size() < kBatch && (more = q.next())) {
                 StockRow r;
                 r.id = q.value(0).toLongLong();
@@ -302,6 +369,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
                 r.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString() << q.value(4).toString()
                         << q.value(5).toString();
                 b->texts << q.value(6).toByteArray();
+                b->highPrices << q.value(7);
                 b->rows.push_back(std::move(r));
             }
             if (b->rows.isEmpty()) break;
@@ -328,6 +396,13 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     m_byId = std::move(byId);
     m_stamp = ChangeStamp(db);
     return true;
+}
+
+QVector<qint64> StockRowCache::RowsNotWorkedOut() const {
+    QVector<qint64> out;
+    for (const StockRow& r : m_rows)
+        if (!r.workedOut) out << r.id;
+    return out;
 }
 
 // ---- Colours and comparison ----

@@ -11,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <array>
 
@@ -31,11 +33,11 @@ QString RemoveFromIDList(const QString& list, const QSet<QString>& ids);
 
 // ---- Search ----
 
-// What the library's query lists: a row whose ticker is LIKE the upper-cased search text
-// followed by "%", or whose name is LIKE "%", the text, "%". As SQLite matches LIKE: "_" is
-// one character, "%" any run of them, there is no escape character, and letters match
-// regardless of case only in ASCII. A missing ticker or name reads as the empty text: that
-// differs from SQL's NULL only for a row missing both, which is then still listed.
+// What the library's search lists: a row whose ticker begins with the search text, or whose
+// name holds it, letter case aside in every script (both sides folded the same way, so a
+// name is found as it is written). As in an SQL LIKE: "_" is one character, "%" any run of
+// them, and there is no escape character. A missing ticker or name reads as the empty text:
+// such a row missing both is still listed.
 class SearchFilter {
 public:
     explicit SearchFilter(const QString& text);
@@ -54,17 +56,27 @@ private:
 // padded to two digits; missing fields stay empty ("" -> "--").
 QString DateSortKey(const QString& mdy);
 
-// Columns 5 to 9 of a stock row from its SSG text (any line end): Up/Down (line 133 as
+// Columns 5 to 9 of a stock row from its study's lines (0..538): Up/Down (line 133 as
 // stored), Proj. Rtn (line 197, "-#.0"), ARB EPS %, ACE % and Yield (lines 126, 229, 354,
-// "-#.0%", left empty when zero).
-std::array<QString, 5> StockFigures(const QString& ssgText);
-// The same from the text's UTF-8 bytes, converting only the five lines.
-std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8);
+// "-#.0%", left empty when zero). The list reads the same five lines out of each stored
+// text as it fills.
+std::array<QString, 5> StockFigures(const QStringList& lines);
+
+// Whether a stored row holds its study as one working out of it left it, so that what the
+// list, the review and the comparison show of it is what a window on it shows: the forecast
+// high of its text (line 151) is its HighPrice (NULL reads as empty), and it is not a data
+// set stored as a service sent it (none of lines 133, 151 and 197, though the study has a
+// growth estimate or a projected EPS, line 126 or 141, to work them out from). Every study
+// the library stores now is whole; an older library's rows may not be.
+bool RowWorkedOut(const QVariant& highPrice, const QString& line126, const QString& line133,
+                  const QString& line141, const QString& line151, const QString& line197);
+bool RowWorkedOut(const QVariant& highPrice, const QStringList& lines);
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
     qint64 id = 0;
     QStringList cells;   // twelve
+    bool workedOut = true;   // RowWorkedOut
 };
 
 // The library's stock rows, kept between refills. Refresh reads them again only when the
@@ -76,6 +88,8 @@ public:
     bool Refresh(QSqlDatabase& db, QSqlError* error = nullptr);
     void Invalidate() { m_stamp.clear(); }
     const QVector<StockRow>& Rows() const { return m_rows; }
+    // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
+    QVector<qint64> RowsNotWorkedOut() const;
     // Index of the row with this ID, -1 when none.
     int IndexOf(qint64 id) const { return m_byId.value(id, -1); }
 

@@ -1,7 +1,10 @@
 #include "online/LibraryDownloads.h"
 
 #include "analysis/SSGData.h"
+#include "analysis/FieldEntry.h"
 #include "evaluation/EvalCommon.h"
+#include "evaluation/Section3.h"
+#include "evaluation/Section45.h"
 #include "framework/Values.h"
 #include "online/Hosts.h"
 #include "online/PageText.h"
@@ -59,12 +62,17 @@ LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& t
 
 QString LibraryDataSetText(const QString& content) { return DataSetText(content, ssg::SeparatorOf(content)); }
 
-QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker) {
+QString OversizedReplyMessage(const QString& ticker) {
+    return QStringLiteral("The data service's answer for ") + ticker +
+           QStringLiteral(" was larger than any SSG data set. It was not stored.");
+}
+
+QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker, const QString& content) {
     // The library names the BetterInvesting log-in by its service code.
     const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
     if (kind == SSGReply::EmailNotFound) return QStringLiteral("NAIC Username not found") + check;
     if (kind == SSGReply::PasswordMismatch) return QStringLiteral("NAIC password does not match username") + check;
-    return SSGReplyMessage(kind, ticker);
+    return SSGReplyMessage(kind, ticker, content);
 }
 
 bool IsServiceOwnedLine(int n) {
@@ -138,25 +146,29 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     return anyLine;
 }
 
-QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, const QString& storedYield,
-                             const QString& dividend) {
-    QuoteFigures f;
-    const double h = Val(high), l = Val(low);
-    const bool hasHigh = h > 0;
-    f.hasUpDown = hasHigh && !low.trimmed().isEmpty();
-    if (f.hasUpDown && price - l > 0) {
-        f.upDown = (h - price) / (price - l);
-        if (f.upDown == -1) f.upDown = 0;   // equal forecasts
-    }
-    // A yield the analysis did not work out is none of 0: the return would be the growth alone.
-    f.hasProjRtn = hasHigh && evaluation::HasFigure(storedYield);
-    const double growth = price != 0 && hasHigh ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
-    f.projRtn = growth + Val(storedYield);
-    if (h != 0 && price != 0) {
-        f.hasYield = true;
-        f.yield = Val(dividend) / price;
-    }
-    return f;
+void StudyAtPrice(QStringList& lines, const QString& price) {
+    ssg::EnsureSize(lines);
+    lines[91] = price;
+    // What the Analysis page of a window opened on the study reads: the price as its field
+    // shows it, the selected low, the payout of the study's years as they are counted, the
+    // growth estimate as its field shows it and the quarters as its grid shows them.
+    const double P = Val(entry::Shown(price, QStringLiteral("#.00")));
+    const QString high = lines[151];
+    evaluation::OmitFlags omitted{};
+    evaluation::Section3Grid grid;
+    evaluation::RestoreExclusions(lines, omitted, grid);
+    const int rows = evaluation::Section3RowCountOf(ssg::EpsYearsMinusOne(lines));
+    const evaluation::Payout payout = evaluation::AveragePayout(lines, omitted, rows);
+    const double highCaseYield = evaluation::HighCaseYield(payout.inUse, lines[141], high);
+    const evaluation::PriceFigures f =
+        evaluation::FiguresAtPrice(P, high, evaluation::SelectedLowPrice(lines), highCaseYield, lines[93]);
+    lines[133] = f.line133;
+    lines[197] = f.line197;
+    lines[354] = f.line354;
+    const ssg::Cells quarters = ssg::QuarterlyCellsFromLines(lines);
+    std::array<QString, 4> quarterEPS;
+    for (int i = 0; i < 4; ++i) quarterEPS[size_t(i)] = quarters[i + 1][2];
+    lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS, QString()).line92;
 }
 
 }  // namespace online
