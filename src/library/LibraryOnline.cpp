@@ -611,7 +611,6 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, &failed, dataDate))
             failed = CommitTransaction(d);
         if (failed.isValid()) {
-            d.rollback();
             stop();
             ReportDatabaseError(failed);
             report(i, QStringLiteral("The update stopped at ") + stock.ticker + QLatin1Char('.'));
