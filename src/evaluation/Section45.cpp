@@ -66,7 +66,8 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         u.highPrice = r.highPrice;
         u.currentPrice = in.currentPrice;
         u.lowPrice = lowPrice;
-        u.upDown = atPrice.upDown;
+        if (atPrice.upside)
+            u.upDown = atPrice.ratio ? Fmt(*atPrice.ratio, QStringLiteral("-#.0")) : atPrice.line133;
         u.line133 = atPrice.line133;
         r.upside = u;
 
@@ -141,9 +142,15 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     if (PEavg != 0 && E5 != 0)
         r.aveYield = percent(pay / PEavg);
 
-    // 9. Current yield (FiguresAtPrice).
+    // 9. Current yield; without a price there is none: the formula line shows its blank form
+    // and line 354 holds none.
     const double Yc = atPrice.currentYield;
-    r.currentYield = atPrice.currentYieldText;
+    if (atPrice.dividend)
+        r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
+                         + Fmt(LineValue(d, 93), QStringLiteral("-#.00")) + QStringLiteral(" / ")
+                         + Fmt(P, QStringLiteral("-#.0")) + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
+    if (hasPrice && Yc == 0)
+        r.currentYield = QStringLiteral("Current Yield = 0.00%");
     r.line354 = atPrice.line354;
 
     // 10. High-case yield.
@@ -152,8 +159,10 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 11. and 12. Compound appreciation to the forecast high price, and the compounded
     // annual return (FiguresAtPrice).
-    r.appreciation = atPrice.appreciation;
-    r.returnText = atPrice.returnText;
+    if (atPrice.growth)
+        r.appreciation = percent(*atPrice.growth);
+    if (atPrice.total)
+        r.returnText = percent(*atPrice.total);
     r.line197 = atPrice.line197;
     // The average case needs a projected EPS, an average P/E and a price to grow from:
     // without one the P.A.R column's appreciation and return are empty, not 0.
@@ -163,10 +172,21 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
     }
 
-    // 13. Projected P/E on the trailing EPS grown one year.
-    const ProjectedPE projected = ProjectedPEAt(P, in.estEPSGrowth, in.quarterEPS, in.avePELabel);
-    r.projRatio = projected.ratioText;
-    r.projRV = projected.relValue;
+    // 13. Projected P/E on the trailing EPS grown one year. Without a growth estimate or
+    // trailing EPS there is none: its texts and line 92 are empty, not an earlier run's;
+    // without a price the projected EPS is there, a P/E on it is not.
+    const ProjectedPE projected = ProjectedPEAt(P, in.estEPSGrowth, in.quarterEPS);
+    if (projected.eps) {
+        const QString pe = projected.pe ? Fmt(*projected.pe, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
+        r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
+                      + Fmt(*projected.eps, QStringLiteral("#.0")) + QLatin1Char(']');
+        const double avePE = Val(in.avePELabel);
+        const double rv = projected.pe.value_or(0) * 100 / avePE;
+        r.projRV = (projected.pe && avePE != 0 && std::isfinite(rv))
+                       ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
+                   : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
+                              : QString();
+    }
     r.line92 = projected.line92;
 
     // 14. The selected low price shown again from its line.
@@ -197,54 +217,44 @@ PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& l
                             const QString& dividend)
 {
     PriceFigures f;
+    if (!(P > 0))
+        return f;
     const double H = Val(highPrice);
     const ForecastSpan span = ForecastSpanOf(highPrice, lowPrice);
-    const bool hasPrice = P > 0;
 
     // The upside-downside ratio; at or below the selected low there is no downside left.
-    if (span.upside && hasPrice) {
+    if (span.upside) {
+        f.upside = true;
         const double L = Val(lowPrice);
         if (P - L > 0) {
-            const double U = (H - P) / (P - L);
-            f.upDown = Fmt(U, QStringLiteral("-#.0"));
-            f.line133 = LineFmt(U, QStringLiteral("-#.0"));
+            f.ratio = (H - P) / (P - L);
+            f.line133 = LineFmt(*f.ratio, QStringLiteral("-#.0"));
         } else {
-            f.upDown = f.line133 = QStringLiteral("99.9+");
+            f.line133 = QStringLiteral("99.9+");
         }
     }
 
     // The current yield. A stock with a price but no dividend figure pays none: its yield is
     // 0, as a dividend of 0 gives.
-    if (hasPrice && HasFigure(dividend)) {
+    if (HasFigure(dividend)) {
+        f.dividend = true;
         const double Dv = Val(dividend);
         f.currentYield = Dv == 0 ? 0 : Dv / P;
-        f.currentYieldText = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
-                             + Fmt(Dv, QStringLiteral("-#.00")) + QStringLiteral(" / ")
-                             + Fmt(P, QStringLiteral("-#.0")) + QStringLiteral(" = ")
-                             + Fmt(f.currentYield, QStringLiteral("-#.0%"));
     }
-    if (hasPrice) {
-        f.line354 = LineFmt(f.currentYield, QStringLiteral("#.000"));
-        if (f.currentYield == 0)
-            f.currentYieldText = QStringLiteral("Current Yield = 0.00%");
-    }
+    f.line354 = LineFmt(f.currentYield, QStringLiteral("#.000"));
 
     // The compound growth to the forecast high, and with the high-case yield the return.
-    if (span.high && hasPrice) {
-        const double G = fifthRootGrowth(H / P);
-        f.appreciation = percent(G);
-        f.returnText = percent(Yh + G);
-        f.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
+    if (span.high) {
+        f.growth = fifthRootGrowth(H / P);
+        f.total = Yh + *f.growth;
+        f.line197 = LineFmt(*f.total, QStringLiteral("-#.0"));
     }
     return f;
 }
 
-ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS,
-                          const QString& avePELabel)
+ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS)
 {
     ProjectedPE r;
-    // Without a growth estimate or trailing EPS there is none: its texts and line 92 are
-    // empty, not an earlier run's.
     if (!HasFigure(estEPSGrowth))
         return r;
     double Q = 0;
@@ -252,26 +262,13 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
         Q += Val(q);
     if (Q == 0)
         return r;
-    const bool hasPrice = P > 0;
-    const double Ep = Q * (1 + Val(estEPSGrowth) / 100);
-    // Without a price the projected EPS is there, a P/E on it is not: its place and line 92
-    // stay empty, and there is no relative value.
-    double PEp = hasPrice ? P / Ep : std::nan("");
-    if (!std::isfinite(PEp) || PEp < 0)
-        PEp = std::nan("");  // no meaningful projected P/E
-    const bool ok = std::isfinite(PEp);
-    if (ok)
+    r.eps = Q * (1 + Val(estEPSGrowth) / 100);
+    // A negative or endless ratio means nothing.
+    const double PEp = P > 0 ? P / *r.eps : std::nan("");
+    if (std::isfinite(PEp) && PEp >= 0) {
         r.pe = PEp;
-    const QString pe = ok ? Fmt(PEp, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
-    r.ratioText = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
-                  + Fmt(Ep, QStringLiteral("#.0")) + QLatin1Char(']');
-    r.line92 = ok ? Fmt(PEp, QStringLiteral("#.0")) : QString();
-    const double avePE = Val(avePELabel);
-    const double rv = PEp * 100 / avePE;
-    r.relValue = (ok && avePE != 0 && std::isfinite(rv))
-                     ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
-                 : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
-                            : QString();
+        r.line92 = Fmt(PEp, QStringLiteral("#.0"));
+    }
     return r;
 }
 

@@ -94,14 +94,21 @@ double HighCaseYield(const QString& payout, const QString& projEPS, const QStrin
 
 // The figures of sections 4 and 5 that move with the price, from the forecast prices and the
 // high-case yield: what the Analysis page shows at a price, and what the library stores when
-// a quote brings a new one. Without a price (none, or 0) each is empty.
+// a quote brings a new one. Without a price (none, or 0) there is none of them.
 struct PriceFigures {
-    QString upDown, line133;      // stUpDown and line 133, only with a forecast high and a selected low
-    double currentYield = 0;      // the dividend (line 93) over the price; 0 without a dividend figure
-    QString currentYieldText;     // stCurrentYield; empty: its blank form
-    QString line354;              // line 354
-    QString appreciation;         // stAppreciation, only with a forecast high
-    QString returnText, line197;  // stReturn and line 197: the growth to the high plus the high-case yield
+    // The upside-downside ratio, only with a forecast high and a selected low: none at or
+    // below the low (line 133 then reads "99.9+").
+    bool upside = false;
+    std::optional<double> ratio;
+    QString line133;
+    // The current yield, the dividend (line 93) over the price; 0 without a dividend figure.
+    double currentYield = 0;
+    bool dividend = false;        // a dividend figure to show the yield's formula with
+    QString line354;              // "#.000"
+    // With a forecast high: the compound growth to it in five years, and the return, that
+    // growth plus the high-case yield, both in percent.
+    std::optional<double> growth, total;
+    QString line197;              // the return, "-#.0"
 };
 PriceFigures FiguresAtPrice(double price, const QString& highPrice, const QString& lowPrice, double highCaseYield,
                             const QString& dividend);
@@ -109,13 +116,11 @@ PriceFigures FiguresAtPrice(double price, const QString& highPrice, const QStrin
 // Step 13, the projected P/E: the price over the trailing four quarters' EPS grown one year at
 // the estimate. Nothing without a growth estimate or quarters; without a price no P/E.
 struct ProjectedPE {
-    QString ratioText;            // stprojratio; empty: its blank form
-    QString relValue;             // stProjRV
-    QString line92;               // line 92, empty without a meaningful ratio
-    std::optional<double> pe;     // the ratio, when this run computed one
+    std::optional<double> eps;    // the projected EPS
+    std::optional<double> pe;     // the ratio, when it means something
+    QString line92;               // "#.0", empty without a ratio
 };
-ProjectedPE ProjectedPEAt(double price, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS,
-                          const QString& avePELabel);
+ProjectedPE ProjectedPEAt(double price, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS);
 
 // The selected low price as the Analysis page shows it from line 110 ("-#.0"); empty
 // when the study has none.

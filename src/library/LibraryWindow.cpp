@@ -362,6 +362,11 @@ void LibraryWindow::UpdateLibraryList() {
 void LibraryWindow::WorkOutOlderRows() {
     QSqlDatabase& d = db();
     if (!m_cache.Refresh(d)) return;
+    // IDs name rows of one library file: another one opened has its own.
+    if (m_workedOutFile != d.databaseName()) {
+        m_workedOut.clear();
+        m_workedOutFile = d.databaseName();
+    }
     QVector<qint64> ids;
     for (qint64 id : m_cache.RowsNotWorkedOut())
         if (!m_workedOut.contains(id)) ids << id;

@@ -332,6 +332,7 @@ private:
     bool m_opening = false;
     library::StockRowCache m_cache;
     QSet<qint64> m_workedOut;   // rows worked out in this session: never again, whatever they give
+    QString m_workedOutFile;    // the library file they are rows of
     void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
                              void (LibraryWindow::*read)(FreeDataFetch&, const QString&));
     void ReadFreeQuote(FreeDataFetch& f, const QString& page);

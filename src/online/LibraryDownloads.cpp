@@ -165,10 +165,9 @@ void StudyAtPrice(QStringList& lines, const QString& price) {
     lines[133] = f.line133;
     lines[197] = f.line197;
     lines[354] = f.line354;
-    const ssg::Cells quarters = ssg::QuarterlyCellsFromLines(lines);
     std::array<QString, 4> quarterEPS;
-    for (int i = 0; i < 4; ++i) quarterEPS[size_t(i)] = quarters[i + 1][2];
-    lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS, QString()).line92;
+    for (int i = 0; i < 4; ++i) quarterEPS[size_t(i)] = ssg::QuarterlyEPSCell(lines, i + 1);
+    lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS).line92;
 }
 
 }  // namespace online

@@ -10,6 +10,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
+#include "app/Database.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
@@ -372,6 +373,30 @@ private slots:
         QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
         app()->ConnectToDB();
         QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
+    }
+
+    // The rows of another library file opened in the same session are its own: one with the
+    // ID of a row worked out in the first file is worked out too.
+    void olderRowOfAnotherLibraryFile() {
+        const ServiceData set = dataSet("stale figures");
+        const double high = expectedHigh(ssg::Parse(set.text));
+        LibraryFixture f;
+        insertOlderRow(apptest::Peek(apptest::docsFile("StockLibrary.rsd")).db(), 7, set.text, QVariant("88.0"),
+                       QVariant(), QVariant());
+        f.start();
+        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.rsd");
+        {
+            apptest::Peek p(other);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            insertOlderRow(p.db(), 7, set.text, QVariant("88.0"), QVariant(), QVariant());
+        }
+        app()->dblocation = MakeFileReference(other);
+        app()->ConnectToDB();
+        QCOMPARE(app()->StocksDB.databaseName(), other);
+        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
+        QCOMPARE(ssgLine(f, 7, 151), f.value("SELECT HighPrice FROM Stocks WHERE ID = 7"));
     }
 
     // No symbol to ask for: nothing is sent, and the user is told why rather than hearing
