@@ -265,15 +265,14 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        const QVariant high = sel.value(0);
-        ssg::RowFigures figures{high.toString(), sel.value(1).toString(), sel.value(2).toString()};
+        ssg::RowFigures figures{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
         const QString storedText = sel.value(3).toString();
         QStringList lines = ssg::Parse(storedText);
         sel.finish();
         // A row the library has not worked out yet (one written since it opened, as an older
         // library stores them) is worked out first: the new price moves figures of its
         // study, not of what someone else left in its lines.
-        if (!RowWorkedOut(high, lines)) {
+        if (!RowWorkedOut(figures.highPrice, lines)) {
             const ssg::StoredStudy study = studies.Study(storedText);
             lines = ssg::Parse(study.text());
             figures = study.figures();

@@ -88,37 +88,46 @@ QString foldedText(const QString& text) {
 
 // The end of `part` (folded) laid on `s` at `at`, -1 when it does not fit there.
 qsizetype matchAt(QStringView s, qsizetype at, QStringView part) {
+    const qsizetype size = s.size();
     for (qsizetype k = 0; k < part.size();) {
-        if (at >= s.size()) return -1;
-        if (part[k] == u'_') {
+        if (at >= size) return -1;
+        const char16_t p = part[k].unicode();
+        if (p == u'_') {
             at += charSize(s, at);
             ++k;
             continue;
         }
-        // The common case, a character of one unit on both sides, without a table look-up.
+        // The common case, a character in ASCII, without a table look-up.
         const char16_t u = s[at].unicode();
-        if (u < 0x80 && !s[at].isSurrogate()) {
-            if (char16_t(folded(u)) != part[k].unicode()) return -1;
+        if (u < 0x80) {
+            if ((u - u'A' < 26u ? u + (u'a' - u'A') : u) != p) return -1;
             ++at;
             ++k;
             continue;
         }
-        const qsizetype n = charSize(s, at);
-        const char32_t c = folded(codePointAt(s, at));
-        const qsizetype m = charSize(part, k);
-        if (c != codePointAt(part, k)) return -1;
-        at += n;
-        k += m;
+        if (folded(codePointAt(s, at)) != codePointAt(part, k)) return -1;
+        at += charSize(s, at);
+        k += charSize(part, k);
     }
     return at;
 }
 
 // The end of the first place of `part` in `s` from `from` on, -1 when there is none.
 qsizetype findFrom(QStringView s, qsizetype from, QStringView part) {
+    // A first character in ASCII rules out every place that holds another ASCII character
+    // at a glance; one beyond ASCII may still fold to it.
+    const char16_t first = part.isEmpty() ? u'_' : part[0].unicode();
+    const bool glance = first != u'_' && first < 0x80;
+    const char16_t other = first >= u'a' && first <= u'z' ? first - (u'a' - u'A') : first;
     // Folding keeps every character within its plane, so a part takes as many units in the
     // name as it has.
-    for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at))
+    for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at)) {
+        if (glance) {
+            const char16_t c = s[at].unicode();
+            if (c < 0x80 && c != first && c != other) continue;
+        }
         if (const qsizetype end = matchAt(s, at, part); end >= 0) return end;
+    }
     return -1;
 }
 }  // namespace
@@ -155,7 +164,7 @@ namespace {
 // document's own separator rule; nothing else of the text is converted or copied.
 constexpr std::array<int, 7> kFigureLines{126, 133, 141, 151, 197, 229, 354};
 enum FigureLine { L126, L133, L141, L151, L197, L229, L354 };
-using RowLines = std::array<QString, kFigureLines.size()>;
+using RowLines = std::array<QByteArrayView, kFigureLines.size()>;   // UTF-8, within the text
 
 // Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
 qsizetype charsBefore(const char* p, qsizetype bytes, qsizetype cap) {
@@ -211,7 +220,7 @@ RowLines figureLines(const QByteArray& text) {
     while (want < kFigureLines.size() && pos <= size) {
         qsizetype end = next(pos);
         if (end < 0) end = size;
-        if (line == kFigureLines[want]) out[want++] = QString::fromUtf8(p + pos, end - pos);
+        if (line == kFigureLines[want]) out[want++] = QByteArrayView(p + pos, end - pos);
         if (end >= size) break;
         pos = end + sepSize;
         ++line;
@@ -235,6 +244,18 @@ std::array<QString, 5> figureCells(const QString& l126, const QString& l133, con
     out[4] = percentUnlessZero(l354);
     return out;
 }
+
+// The rule of RowWorkedOut on the UTF-8 texts of the lines and of HighPrice (empty for
+// NULL): what the list reads as it fills, without a text of its own for any of them.
+bool workedOut(QByteArrayView high, QByteArrayView l126, QByteArrayView l133, QByteArrayView l141,
+               QByteArrayView l151, QByteArrayView l197) {
+    if (l151 != high) return false;
+    // None of the three, though a growth estimate or a projected EPS is there to work them
+    // out from: a data set as the service sent it (a row worked out without them has no
+    // forecast high to rest them on, and is worked out at most once a session).
+    if (!l133.isEmpty() || !l151.isEmpty() || !l197.isEmpty()) return true;
+    return !evaluation::HasFigure(QString::fromUtf8(l126)) && !evaluation::HasFigure(QString::fromUtf8(l141));
+}
 }  // namespace
 
 std::array<QString, 5> StockFigures(const QStringList& lines) {
@@ -242,19 +263,9 @@ std::array<QString, 5> StockFigures(const QStringList& lines) {
     return figureCells(line(126), line(133), line(197), line(229), line(354));
 }
 
-bool RowWorkedOut(const QVariant& highPrice, const QString& line126, const QString& line133, const QString& line141,
-                  const QString& line151, const QString& line197) {
-    if (line151 != highPrice.toString()) return false;
-    // None of the three, though a growth estimate or a projected EPS is there to work them
-    // out from: a data set as the service sent it (a row worked out without them has no
-    // forecast high to rest them on, and is worked out at most once a session).
-    const bool none = line133.isEmpty() && line151.isEmpty() && line197.isEmpty();
-    return !(none && (evaluation::HasFigure(line126) || evaluation::HasFigure(line141)));
-}
-
-bool RowWorkedOut(const QVariant& highPrice, const QStringList& lines) {
-    auto line = [&](int n) { return ssg::Line(lines, n); };
-    return RowWorkedOut(highPrice, line(126), line(133), line(141), line(151), line(197));
+bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n).toUtf8(); };
+    return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
 }
 
 QString ChangeStamp(QSqlDatabase& db) {
@@ -271,12 +282,13 @@ QString ChangeStamp(QSqlDatabase& db) {
 namespace {
 // The rest of a row worked out from its cells, its text and its HighPrice: the figures,
 // the date keys and whether it is worked out, pure functions of the row.
-void completeRow(StockRow& r, const QByteArray& text, const QVariant& highPrice) {
+void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPrice) {
     QStringList& c = r.cells;
     const RowLines l = figureLines(text);
-    for (const QString& f : figureCells(l[L126], l[L133], l[L197], l[L229], l[L354])) c << f;
+    auto str = [&](FigureLine n) { return QString::fromUtf8(l[n]); };
+    for (const QString& f : figureCells(str(L126), str(L133), str(L197), str(L229), str(L354))) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
-    r.workedOut = RowWorkedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);
+    r.workedOut = workedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);
 }
 
 // Rows read from the database in batches; each batch is completed on a worker thread while
@@ -284,7 +296,7 @@ void completeRow(StockRow& r, const QByteArray& text, const QVariant& highPrice)
 struct RowBatch {
     QVector<StockRow> rows;
     QVector<QByteArray> texts;
-    QVector<QVariant> highPrices;
+    QVector<QByteArray> highPrices;
 };
 
 class BatchWorkers {
@@ -347,7 +359,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB), HighPrice FROM Stocks"))) {
+    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB), CAST(HighPrice AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
@@ -369,7 +381,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
                 r.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString() << q.value(4).toString()
                         << q.value(5).toString();
                 b->texts << q.value(6).toByteArray();
-                b->highPrices << q.value(7);
+                b->highPrices << q.value(7).toByteArray();
                 b->rows.push_back(std::move(r));
             }
             if (b->rows.isEmpty()) break;

@@ -12,7 +12,6 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVector>
 #include <array>
 
@@ -68,9 +67,7 @@ std::array<QString, 5> StockFigures(const QStringList& lines);
 // set stored as a service sent it (none of lines 133, 151 and 197, though the study has a
 // growth estimate or a projected EPS, line 126 or 141, to work them out from). Every study
 // the library stores now is whole; an older library's rows may not be.
-bool RowWorkedOut(const QVariant& highPrice, const QString& line126, const QString& line133,
-                  const QString& line141, const QString& line151, const QString& line197);
-bool RowWorkedOut(const QVariant& highPrice, const QStringList& lines);
+bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {

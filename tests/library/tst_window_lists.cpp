@@ -83,9 +83,10 @@ private slots:
             {"ABC", "Alpha Beta"}, {"A_C", "Under Score"}, {"abd", "lower case"}, {"", "%_\\ Signs"},
             {"B\\A", ""}, {"CAF", QString::fromUtf8("Café ÉCOLE")}, {"XX", QString::fromUtf8("\U0001D538A\U0001D538B")},
             {"AAB", "BABA"}, {QString::fromUtf8("éA"), "ab"}, {"NES", QString::fromUtf8("Nestlé Électricité")},
-            {"STR", QString::fromUtf8("STRAẞE Σίσυφος")}, {"DSR", QString::fromUtf8("\U00010400 Deseret")}};
+            {"STR", QString::fromUtf8("STRAẞE Σίσυφος")}, {"DSR", QString::fromUtf8("\U00010400 Deseret")},
+            {"KLV", QString::fromUtf8("\u212Aa Kelvin")}};   // a Kelvin sign folds to "k"
         const QStringList alphabet = {"a", "B", "_", "%", "\\", QString::fromUtf8("é"), QString::fromUtf8("É"),
-                                      QString::fromUtf8("ß"), QString::fromUtf8("Σ"), QString::fromUtf8("\U00010428")};
+                                      QString::fromUtf8("ß"), QString::fromUtf8("Σ"), QString::fromUtf8("\U00010428"), "k"};
         QStringList texts{""};
         for (int size = 1, from = 0; size <= 4; ++size) {
             const int to = int(texts.size());
