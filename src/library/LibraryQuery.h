@@ -1,8 +1,9 @@
 #pragma once
 // What the library window's lists are made of, without a widget: the member lists of
-// portfolios, the search rule, the figures a stock row shows from its SSG text, the
-// sortable form of a date, the colours and the one numeric comparison of the lists, and a
-// cache of the stock rows that is read from the database only when the library changed.
+// portfolios, the search rule, the figures a stock row shows from its SSG text and those a
+// new price gives it, whether a row is worked out, the sortable form of a date, the colours
+// and the one numeric comparison of the lists, and a cache of the stock rows that is read
+// from the database only when the library changed.
 
 #include <QColor>
 #include <QDate>
@@ -60,6 +61,15 @@ QString DateSortKey(const QString& mdy);
 // "-#.0%", left empty when zero). The list reads the same five lines out of each stored
 // text as it fills.
 std::array<QString, 5> StockFigures(const QStringList& lines);
+
+// A stored study at a new price, as its Analysis page works it out at that price: line 91
+// takes the price, and the figures that move with it are worked out again from those that
+// do not (the forecast high of line 151, the selected low of line 110, the payout in use,
+// the projected EPS of line 141, the growth estimate and the latest quarters): the
+// upside-downside ratio (133), the projected P/E (92), the total return (197) and the
+// current yield (354). A study whose worked-out lines are not its own (an older library's
+// row) gives figures only as good as they are: the library works such a study out first.
+void StudyAtPrice(QStringList& lines, const QString& price);
 
 // Whether a stored row holds its study as one working out of it left it, so that what the
 // list, the review and the comparison show of it is what a window on it shows: the forecast

@@ -1,10 +1,7 @@
 #include "online/LibraryDownloads.h"
 
 #include "analysis/SSGData.h"
-#include "analysis/FieldEntry.h"
 #include "evaluation/EvalCommon.h"
-#include "evaluation/Section3.h"
-#include "evaluation/Section45.h"
 #include "framework/Values.h"
 #include "online/Hosts.h"
 #include "online/PageText.h"
@@ -144,30 +141,6 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
         quotes << BatchQuote{symbol, price, *day};
     }
     return anyLine;
-}
-
-void StudyAtPrice(QStringList& lines, const QString& price) {
-    ssg::EnsureSize(lines);
-    lines[91] = price;
-    // What the Analysis page of a window opened on the study reads: the price as its field
-    // shows it, the selected low, the payout of the study's years as they are counted, the
-    // growth estimate as its field shows it and the quarters as its grid shows them.
-    const double P = Val(entry::Shown(price, QStringLiteral("#.00")));
-    const QString high = lines[151];
-    evaluation::OmitFlags omitted{};
-    evaluation::Section3Grid grid;
-    evaluation::RestoreExclusions(lines, omitted, grid);
-    const int rows = evaluation::Section3RowCountOf(ssg::EpsYearsMinusOne(lines));
-    const evaluation::Payout payout = evaluation::AveragePayout(lines, omitted, rows);
-    const double highCaseYield = evaluation::HighCaseYield(payout.inUse, lines[141], high);
-    const evaluation::PriceFigures f =
-        evaluation::FiguresAtPrice(P, high, evaluation::SelectedLowPrice(lines), highCaseYield, lines[93]);
-    lines[133] = f.line133;
-    lines[197] = f.line197;
-    lines[354] = f.line354;
-    std::array<QString, 4> quarterEPS;
-    for (int i = 0; i < 4; ++i) quarterEPS[size_t(i)] = ssg::QuarterlyEPSCell(lines, i + 1);
-    lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS).line92;
 }
 
 }  // namespace online

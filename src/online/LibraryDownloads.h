@@ -1,8 +1,8 @@
 #pragma once
 // The library window's downloads without a widget: the data-service requests in the
-// library's own forms, the batch quote request and the reading of its answer, a stored
-// study at a new quote, the judging of an SSG answer, and the merge of a fresh
-// data set into a stored one that keeps the user's own lines.
+// library's own forms, the batch quote request and the reading of its answer, the judging
+// of an SSG answer, and the merge of a fresh data set into a stored one that keeps the
+// user's own lines.
 
 #include "online/Readers.h"
 
@@ -61,14 +61,5 @@ struct BatchQuote {
 // field missing) names a stock that gets none. False when the answer is not one: empty, or
 // a line that is not symbol, price and date (a web page, an error text, stray bytes).
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
-
-// A stored study at a new price, as its Analysis page works it out at that price: line 91
-// takes the price, and the figures that move with it are worked out again from those that
-// do not (the forecast high of line 151, the selected low of line 110, the payout in use,
-// the projected EPS of line 141, the growth estimate and the latest quarters): the
-// upside-downside ratio (133), the projected P/E (92), the total return (197) and the
-// current yield (354). A study whose worked-out lines are not its own (an older library's
-// row) gives figures only as good as they are: the library works such a study out first.
-void StudyAtPrice(QStringList& lines, const QString& price);
 
 }  // namespace online

@@ -14,6 +14,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
+#include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
 #include <QSqlQuery>
@@ -115,9 +116,9 @@ const int kWorkedOutLines[] = {92, 131, 132, 133, 141, 143, 145, 150, 151, 197, 
 
 // What the library shows of the stock against what a fresh analysis window on it shows
 // on its Analysis page, opened from the list as the user opens it: the row's HighPrice and
-// worked-out lines, the list's Up/Down and Proj. Rtn, the review's High Pr and % Rtn. The
-// window must show a forecast high, an Up/Down and a return, so that no two empty texts
-// pass for agreement.
+// worked-out lines, the list's Up/Down and Proj. Rtn, the review's High Pr and % Rtn, the
+// comparison's expected total return. The window must show a forecast high, an Up/Down and
+// a return, so that no two empty texts pass for agreement.
 void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
     w->UpdateLibraryList();
     ListBox* list = f.stocks();
@@ -150,6 +151,12 @@ void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
     QCOMPARE(review->lbPAR()->ListCount(), 1);
     QCOMPARE(review->lbPAR()->Cell(0, 17), " " + high);
     QCOMPARE(review->lbPAR()->Cell(0, 15) + "%", "  " + ret);
+    review.reset();
+    w->OpenCARdata();
+    std::unique_ptr<CARwindow> comparison(openWindow<CARwindow>());
+    QVERIFY(comparison);
+    QCOMPARE(comparison->lbCAR()->Cell(33, 0), QString("(23) Expected Total Return"));
+    QCOMPARE(comparison->lbCAR()->Cell(33, 1), ret);
 }
 
 // A quote for the row's ticker at `price`, applied as the library applies an answer.
