@@ -156,20 +156,26 @@ QString DefaultLowEPS(const Lines& d)
     return HasFigure(Line(d, 80)) ? Fmt(LineValue(d, 80), QStringLiteral("#.00")) : QString();
 }
 
-void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+void RestoreOmissions(const Lines& d, OmitFlags& dontPlot)
 {
     for (int k = 1; k <= 10; ++k) {
         const QString flag = Line(d, 113 + k);
-        if (flag == QLatin1String("1")) {
+        if (flag == QLatin1String("1"))
             dontPlot[k] = true;
-            if (k >= 6) {
-                grid.excluded[k - 6] = {true, true};
-                grid.italic[k - 6].fill(true);
-            }
-        } else if (flag == QLatin1String("0")) {
+        else if (flag == QLatin1String("0"))
             dontPlot[k] = false;
-        }
     }
+}
+
+void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+{
+    RestoreOmissions(d, dontPlot);
+    // An omitted year of the table turns italic with both P/E cells marked.
+    for (int k = 6; k <= 10; ++k)
+        if (Line(d, 113 + k) == QLatin1String("1")) {
+            grid.excluded[k - 6] = {true, true};
+            grid.italic[k - 6].fill(true);
+        }
     const QString marks = Line(d, 252);
     const QList<QStringView> entries = QStringView(marks).split(u',');
     for (int e = 0; e < 10; ++e) {

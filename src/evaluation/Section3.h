@@ -81,6 +81,8 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
 // marked; then line 252 alone decides the ten P/E marks: an entry "1" marks its cell and
 // sets it italic, any other entry, a missing one included, unmarks it.
 void RestoreExclusions(const Lines& ssgdata, OmitFlags& dontPlot, Section3Grid& grid);
+// Only the omissions of that: the omit flags as the study's lines 114-123 leave them.
+void RestoreOmissions(const Lines& ssgdata, OmitFlags& dontPlot);
 
 // Inputs of FillSection3 besides the lines, the omit flags and the grid.
 struct Section3Fields {

@@ -272,7 +272,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         // A row the library has not worked out yet (one written since it opened, as an older
         // library stores them) is worked out first: the new price moves figures of its
         // study, not of what someone else left in its lines.
-        if (!RowWorkedOut(figures.highPrice, lines)) {
+        const bool workedOut = RowWorkedOut(figures.highPrice, lines);
+        if (!workedOut) {
             const ssg::StoredStudy study = studies.Study(storedText);
             lines = ssg::Parse(study.text());
             figures = study.figures();
@@ -283,8 +284,15 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         QStringList& cells = u.rowCells(list, row.row);
         cells[3] = row.price;
         cells[4] = row.date;
-        const std::array<QString, 5> shown = StockFigures(lines);
-        for (int c = 0; c < 5; ++c) cells[5 + c] = shown[size_t(c)];
+        if (workedOut) {
+            const std::array<QString, 3> shown = StockPriceFigures(lines);
+            cells[5] = shown[0];
+            cells[6] = shown[1];
+            cells[9] = shown[2];
+        } else {   // worked out just now: its estimates may read otherwise too
+            const std::array<QString, 5> shown = StockFigures(lines);
+            for (int c = 0; c < 5; ++c) cells[5 + c] = shown[size_t(c)];
+        }
         cells[11] = DateSortKey(row.date);
 
         upd.bindValue(0, SqlText(row.price));

@@ -237,15 +237,15 @@ QString percentUnlessZero(const QString& line) {
     return v == 0 ? QString() : Format(v, QStringLiteral("-#.0%"));
 }
 
+// Up/Down, Proj. Rtn and Yield: the cells that move with the price.
+std::array<QString, 3> priceCells(const QString& l133, const QString& l197, const QString& l354) {
+    return {l133, l197.isEmpty() ? QString() : Format(Val(l197), QStringLiteral("-#.0")), percentUnlessZero(l354)};
+}
+
 std::array<QString, 5> figureCells(const QString& l126, const QString& l133, const QString& l197, const QString& l229,
                                    const QString& l354) {
-    std::array<QString, 5> out;
-    out[0] = l133;
-    if (!l197.isEmpty()) out[1] = Format(Val(l197), QStringLiteral("-#.0"));
-    out[2] = percentUnlessZero(l126);
-    out[3] = percentUnlessZero(l229);
-    out[4] = percentUnlessZero(l354);
-    return out;
+    const std::array<QString, 3> p = priceCells(l133, l197, l354);
+    return {p[0], p[1], percentUnlessZero(l126), percentUnlessZero(l229), p[2]};
 }
 
 // The rule of RowWorkedOut on the UTF-8 texts of the lines and of HighPrice (empty for
@@ -266,6 +266,11 @@ std::array<QString, 5> StockFigures(const QStringList& lines) {
     return figureCells(line(126), line(133), line(197), line(229), line(354));
 }
 
+std::array<QString, 3> StockPriceFigures(const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    return priceCells(line(133), line(197), line(354));
+}
+
 bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
     auto line = [&](int n) { return ssg::Line(lines, n).toUtf8(); };
     return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
@@ -280,8 +285,7 @@ void StudyAtPrice(QStringList& lines, const QString& price) {
     const double P = Val(entry::Shown(price, QStringLiteral("#.00")));
     const QString high = lines[151];
     evaluation::OmitFlags omitted{};
-    evaluation::Section3Grid grid;
-    evaluation::RestoreExclusions(lines, omitted, grid);
+    evaluation::RestoreOmissions(lines, omitted);
     const int rows = evaluation::Section3RowCountOf(ssg::EpsYearsMinusOne(lines));
     const evaluation::Payout payout = evaluation::AveragePayout(lines, omitted, rows);
     const double highCaseYield = evaluation::HighCaseYield(payout.inUse, lines[141], high);

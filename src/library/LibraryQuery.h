@@ -61,6 +61,8 @@ QString DateSortKey(const QString& mdy);
 // "-#.0%", left empty when zero). The list reads the same five lines out of each stored
 // text as it fills.
 std::array<QString, 5> StockFigures(const QStringList& lines);
+// Of these, the three a new price moves: Up/Down, Proj. Rtn and Yield (columns 5, 6, 9).
+std::array<QString, 3> StockPriceFigures(const QStringList& lines);
 
 // A stored study at a new price, as its Analysis page works it out at that price: line 91
 // takes the price, and the figures that move with it are worked out again from those that
