@@ -67,7 +67,9 @@ inline void fillLibrary(QSqlDatabase& db) {
     for (const QString& s : LibraryCreateStatements()) QSqlQuery(db).exec(s);
     db.transaction();
     QSqlQuery q(db);
-    q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES (?,?,?,?,?,?,?)");
+    // Each row as the library stores a study: its forecast columns beside the text's own.
+    q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, Yield) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?)");
     QStringList members;
     for (int i = 1; i <= kStocks; ++i) {
         const QString text = ssgText(i);
@@ -79,6 +81,9 @@ inline void fillLibrary(QSqlDatabase& db) {
         q.addBindValue(l[90]);
         q.addBindValue(l[239]);
         q.addBindValue(text);
+        q.addBindValue(l[150]);
+        q.addBindValue(l[109]);
+        q.addBindValue(QStringLiteral("2.5"));
         q.exec();
         if (i % (kStocks / kPortfolio) == 0) members << QString::number(i);
     }

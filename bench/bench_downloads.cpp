@@ -2,7 +2,8 @@
 // stocks (every stock's row and SSG text rewritten), and a news feed of 30,000 items read
 // and listed in the news reader.
 //   BM_QuoteAnswer500: the answer read and applied, list cells and stored rows
-//   BM_QuoteAnswer500With50Unfigured: the same, 50 of the stocks stored without a yield
+//   BM_QuoteAnswer500With50Unfigured: the same, 50 of the stocks stored as an older library
+//                      stored them (a forecast column that is not their study's)
 //   BM_ListFeed30000:  a feed's text parsed, its row added and its headlines listed
 //   BM_SwitchFeed30000: choosing the other of two such feeds (the list emptied and refilled)
 #include "BenchLibrary.h"
@@ -37,6 +38,8 @@ QString ssgText(int i) {
     l[236 - 1] = "Company " + ticker(i);
     l[237 - 1] = ticker(i);
     l[240 - 1] = "1/15/2024";
+    l[151 - 1] = "60";   // the forecasts of the row's columns
+    l[110 - 1] = "20";
     return l.join("\r\n") + "\r\n";
 }
 
@@ -102,21 +105,21 @@ static void BM_QuoteAnswer500(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteAnswer500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same answer where 50 of the stocks were stored without a five-year yield (before the
-// library kept one beside every study): their yields are worked out from their studies,
-// once, and stored.
+// The same answer where 50 of the stocks were stored as an older library stored them, a
+// forecast column worked out apart from their text: their studies are worked out, once, and
+// stored whole.
 static void BM_QuoteAnswer500With50Unfigured(benchmark::State& state) {
     QuotedLibrary& lib = quotedLibrary();
     QSqlQuery forget(app()->StocksDB);
     for (auto _ : state) {
         state.PauseTiming();
-        forget.exec("UPDATE Stocks SET Yield = NULL WHERE ID <= 50");
+        forget.exec("UPDATE Stocks SET HighPrice = '1' WHERE ID <= 50");
         state.ResumeTiming();
         lib.window->QuoteUpdateSocket_PageReceived(lib.answer);
     }
     QSqlQuery q(app()->StocksDB);
-    if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE Yield IS NULL OR Yield = ''") || !q.next() || q.value(0).toInt() != 0)
-        state.SkipWithError("yields not worked out");
+    if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE HighPrice = '1'") || !q.next() || q.value(0).toInt() != 0)
+        state.SkipWithError("studies not worked out");
 }
 BENCHMARK(BM_QuoteAnswer500With50Unfigured)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

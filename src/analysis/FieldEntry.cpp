@@ -79,6 +79,10 @@ QString PreciseText(double value, const QString& mask) {
     return Val(shown) == value ? shown : Str(value);
 }
 
+QString GrowthFieldText(const QString& line) {
+    return line.isEmpty() ? QString() : Format(Val(line) * 100, QStringLiteral("-#.00"));
+}
+
 QString FractionText(double percent) {
     // Ten decimals of the fraction: what the figure says, without the binary noise of the
     // division (0.12340000000000001).

@@ -286,12 +286,17 @@ QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const
 Cells QuarterlyCellsFromLines(const QStringList& lines) {
     Cells cells = blankCells(5, 4);
     for (int r = 0; r <= 4; ++r) {
-        const QString s = Line(lines, 205 + r), e = Line(lines, 213 + r), d = Line(lines, 221 + r);
+        const QString s = Line(lines, 205 + r), d = Line(lines, 221 + r);
         if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("#.00"));
-        if (!e.isEmpty()) cells[r][2] = Format(Val(e), QStringLiteral("-#.00"));
+        if (const QString e = QuarterlyEPSCell(lines, r); !e.isEmpty()) cells[r][2] = e;
         if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("#.000"));
     }
     return cells;
+}
+
+QString QuarterlyEPSCell(const QStringList& lines, int row) {
+    const QString e = Line(lines, 213 + row);
+    return e.isEmpty() ? QString() : Format(Val(e), QStringLiteral("-#.00"));
 }
 
 Cells LastQuarterCells(const QStringList& lines) {

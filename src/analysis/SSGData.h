@@ -142,6 +142,8 @@ QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const
 
 // The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
 Cells QuarterlyCellsFromLines(const QStringList& lines);
+// Its EPS cell of row 0..4 (line 213 + row), empty when the line is.
+QString QuarterlyEPSCell(const QStringList& lines, int row);
 // Recent quarterly results, [row][column]: the newest quarter (row 0) and the same quarter
 // a year earlier (row 1) with two decimals, and the change in percent (row 2, "NMF" unless
 // both are above 0); column 0 EPS, column 1 sales. The change is worked out from the

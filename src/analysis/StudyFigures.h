@@ -18,7 +18,6 @@ public:
     StudyFigures(const StudyFigures&) = delete;
     StudyFigures& operator=(const StudyFigures&) = delete;
     ssg::StoredStudy Study(const QString& text);
-    ssg::RowFigures RowFigures(const QString& text);
 
 private:
     QPointer<ssWindow> m_window;

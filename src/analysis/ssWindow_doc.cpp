@@ -215,8 +215,8 @@ void ssWindow::SSGdataToGridsAndGraph() {
 void ssWindow::SSGdataToQuartersAndPRT() {
     SSGdatatoLastQuarter();
     ExtraQTRs();
-    if (!ssgdata[126].isEmpty()) setText(EstEPSGrowth(), Format(Val(ssgdata[126]) * 100, QStringLiteral("-#.00")));
-    if (!ssgdata[128].isEmpty()) setText(EstSalesGrowth(), Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
+    if (!ssgdata[126].isEmpty()) setText(EstEPSGrowth(), entry::GrowthFieldText(ssgdata[126]));
+    if (!ssgdata[128].isEmpty()) setText(EstSalesGrowth(), entry::GrowthFieldText(ssgdata[128]));
     SSGdataToQtrPRT();
     SSGdataToYrPRT();
     FillQrtlyPRTtable();
@@ -764,8 +764,6 @@ ssg::StoredStudy StudyFigures::Study(const QString& text) {
     w.ComputeStoredFigures();
     return w.StudyAsStored();
 }
-
-ssg::RowFigures StudyFigures::RowFigures(const QString& text) { return Study(text).figures(); }
 
 // The forecast high and low prices as the Analysis page shows them, and the average
 // five-year yield; a yield the study could not work out is none, not an earlier one or 0.

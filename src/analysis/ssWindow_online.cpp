@@ -128,7 +128,7 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     SSGReply kind = ClassifySSGReply(answer, SSGFetchTicker);
     if (kind == SSGReply::DataSet && !answered(httpStatus)) kind = SSGReply::Unreadable;
     if (kind != SSGReply::DataSet) {
-        MsgBox(SSGReplyMessage(kind, SSGFetchTicker));
+        MsgBox(SSGReplyMessage(kind, SSGFetchTicker, answered(httpStatus) ? answer : QString()));
         sender->Disconnect();
         return;
     }

@@ -337,6 +337,8 @@ void App::ConnectToDB() {
         w->show();
         L = w;
     }
+    // Rows an older library stored get, once, the figures every row now has.
+    L->WorkOutOlderRows();
     SetAutoQuit(true);
 }
 

@@ -156,20 +156,26 @@ QString DefaultLowEPS(const Lines& d)
     return HasFigure(Line(d, 80)) ? Fmt(LineValue(d, 80), QStringLiteral("#.00")) : QString();
 }
 
-void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+void RestoreOmissions(const Lines& d, OmitFlags& dontPlot)
 {
     for (int k = 1; k <= 10; ++k) {
         const QString flag = Line(d, 113 + k);
-        if (flag == QLatin1String("1")) {
+        if (flag == QLatin1String("1"))
             dontPlot[k] = true;
-            if (k >= 6) {
-                grid.excluded[k - 6] = {true, true};
-                grid.italic[k - 6].fill(true);
-            }
-        } else if (flag == QLatin1String("0")) {
+        else if (flag == QLatin1String("0"))
             dontPlot[k] = false;
-        }
     }
+}
+
+void RestoreExclusions(const Lines& d, OmitFlags& dontPlot, Section3Grid& grid)
+{
+    RestoreOmissions(d, dontPlot);
+    // An omitted year of the table turns italic with both P/E cells marked.
+    for (int k = 6; k <= 10; ++k)
+        if (Line(d, 113 + k) == QLatin1String("1")) {
+            grid.excluded[k - 6] = {true, true};
+            grid.italic[k - 6].fill(true);
+        }
     const QString marks = Line(d, 252);
     const QList<QStringView> entries = QStringView(marks).split(u',');
     for (int e = 0; e < 10; ++e) {
@@ -228,8 +234,8 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     for (int row = 0; row < 5 - n; ++row)
         blankRow(g, row);
 
-    double highSum = 0, lowSum = 0, payoutSum = 0;
-    int highCount = 0, lowCount = 0, payoutCount = 0;
+    double highSum = 0, lowSum = 0;
+    int highCount = 0, lowCount = 0;
     for (int j = 0; j < n; ++j) {
         const int row = 4 - j;
         const bool omitted = dontPlot[10 - j];
@@ -252,16 +258,8 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
         putPEs(g, row, high, low, e);
 
         g.cell[row][ColDividend] = div;
-        if (e != 0) {
-            const double p = Val(div) / e * 100;
-            g.cell[row][ColPayout] = Fmt(p, QStringLiteral("#.0"));
-            if (!omitted && p != 0) {
-                payoutSum += p;
-                ++payoutCount;
-            }
-        } else {
-            g.cell[row][ColPayout] = Section3Grid::emptyCell(ColPayout);
-        }
+        const std::optional<double> payout = YearPayout(div, e);
+        g.cell[row][ColPayout] = payout ? Fmt(*payout, QStringLiteral("#.0")) : Section3Grid::emptyCell(ColPayout);
 
         const double lowValue = Val(low);
         g.cell[row][ColHighYield] = lowValue != 0 ? Fmt(Val(div) / lowValue * 100, QStringLiteral("#.0"))
@@ -283,15 +281,10 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     r.aveHighPrice = highCount ? Fmt(highSum / highCount, QStringLiteral("#.0")) : kNMF;
 
     // Average payout, and the user's payout when it differs.
-    r.avePayout = payoutCount ? Fmt(payoutSum / payoutCount, QStringLiteral("#.0")) : QStringLiteral("0.0");
-    r.avePayoutField = r.avePayout;
-    if (!Line(d, 148).isEmpty()) {
-        const QString user = Fmt(LineValue(d, 148), QStringLiteral("-#.0"));
-        if (user != r.avePayoutField) {
-            r.avePayoutField = user;
-            r.userPayout = true;
-        }
-    }
+    const Payout payout = AveragePayout(d, dontPlot, n);
+    r.avePayout = payout.average;
+    r.avePayoutField = payout.inUse;
+    r.userPayout = payout.user;
 
     // P/E averages and the average P/E of the table as filled: a study without history has
     // none (not those of a study shown before), and the user's averages stand.
@@ -323,6 +316,37 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
                          : QString();
 
     r.line150 = f.projEPSField;
+    return r;
+}
+
+std::optional<double> YearPayout(const QString& dividend, double eps)
+{
+    if (eps == 0)
+        return std::nullopt;
+    return Val(dividend) / eps * 100;
+}
+
+Payout AveragePayout(const Lines& d, const OmitFlags& dontPlot, int rows)
+{
+    double sum = 0;
+    int count = 0;
+    for (int j = 0; j < std::min(rows, 5); ++j) {
+        const std::optional<double> p = YearPayout(Line(d, 90 - j), Val(Line(d, 80 - j)));
+        if (p && !dontPlot[10 - j] && *p != 0) {
+            sum += *p;
+            ++count;
+        }
+    }
+    Payout r;
+    r.average = count ? Fmt(sum / count, QStringLiteral("#.0")) : QStringLiteral("0.0");
+    r.inUse = r.average;
+    if (!Line(d, 148).isEmpty()) {
+        const QString user = Fmt(LineValue(d, 148), QStringLiteral("-#.0"));
+        if (user != r.inUse) {
+            r.inUse = user;
+            r.user = true;
+        }
+    }
     return r;
 }
 

@@ -81,6 +81,8 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
 // marked; then line 252 alone decides the ten P/E marks: an entry "1" marks its cell and
 // sets it italic, any other entry, a missing one included, unmarks it.
 void RestoreExclusions(const Lines& ssgdata, OmitFlags& dontPlot, Section3Grid& grid);
+// Only the omissions of that: the omit flags as the study's lines 114-123 leave them.
+void RestoreOmissions(const Lines& ssgdata, OmitFlags& dontPlot);
 
 // Inputs of FillSection3 besides the lines, the omit flags and the grid.
 struct Section3Fields {
@@ -115,6 +117,19 @@ struct Section3Result {
 // feeds the averages. The window runs CompleteSection3 after it, as every caller does.
 Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
                             const Section3Grid& grid, const Section3Fields& fields);
+
+// The payout of section 3: of each of the `rows` latest years with earnings, its dividend
+// over its EPS in percent; their average over the years not omitted whose payout is not 0
+// (stAvePayout, "0.0" when none counts), and the payout in use, the user's (line 148) when
+// it differs (efAvePayout). The Analysis page's yields rest on the payout in use.
+struct Payout {
+    QString average;        // stAvePayout
+    QString inUse;          // efAvePayout
+    bool user = false;      // line 148 in use
+};
+Payout AveragePayout(const Lines& ssgdata, const OmitFlags& dontPlot, int rows);
+// A year's payout, dividend over EPS in percent; none for a year without earnings.
+std::optional<double> YearPayout(const QString& dividend, double eps);
 
 // The P/E averages alone of a study as opening it restores them, without the rest of the
 // table: the P/E cells of the `rows` latest years (Section3RowCountOf), the study's P/E

@@ -43,7 +43,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.highPriceChanged = r.highPrice != in.highPrice;
     QString lowPrice = in.lowPrice;
     if (r.highPriceChanged && !Line(d, 110).isEmpty())
-        lowPrice = Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
+        lowPrice = SelectedLowPrice(d);
 
     // 3. Calculated low price.
     r.calcLow = CalculatedLow(in.aveLowPE, in.lowEPS);
@@ -55,6 +55,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // A study without a price (none, or 0) has no ratio, yield or return measured from it:
     // those stay empty rather than being worked out from a price of 0.
     const bool hasPrice = P > 0;
+    // The figures that move with the price (steps 4, 9, 11 and 12).
+    const double Yh = HighCaseYield(in.avePayoutField, in.projEPS, r.highPrice);
+    const PriceFigures atPrice = FiguresAtPrice(P, r.highPrice, lowPrice, Yh, Line(d, 93));
 
     // 4. Upside-downside ratio, zoning and recommendation.
     if (span.upside) {
@@ -63,15 +66,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         u.highPrice = r.highPrice;
         u.currentPrice = in.currentPrice;
         u.lowPrice = lowPrice;
-        if (!hasPrice) {
-            // no ratio: neither one from a price of 0 nor "99.9+"
-        } else if (P - L > 0) {
-            const double U = (H - P) / (P - L);
-            u.upDown = Fmt(U, QStringLiteral("-#.0"));
-            u.line133 = LineFmt(U, QStringLiteral("-#.0"));
-        } else {
-            u.upDown = u.line133 = QStringLiteral("99.9+");
-        }
+        if (atPrice.upside)
+            u.upDown = atPrice.ratio ? Fmt(*atPrice.ratio, QStringLiteral("-#.0")) : atPrice.line133;
+        u.line133 = atPrice.line133;
         r.upside = u;
 
         if (span.zones) {
@@ -146,38 +143,27 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.aveYield = percent(pay / PEavg);
 
     // 9. Current yield; without a price there is none: the formula line shows its blank form
-    // and line 354 holds none. A stock with a price but no dividend figure pays none: its
-    // yield is 0, as a dividend of 0 gives (step 12).
-    double Yc = 0;
-    const bool hasDividend = HasFigure(Line(d, 93));
-    if (hasPrice && hasDividend) {
-        const double Dv = LineValue(d, 93);
-        Yc = (Dv == 0 || P == 0) ? 0 : Dv / P;
+    // and line 354 holds none.
+    const double Yc = atPrice.currentYield;
+    if (atPrice.dividend)
         r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
-                         + Fmt(Dv, QStringLiteral("-#.00")) + QStringLiteral(" / ") + Fmt(P, QStringLiteral("-#.0"))
-                         + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
-    }
-    if (hasPrice)
-        r.line354 = LineFmt(Yc, QStringLiteral("#.000"));
+                         + Fmt(LineValue(d, 93), QStringLiteral("-#.00")) + QStringLiteral(" / ")
+                         + Fmt(P, QStringLiteral("-#.0")) + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
+    if (hasPrice && Yc == 0)
+        r.currentYield = QStringLiteral("Current Yield = 0.00%");
+    r.line354 = atPrice.line354;
 
     // 10. High-case yield.
-    const double Yh = H == 0 ? 0 : pay * E / H;
     if (hasHigh)
         r.aveYield1 = percent(Yh);
 
-    // 11. Compound appreciation to the forecast high price.
-    const double Ch = (P == 0 || H == 0) ? 0 : fifthRootGrowth(H / P);
-    if (hasHigh && hasPrice)
-        r.appreciation = percent(Ch);
-
-    // 12. Compounded annual returns.
-    if (Yc == 0 && hasPrice)
-        r.currentYield = QStringLiteral("Current Yield = 0.00%");
-    const double G = P != 0 ? fifthRootGrowth(H / P) : 0;
-    if (hasHigh && hasPrice) {
-        r.returnText = percent(Yh + G);
-        r.line197 = LineFmt(Yh + G, QStringLiteral("-#.0"));
-    }
+    // 11. and 12. Compound appreciation to the forecast high price, and the compounded
+    // annual return (FiguresAtPrice).
+    if (atPrice.growth)
+        r.appreciation = percent(*atPrice.growth);
+    if (atPrice.total)
+        r.returnText = percent(*atPrice.total);
+    r.line197 = atPrice.line197;
     // The average case needs a projected EPS, an average P/E and a price to grow from:
     // without one the P.A.R column's appreciation and return are empty, not 0.
     if (hasPrice && E != 0 && PEavg != 0) {
@@ -187,38 +173,25 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     }
 
     // 13. Projected P/E on the trailing EPS grown one year. Without a growth estimate or
-    // trailing EPS there is none: its texts and line 92 are empty, not an earlier run's.
-    double PEp = 0;
-    bool projectedPE = false;   // computed in this run
-    if (hasGrowth) {
-        double Q = 0;
-        for (const QString& q : in.quarterEPS)
-            Q += Val(q);
-        if (Q != 0) {
-            const double Ep = Q * (1 + g / 100);
-            // Without a price the projected EPS is there, a P/E on it is not: its place and
-            // line 92 stay empty, and there is no relative value.
-            PEp = hasPrice ? P / Ep : std::nan("");
-            if (!std::isfinite(PEp) || PEp < 0)
-                PEp = std::nan("");  // no meaningful projected P/E
-            const bool ok = std::isfinite(PEp);
-            projectedPE = ok;
-            const QString pe = ok ? Fmt(PEp, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
-            r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
-                          + Fmt(Ep, QStringLiteral("#.0")) + QLatin1Char(']');
-            r.line92 = ok ? Fmt(PEp, QStringLiteral("#.0")) : QString();
-            const double avePE = Val(in.avePELabel);
-            const double rv = PEp * 100 / avePE;
-            r.projRV = (ok && avePE != 0 && std::isfinite(rv))
-                           ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
-                       : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
-                                  : QString();
-        }
+    // trailing EPS there is none: its texts and line 92 are empty, not an earlier run's;
+    // without a price the projected EPS is there, a P/E on it is not.
+    const ProjectedPE projected = ProjectedPEAt(P, in.estEPSGrowth, in.quarterEPS);
+    if (projected.eps) {
+        const QString pe = projected.pe ? Fmt(*projected.pe, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
+        r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
+                      + Fmt(*projected.eps, QStringLiteral("#.0")) + QLatin1Char(']');
+        const double avePE = Val(in.avePELabel);
+        const double rv = projected.pe.value_or(0) * 100 / avePE;
+        r.projRV = (projected.pe && avePE != 0 && std::isfinite(rv))
+                       ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
+                   : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
+                              : QString();
     }
+    r.line92 = projected.line92;
 
     // 14. The selected low price shown again from its line.
     if (!Line(d, 110).isEmpty())
-        r.lowPriceField = Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
+        r.lowPriceField = SelectedLowPrice(d);
 
     // 16. Current P/E and relative value (computed first so the PEG uses this run's P/E).
     r.rv = CalculateRV(in.currentPrice, in.quarterEPS, in.avePELabel);
@@ -228,10 +201,80 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     if (g != 0) {
         if (!r.rv.currentPE.isEmpty())
             r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv.currentPE) / g, QStringLiteral("#.00"));
-        if (projectedPE)
-            r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(PEp / g, QStringLiteral("#.00"));
+        if (projected.pe)
+            r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(*projected.pe / g, QStringLiteral("#.00"));
     }
     return r;
+}
+
+double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice)
+{
+    const double H = Val(highPrice);
+    return H == 0 ? 0 : Val(payout) * Val(projEPS) / H;
+}
+
+PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& lowPrice, double Yh,
+                            const QString& dividend)
+{
+    PriceFigures f;
+    if (!(P > 0))
+        return f;
+    const double H = Val(highPrice);
+    const ForecastSpan span = ForecastSpanOf(highPrice, lowPrice);
+
+    // The upside-downside ratio; at or below the selected low there is no downside left.
+    if (span.upside) {
+        f.upside = true;
+        const double L = Val(lowPrice);
+        if (P - L > 0) {
+            f.ratio = (H - P) / (P - L);
+            f.line133 = LineFmt(*f.ratio, QStringLiteral("-#.0"));
+        } else {
+            f.line133 = QStringLiteral("99.9+");
+        }
+    }
+
+    // The current yield. A stock with a price but no dividend figure pays none: its yield is
+    // 0, as a dividend of 0 gives.
+    if (HasFigure(dividend)) {
+        f.dividend = true;
+        const double Dv = Val(dividend);
+        f.currentYield = Dv == 0 ? 0 : Dv / P;
+    }
+    f.line354 = LineFmt(f.currentYield, QStringLiteral("#.000"));
+
+    // The compound growth to the forecast high, and with the high-case yield the return.
+    if (span.high) {
+        f.growth = fifthRootGrowth(H / P);
+        f.total = Yh + *f.growth;
+        f.line197 = LineFmt(*f.total, QStringLiteral("-#.0"));
+    }
+    return f;
+}
+
+ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS)
+{
+    ProjectedPE r;
+    if (!HasFigure(estEPSGrowth))
+        return r;
+    double Q = 0;
+    for (const QString& q : quarterEPS)
+        Q += Val(q);
+    if (Q == 0)
+        return r;
+    r.eps = Q * (1 + Val(estEPSGrowth) / 100);
+    // A negative or endless ratio means nothing.
+    const double PEp = P > 0 ? P / *r.eps : std::nan("");
+    if (std::isfinite(PEp) && PEp >= 0) {
+        r.pe = PEp;
+        r.line92 = Fmt(PEp, QStringLiteral("#.0"));
+    }
+    return r;
+}
+
+QString SelectedLowPrice(const Lines& d)
+{
+    return Line(d, 110).isEmpty() ? QString() : Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
 }
 
 ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)

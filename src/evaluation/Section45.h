@@ -88,6 +88,44 @@ struct Section45Result {
     RelativeValue rv;                           // CalculateRV (step 16)
 };
 
+// The high-case yield (stAveYield1): the payout in use times the projected EPS over the
+// forecast high price, 0 without a high. The price plays no part in it.
+double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice);
+
+// The figures of sections 4 and 5 that move with the price, from the forecast prices and the
+// high-case yield: what the Analysis page shows at a price, and what the library stores when
+// a quote brings a new one. Without a price (none, or 0) there is none of them.
+struct PriceFigures {
+    // The upside-downside ratio, only with a forecast high and a selected low: none at or
+    // below the low (line 133 then reads "99.9+").
+    bool upside = false;
+    std::optional<double> ratio;
+    QString line133;
+    // The current yield, the dividend (line 93) over the price; 0 without a dividend figure.
+    double currentYield = 0;
+    bool dividend = false;        // a dividend figure to show the yield's formula with
+    QString line354;              // "#.000"
+    // With a forecast high: the compound growth to it in five years, and the return, that
+    // growth plus the high-case yield, both in percent.
+    std::optional<double> growth, total;
+    QString line197;              // the return, "-#.0"
+};
+PriceFigures FiguresAtPrice(double price, const QString& highPrice, const QString& lowPrice, double highCaseYield,
+                            const QString& dividend);
+
+// Step 13, the projected P/E: the price over the trailing four quarters' EPS grown one year at
+// the estimate. Nothing without a growth estimate or quarters; without a price no P/E.
+struct ProjectedPE {
+    std::optional<double> eps;    // the projected EPS
+    std::optional<double> pe;     // the ratio, when it means something
+    QString line92;               // "#.0", empty without a ratio
+};
+ProjectedPE ProjectedPEAt(double price, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS);
+
+// The selected low price as the Analysis page shows it from line 110 ("-#.0"); empty
+// when the study has none.
+QString SelectedLowPrice(const Lines& ssgdata);
+
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
 // Reads the inputs above and lines 93 and 110; returns every text, line and property it
 // writes (an unset optional leaves the control as it is, but for the upside and the zones,

@@ -413,11 +413,11 @@ void LibraryWindow::ImportDataBase() {
     const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
     if (path.isEmpty()) return;
     QString why;
-    if (!ImportLibraryFile(db(), path, nullptr, &why)) {
-        qWarning("Library import from %s: %s", qPrintable(path), qPrintable(why));
-        MsgBox(QStringLiteral("Unable to import database"));
-    }
+    if (!ImportLibraryFile(db(), path, nullptr, &why))
+        MsgBox(QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why);
     app()->NumberofStocks = CountStocks(db());
+    // Stocks another version stored come in as it stored them.
+    WorkOutOlderRows();
     UpdateLibraryList();
 }
 

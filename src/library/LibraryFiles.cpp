@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QSqlQuery>
 #include <QUuid>
@@ -188,46 +189,81 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
     return ExportStatus::Done;
 }
 
-bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error) {
-    if (added) *added = 0;
-    QSqlError e;
-    if (!QFileInfo(path).isFile() || !attach(library, path, &e)) {
-        if (error) *error = e.isValid() ? errorText(e) : QStringLiteral("no such file");
+namespace {
+// What went wrong with the chosen file, in the user's words, from SQLite's own code.
+QString fileProblem(const QSqlError& e) {
+    switch (e.nativeErrorCode().toInt() & 0xff) {   // the primary code of an extended one
+    case 26: return QStringLiteral("The file is not a library database.");   // SQLITE_NOTADB
+    case 11: return QStringLiteral("The file is damaged: part of it is missing or unreadable.");   // SQLITE_CORRUPT
+    case 14: return QStringLiteral("The file cannot be opened.");   // SQLITE_CANTOPEN
+    default: break;
+    }
+    return QStringLiteral("Database error: ") + errorText(e);
+}
+
+// The columns a stock is imported by that the file's Stocks table lacks, in their order;
+// false with the error when the table cannot be read.
+bool missingColumns(QSqlDatabase& db, QStringList* missing, QSqlError* err) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA db2.table_info('Stocks')"))) {
+        *err = q.lastError();
         return false;
     }
+    QSet<QString> have;
+    while (q.next()) have.insert(q.value(1).toString().toLower());
+    if (q.lastError().isValid()) {
+        *err = q.lastError();
+        return false;
+    }
+    for (const QString& c : QString::fromLatin1(kStockColumns).split(QStringLiteral(", ")))
+        if (!have.contains(c.toLower())) *missing << c;
+    return true;
+}
+}  // namespace
+
+bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error) {
+    if (added) *added = 0;
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("The file cannot be found."));
+    QSqlError e;
+    if (!attach(library, path, &e)) return fail(fileProblem(e));
     // Only a table is copied: a view of that name could yield rows without end (a
-    // recursive one of a few bytes fills the disk).
-    bool ok = false;
+    // recursive one of a few bytes fills the disk). Every column a stock is taken by must
+    // be there, or nothing is.
+    QString why;
     {
         QSqlQuery t(library);
-        ok = t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")) && t.next() &&
-             t.value(0).toString() == QLatin1String("table");
-        if (!ok && error) *error = QStringLiteral("the file has no table of stocks");
+        QStringList missing;
+        if (!t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")))
+            why = fileProblem(t.lastError());
+        else if (!t.next() || t.value(0).toString() != QLatin1String("table"))
+            why = QStringLiteral("The file has no Stocks table: it holds no library's stocks.");
+        else if (!missingColumns(library, &missing, &e))
+            why = fileProblem(e);
+        else if (!missing.isEmpty())
+            why = QStringLiteral("The file's Stocks table lacks the column") +
+                  (missing.size() == 1 ? QStringLiteral(" ") : QStringLiteral("s ")) +
+                  missing.join(QStringLiteral(", ")) + QStringLiteral(".");
     }
-    if (ok) {
-        ok = library.transaction();
-        if (!ok && error) *error = errorText(library.lastError());
-    }
-    if (ok) {
+    if (why.isEmpty() && !library.transaction()) why = fileProblem(library.lastError());
+    if (why.isEmpty()) {
         QSqlQuery q(library);
-        ok = q.exec(copyStatement(""));
-        if (!ok) {
-            if (error) *error = errorText(q.lastError());
-        } else if (added) {
+        if (!q.exec(copyStatement("")))
+            why = fileProblem(q.lastError());
+        else if (added)
             *added = q.numRowsAffected();
-        }
         q.finish();
-        if (ok && !library.commit()) {
-            ok = false;
-            if (error) *error = errorText(library.lastError());
-        }
-        if (!ok) {
+        if (why.isEmpty() && !library.commit()) why = fileProblem(library.lastError());
+        if (!why.isEmpty()) {
             library.rollback();
             if (added) *added = 0;
         }
     }
     detach(library);
-    return ok;
+    return why.isEmpty() || fail(why);
 }
 
 }  // namespace library

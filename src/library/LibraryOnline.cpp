@@ -82,6 +82,42 @@ private:
     std::function<void()> m_f;
 };
 
+// Names in a sentence that fits one stock or many: "AAA was", "AAA, BBB were". The box
+// names the first stocks of a long list; its details name them all.
+struct Sentences {
+    QStringList shown, whole;
+    void add(const QStringList& names, const QString& before, const QString& one, const QString& many) {
+        if (names.isEmpty()) return;
+        const QString after = names.size() == 1 ? one : many;
+        shown << before + NameList(names) + after;
+        whole << before + names.join(QStringLiteral(", ")) + after;
+    }
+    void add(const QString& line) {
+        if (line.isEmpty()) return;
+        shown << line;
+        whole << line;
+    }
+};
+
+// The end of a re-download: why it stopped (when it did), which stocks it updated and which
+// it did not, and why.
+void ReportRedownload(bool stopped, const QString& why, const QStringList& updated, const QStringList& skipped,
+                      const QStringList& refused, const QStringList& deleted, const QStringList& notReached) {
+    Sentences s;
+    if (stopped) {
+        s.add(why);
+        if (updated.isEmpty()) s.add(QStringLiteral("No stock was updated."));
+        s.add(updated, QString(), QStringLiteral(" was updated."), QStringLiteral(" were updated."));
+    }
+    s.add(skipped, QStringLiteral("No SSG data was received for "), QStringLiteral(". Its stored data was kept."),
+          QStringLiteral(". Their stored data was kept."));
+    for (const QString& r : refused) s.add(r);
+    s.add(deleted, QStringLiteral("Deleted from the Stock Library during the update: "), QStringLiteral("."),
+          QStringLiteral("."));
+    s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
+    if (!s.shown.isEmpty()) MsgBox(s.shown.join(EndOfLine()), s.whole.join(EndOfLine()));
+}
+
 }  // namespace
 
 void LibraryWindow::HookUpOnline() {
@@ -229,51 +265,42 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        ssg::RowFigures stored{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
+        ssg::RowFigures figures{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
         const QString storedText = sel.value(3).toString();
         QStringList lines = ssg::Parse(storedText);
         sel.finish();
-        // A row stored before its figures were kept beside its study (imported, downloaded)
-        // has them worked out from its study now, as it came, and keeps them; the columns it
-        // has keep their values. Only such rows cost a study's working out, and not those
-        // whose study has no growth estimate or no price: they give no yield, every time.
-        const bool workedOut = stored.yield.trimmed().isEmpty() &&
-                               evaluation::HasFigure(ssg::Line(lines, 126)) && Val(ssg::Line(lines, 91)) > 0;
-        if (workedOut) {
-            const ssg::RowFigures study = studies.RowFigures(storedText);
-            if (stored.highPrice.trimmed().isEmpty()) stored.highPrice = study.highPrice;
-            if (stored.lowPrice.trimmed().isEmpty()) stored.lowPrice = study.lowPrice;
-            stored.yield = study.yield;
+        // A row the library has not worked out yet (one written since it opened, as an older
+        // library stores them) is worked out first: the new price moves figures of its
+        // study, not of what someone else left in its lines.
+        const bool workedOut = RowWorkedOut(figures.highPrice, lines);
+        if (!workedOut) {
+            const ssg::StoredStudy study = studies.Study(storedText);
+            lines = ssg::Parse(study.text());
+            figures = study.figures();
         }
-        // Without forecast columns, the study's forecast high and selected low price serve.
-        QString high = stored.highPrice, low = stored.lowPrice;
-        if (high.trimmed().isEmpty()) high = ssg::Line(lines, 151);
-        if (low.trimmed().isEmpty()) low = ssg::Line(lines, 110);
-
+        // The figures that move with the price, as the study's Analysis page works them out
+        // at the new price; the list shows them as it does after any refill.
+        StudyAtPrice(lines, row.price);
         QStringList& cells = u.rowCells(list, row.row);
-        const QuoteFigures f = FiguresForPrice(Val(row.price), high, low, stored.yield, ssg::Line(lines, 93));
         cells[3] = row.price;
         cells[4] = row.date;
+        if (workedOut) {
+            const std::array<QString, 3> shown = StockPriceFigures(lines);
+            cells[5] = shown[0];
+            cells[6] = shown[1];
+            cells[9] = shown[2];
+        } else {   // worked out just now: its estimates may read otherwise too
+            const std::array<QString, 5> shown = StockFigures(lines);
+            for (int c = 0; c < 5; ++c) cells[5 + c] = shown[size_t(c)];
+        }
         cells[11] = DateSortKey(row.date);
-        // Without a forecast high (or, for the Up/Down, a selected low) there is no figure:
-        // none is shown or stored, rather than one worked out from a missing price. A return
-        // an earlier update emptied for want of the yield that is only now worked out is
-        // shown again.
-        if (!cells[5].isEmpty()) cells[5] = f.hasUpDown ? Format(f.upDown, QStringLiteral("-#.0")) : QString();
-        if (!cells[6].isEmpty() || (workedOut && f.hasProjRtn))
-            cells[6] = f.hasProjRtn ? Format(f.projRtn, QStringLiteral("-#.00")) : QString();
-        if (f.hasYield) cells[9] = Format(f.yield, QStringLiteral("-#.0%"));
-        ssg::SetLine(lines, 91, row.price);
-        ssg::SetLine(lines, 133, cells[5]);
-        ssg::SetLine(lines, 197, cells[6]);
-        if (f.hasYield) ssg::SetLine(lines, 354, Format(f.yield, QStringLiteral("#.000")));
 
         upd.bindValue(0, SqlText(row.price));
         upd.bindValue(1, SqlText(cells[4]));
         upd.bindValue(2, ssg::Join(lines));
-        upd.bindValue(3, SqlText(stored.highPrice));
-        upd.bindValue(4, SqlText(stored.lowPrice));
-        upd.bindValue(5, SqlText(stored.yield));
+        upd.bindValue(3, SqlText(figures.highPrice));
+        upd.bindValue(4, SqlText(figures.lowPrice));
+        upd.bindValue(5, SqlText(figures.yield));
         upd.bindValue(6, id);
         if (!upd.exec()) {
             u.error = upd.lastError();
@@ -461,7 +488,7 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     if (kind == LibrarySSGReply::DataSet && (httpStatus < 200 || httpStatus > 299)) kind = LibrarySSGReply::Unreadable;
     if (kind != LibrarySSGReply::DataSet) {
         // The message names the ticker that was asked for, whatever the field holds now.
-        MsgBox(LibrarySSGReplyMessage(kind, m_fetchTicker));
+        MsgBox(LibrarySSGReplyMessage(kind, m_fetchTicker, httpStatus >= 200 && httpStatus <= 299 ? content : QString()));
         if (kind == LibrarySSGReply::TickerNotFound) Matchlist()->SetVisible(false);
         HttpStockData()->Disconnect();
         return;
@@ -485,9 +512,10 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     UpdateLibraryList();
 }
 
-void LibraryWindow::HttpStockData_Error(int) {
+void LibraryWindow::HttpStockData_Error(int code) {
     ProgressWheel1()->SetVisible(false);
-    MsgBox(LibrarySSGReplyMessage(LibrarySSGReply::Unreadable, m_fetchTicker));
+    MsgBox(code == HTTPSocket::TooLargeError ? OversizedReplyMessage(m_fetchTicker)
+                                             : LibrarySSGReplyMessage(LibrarySSGReply::Unreadable, m_fetchTicker));
 }
 
 // ---------------------------------------------------------------------------------
@@ -516,10 +544,18 @@ void LibraryWindow::BatchUpdateSSGdata() {
         return;
     }
 
-    QStringList skipped, deleted;
+    // What the run did to each stock, for the message that ends it: a run that stops says
+    // which stocks it updated and which it did not, the one it stopped at and those after it.
+    QStringList updated, skipped, refused, deleted;
+    auto report = [&](int stoppedAt, const QString& why) {
+        QStringList notReached;
+        for (int k = stoppedAt; k >= 0 && k < checked.size(); ++k) notReached << checked[k].ticker;
+        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached);
+    };
     HTTPSocket* socket = HttpStockData();
     StudyFigures studies;   // one hidden window for the whole run
-    for (const Checked& stock : checked) {
+    for (int i = 0; i < checked.size(); ++i) {
+        const Checked& stock = checked[i];
         socket->Yield = 1;
         const QByteArray body = socket->GetSync(
             LibraryBatchSSGRequest(a->DataService, ServiceUser(*a), ServicePassword(*a), stock.ticker), kDownloadSeconds);
@@ -528,8 +564,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
             // No whole answer (time-out, no connection, a transfer cut short): the rest
             // would fare no better.
             stop();
-            MsgBox(QStringLiteral("The data service did not answer for ") + stock.ticker +
-                   QStringLiteral(". The update stopped there; the stocks before it were updated."));
+            report(i, QStringLiteral("The data service did not answer for ") + stock.ticker +
+                          QStringLiteral(". The update stopped there."));
             return;
         }
         // Only a data set for the ticker asked is merged: an error page, an oversized or
@@ -541,11 +577,19 @@ void LibraryWindow::BatchUpdateSSGdata() {
             kind == LibrarySSGReply::NotSubscriber) {
             // The service refuses the log-in: it would refuse every other stock alike.
             stop();
-            MsgBox(LibrarySSGReplyMessage(kind, stock.ticker));
+            report(i, LibrarySSGReplyMessage(kind, stock.ticker));
             return;
         }
         if (kind != LibrarySSGReply::DataSet) {
-            skipped << stock.ticker;
+            // A data set that came but cannot be merged is told as such, not as none.
+            const QString why = status == 0 ? OversizedReplyMessage(stock.ticker)
+                                : kind == LibrarySSGReply::Unreadable && status >= 200 && status <= 299
+                                    ? DataSetRefusal(content, stock.ticker)
+                                    : QString();
+            if (why.isEmpty())
+                skipped << stock.ticker;
+            else
+                refused << why;
             continue;
         }
         QSqlDatabase& d = db();
@@ -553,49 +597,36 @@ void LibraryWindow::BatchUpdateSSGdata() {
         sel.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
-            ReportDatabaseError(sel.lastError());
             stop();
+            ReportDatabaseError(sel.lastError());
+            report(i, QStringLiteral("The update stopped at ") + stock.ticker + QLatin1Char('.'));
             return;
         }
         if (!sel.next()) {   // deleted while the run waited for its answer
             deleted << stock.ticker;
             continue;
         }
+        // The service's lines take the new data and the user's inputs stay; then the study
+        // is worked out as every stored study is, so that its worked-out lines (forecast
+        // high, Up/Down, return) and its row's forecasts and yield rest on the new data.
         const QStringList merged =
             MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
         sel.finish();
         const QString dataDate = ssg::Line(merged, 240);
-        const QString mergedText = ssg::Join(merged);
-        // The new data gives the study new forecasts and a new yield.
-        const ssg::RowFigures figures = studies.RowFigures(mergedText);
+        const ssg::StoredStudy study = studies.Study(ssg::Join(merged));
         QSqlError failed = BeginTransaction(d);
-        if (!failed.isValid()) {
-            QSqlQuery u(d);
-            u.prepare(QStringLiteral(
-                "UPDATE Stocks SET UpdateDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
-            u.addBindValue(SqlText(dataDate));
-            u.addBindValue(mergedText);
-            for (const QString& v : {figures.highPrice, figures.lowPrice, figures.yield}) u.addBindValue(SqlText(v));
-            u.addBindValue(stock.id);
-            failed = u.exec() ? CommitTransaction(d) : u.lastError();
-        }
+        if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, &failed, dataDate))
+            failed = CommitTransaction(d);
         if (failed.isValid()) {
-            ReportDatabaseError(failed);
             stop();
+            ReportDatabaseError(failed);
+            report(i, QStringLiteral("The update stopped at ") + stock.ticker + QLatin1Char('.'));
             return;
         }
+        updated << stock.ticker;
         if (const int r = RowWithTag(list, 0, stock.id); r >= 0) list->SetCell(r, 2, dataDate);
     }
     stop();
     UpdateLibraryList();
-    // Each list names its first stocks; the box's details name them all.
-    QStringList report, whole;
-    auto tell = [&report, &whole](const QString& head, const QStringList& names, const QString& tail) {
-        if (names.isEmpty()) return;
-        report << head + NameList(names) + tail;
-        whole << head + names.join(QStringLiteral(", ")) + tail;
-    };
-    tell(QStringLiteral("No SSG data was received for "), skipped, QStringLiteral(". Their stored data was kept."));
-    tell(QStringLiteral("Deleted from the Stock Library during the update: "), deleted, QStringLiteral("."));
-    if (!report.isEmpty()) MsgBox(report.join(EndOfLine()), whole.join(EndOfLine()));
+    if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty()) report(-1, QString());
 }

@@ -1,6 +1,10 @@
 #include "library/LibraryQuery.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
+#include "evaluation/EvalCommon.h"
+#include "evaluation/Section3.h"
+#include "evaluation/Section45.h"
 #include "framework/Values.h"
 
 #include <QSet>
@@ -57,32 +61,82 @@ qsizetype charSize(QStringView s, qsizetype i) {
     return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-// The end of `part` (upper-cased) laid on `s` at `at`, -1 when it does not fit there.
+// A character with its letter case folded, so that upper and lower case compare equal in
+// every script ("É" and "é", "Σ" and "σ"). One character gives one: "_" in a search still
+// stands for one character of the name.
+char32_t folded(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+char32_t codePointAt(QStringView s, qsizetype i) {
+    return charSize(s, i) == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+}
+
+// The text with every character folded.
+QString foldedText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); i += charSize(text, i)) {
+        const char32_t c = folded(codePointAt(text, i));
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
+    }
+    return out;
+}
+
+// The end of `part` (folded) laid on `s` at `at`, -1 when it does not fit there.
 qsizetype matchAt(QStringView s, qsizetype at, QStringView part) {
-    for (const QChar p : part) {
-        if (at >= s.size()) return -1;
+    const qsizetype size = s.size();
+    for (qsizetype k = 0; k < part.size();) {
+        if (at >= size) return -1;
+        const char16_t p = part[k].unicode();
         if (p == u'_') {
             at += charSize(s, at);
+            ++k;
             continue;
         }
-        char16_t c = s[at].unicode();
-        if (c >= u'a' && c <= u'z') c -= u'a' - u'A';
-        if (c != p.unicode()) return -1;
-        ++at;
+        // The common case, a character in ASCII, without a table look-up.
+        const char16_t u = s[at].unicode();
+        if (u < 0x80) {
+            if ((u - u'A' < 26u ? u + (u'a' - u'A') : u) != p) return -1;
+            ++at;
+            ++k;
+            continue;
+        }
+        if (folded(codePointAt(s, at)) != codePointAt(part, k)) return -1;
+        at += charSize(s, at);
+        k += charSize(part, k);
     }
     return at;
 }
 
 // The end of the first place of `part` in `s` from `from` on, -1 when there is none.
 qsizetype findFrom(QStringView s, qsizetype from, QStringView part) {
-    for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at))
+    // A first character in ASCII rules out every place that holds another ASCII character
+    // at a glance; one beyond ASCII may still fold to it.
+    const char16_t first = part.isEmpty() ? u'_' : part[0].unicode();
+    const bool glance = first != u'_' && first < 0x80;
+    const char16_t other = first >= u'a' && first <= u'z' ? first - (u'a' - u'A') : first;
+    // Folding keeps every character within its plane, so a part takes as many units in the
+    // name as it has.
+    for (qsizetype at = from; at + part.size() <= s.size(); at += charSize(s, at)) {
+        if (glance) {
+            const char16_t c = s[at].unicode();
+            if (c < 0x80 && c != first && c != other) continue;
+        }
         if (const qsizetype end = matchAt(s, at, part); end >= 0) return end;
+    }
     return -1;
 }
 }  // namespace
 
 SearchFilter::SearchFilter(const QString& text) {
-    const QStringList parts = text.toUpper().split(u'%');
+    const QStringList parts = foldedText(text).split(u'%');
     m_first = parts.first();
     for (qsizetype i = 1; i < parts.size(); ++i)
         if (!parts[i].isEmpty()) m_parts << parts[i];
@@ -109,9 +163,11 @@ QString DateSortKey(const QString& mdy) {
 }
 
 namespace {
-// Lines 126, 133, 197, 229 and 354 of a text, found by walking its lines with the
+// The lines a row is listed and judged by, found in a text by walking its lines with the
 // document's own separator rule; nothing else of the text is converted or copied.
-constexpr std::array<int, 5> kFigureLines{126, 133, 197, 229, 354};
+constexpr std::array<int, 7> kFigureLines{126, 133, 141, 151, 197, 229, 354};
+enum FigureLine { L126, L133, L141, L151, L197, L229, L354 };
+using RowLines = std::array<QByteArrayView, kFigureLines.size()>;   // UTF-8, within the text
 
 // Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
 qsizetype charsBefore(const char* p, qsizetype bytes, qsizetype cap) {
@@ -147,8 +203,8 @@ ssg::Separator separatorOf(const char* p, qsizetype size) {
     return ssg::Separator::CR;
 }
 
-std::array<QString, 5> figureLines(const QByteArray& text) {
-    std::array<QString, 5> out;
+RowLines figureLines(const QByteArray& text) {
+    RowLines out;
     const char* p = text.constData();
     const qsizetype size = text.size();
     const ssg::Separator sep = separatorOf(p, size);
@@ -167,7 +223,7 @@ std::array<QString, 5> figureLines(const QByteArray& text) {
     while (want < kFigureLines.size() && pos <= size) {
         qsizetype end = next(pos);
         if (end < 0) end = size;
-        if (line == kFigureLines[want]) out[want++] = QString::fromUtf8(p + pos, end - pos);
+        if (line == kFigureLines[want]) out[want++] = QByteArrayView(p + pos, end - pos);
         if (end >= size) break;
         pos = end + sepSize;
         ++line;
@@ -180,19 +236,67 @@ QString percentUnlessZero(const QString& line) {
     const double v = Val(line);
     return v == 0 ? QString() : Format(v, QStringLiteral("-#.0%"));
 }
+
+// Up/Down, Proj. Rtn and Yield: the cells that move with the price.
+std::array<QString, 3> priceCells(const QString& l133, const QString& l197, const QString& l354) {
+    return {l133, l197.isEmpty() ? QString() : Format(Val(l197), QStringLiteral("-#.0")), percentUnlessZero(l354)};
+}
+
+std::array<QString, 5> figureCells(const QString& l126, const QString& l133, const QString& l197, const QString& l229,
+                                   const QString& l354) {
+    const std::array<QString, 3> p = priceCells(l133, l197, l354);
+    return {p[0], p[1], percentUnlessZero(l126), percentUnlessZero(l229), p[2]};
+}
+
+// The rule of RowWorkedOut on the UTF-8 texts of the lines and of HighPrice (empty for
+// NULL): what the list reads as it fills, without a text of its own for any of them.
+bool workedOut(QByteArrayView high, QByteArrayView l126, QByteArrayView l133, QByteArrayView l141,
+               QByteArrayView l151, QByteArrayView l197) {
+    if (l151 != high) return false;
+    // None of the three, though a growth estimate or a projected EPS is there to work them
+    // out from: a data set as the service sent it (a row worked out without them has no
+    // forecast high to rest them on, and is worked out at most once a session).
+    if (!l133.isEmpty() || !l151.isEmpty() || !l197.isEmpty()) return true;
+    return !evaluation::HasFigure(QString::fromUtf8(l126)) && !evaluation::HasFigure(QString::fromUtf8(l141));
+}
 }  // namespace
 
-std::array<QString, 5> StockFigures(const QString& ssgText) { return StockFigures(ssgText.toUtf8()); }
+std::array<QString, 5> StockFigures(const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    return figureCells(line(126), line(133), line(197), line(229), line(354));
+}
 
-std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8) {
-    const std::array<QString, 5> l = figureLines(ssgUtf8);   // 126, 133, 197, 229, 354
-    std::array<QString, 5> out;
-    out[0] = l[1];
-    if (!l[2].isEmpty()) out[1] = Format(Val(l[2]), QStringLiteral("-#.0"));
-    out[2] = percentUnlessZero(l[0]);
-    out[3] = percentUnlessZero(l[3]);
-    out[4] = percentUnlessZero(l[4]);
-    return out;
+std::array<QString, 3> StockPriceFigures(const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    return priceCells(line(133), line(197), line(354));
+}
+
+bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
+    auto line = [&](int n) { return ssg::Line(lines, n).toUtf8(); };
+    return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
+}
+
+void StudyAtPrice(QStringList& lines, const QString& price) {
+    ssg::EnsureSize(lines);
+    lines[91] = price;
+    // What the Analysis page of a window opened on the study reads: the price as its field
+    // shows it, the selected low, the payout of the study's years as they are counted, the
+    // growth estimate as its field shows it and the quarters as its grid shows them.
+    const double P = Val(entry::Shown(price, QStringLiteral("#.00")));
+    const QString high = lines[151];
+    evaluation::OmitFlags omitted{};
+    evaluation::RestoreOmissions(lines, omitted);
+    const int rows = evaluation::Section3RowCountOf(ssg::EpsYearsMinusOne(lines));
+    const evaluation::Payout payout = evaluation::AveragePayout(lines, omitted, rows);
+    const double highCaseYield = evaluation::HighCaseYield(payout.inUse, lines[141], high);
+    const evaluation::PriceFigures f =
+        evaluation::FiguresAtPrice(P, high, evaluation::SelectedLowPrice(lines), highCaseYield, lines[93]);
+    lines[133] = f.line133;
+    lines[197] = f.line197;
+    lines[354] = f.line354;
+    std::array<QString, 4> quarterEPS;
+    for (int i = 0; i < 4; ++i) quarterEPS[size_t(i)] = ssg::QuarterlyEPSCell(lines, i + 1);
+    lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS).line92;
 }
 
 QString ChangeStamp(QSqlDatabase& db) {
@@ -207,12 +311,15 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// The rest of a row worked out from its cells and its text: the figures and the date keys,
-// pure functions of the row.
-void completeRow(StockRow& r, const QByteArray& text) {
+// The rest of a row worked out from its cells, its text and its HighPrice: the figures,
+// the date keys and whether it is worked out, pure functions of the row.
+void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPrice) {
     QStringList& c = r.cells;
-    for (const QString& f : StockFigures(text)) c << f;
+    const RowLines l = figureLines(text);
+    auto str = [&](FigureLine n) { return QString::fromUtf8(l[n]); };
+    for (const QString& f : figureCells(str(L126), str(L133), str(L197), str(L229), str(L354))) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
+    r.workedOut = workedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);
 }
 
 // Rows read from the database in batches; each batch is completed on a worker thread while
@@ -220,6 +327,7 @@ void completeRow(StockRow& r, const QByteArray& text) {
 struct RowBatch {
     QVector<StockRow> rows;
     QVector<QByteArray> texts;
+    QVector<QByteArray> highPrices;
 };
 
 class BatchWorkers {
@@ -252,8 +360,9 @@ public:
 
 private:
     static void complete(RowBatch* b) {
-        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i]);
+        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i], b->highPrices[i]);
         b->texts.clear();   // the texts are needed no longer
+        b->highPrices.clear();
     }
     void work() {
         for (;;) {
@@ -281,7 +390,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks"))) {
+    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB), CAST(HighPrice AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
@@ -295,6 +404,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
             auto b = std::make_unique<RowBatch>();
             b->rows.reserve(kBatch);
             b->texts.reserve(kBatch);
+            b->highPrices.reserve(kBatch);
             while (b->rows.size() < kBatch && (more = q.next())) {
                 StockRow r;
                 r.id = q.value(0).toLongLong();
@@ -302,6 +412,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
                 r.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString() << q.value(4).toString()
                         << q.value(5).toString();
                 b->texts << q.value(6).toByteArray();
+                b->highPrices << q.value(7).toByteArray();
                 b->rows.push_back(std::move(r));
             }
             if (b->rows.isEmpty()) break;
@@ -328,6 +439,13 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     m_byId = std::move(byId);
     m_stamp = ChangeStamp(db);
     return true;
+}
+
+QVector<qint64> StockRowCache::RowsNotWorkedOut() const {
+    QVector<qint64> out;
+    for (const StockRow& r : m_rows)
+        if (!r.workedOut) out << r.id;
+    return out;
 }
 
 // ---- Colours and comparison ----

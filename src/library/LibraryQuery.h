@@ -1,8 +1,9 @@
 #pragma once
 // What the library window's lists are made of, without a widget: the member lists of
-// portfolios, the search rule, the figures a stock row shows from its SSG text, the
-// sortable form of a date, the colours and the one numeric comparison of the lists, and a
-// cache of the stock rows that is read from the database only when the library changed.
+// portfolios, the search rule, the figures a stock row shows from its SSG text and those a
+// new price gives it, whether a row is worked out, the sortable form of a date, the colours
+// and the one numeric comparison of the lists, and a cache of the stock rows that is read
+// from the database only when the library changed.
 
 #include <QColor>
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 
@@ -31,11 +33,11 @@ QString RemoveFromIDList(const QString& list, const QSet<QString>& ids);
 
 // ---- Search ----
 
-// What the library's query lists: a row whose ticker is LIKE the upper-cased search text
-// followed by "%", or whose name is LIKE "%", the text, "%". As SQLite matches LIKE: "_" is
-// one character, "%" any run of them, there is no escape character, and letters match
-// regardless of case only in ASCII. A missing ticker or name reads as the empty text: that
-// differs from SQL's NULL only for a row missing both, which is then still listed.
+// What the library's search lists: a row whose ticker begins with the search text, or whose
+// name holds it, letter case aside in every script (both sides folded the same way, so a
+// name is found as it is written). As in an SQL LIKE: "_" is one character, "%" any run of
+// them, and there is no escape character. A missing ticker or name reads as the empty text:
+// such a row missing both is still listed.
 class SearchFilter {
 public:
     explicit SearchFilter(const QString& text);
@@ -54,17 +56,36 @@ private:
 // padded to two digits; missing fields stay empty ("" -> "--").
 QString DateSortKey(const QString& mdy);
 
-// Columns 5 to 9 of a stock row from its SSG text (any line end): Up/Down (line 133 as
+// Columns 5 to 9 of a stock row from its study's lines (0..538): Up/Down (line 133 as
 // stored), Proj. Rtn (line 197, "-#.0"), ARB EPS %, ACE % and Yield (lines 126, 229, 354,
-// "-#.0%", left empty when zero).
-std::array<QString, 5> StockFigures(const QString& ssgText);
-// The same from the text's UTF-8 bytes, converting only the five lines.
-std::array<QString, 5> StockFigures(const QByteArray& ssgUtf8);
+// "-#.0%", left empty when zero). The list reads the same five lines out of each stored
+// text as it fills.
+std::array<QString, 5> StockFigures(const QStringList& lines);
+// Of these, the three a new price moves: Up/Down, Proj. Rtn and Yield (columns 5, 6, 9).
+std::array<QString, 3> StockPriceFigures(const QStringList& lines);
+
+// A stored study at a new price, as its Analysis page works it out at that price: line 91
+// takes the price, and the figures that move with it are worked out again from those that
+// do not (the forecast high of line 151, the selected low of line 110, the payout in use,
+// the projected EPS of line 141, the growth estimate and the latest quarters): the
+// upside-downside ratio (133), the projected P/E (92), the total return (197) and the
+// current yield (354). A study whose worked-out lines are not its own (an older library's
+// row) gives figures only as good as they are: the library works such a study out first.
+void StudyAtPrice(QStringList& lines, const QString& price);
+
+// Whether a stored row holds its study as one working out of it left it, so that what the
+// list, the review and the comparison show of it is what a window on it shows: the forecast
+// high of its text (line 151) is its HighPrice (NULL reads as empty), and it is not a data
+// set stored as a service sent it (none of lines 133, 151 and 197, though the study has a
+// growth estimate or a projected EPS, line 126 or 141, to work them out from). Every study
+// the library stores now is whole; an older library's rows may not be.
+bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
     qint64 id = 0;
     QStringList cells;   // twelve
+    bool workedOut = true;   // RowWorkedOut
 };
 
 // The library's stock rows, kept between refills. Refresh reads them again only when the
@@ -76,6 +97,8 @@ public:
     bool Refresh(QSqlDatabase& db, QSqlError* error = nullptr);
     void Invalidate() { m_stamp.clear(); }
     const QVector<StockRow>& Rows() const { return m_rows; }
+    // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
+    QVector<qint64> RowsNotWorkedOut() const;
     // Index of the row with this ID, -1 when none.
     int IndexOf(qint64 id) const { return m_byId.value(id, -1); }
 

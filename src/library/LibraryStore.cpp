@@ -354,6 +354,19 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
     return true;
 }
 
+bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
+                 const std::optional<QString>& updateDate) {
+    const ssg::RowFigures& f = study.figures();
+    QSqlQuery q(db);
+    if (!updateDate)
+        return run(q, QStringLiteral("UPDATE Stocks SET SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"),
+                   {study.text(), f.highPrice, f.lowPrice, f.yield, id}, err);
+    return run(q,
+               QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? "
+                              "WHERE ID = ?"),
+               {*updateDate, study.text(), f.highPrice, f.lowPrice, f.yield, id}, err);
+}
+
 int CountStocks(QSqlDatabase& db) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT COUNT(*) from Stocks")) && q.next()) return q.value(0).toInt();

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace library {
 
@@ -63,6 +64,12 @@ struct StudyEntries {
 // empty text. Its ID in *newId.
 bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
                  QSqlError* err);
+
+// A study worked out again into its row, inside the caller's transaction: its text and the
+// row's HighPrice, LowPrice and Yield from that one working out, and `updateDate` as its
+// UpdateDate when given. False with the error when it cannot be written.
+bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
+                 const std::optional<QString>& updateDate = std::nullopt);
 
 // "SELECT COUNT(*) from Stocks", 0 when it cannot be read.
 int CountStocks(QSqlDatabase& db);

@@ -9,6 +9,7 @@
 #include "library/LibraryQuery.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QStringList>
 #include <QVector>
@@ -79,6 +80,13 @@ public:
 
     // ---- Refreshing ----
     void UpdateLibraryList();
+    // Works out, once, each row the library holds as an older library stored it (a data set
+    // as a service sent it, or a text whose forecast high is not its row's): its study goes
+    // through the one working out every new row has, and the row is stored whole, so that the
+    // list, the review and the comparison show what a window on it shows. The user's inputs
+    // stay; a row that already agrees is left as it is. Runs when the library opens and when
+    // a library file is imported; the list is refilled when a row changed.
+    void WorkOutOlderRows();
     void UpdatePortfolioList();
     void DisplayPortfolio(const QString& portfolioId);
     // Stock views: the rows given; holdings view: the holdings given.
@@ -323,6 +331,8 @@ private:
     qint64 m_shownId = 0;
     bool m_opening = false;
     library::StockRowCache m_cache;
+    QSet<qint64> m_workedOut;   // rows worked out in this session: never again, whatever they give
+    QString m_workedOutFile;    // the library file they are rows of
     void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
                              void (LibraryWindow::*read)(FreeDataFetch&, const QString&));
     void ReadFreeQuote(FreeDataFetch& f, const QString& page);

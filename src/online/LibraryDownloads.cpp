@@ -59,12 +59,17 @@ LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& t
 
 QString LibraryDataSetText(const QString& content) { return DataSetText(content, ssg::SeparatorOf(content)); }
 
-QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker) {
+QString OversizedReplyMessage(const QString& ticker) {
+    return QStringLiteral("The data service's answer for ") + ticker +
+           QStringLiteral(" was larger than any SSG data set. It was not stored.");
+}
+
+QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker, const QString& content) {
     // The library names the BetterInvesting log-in by its service code.
     const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
     if (kind == SSGReply::EmailNotFound) return QStringLiteral("NAIC Username not found") + check;
     if (kind == SSGReply::PasswordMismatch) return QStringLiteral("NAIC password does not match username") + check;
-    return SSGReplyMessage(kind, ticker);
+    return SSGReplyMessage(kind, ticker, content);
 }
 
 bool IsServiceOwnedLine(int n) {
@@ -136,27 +141,6 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
         quotes << BatchQuote{symbol, price, *day};
     }
     return anyLine;
-}
-
-QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, const QString& storedYield,
-                             const QString& dividend) {
-    QuoteFigures f;
-    const double h = Val(high), l = Val(low);
-    const bool hasHigh = h > 0;
-    f.hasUpDown = hasHigh && !low.trimmed().isEmpty();
-    if (f.hasUpDown && price - l > 0) {
-        f.upDown = (h - price) / (price - l);
-        if (f.upDown == -1) f.upDown = 0;   // equal forecasts
-    }
-    // A yield the analysis did not work out is none of 0: the return would be the growth alone.
-    f.hasProjRtn = hasHigh && evaluation::HasFigure(storedYield);
-    const double growth = price != 0 && hasHigh ? (std::pow(h / price, 0.2) - 1) * 100 : 0;
-    f.projRtn = growth + Val(storedYield);
-    if (h != 0 && price != 0) {
-        f.hasYield = true;
-        f.yield = Val(dividend) / price;
-    }
-    return f;
 }
 
 }  // namespace online

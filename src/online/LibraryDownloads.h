@@ -1,8 +1,8 @@
 #pragma once
 // The library window's downloads without a widget: the data-service requests in the
-// library's own forms, the batch quote request and the reading of its answer, the figures a
-// new quote gives a library stock, the judging of an SSG answer, and the merge of a fresh
-// data set into a stored one that keeps the user's own lines.
+// library's own forms, the batch quote request and the reading of its answer, the judging
+// of an SSG answer, and the merge of a fresh data set into a stored one that keeps the
+// user's own lines.
 
 #include "online/Readers.h"
 
@@ -31,8 +31,10 @@ LibrarySSGReply ClassifyLibrarySSGReply(const QString& content, const QString& t
 // A data set's lines 1 to 537 with the answer's own line ends; what follows line 537 is
 // left out (DataSetText).
 QString LibraryDataSetText(const QString& content);
-// The message for an answer that is not a data set.
-QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker);
+// The message for an answer that is not a data set (SSGReplyMessage).
+QString LibrarySSGReplyMessage(LibrarySSGReply kind, const QString& ticker, const QString& content = QString());
+// The message for an answer larger than any data set.
+QString OversizedReplyMessage(const QString& ticker);
 
 // Whether line n (1..537) is one the data service owns; the others are the user's.
 bool IsServiceOwnedLine(int n);
@@ -59,21 +61,5 @@ struct BatchQuote {
 // field missing) names a stock that gets none. False when the answer is not one: empty, or
 // a line that is not symbol, price and date (a web page, an error text, stray bytes).
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
-
-// What a new price makes of a library stock's figures. `high`, `low` and `storedYield`
-// are the stored forecast prices and average yield; `dividend` is SSG line 93. As on the
-// Analysis page, a high of 0 or less is no forecast high and an empty low no selected low:
-// without them there is no Up/Down, and without a high, or without a stored yield (no
-// study line holds it to fall back on), no return to project.
-struct QuoteFigures {
-    bool hasUpDown = false;   // a forecast high and a selected low
-    double upDown = 0;        // 0 when the price is at or below the low forecast
-    bool hasProjRtn = false;  // there is a high forecast to grow to and a yield to add
-    double projRtn = 0;       // five-year growth to the high forecast plus the stored yield
-    bool hasYield = false;    // the current yield is known (a high forecast and a price)
-    double yield = 0;
-};
-QuoteFigures FiguresForPrice(double price, const QString& high, const QString& low, const QString& storedYield,
-                             const QString& dividend);
 
 }  // namespace online

@@ -117,9 +117,25 @@ bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ti
     if (lines > 0 && fields.last().isEmpty()) --lines;   // the line end after the last line
     if (lines != ssg::kLineCount && lines != ssg::kLineCount + 1) return false;
     const QString named = fields[236].trimmed();
-    if (named.isEmpty() || (!ticker.isNull() && named.compare(ticker.trimmed(), Qt::CaseInsensitive) != 0)) return false;
-    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-    return year.match(fields[93].trimmed()).hasMatch();
+    return !named.isEmpty() && (ticker.isNull() || named.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0);
+}
+
+QString DataSetRefusal(const QString& content, const QString& ticker) {
+    if (content.size() > kDataSetMaxBytes || Has(content, QStringLiteral("<html")) || Has(content, QStringLiteral("<body")))
+        return {};
+    const QStringList fields = content.split(ssg::SeparatorOf(content));
+    const QString named = fields.value(236).trimmed();
+    if (named.isEmpty()) return {};
+    const bool asked = named.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!asked && HasDataSetShape(fields, content.size(), QString()))
+        return QStringLiteral("The SSG data received for ") + ticker + QStringLiteral(" is that of ") + named +
+               QStringLiteral(". It was not stored.");
+    // Its own ticker in line 237, but not all of its lines, the last one ended: the answer
+    // broke off on its way.
+    if (asked && fields.size() <= ssg::kLineCount)
+        return QStringLiteral("The SSG data received for ") + ticker +
+               QStringLiteral(" was cut short. It was not stored.");
+    return {};
 }
 
 SSGReply ClassifySSGReply(const QString& content, const QString& ticker) {
@@ -136,14 +152,16 @@ SSGReply ClassifySSGReply(const QString& content, const QString& ticker) {
     return SSGReply::Unreadable;
 }
 
-QString SSGReplyMessage(SSGReply kind, const QString& ticker) {
+QString SSGReplyMessage(SSGReply kind, const QString& ticker, const QString& content) {
     const QString check = EndOfLine() + QStringLiteral("Check preferences settings");
     switch (kind) {
     case SSGReply::EmailNotFound: return QStringLiteral("Better Investing Username not found") + check;
     case SSGReply::PasswordMismatch: return QStringLiteral("Better Investing password does not match username") + check;
     case SSGReply::NotSubscriber: return QStringLiteral("StockCentral username or password is not valid") + check;
     case SSGReply::TickerNotFound: return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
-    case SSGReply::Unreadable: return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".");
+    case SSGReply::Unreadable:
+        if (const QString refused = DataSetRefusal(content, ticker); !refused.isEmpty()) return refused;
+        return QStringLiteral("No SSG data was received for ") + ticker + QStringLiteral(".");
     case SSGReply::DataSet: break;
     }
     return {};

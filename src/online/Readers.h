@@ -57,14 +57,22 @@ constexpr qint64 kChartMaxBytes = 16 * 1024 * 1024;
 enum class SSGReply { DataSet, EmailNotFound, PasswordMismatch, NotSubscriber, TickerNotFound, Unreadable };
 // Whether the fields of an answer split at its line end have a data set's shape: 537 or
 // 538 lines of at most kDataSetMaxBytes characters in all, line 537 ended by its line end
-// (so that it is whole), a ticker in line 237 that is `ticker` (letter case and surrounding
-// blanks aside; any ticker when `ticker` is null), and a year of four digits in line 94.
+// (so that it is whole), and a ticker in line 237 that is `ticker` (letter case and
+// surrounding blanks aside; any ticker when `ticker` is null). Nothing else is asked of its
+// lines: a data set without a fiscal year, say, is stored as a file of it is imported.
 bool HasDataSetShape(const QStringList& fields, qint64 length, const QString& ticker);
 // An answer of CR+LF lines with a data set's shape that is not a web page is a data set,
 // whatever its description says. Otherwise the services' error markers decide, and
 // anything else (empty, cut off, an error page, another stock's data) is unreadable.
 SSGReply ClassifySSGReply(const QString& content, const QString& ticker = QString());
-QString SSGReplyMessage(SSGReply kind, const QString& ticker);
+// The message for an answer that is no data set. An unreadable `content` that is a data
+// set in all but what keeps it from being stored (another stock's, or one cut short) is
+// told as such (DataSetRefusal); any other is told as no data received.
+QString SSGReplyMessage(SSGReply kind, const QString& ticker, const QString& content = QString());
+// Why an answer that is a data set, split at its own line ends, cannot be stored for
+// `ticker`: it names another stock, or it is cut short of its 537 lines. Empty when the
+// answer is no data set at all (a web page, an error text, nothing) or is that of `ticker`.
+QString DataSetRefusal(const QString& content, const QString& ticker);
 // A data set's lines 1 to 537 with their line ends `sep`, as the answer holds them; what
 // follows line 537 is left out. Empty when the answer has fewer than 537 line ends.
 QString DataSetText(const QString& content, const QString& sep);

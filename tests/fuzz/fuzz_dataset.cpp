@@ -1,12 +1,11 @@
 // The check that an answer is a data set, on any bytes: none may end the program, and an
 // answer taken as a data set has a data set's shape (537 or 538 lines, line 537 ended by
-// its line end, within the size cap, the ticker asked for in line 237, a year in line 94,
-// no web page).
+// its line end, within the size cap, the ticker asked for in line 237, no web page); the
+// message for one that is not, told from the answer itself, ends nothing either.
 #include "analysis/SSGData.h"
 #include "online/LibraryDownloads.h"
 #include "online/Readers.h"
 
-#include <QRegularExpression>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,6 @@ void checkShape(const QString& text, const QString& sep, const QString& asked) {
     if (text.count(sep) < 537) fail("line 537 not whole");
     if (l[236].trimmed().isEmpty()) fail("no ticker");
     if (!asked.isNull() && l[236].trimmed().compare(asked.trimmed(), Qt::CaseInsensitive) != 0) fail("another ticker");
-    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-    if (!year.match(l[93].trimmed()).hasMatch()) fail("no fiscal year");
 }
 
 }  // namespace
@@ -54,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (ClassifyLibrarySSGReply(text, asked) == SSGReply::DataSet) checkShape(text, ssg::SeparatorOf(text), asked);
     }
-    (void)SSGReplyMessage(ClassifySSGReply(text), named);
+    (void)SSGReplyMessage(ClassifySSGReply(text), named, text);
+    (void)LibrarySSGReplyMessage(ClassifyLibrarySSGReply(text, QStringLiteral("ZZTOP")), QStringLiteral("ZZTOP"), text);
     return 0;
 }

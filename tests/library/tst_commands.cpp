@@ -4,6 +4,8 @@
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
+#include "analysis/SSGData.h"
+
 #include "analysis/ssWindow.h"
 #include "app/Menus.h"
 #include "framework/Dialogs.h"
@@ -17,12 +19,14 @@
 using namespace libtest;
 
 namespace {
+// A study stored as the program stores one: its row's forecast high is its text's.
 void storeText(LibraryFixture& f, qint64 id, const QString& ticker, const QString& text,
                const QString& description = QString(), const QString& projection = QString()) {
-    f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, PriceDate, SSG, Description, Projection) "
-                          "VALUES (%1, '%2', '%2', '3/1/2024', '%3', '%4', '%5')")
+    f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, PriceDate, SSG, Description, Projection, HighPrice) "
+                          "VALUES (%1, '%2', '%2', '3/1/2024', '%3', '%4', '%5', '%6')")
                .arg(id)
-               .arg(ticker, QString(text).replace("'", "''"), QString(description).replace("'", "''"), projection));
+               .arg(ticker, QString(text).replace("'", "''"), QString(description).replace("'", "''"), projection,
+                    ssg::Line(ssg::Parse(text), 151)));
 }
 
 template <class W>

@@ -58,11 +58,13 @@ QStringList rowValues(const apptest::Peek& p, const QString& where) {
     return out;
 }
 
+// A stock with every column filled; its text's forecast high (line 151) is its row's.
 void fullStock(LibraryFixture& f, int id, const QString& ticker) {
+    const QString ssg = "line1\r\nline2\r\n" + QString("\r\n").repeated(148) + "15\r\n";
     f.exec(QStringLiteral("INSERT INTO Stocks VALUES (%1, '%2', 'Name of %2', '1/2/2024', '12.50', '1/3/2024', "
-                          "'line1\r\nline2\r\n', '3', 'It''s %2', 'Notes %2', '15', '10', '1.5', 'http://x/%2')")
+                          "'%3', '3', 'It''s %2', 'Notes %2', '15', '10', '1.5', 'http://x/%2')")
                .arg(id)
-               .arg(ticker));
+               .arg(ticker, ssg));
 }
 }  // namespace
 
@@ -411,10 +413,45 @@ private slots:
                    "'' AS SSG, '' AS Projection, '' AS Description, '' AS Notes, '' AS HighPrice, '' AS LowPrice, "
                    "'' AS Yield, '' AS website FROM n");
         }
-        for (const QString& path : {old, text, view}) {
+        // A library file with no Stocks table; one whose Stocks has two columns; one cut off
+        // after its first pages.
+        const QString noStocks = dir.filePath("nostocks.rsd");
+        {
+            apptest::Peek p(noStocks);
+            p.exec("CREATE TABLE PortfolioList (ID integer PRIMARY KEY, PortfolioName varchar, IDlist varchar)");
+        }
+        const QString bare = dir.filePath("bare.rsd");
+        {
+            apptest::Peek p(bare);
+            p.exec("CREATE TABLE Stocks (ID integer PRIMARY KEY, StockTicker varchar)");
+            p.exec("INSERT INTO Stocks (StockTicker) VALUES ('BARE')");
+        }
+        const QString cut = dir.filePath("cut.rsd");
+        {
+            apptest::Peek p(cut);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            for (int i = 0; i < 40; ++i)
+                p.exec(QString("INSERT INTO Stocks (StockTicker, SSG) VALUES ('C%1', '%2')").arg(i).arg(QString(3000, 'x')));
+        }
+        {
+            QFile file(cut);
+            QVERIFY(file.size() > 40 * 3000);
+            QVERIFY(file.resize(file.size() / 2));
+        }
+        const QString twoEnds = eol + eol;
+        const QList<QPair<QString, QString>> refused = {
+            {old, "The file's Stocks table lacks the column website."},
+            {bare, "The file's Stocks table lacks the columns Name, UpdateDate, Price, PriceDate, SSG, Projection, "
+                   "Description, Notes, HighPrice, LowPrice, Yield, website."},
+            {text, "The file is not a library database."},
+            {view, "The file has no Stocks table: it holds no library's stocks."},
+            {noStocks, "The file has no Stocks table: it holds no library's stocks."},
+            {cut, "The file is damaged: part of it is missing or unreadable."},
+        };
+        for (const auto& [path, why] : refused) {
             said = answerFiles(path);
             lib->ImportDataBase();
-            QCOMPARE(*said, QStringList{"Unable to import database"});
+            QCOMPARE(*said, QStringList{"Unable to import database" + twoEnds + why});
             QCOMPARE(app()->NumberofStocks, 1);
             QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         }

@@ -108,14 +108,17 @@ private slots:
                          200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        f.addStock({1, "CA:RCI.B", "Rogers", "", "30.00", {{93, "1.00"}, {133, "1.0"}, {197, "9.0"}}});
+        // Forecasts 80 and 30, a payout of 30 % in use and a projected EPS of 4.00: a high-case
+        // yield of 30 x 4 / 80 = 1.5 %.
+        f.addStock({1, "CA:RCI.B", "Rogers", "", "30.00",
+                    {{93, "1.00"}, {110, "30.0"}, {133, "1.0"}, {141, "4.00"}, {148, "30"}, {151, "80.0"}, {197, "9.0"}}});
         f.addStock({2, "BRK.A", "Berkshire A", "", "", {{133, "1.0"}, {197, "9.0"}}});
         f.addStock({3, "JP:7203", "Toyota", "", "", {}});
         f.addStock({4, "BF.B", "Brown-Forman", "", "44.00", {}});
         f.addStock({5, "IBM", "International Business Machines", "", "140.00", {}});
         f.addStock({6, "GB:VOD", "Vodafone", "", "60.00", {}});
         f.addStock({7, "BRK.A", "Berkshire A again", "", "", {}});
-        f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '30', Yield = '2.5' WHERE ID = 1");
+        f.exec("UPDATE Stocks SET HighPrice = '80.0', LowPrice = '30.0', Yield = '2.5' WHERE ID = 1");
         const QString ibmBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 5");
         LibraryWindow* w = f.start();
         f.stocks()->SetSortedColumn(3);   // by price: a re-sort while reading must not matter
@@ -130,18 +133,19 @@ private slots:
 
         const QString rogersPrice = f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1");
         QCOMPARE(rogersPrice, QString("41.5 01/05/2024"));
-        // Up/Down (80 - 41.5) / (41.5 - 30); Proj. Rtn growth to 80 in five years plus the 2.5 yield;
-        // the current yield from the dividend of line 93.
+        // Up/Down (80 - 41.5) / (41.5 - 30); Proj. Rtn the growth to 80 in five years (14.03 %)
+        // plus the high-case yield, as the Analysis page has it; the current yield from the
+        // dividend of line 93.
         const int r = rowOfTicker(f.stocks(), "CA:RCI.B");
         QCOMPARE(f.stocks()->Cell(r, 3), QString("41.5"));
         QCOMPARE(f.stocks()->Cell(r, 4), QString("01/05/2024"));
         QCOMPARE(f.stocks()->Cell(r, 11), QString("2024-01-05"));
         QCOMPARE(f.stocks()->Cell(r, 5), QString("3.3"));
-        QCOMPARE(f.stocks()->Cell(r, 6), QString("16.53"));
+        QCOMPARE(f.stocks()->Cell(r, 6), QString("15.5"));
         QCOMPARE(f.stocks()->Cell(r, 9), QString("2.4%"));
         QCOMPARE(ssgLine(f, 1, 91), QString("41.5"));
         QCOMPARE(ssgLine(f, 1, 133), QString("3.3"));
-        QCOMPARE(ssgLine(f, 1, 197), QString("16.53"));
+        QCOMPARE(ssgLine(f, 1, 197), QString("15.5"));
         QCOMPARE(ssgLine(f, 1, 354), QString(".024"));
         QCOMPARE(ssgLine(f, 1, 237), QString("CA:RCI.B"));   // every other line as it was
 
@@ -169,50 +173,42 @@ private slots:
         QCOMPARE(prices, byValue);
     }
 
-    // A new price gives an Up/Down only with a forecast high (above 0) and a selected low,
-    // and a return only with a forecast high, as the Analysis page does; without them the
-    // cells and lines 133 and 197 are left empty, never a figure made from a missing price.
-    // A stock imported into the library has no forecast columns: its study's forecast high
-    // (line 151) and selected low (line 110) serve instead; saved columns come first.
-    void quoteFiguresNeedForecasts_data() {
-        QTest::addColumn<QString>("high");
-        QTest::addColumn<QString>("low");
-        QTest::addColumn<QString>("yield");
+    // A new price gives the figures the study's Analysis page gives at that price: an
+    // Up/Down only with a forecast high (above 0, line 151) and a selected low (line 110),
+    // "99.9+" at or below the low; a return only with a forecast high, the growth to it plus
+    // the high-case yield (payout in use x projected EPS / forecast high), which the price
+    // does not move. Without them the cells and lines 133 and 197 are empty, never a figure
+    // made from a missing price.
+    void quoteFiguresAsTheAnalysisPage_data() {
         QTest::addColumn<QString>("line151");
         QTest::addColumn<QString>("line110");
+        QTest::addColumn<QString>("line141");  // projected EPS
+        QTest::addColumn<QString>("line148");  // the user's payout
         QTest::addColumn<QString>("upDown");   // cell 5 and line 133 after a price of 40
         QTest::addColumn<QString>("projRtn");  // cell 6 and line 197
-        QTest::newRow("both forecasts") << "60" << "30" << "2.0" << "" << "" << "2.0" << "10.45";
-        QTest::newRow("no high") << "" << "30" << "2.0" << "" << "" << "" << "";
-        QTest::newRow("high of 0") << "0" << "30" << "2.0" << "" << "" << "" << "";
-        QTest::newRow("negative high") << "-5.0" << "30" << "2.0" << "" << "" << "" << "";
-        QTest::newRow("no low") << "60" << "" << "2.0" << "" << "" << "" << "10.45";
-        QTest::newRow("neither") << "" << "" << "2.0" << "" << "" << "" << "";
-        QTest::newRow("imported, forecasts in the study") << "" << "" << "2.0" << "60.0" << "30.0" << "2.0" << "10.45";
-        QTest::newRow("imported, no low in the study") << "" << "" << "2.0" << "60.0" << "" << "" << "10.45";
-        QTest::newRow("saved columns first") << "60" << "30" << "2.0" << "90.0" << "10.0" << "2.0" << "10.45";
-        // No study line holds the five-year yield: without the column there is no return,
-        // rather than the growth alone; a yield of 0 is one.
-        QTest::newRow("no yield") << "60" << "30" << "" << "" << "" << "2.0" << "";
-        QTest::newRow("yield of 0") << "60" << "30" << "0" << "" << "" << "2.0" << "8.45";
-        QTest::newRow("imported, no yield") << "" << "" << "" << "60.0" << "30.0" << "2.0" << "";
+        // Growth from 40 to 60 in five years: 8.45 % a year.
+        QTest::newRow("both forecasts") << "60.0" << "30.0" << "" << "" << "2.0" << "8.4";
+        QTest::newRow("high-case yield") << "60.0" << "30.0" << "3.00" << "40" << "2.0" << "10.4";   // + 40 x 3 / 60
+        QTest::newRow("price below the low") << "60.0" << "45.0" << "3.00" << "40" << "99.9+" << "10.4";
+        QTest::newRow("no high") << "" << "30.0" << "3.00" << "40" << "" << "";
+        QTest::newRow("high of 0") << "0" << "30.0" << "3.00" << "40" << "" << "";
+        QTest::newRow("negative high") << "-5.0" << "30.0" << "3.00" << "40" << "" << "";
+        QTest::newRow("no low") << "60.0" << "" << "" << "" << "" << "8.4";
     }
-    void quoteFiguresNeedForecasts() {
-        QFETCH(QString, high);
-        QFETCH(QString, low);
-        QFETCH(QString, yield);
+    void quoteFiguresAsTheAnalysisPage() {
         QFETCH(QString, line151);
         QFETCH(QString, line110);
+        QFETCH(QString, line141);
+        QFETCH(QString, line148);
         QFETCH(QString, upDown);
         QFETCH(QString, projRtn);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",40,\"1/5/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        f.addStock({1, "AAA", "Stock", "", "35.00", {{133, "1.0"}, {197, "9.0"}, {151, line151}, {110, line110}}});
-        f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '%3'").arg(high, low, yield));
-        if (high.isEmpty() && low.isEmpty()) f.exec("UPDATE Stocks SET HighPrice = NULL, LowPrice = NULL");
-        if (yield.isEmpty()) f.exec("UPDATE Stocks SET Yield = NULL");
+        f.addStock({1, "AAA", "Stock", "", "35.00",
+                    {{133, "1.0"}, {197, "9.0"}, {151, line151}, {110, line110}, {141, line141}, {148, line148}}});
+        f.exec(QString("UPDATE Stocks SET HighPrice = '%1', LowPrice = '%2', Yield = '2.0'").arg(line151, line110));
         LibraryWindow* w = f.start();
         checkRows(f.stocks(), {"AAA"});
         w->UpdateQuotes();
@@ -221,6 +217,8 @@ private slots:
         QCOMPARE(f.stocks()->Cell(0, 6), projRtn);
         QCOMPARE(ssgLine(f, 1, 133), upDown);
         QCOMPARE(ssgLine(f, 1, 197), projRtn);
+        // The row's forecasts stay: the price moves none of them.
+        QCOMPARE(f.value("SELECT HighPrice || '|' || LowPrice || '|' || Yield FROM Stocks"), line151 + "|" + line110 + "|2.0");
     }
 
     // An answer with fewer whole lines than symbols (cut, with no length to tell, after its
@@ -235,7 +233,8 @@ private slots:
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         const char* tickers[] = {"AAA", "BBB", "CCC", "DDD", "EEE"};
-        for (int i = 0; i < 5; ++i) f.addStock({i + 1, tickers[i], "Stock", "", "10.00", {{133, "1.0"}, {197, "9.0"}}});
+        for (int i = 0; i < 5; ++i)
+            f.addStock({i + 1, tickers[i], "Stock", "", "10.00", {{133, "1.0"}, {197, "9.0"}, {151, "80"}, {110, "5"}}});
         f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '5'");
         const QString before = f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1");
         LibraryWindow* w = f.start();
@@ -398,8 +397,8 @@ private slots:
         server.setAnswer("/d/quotes.csv", answer);
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        f.addStock({1, "AAA", "Alpha", "", "10.00", {{133, "1.0"}, {197, "9.0"}}});
-        f.addStock({2, "BBB", "Beta", "", "20.00", {}});
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {{133, "1.0"}, {197, "9.0"}, {151, "80"}, {110, "5"}}});
+        f.addStock({2, "BBB", "Beta", "", "20.00", {{151, "80"}, {110, "5"}}});
         f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '5'");
         const QString before = f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks");
         LibraryWindow* w = f.start();

@@ -4,10 +4,12 @@
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
+#include "analysis/SSGData.h"
 #include "app/App.h"
 #include "framework/Dialogs.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -200,6 +202,7 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("message");
         const QString none = "No SSG data was received for ZZZ.";
+        const QString cut = "The SSG data received for ZZZ was cut short. It was not stored.";
         const QByteArray asked = downloaded("ZZZ", "6/30/2025").toUtf8();
         QTest::newRow("unknown ticker") << QByteArray("Ticker Not Found") << 0 << "Ticker Symbol ZZZ Not Found";
         QTest::newRow("log-in") << QByteArray("Email Not In Database") << 0 << "NAIC Username not found";
@@ -207,14 +210,16 @@ private slots:
         QTest::newRow("refusal") << QByteArray("You are not a stockcentral.com subscriber") << 0
                                  << "StockCentral username or password is not valid";
         QTest::newRow("server error page") << QByteArray("<html><body>Internal error</body></html>") << 0 << none;
-        QTest::newRow("another stock's data set") << downloaded("ZZTOP", "6/30/2025").toUtf8() << 0 << none;
+        QTest::newRow("another stock's data set") << downloaded("ZZTOP", "6/30/2025").toUtf8() << 0
+                                                  << "The SSG data received for ZZZ is that of ZZTOP. It was not stored.";
         QTest::newRow("cut short") << asked << 1 << none;
         // Sent "54.8", stored "54" (the close looks like the end without a length), in lines
         // ended by CR+LF or by LF alone.
         for (const char* eol : {"\r\n", "\n"})
             QTest::addRow("no length, cut inside the last line, ends %s", eol[0] == '\r' ? "CR+LF" : "LF")
-                << makeSSG("ZZZ", "Zed", {{537, "54.8"}}, eol).toUtf8().chopped(int(strlen(eol)) + 2) << 5 << none;
-        QTest::newRow("over the cap") << QByteArray() << 2 << none;
+                << makeSSG("ZZZ", "Zed", {{537, "54.8"}}, eol).toUtf8().chopped(int(strlen(eol)) + 2) << 5 << cut;
+        QTest::newRow("over the cap") << QByteArray() << 2
+                                      << "The data service's answer for ZZZ was larger than any SSG data set. It was not stored.";
         QTest::newRow("misshapen") << QByteArray("12.5\r\n").repeated(600) << 0 << none;
         QTest::newRow("data set on an error status") << asked << 3 << none;
         QTest::newRow("garbage") << TestHttpServer::garbage(5000) << 0 << none;
@@ -266,10 +271,10 @@ private slots:
         f.addStock({3, "CCC", "Gamma", "1/15/2024", "30.00", stored});
         f.addStock({4, "DDD", "Delta", "1/15/2024", "40.00", stored});   // not checked
         f.addStock({5, "", "Nameless Study", "1/15/2024", "50.00", stored});   // no ticker to ask for
+        LibraryWindow* w = f.start();
         const QString betaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 2");
         const QString deltaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 4");
         const QString namelessBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 5");
-        LibraryWindow* w = f.start();
         useService("NAIC");
         Dialogs dialogs;
         for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, f.stocks()->Cell(r, 0) != "DDD");
@@ -292,7 +297,7 @@ private slots:
         QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("1/15/2024"));
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 4"), deltaBefore);
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 5"), namelessBefore);
-        QCOMPARE(dialogs.shown, QStringList{"No SSG data was received for BBB. Their stored data was kept."});
+        QCOMPARE(dialogs.shown, QStringList{"No SSG data was received for BBB. Its stored data was kept."});
         QVERIFY(!w->ProgressWheel1()->Visible());
     }
 
@@ -307,8 +312,8 @@ private slots:
         LibraryFixture f;
         f.addStock({1, "AAA", "Alpha", "", "", kUserLines});
         f.addStock({2, "BBB", "Beta", "", "", kUserLines});
-        const QString alphaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 1");
         LibraryWindow* w = f.start();
+        const QString alphaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 1");
         useService("StockCentral");
         Dialogs dialogs;
         for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
@@ -317,14 +322,14 @@ private slots:
                  QString("/datafeed/download.aspx?key=FEEDKEY&username=me&password=secret&ticker=AAA"));
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
         QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("6/30/2025"));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown[0].contains("AAA"));
+        QCOMPARE(dialogs.shown, QStringList{"The SSG data received for AAA is that of ZZZ. It was not stored."});
 
         HostsOnServer dead("http://127.0.0.1:9");
         for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
         QCOMPARE(dialogs.shown.size(), 2);
-        QVERIFY2(dialogs.shown[1].contains("AAA") && dialogs.shown[1].contains("stopped"), qPrintable(dialogs.shown[1]));
+        QCOMPARE(dialogs.shown[1], QString("The data service did not answer for AAA. The update stopped there.\n"
+                                           "No stock was updated.\nAAA, BBB were not updated."));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
     }
@@ -344,7 +349,8 @@ private slots:
         for (int r = 0; r < 3; ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
         QCOMPARE(server.requests().size(), 1);
-        QCOMPARE(dialogs.shown, QStringList{"NAIC password does not match username\nCheck preferences settings"});
+        QCOMPARE(dialogs.shown, QStringList{"NAIC password does not match username\nCheck preferences settings\n"
+                                            "No stock was updated.\nS1, S2, S3 were not updated."});
         QCOMPARE(f.value("SELECT group_concat(UpdateDate || SSG, '|') FROM Stocks"), before);
         QVERIFY(!w->ProgressWheel1()->Visible());
 
@@ -366,8 +372,9 @@ private slots:
     void batchBadAnswers_data() {
         QTest::addColumn<TestHttpServer::Answer>("answer");
         QTest::addColumn<QString>("message");
-        const QString skipped = "No SSG data was received for AAA. Their stored data was kept.";
-        const QString stopped = "The data service did not answer for AAA. The update stopped there; the stocks before it were updated.";
+        const QString skipped = "No SSG data was received for AAA. Its stored data was kept.";
+        const QString stopped = "The data service did not answer for AAA. The update stopped there.\n"
+                                "No stock was updated.\nAAA was not updated.";
         QString sixHundred;
         for (int i = 0; i < 600; ++i) sixHundred += "12.5\r\n";
         TestHttpServer::Answer errorStatus = page(downloaded("AAA", "6/30/2025"));
@@ -375,8 +382,10 @@ private slots:
         QTest::newRow("cut short") << TestHttpServer::cutShort(downloaded("AAA", "6/30/2025").toUtf8()) << stopped;
         TestHttpServer::Answer noLength = page(makeSSG("AAA", "Alpha", {{537, "54.8"}}).chopped(4));
         noLength.noLength = true;
-        QTest::newRow("no length, cut inside the last line") << noLength << skipped;
-        QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024) << skipped;
+        QTest::newRow("no length, cut inside the last line")
+            << noLength << "The SSG data received for AAA was cut short. It was not stored.";
+        QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024)
+                                      << "The data service's answer for AAA was larger than any SSG data set. It was not stored.";
         QTest::newRow("misshapen") << page(sixHundred) << skipped;
         QTest::newRow("error status with a data set") << errorStatus << skipped;
         QByteArray noise(4000, '\0');
@@ -393,8 +402,8 @@ private slots:
         HostsOnServer hosts(server.url());
         LibraryFixture f;
         f.addStock({1, "AAA", "Alpha", "1/15/2024", "", kUserLines});
-        const QString before = f.value("SELECT UpdateDate || SSG FROM Stocks");
         LibraryWindow* w = f.start();
+        const QString before = f.value("SELECT UpdateDate || SSG FROM Stocks");
         useService("NAIC");
         Dialogs dialogs;
         f.stocks()->SetCellCheck(0, 0, true);
@@ -419,14 +428,97 @@ private slots:
         Dialogs dialogs;
         for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
-        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.size(), 2);
         QVERIFY(dialogs.shown[0].startsWith("Database Error: "));
+        QCOMPARE(dialogs.shown[1], QString("The update stopped at S2.\nS1 was updated.\nS2, S3, S4 were not updated."));
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QVERIFY(app()->StocksDB.transaction());   // none was left open
         app()->StocksDB.rollback();
+    }
+
+    // A run the service stops answering part-way says exactly which stocks it updated and
+    // which it did not, the stock it stopped at and those after it, in words that fit one
+    // stock or many; the stocks it did not update keep their data.
+    void batchStopTellsWhatWasUpdated_data() {
+        QTest::addColumn<QStringList>("tickers");   // in list order
+        QTest::addColumn<QStringList>("answered");  // with a data set; "OLDA" gets none, the rest an error page
+        QTest::addColumn<QString>("message");
+        QStringList eight;
+        for (int i = 1; i <= 8; ++i) eight << QString("A%1").arg(i);
+        QTest::newRow("none of the eight before it updated")
+            << eight + QStringList{"OLDA", "Z10"} << QStringList{}
+            << "The data service did not answer for OLDA. The update stopped there.\nNo stock was updated.\n"
+               "No SSG data was received for A1, A2, A3, A4, A5, A6, A7, A8. Their stored data was kept.\n"
+               "OLDA, Z10 were not updated.";
+        QTest::newRow("two updated, one skipped")
+            << QStringList{"A1", "A2", "A3", "OLDA", "Z5"} << QStringList{"A1", "A2"}
+            << "The data service did not answer for OLDA. The update stopped there.\nA1, A2 were updated.\n"
+               "No SSG data was received for A3. Its stored data was kept.\nOLDA, Z5 were not updated.";
+        QTest::newRow("one updated, stopped at the last")
+            << QStringList{"A1", "OLDA"} << QStringList{"A1"}
+            << "The data service did not answer for OLDA. The update stopped there.\nA1 was updated.\n"
+               "OLDA was not updated.";
+    }
+    void batchStopTellsWhatWasUpdated() {
+        QFETCH(QStringList, tickers);
+        QFETCH(QStringList, answered);
+        QFETCH(QString, message);
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) {
+            const QString t = tickerOf(r);
+            if (t == "OLDA") return TestHttpServer::cutShort(downloaded(t, "6/30/2025").toUtf8());
+            return page(answered.contains(t) ? downloaded(t, "6/30/2025") : "<html><body>Busy</body></html>");
+        };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        for (int i = 0; i < tickers.size(); ++i) f.addStock({i + 1, tickers[i], "Stock", "1/15/2024", "", kUserLines});
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown, QStringList{message});
+        QStringList dates;
+        for (const QString& t : tickers) dates << (answered.contains(t) ? "6/30/2025" : "1/15/2024");
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
+                 dates.join(' '));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+    }
+
+    // A data set without a fiscal year (line 94 empty) is stored by a fetch as an import of
+    // the same file stores it, and merged by a re-download, with no word of missing data.
+    void dataSetWithoutFiscalYear() {
+        QStringList lines = downloaded("FNFY", "6/30/2025").split("\r\n");
+        lines[94 - 1].clear();
+        const QString text = lines.join("\r\n");
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", page(text));
+        HostsOnServer hosts(server.url());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("fnfy.ssg");
+        apptest::writeBytes(file, text.toUtf8());
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        useService("NAIC");
+        Dialogs dialogs;
+        w->efTickerSymbol()->SetText("FNFY");
+        w->FetchSSG_Action();
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        QVERIFY(w->ImportSSGFile(file));
+        QCOMPARE(dialogs.shown, QStringList());
+        const QString row = "SELECT SSG || '|' || HighPrice || '|' || LowPrice || '|' || Yield FROM Stocks WHERE ID = ";
+        QCOMPARE(f.value(row + "1"), f.value(row + "2"));
+        QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 94), QString());
+
+        lines[240 - 1] = "9/30/2025";
+        server.setAnswer("/ssgfile", page(lines.join("\r\n")));
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown, QStringList());
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM Stocks"), QString("9/30/2025 9/30/2025"));
     }
 
     // "Working, please wait..." shows from the 21st checked stock on, while the run lasts.

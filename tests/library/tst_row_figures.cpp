@@ -1,6 +1,7 @@
-// What a library row keeps beside its study (forecast high and low prices, five-year
-// yield), whatever brought the study in, so that a quote update works Proj. Rtn out from
-// it; and no column of a new row is left NULL. Against the loopback server.
+// Every figure the library shows of a stock is the one its study's window shows on its
+// Analysis page, however the row came in (import, fetch, free data, a save from a window, a
+// re-download) and after any quote; rows an older library stored are worked out once when
+// the library opens them; no column of a new row is left NULL. Against the loopback server.
 #include "../online/OnlineFixture.h"
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
@@ -9,8 +10,11 @@
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
+#include "app/Database.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
+#include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
 #include <QSqlQuery>
@@ -50,34 +54,17 @@ void useService() {
 
 QString studyText() { return fixtureText("steady-grower.ssg"); }
 
-// The study's figures from its own lines, as the SSG method has them: the forecast high is
-// the average high P/E (line 111; without one, that of the last five years' high prices over
-// their EPS, to a tenth) times the EPS five years on, the latest EPS (line 80) grown at the
-// estimated rate (line 126) and rounded to cents, to a tenth; the selected low price is line
-// 110; the average yield of the next five years is the latest EPS grown three years, times
-// the payout (line 148, a percentage; without one, the last five years' dividends over
-// their EPS, to a tenth), over the study's price (91).
-struct Expected {
-    double high, low, yield;
-};
-Expected expectedOf(const QStringList& lines) {
-    auto v = [&](int n) { return lines.value(n - 1).toDouble(); };
-    // The average of the last five years' line first+year over their EPS, times scale.
-    auto lastFive = [&](int first, double scale) {
-        double sum = 0;
-        for (int year = 6; year <= 10; ++year) sum += v(first + year) / v(70 + year);
-        return std::round(sum / 5 * scale * 10) / 10;
-    };
-    const double highPE = lines.value(111 - 1).isEmpty() ? lastFive(0, 1) : v(111);
-    const double payout = lines.value(148 - 1).isEmpty() ? lastFive(80, 100) : v(148);
+// The forecast high of a study from its own lines, as the SSG method has it: the average
+// high P/E (line 111; without one, that of the last five years' high prices over their
+// EPS, to a tenth) times the EPS five years on, the latest EPS (line 80) grown at the
+// estimated rate (line 126) and rounded to cents, to a tenth.
+double expectedHigh(const QStringList& lines) {
+    auto v = [&](int n) { return Val(ssg::Line(lines, n)); };
+    double sum = 0;
+    for (int year = 6; year <= 10; ++year) sum += v(year) / v(70 + year);
+    const double highPE = ssg::Line(lines, 111).isEmpty() ? std::round(sum / 5 * 10) / 10 : v(111);
     const double eps5 = std::round(v(80) * std::pow(1 + v(126), 5) * 100) / 100;
-    return {std::round(highPE * eps5 * 10) / 10, v(110), v(80) * std::pow(1 + v(126), 3) * payout / v(91)};
-}
-
-// Proj. Rtn at a new price: the compound growth to the forecast high in five years, in
-// percent, plus the five-year yield, to two decimals.
-QString projRtn(const Expected& e, double price) {
-    return QString::number((std::pow(e.high / price, 0.2) - 1) * 100 + e.yield, 'f', 2);
+    return std::round(highPE * eps5 * 10) / 10;
 }
 
 // The two data sets a service may send, and the quote the test gives each.
@@ -98,14 +85,90 @@ ServiceData dataSet(const QString& which) {
     return {lines.join("\r\n"), 90.0};
 }
 
-PARwindow* reviewWindow() {
+// The same data set a year on, as the service sends it again: every yearly EPS 30 % higher.
+QString raisedEPS(const QString& text) {
+    QStringList lines = text.split("\r\n");
+    for (int n = 71; n <= 80; ++n)
+        if (!lines[n - 1].isEmpty()) lines[n - 1] = QString::number(Val(lines[n - 1]) * 1.3, 'f', 2);
+    return lines.join("\r\n");
+}
+
+QString ssgLine(LibraryFixture& f, qint64 id, int n) {
+    return ssg::Line(ssg::Parse(f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id))), n);
+}
+
+int rowOfId(ListBox* list, qint64 id) {
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellTag(r, 0).toLongLong() == id) return r;
+    return -1;
+}
+
+template <class W> W* openWindow() {
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PARwindow*>(t)) return p;
+        if (auto* w = qobject_cast<W*>(t)) return w;
     return nullptr;
 }
 
-QString ssgLine(LibraryFixture& f, const QString& id, int n) {
-    return ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = " + id)), n);
+// The lines the Analysis page works out and the library keeps: the projected P/E, the
+// historical growth rates, the average P/E, Up/Down, the projected EPS, the calculated
+// low, the forecast high, the return and the current yield.
+const int kWorkedOutLines[] = {92, 131, 132, 133, 141, 143, 145, 150, 151, 197, 354};
+
+// What the library shows of the stock against what a fresh analysis window on it shows
+// on its Analysis page, opened from the list as the user opens it: the row's HighPrice and
+// worked-out lines, the list's Up/Down and Proj. Rtn, the review's High Pr and % Rtn, the
+// comparison's expected total return. The window must show a forecast high, an Up/Down and
+// a return, so that no two empty texts pass for agreement.
+void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
+    w->UpdateLibraryList();
+    ListBox* list = f.stocks();
+    const int row = rowOfId(list, id);
+    QVERIFY(row >= 0);
+    const QStringList stored = ssg::Parse(f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id)));
+    list->SetListIndex(row);
+    list->DoubleClick();
+    std::unique_ptr<ssWindow> study(openWindow<ssWindow>());
+    QVERIFY(study);
+    QCOMPARE(study->FileID, QString::number(id));
+    study->TabPanel1()->SetValue(2);
+    const QString high = study->efHighPrice()->Text(), upDown = study->stUpDown()->Text();
+    const QString ret = study->stReturn()->Text();
+    QVERIFY2(Val(high) > 0 && !upDown.isEmpty() && ret.endsWith('%'), qPrintable(high + " " + upDown + " " + ret));
+    for (int n : kWorkedOutLines) QCOMPARE(QString("%1: %2").arg(n).arg(stored[n]), QString("%1: %2").arg(n).arg(study->ssgdata[n]));
+    QVERIFY(!study->TextHasChanged);
+    study.reset();
+
+    QCOMPARE(f.value(QString("SELECT HighPrice FROM Stocks WHERE ID = %1").arg(id)), high);
+    QCOMPARE(stored[151], high);
+    QCOMPARE(stored[133], upDown);
+    QCOMPARE(stored[197] + "%", ret);
+    QCOMPARE(list->Cell(row, 5), upDown);
+    QCOMPARE(list->Cell(row, 6) + "%", ret);
+    for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, r == row);
+    w->OpenPARdata();
+    std::unique_ptr<PARwindow> review(openWindow<PARwindow>());
+    QVERIFY(review);
+    QCOMPARE(review->lbPAR()->ListCount(), 1);
+    QCOMPARE(review->lbPAR()->Cell(0, 17), " " + high);
+    QCOMPARE(review->lbPAR()->Cell(0, 15) + "%", "  " + ret);
+    review.reset();
+    w->OpenCARdata();
+    std::unique_ptr<CARwindow> comparison(openWindow<CARwindow>());
+    QVERIFY(comparison);
+    QCOMPARE(comparison->lbCAR()->Cell(33, 0), QString("(23) Expected Total Return"));
+    QCOMPARE(comparison->lbCAR()->Cell(33, 1), ret);
+}
+
+// A quote for the row's ticker at `price`, applied as the library applies an answer.
+void quote(LibraryFixture& f, LibraryWindow* w, TestHttpServer& server, qint64 id, double price) {
+    const QString ticker = f.value(QString("SELECT StockTicker FROM Stocks WHERE ID = %1").arg(id));
+    const QString text = QString::number(price, 'f', 2);
+    server.setAnswer("/d/quotes.csv", QString("\"%1\",%2,\"5/1/2024\"\r\n").arg(ticker, text).toUtf8(), 200,
+                     "text/csv");
+    ListBox* list = f.stocks();
+    for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, list->CellTag(r, 0).toLongLong() == id);
+    w->UpdateQuotes();
+    QTRY_COMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), text);
 }
 
 // Every column of every row of a table that holds NULL, as "table.column of row ID".
@@ -119,6 +182,20 @@ QStringList nullColumns(const QString& table) {
     return out;
 }
 
+// A row as a library file of an older version holds a fetched stock: the service's text,
+// and beside it the forecast columns worked out apart (or none at all: NULL).
+void insertOlderRow(QSqlDatabase db, qint64 id, const QString& text, const QVariant& high, const QVariant& low,
+                    const QVariant& yield) {
+    const QStringList lines = ssg::Parse(text);
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, Yield) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const QVariant& v : {QVariant(id), QVariant(lines[237]), QVariant(lines[236]), QVariant(lines[240]),
+                              QVariant(lines[91]), QVariant(lines[240]), QVariant(text), high, low, yield})
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
 }  // namespace
 
 class TestLibraryRowFigures : public QObject {
@@ -126,66 +203,46 @@ class TestLibraryRowFigures : public QObject {
 private slots:
     void init() { SetDialogHook({}); }
 
-    // Whatever path brings a data set in, its row keeps the study's forecasts and yield,
-    // and its study carries the figures the Analysis page works out from them: the forecast
-    // high (line 151) the review shows is the row's HighPrice, and a new price gives Proj.
-    // Rtn (cell and line 197) as the growth to that high plus that yield. Two data sets: one
-    // without the worked-out lines (133, 151, 197), one whose lines someone else left
-    // stale. A re-download keeps the user's lines (151 among them) and takes the new figures
-    // from the merged study; a row stored before the figures were kept (no yield) has them
-    // worked out from its study when its quote comes, and keeps them.
-    void quoteKeepsProjRtn_data() {
+    // Whatever brings a data set in, its row is stored as its window works it out, and a
+    // quote at a new price leaves the list, the stored lines, the review and the row's
+    // forecasts what a fresh window shows at that price; a quote at an unchanged price moves
+    // no return. Two data sets: one without the worked-out lines (133, 151, 197), one whose
+    // forecast high someone else left stale. A re-download, from a service that now sends
+    // every EPS 30 % higher, takes the new data and works the study out again from it and
+    // from the user's inputs, which stay.
+    void rowAgreesWithItsWindow_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("data");
-        for (const char* data : {"no figures", "stale figures"}) {
-            auto row = [&](const char* name, const char* path) {
-                QTest::addRow("%s, %s", name, data) << QString(path) << QString(data);
-            };
-            row("imported", "import");
-            row("dropped", "drop");
-            row("fetched", "fetch");
-            row("free data", "free data");
-            row("saved from a window", "library save");
-            row("re-downloaded over stale figures", "redownload");
-            row("stored without figures", "old row");
-        }
+        for (const char* data : {"no figures", "stale figures"})
+            for (const char* path : {"import", "fetch", "free data", "library save", "redownload"})
+                QTest::addRow("%s, %s", path, data) << QString(path) << QString(data);
     }
-    void quoteKeepsProjRtn() {
+    void rowAgreesWithItsWindow() {
         QFETCH(QString, path);
         QFETCH(QString, data);
         const ServiceData set = dataSet(data);
         const QString& text = set.text;
-        const Expected e = expectedOf(text.split("\r\n"));
         const QString ticker = ssg::Line(ssg::Parse(text), 237);
-        const QString price = QString::number(set.price, 'f', 2);
         // What the service sends lacks the worked-out lines, or has them wrong.
         const QStringList sent = ssg::Parse(text);
         if (data == "no figures")
             for (int n : {133, 151, 197}) QVERIFY(sent[n].isEmpty());
         else
-            QVERIFY(Val(sent[151]) != e.high && e.yield > 0.5);
+            QVERIFY(Val(sent[151]) != expectedHigh(sent));
 
         TestHttpServer server;
         server.setAnswer("/ssgfile", text.toUtf8());
-        server.setAnswer("/d/quotes.csv", QString("\"%1\",%2,\"5/1/2024\"\r\n").arg(ticker, price).toUtf8(), 200,
-                         "text/csv");
         HostsOnServer hosts(server.url());
         QTemporaryDir dir;
         const QString file = dir.filePath("study.ssg");
         apptest::writeBytes(file, text.toUtf8());
         LibraryFixture f;
-        if (path == "old row")
-            f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                                  "VALUES (1, '%1', 'Stored Co', '4/19/2024', '118.42', '4/19/2024', '%2')")
-                       .arg(ticker, QString(text).replace("'", "''")));
         LibraryWindow* w = f.start();
         useService();
         Messages messages;
         if (path == "import" || path == "redownload") {
             messages.path = file;
             QVERIFY(w->_ImportSSG_Action());
-        } else if (path == "drop") {
-            w->Event_DropObject({file});
         } else if (path == "fetch") {
             w->efTickerSymbol()->SetText(ticker);
             w->FetchSSG_Action();
@@ -200,85 +257,153 @@ private slots:
             app()->streamin.clear();
             study.SaveSSGtoLibrary();
         }
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        const qint64 id = f.value("SELECT ID FROM Stocks").toLongLong();
+        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks")), expectedHigh(sent));
         if (path == "redownload") {
-            f.exec("UPDATE Stocks SET HighPrice = '150', LowPrice = '60', Yield = '4.5'");
-            w->UpdateLibraryList();
+            const double before = Val(f.value("SELECT HighPrice FROM Stocks"));
+            server.setAnswer("/ssgfile", raisedEPS(text).toUtf8());
             f.stocks()->SetCellCheck(0, 0, true);
             w->BatchUpdateSSGdata();
+            QCOMPARE(messages.shown, QStringList());
+            // The service's new EPS, the user's inputs as they were: the forecast is worked
+            // out from both.
+            const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+            QCOMPARE(stored[80], raisedEPS(text).split("\r\n")[80 - 1]);
+            const double high = Val(f.value("SELECT HighPrice FROM Stocks"));
+            QVERIFY2(high > before * 1.25, qPrintable(QString("%1 after %2").arg(high).arg(before)));
+            QCOMPARE(high, expectedHigh(stored));
         }
-        QCOMPARE(messages.shown, QStringList());
-        const QString id = f.value("SELECT ID FROM Stocks");
-        QVERIFY(!id.isEmpty());
-        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
-        // The user's lines stay through a re-download; a row stored before keeps its study.
-        const bool ownFigures = path != "redownload" && path != "old row";
-        if (path != "old row") {
-            QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks")), e.high);
-            QCOMPARE(Val(f.value("SELECT LowPrice FROM Stocks")), e.low);
-            QVERIFY(qAbs(Val(f.value("SELECT Yield FROM Stocks")) - e.yield) < 1e-9);
-        }
-        if (ownFigures) QCOMPARE(ssgLine(f, id, 151), f.value("SELECT HighPrice FROM Stocks"));
+        compareWithWindow(f, w, id);
+        if (QTest::currentTestFailed()) return;
 
-        QCOMPARE(f.stocks()->ListCount(), 1);
-        f.stocks()->SetCellCheck(0, 0, true);
-        w->UpdateQuotes();
-        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), price);
+        // A new price moves the figures as the window moves them.
+        quote(f, w, server, id, set.price);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(messages.shown, QStringList());
-        // Kept for the next update, also by the row that had none.
-        const double high = Val(f.value("SELECT HighPrice FROM Stocks"));
-        const double yield = Val(f.value("SELECT Yield FROM Stocks"));
-        QCOMPARE(high, e.high);
-        QVERIFY(qAbs(yield - e.yield) < 1e-9);
-        const QString rtn = projRtn({high, e.low, yield}, set.price);
-        QCOMPARE(f.stocks()->Cell(0, 6), rtn);
-        QCOMPARE(ssgLine(f, id, 197), rtn);
-        if (ownFigures) QCOMPARE(ssgLine(f, id, 151), f.value("SELECT HighPrice FROM Stocks"));
+        compareWithWindow(f, w, id);
+        if (QTest::currentTestFailed()) return;
 
-        // The list read again shows what was stored, and the review agrees with it.
-        w->UpdateLibraryList();
-        const QString shown = QString::number(rtn.toDouble(), 'f', 1);
-        QCOMPARE(f.stocks()->Cell(0, 6), shown);
-        f.stocks()->SetCellCheck(0, 0, true);
-        w->OpenPARdata();
-        std::unique_ptr<PARwindow> review(reviewWindow());
-        QVERIFY(review);
-        QCOMPARE(review->lbPAR()->ListCount(), 1);
-        QCOMPARE(review->lbPAR()->Cell(0, 15), "  " + shown);
-        if (ownFigures) QCOMPARE(review->lbPAR()->Cell(0, 17), " " + QString::number(high, 'f', 1));
+        // The same price again moves no return, cell or line.
+        const QString text1 = f.value("SELECT SSG || HighPrice || LowPrice || Yield FROM Stocks");
+        const QStringList cells = LibraryFixture::column(f.stocks(), 5) + LibraryFixture::column(f.stocks(), 6);
+        quote(f, w, server, id, set.price);
+        QCOMPARE(f.value("SELECT SSG || HighPrice || LowPrice || Yield FROM Stocks"), text1);
+        QCOMPARE(LibraryFixture::column(f.stocks(), 5) + LibraryFixture::column(f.stocks(), 6), cells);
     }
 
-    // A row an earlier update emptied for want of a yield (Proj. Rtn cell and line 197
-    // empty, no yield stored) shows its return again once the yield is worked out; a study
-    // that cannot give a yield (no growth estimate) keeps it empty.
-    void quoteWorksOutMissingYield_data() {
-        QTest::addColumn<bool>("growth");
-        QTest::newRow("study gives a yield") << true;
-        QTest::newRow("no growth estimate") << false;
+    // A row an older library stored (the service's text beside forecast columns worked out
+    // apart, or beside none) is worked out once when the library opens it, or when a library
+    // file brings it in, and then shows what its window shows. Its user's inputs stay, and
+    // every line but the worked-out ones; a row that already agrees is left as it is, and a
+    // row worked out is not worked out again.
+    void olderRowIsWorkedOutOnce_data() {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("columns");   // forecasts worked out apart, or NULL
+        QTest::addColumn<QString>("step");
+        for (const char* step : {"opening", "import database"}) {
+            QTest::addRow("stale forecast high, columns apart, %s", step) << "stale figures" << true << QString(step);
+            QTest::addRow("no worked-out lines, no columns, %s", step) << "no figures" << false << QString(step);
+            QTest::addRow("no worked-out lines, columns apart, %s", step) << "no figures" << true << QString(step);
+        }
     }
-    void quoteWorksOutMissingYield() {
-        QFETCH(bool, growth);
-        QStringList lines = studyText().split("\r\n");
-        lines[197 - 1].clear();
-        if (!growth) lines[126 - 1].clear();
-        const QString text = lines.join("\r\n");
-        const Expected e = expectedOf(lines);
+    void olderRowIsWorkedOutOnce() {
+        QFETCH(QString, data);
+        QFETCH(bool, columns);
+        QFETCH(QString, step);
+        const ServiceData set = dataSet(data);
+        const QStringList sent = ssg::Parse(set.text);
+        const double high = expectedHigh(sent);
         TestHttpServer server;
-        server.setAnswer("/d/quotes.csv", QByteArray("\"HBRI\",90.00,\"5/1/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
+        QTemporaryDir dir;
         LibraryFixture f;
-        f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, "
-                              "LowPrice, Yield) VALUES (1, 'HBRI', 'Harbor', '4/19/2024', '118.42', '4/19/2024', '%1', "
-                              "'', '', '')")
-                   .arg(QString(text).replace("'", "''")));
+        // A stock saved from a window in an earlier session: whole, and to be left as it is.
         LibraryWindow* w = f.start();
-        QCOMPARE(f.stocks()->Cell(0, 6), QString());
-        f.stocks()->SetCellCheck(0, 0, true);
-        w->UpdateQuotes();
-        QTRY_COMPARE(f.value("SELECT Price FROM Stocks"), QString("90.00"));
-        const QString expected = growth ? projRtn(e, 90.0) : QString();
-        QCOMPARE(f.stocks()->Cell(0, 6), expected);
-        QCOMPARE(ssgLine(f, "1", 197), expected);
-        QCOMPARE(f.value("SELECT Yield FROM Stocks").isEmpty(), !growth);
+        {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = studyText();
+            study.OpenFile();
+            app()->streamin.clear();
+            study.SaveSSGtoLibrary();
+        }
+        const QString saved = f.value("SELECT group_concat(SSG || HighPrice || LowPrice || Yield, '|') FROM Stocks");
+        QVERIFY(!saved.isEmpty());
+        const QVariant highColumn = columns ? QVariant(QString::number(high, 'f', 1)) : QVariant();
+        const QVariant lowColumn = columns ? QVariant(sent[110]) : QVariant(), yield = columns ? QVariant("2.5") : QVariant();
+        Messages messages;
+        if (step == "opening") {
+            insertOlderRow(app()->StocksDB, 7, set.text, highColumn, lowColumn, yield);
+            app()->ConnectToDB();
+        } else {
+            const QString other = dir.filePath("older.rsd");
+            {
+                apptest::Peek p(other);
+                for (const QString& s : LibraryCreateStatements()) p.exec(s);
+                insertOlderRow(p.db(), 7, set.text, highColumn, lowColumn, yield);
+            }
+            messages.path = other;
+            w->ImportDataBase();
+        }
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(messages.shown, QStringList());
+        w = f.win();
+        const qint64 id = f.value("SELECT MAX(ID) FROM Stocks").toLongLong();
+        QCOMPARE(f.value("SELECT group_concat(SSG || HighPrice || LowPrice || Yield, '|') FROM Stocks WHERE ID < " +
+                         QString::number(id)),
+                 saved);
+        QCOMPARE(Val(f.value(QString("SELECT HighPrice FROM Stocks WHERE ID = %1").arg(id))), high);
+        const QStringList stored = ssg::Parse(f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id)));
+        // The study as it came but for its worked-out lines (the preferred procedure's EPS
+        // and the count of EPS years among them); the average P/Es in use are written into
+        // 111 and 112 as every save writes them.
+        QSet<int> workedOut{95, 111, 112, 140};
+        for (int n : kWorkedOutLines) workedOut << n;
+        for (int n = 1; n <= 537; ++n)
+            if (!workedOut.contains(n)) QCOMPARE(QString("%1: %2").arg(n).arg(stored[n]), QString("%1: %2").arg(n).arg(sent[n]));
+        for (int n : {111, 112})
+            if (!sent[n].isEmpty()) QCOMPARE(stored[n], sent[n]);
+        compareWithWindow(f, w, id);
+        if (QTest::currentTestFailed()) return;
+
+        // Worked out once: opened again, a row that agrees is left as it is, whatever its
+        // return reads.
+        QStringList edited = stored;
+        edited[197] = "77.7";
+        QSqlQuery edit(app()->StocksDB);
+        edit.prepare("UPDATE Stocks SET SSG = ? WHERE ID = ?");
+        edit.addBindValue(ssg::Join(edited));
+        edit.addBindValue(id);
+        QVERIFY(edit.exec());
+        QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
+        app()->ConnectToDB();
+        QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
+    }
+
+    // The rows of another library file opened in the same session are its own: one with the
+    // ID of a row worked out in the first file is worked out too.
+    void olderRowOfAnotherLibraryFile() {
+        const ServiceData set = dataSet("stale figures");
+        const double high = expectedHigh(ssg::Parse(set.text));
+        LibraryFixture f;
+        insertOlderRow(apptest::Peek(apptest::docsFile("StockLibrary.rsd")).db(), 7, set.text, QVariant("88.0"),
+                       QVariant(), QVariant());
+        f.start();
+        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.rsd");
+        {
+            apptest::Peek p(other);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            insertOlderRow(p.db(), 7, set.text, QVariant("88.0"), QVariant(), QVariant());
+        }
+        app()->dblocation = MakeFileReference(other);
+        app()->ConnectToDB();
+        QCOMPARE(app()->StocksDB.databaseName(), other);
+        QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
+        QCOMPARE(ssgLine(f, 7, 151), f.value("SELECT HighPrice FROM Stocks WHERE ID = 7"));
     }
 
     // No symbol to ask for: nothing is sent, and the user is told why rather than hearing

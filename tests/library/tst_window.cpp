@@ -127,15 +127,22 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("tickers");
-        QTest::newRow("empty lists all") << "Stock Library" << "" << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT", "XAB"};
+        QTest::newRow("empty lists all") << "Stock Library" << ""
+                                         << QStringList{"A_C", "ABC", "ABT", "CRB", "NES", "ONL", "PCT", "XAB"};
         QTest::newRow("ticker prefix or name anywhere") << "Stock Library" << "ab" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("quote") << "Stock Library" << "o'n" << QStringList{"ONL"};
         QTest::newRow("underscore is any one character") << "Stock Library" << "a_c" << QStringList{"A_C", "ABC"};
-        QTest::newRow("blank is not trimmed") << "Stock Library" << " " << QStringList{"A_C", "ABC", "ABT", "CRB", "ONL", "PCT"};
+        QTest::newRow("blank is not trimmed") << "Stock Library" << " "
+                                              << QStringList{"A_C", "ABC", "ABT", "CRB", "NES", "ONL", "PCT"};
+        // A name is found as the list shows it, whatever the case of its letters.
+        for (const char* t : {"nestlé", "Nestlé", "NESTLÉ", "Électricité", "électricité", "é ÉL"})
+            QTest::addRow("accented name, %s", t) << "Stock Library" << QString::fromUtf8(t) << QStringList{"NES"};
+        QTest::newRow("accented name, in a portfolio") << "Income" << QString::fromUtf8("ÉLECTRI") << QStringList{"NES"};
+        QTest::newRow("accented name, among holdings") << "Retirement" << QString::fromUtf8("nestlÉ") << QStringList{"NES"};
         QTest::newRow("portfolio, odd items skipped") << "Growth" << "" << QStringList{"ABC", "ABT", "CRB"};
         QTest::newRow("portfolio filtered") << "Growth" << "crab" << QStringList{"CRB"};
-        QTest::newRow("other portfolio") << "Income" << "" << QStringList{"ONL", "XAB"};
-        QTest::newRow("investment portfolio") << "Retirement" << "" << QStringList{"ABT", "CRB"};
+        QTest::newRow("other portfolio") << "Income" << "" << QStringList{"NES", "ONL", "XAB"};
+        QTest::newRow("investment portfolio") << "Retirement" << "" << QStringList{"ABT", "CRB", "NES"};
         QTest::newRow("investment filtered") << "Retirement" << "ab" << QStringList{"ABT", "CRB"};
         QTest::newRow("investment, no match") << "Retirement" << "zz" << QStringList{};
         QTest::newRow("investment, wildcards") << "Retirement" << "%b_t" << QStringList{"ABT"};
@@ -146,6 +153,11 @@ private slots:
         QFETCH(QStringList, tickers);
         LibraryFixture f;
         fillLibrary(f);
+        f.addStock({8, "NES", QString::fromUtf8("Nestlé Électricité"), "", "", {}});
+        f.exec("UPDATE PortfolioList SET IDlist = '2,4,8' WHERE ID = 3");
+        f.exec(QString::fromUtf8("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                                 "VALUES (12, 'NES', 'Nestlé Électricité', '3', '90', '95', '1/4/2024', '8')"));
+        f.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1");
         LibraryWindow* w = f.start();
         f.side()->SetSelectedIndex(f.rowOf(view));
         w->DWSearchField1()->SetText(text);
@@ -155,19 +167,21 @@ private slots:
         const QStringList got = LibraryFixture::column(invest ? f.holdings() : f.stocks(), 0);
         QCOMPARE(sorted(got), sorted(tickers));
         if (!text.isEmpty())
-            QCOMPARE(w->SearchStatus()->Text(), QString("%1 of 7 Stocks").arg(tickers.size()));
+            QCOMPARE(w->SearchStatus()->Text(), QString("%1 of 8 Stocks").arg(tickers.size()));
         // Cancelling the search shows the whole view again.
         w->DWSearchField1()->SetText(QString());
         QCOMPARE(w->SearchStatus()->Text(), QString("Search"));
     }
 
-    // The search lists exactly the rows the library's own query lists, as SQLite answers
-    // it on the same file: the ticker LIKE the upper-cased text + "%", the name LIKE "%" +
-    // text + "%"; "_" one character, "%" any run, a backslash no escape, case folded in ASCII only.
+    // The search lists exactly the rows SQLite lists on the same file for the ticker LIKE
+    // the text + "%" or the name LIKE "%" + text + "%", each side case-folded by Qt first:
+    // "_" one character, "%" any run, a backslash no escape, letter case aside in every
+    // script, so that a name is found as it is written.
     void searchListsWhatTheQueryLists_data() {
         QTest::addColumn<QString>("text");
         for (const char* t : {"", "ab", "a_c", "%", "100%", "_", "a_", "__x", "_x", "%b_", "a%c", "%%", "o'n", " ", "b\\",
-                              "b\\_", "\\s", "b\\%", "caf", "CAFÉ", "é", "École", "stra_e", "ß", "abd", "tickerless", "zz"})
+                              "b\\_", "\\s", "b\\%", "caf", "CAFÉ", "é", "É", "École", "école", "société", "stra_e", "ß",
+                              "STRASSE", "abd", "tickerless", "zz"})
             QTest::newRow(qPrintable(QStringLiteral("[%1]").arg(QString::fromUtf8(t)))) << QString::fromUtf8(t);
     }
     void searchListsWhatTheQueryLists() {
@@ -185,12 +199,16 @@ private slots:
         LibraryWindow* w = f.start();
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE Name IS NULL"), QString("1"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker IS NULL"), QString("1"));
-        const QString filter = text.toUpper().replace("'", "''");
-        QSqlQuery q(app()->StocksDB);
-        QVERIFY(q.exec("SELECT ID FROM Stocks WHERE UPPER(StockTicker) LIKE '" + filter + "%' OR UPPER(Name) LIKE '%" +
-                       filter + "%'"));
+        auto fold = [](const QVariant& v) { return v.isNull() ? v : QVariant(v.toString().toCaseFolded()); };
+        QSqlQuery rows(app()->StocksDB), like(app()->StocksDB);
+        QVERIFY(rows.exec("SELECT ID, StockTicker, Name FROM Stocks"));
+        QVERIFY(like.prepare("SELECT ? LIKE ? || '%' OR ? LIKE '%' || ? || '%'"));
         QList<qint64> expected;
-        while (q.next()) expected << q.value(0).toLongLong();
+        while (rows.next()) {
+            for (const QVariant& v : {fold(rows.value(1)), fold(text), fold(rows.value(2)), fold(text)}) like.addBindValue(v);
+            QVERIFY(like.exec() && like.next());
+            if (like.value(0).toBool()) expected << rows.value(0).toLongLong();
+        }
         w->DWSearchField1()->SetText(text);
         QList<qint64> listed;
         for (int r = 0; r < f.stocks()->ListCount(); ++r) listed << f.stocks()->CellTag(r, 0).toLongLong();

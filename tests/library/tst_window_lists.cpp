@@ -75,14 +75,18 @@ private slots:
     }
 
     // Every search text of up to four characters from letters of both cases, "_", "%", a
-    // backslash and non-ASCII letters, on tickers and names, against SQLite's own answer to
-    // UPPER(ticker) LIKE text + "%" OR UPPER(name) LIKE "%" + text + "%".
+    // backslash and letters beyond ASCII, on tickers and names, against SQLite's own answer
+    // to ticker LIKE text + "%" OR name LIKE "%" + text + "%", each side case-folded by Qt
+    // first (SQLite's LIKE folds only ASCII letters).
     void searchAgreesWithSQLite() {
         const QList<QPair<QString, QString>> rows = {
             {"ABC", "Alpha Beta"}, {"A_C", "Under Score"}, {"abd", "lower case"}, {"", "%_\\ Signs"},
             {"B\\A", ""}, {"CAF", QString::fromUtf8("Café ÉCOLE")}, {"XX", QString::fromUtf8("\U0001D538A\U0001D538B")},
-            {"AAB", "BABA"}, {QString::fromUtf8("éA"), "ab"}};
-        const QStringList alphabet = {"a", "B", "_", "%", "\\", QString::fromUtf8("é"), QString::fromUtf8("É")};
+            {"AAB", "BABA"}, {QString::fromUtf8("éA"), "ab"}, {"NES", QString::fromUtf8("Nestlé Électricité")},
+            {"STR", QString::fromUtf8("STRAẞE Σίσυφος")}, {"DSR", QString::fromUtf8("\U00010400 Deseret")},
+            {"KLV", QString::fromUtf8("\u212Aa Kelvin")}};   // a Kelvin sign folds to "k"
+        const QStringList alphabet = {"a", "B", "_", "%", "\\", QString::fromUtf8("é"), QString::fromUtf8("É"),
+                                      QString::fromUtf8("ß"), QString::fromUtf8("Σ"), QString::fromUtf8("\U00010428"), "k"};
         QStringList texts{""};
         for (int size = 1, from = 0; size <= 4; ++size) {
             const int to = int(texts.size());
@@ -95,12 +99,12 @@ private slots:
             db.setDatabaseName(":memory:");
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(q.prepare("SELECT UPPER(?) LIKE ? || '%' OR UPPER(?) LIKE '%' || ? || '%'"));
+            QVERIFY(q.prepare("SELECT ? LIKE ? || '%' OR ? LIKE '%' || ? || '%'"));
+            auto fold = [](const QString& t) { return t.isEmpty() ? QString("") : t.toCaseFolded(); };
             for (const QString& text : texts) {
                 const SearchFilter filter(text);
-                const QString upper = text.isEmpty() ? QString("") : text.toUpper();
                 for (const auto& [ticker, name] : rows) {
-                    for (const QString& v : {ticker, upper, name, upper}) q.addBindValue(v);
+                    for (const QString& v : {fold(ticker), fold(text), fold(name), fold(text)}) q.addBindValue(v);
                     QVERIFY(q.exec() && q.next());
                     if (filter.Matches(ticker, name) != q.value(0).toBool())
                         QFAIL(qPrintable(QString("\"%1\" on %2 / %3").arg(text, ticker, name)));

@@ -253,15 +253,17 @@ private slots:
         QTRY_VERIFY(sent("/finance?q=HBRI"));
 
         // A second data set: the user is asked to review first. "not found" in the
-        // description is the company's text, not the service's answer.
+        // description is the company's text, not the service's answer; a data set without a
+        // fiscal year is taken as a file of it is opened.
         m_server->clearRequests();
-        m_server->setAnswer("/ssgfile", dataSet({{237, "BRK.B"}, {250, "Parts not found elsewhere."}}).toUtf8(), 200,
-                            "text/plain");
+        m_server->setAnswer("/ssgfile", dataSet({{237, "BRK.B"}, {250, "Parts not found elsewhere."}, {94, ""}}).toUtf8(),
+                            200, "text/plain");
         type(w.get(), "BRK.B");
         w->pbFetchSSG()->Push();
         QTRY_COMPARE(w->ssgdata[237], QStringLiteral("BRK.B"));
         QCOMPARE(messages.shown, QStringList{"Please review your growth and judgement selections"});
         QCOMPARE(w->efDescription()->Text(), QStringLiteral("Parts not found elsewhere."));
+        QCOMPARE(w->ssgdata[94], QString());
         QTRY_VERIFY(sent("/d/quotes.csv?f=l1jkd1&s=BRK-B"));
         QTRY_VERIFY(sent("/q/ce?s=BRK-B"));
         QTRY_VERIFY(sent("/finance?q=BRK.B"));
@@ -288,13 +290,14 @@ private slots:
         QTest::newRow("short data set") << asked.left(900) << 0 << unreadable;
         QTest::newRow("cut transfer") << asked << 3 << connection;
         // Without a length the close looks like the end: line 537 "118.42" would land as "118".
-        QTest::newRow("no length, cut inside the last line") << asked.chopped(5) << 6 << unreadable;
+        QTest::newRow("no length, cut inside the last line")
+            << asked.chopped(5) << 6 << "The SSG data received for QQQX was cut short. It was not stored.";
         QTest::newRow("over the cap") << QString() << 4 << connection;
         QTest::newRow("error page") << "<html><body>Service Unavailable</body></html>" << 0 << unreadable;
         QTest::newRow("data set on an error status") << asked << 5 << unreadable;
-        QTest::newRow("another stock's data set") << dataSet() << 0 << unreadable;
+        QTest::newRow("another stock's data set") << dataSet() << 0
+                                                  << "The SSG data received for QQQX is that of HBRI. It was not stored.";
         QTest::newRow("600 lines of a number") << QString("12.5\r\n").repeated(600) << 0 << unreadable;
-        QTest::newRow("no fiscal year") << dataSet({{237, "QQQX"}, {94, "N/A"}}) << 0 << unreadable;
         QTest::newRow("too many lines") << asked + QString("1\r\n").repeated(3) << 0 << unreadable;
         QTest::newRow("garbage") << QString::fromLatin1(TestHttpServer::garbage(20000)) << 0 << unreadable;
         QTest::newRow("unreachable host") << "" << 1 << connection;

@@ -46,8 +46,9 @@ private slots:
         QTest::newRow("cut inside line 538") << good + "x" << "HBRI" << SSGReply::DataSet;
         QTest::newRow("539 lines") << good + "x\r\ny\r\n" << "HBRI" << SSGReply::Unreadable;
         QTest::newRow("536 lines") << good.section("\r\n", 1) << "*" << SSGReply::Unreadable;
-        QTest::newRow("no fiscal year") << withLine(good, 94, "N/A") << "*" << SSGReply::Unreadable;
-        QTest::newRow("a two-digit fiscal year") << withLine(good, 94, "23") << "*" << SSGReply::Unreadable;
+        // Nothing else is asked of the lines: a data set without a fiscal year is one.
+        QTest::newRow("no fiscal year") << withLine(good, 94, "") << "*" << SSGReply::DataSet;
+        QTest::newRow("a two-digit fiscal year") << withLine(good, 94, "23") << "*" << SSGReply::DataSet;
         QTest::newRow("no ticker") << withLine(good, 237, " ") << "*" << SSGReply::Unreadable;
         QTest::newRow("over the size cap") << withLine(good, 250, QString(int(kDataSetMaxBytes), 'x')) << "*"
                                            << SSGReply::Unreadable;
