@@ -8,6 +8,9 @@
 // again one after another (after ten to warm the caches up); the counter GrowthPerWindow_KB
 // is how much the resident set grew per study opened and closed, each measure taken after
 // malloc_trim, so that only memory the closed windows still hold counts.
+//
+// BM_OpenClosePreferences: the same for 200 preferences windows, each opened by the
+// Preferences command, shown and closed.
 #include "BenchChild.h"
 #include "BenchLibrary.h"
 
@@ -15,6 +18,7 @@
 #include "app/App.h"
 #include "framework/ListBox.h"
 #include "library/LibraryWindow.h"
+#include "prefs/PrefsWindow.h"
 
 #include <functional>
 #include <QApplication>
@@ -55,6 +59,7 @@ void settle() {
 constexpr const char* kModeVariable = "BENCH_MEMORY_MODE";
 constexpr int kWarmUp = 10;
 constexpr int kOpenClose = 100;
+constexpr int kPreferences = 200;
 
 // Child: opens the stock in row `row` of the library list and closes its window again.
 bool openAndClose(ListBox* list, int row) {
@@ -64,6 +69,19 @@ bool openAndClose(ListBox* list, int row) {
     ssWindow* opened = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible()) opened = s;
+    if (!opened || !opened->close()) return false;
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// Child: the Preferences command's window, shown and closed again.
+bool openAndClosePreferences() {
+    app()->_Preferences_Action();
+    settle();
+    PrefsWindow* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PrefsWindow*>(w); p && p->isVisible()) opened = p;
     if (!opened || !opened->close()) return false;
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,14 +116,15 @@ int runMeasuringChild(int argc, char** argv, int fd,
     return qa.exec();
 }
 
-// Child: 100 studies opened and closed; the resident sizes before and after them.
-int runOpenCloseChild(int argc, char** argv, int fd) {
-    return runMeasuringChild(argc, argv, fd, [](ListBox* list, double mb[2]) {
+// Child: `count` windows opened and closed by `openAndClose` (given their number) after
+// kWarmUp more; the resident sizes before and after the `count`.
+int runOpenCloseChild(int argc, char** argv, int fd, int count, std::function<bool(ListBox*, int)> openAndClose) {
+    return runMeasuringChild(argc, argv, fd, [count, openAndClose](ListBox* list, double mb[2]) {
         for (int i = 0; i < kWarmUp; ++i)
-            if (!openAndClose(list, i * 997 % list->ListCount())) return 4;
+            if (!openAndClose(list, i)) return 4;
         mb[0] = trimmedResidentMB();
-        for (int i = kWarmUp; i < kWarmUp + kOpenClose; ++i)
-            if (!openAndClose(list, i * 997 % list->ListCount())) return 4;
+        for (int i = kWarmUp; i < kWarmUp + count; ++i)
+            if (!openAndClose(list, i)) return 4;
         mb[1] = trimmedResidentMB();
         return 0;
     });
@@ -180,22 +199,33 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 
-void BM_OpenCloseStudies(benchmark::State& state) {
+// The child in `mode` opens and closes `count` windows; the growth per window.
+void measureOpenClose(benchmark::State& state, const char* mode, int count, const char* failure) {
     const std::string home = preparedHome();
-    setenv(kModeVariable, "openclose", 1);
+    setenv(kModeVariable, mode, 1);
     std::pair<double, double> mb;
     for (auto _ : state) {
         mb = measure(home);
         if (mb.second < 0) {
-            state.SkipWithError("the program did not start, list its stocks or open and close the studies");
+            state.SkipWithError(failure);
             break;
         }
     }
     unsetenv(kModeVariable);
     state.counters["Before_MB"] = mb.first;
     state.counters["After_MB"] = mb.second;
-    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / kOpenClose;
+    state.counters["GrowthPerWindow_KB"] = (mb.second - mb.first) * 1024.0 / count;
     std::filesystem::remove_all(home);
+}
+
+void BM_OpenCloseStudies(benchmark::State& state) {
+    measureOpenClose(state, "openclose", kOpenClose,
+                     "the program did not start, list its stocks or open and close the studies");
+}
+
+void BM_OpenClosePreferences(benchmark::State& state) {
+    measureOpenClose(state, "preferences", kPreferences,
+                     "the program did not start, or a preferences window did not open or close");
 }
 
 }  // namespace
@@ -204,12 +234,19 @@ BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenCloseStudies)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenClosePreferences)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         const char* mode = std::getenv(kModeVariable);
-        if (mode && std::strcmp(mode, "openclose") == 0) return runOpenCloseChild(argc, argv, std::atoi(argv[2]));
-        return runChild(argc, argv, std::atoi(argv[2]));
+        const int fd = std::atoi(argv[2]);
+        if (mode && std::strcmp(mode, "openclose") == 0)
+            return runOpenCloseChild(argc, argv, fd, kOpenClose,
+                                     [](ListBox* list, int i) { return openAndClose(list, i * 997 % list->ListCount()); });
+        if (mode && std::strcmp(mode, "preferences") == 0)
+            return runOpenCloseChild(argc, argv, fd, kPreferences, [](ListBox*, int) { return openAndClosePreferences(); });
+        return runChild(argc, argv, fd);
     }
     QCoreApplication qa(argc, argv);   // for the database driver
     benchmark::Initialize(&argc, argv);

@@ -1,7 +1,5 @@
 #include "analysis/PreferredScreen.h"
 
-#include "analysis/ModalLoop.h"
-#include "framework/ModalScope.h"
 #include "analysis/ssWindow.h"
 #include "evaluation/Preferred.h"
 #include "framework/Controls.h"
@@ -13,10 +11,6 @@
 namespace ev = evaluation;
 
 namespace {
-std::function<void(PreferredScreen&)>& modalHook() {
-    static std::function<void(PreferredScreen&)> hook;
-    return hook;
-}
 QPointer<PreferredScreen>& shared() {
     static QPointer<PreferredScreen> instance;
     return instance;
@@ -35,16 +29,7 @@ PreferredScreen::PreferredScreen() {
     Open();
 }
 
-PreferredScreen::~PreferredScreen() {
-    if (m_quit) m_quit();
-}
-
-PreferredScreen* PreferredScreen::Shared() {
-    if (!shared()) shared() = new PreferredScreen();
-    return shared();
-}
-
-void PreferredScreen::SetModalHook(std::function<void(PreferredScreen&)> hook) { modalHook() = std::move(hook); }
+PreferredScreen* PreferredScreen::Shared() { return SharedWindow(shared()); }
 
 void PreferredScreen::Layout() {
     SetTitle(QStringLiteral("Preferred Procedure"));
@@ -175,15 +160,6 @@ void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
     if (TextField* f = eftotal()) f->SetText(s.total);
 }
 
-void PreferredScreen::ShowModal() {
-    const ModalScope scope;   // whether shown or answered, the dialog stands in a loop of its own
-    if (modalHook()) {
-        modalHook()(*this);
-        return;
-    }
-    RunModalLoop(this, m_quit);
-}
-
 void PreferredScreen::Recompute() {
     const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
                                                       ValueOf(efprefdiv()), ValueOf(efnumshares()));
@@ -253,9 +229,4 @@ void PreferredScreen::PushButton2_Action(PushButton*) {
     Dismiss();
 }
 
-void PreferredScreen::Dismiss() {
-    if (m_quit) m_quit();
-    m_quit = nullptr;
-    if (shared() == this) shared() = nullptr;
-    close();
-}
+void PreferredScreen::Dismiss() { close(); }

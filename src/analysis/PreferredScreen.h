@@ -3,7 +3,8 @@
 // years out (sales, less expenses at the average pretax margin, less taxes, less the
 // preferred dividend, over the shares). Inputs are recomputed when their field loses the
 // focus; Use makes the Total the target window's projected EPS. One instance serves every
-// analysis window; closing it destroys it, and the next use builds a fresh one.
+// analysis window; closing it (Use, Cancel, its close box) destroys it, and the next use
+// builds a fresh one.
 
 #include "framework/Window.h"
 
@@ -20,7 +21,6 @@ class PreferredScreen : public Window {
     Q_OBJECT
 public:
     PreferredScreen();
-    ~PreferredScreen() override;
 
     // The open instance, or a new hidden one.
     static PreferredScreen* Shared();
@@ -31,10 +31,9 @@ public:
     // The worksheet as the window's procedure computed it.
     void Fill(const evaluation::PreferredWorksheet& sheet);
 
-    // Shows the dialog modally; returns once it has closed.
-    void ShowModal();
-    // A test answers the dialog through this hook, called in place of the modal wait.
-    static void SetModalHook(std::function<void(PreferredScreen&)> hook);
+    // Shown with Window::ShowModal; a test answers the dialog through this hook, called in
+    // place of the modal wait.
+    static void SetModalHook(std::function<void(PreferredScreen&)> hook) { AnswerModal(std::move(hook)); }
 
     Label* StaticText1() const;
     PushButton* PushButton1() const;   // Cancel
@@ -74,5 +73,4 @@ private:
     void CreateControls();
     void Recompute();            // efEarnings and eftotal from the fields as they stand
     void Dismiss();
-    std::function<void()> m_quit;
 };

@@ -1,17 +1,11 @@
 #include "analysis/StockSplitDialog.h"
 
-#include "analysis/ModalLoop.h"
-#include "framework/ModalScope.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
 #include <QPointer>
 
 namespace {
-std::function<void(SplitWindow&)>& modalHook() {
-    static std::function<void(SplitWindow&)> hook;
-    return hook;
-}
 QPointer<SplitWindow>& shared() {
     static QPointer<SplitWindow> instance;
     return instance;
@@ -67,30 +61,12 @@ SplitWindow::SplitWindow() {
     Open();
 }
 
-SplitWindow::~SplitWindow() {
-    if (m_quit) m_quit();
-}
-
 Label* SplitWindow::StaticText1() const { return Find<Label>(QStringLiteral("StaticText1"), -1, Qt::CaseInsensitive); }
 TextField* SplitWindow::efNewShares() const { return Find<TextField>(QStringLiteral("efNewShares"), -1, Qt::CaseInsensitive); }
 TextField* SplitWindow::efOldShares() const { return Find<TextField>(QStringLiteral("efOldShares"), -1, Qt::CaseInsensitive); }
 Label* SplitWindow::StaticText2() const { return Find<Label>(QStringLiteral("StaticText2"), -1, Qt::CaseInsensitive); }
 PushButton* SplitWindow::PushButton1() const { return Find<PushButton>(QStringLiteral("PushButton1"), -1, Qt::CaseInsensitive); }
 PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2"), -1, Qt::CaseInsensitive); }
-
-void SplitWindow::SetModalHook(std::function<void(SplitWindow&)> hook) { modalHook() = std::move(hook); }
-
-bool SplitWindow::ShowModal() {
-    const ModalScope scope;   // whether shown or answered, the dialog stands in a loop of its own
-    m_accepted = false;
-    QPointer<SplitWindow> self(this);
-    if (modalHook()) {
-        modalHook()(*this);
-    } else {
-        RunModalLoop(this, m_quit, efNewShares());
-    }
-    return self && m_accepted;
-}
 
 void SplitWindow::Reformat(TextField* field) {
     if (field) field->SetText(Format(Val(field->Text()), QStringLiteral("#.0")));
@@ -111,26 +87,19 @@ bool SplitWindow::efOldShares_KeyDown(TextField* sender, const QString& key) {
 void SplitWindow::efNewShares_LostFocus(TextField* sender) { Reformat(sender); }
 void SplitWindow::efOldShares_LostFocus(TextField* sender) { Reformat(sender); }
 
-void SplitWindow::PushButton1_Action(PushButton*) {
-    // Cancel: the dialog goes away with whatever was typed.
+bool SplitWindow::ShowModal() {
     m_accepted = false;
-    if (m_quit) m_quit();
-    m_quit = nullptr;
-    if (shared() == this) shared() = nullptr;
-    setAttribute(Qt::WA_DeleteOnClose, true);
-    close();
+    return Window::ShowModal(efNewShares()) && m_accepted;
 }
+
+// Cancel: the dialog goes away with whatever was typed.
+void SplitWindow::PushButton1_Action(PushButton*) { close(); }
 
 void SplitWindow::PushButton2_Action(PushButton*) {
     Newshares = efNewShares() ? efNewShares()->Text() : QString();
     Oldshares = efOldShares() ? efOldShares()->Text() : QString();
     m_accepted = true;
     hide();
-    if (m_quit) m_quit();
-    m_quit = nullptr;
 }
 
-SplitWindow* SharedSplitWindow() {
-    if (!shared()) shared() = new SplitWindow();
-    return shared();
-}
+SplitWindow* SharedSplitWindow() { return SharedWindow(shared()); }

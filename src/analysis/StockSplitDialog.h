@@ -1,7 +1,8 @@
 #pragma once
 // The Stock Split dialog: "Enter the Stock Split Ratio:" new shares "for" old shares.
 // One instance serves every analysis window. OK hides it and keeps the ratio for the next
-// split; Cancel closes and discards it, so the next split starts from a fresh dialog.
+// split; Cancel (or the desktop) closes and discards it, so the next split starts from a
+// fresh dialog.
 
 #include "framework/Window.h"
 
@@ -16,7 +17,6 @@ class SplitWindow : public Window {
     Q_OBJECT
 public:
     SplitWindow();
-    ~SplitWindow() override;
 
     // The field texts as they stood when OK was pressed.
     QString Newshares;
@@ -29,12 +29,13 @@ public:
     PushButton* PushButton1() const;   // Cancel
     PushButton* PushButton2() const;   // OK
 
-    // Shows the dialog modally until OK hides it or Cancel closes it; true after OK.
+    // Shows the dialog modally until OK hides it or it closes (Cancel, or the desktop
+    // closing it); true after OK.
     bool ShowModal();
 
     // A test answers the dialog through this hook instead of a user: it is called in place
     // of the modal wait and types into the fields and presses the buttons itself.
-    static void SetModalHook(std::function<void(SplitWindow&)> hook);
+    static void SetModalHook(std::function<void(SplitWindow&)> hook) { AnswerModal(std::move(hook)); }
 
     void efOldShares_Open(TextField* sender);
     bool efNewShares_KeyDown(TextField* sender, const QString& key);
@@ -47,7 +48,6 @@ public:
 private:
     void Reformat(TextField* field);
     bool m_accepted = false;
-    std::function<void()> m_quit;
 };
 
 // The live dialog, or a new one when there is none.

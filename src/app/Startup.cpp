@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "framework/ModalScope.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -71,6 +72,8 @@ int RunArbelo(int argc, char** argv) {
     StartArbelo(qa.arguments());
     int status = 0;
     if (App* a = app(); !(a && a->Failed())) status = qa.exec();
+    // A print the browser engine is still writing ends before the program does.
+    WaitForJobs(30000);
     delete app();
     RegisterApp(nullptr);
     ReleaseMenuBars();

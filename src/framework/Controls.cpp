@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -905,7 +906,27 @@ private:
 };
 }  // namespace
 
+namespace {
+// The style keeps pictures of what it has drawn (button bevels, pop-up menu frames) in the
+// pixmap cache, by the palette they were drawn with, and a control given a palette of its
+// own has one no other control shares. Once its window has gone those pictures can never be
+// drawn again and would only fill the cache up to its limit: the window gives them back as
+// it goes (the cache holds nothing else of the program's, and the style redraws what other
+// windows need).
+class CachedPicturesRelease : public QObject {
+public:
+    explicit CachedPicturesRelease(QObject* window) : QObject(window) { setObjectName(Name()); }
+    ~CachedPicturesRelease() override {
+        if (QCoreApplication::instance()) QPixmapCache::clear();
+    }
+    static QString Name() { return QStringLiteral("cachedPicturesRelease"); }
+};
+}  // namespace
+
 void GreyWhenInactive(QWidget* w) {
-    if (w && !w->findChild<QObject*>(InactiveGrey::Name(), Qt::FindDirectChildrenOnly))
-        new InactiveGrey(w);
+    if (!w || w->findChild<QObject*>(InactiveGrey::Name(), Qt::FindDirectChildrenOnly)) return;
+    new InactiveGrey(w);
+    QWidget* window = w->window();
+    if (!window->findChild<QObject*>(CachedPicturesRelease::Name(), Qt::FindDirectChildrenOnly))
+        new CachedPicturesRelease(window);
 }

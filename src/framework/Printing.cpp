@@ -485,14 +485,16 @@ bool PageSetupDialog(QString& setup) {
     return true;
 }
 
-void PrintWithPrinter(bool withDialog, const PrintOnPrinter& print) {
+void PrintWithPrinter(QWidget* owner, bool withDialog, const PrintOnPrinter& print) {
     // Lives until the printing side is done, which may be after this returns.
     struct Run {
+        explicit Run(QObject* holder) : hold(holder) {}
+        JobHold hold;   // the owner's window, until the end of the print
         QPrinter printer{QPrinter::ScreenResolution};
         std::unique_ptr<PrintFile> output;
         QString file;
     };
-    auto run = std::make_shared<Run>();
+    auto run = std::make_shared<Run>(owner ? owner->window() : nullptr);
     // Every print starts on the one default paper.
     run->printer.setPageLayout(PrinterSetup().Layout());
     const auto systemDialog = [&] {

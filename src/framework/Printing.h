@@ -111,8 +111,10 @@ bool PageSetupDialog(QString& setup);
 // page that sizes its text in pixels keeps that size on paper), the print dialog on it
 // unless `withDialog` is false, then `print` draws on the printer and calls `done`, at
 // once or later, with whether it printed. What did not arrive whole is reported then.
+// The window of `owner` is a job's holder until then (see JobHold): closed meanwhile, it
+// goes only once the printing side is done with the printer and the page.
 using PrintOnPrinter = std::function<void(QPrinter& printer, std::function<void(bool printed)> done)>;
-void PrintWithPrinter(bool withDialog, const PrintOnPrinter& print);
+void PrintWithPrinter(QWidget* owner, bool withDialog, const PrintOnPrinter& print);
 
 // While it lives, a page laid out at fixed positions for a sheet of `width` x `height`
 // units fits the page g draws on: when the page is smaller either way (a landscape setup

@@ -3,10 +3,12 @@
 // window events the program's windows handle (Open, Resized, Activate, CancelClose,
 // Close, EnableMenuItems) and per-window menu handlers bound by item name.
 
+#include "framework/ModalScope.h"
 #include "framework/Values.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVector>
@@ -81,6 +83,26 @@ public:
     // hidden; it is no longer the user's to ask).
     bool WasClosed() const { return m_closed; }
 
+    // Shows the window modally and waits in a loop of its own until it hides or closes.
+    // However it closes (a button of its own, its close box, the desktop session's end),
+    // the close ends the wait as a Cancel and the window goes: the next opening is a new
+    // window, never this one with what was typed into it. True when the window only hid
+    // (a dialog kept for its next use), false when it closed or could not be shown. A test
+    // answers it through AnswerModal in place of the loop; where there is no display, unless
+    // a test lets the loop run there, it is not shown and counts as closed.
+    bool ShowModal(QWidget* focus = nullptr);
+    // Tests: `answer` gets every window of class T shown with ShowModal, in place of the
+    // loop (still inside a modal scope); {} takes it back.
+    template <class T> static void AnswerModal(std::function<void(T&)> answer) {
+        SetModalAnswer(T::staticMetaObject.className(),
+                       answer ? std::function<void(Window&)>([answer](Window& w) { answer(static_cast<T&>(w)); })
+                              : std::function<void(Window&)>());
+    }
+    static void SetModalAnswer(const char* className, std::function<void(Window&)> answer);
+    // Tests: ShowModal runs its loop without a display too (the test ends it through the
+    // window system).
+    static void SetModalLoopsWithoutDisplay(bool on);
+
     // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
     bool HasMenuHandler(const QString& itemName) const;
@@ -143,3 +165,14 @@ private:
     QStringList m_dropTypes;
     QSize m_requested;   // the content size last asked for with SetSize
 };
+
+// The one window of class T that serves every caller, kept in `slot`: the one there unless
+// it has closed (a closed window is on its way out and never shown again), else a new one.
+template <class T> T* SharedWindow(QPointer<T>& slot) {
+    if (slot && slot->WasClosed()) {
+        if (!slot->DeletionPending()) DeleteWhenNoModalLoop(slot);
+        slot = nullptr;
+    }
+    if (!slot) slot = new T();
+    return slot;
+}

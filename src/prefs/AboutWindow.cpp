@@ -2,7 +2,6 @@
 
 #include "app/Resources.h"
 #include "framework/Controls.h"
-#include "prefs/ModalWindow.h"
 #include "prefs/UpdateCheck.h"
 
 #include <QPointer>
@@ -54,12 +53,7 @@ void AboutWindow::Event_Open() {
     m_versionText->SetText(VersionLabel());
 }
 
-void AboutWindow::ShowModal() {
-    ShowWindowModal(this);
-}
-
 AboutWindow* aboutWindow() {
     static QPointer<AboutWindow> shared;
-    if (!shared) shared = new AboutWindow();
-    return shared;
+    return SharedWindow(shared);
 }

@@ -12,7 +12,6 @@ class AboutWindow : public Window {
     Q_OBJECT
 public:
     AboutWindow();
-    void ShowModal();
 
     Label* StaticText1() const { return m_StaticText1; }
     Label* StaticText3() const { return m_StaticText3; }

@@ -4,7 +4,6 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
-#include "prefs/ModalWindow.h"
 #include "prefs/UpdateCheck.h"
 
 #include <QApplication>
@@ -43,10 +42,6 @@ UpdateWindow::UpdateWindow() {
 void UpdateWindow::Event_Open() {
     m_ProgressBar1->setRange(0, 0);   // busy
     m_HP->Get(updatecheck::FeedURL());
-}
-
-void UpdateWindow::ShowModal() {
-    ShowWindowModal(this);
 }
 
 void UpdateWindow::Finish() {
@@ -125,6 +120,5 @@ void UpdateWindow::askUpgrade(const QString& version, const QString& description
 
 UpdateWindow* updateWindow() {
     static QPointer<UpdateWindow> shared;
-    if (!shared) shared = new UpdateWindow();
-    return shared;
+    return SharedWindow(shared);
 }

@@ -14,7 +14,6 @@ class UpdateWindow : public Window {
     Q_OBJECT
 public:
     UpdateWindow();
-    void ShowModal();
 
     Label* StaticText1() const { return m_StaticText1; }
     QProgressBar* ProgressBar1() const { return m_ProgressBar1; }

@@ -129,7 +129,7 @@ void HTMLView::LoadFile(const QString& path) {
 
 void HTMLView::Print(bool withDialog) {
     if (!m_engine) return;
-    PrintWithPrinter(withDialog, [this](QPrinter& printer, std::function<void(bool)> done) {
+    PrintWithPrinter(this, withDialog, [this](QPrinter& printer, std::function<void(bool)> done) {
         m_engine->Print(&printer, std::move(done));
     });
 }

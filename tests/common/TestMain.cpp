@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +40,11 @@ void answerPrintsWith(const QString& path, QStringList* messages) {
         if (r.kind == "print") reply.path = path;
         return reply;
     });
+}
+
+void endPendingQuit() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 QString printTargetIn(const QString& folder, const QString& target) {

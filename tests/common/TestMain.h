@@ -27,6 +27,10 @@ void restoreDialogHook();
 // Answers every print dialog with `path` (the PDF to write) and every other dialog with OK
 // and no path, and adds the text of each message shown to `messages` (when not null).
 void answerPrintsWith(const QString& path, QStringList* messages = nullptr);
+// A test before may have asked the application to quit outside its event loop (App::Quit):
+// until the application's loop has run once, every local loop (a dialog's) ends at once.
+// Runs it once, for tests that wait in real local loops.
+void endPendingQuit();
 // A print target inside `folder`: "%1" in `target` stands for the folder, which holds a
 // plain file named "plain", so "%1/plain/x.pdf" is a path through a plain file.
 QString printTargetIn(const QString& folder, const QString& target);

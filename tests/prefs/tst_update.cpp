@@ -42,7 +42,9 @@ QString version(int major, int minor, int bug) { return QString("%1.%2.%3").arg(
 void runCheck() {
     UpdateWindow* w = updateWindow();
     QTimer::singleShot(10000, w, [w] { w->close(); });   // a hung check fails instead of blocking
+    Window::SetModalLoopsWithoutDisplay(true);
     w->ShowModal();
+    Window::SetModalLoopsWithoutDisplay(false);
 }
 
 const char* const kCurrent = "You are using the current version. No update is available.";

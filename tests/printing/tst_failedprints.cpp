@@ -141,7 +141,7 @@ private slots:
         arbelotest::answerPrintsWith(QString(), &messages);
         QPrinter* later = nullptr;
         std::function<void(bool)> finish;
-        PrintWithPrinter(false, [&](QPrinter& printer, std::function<void(bool)> done) {
+        PrintWithPrinter(nullptr, false, [&](QPrinter& printer, std::function<void(bool)> done) {
             later = &printer;
             finish = std::move(done);
         });
