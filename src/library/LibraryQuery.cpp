@@ -103,7 +103,7 @@ qsizetype matchAt(QStringView s, qsizetype at, QStringView part) {
         // The common case, a character in ASCII, without a table look-up.
         const char16_t u = s[at].unicode();
         if (u < 0x80) {
-            if ((u - u'A' < 26u ? u + (u'a' - u'A') : u) != p) return -1;
+            if ((unsigned(u - u'A') < 26u ? u + (u'a' - u'A') : u) != p) return -1;
             ++at;
             ++k;
             continue;
@@ -325,9 +325,9 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
 // Rows read from the database in batches; each batch is completed on a worker thread while
 // the next one is read, so opening a large library waits for neither step alone.
 struct RowBatch {
+    static constexpr int kFields = 7;   // the five listed cells, the SSG text and HighPrice
     QVector<StockRow> rows;
-    QVector<QByteArray> texts;
-    QVector<QByteArray> highPrices;
+    QVector<QByteArray> fields;         // kFields UTF-8 texts a row
 };
 
 class BatchWorkers {
@@ -360,9 +360,14 @@ public:
 
 private:
     static void complete(RowBatch* b) {
-        for (int i = 0; i < b->rows.size(); ++i) completeRow(b->rows[i], b->texts[i], b->highPrices[i]);
-        b->texts.clear();   // the texts are needed no longer
-        b->highPrices.clear();
+        for (int i = 0; i < b->rows.size(); ++i) {
+            const QByteArray* f = b->fields.constData() + qsizetype(i) * RowBatch::kFields;
+            QStringList& cells = b->rows[i].cells;
+            cells.reserve(12);
+            for (int c = 0; c < 5; ++c) cells << QString::fromUtf8(f[c]);
+            completeRow(b->rows[i], f[5], f[6]);
+        }
+        b->fields.clear();   // the texts are needed no longer
     }
     void work() {
         for (;;) {
@@ -390,7 +395,12 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB), CAST(HighPrice AS BLOB) FROM Stocks"))) {
+    // Every text comes as its UTF-8 bytes, converted by the workers: SQLite's own conversion
+    // to UTF-16 would take the reading thread longer (the columns hold text or NULL, NULL
+    // reading as the empty text).
+    if (!q.exec(QStringLiteral("SELECT ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
+                               "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), CAST(SSG AS BLOB), "
+                               "CAST(HighPrice AS BLOB) FROM Stocks"))) {
         if (error) *error = q.lastError();
         return false;
     }
@@ -403,16 +413,12 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         while (more) {
             auto b = std::make_unique<RowBatch>();
             b->rows.reserve(kBatch);
-            b->texts.reserve(kBatch);
-            b->highPrices.reserve(kBatch);
+            b->fields.reserve(kBatch * RowBatch::kFields);
             while (b->rows.size() < kBatch && (more = q.next())) {
                 StockRow r;
                 r.id = q.value(0).toLongLong();
-                r.cells.reserve(12);
-                r.cells << q.value(1).toString() << q.value(2).toString() << q.value(3).toString() << q.value(4).toString()
-                        << q.value(5).toString();
-                b->texts << q.value(6).toByteArray();
-                b->highPrices << q.value(7).toByteArray();
+                // Converted on a worker, as the rest of the row is completed there.
+                for (int c = 1; c <= RowBatch::kFields; ++c) b->fields << q.value(c).toByteArray();
                 b->rows.push_back(std::move(r));
             }
             if (b->rows.isEmpty()) break;
