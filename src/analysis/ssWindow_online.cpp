@@ -363,7 +363,7 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
     // The study is whole now: the page on show shows it as choosing that page would.
     RefreshPageOnShow();
     if (FreeDataUnread.isEmpty()) return;
-    const QString unread = FreeDataUnread.join(QStringLiteral(", "));
+    const QString unread = NameList(FreeDataUnread);
     FreeDataUnread.clear();
     MsgBox(QStringLiteral("Some free data could not be read for ") + FreeDataTicker + QStringLiteral(": ") + unread +
            QStringLiteral(".") + EndOfLine() + QStringLiteral("What those pages hold was left as it was."));

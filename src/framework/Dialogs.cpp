@@ -133,10 +133,15 @@ void setFittedText(QMessageBox& box, const QString& text, const QString& details
 }  // namespace
 
 QString NameList(const QStringList& names, int most) {
-    if (names.size() <= most) return names.join(QStringLiteral(", "));
+    if (names.size() <= most) {
+        if (names.size() < 2) return names.join(QString());
+        return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+    }
     return names.mid(0, most).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            Format(double(names.size() - most), QStringLiteral("#,##0")) + QStringLiteral(" more");
 }
+
+QString WholeNameList(const QStringList& names) { return NameList(names, INT_MAX); }
 
 std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& details) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QApplication::applicationName(), QString(),

@@ -47,9 +47,11 @@ void MsgBox(const QString& text, const QString& details = QString());
 std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& details = QString());
 // How many names a message lists before it only counts the rest.
 constexpr int kMostNamed = 20;
-// Names for a message: all of them, joined by ", ", or the first `most` and how many more
-// ("A, B, C and 1,478 more").
+// Names for a message: all of them, the last joined by " and ", the others by ", " ("A, B
+// and C"), or the first `most` and how many more ("A, B, C and 1,478 more").
 QString NameList(const QStringList& names, int most = kMostNamed);
+// All the names, however many: for the details of a message.
+QString WholeNameList(const QStringList& names);
 // A question with Yes, No and Cancel (cancelable) or Yes and No.
 DialogAnswer AskYesNoCancel(const QString& text, bool cancelable = true);
 // A question with custom buttons; returns the index of the button pressed (-1 cancelled).

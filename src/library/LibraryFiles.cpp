@@ -2,6 +2,7 @@
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
+#include "framework/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -246,7 +247,7 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         else if (!missing.isEmpty())
             why = QStringLiteral("The file's Stocks table lacks the column") +
                   (missing.size() == 1 ? QStringLiteral(" ") : QStringLiteral("s ")) +
-                  missing.join(QStringLiteral(", ")) + QStringLiteral(".");
+                  NameList(missing) + QStringLiteral(".");
     }
     if (why.isEmpty() && !library.transaction()) why = fileProblem(library.lastError());
     if (why.isEmpty()) {

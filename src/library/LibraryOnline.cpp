@@ -82,7 +82,7 @@ private:
     std::function<void()> m_f;
 };
 
-// Names in a sentence that fits one stock or many: "AAA was", "AAA, BBB were". The box
+// Names in a sentence that fits one stock or many: "AAA was", "AAA and BBB were". The box
 // names the first stocks of a long list; its details name them all.
 struct Sentences {
     QStringList shown, whole;
@@ -90,12 +90,16 @@ struct Sentences {
         if (names.isEmpty()) return;
         const QString after = names.size() == 1 ? one : many;
         shown << before + NameList(names) + after;
-        whole << before + names.join(QStringLiteral(", ")) + after;
+        whole << before + WholeNameList(names) + after;
     }
     void add(const QString& line) {
         if (line.isEmpty()) return;
         shown << line;
         whole << line;
+    }
+    // One message of all the sentences, when there are any.
+    void tell() const {
+        if (!shown.isEmpty()) MsgBox(shown.join(EndOfLine()), whole.join(EndOfLine()));
     }
 };
 
@@ -115,7 +119,7 @@ void ReportRedownload(bool stopped, const QString& why, const QStringList& updat
     s.add(deleted, QStringLiteral("Deleted from the Stock Library during the update: "), QStringLiteral("."),
           QStringLiteral("."));
     s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
-    if (!s.shown.isEmpty()) MsgBox(s.shown.join(EndOfLine()), s.whole.join(EndOfLine()));
+    s.tell();
 }
 
 }  // namespace
@@ -213,10 +217,10 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
     auto tellMissing = [&missing] {
-        if (missing.isEmpty()) return;
-        const QString head = QStringLiteral("No quote was received for "),
-                      tail = QStringLiteral(". Their prices were not updated.");
-        MsgBox(head + NameList(missing) + tail, head + missing.join(QStringLiteral(", ")) + tail);
+        Sentences s;
+        s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
+              QStringLiteral(". Their prices were not updated."));
+        s.tell();
     };
     if (update.apply.isEmpty()) return tellMissing();
 

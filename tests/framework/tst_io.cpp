@@ -253,7 +253,9 @@ void TestIO::messageBoxFitsTheScreen() {
 
 void TestIO::nameListCountsTheRest() {
     const QStringList names{"A", "B", "C", "D"};
-    QCOMPARE(NameList(names, 4), QString("A, B, C, D"));
+    QCOMPARE(NameList(names, 4), QString("A, B, C and D"));
+    QCOMPARE(NameList({"BRE", "CRN"}), QString("BRE and CRN"));
+    QCOMPARE(NameList({"BRE"}), QString("BRE"));
     QCOMPARE(NameList(names, 3), QString("A, B, C and 1 more"));
     QStringList many;
     for (int i = 0; i < 1498; ++i) many << QString("S%1").arg(i);

@@ -442,7 +442,7 @@ private slots:
         const QList<QPair<QString, QString>> refused = {
             {old, "The file's Stocks table lacks the column website."},
             {bare, "The file's Stocks table lacks the columns Name, UpdateDate, Price, PriceDate, SSG, Projection, "
-                   "Description, Notes, HighPrice, LowPrice, Yield, website."},
+                   "Description, Notes, HighPrice, LowPrice, Yield and website."},
             {text, "The file is not a library database."},
             {view, "The file has no Stocks table: it holds no library's stocks."},
             {noStocks, "The file has no Stocks table: it holds no library's stocks."},

@@ -35,11 +35,23 @@ void checkRows(ListBox* list, const QStringList& tickers) {
     for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, tickers.contains(list->Cell(r, 0)));
 }
 
-// The tickers a "not updated" message names, in its order.
+// The tickers a "not updated" message names, in its order ("A, B and C"), in a sentence
+// that fits their number.
 QStringList notUpdated(const QStringList& shown) {
-    static const QString head = "No quote was received for ", tail = ". Their prices were not updated.";
-    if (shown.size() != 1 || !shown[0].startsWith(head) || !shown[0].endsWith(tail)) return {"?"};
-    return shown[0].mid(head.size(), shown[0].size() - head.size() - tail.size()).split(", ");
+    static const QString head = "No quote was received for ", one = ". Its price was not updated.",
+                         many = ". Their prices were not updated.";
+    if (shown.size() != 1 || !shown[0].startsWith(head)) return {"?"};
+    QString names = shown[0].mid(head.size());
+    const bool single = names.endsWith(one);
+    if (!single && !names.endsWith(many)) return {"?"};
+    names.chop((single ? one : many).size());
+    QStringList out = names.split(", ");
+    if (!single) {
+        const QString last = out.takeLast();
+        if (!last.contains(" and ")) return {"?"};
+        out << last.section(" and ", 0, 0) << last.section(" and ", 1);
+    }
+    return single == (out.size() == 1) ? out : QStringList{"?"};
 }
 
 int rowOfTicker(ListBox* list, const QString& ticker) {
@@ -253,6 +265,12 @@ private slots:
         QCOMPARE(after, cells);
         QTest::qWait(50);
         QCOMPARE(messages.shown.size(), 1);
+
+        // One stock without a quote is told of in the singular.
+        messages.shown.clear();
+        checkRows(f.stocks(), {"BBB"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown, QStringList{"No quote was received for BBB. Its price was not updated."});
     }
 
     // With 1,500 stocks checked and an answer that quotes two, the message names the first
@@ -284,7 +302,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         const QString head = "No quote was received for ", tail = ". Their prices were not updated.";
         QCOMPARE(shown[0].text, head + QStringList(rest.mid(0, 20)).join(", ") + " and 1,478 more" + tail);
-        QCOMPARE(shown[0].details, head + rest.join(", ") + tail);
+        QCOMPARE(shown[0].details, head + QStringList(rest.mid(0, rest.size() - 1)).join(", ") + " and " + rest.last() + tail);
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE StockTicker = 'S1200'"), QString("12.00"));
 
         std::unique_ptr<QMessageBox> box = NewMessageBox(shown[0].text, shown[0].details);

@@ -329,7 +329,7 @@ private slots:
         w->BatchUpdateSSGdata();
         QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown[1], QString("The data service did not answer for AAA. The update stopped there.\n"
-                                           "No stock was updated.\nAAA, BBB were not updated."));
+                                           "No stock was updated.\nAAA and BBB were not updated."));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), alphaBefore);
     }
@@ -350,7 +350,7 @@ private slots:
         w->BatchUpdateSSGdata();
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(dialogs.shown, QStringList{"NAIC password does not match username\nCheck preferences settings\n"
-                                            "No stock was updated.\nS1, S2, S3 were not updated."});
+                                            "No stock was updated.\nS1, S2 and S3 were not updated."});
         QCOMPARE(f.value("SELECT group_concat(UpdateDate || SSG, '|') FROM Stocks"), before);
         QVERIFY(!w->ProgressWheel1()->Visible());
 
@@ -430,7 +430,7 @@ private slots:
         w->BatchUpdateSSGdata();
         QCOMPARE(dialogs.shown.size(), 2);
         QVERIFY(dialogs.shown[0].startsWith("Database Error: "));
-        QCOMPARE(dialogs.shown[1], QString("The update stopped at S2.\nS1 was updated.\nS2, S3, S4 were not updated."));
+        QCOMPARE(dialogs.shown[1], QString("The update stopped at S2.\nS1 was updated.\nS2, S3 and S4 were not updated."));
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));
@@ -451,12 +451,12 @@ private slots:
         QTest::newRow("none of the eight before it updated")
             << eight + QStringList{"OLDA", "Z10"} << QStringList{}
             << "The data service did not answer for OLDA. The update stopped there.\nNo stock was updated.\n"
-               "No SSG data was received for A1, A2, A3, A4, A5, A6, A7, A8. Their stored data was kept.\n"
-               "OLDA, Z10 were not updated.";
+               "No SSG data was received for A1, A2, A3, A4, A5, A6, A7 and A8. Their stored data was kept.\n"
+               "OLDA and Z10 were not updated.";
         QTest::newRow("two updated, one skipped")
             << QStringList{"A1", "A2", "A3", "OLDA", "Z5"} << QStringList{"A1", "A2"}
-            << "The data service did not answer for OLDA. The update stopped there.\nA1, A2 were updated.\n"
-               "No SSG data was received for A3. Its stored data was kept.\nOLDA, Z5 were not updated.";
+            << "The data service did not answer for OLDA. The update stopped there.\nA1 and A2 were updated.\n"
+               "No SSG data was received for A3. Its stored data was kept.\nOLDA and Z5 were not updated.";
         QTest::newRow("one updated, stopped at the last")
             << QStringList{"A1", "OLDA"} << QStringList{"A1"}
             << "The data service did not answer for OLDA. The update stopped there.\nA1 was updated.\n"
