@@ -88,7 +88,22 @@ bool IsStudy(const QString& text) {
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate) {
     // Never a null text: the column holds text, also when it is empty.
     const QString date = Line(lines, 91).isEmpty() ? QString() : quoteDate.isEmpty() ? Line(lines, 240) : quoteDate;
-    return date.isNull() ? QStringLiteral("") : date;
+    return date.isNull() ? QStringLiteral("") : ListDate(date);
+}
+
+QString ListDate(const QString& date) {
+    const QDate d = ParseDate(date);
+    if (!d.isValid()) return date;
+    const QStringList f = date.trimmed().split(QLatin1Char('/'));
+    if (f.size() == 3 && f[0].size() <= 2) return date;   // month/day/year already
+    return DateMMDDYYYY(d);
+}
+
+const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later) {
+    if (later.price.isEmpty()) return earlier.price.isEmpty() ? later : earlier;
+    if (earlier.price.isEmpty()) return later;
+    const QDate a = ParseDate(earlier.date), b = ParseDate(later.date);
+    return a.isValid() && (!b.isValid() || a > b) ? earlier : later;
 }
 
 QString OneLine(const QString& text) {

@@ -68,9 +68,26 @@ void KeepOnOneLine(QStringList& lines);
 QString SectorShown(const QString& line401);
 
 // The PriceDate of a new library row or holding: the date its price was quoted on
-// (`quoteDate`), or else the date of its data (line 240); empty beside an empty price
-// (line 91), since no quote was had at all.
+// (`quoteDate`), or else the date of its data (line 240), as the library lists dates
+// (ListDate); empty beside an empty price (line 91), since no quote was had at all.
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QString());
+
+// A date as the library's lists show their dates, month/day/year: a date written year first
+// or with "-" ("2012-02-15", "2012/02/15") becomes "02/15/2012"; a month/day/year date, and
+// a text that is no date, stay as they are.
+QString ListDate(const QString& date);
+
+// A stock's price and the date it was had on (a quote's date, or the date of the data it
+// came with).
+struct PriceQuote {
+    QString price, date;
+    bool operator==(const PriceQuote&) const = default;
+};
+// The newer of two prices of one stock, by their dates (any form ParseDate reads): a date
+// that is missing or cannot be read is older than any date, and on the same date (or with
+// neither dated) `later`, the one had last, is the newer. A price that is empty is none: it
+// never wins over one that is not.
+const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later);
 
 // The figures a library row keeps beside its study, as the study works them out: the
 // forecast high and low prices and the average five-year yield (empty when it has none).

@@ -64,6 +64,7 @@ struct SemiLogInput;
 
 namespace form { struct Control; }
 namespace online { struct PageResult; }
+namespace library { struct RowState; }
 
 // The second half of the form, defined with its table.
 extern const form::Control kFormB[];
@@ -178,6 +179,10 @@ public:
     QString Document;                 // path of the .ssg file; empty for none
     QString FileID;                   // Stocks.ID of the library row, empty when none
     QString lbinvestID;               // Investments.ID of the holding, empty when none
+    // The library row and holding as this window last read or saved them, so that its save
+    // tells what was changed there since (none when the window has not read its row).
+    std::shared_ptr<const library::RowState> RowAsRead;
+    void RememberLibraryRow();        // reads them into RowAsRead
     bool OpenedFromLibrary = false;
     qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
 
@@ -694,6 +699,11 @@ public:
     void RefreshCanv(qint32 x, qint32 y, qint32 width, qint32 height);
     void SaveFile(bool askForFile);
     void SaveSSGtoLibrary();
+    // At a save: a newer price in the row or holding comes into the window, and a study
+    // changed in the row since the window read it is replaced only when the user says so
+    // (false: the user kept it, and nothing is saved).
+    bool TakeRowChanges(const library::RowState& now);
+    void TakeQuote(const ssg::PriceQuote& quote);   // a price and its date, as a quote brings them
     void SSGdataToAnnual();
     void SSGdataToCompany();
     void ShowDebtShare();                        // efCapital from the debt and total capitalisation fields

@@ -787,28 +787,31 @@ void ssWindow::CommitPendingEntry() {
 void ssWindow::SaveSSGtoLibrary() {
     App* a = app();
     if (!a) return;
+    QSqlDatabase& db = a->StocksDB;
+    // The row as it is now, before anything of the window is stored: what was changed there
+    // since this window read it is not undone without a word.
+    CommitPendingEntry();
+    bool exists = false;
+    if (!FileID.isEmpty()) {
+        library::RowState now;
+        QSqlError e;
+        if (!library::ReadRowState(db, FileID, lbinvestID, &now, &e)) {
+            a->DisplayDatabaseError(false, e);
+            return;
+        }
+        exists = now.found;
+        if (exists && !TakeRowChanges(now)) return;
+    }
     PrepareStoredStudy();
     QStringList& L = ssgdata;
     if (Canvas* c = Canvas7()) c->Invalidate();
 
-    QSqlDatabase& db = a->StocksDB;
     const ssg::StoredStudy study = StudyAsStored();
     const ssg::RowFigures& figures = study.figures();
-    const QString quoteDate = text(efQuoteDate());
+    const QString quoteDate = ssg::ListDate(text(efQuoteDate()));
     const QString description = EscapeSQLdata(text(efDescription())), notes = EscapeSQLdata(text(efNotes()));
     auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
 
-    bool exists = false;
-    if (!FileID.isEmpty()) {
-        QSqlQuery find(db);
-        find.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"));
-        find.addBindValue(FileID);
-        if (!find.exec()) {
-            a->DisplayDatabaseError(false, find.lastError());
-            return;
-        }
-        exists = find.next() && find.value(0).toString() == FileID;
-    }
     QString insertedID;
     if (exists) {
         if (const QSqlError e = BeginTransaction(db); e.isValid()) {
@@ -822,8 +825,9 @@ void ssWindow::SaveSSGtoLibrary() {
         if (!quoteDate.isEmpty()) sql += QStringLiteral(", PriceDate = ?");
         sql += QStringLiteral(" WHERE ID = ?");
         up.prepare(sql);
-        for (const QString& v : {L[237], L[236], L[240], L[91], study.text(), QString::number(ProjectionType),
-                                 description, notes, figures.highPrice, figures.lowPrice, figures.yield, website})
+        for (const QString& v : {L[237], L[236], ssg::ListDate(L[240]), L[91], study.text(),
+                                 QString::number(ProjectionType), description, notes, figures.highPrice,
+                                 figures.lowPrice, figures.yield, website})
             up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
         up.addBindValue(FileID);
@@ -853,6 +857,11 @@ void ssWindow::SaveSSGtoLibrary() {
         FileID = insertedID;
         OpenedFromLibrary = true;
     }
+    // The row as stored now is what this window last saw of it, however the rest goes.
+    struct Remember {
+        ssWindow* w;
+        ~Remember() { w->RememberLibraryRow(); }
+    } remember{this};
 
     if (exists && !lbinvestID.isEmpty()) {
         if (const QSqlError e = BeginTransaction(db); e.isValid()) {
@@ -889,6 +898,47 @@ void ssWindow::SaveSSGtoLibrary() {
     }
     a->L->UpdateLibraryList();
     TextHasChanged = false;
+}
+
+void ssWindow::RememberLibraryRow() {
+    App* a = app();
+    auto state = std::make_shared<library::RowState>();
+    QSqlError e;
+    if (a && !FileID.isEmpty() && library::ReadRowState(a->StocksDB, FileID, lbinvestID, state.get(), &e))
+        RowAsRead = std::move(state);
+    else
+        RowAsRead.reset();
+}
+
+bool ssWindow::TakeRowChanges(const library::RowState& now) {
+    const library::RowState* read = RowAsRead.get();
+    // Nothing known of what the row held: the window's study and price are saved as they are.
+    if (!read || !read->found || read->id != FileID) return true;
+    if (const QStringList changes = library::StudyChanges(*read, now); !changes.isEmpty()) {
+        QString name = ssg::Line(ssgdata, 236);
+        if (name.isEmpty()) name = text(efTickerSymbol());
+        if (name.isEmpty()) name = QStringLiteral("This stock");
+        const QString question = name + QStringLiteral(" was changed in the Stock Library after this window read it: ") +
+                                 WholeNameList(changes) +
+                                 QStringLiteral(". Do you want to replace it with this window's study? Cancel leaves "
+                                                "the Stock Library's as it is.");
+        if (AskButtons(question, {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1) != 0) return false;
+    }
+    // The newest price stays, wherever it is: the window's own, or one the row or its holding
+    // was given since the window read them.
+    const ssg::PriceQuote mine{ssg::Line(ssgdata, 91), text(efQuoteDate())};
+    ssg::PriceQuote newest = mine;
+    if (now.price != read->price) newest = ssg::NewerQuote(newest, now.price);
+    if (!lbinvestID.isEmpty() && read->holdingId == lbinvestID && now.holdingPrice != read->holdingPrice)
+        newest = ssg::NewerQuote(newest, now.holdingPrice);
+    if (newest != mine) TakeQuote(newest);
+    return true;
+}
+
+void ssWindow::TakeQuote(const ssg::PriceQuote& quote) {
+    setText(efCurrentPrice(), entry::Shown(quote.price, kMaskAmount));
+    ssg::SetLine(ssgdata, 91, quote.price);
+    setText(efQuoteDate(), quote.date);
 }
 
 // ---- Adding a quarter or a year ----

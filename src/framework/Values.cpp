@@ -270,20 +270,21 @@ QDate ParseDate(const QString& text) {
             if (c < '0' || c > '9') return false;
         return true;
     };
-    const QStringList slash = t.split('/');
-    if (slash.size() == 3) {
-        for (const QString& p : slash)
+    // Three numbers parted by "/" or by "-": year first when the first is four digits long,
+    // month/day/year otherwise.
+    for (const QChar sep : {QLatin1Char('/'), QLatin1Char('-')}) {
+        const QStringList f = t.split(sep);
+        if (f.size() != 3) continue;
+        for (const QString& p : f)
             if (!allDigits(p) || p.size() > 4) return {};
-        int y = slash[2].toInt();
-        if (slash[2].size() <= 2) y += y < 50 ? 2000 : 1900;
-        return QDate(y, slash[0].toInt(), slash[1].toInt());
-    }
-    const QStringList dash = t.split('-');
-    if (dash.size() == 3) {
-        if (dash[0].size() != 4 || !allDigits(dash[0]) || !allDigits(dash[1]) || !allDigits(dash[2])
-            || dash[1].size() > 2 || dash[2].size() > 2)
-            return {};
-        return QDate(dash[0].toInt(), dash[1].toInt(), dash[2].toInt());
+        if (f[0].size() == 4) {
+            if (f[1].size() > 2 || f[2].size() > 2) return {};
+            return QDate(f[0].toInt(), f[1].toInt(), f[2].toInt());
+        }
+        if (f[0].size() > 2 || f[1].size() > 2 || (sep == QLatin1Char('-') && f[2].size() != 4)) return {};
+        int y = f[2].toInt();
+        if (f[2].size() <= 2) y += y < 50 ? 2000 : 1900;
+        return QDate(y, f[0].toInt(), f[1].toInt());
     }
     if (t.size() == 8 && allDigits(t))
         return QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());

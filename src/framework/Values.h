@@ -58,8 +58,8 @@ QString DateMDY(const QDate& d);          // month/day/year without padding: "3/
 QString DateMMDDYYYY(const QDate& d);     // two-digit month and day, four-digit year: "03/07/2024"
 QString ShortDate(const QDate& d);        // the short date of the desktop: "3/7/24"
 QString SQLDate(const QDate& d);          // "2024-03-07"
-// Reads "m/d/y" (two-digit years mean 20yy below 50, 19yy otherwise), "yyyy-mm-dd",
-// or "yyyymmdd"; an invalid QDate when the text is none of these.
+// Reads "m/d/y" (two-digit years mean 20yy below 50, 19yy otherwise), "m-d-yyyy",
+// "yyyy-mm-dd", "yyyy/mm/dd" or "yyyymmdd"; an invalid QDate when the text is none of these.
 QDate ParseDate(const QString& text);
 
 // Base64 of the UTF-8 bytes, and back (invalid input gives the empty text).

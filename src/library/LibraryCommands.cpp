@@ -101,6 +101,7 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     // other window has been numbered yet).
     if (a->NumberofWindows < 1) a->NumberofWindows = 1;
     w->FileID = id;
+    w->RememberLibraryRow();
     if (Timer* t = w->TimerForWindow()) {
         t->SetPeriod(200);
         t->SetMode(Timer::ModeSingle);

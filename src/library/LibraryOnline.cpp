@@ -598,7 +598,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         QSqlDatabase& d = db();
         QSqlQuery sel(d);
-        sel.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
+        sel.prepare(QStringLiteral("SELECT SSG, Price, PriceDate FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
             stop();
@@ -610,16 +610,23 @@ void LibraryWindow::BatchUpdateSSGdata() {
             deleted << stock.ticker;
             continue;
         }
-        // The service's lines take the new data and the user's inputs stay; then the study
-        // is worked out as every stored study is, so that its worked-out lines (forecast
-        // high, Up/Down, return) and its row's forecasts and yield rest on the new data.
-        const QStringList merged =
+        // The service's lines take the new data and the user's inputs stay. The row has one
+        // price, the newer of its quote and the data set's: the row, line 91 and every figure
+        // worked out from it. Then the study is worked out as every stored study is, so that
+        // its worked-out lines (forecast high, Up/Down, return) and its row's forecasts and
+        // yield rest on the new data.
+        QStringList merged =
             MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
+        const ssg::PriceQuote price = ssg::NewerQuote({sel.value(1).toString(), sel.value(2).toString()},
+                                                      {merged[91], merged[240]});
         sel.finish();
-        const QString dataDate = ssg::Line(merged, 240);
+        merged[91] = price.price;
         const ssg::StoredStudy study = studies.Study(ssg::Join(merged));
+        const QString dataDate = ssg::ListDate(ssg::Line(ssg::Parse(study.text()), 240));
+        const StudyDates dates{dataDate,
+                               {price.price, price.price.isEmpty() ? QString() : ssg::ListDate(price.date)}};
         QSqlError failed = BeginTransaction(d);
-        if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, &failed, dataDate))
+        if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, &failed, dates))
             failed = CommitTransaction(d);
         if (failed.isValid()) {
             stop();

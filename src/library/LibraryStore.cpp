@@ -2,6 +2,7 @@
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
+#include "framework/Values.h"
 #include "library/LibraryQuery.h"
 
 #include <QSet>
@@ -342,9 +343,10 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
              QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
                             "Description, Notes, HighPrice, LowPrice, Yield, website) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {ssg::Line(lines, 237), ssg::Line(lines, 236), ssg::Line(lines, 240), ssg::Line(lines, 91),
-              ssg::NewRowPriceDate(lines, entries.quoteDate), study.text(), entries.projection, entries.description,
-              entries.notes, figures.highPrice, figures.lowPrice, figures.yield, entries.website},
+             {ssg::Line(lines, 237), ssg::Line(lines, 236), ssg::ListDate(ssg::Line(lines, 240)),
+              ssg::Line(lines, 91), ssg::NewRowPriceDate(lines, entries.quoteDate), study.text(), entries.projection,
+              entries.description, entries.notes, figures.highPrice, figures.lowPrice, figures.yield,
+              entries.website},
              err))
         return false;
     // Only a committed row is the caller's: the ID of a rolled-back insert is handed out again.
@@ -355,16 +357,79 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
 }
 
 bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
-                 const std::optional<QString>& updateDate) {
+                 const std::optional<StudyDates>& dates) {
     const ssg::RowFigures& f = study.figures();
     QSqlQuery q(db);
-    if (!updateDate)
+    if (!dates)
         return run(q, QStringLiteral("UPDATE Stocks SET SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"),
                    {study.text(), f.highPrice, f.lowPrice, f.yield, id}, err);
     return run(q,
-               QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? "
-                              "WHERE ID = ?"),
-               {*updateDate, study.text(), f.highPrice, f.lowPrice, f.yield, id}, err);
+               QStringLiteral("UPDATE Stocks SET UpdateDate = ?, Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, "
+                              "LowPrice = ?, Yield = ? WHERE ID = ?"),
+               {SqlText(dates->updateDate), SqlText(dates->price.price), SqlText(dates->price.date), study.text(),
+                f.highPrice, f.lowPrice, f.yield, id},
+               err);
+}
+
+bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId, RowState* state, QSqlError* err) {
+    RowState s;
+    s.id = id;
+    s.holdingId = holdingId;
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT ID, Price, PriceDate, SSG, Description, Notes, Projection FROM Stocks "
+                               "WHERE ID = ?"),
+             {id}, err))
+        return false;
+    if (q.next() && q.value(0).toString() == id) {
+        s.found = true;
+        s.price = {q.value(1).toString(), q.value(2).toString()};
+        s.study = q.value(3).toString();
+        s.description = q.value(4).toString();
+        s.notes = q.value(5).toString();
+        s.projection = q.value(6).toString();
+    }
+    q.finish();
+    if (!holdingId.isEmpty()) {
+        if (!run(q, QStringLiteral("SELECT Price, PriceDate FROM Investments WHERE ID = ?"), {holdingId}, err))
+            return false;
+        if (q.next()) s.holdingPrice = {q.value(0).toString(), q.value(1).toString()};
+    }
+    *state = std::move(s);
+    return true;
+}
+
+QStringList StudyChanges(const RowState& before, const RowState& now) {
+    const QStringList was = ssg::Parse(before.study), is = ssg::Parse(now.study);
+    // The figures the user knows a study by; a change elsewhere is told as such.
+    struct Named { int line; const char* name; bool percent; };
+    static constexpr Named kNamed[] = {{240, "data date", false},          {94, "latest fiscal year", false},
+                                       {126, "estimated EPS growth", true}, {111, "average high P/E", false},
+                                       {112, "average low P/E", false},     {148, "average payout", false},
+                                       {141, "projected EPS", false},       {151, "forecast high price", false},
+                                       {110, "forecast low price", false}};
+    static const QSet<int> kMovedByPrice{91, 92, 133, 197, 354};
+    auto shown = [](const QString& line, bool percent) {
+        if (line.isEmpty()) return QStringLiteral("none");
+        return percent ? Format(Val(line) * 100, QStringLiteral("-#.0")) + QLatin1Char('%') : line;
+    };
+    QStringList changes;
+    QSet<int> told;
+    for (const Named& n : kNamed) {
+        told.insert(n.line);
+        const QString a = ssg::Line(was, n.line), b = ssg::Line(is, n.line);
+        if (a != b)
+            changes << QLatin1String(n.name) + QLatin1Char(' ') + shown(b, n.percent) + QStringLiteral(" (was ") +
+                           shown(a, n.percent) + QLatin1Char(')');
+    }
+    for (int n = 1; n <= ssg::kUpperBound; ++n)
+        if (!told.contains(n) && !kMovedByPrice.contains(n) && ssg::Line(was, n) != ssg::Line(is, n)) {
+            changes << QStringLiteral("other figures of its study");
+            break;
+        }
+    if (before.description != now.description) changes << QStringLiteral("description");
+    if (before.notes != now.notes) changes << QStringLiteral("notes");
+    if (before.projection != now.projection) changes << QStringLiteral("projection");
+    return changes;
 }
 
 int CountStocks(QSqlDatabase& db) {

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -65,11 +66,37 @@ struct StudyEntries {
 bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
                  QSqlError* err);
 
+// What a re-download writes beside the study: the date of the data (UpdateDate) and the
+// row's price (Price, PriceDate), the one its study was worked out at.
+struct StudyDates {
+    QString updateDate;
+    ssg::PriceQuote price;
+};
 // A study worked out again into its row, inside the caller's transaction: its text and the
-// row's HighPrice, LowPrice and Yield from that one working out, and `updateDate` as its
-// UpdateDate when given. False with the error when it cannot be written.
+// row's HighPrice, LowPrice and Yield from that one working out, and the dates and price
+// when given. False with the error when it cannot be written.
 bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
-                 const std::optional<QString>& updateDate = std::nullopt);
+                 const std::optional<StudyDates>& dates = std::nullopt);
+
+// What a window keeps of its library row, to tell at its save what was changed there after
+// it read the row (a quote, a re-download, another window's save): the row's price, its
+// study and the entries stored beside it, and the price of the holding it came from.
+struct RowState {
+    QString id;                  // as the window names the row; empty when it was not read
+    QString holdingId;
+    bool found = false;          // the row is there (its ID reads as `id`)
+    ssg::PriceQuote price;       // Price, PriceDate
+    ssg::PriceQuote holdingPrice;
+    QString study;               // SSG
+    QString description, notes, projection;
+};
+// The row `id` and the holding `holdingId` (none when empty) as they are now. False with the
+// error when the library cannot be read; a row that is not there is read with found false.
+bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId, RowState* state, QSqlError* err);
+// What was changed in a row's study from `before` to `now`, for the user, each as a phrase
+// ("data date 2/15/2012 (was 4/19/2024)", "notes"); empty when nothing was. A new price and
+// the figures it moves (lines 91, 92, 133, 197, 354) are no change of the study.
+QStringList StudyChanges(const RowState& before, const RowState& now);
 
 // "SELECT COUNT(*) from Stocks", 0 when it cannot be read.
 int CountStocks(QSqlDatabase& db);

@@ -19,10 +19,11 @@ QString q(const QString& v) { return QueryValue(v); }
 
 struct LineRange { int first, last; };
 // The lines a data service fills; every other line is the user's (estimates, choices,
-// exclusions, the preparer, the notes).
-constexpr LineRange kServiceLines[] = {{1, 109},   {129, 132}, {134, 149}, {152, 196}, {202, 241},
-                                       {255, 255}, {270, 271}, {278, 282}, {286, 286}, {315, 331},
-                                       {354, 356}, {358, 358}, {401, 537}};
+// exclusions, the preparer, the notes). The average payout of line 148 is the user's too: it
+// stands among the service's lines, and no service sends one.
+constexpr LineRange kServiceLines[] = {{1, 109},   {129, 132}, {134, 147}, {149, 149}, {152, 196},
+                                       {202, 241}, {255, 255}, {270, 271}, {278, 282}, {286, 286},
+                                       {315, 331}, {354, 356}, {358, 358}, {401, 537}};
 
 }  // namespace
 

@@ -61,6 +61,10 @@ private slots:
     void splitTwoForOne();
     void splitRefused_data();
     void splitRefused();
+    void newerQuote_data();
+    void newerQuote();
+    void listDate_data();
+    void listDate();
 };
 
 void TestSSGData::roundTrip_data() {
@@ -474,6 +478,52 @@ void TestSSGData::splitRefused() {
     QStringList lines = before;
     QVERIFY(!ssg::ApplyStockSplit(lines, newShares, oldShares));
     QCOMPARE(lines, before);
+}
+
+// Which of two prices of a stock is the newer: the later date, whatever form each date is
+// written in; a missing or unreadable date is older than any; a tie goes to the one had
+// last; an empty price never wins.
+void TestSSGData::newerQuote_data() {
+    QTest::addColumn<QString>("earlier");   // price|date
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QString>("newer");
+    QTest::newRow("earlier dated later") << "51.25|05/01/2024" << "54.8|2/15/2012" << "51.25|05/01/2024";
+    QTest::newRow("later dated later") << "51.25|05/01/2024" << "54.8|6/3/2024" << "54.8|6/3/2024";
+    QTest::newRow("year first, older") << "51.25|05/01/2024" << "54.8|2012-02-15" << "51.25|05/01/2024";
+    QTest::newRow("year first with /, newer") << "51.25|05/01/2024" << "54.8|2024/06/03" << "54.8|2024/06/03";
+    QTest::newRow("same day") << "51.25|05/01/2024" << "54.8|5/1/2024" << "54.8|5/1/2024";
+    QTest::newRow("earlier undated") << "51.25|" << "54.8|2/15/2012" << "54.8|2/15/2012";
+    QTest::newRow("later unreadable") << "51.25|05/01/2024" << "54.8|15/2/2012" << "51.25|05/01/2024";
+    QTest::newRow("neither dated") << "51.25|" << "54.8|n/a" << "54.8|n/a";
+    QTest::newRow("later without a price") << "51.25|2/15/2012" << "|6/3/2024" << "51.25|2/15/2012";
+    QTest::newRow("earlier without a price") << "|6/3/2024" << "54.8|2/15/2012" << "54.8|2/15/2012";
+}
+
+void TestSSGData::newerQuote() {
+    QFETCH(QString, earlier);
+    QFETCH(QString, later);
+    QFETCH(QString, newer);
+    auto quote = [](const QString& s) { return ssg::PriceQuote{s.section('|', 0, 0), s.section('|', 1)}; };
+    const ssg::PriceQuote got = ssg::NewerQuote(quote(earlier), quote(later));
+    QCOMPARE(got.price + "|" + got.date, newer);
+}
+
+void TestSSGData::listDate_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("month/day/year stays") << "6/30/2025" << "6/30/2025";
+    QTest::newRow("padded stays") << "02/15/2012" << "02/15/2012";
+    QTest::newRow("year first") << "2012-02-15" << "02/15/2012";
+    QTest::newRow("year first with /") << "2012/02/15" << "02/15/2012";
+    QTest::newRow("month-day-year") << "2-15-2012" << "02/15/2012";
+    QTest::newRow("no date") << "n/a" << "n/a";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSSGData::listDate() {
+    QFETCH(QString, date);
+    QFETCH(QString, listed);
+    QCOMPARE(ssg::ListDate(date), listed);
 }
 
 ARBELO_TEST(TestSSGData)

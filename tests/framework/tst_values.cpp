@@ -229,6 +229,10 @@ void TestValues::parseDate_data() {
     QTest::newRow("two-digit year, 19yy") << "12/31/99" << QDate(1999, 12, 31);
     QTest::newRow("sql") << "2024-03-07" << QDate(2024, 3, 7);
     QTest::newRow("compact") << "20240307" << QDate(2024, 3, 7);
+    QTest::newRow("year first with /") << "2024/03/07" << QDate(2024, 3, 7);
+    QTest::newRow("m-d-yyyy") << "3-7-2024" << QDate(2024, 3, 7);
+    QTest::newRow("m-d-yy") << "3-7-24" << QDate();
+    QTest::newRow("three-digit month") << "123/7/2024" << QDate();
     QTest::newRow("leap day") << "2/29/2024" << QDate(2024, 2, 29);
     QTest::newRow("no such day") << "2/30/2024" << QDate();
     QTest::newRow("two parts") << "3/7" << QDate();

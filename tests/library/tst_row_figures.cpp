@@ -31,7 +31,8 @@ namespace {
 
 struct Messages {
     QStringList shown;
-    QString path;   // the answer to a file dialog
+    QString path;     // the answer to a file dialog
+    QString answer;   // the button a question is answered with; none: the default
     Messages() {
         SetDialogHook([this](const DialogRequest& r) {
             DialogReply reply;
@@ -39,6 +40,7 @@ struct Messages {
                 reply.path = path;
             else
                 shown << r.text;
+            if (r.kind == "question" && !answer.isEmpty()) reply.button = int(r.buttons.indexOf(answer));
             return reply;
         });
     }
@@ -109,6 +111,43 @@ template <class W> W* openWindow() {
     return nullptr;
 }
 
+// The analysis window a double click on a row of a library list opens.
+ssWindow* openFromList(ListBox* list, int row) {
+    QSet<QWidget*> before;
+    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
+    list->SetListIndex(row);
+    list->DoubleClick();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
+    return nullptr;
+}
+
+// A library just opened, with a study imported into it as the user imports a file (its
+// row's ID, 0 when it was not stored), and the services on the loopback server.
+struct ImportedStudy {
+    TestHttpServer server;
+    HostsOnServer hosts{server.url()};
+    LibraryFixture f;
+    Messages messages;
+    qint64 id = 0;
+    explicit ImportedStudy(const QString& text) {
+        f.start();
+        useService();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("study.ssg");
+        apptest::writeBytes(file, text.toUtf8());
+        messages.path = file;
+        if (f.win()->_ImportSSG_Action()) id = f.value("SELECT MAX(ID) FROM Stocks").toLongLong();
+    }
+};
+
+// The study of the fixture under a ticker of the test's, as a data service sends it.
+QStringList studyLines(const QString& ticker) {
+    QStringList lines = studyText().split("\r\n");
+    lines[237 - 1] = ticker;
+    return lines;
+}
+
 // The lines the Analysis page works out and the library keeps: the projected P/E, the
 // historical growth rates, the average P/E, Up/Down, the projected EPS, the calculated
 // low, the forecast high, the return and the current yield.
@@ -130,6 +169,12 @@ void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
     std::unique_ptr<ssWindow> study(openWindow<ssWindow>());
     QVERIFY(study);
     QCOMPARE(study->FileID, QString::number(id));
+    // One price: the row's, in its study and in the window beside the row's date.
+    const QString price = f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id));
+    QCOMPARE(stored[91], price);
+    QCOMPARE(list->Cell(row, 3), price);
+    QCOMPARE(Val(study->efCurrentPrice()->Text()), Val(price));
+    QCOMPARE(study->efQuoteDate()->Text(), f.value(QString("SELECT PriceDate FROM Stocks WHERE ID = %1").arg(id)));
     study->TabPanel1()->SetValue(2);
     const QString high = study->efHighPrice()->Text(), upDown = study->stUpDown()->Text();
     const QString ret = study->stReturn()->Text();
@@ -404,6 +449,198 @@ private slots:
         QCOMPARE(app()->StocksDB.databaseName(), other);
         QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
         QCOMPARE(ssgLine(f, 7, 151), f.value("SELECT HighPrice FROM Stocks WHERE ID = 7"));
+    }
+
+    // A quote, then a re-download: the row's price is the newer of the quote and the data
+    // set's, by their dates, whatever form the data set writes its date in. The row's Price
+    // and PriceDate, line 91, what a window on it shows beside them, the list, the review and
+    // the comparison all rest on that one price; the ARB Date is listed as the list's dates
+    // are.
+    void redownloadKeepsTheNewerPrice_data() {
+        QTest::addColumn<QString>("dataDate");   // line 240 of the data set, whose price is 54.80
+        QTest::addColumn<QString>("price");      // the row's afterwards
+        QTest::addColumn<QString>("priceDate");
+        QTest::addColumn<QString>("arbDate");
+        QTest::newRow("data set older, dated year first") << "2012-02-15" << "51.25" << "05/01/2024" << "02/15/2012";
+        QTest::newRow("data set newer") << "6/3/2024" << "54.80" << "6/3/2024" << "6/3/2024";
+    }
+    void redownloadKeepsTheNewerPrice() {
+        QFETCH(QString, dataDate);
+        QFETCH(QString, price);
+        QFETCH(QString, priceDate);
+        QFETCH(QString, arbDate);
+        QStringList lines = studyLines("FETB");
+        ImportedStudy study(lines.join("\r\n"));
+        auto& [server, hosts, f, messages, id] = study;
+        QVERIFY(id);
+        LibraryWindow* w = f.win();
+        quote(f, w, server, id, 51.25);
+        QCOMPARE(f.value("SELECT PriceDate FROM Stocks"), QString("05/01/2024"));
+
+        lines[91 - 1] = "54.80";
+        lines[240 - 1] = dataDate;
+        server.setAnswer("/ssgfile", lines.join("\r\n").toUtf8());
+        f.stocks()->SetCellCheck(rowOfId(f.stocks(), id), 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate || ' ' || UpdateDate FROM Stocks"),
+                 price + " " + priceDate + " " + arbDate);
+        QCOMPARE(ssgLine(f, id, 91), price);
+        const int row = rowOfId(f.stocks(), id);
+        QCOMPARE(f.stocks()->Cell(row, 2), arbDate);
+        QCOMPARE(f.stocks()->Cell(row, 4), priceDate);
+        compareWithWindow(f, w, id);
+    }
+
+    // A re-download over a study the user worked on takes nothing the user typed: the
+    // average payout (which no service sends), the growth estimates, the P/Es in use, the
+    // projected EPS, the years left out and the notes. The service's data being the same, the
+    // row is stored as it was, every figure worked out from those inputs included.
+    void redownloadKeepsUsersInputs() {
+        QStringList sent = studyLines("FETA");
+        sent[148 - 1].clear();
+        sent[251 - 1].clear();
+        QStringList mine = sent;
+        const QMap<int, QString> typed{{148, "40.0"}, {126, ".150"}, {128, ".120"}, {111, "25.0"},
+                                       {112, "12.0"}, {114, "1"},    {251, "Mine."}};
+        for (auto it = typed.begin(); it != typed.end(); ++it) mine[it.key() - 1] = it.value();
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", sent.join("\r\n").toUtf8());
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        useService();
+        Messages messages;
+        {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = mine.join("\r\n");
+            study.OpenFile();
+            app()->streamin.clear();
+            study.efNotes()->SetText("Watch the margins.");
+            study.SaveSSGtoLibrary();
+        }
+        const QString row = "SELECT SSG || '|' || Notes || '|' || HighPrice || '|' || LowPrice || '|' || Yield || '|' || "
+                            "Price || '|' || PriceDate FROM Stocks";
+        const QString before = f.value(row);
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        for (auto it = typed.begin(); it != typed.end(); ++it)
+            QCOMPARE(QString("%1: %2").arg(it.key()).arg(stored[it.key()]), QString("%1: %2").arg(it.key()).arg(it.value()));
+        f.stocks()->SetCellCheck(0, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value(row), before);
+    }
+
+    // A window opened before its row changed, then saved with a note typed in it: a newer
+    // price given to the row or its holding meanwhile stays, in the row, the holding, line 91
+    // and every figure, and nothing is asked; a study changed in the row meanwhile (by a
+    // re-download, by another window's save) is replaced only when the user, told what
+    // changed, says so, and Cancel leaves the row as it is.
+    void windowSaveKeepsNewerChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer");   // the button pressed; none when nothing may be asked
+        QTest::addColumn<QString>("told");     // what the question names
+        QTest::newRow("quote") << "quote" << "" << "";
+        QTest::newRow("holding's quote") << "holding quote" << "" << "";
+        for (const char* answer : {"Replace", "Cancel"}) {
+            QTest::addRow("re-download, %s", answer) << "redownload" << answer << "data date 6/3/2024 (was 4/19/2024)";
+            QTest::addRow("other window's save, %s", answer) << "other window" << answer
+                                                             << "average high P/E 30.0 (was 23.0)";
+        }
+    }
+    void windowSaveKeepsNewerChanges() {
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(QString, told);
+        const QStringList lines = studyLines("FETA");
+        ImportedStudy study(lines.join("\r\n"));
+        auto& [server, hosts, f, messages, id] = study;
+        QVERIFY(id);
+        f.exec(QString("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                       "VALUES (10, 'FETA', 'Harbor', '100', '50', '118.42', '4/19/2024', '%1')")
+                   .arg(id));
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+        app()->ConnectToDB();
+        LibraryWindow* w = f.win();
+        const int holdings = f.rowOf("Retirement");
+        ssWindow* mine = nullptr;
+        if (change == "holding quote") {
+            f.side()->SetSelectedIndex(holdings);
+            mine = openFromList(f.holdings(), 0);
+        } else {
+            mine = openFromList(f.stocks(), rowOfId(f.stocks(), id));
+        }
+        QVERIFY(mine);
+        QCOMPARE(mine->efQuoteDate()->Text(), QString("4/19/2024"));
+
+        if (change == "quote") {
+            quote(f, w, server, id, 42.00);
+        } else if (change == "holding quote") {
+            server.setAnswer("/d/quotes.csv", QByteArray("\"FETA\",42.00,\"5/1/2024\"\r\n"), 200, "text/csv");
+            f.holdings()->SetCellCheck(0, 0, true);
+            w->UpdateQuotes();
+            QTRY_COMPARE(f.value("SELECT Price FROM Investments"), QString("42.00"));
+        } else if (change == "redownload") {
+            QStringList fresh = raisedEPS(lines.join("\r\n")).split("\r\n");
+            fresh[91 - 1] = "54.80";
+            fresh[240 - 1] = "6/3/2024";
+            server.setAnswer("/ssgfile", fresh.join("\r\n").toUtf8());
+            f.stocks()->SetCellCheck(rowOfId(f.stocks(), id), 0, true);
+            w->BatchUpdateSSGdata();
+        } else {
+            std::unique_ptr<ssWindow> other(openFromList(f.stocks(), rowOfId(f.stocks(), id)));
+            QVERIFY(other);
+            other->efAveHighPE()->SetText("30.0");
+            other->SaveSSGtoLibrary();
+            QCOMPARE(ssgLine(f, id, 111), QString("30.0"));
+        }
+        QCOMPARE(messages.shown, QStringList());
+        const QString rowQuery = "SELECT SSG || '|' || Price || '|' || PriceDate || '|' || Notes || '|' || HighPrice || "
+                                 "'|' || LowPrice || '|' || Yield FROM Stocks";
+        const QString holdingQuery = "SELECT Price || ' ' || PriceDate FROM Investments";
+        const QString rowBefore = f.value(rowQuery), holdingBefore = f.value(holdingQuery);
+
+        messages.answer = answer;
+        mine->efNotes()->SetText("Mine, typed after.");
+        mine->MarkChanged();
+        mine->SaveSSGtoLibrary();
+        if (answer.isEmpty()) {
+            QCOMPARE(messages.shown, QStringList());
+        } else {
+            QCOMPARE(messages.shown.size(), 1);
+            QVERIFY2(messages.shown[0].startsWith("Harbor Instruments Inc was changed in the Stock Library after this "
+                                                  "window read it: ") &&
+                         messages.shown[0].contains(told),
+                     qPrintable(messages.shown[0]));
+        }
+        if (answer == "Cancel") {
+            QCOMPARE(f.value(rowQuery), rowBefore);
+            QCOMPARE(f.value(holdingQuery), holdingBefore);
+            QVERIFY(mine->TextHasChanged);
+            QVERIFY(mine->Title().startsWith('*'));
+            delete mine;
+            return;
+        }
+        // Saved: the window's study with its note, at the newest price of the three.
+        const QString price = change == "redownload" ? "54.80" : change == "other window" ? "118.42" : "42.00";
+        const QString date = change == "redownload" ? "6/3/2024" : change == "other window" ? "4/19/2024" : "05/01/2024";
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate || ' ' || Notes FROM Stocks"),
+                 price + " " + date + " Mine, typed after.");
+        QCOMPARE(ssgLine(f, id, 91), price);
+        QCOMPARE(Val(mine->efCurrentPrice()->Text()), Val(price));
+        QCOMPARE(mine->efQuoteDate()->Text(), date);
+        QCOMPARE(f.value(holdingQuery), change == "holding quote" ? QString("42.00 05/01/2024") : holdingBefore);
+        if (change == "other window") QCOMPARE(ssgLine(f, id, 111), QString("23.0"));   // the window's, as chosen
+        if (change == "redownload") QCOMPARE(ssgLine(f, id, 80), lines[80 - 1]);
+        if (change == "holding quote") QCOMPARE(w->stPortTotal()->Text(), QString("Total: $4,200.00"));
+        // Saved again, with nothing changed in the row since: nothing to ask.
+        mine->SaveSSGtoLibrary();
+        QCOMPARE(messages.shown.size(), answer.isEmpty() ? 0 : 1);
+        delete mine;
+        f.side()->SetSelectedIndex(0);
+        compareWithWindow(f, w, id);
     }
 
     // No symbol to ask for: nothing is sent, and the user is told why rather than hearing
