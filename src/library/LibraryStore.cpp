@@ -3,6 +3,7 @@
 #include "analysis/SSGData.h"
 #include "app/Database.h"
 #include "framework/Values.h"
+#include "library/LibraryFiles.h"
 #include "library/LibraryQuery.h"
 
 #include <QSet>
@@ -413,7 +414,7 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
         return percent ? Format(Val(line) * 100, QStringLiteral("-#.0")) + QLatin1Char('%') : line;
     };
     QStringList changes;
-    QSet<int> told;
+    QSet<int> told{250, 251};   // the description and the notes: told of below
     for (const Named& n : kNamed) {
         told.insert(n.line);
         const QString a = ssg::Line(was, n.line), b = ssg::Line(is, n.line);
@@ -426,9 +427,17 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
             changes << QStringLiteral("other figures of its study");
             break;
         }
-    if (before.description != now.description) changes << QStringLiteral("description");
-    if (before.notes != now.notes) changes << QStringLiteral("notes");
-    if (before.projection != now.projection) changes << QStringLiteral("projection");
+    // The description and notes as a window on the row shows them (their lines, when not
+    // empty, before the columns), the projection as it reads it: a first save that only fills
+    // the columns from what the window showed changes nothing.
+    auto shownText = [](const QStringList& lines, int n, const QString& column) {
+        const QString line = ssg::Line(lines, n);
+        return line.isEmpty() ? DisplayForm(column) : line;
+    };
+    if (shownText(was, 250, before.description) != shownText(is, 250, now.description))
+        changes << QStringLiteral("description");
+    if (shownText(was, 251, before.notes) != shownText(is, 251, now.notes)) changes << QStringLiteral("notes");
+    if (ValInt(before.projection) != ValInt(now.projection)) changes << QStringLiteral("projection");
     return changes;
 }
 

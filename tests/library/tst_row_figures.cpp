@@ -545,9 +545,14 @@ private slots:
         QTest::newRow("quote") << "quote" << "" << "";
         QTest::newRow("holding's quote") << "holding quote" << "" << "";
         for (const char* answer : {"Replace", "Cancel"}) {
-            QTest::addRow("re-download, %s", answer) << "redownload" << answer << "data date 6/3/2024 (was 4/19/2024)";
-            QTest::addRow("other window's save, %s", answer) << "other window" << answer
-                                                             << "average high P/E 30.0 (was 23.0)";
+            QTest::addRow("re-download, %s", answer)
+                << "redownload" << answer
+                << "data date 6/3/2024 (was 4/19/2024), projected EPS 5.72 (was 4.40), forecast high price 131.6 "
+                   "(was 101.2) and other figures of its study";
+            // The other window's first save stores its description and notes beside the
+            // study, as this window shows them: no change of them.
+            QTest::addRow("other window's save, %s", answer)
+                << "other window" << answer << "average high P/E 30.0 (was 23.0) and forecast high price 132.0 (was 101.2)";
         }
     }
     void windowSaveKeepsNewerChanges() {
@@ -609,11 +614,9 @@ private slots:
         if (answer.isEmpty()) {
             QCOMPARE(messages.shown, QStringList());
         } else {
-            QCOMPARE(messages.shown.size(), 1);
-            QVERIFY2(messages.shown[0].startsWith("Harbor Instruments Inc was changed in the Stock Library after this "
-                                                  "window read it: ") &&
-                         messages.shown[0].contains(told),
-                     qPrintable(messages.shown[0]));
+            QCOMPARE(messages.shown, QStringList{"Harbor Instruments Inc was changed in the Stock Library after this "
+                                                 "window read it: " + told + ". Do you want to replace it with this "
+                                                 "window's study? Cancel leaves the Stock Library's as it is."});
         }
         if (answer == "Cancel") {
             QCOMPARE(f.value(rowQuery), rowBefore);
