@@ -43,7 +43,7 @@ void useService(const QString& service) {
 }
 
 // The user's own lines of the stored stocks, and what a fresh download carries there.
-const QMap<int, QString> kUserLines = {{111, "18.5"}, {112, "9.2"}, {126, "0.12"}, {242, "J. Doe"}};
+const QMap<int, QString> kUserLines = {{111, "18.5"}, {112, "9.2"}, {126, "0.12"}, {148, "40.0"}, {242, "J. Doe"}};
 
 QString downloaded(const QString& ticker, const QString& date, const QString& description = QString()) {
     return makeSSG(ticker, "Fresh " + ticker,
