@@ -494,8 +494,8 @@ private slots:
 
     // A re-download over a study the user worked on takes nothing the user typed: the
     // average payout (which no service sends), the growth estimates, the P/Es in use, the
-    // projected EPS, the years left out and the notes. The service's data being the same, the
-    // row is stored as it was, every figure worked out from those inputs included.
+    // years left out and the notes. The service's data being the same, the row is stored as
+    // it was, every figure worked out from those inputs included.
     void redownloadKeepsUsersInputs() {
         QStringList sent = studyLines("FETA");
         sent[148 - 1].clear();
@@ -570,12 +570,12 @@ private slots:
         app()->ConnectToDB();
         LibraryWindow* w = f.win();
         const int holdings = f.rowOf("Retirement");
-        ssWindow* mine = nullptr;
+        std::unique_ptr<ssWindow> mine;
         if (change == "holding quote") {
             f.side()->SetSelectedIndex(holdings);
-            mine = openFromList(f.holdings(), 0);
+            mine.reset(openFromList(f.holdings(), 0));
         } else {
-            mine = openFromList(f.stocks(), rowOfId(f.stocks(), id));
+            mine.reset(openFromList(f.stocks(), rowOfId(f.stocks(), id)));
         }
         QVERIFY(mine);
         QCOMPARE(mine->efQuoteDate()->Text(), QString("4/19/2024"));
@@ -623,7 +623,6 @@ private slots:
             QCOMPARE(f.value(holdingQuery), holdingBefore);
             QVERIFY(mine->TextHasChanged);
             QVERIFY(mine->Title().startsWith('*'));
-            delete mine;
             return;
         }
         // Saved: the window's study with its note, at the newest price of the three.
@@ -641,7 +640,7 @@ private slots:
         // Saved again, with nothing changed in the row since: nothing to ask.
         mine->SaveSSGtoLibrary();
         QCOMPARE(messages.shown.size(), answer.isEmpty() ? 0 : 1);
-        delete mine;
+        mine.reset();
         f.side()->SetSelectedIndex(0);
         compareWithWindow(f, w, id);
     }
