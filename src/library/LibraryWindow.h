@@ -359,11 +359,13 @@ private:
     std::unique_ptr<StudyFigures> m_studies;
     QTimer* m_workOutTimer = nullptr;
     bool m_inWorkOutStep = false;
+    bool m_workOutResort = false;   // a figure of the sorted column changed
     // Forgets the queue and the rows done when the library file is not the one they are of.
     void ForgetWorkOutOfOtherFile();
     void WorkOutNextRows();
     void EndWorkOut();
-    // The stock list's cells of rows just worked out.
+    // The stock list's cells of rows just worked out, sorted again when its sorted column
+    // changed.
     void ShowWorkedOutRows(const QVector<library::StockRowCache::Rewritten>& rows);
     void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
                              void (LibraryWindow::*read)(FreeDataFetch&, const QString&));

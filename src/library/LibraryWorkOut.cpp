@@ -77,6 +77,10 @@ void LibraryWindow::WorkOutOlderRows() {
 
 void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then) {
     ForgetWorkOutOfOtherFile();
+    if (m_workOutQueue.isEmpty()) {   // nearly always: nothing to wait for
+        then();
+        return;
+    }
     QSet<qint64> waited(ids.begin(), ids.end()), mine;
     for (const WaitingCommand& c : std::as_const(m_waitingCommands)) waited.unite(c.ids);
     // The rows of the waiting commands go first, in their order; the others follow.
@@ -189,6 +193,8 @@ void LibraryWindow::EndWorkOut() {
     m_workOutQueue.clear();
     if (m_workOutTimer) m_workOutTimer->stop();
     m_studies.reset();   // the hidden window goes with the run
+    ShowWorkedOutRows({});   // a sort still to do
+    m_workOutResort = false;
     // The wheel and the label stay while a download shows them.
     bool downloading = false;
     for (const HTTPSocket* s : findChildren<HTTPSocket*>()) downloading = downloading || s->IsBusy();
@@ -202,21 +208,23 @@ void LibraryWindow::EndWorkOut() {
 }
 
 void LibraryWindow::ShowWorkedOutRows(const QVector<StockRowCache::Rewritten>& rows) {
-    if (rows.isEmpty()) return;
     QHash<qint64, const StockRowCache::Rewritten*> byId;
     for (const StockRowCache::Rewritten& r : rows) byId.insert(r.id, &r);
     ListBox* list = StockLibrary();
     const int sorted = list->SortedColumn();
-    bool resort = false;
-    for (int r = 0; r < list->ListCount(); ++r) {
+    for (int r = 0; r < list->ListCount() && !byId.isEmpty(); ++r) {
         const auto it = byId.constFind(list->CellTag(r, 0).toLongLong());
         if (it == byId.constEnd()) continue;
         for (int c = 0; c < 5; ++c) {
             const QString& text = (*it)->figures[size_t(c)];
             if (list->Cell(r, 5 + c) == text) continue;
             list->SetCell(r, 5 + c, text);
-            resort = resort || sorted == 5 + c;
+            m_workOutResort = m_workOutResort || sorted == 5 + c;
         }
     }
-    if (resort) list->Sort();
+    // Not while a button is held: a row being dragged keeps the place it was taken from.
+    if (m_workOutResort && QApplication::mouseButtons() == Qt::NoButton) {
+        m_workOutResort = false;
+        list->Sort();
+    }
 }

@@ -14,11 +14,13 @@
 #include "app/Database.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Values.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -232,18 +234,24 @@ private slots:
         QVERIFY2(steps >= 5, qPrintable(QString::number(steps)));
         QCOMPARE(w->DWSearchField1()->Text(), QString());
 
-        // The rest, with no refill of the list meanwhile: its cells follow the rows.
+        // The rest, with no refill of the list meanwhile: its cells follow the rows, and the
+        // list, sorted by the return, keeps its order.
+        ListBox* list = w->StockLibrary();
+        list->SetSortedColumn(6);
+        list->Sort();
         QVERIFY(f.finishWorkOut());
+        for (int r = 1; r < list->ListCount(); ++r)
+            QVERIFY2(Val(list->Cell(r - 1, 6)) <= Val(list->Cell(r, 6)), qPrintable(QString::number(r)));
         QCOMPARE(f.value(doneSql()).toInt(), kRows);
         QCOMPARE(brokenRows(app()->StocksDB), QStringList());
         QVERIFY(!w->ProgressWheel1()->Visible());
         QVERIFY(!w->STworking()->Visible());
         QVERIFY2(!topWindow<ssWindow>(), "the hidden window of the run is still there");
-        const QMap<qint64, QStringList> shown = figureCells(w->StockLibrary());
+        const QMap<qint64, QStringList> shown = figureCells(list);
         QVERIFY(shown != before);
         app()->ConnectToDB();   // a new connection reads every row again
         QVERIFY(!app()->L->WorkingOutRows());
-        QCOMPARE(figureCells(w->StockLibrary()), shown);
+        QCOMPARE(figureCells(list), shown);
     }
 
     // A row whose stored SSG is no study (one line of other text, a study cut short, bytes
@@ -339,8 +347,8 @@ private slots:
 
     // A library file imported while rows are still to do returns at once and has its rows
     // worked out too; another library file opened meanwhile stops the work on the first one
-    // (whose rows share their IDs with the second's) and works out its own; a library
-    // window deleted while it works leaves its steps done and nothing behind.
+    // (whose rows share their IDs with the second's) and works out its own; the library
+    // window closed while it works leaves its steps done and nothing behind.
     void importSwitchAndCloseDuringTheWorkOut() {
         QTemporaryDir dir;
         const QString first = apptest::docsFile("StockLibrary.rsd"), imported = dir.filePath("imported.rsd"),
@@ -377,15 +385,20 @@ private slots:
             QCOMPARE(reader.value(doneSql()).toInt(), doneFirst);
         }
 
-        // Back to the first file: its rows to do and the imported ones are taken up again.
+        // Back to the first file: its rows to do and the imported ones are taken up again,
+        // until the user closes the library window, which ends the program.
         app()->dblocation = MakeFileReference(first);
         app()->ConnectToDB();
         QVERIFY(w->WorkingOutRows());
         QCoreApplication::processEvents();
-        delete app()->L.data();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(topWindow<ssWindow>());   // the run's hidden window
+        QPointer<LibraryWindow> library(w);
+        QVERIFY(w->close());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!library || !library->WorkingOutRows());
         QVERIFY(!topWindow<ssWindow>());
+        arbelotest::endPendingQuit();
         {
             Reader reader(first);
             const int now = reader.value(doneSql()).toInt();
