@@ -47,11 +47,11 @@ QString olderText(const QString& ticker) {
     return l.join("\r\n");
 }
 
-void insertRow(QSqlDatabase db, qint64 id, const QString& ticker, const QVariant& ssg, const QString& high = kStaleHigh) {
+void insertRow(QSqlDatabase db, qint64 id, const QString& ticker, const QVariant& ssg) {
     QSqlQuery q(db);
     q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, Yield) "
               "VALUES (?, ?, 'Older Co', '1/15/2024', '25.00', '2/1/2024', ?, ?, '12.5', '2.5')");
-    for (const QVariant& v : {QVariant(id), QVariant(ticker), ssg, QVariant(high)}) q.addBindValue(v);
+    for (const QVariant& v : {QVariant(id), QVariant(ticker), ssg, QVariant(kStaleHigh)}) q.addBindValue(v);
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
 }
 
