@@ -12,6 +12,12 @@
 //   BM_DeleteChecked      Delete Stock on checked stocks (all 10,000, or 200), answered Yes
 //   BM_HugeName           a study whose company name is arg MB long: arg/0 its import by a
 //                         drop on the window, arg/1 a click on a row while it is listed
+// and over libraries whose rows an older version stored (a forecast high that is not the
+// study's), which the window works out in steps while it answers:
+//   BM_OpenToAnswer       the opening of 10,000 such rows until the window has painted and
+//                         taken a key typed into its search field, with rows still to do
+//   BM_WorkOutRow         the cost of one row worked out: a whole run over 500 rows, from
+//                         its first step to its last commit, divided by 500
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -28,6 +34,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,15 +126,20 @@ struct Program {
         paint();
         return app()->L;
     }
-    // The library file as made, for a step that changes it.
-    void restoreFile() {
+    // No library window, and the library file a copy of `from`, not yet opened.
+    void replaceFile(const QString& from) {
         App* a = app();
         delete a->L.data();
         a->L = nullptr;
         a->StocksDB.close();
         QFile::remove(libraryFile);
-        QFile::copy(templateFile, libraryFile);
-        a->ConnectToDB();
+        QFile::copy(from, libraryFile);
+        paint();
+    }
+    // The library file as made, for a step that changes it.
+    void restoreFile() {
+        replaceFile(templateFile);
+        app()->ConnectToDB();
         paint();
     }
 };
@@ -364,6 +376,103 @@ static void BM_HugeName(benchmark::State& state) {
 }
 BENCHMARK(BM_HugeName)->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMillisecond)
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// ---- Rows an older library stored ----
+
+namespace {
+constexpr int kRun = 500;
+
+// The steady grower as an older library kept it: its forecast high, Up/Down and return not
+// its own.
+QString olderText(int i) {
+    QFile f(ARBELO_TEST_DATA "/steady-grower.ssg");
+    f.open(QIODevice::ReadOnly);
+    QStringList l = QString::fromUtf8(f.readAll()).split("\r\n");
+    l[133 - 1] = "0.1";
+    l[151 - 1] = "89.30";
+    l[197 - 1] = "1.0";
+    l[237 - 1] = ticker(i);
+    return l.join("\r\n");
+}
+
+// A library file of `rows` such rows in the program's folder, made once.
+QString olderLibrary(int rows) {
+    const QString path = program().dir.filePath(QString("older%1.rsd").arg(rows));
+    if (QFile::exists(path)) return path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_older");
+        db.setDatabaseName(path);
+        db.open();
+        for (const QString& s : LibraryCreateStatements()) QSqlQuery(db).exec(s);
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, "
+                  "Yield) VALUES (?, ?, 'Older Co', '1/15/2024', '25.00', '2/1/2024', ?, '88.0', '12.5', '2.5')");
+        for (int i = 1; i <= rows; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(ticker(i));
+            q.addBindValue(olderText(i));
+            q.exec();
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench_older");
+    return path;
+}
+
+// Notes that the key events posted to it have come.
+class KeyTaken : public QObject {
+public:
+    bool taken = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) taken = true;
+        return false;
+    }
+};
+}  // namespace
+
+static void BM_OpenToAnswer(benchmark::State& state) {
+    Program& p = program();
+    const QString older = olderLibrary(kStocks);
+    for (auto _ : state) {
+        p.replaceFile(older);
+        QElapsedTimer clock;
+        clock.start();
+        LibraryWindow* w = p.openLibrary();
+        KeyTaken key;
+        w->DWSearchField1()->installEventFilter(&key);
+        QCoreApplication::postEvent(w->DWSearchField1(), new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "E"));
+        while (!key.taken) QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        w->DWSearchField1()->removeEventFilter(&key);
+        if (w->StockLibrary()->ListCount() == 0) state.SkipWithError("not listed");
+        if (!w->WorkingOutRows()) state.SkipWithError("no rows left to work out when the window answered");
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_OpenToAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+static void BM_WorkOutRow(benchmark::State& state) {
+    Program& p = program();
+    const QString older = olderLibrary(kRun);
+    for (auto _ : state) {
+        p.replaceFile(older);
+        LibraryWindow* w = p.openLibrary();
+        if (!w->WorkingOutRows()) state.SkipWithError("nothing to work out");
+        QElapsedTimer clock;
+        clock.start();
+        while (w->WorkingOutRows()) QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9 / kRun);
+        QSqlQuery q(app()->StocksDB);
+        if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE HighPrice = '88.0'") || !q.next() || q.value(0).toInt() != 0)
+            state.SkipWithError("rows left as they were");
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_WorkOutRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

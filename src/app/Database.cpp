@@ -337,7 +337,8 @@ void App::ConnectToDB() {
         w->show();
         L = w;
     }
-    // Rows an older library stored get, once, the figures every row now has.
+    // Rows an older library stored get, once, the figures every row now has: queued here,
+    // worked out in steps while the window answers.
     L->WorkOutOlderRows();
     SetAutoQuit(true);
 }

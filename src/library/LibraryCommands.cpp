@@ -147,7 +147,7 @@ QStringList checkedIds(const ListBox* list) {
 void LibraryWindow::ParsePARdata(const QString& text, int stock) { review::SplitIntoColumn(PARdata, text, stock); }
 void LibraryWindow::ParseCARdata(const QString& text, int stock) { review::SplitIntoColumn(CARdata, text, stock); }
 
-QStringList LibraryWindow::ReadCheckedTexts(int most) {
+QVector<qint64> LibraryWindow::CheckedStockIds() const {
     const bool invest = sideTag(libraryList()).endsWith(u'i');
     const QStringList idTexts = checkedIds(invest ? lbInvestments() : StockLibrary());
     QVector<qint64> ids;
@@ -157,6 +157,10 @@ QStringList LibraryWindow::ReadCheckedTexts(int most) {
         const qint64 id = t.toLongLong(&ok);
         ids << (ok ? id : -1);   // a holding without its stock names none
     }
+    return ids;
+}
+
+QStringList LibraryWindow::ReadStoredTexts(const QVector<qint64>& ids, int most) {
     // Read a few hundred at a time, not one statement per stock, and no more than needed.
     constexpr int kChunk = 400;
     QStringList texts;
@@ -176,35 +180,42 @@ QStringList LibraryWindow::ReadCheckedTexts(int most) {
     return texts;
 }
 
+// The review and the comparison show each stock as its window works it out: a stock the
+// library has still to work out is worked out first, ahead of the others, and the window
+// opens once it is, with the stocks checked when the command was given.
 void LibraryWindow::OpenPARdata() {
-    const QStringList texts = ReadCheckedTexts(std::numeric_limits<int>::max());
-    PARdata = review::ReviewArray();
-    review::SplitIntoColumns(PARdata, texts);
-    auto* w = new PARwindow();
-    w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
-    w->Filecount = int(texts.size());
-    // The window takes the review's lines: once it closes, nothing holds them (a review of
-    // thousands of stocks is hundreds of megabytes).
-    w->ssgdata = std::exchange(PARdata, review::ReviewArray(257));
-    w->show();
-    w->FillTable();
+    const QVector<qint64> ids = CheckedStockIds();
+    WhenWorkedOut(ids, [this, ids] {
+        const QStringList texts = ReadStoredTexts(ids, std::numeric_limits<int>::max());
+        PARdata = review::ReviewArray();
+        review::SplitIntoColumns(PARdata, texts);
+        auto* w = new PARwindow();
+        w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
+        w->Filecount = int(texts.size());
+        // The window takes the review's lines: once it closes, nothing holds them (a review
+        // of thousands of stocks is hundreds of megabytes).
+        w->ssgdata = std::exchange(PARdata, review::ReviewArray(257));
+        w->show();
+        w->FillTable();
+    });
 }
 
 void LibraryWindow::OpenCARdata() {
-    const bool invest = sideTag(libraryList()).endsWith(u'i');
-    const int checked = int(checkedIds(invest ? lbInvestments() : StockLibrary()).size());
-    const QStringList texts = ReadCheckedTexts(review::kComparisonStocks);
-    CARdata = review::ReviewArray();
-    review::SplitIntoColumns(CARdata, texts);
-    const int k = int(texts.size());
-    if (checked > review::kComparisonStocks)
-        MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
-    auto* w = new CARwindow();
-    w->SetTitle(QStringLiteral("Stock Comparison"));
-    w->Filecount = k;
-    w->ssgdata = CARdata;
-    w->show();
-    w->FillTable();
+    const QVector<qint64> ids = CheckedStockIds();
+    WhenWorkedOut(ids.mid(0, review::kComparisonStocks), [this, ids] {
+        const QStringList texts = ReadStoredTexts(ids, review::kComparisonStocks);
+        CARdata = review::ReviewArray();
+        review::SplitIntoColumns(CARdata, texts);
+        const int k = int(texts.size());
+        if (ids.size() > review::kComparisonStocks)
+            MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
+        auto* w = new CARwindow();
+        w->SetTitle(QStringLiteral("Stock Comparison"));
+        w->Filecount = k;
+        w->ssgdata = CARdata;
+        w->show();
+        w->FillTable();
+    });
 }
 
 // ---------------------------------------------------------------------------------

@@ -269,6 +269,22 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
+        if (!IsStoredStudy(sel.value(3))) {
+            // A text that is no study is left as it is stored: the quote is its price alone.
+            sel.finish();
+            QStringList& cells = u.rowCells(list, row.row);
+            cells[3] = row.price;
+            cells[4] = row.date;
+            cells[11] = DateSortKey(row.date);
+            QSqlQuery price(db());
+            price.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ? WHERE ID = ?"));
+            for (const QVariant& v : {QVariant(SqlText(row.price)), QVariant(SqlText(row.date)), id}) price.addBindValue(v);
+            if (!price.exec()) {
+                u.error = price.lastError();
+                return false;
+            }
+            continue;
+        }
         ssg::RowFigures figures{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
         const QString storedText = sel.value(3).toString();
         QStringList lines = ssg::Parse(storedText);

@@ -276,6 +276,20 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
     return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
 }
 
+bool IsStoredStudy(const QVariant& ssg) {
+    if (ssg.isNull() || ssg.typeId() != QMetaType::QString) return false;
+    const QString text = ssg.toString();
+    if (!ssg::IsStudy(text)) return false;
+    const QString sep = ssg::SeparatorOf(text);
+    qsizetype at = 0;
+    for (int breaks = 0; breaks < ssg::kLineCount - 1; ++breaks) {   // the last line's end may be missing
+        at = text.indexOf(sep, at);
+        if (at < 0) return false;
+        at += sep.size();
+    }
+    return true;
+}
+
 void StudyAtPrice(QStringList& lines, const QString& price) {
     ssg::EnsureSize(lines);
     lines[91] = price;
@@ -445,6 +459,24 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     m_byId = std::move(byId);
     m_stamp = ChangeStamp(db);
     return true;
+}
+
+void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows) {
+    if (m_stamp.isEmpty() || m_stamp != stampBefore) return;   // not current: read again anyway
+    const QString now = ChangeStamp(db);
+    // The last part of a stamp moves only with another connection's writes.
+    if (now.section(u'|', -1) != stampBefore.section(u'|', -1)) {
+        Invalidate();
+        return;
+    }
+    for (const Rewritten& w : rows) {
+        const int i = IndexOf(w.id);
+        if (i < 0) continue;
+        StockRow& r = m_rows[i];
+        for (int c = 0; c < 5; ++c) r.cells[5 + c] = w.figures[size_t(c)];
+        r.workedOut = w.workedOut;
+    }
+    m_stamp = now;
 }
 
 QVector<qint64> StockRowCache::RowsNotWorkedOut() const {

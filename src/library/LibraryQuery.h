@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <array>
 
@@ -81,6 +82,14 @@ void StudyAtPrice(QStringList& lines, const QString& price);
 // the library stores now is whole; an older library's rows may not be.
 bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 
+// Whether a row's stored SSG is a study that the library may work out and write back: a
+// text (bytes stored by another program could not be written back as they are), a study by
+// the test every opening of a study file applies (ssg::IsStudy), and all 537 of its lines
+// on lines of their own, as every study this program stores and every data set a service
+// sends has them. Anything else (one line of other text, a fragment cut short, bytes) is
+// left as it is stored, listed and opened as it is.
+bool IsStoredStudy(const QVariant& ssg);
+
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
     qint64 id = 0;
@@ -99,6 +108,17 @@ public:
     const QVector<StockRow>& Rows() const { return m_rows; }
     // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
     QVector<qint64> RowsNotWorkedOut() const;
+    // The figures of rows this connection has just rewritten (their text and HighPrice, the
+    // columns listed beside them as they were), taken into the kept rows without reading
+    // the library again. Only when the kept rows were current at `stampBefore`, the
+    // ChangeStamp taken before the writes, and no other connection has written since: else
+    // the next Refresh reads every row again.
+    struct Rewritten {
+        qint64 id = 0;
+        std::array<QString, 5> figures;   // columns 5 to 9
+        bool workedOut = true;
+    };
+    void TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows);
     // Index of the row with this ID, -1 when none.
     int IndexOf(qint64 id) const { return m_byId.value(id, -1); }
 

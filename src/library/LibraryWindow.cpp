@@ -359,56 +359,6 @@ void LibraryWindow::UpdateLibraryList() {
     if (!RefillList(&err)) a->DisplayDatabaseError(false, err);
 }
 
-void LibraryWindow::WorkOutOlderRows() {
-    QSqlDatabase& d = db();
-    if (!m_cache.Refresh(d)) return;
-    // IDs name rows of one library file: another one opened has its own.
-    if (m_workedOutFile != d.databaseName()) {
-        m_workedOut.clear();
-        m_workedOutFile = d.databaseName();
-    }
-    QVector<qint64> ids;
-    for (qint64 id : m_cache.RowsNotWorkedOut())
-        if (!m_workedOut.contains(id)) ids << id;
-    if (ids.isEmpty()) return;
-    // Once in a session, whatever the working out gives: a row it cannot make whole (nor
-    // write) is not worked out again at every opening of the list.
-    for (qint64 id : ids) m_workedOut.insert(id);
-    StudyFigures studies;   // one hidden window for them all
-    QSqlQuery sel(d);
-    sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield FROM Stocks WHERE ID = ?"));
-    QSqlError failed = BeginTransaction(d);
-    bool changed = false;
-    for (qint64 id : ids) {
-        if (failed.isValid()) break;
-        sel.addBindValue(id);
-        if (!sel.exec()) {
-            failed = sel.lastError();
-            break;
-        }
-        if (!sel.next()) continue;
-        const QString text = sel.value(0).toString();
-        const ssg::RowFigures stored{sel.value(1).toString(), sel.value(2).toString(), sel.value(3).toString()};
-        const bool storedNull = sel.value(1).isNull();
-        sel.finish();
-        const ssg::StoredStudy study = studies.Study(text);
-        const ssg::RowFigures& f = study.figures();
-        // A row the working out leaves as it was is not written.
-        if (!storedNull && study.text() == text && f.highPrice == stored.highPrice && f.lowPrice == stored.lowPrice &&
-            f.yield == stored.yield)
-            continue;
-        if (UpdateStudy(d, id, study, &failed)) changed = true;
-    }
-    if (!failed.isValid()) failed = CommitTransaction(d);
-    if (failed.isValid()) {
-        // A library that cannot be written keeps its rows as they are; they are listed as stored.
-        d.rollback();
-        qWarning("Older rows of %s not worked out: %s", qPrintable(d.databaseName()), qPrintable(failed.text()));
-        return;
-    }
-    if (changed) UpdateLibraryList();
-}
-
 bool LibraryWindow::RefillList(QSqlError* err) {
     const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
     qint64 id = 0;

@@ -27,8 +27,10 @@ class ListBox;
 class MenuItem;
 class ProgressWheel;
 class QMimeData;
+class QTimer;
 class SearchField;
 class ssWindow;
+class StudyFigures;
 class TextField;
 class Timer;
 class ToolItem;
@@ -84,9 +86,19 @@ public:
     // as a service sent it, or a text whose forecast high is not its row's): its study goes
     // through the one working out every new row has, and the row is stored whole, so that the
     // list, the review and the comparison show what a window on it shows. The user's inputs
-    // stay; a row that already agrees is left as it is. Runs when the library opens and when
-    // a library file is imported; the list is refilled when a row changed.
+    // stay; a row that already agrees, a row open in an analysis window (its save stores it
+    // worked out) and a row whose text is no study (IsStoredStudy) are left as they are.
+    // Called when the library opens and when a library file is imported, it only queues the
+    // rows: they are worked out a few at a time while the window answers, each step
+    // committed by itself, with the progress wheel and "Working, please wait..." on show. A
+    // row keeps its list cells until its turn; a stop keeps every step done, and the next
+    // opening goes on with the rest.
     void WorkOutOlderRows();
+    // Rows are still queued to be worked out.
+    bool WorkingOutRows() const { return !m_workOutQueue.isEmpty(); }
+    // Runs `then` once those of the rows that are queued are worked out, ahead of the other
+    // rows: at once when none of them is. A library file opened meanwhile drops it.
+    void WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then);
     void UpdatePortfolioList();
     void DisplayPortfolio(const QString& portfolioId);
     // Stock views: the rows given; holdings view: the holdings given.
@@ -194,9 +206,12 @@ public:
     void OpenPARdata();
     void OpenCARdata();
     void ParsePARdata(const QString& text, int stock);
-    // The stored texts of the checked stocks of the list on show, in list order, at most
-    // `most` of them; a stock that is gone gets the not-found message and no place.
-    QStringList ReadCheckedTexts(int most);
+    // The stock IDs of the checked rows of the list on show, in list order; a holding whose
+    // stock was deleted names none (-1).
+    QVector<qint64> CheckedStockIds() const;
+    // The stored texts of these stocks, in their order, at most `most` of them; a stock that
+    // is gone gets the not-found message and no place.
+    QStringList ReadStoredTexts(const QVector<qint64>& ids, int most);
     void ParseCARdata(const QString& text, int stock);
 
     // ---- Toolbar ----
@@ -331,8 +346,27 @@ private:
     qint64 m_shownId = 0;
     bool m_opening = false;
     library::StockRowCache m_cache;
-    QSet<qint64> m_workedOut;   // rows worked out in this session: never again, whatever they give
+    QSet<qint64> m_workedOut;   // rows queued in this session: never again, whatever they give
     QString m_workedOutFile;    // the library file they are rows of
+    // The work-out of older rows (LibraryWorkOut.cpp): the rows still to do in their order,
+    // the commands waiting for some of them, and one hidden window for the whole run.
+    QVector<qint64> m_workOutQueue;
+    struct WaitingCommand {
+        QSet<qint64> ids;
+        std::function<void()> then;
+    };
+    QVector<WaitingCommand> m_waitingCommands;
+    std::unique_ptr<StudyFigures> m_studies;
+    QTimer* m_workOutTimer = nullptr;
+    bool m_inWorkOutStep = false;
+    bool m_workOutResort = false;   // a figure of the sorted column changed
+    // Forgets the queue and the rows done when the library file is not the one they are of.
+    void ForgetWorkOutOfOtherFile();
+    void WorkOutNextRows();
+    void EndWorkOut();
+    // The stock list's cells of rows just worked out, sorted again when its sorted column
+    // changed.
+    void ShowWorkedOutRows(const QVector<library::StockRowCache::Rewritten>& rows);
     void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
                              void (LibraryWindow::*read)(FreeDataFetch&, const QString&));
     void ReadFreeQuote(FreeDataFetch& f, const QString& page);

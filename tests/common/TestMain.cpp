@@ -9,11 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
+#include <map>
 
 namespace arbelotest {
 namespace {
 struct Entry { const char* name; Factory factory; };
 std::vector<Entry>& registry() { static std::vector<Entry> r; return r; }
+using Child = std::function<int(const QStringList&)>;
+std::map<QString, Child>& children() { static std::map<QString, Child> c; return c; }
 QString g_home;
 }
 
@@ -21,6 +24,13 @@ int registerTest(const char* name, Factory f) {
     registry().push_back({name, std::move(f)});
     return static_cast<int>(registry().size());
 }
+
+int registerChild(const char* name, std::function<int(const QStringList& args)> f) {
+    children()[QString::fromLatin1(name)] = std::move(f);
+    return static_cast<int>(children().size());
+}
+
+QStringList childArguments(const QString& name, const QStringList& args) { return QStringList{"-child", name} + args; }
 
 QString dataPath(const QString& name) { return QStringLiteral(ARBELO_TEST_DATA) + "/" + name; }
 QString homePath() { return g_home; }
@@ -74,8 +84,12 @@ int main(int argc, char** argv) {
     arbelotest::restoreDialogHook();
     KeepDialogLog(true);   // the tests read what each dialog said
 
-    // Optional: run only the classes named with -class Name (other arguments go to QTest).
     QStringList args = app.arguments();
+    if (const int child = int(args.indexOf("-child")); child >= 0 && child + 1 < args.size()) {
+        const auto it = arbelotest::children().find(args[child + 1]);
+        return it == arbelotest::children().end() ? 2 : it->second(args.mid(child + 2));
+    }
+    // Optional: run only the classes named with -class Name (other arguments go to QTest).
     QString only;
     int at = args.indexOf("-class");
     if (at >= 0 && at + 1 < args.size()) { only = args[at + 1]; args.remove(at, 2); }

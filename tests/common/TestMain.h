@@ -16,6 +16,12 @@ struct DialogReply;
 namespace arbelotest {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 int registerTest(const char* name, Factory f);
+// A part of a test that runs in a process of its own, so that the test can kill it midway:
+// the program started with "-child name args..." runs it, in its own throw-away HOME, in
+// place of the tests, and ends with its result. childArguments gives the arguments that
+// start it, for a QProcess of QCoreApplication::applicationFilePath().
+int registerChild(const char* name, std::function<int(const QStringList& args)> f);
+QStringList childArguments(const QString& name, const QStringList& args);
 // Path of a fixture in tests/data.
 QString dataPath(const QString& name);
 // The temporary HOME of this run.

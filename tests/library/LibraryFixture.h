@@ -13,6 +13,8 @@
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -74,6 +76,15 @@ public:
         m_peek.reset();
         app()->ConnectToDB();
         return win();
+    }
+    // Lets the event loop run until the library has worked out the rows it queued; false
+    // when it has not within `ms`.
+    bool finishWorkOut(int ms = 120000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (win() && win()->WorkingOutRows() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !win() || !win()->WorkingOutRows();
     }
     bool started() const { return app() && app()->L; }
     LibraryWindow* win() const { return app()->L; }

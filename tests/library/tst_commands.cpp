@@ -218,6 +218,7 @@ private slots:
         storeText(f, 2, "PNCO", fixtureText("june-loss.ssg"));
         for (int i = 3; i <= 8; ++i) f.addStock({i, QString("T%1").arg(i), QString("Stock %1").arg(i), "", "", {}});
         LibraryWindow* lib = f.start();
+        QVERIFY(f.finishWorkOut());   // the loss's data set, as a service sends it
         ListBox* list = f.stocks();
         check(list, {"HBRI", "PNCO"});
         lib->LibraryToolbar1()->Press("PAR");
@@ -286,6 +287,7 @@ private slots:
                "VALUES (11, 'HBRI', 'Harbor', '1', '1', '1', '1/2/2024', '1')");
         f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
         LibraryWindow* lib = f.start();
+        QVERIFY(f.finishWorkOut());
         f.stocks()->SetCellCheck(rowOfTicker(f.stocks(), "HBRI"), 0, true);   // hidden list: not used
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         check(f.holdings(), {"PNCO"});

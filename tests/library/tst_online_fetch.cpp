@@ -272,6 +272,7 @@ private slots:
         f.addStock({4, "DDD", "Delta", "1/15/2024", "40.00", stored});   // not checked
         f.addStock({5, "", "Nameless Study", "1/15/2024", "50.00", stored});   // no ticker to ask for
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         const QString betaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 2");
         const QString deltaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 4");
         const QString namelessBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 5");
@@ -316,6 +317,7 @@ private slots:
         f.addStock({1, "AAA", "Alpha", "", "", kUserLines});
         f.addStock({2, "BBB", "Beta", "", "", kUserLines});
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         const QString alphaBefore = f.value("SELECT SSG FROM Stocks WHERE ID = 1");
         useService("StockCentral");
         Dialogs dialogs;
@@ -344,6 +346,7 @@ private slots:
         LibraryFixture f;
         for (int i = 1; i <= 3; ++i) f.addStock({i, QString("S%1").arg(i), "Stock", "1/15/2024", "", kUserLines});
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         useService("NAIC");
         Dialogs dialogs;
         server.setAnswer("/ssgfile", page("<p>Password Does Not Match</p>"));
@@ -406,6 +409,7 @@ private slots:
         LibraryFixture f;
         f.addStock({1, "AAA", "Alpha", "1/15/2024", "", kUserLines});
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         const QString before = f.value("SELECT UpdateDate || SSG FROM Stocks");
         useService("NAIC");
         Dialogs dialogs;
@@ -426,6 +430,7 @@ private slots:
         LibraryFixture f;
         for (int i = 1; i <= 4; ++i) f.addStock({i, QString("S%1").arg(i), "Stock", "1/15/2024", "", kUserLines});
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         useService("NAIC");
         Dialogs dialogs;
@@ -479,6 +484,7 @@ private slots:
         LibraryFixture f;
         for (int i = 0; i < tickers.size(); ++i) f.addStock({i + 1, tickers[i], "Stock", "1/15/2024", "", kUserLines});
         LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());   // the rows worked out first: the run is checked against them
         useService("NAIC");
         Dialogs dialogs;
         for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);

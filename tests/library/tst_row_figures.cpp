@@ -393,6 +393,7 @@ private slots:
             w->ImportDataBase();
         }
         if (QTest::currentTestFailed()) return;
+        QVERIFY(f.finishWorkOut());
         QCOMPARE(messages.shown, QStringList());
         w = f.win();
         const qint64 id = f.value("SELECT MAX(ID) FROM Stocks").toLongLong();
@@ -424,6 +425,7 @@ private slots:
         QVERIFY(edit.exec());
         QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
         app()->ConnectToDB();
+        QVERIFY(!f.win()->WorkingOutRows());
         QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
     }
 
@@ -436,6 +438,7 @@ private slots:
         insertOlderRow(apptest::Peek(apptest::docsFile("StockLibrary.rsd")).db(), 7, set.text, QVariant("88.0"),
                        QVariant(), QVariant());
         f.start();
+        QVERIFY(f.finishWorkOut());
         QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
         QTemporaryDir dir;
         const QString other = dir.filePath("other.rsd");
@@ -446,6 +449,7 @@ private slots:
         }
         app()->dblocation = MakeFileReference(other);
         app()->ConnectToDB();
+        QVERIFY(f.finishWorkOut());
         QCOMPARE(app()->StocksDB.databaseName(), other);
         QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
         QCOMPARE(ssgLine(f, 7, 151), f.value("SELECT HighPrice FROM Stocks WHERE ID = 7"));

@@ -1,0 +1,431 @@
+// Rows an older library stored are worked out a few at a time while the library window
+// answers: opening or importing such a library returns at once, each step is committed by
+// itself (a kill keeps them, the next start does the rest), the list shows each row as it
+// is done, commands that need a row's figures wait for it or take the library as it
+// stands, and a row whose text is no study is never written.
+#include "../online/OnlineFixture.h"
+#include "CommandFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "app/Database.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/Values.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace libtest;
+
+namespace {
+
+const QString kStaleHigh = QStringLiteral("88.0");
+
+// The steady grower as an older library kept it: a forecast high (line 151) that is not
+// its row's HighPrice, and an Up/Down and a return (lines 133 and 197) that are not its own.
+QString olderText(const QString& ticker) {
+    QStringList l = fixtureText("steady-grower.ssg").split("\r\n");
+    l[133 - 1] = "0.1";
+    l[151 - 1] = "89.30";
+    l[197 - 1] = "1.0";
+    l[237 - 1] = ticker;
+    return l.join("\r\n");
+}
+
+void insertRow(QSqlDatabase db, qint64 id, const QString& ticker, const QVariant& ssg) {
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, Yield) "
+              "VALUES (?, ?, 'Older Co', '1/15/2024', '25.00', '2/1/2024', ?, ?, '12.5', '2.5')");
+    for (const QVariant& v : {QVariant(id), QVariant(ticker), ssg, QVariant(kStaleHigh)}) q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+}
+
+// `count` older rows with IDs from `first` on (tickers S<ID>) in the library file at `path`,
+// which gets the library's tables when it has none.
+void writeOlderRows(const QString& path, int count, qint64 first = 1) {
+    apptest::Peek p(path);
+    for (const QString& s : LibraryCreateStatements()) p.exec(s);
+    QSqlDatabase d = p.db();
+    d.transaction();
+    for (qint64 id = first; id < first + count; ++id) insertRow(d, id, QString("S%1").arg(id), olderText(QString("S%1").arg(id)));
+    d.commit();
+}
+
+// A connection of the test's own that waits for the program's writes to the file.
+class Reader {
+public:
+    explicit Reader(const QString& path) {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "workout_reader");
+        d.setDatabaseName(path);
+        d.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+        d.open();
+    }
+    ~Reader() {
+        { QSqlDatabase::database("workout_reader").close(); }
+        QSqlDatabase::removeDatabase("workout_reader");
+    }
+    QString value(const QString& sql) const {
+        QSqlQuery q(QSqlDatabase::database("workout_reader"));
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    }
+};
+
+// Rows whose HighPrice is no longer the stale one an older library left.
+QString doneSql() { return "SELECT COUNT(*) FROM Stocks WHERE HighPrice <> '" + kStaleHigh + "'"; }
+
+// Rows not whole: worked out, yet their HighPrice is not their study's forecast high, or
+// their study has not its 537 lines.
+QStringList brokenRows(QSqlDatabase db) {
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec("SELECT ID, SSG, HighPrice FROM Stocks WHERE HighPrice <> '" + kStaleHigh + "'");
+    while (q.next()) {
+        const QString text = q.value(1).toString();
+        if (text.count("\r\n") != 537 || ssg::Line(ssg::Parse(text), 151) != q.value(2).toString() ||
+            q.value(2).toString().isEmpty())
+            out << q.value(0).toString();
+    }
+    return out;
+}
+
+template <class W> W* topWindow() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<W*>(t)) return w;
+    return nullptr;
+}
+
+// A key typed into the search field, as the window system delivers it: posted, taken at
+// the next turn of the event loop.
+void postKey(QWidget* field, int key, const QString& text) {
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+int rowOfId(ListBox* list, qint64 id) {
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellTag(r, 0).toLongLong() == id) return r;
+    return -1;
+}
+
+// The figure cells (5 to 9) of every row of the list, by ID.
+QMap<qint64, QStringList> figureCells(ListBox* list) {
+    QMap<qint64, QStringList> out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 5; c <= 9; ++c) cells << list->Cell(r, c);
+        out.insert(list->CellTag(r, 0).toLongLong(), cells);
+    }
+    return out;
+}
+
+struct Messages {
+    QStringList shown;
+    QString path;
+    Messages() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "open") reply.path = path;
+            else shown << r.text;
+            return reply;
+        });
+    }
+    ~Messages() { SetDialogHook({}); }
+};
+
+// The program as the user starts it on the library file given, working its rows out until
+// it is killed.
+const int workOutChild = arbelotest::registerChild("workOutUntilKilled", [](const QStringList& args) {
+    apptest::FreshApp a;
+    a->dblocation = MakeFileReference(args.value(0));
+    a->ConnectToDB();
+    for (;;) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    return 0;
+});
+
+}  // namespace
+
+class TestLibraryWorkOut : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetDialogHook({}); }
+
+    // A program killed while it works a library of 2,000 older rows out keeps every step it
+    // committed, and the file is whole. The next start returns with the rows still to do,
+    // answers every key typed into the search field while it works them out over many
+    // turns of the event loop, shows each row in the list as it is done, and ends with all
+    // of them worked out, each once.
+    void killedWorkOutKeepsItsStepsAndTheNextStartFinishes() {
+        constexpr int kRows = 2000;
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        LibraryFixture f;
+        writeOlderRows(path, kRows);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), arbelotest::childArguments("workOutUntilKilled", {path}));
+        QVERIFY(child.waitForStarted());
+        int done = 0;
+        {
+            Reader reader(path);
+            QElapsedTimer clock;
+            clock.start();
+            while (done < 40 && clock.elapsed() < 60000 && child.state() == QProcess::Running) {
+                QThread::msleep(10);
+                done = reader.value(doneSql()).toInt();
+            }
+            QVERIFY2(child.state() == QProcess::Running, "the program ended before it was killed");
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished());
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            done = reader.value(doneSql()).toInt();
+            QCOMPARE(reader.value("PRAGMA integrity_check"), QString("ok"));
+        }
+        QVERIFY2(done >= 40 && done < kRows, qPrintable(QString::number(done)));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(kRows));
+        {
+            apptest::Peek p(path);
+            QCOMPARE(brokenRows(p.db()), QStringList());
+        }
+
+        LibraryWindow* w = f.start();
+        // The window is up with the library listed, and nothing was worked out before it.
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->StockLibrary()->ListCount(), kRows);
+        QVERIFY(w->WorkingOutRows());
+        QCOMPARE(f.value(doneSql()).toInt(), done);
+        QVERIFY(w->ProgressWheel1()->Visible());
+        QVERIFY(w->STworking()->Visible());
+        QCOMPARE(w->STworking()->Text(), QString("Working, please wait..."));
+
+        // Each turn a key: "#" (no ticker or name holds it) empties the list, Backspace
+        // brings every row back. The key is taken while rows are still to do.
+        QWidget* field = w->DWSearchField1();
+        int answered = 0, steps = 0, last = done;
+        const QMap<qint64, QStringList> before = figureCells(w->StockLibrary());
+        QElapsedTimer clock;
+        clock.start();
+        for (int turn = 0; turn < 40 && w->WorkingOutRows() && clock.elapsed() < 120000; ++turn) {
+            const bool hash = turn % 2 == 0;
+            postKey(field, hash ? Qt::Key_NumberSign : Qt::Key_Backspace, hash ? "#" : "\b");
+            QCoreApplication::processEvents();
+            QCOMPARE(w->DWSearchField1()->Text(), hash ? QString("#") : QString());
+            QCOMPARE(w->StockLibrary()->ListCount(), hash ? 0 : kRows);
+            if (w->WorkingOutRows()) ++answered;
+            const int now = f.value(doneSql()).toInt();
+            if (now > last) ++steps;
+            last = now;
+        }
+        QVERIFY2(last < kRows, "worked out in a few turns: no step left to answer between");
+        QVERIFY2(answered >= 20, qPrintable(QString::number(answered)));
+        QVERIFY2(steps >= 5, qPrintable(QString::number(steps)));
+        QCOMPARE(w->DWSearchField1()->Text(), QString());
+
+        // The rest, with no refill of the list meanwhile: its cells follow the rows, and the
+        // list, sorted by the return, keeps its order.
+        ListBox* list = w->StockLibrary();
+        list->SetSortedColumn(6);
+        list->Sort();
+        QVERIFY(f.finishWorkOut());
+        for (int r = 1; r < list->ListCount(); ++r)
+            QVERIFY2(Val(list->Cell(r - 1, 6)) <= Val(list->Cell(r, 6)), qPrintable(QString::number(r)));
+        QCOMPARE(f.value(doneSql()).toInt(), kRows);
+        QCOMPARE(brokenRows(app()->StocksDB), QStringList());
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QVERIFY(!w->STworking()->Visible());
+        QVERIFY2(!topWindow<ssWindow>(), "the hidden window of the run is still there");
+        const QMap<qint64, QStringList> shown = figureCells(list);
+        QVERIFY(shown != before);
+        app()->ConnectToDB();   // a new connection reads every row again
+        QVERIFY(!app()->L->WorkingOutRows());
+        QCOMPARE(figureCells(list), shown);
+    }
+
+    // A row whose stored SSG is no study (one line of other text, a study cut short, bytes
+    // that are not text, with or without a study in them) keeps its bytes, its type and its
+    // columns through the opening's work-out and through a quote, which gives it its price
+    // and date alone. An older row beside it is worked out.
+    void rowThatIsNoStudyIsLeftAsItIs_data() {
+        QTest::addColumn<QVariant>("stored");
+        QStringList cut = olderText("DMGD").split("\r\n");
+        cut.resize(300);
+        QByteArray latin1 = olderText("DMGD").toLatin1();
+        latin1.replace("\r\n", "\r\nCaf\xe9 ");
+        QTest::newRow("one line of other text") << QVariant(QString("Please sign in to see this page"));
+        QTest::newRow("a study cut short") << QVariant(cut.join("\r\n"));
+        QTest::newRow("bytes over 127, not UTF-8") << QVariant(latin1);
+        QTest::newRow("a study as bytes") << QVariant(olderText("DMGD").toUtf8());
+    }
+    void rowThatIsNoStudyIsLeftAsItIs() {
+        QFETCH(QVariant, stored);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"DMGD\",31.50,\"5/1/2024\"\r\n"), 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        {
+            apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
+            insertRow(p.db(), 1, "DMGD", stored);
+            insertRow(p.db(), 2, "GOOD", olderText("GOOD"));
+        }
+        const QString row = "SELECT typeof(SSG) || ' ' || hex(SSG) || ' ' || HighPrice || ' ' || LowPrice || ' ' || Yield "
+                            "FROM Stocks WHERE ID = 1";
+        const QString before = f.value(row);
+        LibraryWindow* w = f.start();
+        Messages messages;
+        QVERIFY(f.finishWorkOut());
+        QVERIFY(f.value("SELECT HighPrice FROM Stocks WHERE ID = 2") != kStaleHigh);
+        QCOMPARE(f.value(row), before);
+        QCOMPARE(f.stocks()->ListCount(), 2);
+
+        ListBox* list = f.stocks();
+        for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, list->CellTag(r, 0).toLongLong() == 1);
+        w->UpdateQuotes();
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("31.50"));
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value(row), before);
+        const int r = rowOfId(list, 1);
+        QCOMPARE(list->Cell(r, 3), QString("31.50"));
+        QVERIFY(list->Cell(r, 4).endsWith("2024") && list->Cell(r, 4) != "2/1/2024");
+        QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 1"), list->Cell(r, 4));
+    }
+
+    // While rows are still to do, the comparison and the review wait for theirs, which are
+    // worked out ahead of the others, and then show them worked out; a deletion takes the
+    // library as it stands (the row deleted is not written back); a row open in an analysis
+    // window is left to that window.
+    void commandsDuringTheWorkOut() {
+        constexpr int kRows = 400;
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        writeOlderRows(apptest::docsFile("StockLibrary.rsd"), kRows);
+        LibraryWindow* w = f.start();
+        QVERIFY(w->WorkingOutRows());
+        ssWindow* open = w->OpenLibraryStock("399", QString());
+        QVERIFY(open);
+        w->DeleteSSGRecord("396");
+        ListBox* list = f.stocks();
+        for (int r = 0; r < list->ListCount(); ++r) {
+            const qint64 id = list->CellTag(r, 0).toLongLong();
+            list->SetCellCheck(r, 0, id == 397 || id == 398);
+        }
+        w->OpenCARdata();
+        w->OpenPARdata();
+        QVERIFY(!topWindow<CARwindow>());
+        QVERIFY(!topWindow<PARwindow>());
+        QTRY_VERIFY(topWindow<CARwindow>() && topWindow<PARwindow>());
+        // Opened as soon as their rows were done, with most of the others still to do.
+        QVERIFY(w->WorkingOutRows());
+        QVERIFY2(f.value(doneSql()).toInt() < kRows / 2, qPrintable(f.value(doneSql())));
+        for (qint64 id : {397, 398}) QVERIFY(f.value(QString("SELECT HighPrice FROM Stocks WHERE ID = %1").arg(id)) != kStaleHigh);
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 397"));
+        QCOMPARE(topWindow<CARwindow>()->lbCAR()->Cell(33, 1), stored[197] + "%");
+        QCOMPARE(topWindow<PARwindow>()->lbPAR()->ListCount(), 2);
+        QCOMPARE(topWindow<PARwindow>()->lbPAR()->Cell(0, 17).trimmed(),
+                 f.value("SELECT HighPrice FROM Stocks WHERE ID = 397"));
+
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(kRows - 1));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 396"), QString("0"));
+        QCOMPARE(f.value("SELECT HighPrice FROM Stocks WHERE ID = 399"), kStaleHigh);
+        QCOMPARE(f.value(doneSql()).toInt(), kRows - 2);
+        QCOMPARE(open->FileID, QString("399"));
+    }
+
+    // A library file imported while rows are still to do returns at once and has its rows
+    // worked out too; another library file opened meanwhile stops the work on the first one
+    // (whose rows share their IDs with the second's) and works out its own; the library
+    // window closed while it works leaves its steps done and nothing behind.
+    void importSwitchAndCloseDuringTheWorkOut() {
+        QTemporaryDir dir;
+        const QString first = apptest::docsFile("StockLibrary.rsd"), imported = dir.filePath("imported.rsd"),
+                      second = dir.filePath("second.rsd");
+        LibraryFixture f;
+        writeOlderRows(first, 300);
+        writeOlderRows(imported, 50, 1001);
+        writeOlderRows(second, 300);
+        LibraryWindow* w = f.start();
+        QCoreApplication::processEvents();
+        Messages messages;
+        messages.path = imported;
+        w->ImportDataBase();
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("350"));
+        QVERIFY(w->WorkingOutRows());
+        QCOMPARE(f.value(doneSql() + " AND ID > 300"), QString("0"));
+        QCoreApplication::processEvents();
+
+        app()->dblocation = MakeFileReference(second);
+        app()->ConnectToDB();
+        QCOMPARE(app()->StocksDB.databaseName(), second);
+        int doneFirst = 0;
+        {
+            Reader reader(first);
+            doneFirst = reader.value(doneSql()).toInt();
+        }
+        QVERIFY2(doneFirst > 0 && doneFirst < 350, qPrintable(QString::number(doneFirst)));
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value(doneSql()), QString("300"));
+        QCOMPARE(brokenRows(app()->StocksDB), QStringList());
+        {
+            Reader reader(first);
+            QCOMPARE(reader.value(doneSql()).toInt(), doneFirst);
+        }
+
+        // Back to the first file: its rows to do and the imported ones are taken up again,
+        // until the user closes the library window, which ends the program.
+        app()->dblocation = MakeFileReference(first);
+        app()->ConnectToDB();
+        QVERIFY(w->WorkingOutRows());
+        QCoreApplication::processEvents();
+        QVERIFY(topWindow<ssWindow>());   // the run's hidden window
+        QPointer<LibraryWindow> library(w);
+        QVERIFY(w->close());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!library || !library->WorkingOutRows());
+        QVERIFY(!topWindow<ssWindow>());
+        arbelotest::endPendingQuit();
+        {
+            Reader reader(first);
+            const int now = reader.value(doneSql()).toInt();
+            QVERIFY2(now > doneFirst && now < 350, qPrintable(QString::number(now)));
+            QCOMPARE(reader.value("PRAGMA integrity_check"), QString("ok"));
+        }
+    }
+
+    // A library that cannot be written keeps its rows as they are stored and says nothing;
+    // the work-out ends, and a comparison waiting for its rows opens with them as stored.
+    void libraryThatCannotBeWrittenKeepsItsRows() {
+        LibraryFixture f;
+        writeOlderRows(apptest::docsFile("StockLibrary.rsd"), 30);
+        LibraryWindow* w = f.start();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        Messages messages;
+        f.stocks()->SetCellCheck(0, 0, true);
+        w->OpenCARdata();
+        QVERIFY(!topWindow<CARwindow>());
+        QVERIFY(f.finishWorkOut());
+        QVERIFY(topWindow<CARwindow>());
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value(doneSql()), QString("0"));
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QVERIFY(!w->STworking()->Visible());
+    }
+};
+
+ARBELO_TEST(TestLibraryWorkOut)
+#include "tst_workout.moc"
