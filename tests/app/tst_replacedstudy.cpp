@@ -151,9 +151,12 @@ QStringList differences(const QStringList& replaced, const QStringList& fresh) {
 void typeIntoCell(ListBox* lb, int row, int column, const QString& figure) {
     QVERIFY(lb && lb->isVisible());
     lb->EditCell(row, column);
-    auto* editor = lb->findChild<QLineEdit*>();
+    QLineEdit* editor = nullptr;   // the open cell's (the one Return closed may still be there)
+    for (QLineEdit* e : lb->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
     QVERIFY(editor && lb->IsEditing());
     editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, figure);
     QTest::keyClick(editor, Qt::Key_Return);
 }
@@ -463,6 +466,34 @@ private slots:
         w->_EditCopy_Action();
         QVERIFY(Clipboard::Picture().isNull());
         QCOMPARE(Clipboard::Text(), QString("nothing copied"));
+    }
+
+    // A study left with EPS of two years, too few for its graph, shows no graph on the Graph
+    // page; Edit > Copy copies none and the company data report prints none, as in a window
+    // opened on the study so edited, whatever graph was drawn before.
+    void noGraphOnceTheStudyHasNone() {
+        Arrival in("File > Open", "steady-grower.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(1);
+        settle();
+        w->TabPanel1()->SetValue(0);
+        for (int row = 0; row < 8; ++row) typeIntoCell(w->lbAnnualData(), row, 3, "");
+        QCOMPARE(w->lbAnnualData()->Cell(7, 3), QString());
+        w->TabPanel1()->SetValue(1);
+        settle();
+        Clipboard::SetText("nothing copied");
+        w->_EditCopy_Action();
+        QVERIFY(Clipboard::Picture().isNull());
+
+        in.a->streamin = exported(w, "edited.ssg");
+        QPointer<ssWindow> fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        in.a->streamin.clear();
+        fresh->show();
+        QTRY_VERIFY(!requestsRunning(fresh));
+        const PrintKind report = kPrintKinds[0];
+        QCOMPARE(QString(report.name), QString("company data report"));
+        const QString differs = printtest::pageDifference(printKind(w, report), printKind(fresh, report));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // The page a study came in on prints at once what it shows: the Performance page's
