@@ -2,6 +2,7 @@
 // job, written as a PDF) after a study is opened, and a later one from the same window.
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
+#include "framework/Controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,24 @@ static void BM_RepeatPrintBoth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepeatPrintBoth)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// File > Print Page on the page in the argument (0 Company Data, 1 Graph, 2 Analysis,
+// 3 Performance, 4 Data Graphs with a chart chosen), shown before: from the command to
+// the finished file. Each printout is worked out from the study as it prints.
+static void BM_PrintPage(benchmark::State& state) {
+    PdfFolder folder;
+    auto w = openStudy(fixture("steady-grower.ssg"));
+    w->TabPanel1()->SetValue(int(state.range(0)));
+    w->BuildDataGraphChart(4);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w->_FilePrintPage_Action();
+        state.PauseTiming();
+        folder.empty();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrintPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

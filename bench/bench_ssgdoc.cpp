@@ -66,8 +66,9 @@ static void BM_LoadSSGGraphPage(benchmark::State& state) {
 BENCHMARK(BM_LoadSSGGraphPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One study replacing another in a window on show, on the page in the argument (0 Company
-// Data, 1 Graph, 2 Analysis): the form and the study's members start over, the study is
-// loaded and the page on show is drawn, as File > Open or a drop does it.
+// Data, 1 Graph, 2 Analysis, 3 Performance, 4 Data Graphs): the form and the study's
+// members start over, the study is loaded and the page on show is drawn, as File > Open or
+// a drop does it.
 static void BM_ReplaceStudyOnPage(benchmark::State& state) {
     const QString texts[2] = {fixture("steady-grower.ssg"), fixture("rough.ssg")};
     ssWindow w;
@@ -80,7 +81,7 @@ static void BM_ReplaceStudyOnPage(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_ReplaceStudyOnPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_ReplaceStudyOnPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {

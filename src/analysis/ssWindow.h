@@ -61,6 +61,7 @@ class PRTgraph;
 class DataSet;
 class PrinterSetup;
 struct SemiLogInput;
+struct DataGraphChart;
 
 namespace form { struct Control; }
 namespace online { struct PageResult; }
@@ -193,8 +194,10 @@ public:
     std::shared_ptr<SSGgraph> ThePlot;
     std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
     // The drawing of the study's semi-log graph; null before the graph of the study in the
-    // window is drawn.
+    // window is drawn, and while the study has no graph to draw.
     const Picture* StudyGraph() const;
+    // The study has what its graph needs: a fiscal year and EPS of more than two years.
+    bool StudyHasGraph() const;
 
     // ---- The window's own choices for the graph (the study's are in StudyMembers) ----
     qint32 ExtraCycles = 0;
@@ -1091,6 +1094,16 @@ public:
     // Data Graphs: builds the chart of ChartListbox row 0-4; paints the yearly table.
     void BuildDataGraphChart(int row);
     void PaintGraphInfo(Graphics& g);
+    // The chart of ChartListbox row 0-4 as the study stands.
+    DataGraphChart StudyDataGraph(int row) const;
+    // The Data Graphs page's steps when it is shown (the chosen chart and the table from
+    // the study as it stands).
+    void ShowDataGraphs();
+    // The yearly table of the chosen chart, from the study as it stands, over w x h of g.
+    void DrawDataGraphTable(Graphics& g, int w, int h) const;
+    // The Performance page's steps when it is shown: both tables from the lines, both
+    // charts from the tables.
+    void FillPerformancePage();
     // Data Graphs series list: colour swatch, recolour, caption edit.
     void PaintSeriesSwatch(ListBox* list, Graphics& g, int row, int column);
     void RecolourSeries(ListBox* list, int row);

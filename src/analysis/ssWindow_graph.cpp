@@ -9,6 +9,7 @@
 #include "analysis/SSGData.h"
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Preferred.h"
+#include "evaluation/Section2.h"
 #include "app/App.h"
 #include "app/Resources.h"
 #include "charts/DataGraphs.h"
@@ -169,7 +170,7 @@ void ssWindow::GraphData() {
 
 void ssWindow::CreateGraph() {
     Canvas* canvas = plotCanv();
-    if (ssgdata.value(94).isEmpty() || annualEpsCount(lbAnnualData()) <= 2) return;
+    if (!StudyHasGraph()) return;
     for (int k = 1; k <= 10; ++k) {
         const QString flag = ssgdata.value(113 + k);
         if (flag == QLatin1String("1")) DontPlot[k] = true;
@@ -182,8 +183,15 @@ void ssWindow::CreateGraph() {
 
 double ssWindow::Log10(double value) { return ::Log10(value); }
 
+bool ssWindow::StudyHasGraph() const {
+    return !ssgdata.value(94).isEmpty() && annualEpsCount(lbAnnualData()) > 2;
+}
+
+// A drawing made before the study lost what its graph needs stands for nothing on the
+// page, and nothing prints or copies it either.
 const Picture* ssWindow::StudyGraph() const {
-    return GraphDrawn && ThePlot && !ThePlot->offScrGraph.IsNull() ? &ThePlot->offScrGraph : nullptr;
+    return GraphDrawn && ThePlot && !ThePlot->offScrGraph.IsNull() && StudyHasGraph() ? &ThePlot->offScrGraph
+                                                                                        : nullptr;
 }
 
 void ssWindow::FillQuarterlyResultBox() {
@@ -304,7 +312,7 @@ void ssWindow::plotCanv_Paint(Canvas* sender, Graphics& g) {
     g.DrawLine(1, H - 1, W, H - 1);
     g.SetForeColor(0xEFEFEFu);
     g.FillRect(2, 2, W - 3, H - 3);
-    if (ssgdata.value(94).isEmpty() || annualEpsCount(lbAnnualData()) <= 2) return;
+    if (!StudyHasGraph()) return;
     for (int k = 1; k <= 10; ++k) {
         const QString flag = ssgdata.value(113 + k);
         if (flag == QLatin1String("1")) DontPlot[k] = true;
@@ -490,11 +498,35 @@ QString ssWindow::ProjectionRate(const TextField* field, int line) const {
 // ---- Data Graphs ----
 
 namespace {
-QStringList section2Row(ListBox* s2, int row) {
-    QStringList out;
-    for (int c = 0; c < 10; ++c) out << (s2 ? s2->Cell(row, c) : QString());
-    return out;
+// The pretax-margin and return-on-equity rows of section 2 (ten years each, oldest first)
+// as the study's lines give them now: the Analysis page's grid is worked out only when
+// that page is, and may still show the figures from before an edit.
+struct Section2Rows {
+    QStringList pretax, roe;
+};
+Section2Rows section2Rows(const QStringList& ssgdata) {
+    const evaluation::Section2Result r = evaluation::FillSection2(ssgdata, {}, {});
+    Section2Rows rows;
+    for (int c = 0; c < 10; ++c) {
+        rows.pretax << r.state.cells[0][size_t(c)];
+        rows.roe << r.state.cells[1][size_t(c)];
+    }
+    return rows;
 }
+
+// The chart's texts and settings as the study gives them.
+void applyChartTexts(GraphCanvas* chart, const DataGraphChart& built) {
+    chart->graphName(built.title);
+    chart->xLabel(built.xLabel);
+    chart->yLabel(built.yLabel);
+    chart->tickMarks = built.tickMarks;
+    chart->xValueLabels = built.yearsNamed;
+}
+}
+
+DataGraphChart ssWindow::StudyDataGraph(int row) const {
+    const Section2Rows s2 = section2Rows(ssgdata);
+    return BuildDataGraph(row, ssgdata, s2.pretax, s2.roe);
 }
 
 void ssWindow::BuildDataGraphChart(int row) {
@@ -504,8 +536,7 @@ void ssWindow::BuildDataGraphChart(int row) {
     ListBox* list = series();
     if (!chart) return;
     chart->reset();
-    const DataGraphChart built =
-        BuildDataGraph(row, ssgdata, section2Row(lbSection2(), 0), section2Row(lbSection2(), 1));
+    const DataGraphChart built = StudyDataGraph(row);
     if (list) list->DeleteAllRows();
     for (int i = 0; i < built.series.size(); ++i) {
         const DataGraphSeries& s = built.series[i];
@@ -516,17 +547,43 @@ void ssWindow::BuildDataGraphChart(int row) {
             list->SetCellTag(list->LastIndex(), 0, QVariant::fromValue(static_cast<void*>(set.get())));
         }
         chart->addSet(set);
-        if (i == 0) {
-            chart->graphName(built.title);
-            chart->xLabel(built.xLabel);
-            chart->yLabel(built.yLabel);
-            chart->tickMarks = built.tickMarks;
-            chart->xValueLabels = built.yearsNamed;
-        }
+        if (i == 0) applyChartTexts(chart, built);
         for (const QPointF& p : s.points) set->addValue(p.x(), p.y());
     }
     chart->forceUpdate();
     if (Canvas* info = GraphInfo()) info->Refresh();
+}
+
+// The page shows the study as it stands now: the chosen chart takes its figures from the
+// study again, keeping the colours and captions the user gave its series, and the table is
+// painted afresh (a study that came in has no chart chosen, and its own table).
+void ssWindow::ShowDataGraphs() {
+    GraphCanvas* chart = GraphCanvas1();
+    if (chart && Chartselected >= 1 && Chartselected <= 5) {
+        const auto& sets = chart->getSets();
+        const DataGraphChart built = StudyDataGraph(Chartselected - 1);
+        if (ssgdata.value(94).isEmpty()) {
+            // Without a fiscal year no chart is drawn, as choosing one then shows.
+            chart->reset();
+            if (ListBox* list = series()) list->DeleteAllRows();
+        } else if (sets.size() != size_t(built.series.size())) {
+            BuildDataGraphChart(Chartselected - 1);
+        } else {
+            for (size_t i = 0; i < sets.size(); ++i) {
+                sets[i]->clearValues();
+                for (const QPointF& p : built.series[int(i)].points) sets[i]->addValue(p.x(), p.y());
+            }
+            applyChartTexts(chart, built);
+            chart->forceUpdate();
+        }
+    }
+    if (Canvas* info = GraphInfo()) info->Invalidate();
+}
+
+void ssWindow::DrawDataGraphTable(Graphics& g, int w, int h) const {
+    const Section2Rows s2 = section2Rows(ssgdata);
+    const DataGraphTable table = BuildDataGraphTable(Chartselected, ssgdata, s2.pretax, s2.roe);
+    PaintDataGraphTable(g, w, h, table, efCompanyName() ? efCompanyName()->Text() : QString());
 }
 
 void ssWindow::PaintGraphInfo(Graphics& g) {
@@ -534,9 +591,7 @@ void ssWindow::PaintGraphInfo(Graphics& g) {
     const int W = info ? info->Width() : g.Width();
     const int H = info ? info->Height() : g.Height();
     mypic = Picture(W, H);
-    const DataGraphTable table =
-        BuildDataGraphTable(Chartselected, ssgdata, section2Row(lbSection2(), 0), section2Row(lbSection2(), 1));
-    PaintDataGraphTable(mypic.graphics(), W, H, table, efCompanyName() ? efCompanyName()->Text() : QString());
+    DrawDataGraphTable(mypic.graphics(), W, H);
     mypic.EndDrawing();
     g.DrawPicture(mypic.Image(), 0, 0);
 }

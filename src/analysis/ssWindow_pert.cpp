@@ -98,6 +98,13 @@ void ssWindow::PlotCanvasPRT2() {
                                                a ? a->eColor : 0x007C00));
 }
 
+void ssWindow::FillPerformancePage() {
+    SSGdataToQtrPRT();
+    SSGdataToYrPRT();
+    PlotCanvasPRT1();
+    PlotCanvasPRT2();
+}
+
 // ---- Performance tables ----
 
 void ssWindow::lbQtrPRT_Open(ListBox* sender) {

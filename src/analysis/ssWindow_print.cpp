@@ -106,16 +106,15 @@ void ssWindow::PrintDataGraph(Graphics& g, PrinterSetup&) {
         canvas->PrintChart(g, x, 75, w, h);
         chartBottom = 75 + h;
     }
-    // The table exists once the page has painted it; before that the chart prints alone.
-    // It stands under the printed chart's year axis and caption.
-    if (!mypic.IsNull()) {
-        const QImage& table = mypic.Image();
-        const int tw = table.width(), th = table.height();
-        const int tableWidth = int(tw / 2.0 - 70);
-        if (tableWidth > 0 && th / 2 > 0)
-            g.DrawPicture(table, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - tableWidth)),
-                          chartBottom + 10, tableWidth, int(th / 2.0), 0, 0, tw, th);
-    }
+    // The table of the chosen chart, drawn from the study now, under the printed chart's
+    // year axis and caption, at half the size it has on the page.
+    const Canvas* info = GraphInfo();
+    const int tw = info ? info->Width() : 0, th = info ? info->Height() : 0;
+    const int tableWidth = int(tw / 2.0 - 70), tableHeight = int(th / 2.0);
+    if (tableWidth > 0 && tableHeight > 0)
+        DrawScaled(g, std::clamp(int(W / 2.0 - tw / 4.0 + 45), 0, std::max(0, W - tableWidth)), chartBottom + 10,
+                   double(tableWidth) / tw, double(tableHeight) / th, tw, th,
+                   [this, tw, th](Graphics& table) { DrawDataGraphTable(table, tw, th); });
 }
 
 // ---- The SSG front page ----

@@ -149,6 +149,12 @@ void ssWindow::PrintPerformanceReport() {
 }
 
 void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup&) {
+    // The tables and charts as the Performance page shows them once chosen now, drawn for
+    // the paper: whether or when the page was last shown, its charts are this study's as
+    // it stands. Filling them is no edit.
+    const bool wasChanged = TextHasChanged;
+    FillPerformancePage();
+    TextHasChanged = wasChanged;
     const PageFit fit(g, page::kUprightWidth, page::kUprightHeight, Qt::Vertical);
     const int W = g.Width();
     g.SetTextFont("Arial");
@@ -162,10 +168,7 @@ void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup&) {
     const int bw = int(W / 2.3), bh = int(W / 3.18);
     int left = 35;
     for (GraphCanvas* plot : {GraphCanvasprt1(), GraphCanvasprt2()}) {
-        if (plot && !plot->getPicture().isNull()) {
-            const QImage& pic = plot->getPicture();
-            g.DrawPicture(pic, left, 50, bw, bh, 0, 0, pic.width(), pic.height());
-        }
+        if (plot) plot->PrintChart(g, left, 50, bw, bh);
         left = 300;
     }
     g.SetBold(true);

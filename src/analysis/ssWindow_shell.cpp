@@ -574,10 +574,10 @@ void ssWindow::ShowPage(int page) {
             if (TextField* f = efLowPrice()) f->SetFocus();
         break;
     case 3:
-        SSGdataToQtrPRT();
-        SSGdataToYrPRT();
-        PlotCanvasPRT1();
-        PlotCanvasPRT2();
+        FillPerformancePage();
+        break;
+    case 4:
+        ShowDataGraphs();
         break;
     case 7:
         FillExtended();

@@ -1,7 +1,7 @@
 #pragma once
 // The Data Graphs page without widgets: the five ratio charts over the ten annual years
-// and the yearly table under them (its values, and its painting, used on screen and by
-// the printout through the window's picture).
+// and the yearly table under them (its values, and its painting, used on screen and on
+// the printout).
 
 #include <QPointF>
 #include <QString>

@@ -14,6 +14,12 @@ void DataSet::addValue(double x, double y)
     yvalues.append(y);
 }
 
+void DataSet::clearValues()
+{
+    xvalues.clear();
+    yvalues.clear();
+}
+
 void DataSet::dupArray(const QVector<double>& source, QVector<double>& destination)
 {
     destination.append(source);

@@ -11,6 +11,7 @@ public:
     DataSet(const QString& name, const QColor& colour);
 
     void addValue(double x, double y);
+    void clearValues();
     qint32 count() const { return qint32(xvalues.size()); }
     QColor getColor() const { return lineCol; }
     void setColor(const QColor& c) { lineCol = c; }

@@ -445,45 +445,45 @@ void GraphCanvas::drawSet(const DataSet& series, Graphics& g, double leastYd, do
 
 void GraphCanvas::PrintChart(Graphics& g, double x, double y, double w, double h)
 {
-    QPainter* p = g.Painter();
-    if (!p || w <= 0 || h <= 0)
+    if (!g.Painter() || w <= 0 || h <= 0)
         return;
     // Laid out at the width the chart has on screen and the box's proportions, then
     // scaled evenly into the box: the screen's type sizes relative to the chart.
     const double layoutWidth = std::max(1, width());
     const double scale = w / layoutWidth;
-    const QTransform pageTransform = p->worldTransform();
-    p->translate(x, y);
-    p->scale(scale, scale);
     // The markers and axis place of the screen's drawing stay for the mouse.
     const std::vector<GraphNode> screenNodes = nodes;
     const qint32 screenMax = maxItems, screenY = yposition;
-    {
-        Graphics chart(p, ipix(layoutWidth), ipix(h / scale));
-        repaint(chart);
-    }
+    DrawScaled(g, x, y, scale, scale, ipix(layoutWidth), ipix(h / scale), [this](Graphics& chart) { repaint(chart); });
     nodes = screenNodes;
     maxItems = screenMax;
     yposition = screenY;
-    p->setWorldTransform(pageTransform);
-    // The page's own pen and font again on the painter.
-    g.SetForeColor(g.ForeColor());
-    g.SetTextSize(g.TextSize());
 }
 
-void GraphCanvas::paintEvent(QPaintEvent*)
+const QImage& GraphCanvas::getPicture()
+{
+    updateBuffer();
+    return buffer;
+}
+
+void GraphCanvas::updateBuffer()
 {
     if (buffer.width() != width() || buffer.height() != height()) {
         buffer = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
         shouldRepaint = true;
     }
-    if (shouldRepaint) {
-        buffer.fill(Qt::white);
-        QPainter bp(&buffer);
-        Graphics bg(&bp, buffer.width(), buffer.height());
-        repaint(bg);
-        shouldRepaint = false;
-    }
+    if (!shouldRepaint)
+        return;
+    buffer.fill(Qt::white);
+    QPainter bp(&buffer);
+    Graphics bg(&bp, buffer.width(), buffer.height());
+    repaint(bg);
+    shouldRepaint = false;
+}
+
+void GraphCanvas::paintEvent(QPaintEvent*)
+{
+    updateBuffer();
     QPainter p(this);
     Graphics g(&p, width(), height());
     g.DrawPicture(buffer, 0, 0);

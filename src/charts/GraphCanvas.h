@@ -42,8 +42,10 @@ public:
     void removeSet(int index);
     void reset();
     void forceUpdate();
-    // The back buffer itself (no crosshair, no hover label).
-    const QImage& getPicture() const { return buffer; }
+    // The chart as it stands (no crosshair, no hover label): the back buffer, drawn first
+    // when the chart changed since it was last painted or was never painted (its page not
+    // on show), so that what is copied is never an older drawing.
+    const QImage& getPicture();
     const std::vector<std::shared_ptr<DataSet>>& getSets() const { return data; }
     qint32 maxCount() const { return maxItems; }
 
@@ -107,6 +109,7 @@ protected:
     QString _yLabel;
 
 private:
+    void updateBuffer();
     QString yText(double v);
     QString xText(double v);
 };

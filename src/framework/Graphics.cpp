@@ -292,6 +292,23 @@ void Graphics::DrawPicture(const Picture& pic, double x, double y) {
     DrawPicture(pic.Image(), x, y);
 }
 
+void DrawScaled(Graphics& g, double x, double y, double sx, double sy, int layoutWidth, int layoutHeight,
+                const std::function<void(Graphics&)>& draw) {
+    QPainter* p = g.Painter();
+    if (!p || sx <= 0 || sy <= 0 || layoutWidth <= 0 || layoutHeight <= 0) return;
+    const QTransform pageTransform = p->worldTransform();
+    p->translate(x, y);
+    p->scale(sx, sy);
+    {
+        Graphics inner(p, layoutWidth, layoutHeight);
+        draw(inner);
+    }
+    p->setWorldTransform(pageTransform);
+    // The page's own pen and font again on the painter.
+    g.SetForeColor(g.ForeColor());
+    g.SetTextSize(g.TextSize());
+}
+
 void Graphics::SetClip(double x, double y, double w, double h) {
     if (!m_p)
         return;

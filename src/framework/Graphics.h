@@ -114,6 +114,13 @@ private:
     std::function<bool()> m_nextPage;
 };
 
+// Draws into g a drawing laid out over layoutWidth x layoutHeight units, with that area's
+// top-left corner at (x, y) of g and its units scaled by sx across and sy down: a drawing
+// made for the screen placed on a printer page in the page's own resolution. g's
+// transform, pen and font are as before afterwards.
+void DrawScaled(Graphics& g, double x, double y, double sx, double sy, int layoutWidth, int layoutHeight,
+                const std::function<void(Graphics&)>& draw);
+
 // An off-screen picture with its own Graphics.
 class Picture {
 public:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextBrowser>
 
@@ -129,8 +130,18 @@ void HTMLView::LoadFile(const QString& path) {
 
 void HTMLView::Print(bool withDialog) {
     if (!m_engine) return;
+    // The engine lays out one print of its page at a time: a second one asked for meanwhile
+    // would be refused half-way, after its printer was chosen.
+    if (m_printing) {
+        MsgBox(QStringLiteral("This page is still being printed. Print it again once that print is done."));
+        return;
+    }
     PrintWithPrinter(this, withDialog, [this](QPrinter& printer, std::function<void(bool)> done) {
-        m_engine->Print(&printer, std::move(done));
+        m_printing = true;
+        m_engine->Print(&printer, [view = QPointer<HTMLView>(this), done = std::move(done)](bool printed) {
+            if (view) view->m_printing = false;
+            done(printed);
+        });
     });
 }
 

@@ -56,7 +56,8 @@ public:
     void LoadURL(const QString& url);
     // Loads a file on this machine.
     void LoadFile(const QString& path);
-    // Prints the page on show, after the print dialog when withDialog is set.
+    // Prints the page on show, after the print dialog when withDialog is set. While a print
+    // of the view is still being made, another one only says so.
     void Print(bool withDialog);
     // The Edit menu's commands while the page has the keyboard focus.
     bool Edit(const QString& command);
@@ -91,6 +92,7 @@ protected:
 
 private:
     std::unique_ptr<HTMLEngine> m_engine;
+    bool m_printing = false;
 };
 
 // Who renders web pages for Kind::Web views: set once at start-up by the program.

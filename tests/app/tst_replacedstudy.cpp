@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace apptest;
@@ -145,19 +146,26 @@ QStringList differences(const QStringList& replaced, const QStringList& fresh) {
     return out;
 }
 
-// A real edit of a performance-data cell: the cell opens for typing, the figure is typed and
-// Return enters it (and opens the cell below).
-void editQuarterCell(ssWindow* w) {
-    w->TabPanel1()->SetValue(7);
-    ListBox* lb = w->lbPRTdata();
+// A real edit of a grid's cell: the cell opens for typing, the figure is typed and Return
+// enters it (and opens the cell below).
+void typeIntoCell(ListBox* lb, int row, int column, const QString& figure) {
     QVERIFY(lb && lb->isVisible());
-    lb->EditCell(2, 1);
-    auto* editor = lb->findChild<QLineEdit*>();
+    lb->EditCell(row, column);
+    QLineEdit* editor = nullptr;   // the open cell's (the one Return closed may still be there)
+    for (QLineEdit* e : lb->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
     QVERIFY(editor && lb->IsEditing());
     editor->selectAll();
-    QTest::keyClicks(editor, "321.5");
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, figure);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(lb->Cell(2, 1), QString("321.5"));
+}
+
+// A performance-data cell edited.
+void editQuarterCell(ssWindow* w) {
+    w->TabPanel1()->SetValue(7);
+    typeIntoCell(w->lbPRTdata(), 2, 1, "321.5");
+    QCOMPARE(w->lbPRTdata()->Cell(2, 1), QString("321.5"));
 }
 
 QString exported(ssWindow* w, const QString& name) {
@@ -258,6 +266,61 @@ QString pageName(int page) {
     static const char* names[] = {"Company Data", "Graph", "Analysis", "Performance", "Data Graphs", "Reports",
                                   "Position", "Extended Data"};
     return page >= 0 && page < 8 ? names[page] : QString::number(page);
+}
+
+// The printouts of an analysis window, each with the page that prints it from File > Print
+// Page (or Print Both), its button on the Reports page, and for the data graph the chart
+// chosen first (-1: none).
+struct PrintKind {
+    const char* name;
+    int page;
+    bool both;
+    BevelButton* (ssWindow::*button)() const;
+    int chart;
+};
+const PrintKind kPrintKinds[] = {
+    {"company data report", 0, false, &ssWindow::BevelButton5, -1},
+    {"front page", 1, false, &ssWindow::bbPrintReports, -1},
+    {"back page", 2, false, &ssWindow::BevelButton2, -1},
+    {"front and back page", 1, true, &ssWindow::BevelButton3, -1},
+    {"performance report", 3, false, &ssWindow::BevelButton4, -1},
+    {"data graph, none chosen", 4, false, nullptr, -1},
+    {"data graph of the P/E ratios", 4, false, nullptr, 4},
+};
+
+// Lets the windows paint what they were asked to.
+void settle() {
+    QCoreApplication::processEvents();
+    QTest::qWait(30);
+    QCoreApplication::processEvents();
+}
+
+// Prints `kind` from w as the user does from the page on show: by File > Print Page (or
+// Print Both) when that page prints it, else by its button on the Reports page, else (the
+// data graph) from its own page, chosen then. The pages printed, the time left out.
+QVector<QImage> printKind(ssWindow* w, const PrintKind& kind) {
+    TabPanel* tabs = w->TabPanel1();
+    const int on = tabs->Value();
+    const bool fromMenu = kind.both ? on == 1 || on == 2 : on == kind.page;
+    if (!fromMenu) {
+        tabs->SetValue(kind.button ? 5 : kind.page);
+        settle();
+    }
+    if (kind.chart >= 0) {
+        w->ChartListbox_CellClick(w->ChartListbox(), kind.chart, 0, 0, 0);
+        settle();
+    }
+    printtest::PdfFolder folder;
+    if (!fromMenu && kind.button) (w->*kind.button)()->Push();
+    else if (kind.both) w->_FilePrintBoth_Action();
+    else w->_FilePrintPage_Action();
+    return printtest::pagesWithoutTime(folder);
+}
+
+// What the window shows of a control right now, as painted on the screen (no new painting).
+QImage onScreen(ssWindow* w, QWidget* control) {
+    const QRect area(control->mapTo(w, QPoint(0, 0)), control->size());
+    return w->screen()->grabWindow(w->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
 }  // namespace
@@ -405,6 +468,34 @@ private slots:
         QCOMPARE(Clipboard::Text(), QString("nothing copied"));
     }
 
+    // A study left with EPS of two years, too few for its graph, shows no graph on the Graph
+    // page; Edit > Copy copies none and the company data report prints none, as in a window
+    // opened on the study so edited, whatever graph was drawn before.
+    void noGraphOnceTheStudyHasNone() {
+        Arrival in("File > Open", "steady-grower.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(1);
+        settle();
+        w->TabPanel1()->SetValue(0);
+        for (int row = 0; row < 8; ++row) typeIntoCell(w->lbAnnualData(), row, 3, "");
+        QCOMPARE(w->lbAnnualData()->Cell(7, 3), QString());
+        w->TabPanel1()->SetValue(1);
+        settle();
+        Clipboard::SetText("nothing copied");
+        w->_EditCopy_Action();
+        QVERIFY(Clipboard::Picture().isNull());
+
+        in.a->streamin = exported(w, "edited.ssg");
+        QPointer<ssWindow> fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        in.a->streamin.clear();
+        fresh->show();
+        QTRY_VERIFY(!requestsRunning(fresh));
+        const PrintKind report = kPrintKinds[0];
+        QCOMPARE(QString(report.name), QString("company data report"));
+        const QString differs = printtest::pageDifference(printKind(w, report), printKind(fresh, report));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
     // The page a study came in on prints at once what it shows: the Performance page's
     // report carries the new study's charts, as a fresh window's does.
     void performanceReportIsWholeAtOnce() {
@@ -423,6 +514,136 @@ private slots:
         fresh->TabPanel1()->SetValue(3);
         QCoreApplication::processEvents();
         QVERIFY(page == printed(fresh));
+    }
+
+    // Every printout is drawn from the study as it stands when it prints: from a window that
+    // never showed the printout's page, and from one whose every page showed another study
+    // before File > Open brought this one in on any page, it is the printout of a window
+    // that opened on the study and showed the page first.
+    void printsAreTheStudys_data() {
+        QTest::addColumn<int>("kind");
+        for (int k = 0; k < int(std::size(kPrintKinds)); ++k) QTest::newRow(kPrintKinds[k].name) << k;
+    }
+    void printsAreTheStudys() {
+        QFETCH(int, kind);
+        const PrintKind& print = kPrintKinds[kind];
+        Arrival in("File > Open", "rough.ssg");
+        QVector<QImage> reference;
+        {
+            QPointer<ssWindow> w = in.fresh();
+            w->TabPanel1()->SetValue(print.page);
+            settle();
+            reference = printKind(w, print);
+            delete w.data();
+        }
+        QCOMPARE(reference.size(), print.both ? 2 : 1);
+        auto check = [&](const QString& how, const QVector<QImage>& pages) {
+            const QString differs = printtest::pageDifference(pages, reference);
+            QVERIFY2(differs.isEmpty(), qPrintable(how + ": " + differs));
+        };
+        if (print.button) {   // printed from the Reports page, its own page never shown
+            QPointer<ssWindow> w = in.fresh();
+            check("a window that never showed the page", printKind(w, print));
+            delete w.data();
+            if (QTest::currentTestFailed()) return;
+        }
+        for (int page = 0; page < 8; ++page) {
+            QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+            showEveryPage(w);
+            w->TabPanel1()->SetValue(4);
+            w->ChartListbox_CellClick(w->ChartListbox(), 1, 0, 0, 0);
+            settle();
+            w->TabPanel1()->SetValue(page);
+            settle();
+            in.bringIn(w);
+            if (QTest::currentTestFailed()) return;
+            check("File > Open on the " + pageName(page) + " page", printKind(w, print));
+            delete w.data();
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    // With the Data Graphs page on show, a study that comes in shows there at once, its
+    // table painted as a fresh window paints it, and File > Print Page right then prints
+    // what a fresh window prints.
+    void dataGraphsAreTheStudysAtOnce_data() {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"File > Open", "drop", "download"}) QTest::newRow(route) << route;
+    }
+    void dataGraphsAreTheStudysAtOnce() {
+        QFETCH(QString, route);
+        Arrival in(route, "rough.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(4);
+        w->ChartListbox_CellClick(w->ChartListbox(), 4, 0, 0, 0);
+        settle();
+        in.bringIn(w);
+        settle();
+        QPointer<ssWindow> fresh = in.fresh();
+        fresh->TabPanel1()->SetValue(4);
+        settle();
+        for (const char* name : {"GraphInfo", "GraphCanvas1", "ChartListbox", "series"}) {
+            auto* mine = w->findChild<QWidget*>(name);
+            auto* theirs = fresh->findChild<QWidget*>(name);
+            QVERIFY(mine && theirs);
+            QVERIFY2(onScreen(w, mine) == onScreen(fresh, theirs), name);
+        }
+        const PrintKind& dataGraph = kPrintKinds[5];
+        QCOMPARE(dataGraph.page, 4);
+        const QVector<QImage> printed = printKind(w, dataGraph);
+        QCOMPARE(printed.size(), 1);
+        const QString differs = printtest::pageDifference(printed, printKind(fresh, dataGraph));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // A chart chosen on the Data Graphs page shows, copies and prints the figures of the
+    // study as it stands, after an edit made on another page: what a window opened on the
+    // edited study shows, copies and prints once the same chart is chosen there.
+    void dataGraphsFollowAnEdit_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<int>("column");   // of the annual grid: 1 high price, 5 book value
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("return on equity, a book value") << 0 << 5 << "2.5";
+        QTest::newRow("P/E ratios, a high price") << 4 << 1 << "99.5";
+    }
+    void dataGraphsFollowAnEdit() {
+        QFETCH(int, chart);
+        QFETCH(int, column);
+        QFETCH(QString, figure);
+        Arrival in("File > Open", "steady-grower.ssg");
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(4);
+        w->ChartListbox_CellClick(w->ChartListbox(), chart, 0, 0, 0);
+        settle();
+        w->TabPanel1()->SetValue(0);
+        typeIntoCell(w->lbAnnualData(), 8, column, figure);
+        w->TabPanel1()->SetValue(4);
+        settle();
+
+        const QString edited = exported(w, "edited.ssg");
+        QVERIFY(edited.contains(figure));
+        in.a->streamin = edited;
+        QPointer<ssWindow> fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        in.a->streamin.clear();
+        fresh->show();
+        QTRY_VERIFY(!requestsRunning(fresh));
+        fresh->TabPanel1()->SetValue(4);
+        fresh->ChartListbox_CellClick(fresh->ChartListbox(), chart, 0, 0, 0);
+        settle();
+
+        for (const char* name : {"GraphCanvas1", "GraphInfo"})
+            QVERIFY2(onScreen(w, w->findChild<QWidget*>(name)) == onScreen(fresh, fresh->findChild<QWidget*>(name)), name);
+        auto copied = [](ssWindow* from) {
+            Clipboard::SetText("nothing copied");
+            from->_EditCopy_Action();
+            return Clipboard::Picture();
+        };
+        const QImage copy = copied(w);
+        QVERIFY(!copy.isNull());
+        QVERIFY(copy == copied(fresh));
+        const PrintKind dataGraph{"data graph", 4, false, nullptr, -1};
+        const QString differs = printtest::pageDifference(printKind(w, dataGraph), printKind(fresh, dataGraph));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // Fetch SSG asks for the new stock's chart beside its data set: whichever answers first,

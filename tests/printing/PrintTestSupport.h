@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QRectF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -133,6 +135,66 @@ inline QImage firstPageImage(const PdfFolder& folder) {
                                          QStringLiteral("-singlefile"), folder.newest(), png});
     p.waitForFinished(30000);
     return QImage(png + QStringLiteral(".png"));
+}
+
+// Every page of the folder's newest PDF drawn at 72 dpi, the time of printing on it (the
+// "Printed:" line's clock time) painted over white: two prints of the same thing differ
+// in nothing else. Empty when nothing was printed.
+inline QVector<QImage> pagesWithoutTime(const PdfFolder& folder) {
+    const QString pdf = folder.newest();
+    QVector<QImage> pages;
+    if (pdf.isEmpty()) return pages;
+    const int n = pageCount(pdf);
+    const QString stem = folder.path() + QStringLiteral("/page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, stem});
+    p.waitForFinished(60000);
+    const QVector<Word> words = pdfWords(pdf);
+    static const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    for (int i = 0; i < n; ++i) {
+        // pdftoppm numbers the files with as many digits as the last page's number has.
+        QImage page = QImage(QStringLiteral("%1-%2.png").arg(stem).arg(i + 1, int(QString::number(n).size()), 10,
+                                                                         QLatin1Char('0')))
+                          .convertToFormat(QImage::Format_RGB32);
+        for (int k = 0; k < words.size(); ++k) {
+            if (words[k].page != i || !clock.match(words[k].text).hasMatch()) continue;
+            QRectF box(QPointF(words[k].xMin, words[k].yMin), QPointF(words[k].xMax, words[k].yMax));
+            const Word* next = k + 1 < words.size() ? &words[k + 1] : nullptr;
+            if (next && next->page == i && (next->text == QLatin1String("AM") || next->text == QLatin1String("PM")))
+                box = box.united(QRectF(QPointF(next->xMin, next->yMin), QPointF(next->xMax, next->yMax)));
+            QPainter painter(&page);
+            painter.fillRect(box.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::white);
+        }
+        pages << page;
+    }
+    return pages;
+}
+
+// Where two printouts differ: "" when their pages are the same, else the first page that
+// differs with the number of pixels and the box they lie in.
+inline QString pageDifference(const QVector<QImage>& a, const QVector<QImage>& b) {
+    if (a.size() != b.size())
+        return QStringLiteral("%1 pages against %2").arg(a.size()).arg(b.size());
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return QStringLiteral("page %1 of another size").arg(i + 1);
+        if (a[i] == b[i]) continue;
+        int count = 0;
+        QRect box;
+        for (int y = 0; y < a[i].height(); ++y)
+            for (int x = 0; x < a[i].width(); ++x)
+                if (a[i].pixel(x, y) != b[i].pixel(x, y)) {
+                    ++count;
+                    box |= QRect(x, y, 1, 1);
+                }
+        return QStringLiteral("page %1: %2 pixels differ in (%3, %4) to (%5, %6)")
+            .arg(i + 1)
+            .arg(count)
+            .arg(box.left())
+            .arg(box.top())
+            .arg(box.right())
+            .arg(box.bottom());
+    }
+    return QString();
 }
 
 }  // namespace printtest

@@ -303,9 +303,6 @@ private slots:
         w->show();
         w->TabPanel1()->SetValue(4);
         w->ChartListbox_CellClick(w->ChartListbox(), 4, 0, 0, 0);
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->grab();
-        QVERIFY(!w->mypic.IsNull());
         PdfFolder folder;
         w->_FilePrintPage_Action();
         const QVector<Word> words = pdfWords(folder.newest());
@@ -317,7 +314,7 @@ private slots:
         const auto caption = findPhrase(words, "Year");
         QVERIFY(caption);
         QVERIFY(caption->yMax <= kMargin + 75 + int(w70 * 0.75) + 1);
-        // The table is the page's picture; its first dark pixels come after the caption.
+        // The table's first dark pixels come after the caption.
         const QImage img = firstPageImage(folder);
         int tableTop = -1;
         for (int y = int(caption->yMax) + 1; y < img.height() && tableTop < 0; ++y)
@@ -410,17 +407,17 @@ private slots:
         QVERIFY(near(price->xMax, kMargin + 576 - 30));
     }
 
-    // The performance report colours each change cell from the value it holds when it
-    // prints, whatever colour the screen last painted.
+    // The performance report is worked out from the study when it prints: a quarter changed
+    // since the Performance page was last painted prints its new change, and every change
+    // cell prints in the colour of the value it prints (0 or less red, under 10 blue, over
+    // 15 green, else black), whatever colour the screen last painted.
     void performanceColours() {
         load("steady-grower.ssg");
-        ListBox* q = w->lbQtrPRT();
-        ListBox* y = w->lbYrPRT();
-        q->SetCell(0, 2, "-5.0%");
-        q->SetCell(1, 2, "25.0%");
-        q->SetCell(2, 7, "5.0%");
-        q->SetCell(3, 7, "12.0%");
-        y->SetCell(0, 6, "30.0%");
+        w->show();
+        w->TabPanel1()->SetValue(3);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->grab();
+        w->ssgdata[209] = "1";   // the newest quarter's sales, far below the year before's
         Picture page(576, 756);
         PrinterSetup setup;
         w->PrintPerformancePageImage(page.graphics(), setup);
@@ -438,21 +435,38 @@ private slots:
             return false;
         };
         const QColor red(0xFF, 0, 0), green(0, 0x99, 0), blue(0, 0, 0xFF);
+        auto expected = [&](const QString& text) {
+            const double v = QString(text).remove('%').toDouble();
+            return v <= 0 ? red : v < 10 ? blue : v > 15 ? green : QColor(Qt::black);
+        };
+        QSet<QRgb> coloursSeen;
+        auto check = [&](ListBox* table, int column, int edge, int firstBaseline) {
+            for (int row = 0; row < 16; ++row) {
+                const QString text = table->Cell(row, column);
+                if (text.isEmpty()) continue;
+                const QColor want = expected(text);
+                coloursSeen << want.rgb();
+                const int y = firstBaseline + 10 * row;
+                QVERIFY2(shows(edge, y, want), qPrintable(QString("%1 at %2, %3").arg(text).arg(edge).arg(y)));
+                for (const QColor& other : {red, green, blue})
+                    if (other != want) QVERIFY2(!shows(edge, y, other), qPrintable(text));
+            }
+        };
+        QVERIFY(w->lbQtrPRT()->Cell(0, 2).startsWith('-'));   // the changed quarter's change
         QVERIFY(shows(210, 360, red));
-        QVERIFY(!shows(210, 360, green));
-        QVERIFY(shows(210, 370, green));
-        QVERIFY(shows(460, 380, blue));
-        QVERIFY(!shows(460, 390, red) && !shows(460, 390, blue) && !shows(460, 390, green));
-        QVERIFY(shows(460, 570, green));
+        for (auto [column, edge] : {std::pair{2, 210}, std::pair{5, 360}, std::pair{7, 460}})
+            check(w->lbQtrPRT(), column, edge, 360);
+        for (auto [column, edge] : {std::pair{4, 360}, std::pair{5, 410}, std::pair{6, 460}})
+            check(w->lbYrPRT(), column, edge, 570);
+        QVERIFY(coloursSeen.size() >= 3);   // the cases are there to tell apart
         // Amounts stay black.
         QVERIFY(!shows(160, 360, red) && !shows(160, 360, blue));
     }
 
-    // The data graph and the price chart print what the window holds; a picture that does
-    // not exist yet leaves its place empty.
+    // The data graph prints before its page has ever painted its table, and the price chart
+    // prints what the window holds; a chart not downloaded yet leaves its place empty.
     void pictures() {
         load("steady-grower.ssg");
-        w->mypic = Picture();
         {
             PdfFolder folder;
             w->TabPanel1()->SetValue(4);

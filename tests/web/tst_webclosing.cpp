@@ -1,7 +1,8 @@
 // The web window hands its print to the browser engine, which prints after the print
 // dialog has closed and calls back into the printer and the page when it is done. Closed
 // while its print dialog waits, or right after Print, the window goes only once the print
-// is done: the program runs on, and the PDF is whole (or absent, never half).
+// is done: the program runs on, and the PDF is whole (or absent, never half). A second
+// print asked for while the first is still being made says so and spoils nothing.
 
 #include "TestHttpServer.h"
 #include "TestMain.h"
@@ -103,6 +104,45 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(pdfPages(pdf) >= 2);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.pdf"});   // no part left beside it
+    }
+
+    void secondPrintWhileTheFirstRuns() {
+        TestHttpServer server;
+        server.setAnswer("/long", longPage());
+        HostOverride hosts({"web-velko-blog"}, server.url("/long"));
+        QTemporaryDir dir;
+        QPointer<WebWindow> w = new WebWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE_WITH_TIMEOUT(w->urlcache.size(), 1, 30000);
+
+        QStringList messages, asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "message") messages << r.text;
+            if (r.kind != "print") return reply;
+            reply.path = dir.filePath(QString("page-%1.pdf").arg(asked.size() + 1));
+            asked << reply.path;
+            return reply;
+        });
+        QVERIFY(w->HandleMenu("FilePrintPage"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!QFileInfo::exists(asked[0]));   // still being made
+        QVERIFY(w->HandleMenu("FilePrintPage"));
+        // Not asked for a printer it could not print on: told, at once, why nothing prints.
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(messages, QStringList{"This page is still being printed. Print it again once that print is done."});
+
+        QTRY_VERIFY_WITH_TIMEOUT(pdfPages(asked[0]) >= 2, 60000);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page-1.pdf"});
+        // Once it is done, the page prints again.
+        messages.clear();
+        QVERIFY(w->HandleMenu("FilePrintPage"));
+        QCOMPARE(asked.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(pdfPages(asked[1]) >= 2, 60000);
+        QTest::qWait(100);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        delete w.data();
     }
 };
 
