@@ -27,6 +27,7 @@ PreferredScreen::PreferredScreen() {
     CreateControls();
     if (TextField* e = efEarnings()) efEarnings_Open(e);
     Open();
+    RecordFormState();
 }
 
 PreferredScreen* PreferredScreen::Shared() { return SharedWindow(shared()); }
@@ -158,6 +159,12 @@ void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
     if (TextField* f = efEarnings()) f->SetText(s.earnings);
     Income = s.income;
     if (TextField* f = eftotal()) f->SetText(s.total);
+}
+
+void PreferredScreen::Hold(const ev::PreferredWorksheet* sheet) {
+    RestoreFormState();
+    Income = 0;
+    if (sheet) Fill(*sheet);
 }
 
 void PreferredScreen::Recompute() {

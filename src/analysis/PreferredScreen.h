@@ -3,8 +3,8 @@
 // years out (sales, less expenses at the average pretax margin, less taxes, less the
 // preferred dividend, over the shares). Inputs are recomputed when their field loses the
 // focus; Use makes the Total the target window's projected EPS. One instance serves every
-// analysis window; closing it (Use, Cancel, its close box) destroys it, and the next use
-// builds a fresh one.
+// analysis window and holds only the worksheet of the study it is shown for (Hold);
+// closing it (Use, Cancel, its close box) destroys it, and the next use builds a fresh one.
 
 #include "framework/Window.h"
 
@@ -30,6 +30,9 @@ public:
 
     // The worksheet as the window's procedure computed it.
     void Fill(const evaluation::PreferredWorksheet& sheet);
+    // The dialog as it was built, then `sheet` when there is one: what it shows of a study
+    // is that study's alone, whatever it held for another.
+    void Hold(const evaluation::PreferredWorksheet* sheet);
 
     // Shown with Window::ShowModal; a test answers the dialog through this hook, called in
     // place of the modal wait.

@@ -59,6 +59,7 @@ SplitWindow::SplitWindow() {
 
     efOldShares_Open(oldShares);
     Open();
+    RecordFormState();
 }
 
 Label* SplitWindow::StaticText1() const { return Find<Label>(QStringLiteral("StaticText1"), -1, Qt::CaseInsensitive); }
@@ -87,7 +88,12 @@ bool SplitWindow::efOldShares_KeyDown(TextField* sender, const QString& key) {
 void SplitWindow::efNewShares_LostFocus(TextField* sender) { Reformat(sender); }
 void SplitWindow::efOldShares_LostFocus(TextField* sender) { Reformat(sender); }
 
-bool SplitWindow::ShowModal() {
+bool SplitWindow::ShowModal(const std::optional<std::pair<QString, QString>>& lastRatio) {
+    RestoreFormState();
+    if (lastRatio) {
+        efNewShares()->SetText(lastRatio->first);
+        efOldShares()->SetText(lastRatio->second);
+    }
     m_accepted = false;
     return Window::ShowModal(efNewShares()) && m_accepted;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The Stock Split dialog: "Enter the Stock Split Ratio:" new shares "for" old shares.
-// One instance serves every analysis window. OK hides it and keeps the ratio for the next
-// split; Cancel (or the desktop) closes and discards it, so the next split starts from a
-// fresh dialog.
+// One instance serves every analysis window. OK hides it, and the study keeps the ratio
+// for its next split; Cancel (or the desktop) closes and discards it, so the next split
+// starts from a fresh dialog. A ratio confirmed for one study is never offered to another.
 
 #include "framework/Window.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Label;
 class TextField;
@@ -29,9 +31,10 @@ public:
     PushButton* PushButton1() const;   // Cancel
     PushButton* PushButton2() const;   // OK
 
-    // Shows the dialog modally until OK hides it or it closes (Cancel, or the desktop
-    // closing it); true after OK.
-    bool ShowModal();
+    // Shows the dialog modally for a study until OK hides it or it closes (Cancel, or the
+    // desktop closing it); true after OK. It shows as built, or with `lastRatio` (new
+    // shares, old shares), the ratio last confirmed for that study.
+    bool ShowModal(const std::optional<std::pair<QString, QString>>& lastRatio);
 
     // A test answers the dialog through this hook instead of a user: it is called in place
     // of the modal wait and types into the fields and presses the buttons itself.

@@ -21,6 +21,7 @@
 
 #include "analysis/SSGData.h"
 #include "app/ElasticWindow.h"
+#include "evaluation/Preferred.h"
 #include "framework/Graphics.h"
 
 #include <QByteArray>
@@ -160,6 +161,12 @@ struct StudyMembers {
     QStringList FreeDataUnread;
     QString FreeDataTicker;
     bool DescriptionAskedByUser = false;
+
+    // The preferred procedure's worksheet, as last worked out for the study; none before.
+    std::optional<evaluation::PreferredWorksheet> PreferredSheet;
+    // The ratio (new shares, old shares) last confirmed in the Stock Split dialog for the
+    // study, which the dialog shows again; none before the first split or after a Cancel.
+    std::optional<std::pair<QString, QString>> SplitRatio;
 
 protected:
     qint32 Chartselected = 0;
@@ -1164,6 +1171,8 @@ public:
     void ChooseFetchButton();
     void LoadHandedOverDocument(const QString& fileName = QString());
     void SetOpeningState();
+    void SetOpeningModes();   // zoning from the preferences, standard EPS weights
+    void FocusFirstControl(); // the focus where a window that comes up has it
     void ShowZoning();   // the zoning in effect on its label, its menu item and the blank zones
     void FitGridRows(bool withExtended);
     // Row shading of the data grids: even rows light blue, odd rows white; false, so the

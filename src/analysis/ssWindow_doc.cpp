@@ -235,14 +235,23 @@ QString ssWindow::StudyTitle() {
     return QStringLiteral("Untitled ") + QString::number(a->NumberofWindows);
 }
 
-// Set-up of a window that takes an imported file in place of its document. What is the
-// window's own stays as it is: its size (and the text size that follows it) and the
-// zoning in use, which the user may have chosen for it; the study's state starts over with
-// the load.
+// Set-up of a window that takes an imported file in place of its document: the study
+// arrives as in a new window, with the zoning of the preferences and the standard EPS
+// weights (a mode chosen for the study before would show the new one in thirds or write
+// weighted averages into its lines as if typed), and the Analysis menu says so. The
+// window keeps its size (and the text size that follows it); the study's state starts
+// over with the load.
 void ssWindow::Loaddata(const QString& fileName) {
     ChooseFetchButton();
     Firstrun = true;
+    SetOpeningModes();
+    ShowEvaluationCaptions();
     FitGridRows(false);
+    // The focus as a new window has it: on the first control, unless the page on show
+    // puts it in a field of its own as the study comes in. What was typed for the study
+    // before is no entry, so leaving its field commits nothing.
+    entry::RestartAll(this);
+    FocusFirstControl();
     LoadHandedOverDocument(fileName);
     // The ticker names the file; without one, the study keeps the title its load gave it.
     if (const QString ticker = text(efTickerSymbol()); !ticker.isEmpty()) SetTitle(ticker + QStringLiteral(".ssg"));
@@ -1037,9 +1046,15 @@ bool ssWindow::_DataUndoAdd1Yr_Action() {
 // ---- Stock split ----
 
 bool ssWindow::_DataStockSplit_Action() {
+    // The dialog serves every window: it offers the ratio last confirmed for this study,
+    // never one another study was split by.
     SplitWindow* dialog = SharedSplitWindow();
-    if (!dialog->ShowModal()) return false;
+    if (!dialog->ShowModal(SplitRatio)) {
+        SplitRatio.reset();
+        return false;
+    }
     const QString newShares = dialog->Newshares, oldShares = dialog->Oldshares;
+    SplitRatio = {newShares, oldShares};
     if (!ssg::ApplyStockSplit(ssgdata, newShares, oldShares)) return false;
     // The undo copies hold figures from before the split.
     QuarterAdded = false;

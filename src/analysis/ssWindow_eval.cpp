@@ -395,7 +395,7 @@ void ssWindow::PreferredProcedure() {
         l->SetVisible(true);
     }
     ssg::SetLine(ssgdata, 140, r->line140);
-    PreferredScreen::Shared()->Fill(r->sheet);
+    PreferredSheet = r->sheet;
 }
 
 // NaN when no rate exists (a base of 0, a negative ratio): its text is then "NMF".
@@ -410,8 +410,12 @@ float ssWindow::GetPrefRate() {
     return r.rate ? *r.rate : std::numeric_limits<float>::quiet_NaN();
 }
 
+// One dialog serves every window: shown for this one, it holds this study's worksheet,
+// worked out now, or none while the study has none, never one of another study.
 void ssWindow::OpenPreferredScreen() {
+    PreferredProcedure();
     PreferredScreen* d = PreferredScreen::Shared();
+    d->Hold(PreferredSheet ? &*PreferredSheet : nullptr);
     d->target = this;
     d->ShowModal();
     PreferredProcedure();

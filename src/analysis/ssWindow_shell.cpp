@@ -184,6 +184,16 @@ void ssWindow::ChooseFetchButton() {
     }
 }
 
+// Where a window that comes up puts the focus: on the first control of the Tab order
+// that takes it.
+void ssWindow::FocusFirstControl() {
+    for (QWidget* c = nextInFocusChain(); c && c != this; c = c->nextInFocusChain())
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(this) && !c->focusProxy()) {
+            c->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 // The handed-over text reaches only the window that loads it: a later window (a library
 // stock's, say) must not start from a stale document.
 void ssWindow::LoadHandedOverDocument(const QString& fileName) {
@@ -196,9 +206,7 @@ void ssWindow::LoadHandedOverDocument(const QString& fileName) {
 // The state a window starts with: zoning, new graph holders, no change, month lengths,
 // first run.
 void ssWindow::SetOpeningState() {
-    App* a = app();
-    ZoningType = evaluation::ZoningFromPref(a ? a->ZoningPref : QString()).type;
-    ShowZoning();
+    SetOpeningModes();
     ThePlot = std::make_shared<SSGgraph>();
     PRTgraph1 = std::make_shared<PRTgraph>();
     PRTgraph2 = std::make_shared<PRTgraph>();
@@ -206,6 +214,15 @@ void ssWindow::SetOpeningState() {
     if (MonthDays.size() < 14) MonthDays.resize(14);
     for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
     Firstrun = true;
+}
+
+// The Analysis page's modes of a new window: the zoning of the preferences and the
+// standard EPS weights.
+void ssWindow::SetOpeningModes() {
+    App* a = app();
+    ZoningType = evaluation::ZoningFromPref(a ? a->ZoningPref : QString()).type;
+    WeightedPEmode = false;
+    ShowZoning();
 }
 
 void ssWindow::ShowZoning() {

@@ -47,12 +47,13 @@ void ApplyStoredSize(App* a, Window* w) {
     }
 }
 
-// Steps shared by Open from the desktop and File > Open... into a new window.
+// Steps shared by Open from the desktop and File > Open... into a new window. A window
+// named by its file takes no number: NumberofWindows counts only the untitled windows, so
+// the first of them is "Untitled 1" whatever was opened before it.
 void ShowNewDocumentWindow(App* a, Window* w, const QString& path) {
     w->SetTitle(QFileInfo(path).fileName());
     SetAnalysisDocument(w, path);
     SetAnalysisSSGdataLoaded(w, true);
-    if (a->NumberofWindows == 0) a->NumberofWindows = 1;
     w->show();
     a->windowclosed = false;
     ListWindow(w, w->Title());

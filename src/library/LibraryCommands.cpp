@@ -95,11 +95,9 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     w->show();
     w->ParseSSGdata(text);
     if (TextField* f = w->efQuoteDate()) f->SetText(quoteDate);
-    w->LoadSSG();
     // A window from the library takes no number in the series of untitled windows, unless
-    // its study names neither company nor ticker and the load numbered it (from 1 when no
-    // other window has been numbered yet).
-    if (a->NumberofWindows < 1) a->NumberofWindows = 1;
+    // its study names neither company nor ticker: the load then titles it with the next one.
+    w->LoadSSG();
     w->FileID = id;
     w->RememberLibraryRow();
     if (Timer* t = w->TimerForWindow()) {

@@ -447,33 +447,39 @@ private slots:
         QVERIFY(other.WeightedPEmode);
     }
 
-    // The preferred procedure fills the dialog; an edited field updates the Total, and Use
-    // makes it the projected EPS with the growth that reaches it.
+    // The dialog opened for the window holds the worksheet of its procedure; an edited field
+    // updates the Total, and Use makes it the projected EPS with the growth that reaches it.
     void preferredDialog() {
         w->ProjSales = 1000;
         w->efCommonAuth()->SetText(QString());
         w->efCommonIssued()->SetText(QStringLiteral("25"));
         w->efPrefDiv()->SetText(QStringLiteral("5"));
-        w->PreferredProcedure();
-        PreferredScreen* d = PreferredScreen::Shared();
-        QVERIFY(!d->isVisible());
-        QCOMPARE(d->efsales()->Text(), QStringLiteral("1000.00"));
-        QVERIFY(w->stpreferred()->Text().startsWith(QStringLiteral("Preferred Method EPS = $")));
-        QCOMPARE(w->ssgdata[140], fmt(Val(d->eftotal()->Text()), "-#.00"));
-
-        d->efnumshares()->SetText(QStringLiteral("50"));
-        d->efnumshares_LostFocus(d->efnumshares());
-        const double E = Val(d->efsales()->Text()) - Val(d->efexpenses()->Text()) - Val(d->eftaxes()->Text()) - 5;
-        QCOMPARE(d->eftotal()->Text(), fmt(E / 50, "-#.00"));
-        QCOMPARE(d->efnumshares()->Text(), QStringLiteral("50.00"));
-
-        d->eftotal()->SetText(QStringLiteral("5.46"));
-        QCOMPARE(d->eftotal()->Text(), QStringLiteral("5.46"));
         w->lastepsplotted = 2.73;
         w->lastyearnumplotted = 10;
-        d->target = w.get();
-        QPointer<PreferredScreen> alive(d);
-        d->PushButton2_Action(d->PushButton2());
+        QPointer<PreferredScreen> alive;
+        bool answered = false;
+        PreferredScreen::SetModalHook([&](PreferredScreen& dialog) {
+            PreferredScreen* d = &dialog;
+            alive = d;
+            answered = true;
+            QCOMPARE(d->target.data(), w.get());
+            QCOMPARE(d->efsales()->Text(), QStringLiteral("1000.00"));
+            QVERIFY(w->stpreferred()->Text().startsWith(QStringLiteral("Preferred Method EPS = $")));
+            QCOMPARE(w->ssgdata[140], fmt(Val(d->eftotal()->Text()), "-#.00"));
+
+            d->efnumshares()->SetText(QStringLiteral("50"));
+            d->efnumshares_LostFocus(d->efnumshares());
+            const double E = Val(d->efsales()->Text()) - Val(d->efexpenses()->Text()) - Val(d->eftaxes()->Text()) - 5;
+            QCOMPARE(d->eftotal()->Text(), fmt(E / 50, "-#.00"));
+            QCOMPARE(d->efnumshares()->Text(), QStringLiteral("50.00"));
+
+            d->eftotal()->SetText(QStringLiteral("5.46"));
+            QCOMPARE(d->eftotal()->Text(), QStringLiteral("5.46"));
+            d->PushButton2_Action(d->PushButton2());
+        });
+        w->OpenPreferredScreen();
+        PreferredScreen::SetModalHook({});
+        QVERIFY(answered);
         QCOMPARE(w->efProjEPS()->Text(), QStringLiteral("5.46"));
         QCOMPARE(colourOf(w->efProjEPS()), QColor(0xFF, 0, 0));
         QCOMPARE(w->EstEPSGrowth()->Text(), fmt((std::pow(2.0, 0.2) - 1) * 100, "-#.00"));

@@ -84,7 +84,8 @@ private slots:
         QVERIFY(FileImportSSG()->Enabled());
     }
 
-    void documentThenNewGivesTwo() {
+    // A document's window takes no number: the first New after it is still "Untitled 1".
+    void documentThenNewGivesOne() {
         FreshApp a;
         a->ConnectToDB();
         // A size the test screen holds with the window's frame and bars.
@@ -92,7 +93,7 @@ private slots:
         a->winheight = 600;
         const QString path = ssgFile("KO.ssg", "line1\r\nline2\r\n");
         a->Event_OpenDocument(path);
-        QCOMPARE(a->NumberofWindows, 1);
+        QCOMPARE(a->NumberofWindows, 0);
         auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1));
         QVERIFY(entry && entry->BoundWindow());
         auto* doc = qobject_cast<ssWindow*>(entry->BoundWindow());
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(QSize(entry->BoundWindow()->Width(), entry->BoundWindow()->Height()), QSize(798, 600));
         a->_FileNew_Action();
         QVERIFY(a->streamin.isEmpty());
-        QCOMPARE(windowMenuTexts().last(), QString("Untitled 2"));
+        QCOMPARE(windowMenuTexts().last(), QString("Untitled 1"));
     }
 
     // Documents from the desktop arrive as file arguments.

@@ -10,7 +10,9 @@
 #include "TestMain.h"
 #include "../online/OnlineFixture.h"
 
+#include "analysis/PreferredScreen.h"
 #include "analysis/SSGData.h"
+#include "analysis/StockSplitDialog.h"
 #include "analysis/ssWindow.h"
 #include "app/AnalysisWindows.h"
 #include "charts/GraphCanvas.h"
@@ -40,17 +42,18 @@ QString readData(const QString& name) {
 
 // The studies of the tests; "steady, no quarters" is steady with every quarterly line
 // (recent and older sales, EPS, dividends and pretax profit) empty, "rough, no ticker"
-// rough without its ticker (so without a chart), "name only" a study with nothing but a
-// company's name (no chart, no graph).
+// rough without its ticker (so without a chart), "rough, no sales growth" rough without
+// its estimated sales growth (so without a preferred procedure), "name only" a study with
+// nothing but a company's name (no chart, no graph).
 QString studyText(const QString& name) {
     if (name == QLatin1String("name only")) {
         QStringList lines(537);
         lines[235] = QStringLiteral("Name Only Inc");
         return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     }
-    if (name == QLatin1String("rough, no ticker")) {
+    if (name == QLatin1String("rough, no ticker") || name == QLatin1String("rough, no sales growth")) {
         QStringList lines = readData("rough.ssg").split(QStringLiteral("\r\n"));
-        lines[236].clear();
+        lines[name.endsWith("ticker") ? 236 : 127].clear();
         return lines.join(QStringLiteral("\r\n"));
     }
     if (name != QLatin1String("steady, no quarters")) return readData(name);
@@ -189,6 +192,9 @@ struct Arrival {
     HostsOnServer hosts{server.url()};
     FreshApp a;
     QString route, second, secondPath, ticker;
+    // File > Open's dialog comes up over the window and takes the activation while the user
+    // chooses, as on a desktop; the window has it back once the study is in.
+    bool dialogTakesActivation = false;
 
     Arrival(const QString& way, const QString& study) : route(way), second(study) {
         server.setAnswer("/ssgfile", studyText(second).toUtf8(), 200, "text/plain");
@@ -226,11 +232,22 @@ struct Arrival {
             QCOMPARE(a->FrontWindow(), static_cast<Window*>(w));
             SetDialogHook([&](const DialogRequest& r) {
                 DialogReply reply;
-                if (r.kind == "open") reply.path = secondPath;
+                if (r.kind != "open") return reply;
+                reply.path = secondPath;
+                if (dialogTakesActivation) {
+                    QWidget dialog;
+                    dialog.show();
+                    dialog.activateWindow();
+                    if (!QTest::qWaitForWindowActive(&dialog)) reply.path.clear();
+                }
                 return reply;
             });
             a->HandleMenuCommand("FileImportSSG");
             arbelotest::restoreDialogHook();
+            if (dialogTakesActivation) {
+                w->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+            }
         } else if (route == "drop") {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(secondPath)});
@@ -261,6 +278,14 @@ struct Arrival {
         return w;
     }
 };
+
+// The rows of a test of a dialog every window shares: the second study in another window,
+// or brought into the first one's window by File > Open.
+void addSharedDialogRows() {
+    QTest::addColumn<bool>("sameWindow");
+    QTest::newRow("another window") << false;
+    QTest::newRow("the same window after File > Open") << true;
+}
 
 QString pageName(int page) {
     static const char* names[] = {"Company Data", "Graph", "Analysis", "Performance", "Data Graphs", "Reports",
@@ -715,8 +740,10 @@ private slots:
     }
 
     // What is the window's own stays when a study replaces another: its size and the text
-    // size that goes with it, the zoning and the projection the user chose for it, and the
-    // data service chosen in the preferences since it opened. What the old study had
+    // size that goes with it, the projection the user chose for it, the zoning and weighting
+    // chosen for it where a file is dropped on it (File > Open starts the study in a new
+    // window's modes, fileOpenStartsInOpeningModes), and the data service chosen in the
+    // preferences since it opened. What the old study had
     // running ends with it: the free-data fetch still waiting for its pages, the refresh of
     // the description with its wheel.
     void windowKeepsItsOwnAndEndsTheStudys_data() {
@@ -731,8 +758,12 @@ private slots:
         QPointer<ssWindow> w = in.windowOn("rough.ssg", QSize(1300, 950));
         const double textSize = w->efCompanyName()->TextSize();
         QVERIFY(textSize > 13);
+        const QString openingZoning = w->stZoningType()->Text();
+        w->TabPanel1()->SetValue(2);
         w->_DataZoning_Action();
+        w->_WeightedEPS_Action();
         const QString zoning = w->stZoningType()->Text();
+        QVERIFY(zoning != openingZoning);
         w->TabPanel1()->SetValue(1);
         w->rbprojection(2)->SetValue(true);
         QCOMPARE(w->ProjectionType, 2);
@@ -761,7 +792,9 @@ private slots:
         in.bringIn(w);
         QCOMPARE(QSize(w->Width(), w->Height()), QSize(1300, 950));
         QCOMPARE(w->efCompanyName()->TextSize(), textSize);
-        QCOMPARE(w->stZoningType()->Text(), zoning);
+        const bool dropped = route == "drop";
+        QCOMPARE(w->stZoningType()->Text(), dropped ? zoning : openingZoning);
+        QCOMPARE(w->WeightedPEmode, dropped);
         QCOMPARE(w->ProjectionType, 2);
         QVERIFY(w->pbFreeData()->Visible() && !w->pbFetchSSG()->Visible());
         QVERIFY(w->FreeDataPending.isEmpty());
@@ -774,6 +807,183 @@ private slots:
         QVERIFY(w->FreeDataPending.isEmpty());
         w->TabPanel1()->SetValue(1);
         QVERIFY(w->rbprojection(2)->Value());
+    }
+
+
+    // File > Open gives the arriving study a new window's modes: after the zoning or the
+    // weighting was switched for the study before, the Analysis page shows what a fresh
+    // window on the new study shows, lines 111 and 112 keep the study's own averages, and
+    // the Analysis menu's captions say what the page shows.
+    void fileOpenStartsInOpeningModes_data() {
+        QTest::addColumn<QStringList>("switched");
+        QTest::addColumn<QString>("preference");
+        QTest::newRow("zoning in thirds") << QStringList{"zoning"} << "";
+        QTest::newRow("25/50/25 zoning, thirds preferred") << QStringList{"zoning"} << "Normal";
+        QTest::newRow("weighted averages") << QStringList{"weighting"} << "";
+        QTest::newRow("both") << QStringList{"weighting", "zoning"} << "";
+        QTest::newRow("weighting on and off") << QStringList{"weighting", "weighting"} << "";
+    }
+    void fileOpenStartsInOpeningModes() {
+        QFETCH(QStringList, switched);
+        QFETCH(QString, preference);
+        Arrival in("File > Open", "rough.ssg");
+        in.a->ZoningPref = preference;
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->TabPanel1()->SetValue(2);
+        for (const QString& mode : switched) mode == "zoning" ? w->_DataZoning_Action() : w->_WeightedEPS_Action();
+        in.bringIn(w);
+        if (QTest::currentTestFailed()) return;
+        const QStringList captions{w->DataZoning()->Text(), w->WeightedEPS()->Text()};
+
+        QPointer<ssWindow> fresh = in.fresh();
+        fresh->TabPanel1()->SetValue(2);
+        fresh->raise();
+        fresh->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fresh));
+        QCoreApplication::processEvents();
+        const QStringList formDiffers = differences(formShown(w), formShown(fresh));
+        QVERIFY2(formDiffers.isEmpty(), qPrintable("replaced | fresh:\n" + formDiffers.join('\n')));
+        const QStringList file = ssg::Parse(studyText("rough.ssg"));
+        for (int line : {111, 112, 132}) QCOMPARE(w->ssgdata[line], fresh->ssgdata[line]);
+        QCOMPARE(w->ssgdata[111], file[111]);
+        QCOMPARE(w->ssgdata[112], file[112]);
+        QCOMPARE(captions, (QStringList{fresh->DataZoning()->Text(), fresh->WeightedEPS()->Text()}));
+        QCOMPARE(captions, (QStringList{preference == "Normal" ? "Use 25/50/25 Zoning" : "Use 33/33/33 Zoning",
+                                        "Weighted Average EPS"}));
+    }
+
+    // After File > Open the keyboard focus is where a fresh window on the study has it with
+    // the same page on show: the low price on the Analysis page, the estimated sales growth
+    // on the Graph page, elsewhere the window's first control; not in the field the user
+    // had left it in for the study before.
+    void focusAfterFileOpen_data() {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < 8; ++page) QTest::newRow(qPrintable(pageName(page))) << page;
+    }
+    void focusAfterFileOpen() {
+        QFETCH(int, page);
+        Arrival in("File > Open", "rough.ssg");
+        in.dialogTakesActivation = true;
+        auto focusName = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : QString("nothing");
+        };
+        QPointer<ssWindow> fresh = in.fresh();
+        fresh->raise();
+        fresh->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fresh));
+        fresh->TabPanel1()->SetValue(page);
+        QCoreApplication::processEvents();
+        const QString expected = focusName();
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == fresh);
+        if (page == 1) QCOMPARE(expected, QString("EstSalesGrowth"));
+        if (page == 2) QCOMPARE(expected, QString("efLowPrice"));
+        delete fresh.data();
+
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        w->raise();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->TabPanel1()->SetValue(page);
+        QCoreApplication::processEvents();
+        // The user is in another control of the page when the study comes in (the Reports
+        // page has none that takes the focus).
+        QWidget* before = QApplication::focusWidget();
+        QVERIFY(before);
+        for (QWidget* c = before->nextInFocusChain(); c != before; c = c->nextInFocusChain())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled() && c->objectName() != expected
+                && !c->objectName().isEmpty()) {
+                c->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        if (page != 5) QVERIFY(focusName() != expected);
+        in.bringIn(w);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(w->ssgdata[236], QString("Rough Cut Tools Inc"));
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w);
+        QCOMPARE(focusName(), expected);
+    }
+
+    // The Preferred EPS Procedure dialog, one for every window, shows for a study only that
+    // study's worksheet, and Use applies only its figures: after textbook's worksheet filled
+    // it, rough (in another window, or brought into the same one by File > Open) gets what
+    // a fresh window on rough gets; textbook's own window still gets textbook's.
+    void preferredDialogHoldsItsStudysWorksheet_data() { addSharedDialogRows(); }
+    void preferredDialogHoldsItsStudysWorksheet() {
+        QFETCH(bool, sameWindow);
+        Arrival in("File > Open", "rough, no sales growth");
+        // The label clicked on the Graph page; the dialog's fields as they show, then Use
+        // (or Cancel).
+        auto openDialog = [](ssWindow* w, bool use) {
+            w->TabPanel1()->SetValue(1);
+            QCoreApplication::processEvents();
+            QStringList shown;
+            PreferredScreen::SetModalHook([&shown, use](PreferredScreen& d) {
+                for (TextField* f : {d.efsales(), d.efexpenses(), d.eftaxes(), d.efprefdiv(), d.efnumshares(),
+                                     d.eftaxrate(), d.efEarnings(), d.eftotal()})
+                    shown << f->objectName() + " [" + f->Text() + "]";
+                shown << "Income " + QString::number(d.Income);
+                (use ? d.PushButton2() : d.PushButton1())->Push();
+            });
+            QTest::mouseClick(w->StaticText2(), Qt::LeftButton, {}, QPoint(5, 5));
+            PreferredScreen::SetModalHook({});
+            return shown;
+        };
+        QPointer<ssWindow> textbook = in.windowOn("textbook.ssg");
+        const QStringList textbookSheet = openDialog(textbook, false);
+        QVERIFY2(!textbookSheet.contains("efsales []") && !textbookSheet.contains("eftotal []"),
+                 qPrintable(textbookSheet.join(", ")));
+        const QString textbookTotal = textbookSheet.filter("eftotal").value(0);
+
+        QPointer<ssWindow> rough = sameWindow ? textbook.data() : in.windowOn(in.second);
+        if (sameWindow) in.bringIn(rough);
+        if (QTest::currentTestFailed()) return;
+        const QStringList roughSheet = openDialog(rough, true);
+        QPointer<ssWindow> fresh = in.fresh();
+        QCOMPARE(roughSheet, openDialog(fresh, true));
+        QVERIFY(!roughSheet.contains(textbookTotal));
+        QVERIFY("eftotal [" + rough->efProjEPS()->Text() + "]" != textbookTotal);
+        const QStringList formDiffers = differences(formShown(rough), formShown(fresh));
+        QVERIFY2(formDiffers.isEmpty(), qPrintable("replaced | fresh:\n" + formDiffers.join('\n')));
+        QCOMPARE(rough->ssgdata, fresh->ssgdata);
+
+        if (!sameWindow) QCOMPARE(openDialog(textbook, false), textbookSheet);
+    }
+
+    // The Stock Split dialog, one for every window, offers the ratio last confirmed for the
+    // study it is shown for and none confirmed for another.
+    void splitRatioStaysWithItsStudy_data() { addSharedDialogRows(); }
+    void splitRatioStaysWithItsStudy() {
+        QFETCH(bool, sameWindow);
+        Arrival in("File > Open", "rough.ssg");
+        auto offered = [](ssWindow* w, const QString& typed) {
+            QStringList shown;
+            SplitWindow::SetModalHook([&shown, typed](SplitWindow& d) {
+                shown << d.efNewShares()->Text() << d.efOldShares()->Text();
+                if (typed.isEmpty()) return d.PushButton1()->Push();
+                d.efNewShares()->SetText(typed);
+                d.PushButton2()->Push();
+            });
+            w->_DataStockSplit_Action();
+            SplitWindow::SetModalHook({});
+            return shown;
+        };
+        QPointer<ssWindow> steady = in.windowOn("steady-grower.ssg");
+        QCOMPARE(offered(steady, "2"), (QStringList{"", "1.0"}));
+        QVERIFY(steady->TextHasChanged);
+
+        QPointer<ssWindow> rough = sameWindow ? steady.data() : in.windowOn("rough.ssg");
+        if (sameWindow) {
+            rough->TextHasChanged = false;   // the split study is let go without a question
+            in.bringIn(rough);
+        }
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(rough->ssgdata[236], QString("Rough Cut Tools Inc"));
+        QCOMPARE(offered(rough, QString()), (QStringList{"", "1.0"}));
+        if (!sameWindow) {
+            QCOMPARE(offered(steady, "3"), (QStringList{"2", "1.0"}));   // its own, again
+            QCOMPARE(offered(rough, QString()), (QStringList{"", "1.0"}));
+        }
     }
 };
 

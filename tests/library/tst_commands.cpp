@@ -13,6 +13,7 @@
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -187,6 +188,62 @@ private slots:
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 5"));
         QVERIFY(windowsOf<ssWindow>().first()->FileID.isEmpty());
+    }
+
+    // Only untitled windows are numbered: the first is "Untitled 1" whatever was opened
+    // before it, named windows (from the library or a file) take no number, and File > New,
+    // the library's empty analysis and a library study that names nothing share one series.
+    void untitledNumbering_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("titles");
+        const QString named = "Harbor Instruments Inc";
+        QTest::newRow("named, then nameless") << QStringList{"named", "nameless"} << QStringList{named, "Untitled 1"};
+        QTest::newRow("nameless, named, nameless")
+            << QStringList{"nameless", "named", "nameless"} << QStringList{"Untitled 1", named, "Untitled 2"};
+        QTest::newRow("file, then New") << QStringList{"file", "new"} << QStringList{"KO.ssg", "Untitled 1"};
+        QTest::newRow("New, named, New, nameless")
+            << QStringList{"new", "named", "new", "nameless"}
+            << QStringList{"Untitled 1", named, "Untitled 2", "Untitled 3"};
+        QTest::newRow("named, empty analysis, file, nameless")
+            << QStringList{"named", "empty analysis", "file", "nameless"}
+            << QStringList{named, "Untitled 1", "KO.ssg", "Untitled 2"};
+        QTest::newRow("nameless, then New") << QStringList{"nameless", "new"} << QStringList{"Untitled 1", "Untitled 2"};
+    }
+    void untitledNumbering() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, titles);
+        LibraryFixture f;
+        storeText(f, 1, "HBRI", fixtureText("steady-grower.ssg"));
+        storeText(f, 2, "NONAME", makeSSG(QString(), QString()));   // a study naming no company, no ticker
+        LibraryWindow* lib = f.start();
+        const QString file = QDir(arbelotest::homePath()).filePath("KO.ssg");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(fixtureText("rough.ssg").toUtf8());
+        out.close();
+
+        QStringList shown;
+        for (const QString& step : steps) {
+            const QList<ssWindow*> before = windowsOf<ssWindow>();
+            ListBox* list = f.stocks();
+            if (step == "named" || step == "nameless") {
+                list->SetListIndex(rowOfTicker(list, step == "named" ? "HBRI" : "NONAME"));
+                list->DoubleClick();
+            } else if (step == "new") {
+                app()->_FileNew_Action();
+            } else if (step == "empty analysis") {
+                list->SetListIndex(-1);
+                lib->LibraryToolbar1()->Press("Analysis");
+            } else {
+                app()->Event_OpenDocument(file);
+            }
+            const QList<ssWindow*> after = windowsOf<ssWindow>();
+            QCOMPARE(after.size(), before.size() + 1);
+            for (ssWindow* w : after)
+                if (!before.contains(w)) shown << w->Title();
+        }
+        QCOMPARE(shown, titles);
+        qDeleteAll(windowsOf<ssWindow>());
     }
 
     // The toolbar's own switching: Update $ and Update Data off at the start, Delete Stock
