@@ -205,10 +205,19 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
     QuoteUpdate update;
     QSet<int> quoted;
+    QStringList older;
+    const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
-            update.apply << QuoteUpdate::Row{r, quote.price, quote.date};
             quoted.insert(r);
+            // A price of a later day than the quote's (a data set made since, a price saved
+            // from a window) is the newer one: the quote does not put an older price back.
+            const ssg::PriceQuote stored{list->Cell(r, priceCol), list->Cell(r, dateCol)}, answer{quote.price, quote.date};
+            if (&ssg::NewerQuote(stored, answer) != &answer) {
+                if (!older.contains(list->Cell(r, 0))) older << list->Cell(r, 0);
+                continue;
+            }
+            update.apply << QuoteUpdate::Row{r, quote.price, quote.date};
         }
     // An answer cut short, or one that leaves stocks out or has no whole quote for them,
     // updates the rest; the user hears once which were left as they were.
@@ -216,10 +225,12 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
-    auto tellMissing = [&missing] {
+    auto tellMissing = [&missing, &older] {
         Sentences s;
         s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
               QStringLiteral(". Their prices were not updated."));
+        s.add(older, QStringLiteral("The stored price is newer than the quote received for "),
+              QStringLiteral(". Its price was not updated."), QStringLiteral(". Their prices were not updated."));
         s.tell();
     };
     if (update.apply.isEmpty()) return tellMissing();

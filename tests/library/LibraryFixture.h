@@ -59,7 +59,7 @@ public:
         q.addBindValue(s.name);
         q.addBindValue(s.updateDate.isEmpty() ? QStringLiteral("1/15/2024") : s.updateDate);
         q.addBindValue(s.price.isEmpty() ? QStringLiteral("25.00") : s.price);
-        q.addBindValue(QStringLiteral("2/1/2024"));
+        q.addBindValue(QStringLiteral("12/1/2023"));
         q.addBindValue(makeSSG(s.ticker, s.name, s.lines, eol));
         q.exec();
     }

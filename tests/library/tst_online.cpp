@@ -172,8 +172,8 @@ private slots:
         for (int id : {2, 7}) QCOMPARE(f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id)), QString("612000.00"));
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 2"), QString("12/29/2023"));
         // A quote without a date is no quote: neither its price nor a date is taken.
-        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 3"), QString("25.00 2/1/2024"));
-        QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "JP:7203"), 4), QString("2/1/2024"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 3"), QString("25.00 12/1/2023"));
+        QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "JP:7203"), 4), QString("12/1/2023"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 4"), QString("44.00"));   // N/A is no price
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 5"), QString("140.00"));  // not checked
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 5"), ibmBefore);
@@ -334,7 +334,71 @@ private slots:
                  QString("AAA"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("11.00"));
         QCOMPARE(messages.shown, QStringList());
-        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 2"), QString("20.00 2/1/2024"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 2"), QString("20.00 12/1/2023"));
+    }
+
+    // A quote never puts back an older price: a stored price of a later day than the quote's
+    // (in any date form the library holds) is kept with its row, holding, lines and cells and
+    // is named once; one of the same day, of an earlier day or undated takes the quote.
+    void quoteOlderThanStoredPriceIsNotTaken() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv",
+                         QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"1/5/2024\"\r\n\"CCC\",33.00,\"1/5/2024\"\r\n"
+                                    "\"DDD\",44.00,\"1/5/2024\"\r\n\"EEE\",55.00,\"1/5/2024\"\r\n"),
+                         200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        const struct {
+            const char* ticker;
+            const char* date;
+            bool takesQuote;
+        } rows[] = {{"AAA", "1/10/2024", false}, {"BBB", "1/5/2024", true}, {"CCC", "2024/01/04", true},
+                    {"DDD", "", true}, {"EEE", "2024-01-06", false}};
+        for (int i = 0; i < 5; ++i) {
+            f.addStock({i + 1, rows[i].ticker, "Stock", "", "10.00", {{91, "10.00"}, {133, "1.0"}}});
+            f.exec(QString("UPDATE Stocks SET PriceDate = '%1' WHERE ID = %2").arg(rows[i].date).arg(i + 1));
+        }
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'AAA', 'Stock', '10', '10', '12', '1/10/2024', '1')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'BBB', 'Stock', '10', '10', '12', '1/4/2024', '2')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        const auto stored = [&f](const char* table, int id) {
+            return f.value(QString("SELECT Price || ' ' || PriceDate || SSG FROM %1 WHERE ID = %2").arg(table).arg(id));
+        };
+        QStringList before;
+        for (int i = 0; i < 5; ++i) before << stored("Stocks", i + 1);
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD", "EEE"});
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA and EEE. "
+                                                 "Their prices were not updated."});
+        for (int i = 0; i < 5; ++i) {
+            const int r = rowOfTicker(f.stocks(), rows[i].ticker);
+            if (rows[i].takesQuote) {
+                const QString price = QString::number(11 * (i + 1)) + ".00";
+                QCOMPARE(f.value(QString("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = %1").arg(i + 1)),
+                         price + " 01/05/2024");
+                QCOMPARE(ssgLine(f, i + 1, 91), price);
+                QCOMPARE(f.stocks()->Cell(r, 3), price);
+            } else {
+                QCOMPARE(stored("Stocks", i + 1), before[i]);
+                QCOMPARE(f.stocks()->Cell(r, 3), QString("10.00"));
+                QCOMPARE(f.stocks()->Cell(r, 4), QString(rows[i].date));
+            }
+        }
+
+        // A holding likewise: the one priced on a later day keeps its price, value and date.
+        messages.shown.clear();
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        checkRows(f.holdings(), {"AAA", "BBB"});
+        w->UpdateQuotes();
+        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA. "
+                                                 "Its price was not updated."});
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10"), QString("12 1/10/2024"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 11"), QString("22.00 01/05/2024"));
+        QCOMPARE(f.holdings()->Cell(rowOfTicker(f.holdings(), "AAA"), 7), QString("120.00"));
     }
 
     // With an investment portfolio on show the holdings take the quote, value and total

@@ -292,7 +292,7 @@ private slots:
             QCOMPARE(lines[240 - 1], QString("6/30/2025"));
             for (auto it = kUserLines.begin(); it != kUserLines.end(); ++it) QCOMPARE(lines[it.key() - 1], it.value());
             QCOMPARE(f.value(QString("SELECT UpdateDate FROM Stocks WHERE ID = %1").arg(id)), QString("6/30/2025"));
-            // The data set is newer than the stored price (of 2/1/2024): its price is the row's.
+            // The data set is newer than the stored price (of 12/1/2023): its price is the row's.
             QCOMPARE(f.value(QString("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = %1").arg(id)),
                      QString("77.00 6/30/2025"));
             QCOMPARE(lines[91 - 1], QString("77.00"));

@@ -204,11 +204,12 @@ void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
     QCOMPARE(comparison->lbCAR()->Cell(33, 1), ret);
 }
 
-// A quote for the row's ticker at `price`, applied as the library applies an answer.
-void quote(LibraryFixture& f, LibraryWindow* w, TestHttpServer& server, qint64 id, double price) {
+// A quote for the row's ticker at `price` of `date`, applied as the library applies an answer.
+void quote(LibraryFixture& f, LibraryWindow* w, TestHttpServer& server, qint64 id, double price,
+           const QString& date = QStringLiteral("5/1/2024")) {
     const QString ticker = f.value(QString("SELECT StockTicker FROM Stocks WHERE ID = %1").arg(id));
     const QString text = QString::number(price, 'f', 2);
-    server.setAnswer("/d/quotes.csv", QString("\"%1\",%2,\"5/1/2024\"\r\n").arg(ticker, text).toUtf8(), 200,
+    server.setAnswer("/d/quotes.csv", QString("\"%1\",%2,\"%3\"\r\n").arg(ticker, text, date).toUtf8(), 200,
                      "text/csv");
     ListBox* list = f.stocks();
     for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, list->CellTag(r, 0).toLongLong() == id);
@@ -323,8 +324,10 @@ private slots:
         compareWithWindow(f, w, id);
         if (QTest::currentTestFailed()) return;
 
-        // A new price moves the figures as the window moves them.
-        quote(f, w, server, id, set.price);
+        // A new price (today's: newer than any data set) moves the figures as the window
+        // moves them.
+        const QString today = QDate::currentDate().toString("M/d/yyyy");
+        quote(f, w, server, id, set.price, today);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(messages.shown, QStringList());
         compareWithWindow(f, w, id);
@@ -333,7 +336,7 @@ private slots:
         // The same price again moves no return, cell or line.
         const QString text1 = f.value("SELECT SSG || HighPrice || LowPrice || Yield FROM Stocks");
         const QStringList cells = LibraryFixture::column(f.stocks(), 5) + LibraryFixture::column(f.stocks(), 6);
-        quote(f, w, server, id, set.price);
+        quote(f, w, server, id, set.price, today);
         QCOMPARE(f.value("SELECT SSG || HighPrice || LowPrice || Yield FROM Stocks"), text1);
         QCOMPARE(LibraryFixture::column(f.stocks(), 5) + LibraryFixture::column(f.stocks(), 6), cells);
     }
