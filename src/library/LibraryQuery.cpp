@@ -278,16 +278,24 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
 
 bool IsStoredStudy(const QVariant& ssg) {
     if (ssg.isNull() || ssg.typeId() != QMetaType::QString) return false;
+    // One pass over the characters, without splitting the text: this runs for every row a
+    // quote or the work-out writes. A study has no NUL, every line (the last line's end may
+    // be missing) and some text on one of them, as ssg::IsStudy counts text.
     const QString text = ssg.toString();
-    if (!ssg::IsStudy(text)) return false;
-    const QString sep = ssg::SeparatorOf(text);
-    qsizetype at = 0;
-    for (int breaks = 0; breaks < ssg::kLineCount - 1; ++breaks) {   // the last line's end may be missing
-        at = text.indexOf(sep, at);
-        if (at < 0) return false;
-        at += sep.size();
+    const ssg::Separator sep = ssg::DetectSeparator(text);
+    const char16_t ends = sep == ssg::Separator::CR ? u'\r' : u'\n';
+    const bool pair = sep == ssg::Separator::CRLF;
+    int breaks = 0;
+    bool someText = false;
+    char16_t before = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == 0) return false;
+        if (c == ends && (!pair || before == u'\r')) ++breaks;
+        else if (!someText && breaks < ssg::kLineCount && !ch.isSpace()) someText = true;
+        before = c;
     }
-    return true;
+    return someText && breaks >= ssg::kLineCount - 1;
 }
 
 void StudyAtPrice(QStringList& lines, const QString& price) {

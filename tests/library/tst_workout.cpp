@@ -15,6 +15,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
+#include "library/LibraryQuery.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
@@ -163,6 +164,33 @@ class TestLibraryWorkOut : public QObject {
     Q_OBJECT
 private slots:
     void init() { SetDialogHook({}); }
+
+    // What the work-out and a quote take for a study they may rewrite: text of every line
+    // in any of the three line ends (the last line's end may be missing), with some text.
+    void whatIsAStoredStudy_data() {
+        QTest::addColumn<QVariant>("ssg");
+        QTest::addColumn<bool>("study");
+        QStringList l(537, QString());
+        l[91 - 1] = "40.00";
+        const QString crlf = l.join("\r\n");
+        QTest::newRow("CR+LF, last end missing") << QVariant(crlf) << true;
+        QTest::newRow("CR+LF") << QVariant(crlf + "\r\n") << true;
+        QTest::newRow("LF") << QVariant(l.join("\n") + "\n") << true;
+        QTest::newRow("CR") << QVariant(l.join("\r")) << true;
+        QTest::newRow("text on the last line only")
+            << QVariant(QStringList(536, QString()).join("\r\n") + "\r\nx") << true;
+        QTest::newRow("a line short") << QVariant(l.mid(0, 536).join("\r\n")) << false;
+        QTest::newRow("every line blank") << QVariant(QStringList(537, " \t").join("\r\n")) << false;
+        QTest::newRow("text past line 537 only") << QVariant(QStringList(537, QString()).join("\r\n") + "\r\nx") << false;
+        QTest::newRow("a NUL") << QVariant(crlf + QChar(0)) << false;
+        QTest::newRow("bytes") << QVariant(crlf.toUtf8()) << false;
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << false;
+    }
+    void whatIsAStoredStudy() {
+        QFETCH(QVariant, ssg);
+        QFETCH(bool, study);
+        QCOMPARE(library::IsStoredStudy(ssg), study);
+    }
 
     // A program killed while it works a library of 2,000 older rows out keeps every step it
     // committed, and the file is whole. The next start returns with the rows still to do,
