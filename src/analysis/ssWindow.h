@@ -154,6 +154,9 @@ struct StudyMembers {
 
     // ---- Requests for the study ----
     QString SSGFetchTicker;   // the ticker the data service was last asked for
+    // The ticker of the study as it came into the window or was last saved: a data set
+    // fetched for it again is a re-download of this stock, not another stock's study.
+    QString StudyTicker;
     // A free-data fetch: the pages still to come (socket and the page's name), and those
     // that could not be read. The wheel spins until the last one has come; then one
     // message names what could not be read.
@@ -692,6 +695,8 @@ public:
     // study that names no company.
     void Loaddata(const QString& fileName = QString());
     void LoadSSG();
+    // The study's own average P/Es and projected EPS into their fields, over what section 3 worked out.
+    void ShowStudysOwnFigures();
     double Log10(double value);
     void OpenFile(const QString& fileName = QString());
     void ParseSSGdata(const QString& text);

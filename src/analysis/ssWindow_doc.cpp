@@ -175,17 +175,22 @@ void ssWindow::StartDocument(const QString& text, const QString& fileName) {
     LoadSSG();
 }
 
-void ssWindow::LoadSSG() {
-    ssg::EnsureSize(ssgdata);
-    SSGdataToGridsAndGraph();
-    FillSection3();
-    CompleteSection3();
+void ssWindow::ShowStudysOwnFigures() {
     // A document without its own average P/E keeps the averages section 3 just computed.
     // A stored 0 is no average of the user's: the field keeps the computed one, as the
     // Analysis page and the saves read it.
     if (evaluation::UserPE(ssgdata[111])) setText(efAveHighPE(), ssgdata[111]);
     if (evaluation::UserPE(ssgdata[112])) setText(efAveLowPE(), ssgdata[112]);
     if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
+}
+
+void ssWindow::LoadSSG() {
+    ssg::EnsureSize(ssgdata);
+    StudyTicker = ssgdata[237];
+    SSGdataToGridsAndGraph();
+    FillSection3();
+    CompleteSection3();
+    ShowStudysOwnFigures();
     FillSection2();
     SSGdataToQuartersAndPRT();
     if (!RequestsOff) {
@@ -691,6 +696,7 @@ void ssWindow::SaveFile(bool askForFile) {
     Document = path;
     TextHasChanged = false;
     SSGdataLoaded = true;
+    StudyTicker = ssgdata[237];
     SetTitle(defaultName);
 }
 
@@ -907,6 +913,7 @@ void ssWindow::SaveSSGtoLibrary() {
     }
     a->L->UpdateLibraryList();
     TextHasChanged = false;
+    StudyTicker = L[237];
 }
 
 void ssWindow::RememberLibraryRow() {

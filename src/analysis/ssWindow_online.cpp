@@ -14,6 +14,7 @@
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "framework/Values.h"
+#include "online/LibraryDownloads.h"
 #include "online/PageText.h"
 #include "online/ProviderSymbols.h"
 #include "online/Readers.h"
@@ -133,22 +134,55 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         return;
     }
     if (SSGdataLoaded) MsgBox(QStringLiteral("Please review your growth and judgement selections"));
+    QStringList arriving = SSGReplyLines(answer);
+    ssg::KeepOnOneLine(arriving);   // as its saves will store it
+    // The data set of the stock the window already holds is a re-download, as in the
+    // library: the service's lines take the new data, while the user's own lines (estimates,
+    // P/Es in use, omitted years, payout) and notes stay, and the price is the newer of the
+    // window's and the data set's. Another stock's data set replaces the study whole.
+    const bool again = SSGdataLoaded && !StudyTicker.trimmed().isEmpty() &&
+                       StudyTicker.trimmed().compare(SSGFetchTicker.trimmed(), Qt::CaseInsensitive) == 0;
+    // The date shown beside the price is that of the price the window keeps: the window's
+    // own quote, or the data set's date, so that a save stores the price with its own date.
+    QString priceDate = ssg::ListDate(ssg::Line(arriving, 240));
+    QString description, notes;
+    if (again) {
+        const QString quoteDate = textOf(efQuoteDate());
+        // A price without a quote of its own is as old as the data it came with.
+        const ssg::PriceQuote mine{ssg::Line(ssgdata, 91), quoteDate.isEmpty() ? ssg::Line(ssgdata, 240) : quoteDate};
+        const ssg::PriceQuote theirs{ssg::Line(arriving, 91), ssg::Line(arriving, 240)};
+        // On the same day the data set, had last, wins; an empty price never wins over a real one.
+        const bool mineIsNewer = &ssg::NewerQuote(mine, theirs) == &mine;
+        arriving = MergeServiceLines(ssgdata, arriving);
+        if (mineIsNewer) {
+            arriving[91] = mine.price;
+            priceDate = quoteDate.isEmpty() ? ssg::ListDate(mine.date) : quoteDate;
+        }
+        if (const TextArea* t = efDescription()) description = t->Text();
+        if (const TextArea* t = efNotes()) notes = t->Text();
+    }
     // The new stock's figures must not sit beside what the old one left in the fields. The
     // chart asked for beside the data set is the new stock's: come or coming, it stays.
     ResetForm(ChartForm(SSGFetchTicker));
     DocumentFileName.clear();
-    ssgdata = SSGReplyLines(answer);
-    ssg::KeepOnOneLine(ssgdata);   // as its saves will store it
+    ssgdata = std::move(arriving);
     if (App* a = app(); a && !a->Preparer.isEmpty()) ssgdata[242] = a->Preparer;
 
     SSGdataToGridsAndGraph();
     FillPlot();
     FillSection3();
     CompleteSection3();
+    ShowStudysOwnFigures();
     FillSection2();
     SSGdataToQuartersAndPRT();
+    if (TextField* f = efQuoteDate()) f->SetText(priceDate);
+    if (again) {   // what the window showed of its stock stays as it was
+        if (TextArea* t = efDescription()) t->SetText(description);
+        if (TextArea* t = efNotes()) t->SetText(notes);
+    }
     TextHasChanged = true;
     SSGdataLoaded = true;
+    StudyTicker = ssgdata[237];
 
     const QString ticker = textOf(efTickerSymbol());
     const QString symbol = ShareClassRewrite(ticker);

@@ -540,6 +540,66 @@ private slots:
         QCOMPARE(f.value(row), before);
     }
 
+    // The window's own Fetch SSG of the stock it holds is a re-download too: the service's
+    // lines take the new data, the user's inputs and notes stay, and the window keeps the
+    // newer of its price and the data set's, beside that price's date. Saved, the row rests
+    // on that one price, as a fresh window on it shows.
+    void windowFetchOfItsStockKeepsUsersInputs_data() {
+        QTest::addColumn<QString>("dataDate");   // line 240 of the data set, whose price is 54.80
+        QTest::addColumn<QString>("price");      // the window's afterwards
+        QTest::addColumn<QString>("priceDate");
+        QTest::newRow("data set older") << "2012-02-15" << "42.00" << "05/01/2024";
+        QTest::newRow("data set newer") << "6/3/2024" << "54.80" << "6/3/2024";
+    }
+    void windowFetchOfItsStockKeepsUsersInputs() {
+        QFETCH(QString, dataDate);
+        QFETCH(QString, price);
+        QFETCH(QString, priceDate);
+        QStringList sent = studyLines("FETA");
+        sent[148 - 1].clear();
+        sent[251 - 1].clear();
+        QStringList mine = sent;
+        const QMap<int, QString> typed{{148, "40.0"}, {126, ".150"}, {128, ".120"}, {111, "25.0"},
+                                       {112, "12.0"}, {114, "1"}};
+        for (auto it = typed.begin(); it != typed.end(); ++it) mine[it.key() - 1] = it.value();
+        ImportedStudy study(mine.join("\r\n"));
+        auto& [server, hosts, f, messages, id] = study;
+        QVERIFY(id);
+        LibraryWindow* w = f.win();
+        quote(f, w, server, id, 42.00);
+        std::unique_ptr<ssWindow> window(openFromList(f.stocks(), rowOfId(f.stocks(), id)));
+        QVERIFY(window);
+        window->efNotes()->SetText("Watch the margins.");
+        QCOMPARE(window->efQuoteDate()->Text(), QString("05/01/2024"));
+
+        QStringList again = raisedEPS(sent.join("\r\n")).split("\r\n");
+        again[91 - 1] = "54.80";
+        again[240 - 1] = dataDate;
+        server.setAnswer("/ssgfile", again.join("\r\n").toUtf8());
+        server.setAnswer("/d/quotes.csv", QByteArray(), 404);   // no quote follows
+        window->pbFetchSSG()->Push();
+        QTRY_COMPARE(window->ssgdata[80], again[80 - 1]);
+        QCOMPARE(messages.shown.value(0), QString("Please review your growth and judgement selections"));
+        for (auto it = typed.begin(); it != typed.end(); ++it)
+            QCOMPARE(QString("%1: %2").arg(it.key()).arg(window->ssgdata[it.key()]),
+                     QString("%1: %2").arg(it.key()).arg(it.value()));
+        QCOMPARE(window->efAveHighPE()->Text(), QString("25.0"));
+        QCOMPARE(window->efNotes()->Text(), QString("Watch the margins."));
+        QCOMPARE(window->ssgdata[91], price);
+        QCOMPARE(Val(window->efCurrentPrice()->Text()), Val(price));
+        QCOMPARE(window->efQuoteDate()->Text(), priceDate);
+
+        messages.shown.clear();
+        window->SaveSSGtoLibrary();
+        QCOMPARE(messages.shown, QStringList());   // nothing asked: the row did not change meanwhile
+        window.reset();
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate || ' ' || Notes FROM Stocks"),
+                 price + " " + priceDate + " Watch the margins.");
+        for (auto it = typed.begin(); it != typed.end(); ++it) QCOMPARE(ssgLine(f, id, it.key()), it.value());
+        QCOMPARE(ssgLine(f, id, 80), again[80 - 1]);
+        compareWithWindow(f, w, id);
+    }
+
     // A window opened before its row changed, then saved with a note typed in it: a newer
     // price given to the row or its holding meanwhile stays, in the row, the holding, line 91
     // and every figure, and nothing is asked; a study changed in the row meanwhile (by a
