@@ -115,6 +115,17 @@ QString OneLine(const QString& text) {
     return out;
 }
 
+QString EntryLine(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::ParagraphSeparator)}) out.replace(c, QChar::LineSeparator);
+    return out;
+}
+
+QString EntryText(const QString& line) {
+    return QString(line).replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
 void KeepOnOneLine(QStringList& lines) {
     for (QString& line : lines) line = OneLine(line);
 }

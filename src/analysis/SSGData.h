@@ -64,6 +64,15 @@ QString OneLine(const QString& text);
 // Every line as Join writes it (OneLine): what a window holds is what its saves store.
 void KeepOnOneLine(QStringList& lines);
 
+// The description and the notes (lines 250 and 251) keep the user's line breaks on their one
+// line: each is written as a line separator (U+2028), which no reader of lines takes for a
+// line's end and a text area shows as a break.
+constexpr int kDescriptionLine = 250;
+constexpr int kNotesLine = 251;
+QString EntryLine(const QString& text);
+// The text such a line holds, its line separators back as line breaks.
+QString EntryText(const QString& line);
+
 // What the sector field shows for line 401: only a sector of more than two characters.
 QString SectorShown(const QString& line401);
 

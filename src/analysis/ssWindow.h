@@ -164,6 +164,7 @@ struct StudyMembers {
     QStringList FreeDataUnread;
     QString FreeDataTicker;
     bool DescriptionAskedByUser = false;
+    bool QuoteAskedByUser = false;   // the quote on its way was asked for with the toolbar's button
 
     // The preferred procedure's worksheet, as last worked out for the study; none before.
     std::optional<evaluation::PreferredWorksheet> PreferredSheet;
@@ -1085,6 +1086,15 @@ public:
     // Makes `text` the window's document in place of whatever it held: the window no longer
     // stands for a library row, a holding or a file, and nothing of the old document stays.
     void StartDocument(const QString& text, const QString& fileName = QString());
+    // The window stands for no library row, holding or file: its study is another stock's
+    // than theirs, and its saves add that stock's row and ask for a file.
+    void LeaveRowAndFile();
+    // The price the window shows and its date: the date beside it, or without one the date of
+    // the data it came with.
+    ssg::PriceQuote ShownPrice() const;
+    // Whether the study in the window is that ticker's (StudyTicker, ignoring case); a study
+    // without a ticker is no stock's.
+    bool IsStudyOf(const QString& ticker) const;
     // The title of the study in the window: its company's name; a study that names none goes
     // by its ticker, then by the file it came from, then as "Untitled N". A hidden window
     // without any of them keeps its title: whoever shows it titles it.

@@ -163,16 +163,22 @@ void ssWindow::OpenFile(const QString& fileName) {
 // the file of the stock the window showed before. The roads that belong to a row or a file
 // set it again once the document is in.
 void ssWindow::StartDocument(const QString& text, const QString& fileName) {
-    FileID.clear();
+    LeaveRowAndFile();
     DocumentFileName = fileName;
-    lbinvestID.clear();
-    OpenedFromLibrary = false;
-    Document.clear();
     SSGdataLoaded = true;
     ResetForm();
     ssgdata = ssg::EmptyLines();
     ParseSSGdata(text);
     LoadSSG();
+}
+
+void ssWindow::LeaveRowAndFile() {
+    FileID.clear();
+    lbinvestID.clear();
+    RowAsRead.reset();
+    OpenedFromLibrary = false;
+    Document.clear();
+    DocumentFileName.clear();
 }
 
 void ssWindow::ShowStudysOwnFigures() {
@@ -333,11 +339,12 @@ void ssWindow::SSGdataToCompany() {
             l->SetVisible(true);
         }
     }
-    if (!L[250].isEmpty()) {
-        setText(efDescription(), L[250]);
-        if (TextArea* d = efDescription()) d->SetHelpTag(L[250]);
+    if (!L[ssg::kDescriptionLine].isEmpty()) {
+        const QString description = ssg::EntryText(L[ssg::kDescriptionLine]);
+        setText(efDescription(), description);
+        if (TextArea* d = efDescription()) d->SetHelpTag(description);
     }
-    if (!L[251].isEmpty()) setText(efNotes(), L[251]);
+    if (!L[ssg::kNotesLine].isEmpty()) setText(efNotes(), ssg::EntryText(L[ssg::kNotesLine]));
     setText(efIndustry(), L[244]);
     setText(efSector(), ssg::SectorShown(L[401]));
     setText(efDividend(), L[93]);
@@ -704,12 +711,16 @@ void ssWindow::SaveFile(bool askForFile) {
 
 // What both saves do before they store the study, so that an export and a library save
 // store the same text, whichever runs first: the entry still being typed, the version
-// stamp, free data's page text cleaned out of its lines, and the figures of the pages.
+// stamp, the description and notes, free data's page text cleaned out of its lines, and
+// the figures of the pages.
 void ssWindow::PrepareStoredStudy() {
     CommitPendingEntry();
     ssg::EnsureSize(ssgdata);
     QStringList& L = ssgdata;
     L[ssg::kVersionLine] = VersionStampText();
+    // What the user typed on the Company Data page goes with the study wherever it is stored.
+    L[ssg::kDescriptionLine] = ssg::EntryLine(text(efDescription()));
+    L[ssg::kNotesLine] = ssg::EntryLine(text(efNotes()));
     App* a = app();
     if (a && a->DataService.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) {
         // Free data can leave page text around a figure: the pretax profit wrapped between
@@ -1090,7 +1101,4 @@ bool ssWindow::_DataStockSplit_Action() {
     return false;
 }
 
-QString ssWindow::EscapeSQLdata(const QString& text) {
-    QString out = text;
-    return out.replace(QLatin1Char('\''), QLatin1String("''"));
-}
+QString ssWindow::EscapeSQLdata(const QString& text) { return DoubleQuotes(text); }

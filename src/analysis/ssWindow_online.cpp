@@ -140,16 +140,14 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     // library: the service's lines take the new data, while the user's own lines (estimates,
     // P/Es in use, omitted years, payout) and notes stay, and the price is the newer of the
     // window's and the data set's. Another stock's data set replaces the study whole.
-    const bool again = SSGdataLoaded && !StudyTicker.trimmed().isEmpty() &&
-                       StudyTicker.trimmed().compare(SSGFetchTicker.trimmed(), Qt::CaseInsensitive) == 0;
+    const bool again = SSGdataLoaded && IsStudyOf(SSGFetchTicker);
     // The date shown beside the price is that of the price the window keeps: the window's
     // own quote, or the data set's date, so that a save stores the price with its own date.
     QString priceDate = ssg::ListDate(ssg::Line(arriving, 240));
     QString description, notes;
     if (again) {
         const QString quoteDate = textOf(efQuoteDate());
-        // A price without a quote of its own is as old as the data it came with.
-        const ssg::PriceQuote mine{ssg::Line(ssgdata, 91), quoteDate.isEmpty() ? ssg::Line(ssgdata, 240) : quoteDate};
+        const ssg::PriceQuote mine = ShownPrice();
         const ssg::PriceQuote theirs{ssg::Line(arriving, 91), ssg::Line(arriving, 240)};
         // On the same day the data set, had last, wins; an empty price never wins over a real one.
         const bool mineIsNewer = &ssg::NewerQuote(mine, theirs) == &mine;
@@ -161,6 +159,9 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         if (const TextArea* t = efDescription()) description = t->Text();
         if (const TextArea* t = efNotes()) notes = t->Text();
     }
+    // Another stock's study is no longer the library row's, the holding's or the file's the
+    // window held: saving it there would put one stock over another.
+    if (!again) LeaveRowAndFile();
     // The new stock's figures must not sit beside what the old one left in the fields. The
     // chart asked for beside the data set is the new stock's: come or coming, it stays.
     ResetForm(ChartForm(SSGFetchTicker));
@@ -296,6 +297,20 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     // were, and says so.
     const auto q = answered(httpStatus) ? ReadQuoteCSV(pageText(content)) : std::nullopt;
     if (!q) return QuoteFailed(sender);
+    const bool askedByUser = std::exchange(QuoteAskedByUser, false);
+    // A quote of a day before the price the window shows of the stock (a data set fetched
+    // since, a later quote) leaves that price, its range and its date as they are. The price
+    // of a stock the window no longer holds is no price of this one.
+    const ssg::PriceQuote shown = ShownPrice(), received{q->price, q->date};
+    if (IsStudyOf(textOf(efTickerSymbol())) && &ssg::NewerQuote(shown, received) == &shown) {
+        if (askedByUser)
+            MsgBox(QStringLiteral("The price shown, dated ") + ssg::ListDate(shown.date) +
+                   QStringLiteral(", is newer than the quote received for ") + textOf(efTickerSymbol()) +
+                   QStringLiteral(", dated ") + q->date + QStringLiteral(". The price was not updated."));
+        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+        showWheel(progresswheel2(), false);
+        return;
+    }
     const std::pair<TextField*, const QString*> quoted[] = {
         {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}, {efQuoteDate(), &q->date}};
     for (const auto& [field, value] : quoted)
@@ -307,7 +322,21 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     showWheel(progresswheel2(), false);
 }
 
-void ssWindow::HTTPquote_Error(HTTPSocket* sender, int) { QuoteFailed(sender); }
+void ssWindow::HTTPquote_Error(HTTPSocket* sender, int) {
+    QuoteAskedByUser = false;
+    QuoteFailed(sender);
+}
+
+bool ssWindow::IsStudyOf(const QString& ticker) const {
+    const QString mine = StudyTicker.trimmed();
+    return !mine.isEmpty() && mine.compare(ticker.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+ssg::PriceQuote ssWindow::ShownPrice() const {
+    // A price without a quote of its own is as old as the data it came with.
+    const QString quoteDate = textOf(efQuoteDate());
+    return {ssg::Line(ssgdata, 91), quoteDate.isEmpty() ? ssg::Line(ssgdata, 240) : quoteDate};
+}
 
 // In a free-data fetch the failure is told with the fetch's other pages, once.
 void ssWindow::QuoteFailed(HTTPSocket* sender) {
@@ -333,6 +362,9 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     // The ticker is checked first, so an empty one leaves the document as it was.
     if (ticker.isEmpty()) return MsgBox(QStringLiteral("Enter stock ticker symbol before fetching data"));
     ssg::EnsureSize(ssgdata);
+    // Another stock's pages make the study that stock's: the window no longer stands for the
+    // row, holding or file of the stock it held.
+    if (SSGdataLoaded && !StudyTicker.trimmed().isEmpty() && !IsStudyOf(ticker)) LeaveRowAndFile();
     ssgdata[237] = ticker;
     ssgdata[239] = QStringLiteral("Other");
     if (HTTPSocket::NetworkAvailable()) {

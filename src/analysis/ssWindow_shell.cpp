@@ -520,6 +520,8 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
     const QString name = item->Name();
     if (name.compare(QLatin1String("QuoteButton"), Qt::CaseInsensitive) == 0) {
         UpdateQuote();
+        // Only a quote the user asked for tells why it was not taken.
+        QuoteAskedByUser = HTTPquote() && HTTPquote()->IsBusy();
     } else if (name.compare(QLatin1String("WebButton"), Qt::CaseInsensitive) == 0) {
         OpenWebWindow(efTickerSymbol() ? efTickerSymbol()->Text() : QString(), website, Width(), Height());
     } else if (name.compare(QLatin1String("PrintButton"), Qt::CaseInsensitive) == 0) {

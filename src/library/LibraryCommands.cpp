@@ -88,12 +88,17 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     w->SSGdataLoaded = true;
     w->OpenedFromLibrary = true;
     w->ProjectionType = ValInt(projection);
+    // The row's description and notes are what the user typed (an older library kept them
+    // only in its columns): they stand over the study's own lines, which show where the row
+    // has none.
+    const QString storedDescription = Description, storedNotes = Notes;
     Description = DisplayForm(Description);
     Notes = DisplayForm(Notes);
     if (TextArea* t = w->efDescription()) t->SetText(Description);
     if (TextArea* t = w->efNotes()) t->SetText(Notes);
     w->show();
     w->ParseSSGdata(text);
+    CarryRowEntries(w->ssgdata, storedDescription, storedNotes);
     if (TextField* f = w->efQuoteDate()) f->SetText(quoteDate);
     // A window from the library takes no number in the series of untitled windows, unless
     // its study names neither company nor ticker: the load then titles it with the next one.
@@ -266,16 +271,7 @@ void LibraryWindow::OpenAnalysis() {
         return;
     }
     StockListRowSelected = true;
-    ssWindow* w = OpenLibraryStock(idText(list, row), list->Cell(row, 4));
-    if (!w) return;
-    // The library's description and notes stand over those the study's own lines carry;
-    // an empty one leaves the study's, so that saving the window cannot wipe them. They
-    // are the stored texts, so the window opens unchanged, as from a double click.
-    for (auto [field, text] : {std::pair{w->efDescription(), Description}, {w->efNotes(), Notes}}) {
-        if (!field || text.isEmpty()) continue;
-        const QSignalBlocker quiet(field);
-        field->SetText(text);
-    }
+    OpenLibraryStock(idText(list, row), list->Cell(row, 4));
 }
 
 // ---------------------------------------------------------------------------------
@@ -379,12 +375,15 @@ bool LibraryWindow::_FileSaveAs_Action() { return _FileExportSSG_Action(); }
 
 void LibraryWindow::SaveSSGfile(const QString& id) {
     bool found = false;
-    const QString stored = OpenSSGdata(id, &found);
+    StoredStock stock;
+    stock.ssg = OpenSSGdata(id, &found);
     if (!found) return;
+    stock.description = Description;
+    stock.notes = Notes;
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;
-    if (!WriteTextFile(path, SSGFileText(stored))) MsgBox(QStringLiteral("The file could not be saved."));
+    if (!WriteTextFile(path, SSGFileText(stock))) MsgBox(QStringLiteral("The file could not be saved."));
 }
 
 // ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "analysis/SSGData.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
+#include "framework/Values.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,9 +158,24 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
     return out;
 }
 
-QString DisplayForm(const QString& stored) { return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'")); }
+QString DisplayForm(const QString& stored) { return UndoubleQuotes(stored); }
 
-QString SSGFileText(const QString& stored) { return ssg::Join(ssg::Parse(stored)); }
+QString RowEntry(const QString& line, const QString& column) {
+    const QString typed = DisplayForm(column);
+    return typed.isEmpty() ? ssg::EntryText(line) : typed;
+}
+
+void CarryRowEntries(QStringList& lines, const QString& descriptionColumn, const QString& notesColumn) {
+    ssg::EnsureSize(lines);
+    for (auto [n, column] : {std::pair{ssg::kDescriptionLine, &descriptionColumn}, {ssg::kNotesLine, &notesColumn}})
+        if (!column->isEmpty()) lines[n] = ssg::EntryLine(RowEntry(lines[n], *column));
+}
+
+QString SSGFileText(const StoredStock& stored) {
+    QStringList lines = ssg::Parse(stored.ssg);
+    CarryRowEntries(lines, stored.description, stored.notes);
+    return ssg::Join(lines);
+}
 
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
                                QString* error) {

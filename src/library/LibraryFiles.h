@@ -30,9 +30,17 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
 // Stored descriptions and notes keep every single quote doubled; this is the text shown.
 QString DisplayForm(const QString& stored);
 
-// The .ssg file of a stored text: its lines 1 to 537, each ended by CR+LF, whatever line
-// ends the stored text uses; lines it lacks are empty.
-QString SSGFileText(const QString& stored);
+// A row's description or notes: its column, where that holds text, else its study's line (250
+// or 251). A library written before the study's lines carried what was typed keeps the
+// user's text only in the column.
+QString RowEntry(const QString& line, const QString& column);
+// The study's description and notes lines as its row holds them (RowEntry), so that the study
+// carries them wherever it goes: into a window, a file, a re-download.
+void CarryRowEntries(QStringList& lines, const QString& descriptionColumn, const QString& notesColumn);
+
+// The .ssg file of a stored stock: its lines 1 to 537, each ended by CR+LF, whatever line
+// ends the stored text uses, with the row's description and notes; lines it lacks are empty.
+QString SSGFileText(const StoredStock& stored);
 
 // Library file export: a new file at `path` with the four library tables and a copy of
 // the given stocks, in the given order, with new IDs from 1. An existing file at `path` is

@@ -18,6 +18,7 @@
 #include "library/Holdings.h"
 #include "library/LibraryListbox.h"
 #include "library/LibraryQuery.h"
+#include "library/LibraryFiles.h"
 #include "library/LibraryStore.h"
 #include "online/LibraryDownloads.h"
 
@@ -625,7 +626,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         QSqlDatabase& d = db();
         QSqlQuery sel(d);
-        sel.prepare(QStringLiteral("SELECT SSG, Price, PriceDate FROM Stocks WHERE ID = ?"));
+        sel.prepare(QStringLiteral("SELECT SSG, Price, PriceDate, Description, Notes FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
             stop();
@@ -644,6 +645,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         // yield rest on the new data.
         QStringList merged =
             MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
+        // The description and notes are the user's: the row's stay, whatever the data set brings.
+        CarryRowEntries(merged, sel.value(3).toString(), sel.value(4).toString());
         const ssg::PriceQuote price = ssg::NewerQuote({sel.value(1).toString(), sel.value(2).toString()},
                                                       {merged[91], merged[240]});
         sel.finish();

@@ -337,6 +337,11 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
                  QSqlError* err) {
     const QStringList lines = ssg::Parse(study.text());
     const ssg::RowFigures& figures = study.figures();
+    // A study brought in without a window keeps its own description and notes in the columns
+    // too, as a window's save stores them.
+    auto entry = [&](const QString& given, int line) {
+        return given.isEmpty() ? DoubleQuotes(ssg::EntryText(ssg::Line(lines, line))) : given;
+    };
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
@@ -346,7 +351,7 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {ssg::Line(lines, 237), ssg::Line(lines, 236), ssg::ListDate(ssg::Line(lines, 240)),
               ssg::Line(lines, 91), ssg::NewRowPriceDate(lines, entries.quoteDate), study.text(), entries.projection,
-              entries.description, entries.notes, figures.highPrice, figures.lowPrice, figures.yield,
+              entry(entries.description, ssg::kDescriptionLine), entry(entries.notes, ssg::kNotesLine), figures.highPrice, figures.lowPrice, figures.yield,
               entries.website},
              err))
         return false;
@@ -414,7 +419,7 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
         return percent ? Format(Val(line) * 100, QStringLiteral("-#.0")) + QLatin1Char('%') : line;
     };
     QStringList changes;
-    QSet<int> told{250, 251};   // the description and the notes: told of below
+    QSet<int> told{ssg::kDescriptionLine, ssg::kNotesLine};   // the description and the notes: told of below
     for (const Named& n : kNamed) {
         told.insert(n.line);
         const QString a = ssg::Line(was, n.line), b = ssg::Line(is, n.line);
@@ -427,16 +432,13 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
             changes << QStringLiteral("other figures of its study");
             break;
         }
-    // The description and notes as a window on the row shows them (their lines, when not
-    // empty, before the columns), the projection as it reads it: a first save that only fills
-    // the columns from what the window showed changes nothing.
-    auto shownText = [](const QStringList& lines, int n, const QString& column) {
-        const QString line = ssg::Line(lines, n);
-        return line.isEmpty() ? DisplayForm(column) : line;
-    };
-    if (shownText(was, 250, before.description) != shownText(is, 250, now.description))
+    // The description and notes the row holds (RowEntry), the projection as a window reads it:
+    // a save that writes into the lines what the columns held changes nothing.
+    auto entry = [](const QStringList& lines, int n, const QString& column) { return RowEntry(ssg::Line(lines, n), column); };
+    if (entry(was, ssg::kDescriptionLine, before.description) != entry(is, ssg::kDescriptionLine, now.description))
         changes << QStringLiteral("description");
-    if (shownText(was, 251, before.notes) != shownText(is, 251, now.notes)) changes << QStringLiteral("notes");
+    if (entry(was, ssg::kNotesLine, before.notes) != entry(is, ssg::kNotesLine, now.notes))
+        changes << QStringLiteral("notes");
     if (ValInt(before.projection) != ValInt(now.projection)) changes << QStringLiteral("projection");
     return changes;
 }

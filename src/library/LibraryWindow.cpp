@@ -346,9 +346,7 @@ LibraryWindow::View LibraryWindow::CurrentView(qint64* id) const {
     return invest ? View::Investment : View::Portfolio;
 }
 
-QString LibraryWindow::EscapeSQLData(const QString& text) {
-    return QString(text).replace(u'\'', QStringLiteral("''"));
-}
+QString LibraryWindow::EscapeSQLData(const QString& text) { return DoubleQuotes(text); }
 
 void LibraryWindow::UpdateLibraryList() {
     App* a = app();

@@ -83,13 +83,14 @@ private slots:
         QVERIFY(w->SSGdataLoaded);
         QCOMPARE(w->ProjectionType, 2);
         QCOMPARE(w->efQuoteDate()->Text(), QString("3/1/2024"));
-        // The pages are filled from the stored lines; line 250 wins over the stored description.
+        // The pages are filled from the stored lines; the stored description (what the user
+        // typed in an older version) wins over line 250.
         QCOMPARE(w->efCompanyName()->Text(), QString("Harbor Instruments Inc"));
         QCOMPARE(w->efTickerSymbol()->Text(), QString("HBRI"));
         QCOMPARE(w->efCurrentPrice()->Text(), QString("118.42"));
         QCOMPARE(w->ssgdata[25], ssg::Parse(fixtureText("steady-grower.ssg"))[25]);
-        QCOMPARE(w->efDescription()->Text(),
-                 QString("Harbor Instruments makes test and measurement gear for the world's factories."));
+        QCOMPARE(w->efDescription()->Text(), QString("Maker of gauges, it's steady"));
+        QVERIFY(!w->TextHasChanged);
         QCOMPARE(lib->Description, QString("Maker of gauges, it's steady"));
         QCOMPARE(app()->NumberofWindows, 3);
         QCOMPARE(WindowMenu()->Item(WindowMenu()->Count() - 1)->Text(), QString("Harbor Instruments Inc"));

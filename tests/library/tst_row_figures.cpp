@@ -509,8 +509,9 @@ private slots:
         sent[251 - 1].clear();
         QStringList mine = sent;
         const QMap<int, QString> typed{{148, "40.0"}, {126, ".150"}, {128, ".120"}, {111, "25.0"},
-                                       {112, "12.0"}, {114, "1"},    {251, "Mine."}};
+                                       {112, "12.0"}, {114, "1"},    {251, "Watch the margins."}};
         for (auto it = typed.begin(); it != typed.end(); ++it) mine[it.key() - 1] = it.value();
+        mine[251 - 1] = "Mine.";   // the study's own notes, which the user types over
         TestHttpServer server;
         server.setAnswer("/ssgfile", sent.join("\r\n").toUtf8());
         HostsOnServer hosts(server.url());
@@ -772,7 +773,12 @@ private slots:
         QCOMPARE(nullColumns("Stocks"), QStringList());
         QCOMPARE(nullColumns("Investments"), QStringList());
         QCOMPARE(nullColumns("InvestList"), QStringList());
-        QCOMPARE(f.value("SELECT Description || Notes || website || Cost FROM Stocks, Investments"), QString());
+        // The fetched study's own description and notes are its row's too; the imported one has none.
+        QCOMPARE(f.value("SELECT Description || '|' || Notes FROM Stocks WHERE StockTicker = 'HBRI'"),
+                 QString("Harbor Instruments makes test and measurement gear for the world''s factories.|"
+                         "Steady compounder; watch the margins in Q2."));
+        QCOMPARE(f.value("SELECT Description || Notes FROM Stocks WHERE StockTicker = 'OTHR'"), QString());
+        QCOMPARE(f.value("SELECT website || Cost FROM Stocks, Investments"), QString());
     }
 };
 
