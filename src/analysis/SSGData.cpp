@@ -95,14 +95,18 @@ QString ListDate(const QString& date) {
     const QDate d = ParseDate(date);
     if (!d.isValid()) return date;
     const QStringList f = date.trimmed().split(QLatin1Char('/'));
-    if (f.size() == 3 && f[0].size() <= 2) return date;   // month/day/year already
+    if (f.size() == 3 && f[0].size() <= 2 && f[2].size() == 4) return date;   // month/day/year already
     return DateMMDDYYYY(d);
 }
 
-const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later) {
+const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later, const QDate& today) {
     if (later.price.isEmpty()) return earlier.price.isEmpty() ? later : earlier;
     if (earlier.price.isEmpty()) return later;
-    const QDate a = ParseDate(earlier.date), b = ParseDate(later.date);
+    QDate a = ParseDate(earlier.date);
+    const QDate b = ParseDate(later.date);
+    // No price had first can be of a day still to come: such a date is a typo or a data set
+    // dated ahead, and would keep out every quote until that day.
+    if (a > today) a = QDate();
     return a.isValid() && (!b.isValid() || a > b) ? earlier : later;
 }
 

@@ -7,6 +7,7 @@
 // element 0 is never used and element 538 only receives the 538th line of an oversized
 // text. Functions here accept shorter arrays and grow them as needed.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -81,9 +82,10 @@ QString SectorShown(const QString& line401);
 // (ListDate); empty beside an empty price (line 91), since no quote was had at all.
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate = QString());
 
-// A date as the library's lists show their dates, month/day/year: a date written year first
-// or with "-" ("2012-02-15", "2012/02/15") becomes "02/15/2012"; a month/day/year date, and
-// a text that is no date, stay as they are.
+// A date as the library's lists show their dates, month/day/year with a four-digit year: a
+// date written year first, with "-" or with a two-digit year ("2012-02-15", "2012/02/15",
+// "2/15/12") becomes "02/15/2012" (a two-digit year is of the century ParseDate gives it);
+// a month/day/year date with its four digits, and a text that is no date, stay as they are.
 QString ListDate(const QString& date);
 
 // A stock's price and the date it was had on (a quote's date, or the date of the data it
@@ -94,9 +96,11 @@ struct PriceQuote {
 };
 // The newer of two prices of one stock, by their dates (any form ParseDate reads): a date
 // that is missing or cannot be read is older than any date, and on the same date (or with
-// neither dated) `later`, the one had last, is the newer. A price that is empty is none: it
-// never wins over one that is not.
-const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later);
+// neither dated) `later`, the one had last, is the newer. `earlier`, the one had first (the
+// stored one), dated after `today` is taken as undated: it never keeps out one had since. A
+// price that is empty is none: it never wins over one that is not.
+const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later,
+                             const QDate& today = QDate::currentDate());
 
 // The figures a library row keeps beside its study, as the study works them out: the
 // forecast high and low prices and the average five-year yield (empty when it has none).

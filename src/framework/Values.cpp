@@ -260,22 +260,38 @@ QString DateMMDDYYYY(const QDate& d) { return d.toString(QStringLiteral("MM/dd/y
 
 QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("M/d/yy")); }
 
-QString SQLDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString SQLDate(const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 1 || y > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written digit by digit: the library's lists key every date of every row by it.
+    QString out(10, QLatin1Char('-'));
+    QChar* p = out.data();
+    auto put = [p](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) p[at + i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, y, 4);
+    put(5, m, 2);
+    put(8, day, 2);
+    return out;
+}
 
 QDate ParseDate(const QString& text) {
-    const QString t = text.trimmed();
-    auto allDigits = [](const QString& s) {
+    const QStringView t = QStringView(text).trimmed();
+    auto allDigits = [](QStringView s) {
         if (s.isEmpty()) return false;
         for (QChar c : s)
             if (c < '0' || c > '9') return false;
         return true;
     };
     // Three numbers parted by "/" or by "-": year first when the first is four digits long,
-    // month/day/year otherwise.
+    // month/day/year otherwise. Read in place: the library's lists read every date of every
+    // row.
     for (const QChar sep : {QLatin1Char('/'), QLatin1Char('-')}) {
-        const QStringList f = t.split(sep);
-        if (f.size() != 3) continue;
-        for (const QString& p : f)
+        const qsizetype a = t.indexOf(sep), b = a < 0 ? -1 : t.indexOf(sep, a + 1);
+        if (b < 0 || t.indexOf(sep, b + 1) >= 0) continue;
+        const QStringView f[3] = {t.first(a), t.sliced(a + 1, b - a - 1), t.sliced(b + 1)};
+        for (const QStringView p : f)
             if (!allDigits(p) || p.size() > 4) return {};
         if (f[0].size() == 4) {
             if (f[1].size() > 2 || f[2].size() > 2) return {};
@@ -287,7 +303,7 @@ QDate ParseDate(const QString& text) {
         return QDate(y, f[0].toInt(), f[1].toInt());
     }
     if (t.size() == 8 && allDigits(t))
-        return QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+        return QDate(t.first(4).toInt(), t.sliced(4, 2).toInt(), t.sliced(6, 2).toInt());
     return {};
 }
 

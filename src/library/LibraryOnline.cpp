@@ -107,7 +107,8 @@ struct Sentences {
 // The end of a re-download: why it stopped (when it did), which stocks it updated and which
 // it did not, and why.
 void ReportRedownload(bool stopped, const QString& why, const QStringList& updated, const QStringList& skipped,
-                      const QStringList& refused, const QStringList& deleted, const QStringList& notReached) {
+                      const QStringList& refused, const QStringList& notUTF8, const QStringList& deleted,
+                      const QStringList& notReached) {
     Sentences s;
     if (stopped) {
         s.add(why);
@@ -117,6 +118,11 @@ void ReportRedownload(bool stopped, const QString& why, const QStringList& updat
     s.add(skipped, QStringLiteral("No SSG data was received for "), QStringLiteral(". Its stored data was kept."),
           QStringLiteral(". Their stored data was kept."));
     for (const QString& r : refused) s.add(r);
+    s.add(notUTF8, QStringLiteral("The stored SSG data of "),
+          QStringLiteral(" is not UTF-8 text, and an update would lose some of its characters. Its stored data was "
+                         "kept."),
+          QStringLiteral(" are not UTF-8 text, and an update would lose some of their characters. Their stored data "
+                         "was kept."));
     s.add(deleted, QStringLiteral("Deleted from the Stock Library during the update: "), QStringLiteral("."),
           QStringLiteral("."));
     s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
@@ -206,7 +212,8 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
     QuoteUpdate update;
     QSet<int> quoted;
-    QStringList older;
+    QStringList older;   // "AAA (price of 1/10/2024)"
+    QSet<QString> olderTickers;
     const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
@@ -215,7 +222,11 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
             // from a window) is the newer one: the quote does not put an older price back.
             const ssg::PriceQuote stored{list->Cell(r, priceCol), list->Cell(r, dateCol)}, answer{quote.price, quote.date};
             if (&ssg::NewerQuote(stored, answer) != &answer) {
-                if (!older.contains(list->Cell(r, 0))) older << list->Cell(r, 0);
+                // Named with the stored date, which the user may see to be wrong.
+                if (!olderTickers.contains(list->Cell(r, 0))) {
+                    olderTickers.insert(list->Cell(r, 0));
+                    older << list->Cell(r, 0) + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')');
+                }
                 continue;
             }
             update.apply << QuoteUpdate::Row{r, quote.price, quote.date};
@@ -269,7 +280,7 @@ QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) 
 bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
-    sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"));
+    sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG, CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
     StudyFigures studies;   // one hidden window for every row that needs one
@@ -281,7 +292,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        if (!IsStoredStudy(sel.value(3))) {
+        if (!IsStoredStudy(sel.value(3), sel.value(4).toByteArray())) {
             // A text that is no study is left as it is stored: the quote is its price alone.
             sel.finish();
             QStringList& cells = u.rowCells(list, row.row);
@@ -578,11 +589,11 @@ void LibraryWindow::BatchUpdateSSGdata() {
 
     // What the run did to each stock, for the message that ends it: a run that stops says
     // which stocks it updated and which it did not, the one it stopped at and those after it.
-    QStringList updated, skipped, refused, deleted;
+    QStringList updated, skipped, refused, notUTF8, deleted;
     auto report = [&](int stoppedAt, const QString& why) {
         QStringList notReached;
         for (int k = stoppedAt; k >= 0 && k < checked.size(); ++k) notReached << checked[k].ticker;
-        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached);
+        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, notUTF8, deleted, notReached);
     };
     HTTPSocket* socket = HttpStockData();
     StudyFigures studies;   // one hidden window for the whole run
@@ -626,7 +637,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         QSqlDatabase& d = db();
         QSqlQuery sel(d);
-        sel.prepare(QStringLiteral("SELECT SSG, Price, PriceDate, Description, Notes FROM Stocks WHERE ID = ?"));
+        sel.prepare(QStringLiteral(
+            "SELECT SSG, Price, PriceDate, CAST(SSG AS BLOB), Description, Notes FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
             stop();
@@ -638,6 +650,13 @@ void LibraryWindow::BatchUpdateSSGdata() {
             deleted << stock.ticker;
             continue;
         }
+        // Text another program wrote in another encoding would lose what the driver could not
+        // decode, the user's own lines included: it stays as it is.
+        if (!ReadsAsStored(sel.value(0), sel.value(3).toByteArray())) {
+            sel.finish();
+            notUTF8 << stock.ticker;
+            continue;
+        }
         // The service's lines take the new data and the user's inputs stay. The row has one
         // price, the newer of its quote and the data set's: the row, line 91 and every figure
         // worked out from it. Then the study is worked out as every stored study is, so that
@@ -646,7 +665,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         QStringList merged =
             MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
         // The description and notes are the user's: the row's stay, whatever the data set brings.
-        CarryRowEntries(merged, sel.value(3).toString(), sel.value(4).toString());
+        CarryRowEntries(merged, sel.value(4).toString(), sel.value(5).toString());
         const ssg::PriceQuote price = ssg::NewerQuote({sel.value(1).toString(), sel.value(2).toString()},
                                                       {merged[91], merged[240]});
         sel.finish();
@@ -669,5 +688,5 @@ void LibraryWindow::BatchUpdateSSGdata() {
     }
     stop();
     UpdateLibraryList();
-    if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty()) report(-1, QString());
+    if (!skipped.isEmpty() || !refused.isEmpty() || !notUTF8.isEmpty() || !deleted.isEmpty()) report(-1, QString());
 }

@@ -156,10 +156,9 @@ bool SearchFilter::Matches(QStringView ticker, QStringView name) const {
 
 // ---- Stock rows ----
 
-QString DateSortKey(const QString& mdy) {
-    const QStringList f = mdy.split(u'/');
-    auto pad = [](const QString& s) { return s.size() == 1 ? u'0' + s : s; };
-    return f.value(2) + u'-' + pad(f.value(0)) + u'-' + pad(f.value(1));
+QString DateSortKey(const QString& date) {
+    const QDate d = ParseDate(date);
+    return d.isValid() ? SQLDate(d) : QStringLiteral("--") + date;
 }
 
 namespace {
@@ -276,8 +275,15 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
     return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
 }
 
-bool IsStoredStudy(const QVariant& ssg) {
-    if (ssg.isNull() || ssg.typeId() != QMetaType::QString) return false;
+bool ReadsAsStored(const QVariant& value, QByteArrayView bytes) {
+    // SQLite hands the driver UTF-16 it made from the stored bytes, with U+FFFD (or a control
+    // character, for a lone byte of 0x80 to 0xBF) for what was not UTF-8: the only sure test
+    // is that the text goes back to the very bytes.
+    return value.typeId() != QMetaType::QString || value.toString().toUtf8() == bytes;
+}
+
+bool IsStoredStudy(const QVariant& ssg, QByteArrayView bytes) {
+    if (ssg.isNull() || ssg.typeId() != QMetaType::QString || !ReadsAsStored(ssg, bytes)) return false;
     // One pass over the characters, without splitting the text: this runs for every row a
     // quote or the work-out writes. A study has no NUL, every line (the last line's end may
     // be missing) and some text on one of them, as ssg::IsStudy counts text.
@@ -496,9 +502,8 @@ QVector<qint64> StockRowCache::RowsNotWorkedOut() const {
 
 // ---- Colours and comparison ----
 
-QColor ArbDateColor(const QString& mdy, const QDate& today) {
-    const QStringList f = mdy.split(u'/');
-    const QDate d(ValInt(f.value(2)), ValInt(f.value(0)), ValInt(f.value(1)));
+QColor ArbDateColor(const QString& date, const QDate& today) {
+    const QDate d = ParseDate(date);
     if (!d.isValid() || d.daysTo(today) > 120) return QColor(0xFF, 0x00, 0x00);
     return QColor(0x00, 0x00, 0x00);
 }

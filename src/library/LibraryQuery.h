@@ -5,6 +5,7 @@
 // and the one numeric comparison of the lists, and a cache of the stock rows that is read
 // from the database only when the library changed.
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -53,9 +54,11 @@ private:
 
 // ---- Stock rows ----
 
-// "3/5/2010" -> "2010-03-05": year, month, day of a month/day/year text, month and day
-// padded to two digits; missing fields stay empty ("" -> "--").
-QString DateSortKey(const QString& mdy);
+// The text that sorts a date column by the day a date names: "2010-03-05" for every form
+// ParseDate reads ("3/5/2010", "03/05/10", "2010-03-05", "2010/03/05", "20100305"), as older
+// libraries and other programs wrote them. A text that is no date gets "--" before it, so
+// that it sorts before every date, as an empty one ("--") does.
+QString DateSortKey(const QString& date);
 
 // Columns 5 to 9 of a stock row from its study's lines (0..538): Up/Down (line 133 as
 // stored), Proj. Rtn (line 197, "-#.0"), ARB EPS %, ACE % and Yield (lines 126, 229, 354,
@@ -82,13 +85,20 @@ void StudyAtPrice(QStringList& lines, const QString& price);
 // the library stores now is whole; an older library's rows may not be.
 bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 
+// Whether a column's value as the driver reads it (`value`) writes back as the bytes stored
+// (`bytes`, the column read as CAST(... AS BLOB)): false only for a text whose bytes are not
+// UTF-8, whose undecodable bytes the driver has already replaced.
+bool ReadsAsStored(const QVariant& value, QByteArrayView bytes);
+
 // Whether a row's stored SSG is a study that the library may work out and write back: a
-// text (bytes stored by another program could not be written back as they are), a study by
-// the test every opening of a study file applies (ssg::IsStudy), and all 537 of its lines
-// on lines of their own, as every study this program stores and every data set a service
-// sends has them. Anything else (one line of other text, a fragment cut short, bytes) is
-// left as it is stored, listed and opened as it is.
-bool IsStoredStudy(const QVariant& ssg);
+// text (bytes stored by another program could not be written back as they are) that reads
+// as it is stored (ReadsAsStored: a "Café" written in Latin-1 by another program would go
+// back with its "é" lost), a study by the test every opening of a study file applies
+// (ssg::IsStudy), and all 537 of its lines on lines of their own, as every study this
+// program stores and every data set a service sends has them. Anything else (one line of
+// other text, a fragment cut short, bytes) is left as it is stored, listed and opened as it
+// is. `bytes` is the column read as CAST(SSG AS BLOB).
+bool IsStoredStudy(const QVariant& ssg, QByteArrayView bytes);
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
@@ -134,9 +144,10 @@ QString ChangeStamp(QSqlDatabase& db);
 
 // ---- Colours and comparison ----
 
-// Text colour of the ARB Date cell: red when the date is more than 120 days before today
-// or is no date at all; black otherwise (a date after today included).
-QColor ArbDateColor(const QString& mdy, const QDate& today);
+// Text colour of the ARB Date cell: red when the date (any form ParseDate reads) is more
+// than 120 days before today or is no date at all; black otherwise (a date after today
+// included).
+QColor ArbDateColor(const QString& date, const QDate& today);
 QColor UpDownColor(double v);           // <= 0.5 red, < 2 blue, else green
 QColor ReturnColor(double v);           // >= 15 green, < 10 red, else invalid (the list's own)
 

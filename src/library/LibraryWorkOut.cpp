@@ -125,7 +125,7 @@ void LibraryWindow::WorkOutNextRows() {
     if (!m_studies) m_studies = std::make_unique<StudyFigures>();   // one hidden window for the run
     const QSet<qint64> inWindows = rowsInWindows();
     QSqlQuery sel(d);
-    sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield FROM Stocks WHERE ID = ?"));
+    sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield, CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
     QVector<StockRowCache::Rewritten> written;
     QSqlError failed;
     QElapsedTimer clock;
@@ -145,9 +145,10 @@ void LibraryWindow::WorkOutNextRows() {
         const QVariant stored = sel.value(0);
         const ssg::RowFigures figures{sel.value(1).toString(), sel.value(2).toString(), sel.value(3).toString()};
         const bool nullHigh = sel.value(1).isNull();
+        const QByteArray bytes = sel.value(4).toByteArray();
         sel.finish();
         // What is no study is left as it is stored, byte for byte.
-        if (!IsStoredStudy(stored)) continue;
+        if (!IsStoredStudy(stored, bytes)) continue;
         const QString text = stored.toString();
         // Worked out meanwhile, by a quote, a re-download or a save from a window.
         if (!nullHigh && RowWorkedOut(figures.highPrice, ssg::Parse(text))) continue;

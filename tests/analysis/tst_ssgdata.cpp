@@ -486,7 +486,7 @@ void TestSSGData::splitRefused() {
 void TestSSGData::newerQuote_data() {
     QTest::addColumn<QString>("earlier");   // price|date
     QTest::addColumn<QString>("later");
-    QTest::addColumn<QString>("newer");
+    QTest::addColumn<QString>("newer");     // on 12/14/2026
     QTest::newRow("earlier dated later") << "51.25|05/01/2024" << "54.8|2/15/2012" << "51.25|05/01/2024";
     QTest::newRow("later dated later") << "51.25|05/01/2024" << "54.8|6/3/2024" << "54.8|6/3/2024";
     QTest::newRow("year first, older") << "51.25|05/01/2024" << "54.8|2012-02-15" << "51.25|05/01/2024";
@@ -497,6 +497,12 @@ void TestSSGData::newerQuote_data() {
     QTest::newRow("neither dated") << "51.25|" << "54.8|n/a" << "54.8|n/a";
     QTest::newRow("later without a price") << "51.25|2/15/2012" << "|6/3/2024" << "51.25|2/15/2012";
     QTest::newRow("earlier without a price") << "|6/3/2024" << "54.8|2/15/2012" << "54.8|2/15/2012";
+    QTest::newRow("earlier dated ahead") << "51.25|12/05/2062" << "54.8|12/11/2026" << "54.8|12/11/2026";
+    QTest::newRow("earlier dated tomorrow") << "51.25|2026-12-15" << "54.8|12/11/2026" << "54.8|12/11/2026";
+    QTest::newRow("earlier dated today") << "51.25|12/14/2026" << "54.8|12/11/2026" << "51.25|12/14/2026";
+    QTest::newRow("earlier of a two-digit year") << "51.25|12/13/26" << "54.8|12/11/2026" << "51.25|12/13/26";
+    QTest::newRow("later dated ahead") << "51.25|12/11/2026" << "54.8|12/05/2062" << "54.8|12/05/2062";
+    QTest::newRow("both dated ahead") << "51.25|12/05/2062" << "54.8|12/05/2061" << "54.8|12/05/2061";
 }
 
 void TestSSGData::newerQuote() {
@@ -504,7 +510,7 @@ void TestSSGData::newerQuote() {
     QFETCH(QString, later);
     QFETCH(QString, newer);
     auto quote = [](const QString& s) { return ssg::PriceQuote{s.section('|', 0, 0), s.section('|', 1)}; };
-    const ssg::PriceQuote got = ssg::NewerQuote(quote(earlier), quote(later));
+    const ssg::PriceQuote got = ssg::NewerQuote(quote(earlier), quote(later), QDate(2026, 12, 14));
     QCOMPARE(got.price + "|" + got.date, newer);
 }
 
@@ -516,6 +522,8 @@ void TestSSGData::listDate_data() {
     QTest::newRow("year first") << "2012-02-15" << "02/15/2012";
     QTest::newRow("year first with /") << "2012/02/15" << "02/15/2012";
     QTest::newRow("month-day-year") << "2-15-2012" << "02/15/2012";
+    QTest::newRow("two-digit year") << "12/10/26" << "12/10/2026";
+    QTest::newRow("two-digit year of the 1900s") << "6/3/87" << "06/03/1987";
     QTest::newRow("no date") << "n/a" << "n/a";
     QTest::newRow("empty") << "" << "";
 }

@@ -339,22 +339,27 @@ private slots:
 
     // A quote never puts back an older price: a stored price of a later day than the quote's
     // (in any date form the library holds) is kept with its row, holding, lines and cells and
-    // is named once; one of the same day, of an earlier day or undated takes the quote.
+    // is named once with its date; one of the same day, of an earlier day, undated or dated
+    // after today (a typo, a data set dated ahead: no price is of a day to come) takes the
+    // quote.
     void quoteOlderThanStoredPriceIsNotTaken() {
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv",
                          QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"1/5/2024\"\r\n\"CCC\",33.00,\"1/5/2024\"\r\n"
-                                    "\"DDD\",44.00,\"1/5/2024\"\r\n\"EEE\",55.00,\"1/5/2024\"\r\n"),
+                                    "\"DDD\",44.00,\"1/5/2024\"\r\n\"EEE\",55.00,\"1/5/2024\"\r\n"
+                                    "\"FFF\",66.00,\"1/5/2024\"\r\n"),
                          200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
+        const QString ahead = QDate::currentDate().addYears(36).toString("MM/dd/yyyy");
         const struct {
             const char* ticker;
-            const char* date;
+            QString date;
             bool takesQuote;
         } rows[] = {{"AAA", "1/10/2024", false}, {"BBB", "1/5/2024", true}, {"CCC", "2024/01/04", true},
-                    {"DDD", "", true}, {"EEE", "2024-01-06", false}};
-        for (int i = 0; i < 5; ++i) {
+                    {"DDD", "", true}, {"EEE", "2024-01-06", false}, {"FFF", ahead, true}};
+        constexpr int kRows = int(std::size(rows));
+        for (int i = 0; i < kRows; ++i) {
             f.addStock({i + 1, rows[i].ticker, "Stock", "", "10.00", {{91, "10.00"}, {133, "1.0"}}});
             f.exec(QString("UPDATE Stocks SET PriceDate = '%1' WHERE ID = %2").arg(rows[i].date).arg(i + 1));
         }
@@ -362,19 +367,22 @@ private slots:
                "VALUES (10, 'AAA', 'Stock', '10', '10', '12', '1/10/2024', '1')");
         f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
                "VALUES (11, 'BBB', 'Stock', '10', '10', '12', '1/4/2024', '2')");
-        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (12, 'FFF', 'Stock', '10', '10', '12', '" + ahead + "', '6')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11,12')");
         const auto stored = [&f](const char* table, int id) {
             return f.value(QString("SELECT Price || ' ' || PriceDate || SSG FROM %1 WHERE ID = %2").arg(table).arg(id));
         };
         QStringList before;
-        for (int i = 0; i < 5; ++i) before << stored("Stocks", i + 1);
+        for (int i = 0; i < kRows; ++i) before << stored("Stocks", i + 1);
         LibraryWindow* w = f.start();
-        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD", "EEE"});
+        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"});
         Messages messages;
         w->UpdateQuotes();
-        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA and EEE. "
-                                                 "Their prices were not updated."});
-        for (int i = 0; i < 5; ++i) {
+        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA (price of "
+                                                 "1/10/2024) and EEE (price of 2024-01-06). Their prices were not "
+                                                 "updated."});
+        for (int i = 0; i < kRows; ++i) {
             const int r = rowOfTicker(f.stocks(), rows[i].ticker);
             if (rows[i].takesQuote) {
                 const QString price = QString::number(11 * (i + 1)) + ".00";
@@ -385,19 +393,20 @@ private slots:
             } else {
                 QCOMPARE(stored("Stocks", i + 1), before[i]);
                 QCOMPARE(f.stocks()->Cell(r, 3), QString("10.00"));
-                QCOMPARE(f.stocks()->Cell(r, 4), QString(rows[i].date));
+                QCOMPARE(f.stocks()->Cell(r, 4), rows[i].date);
             }
         }
 
         // A holding likewise: the one priced on a later day keeps its price, value and date.
         messages.shown.clear();
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
-        checkRows(f.holdings(), {"AAA", "BBB"});
+        checkRows(f.holdings(), {"AAA", "BBB", "FFF"});
         w->UpdateQuotes();
-        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA. "
-                                                 "Its price was not updated."});
+        QTRY_COMPARE(messages.shown, QStringList{"The stored price is newer than the quote received for AAA (price of "
+                                                 "1/10/2024). Its price was not updated."});
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10"), QString("12 1/10/2024"));
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 11"), QString("22.00 01/05/2024"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 12"), QString("66.00 01/05/2024"));
         QCOMPARE(f.holdings()->Cell(rowOfTicker(f.holdings(), "AAA"), 7), QString("120.00"));
     }
 

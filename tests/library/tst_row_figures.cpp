@@ -459,19 +459,26 @@ private slots:
     }
 
     // A quote, then a re-download: the row's price is the newer of the quote and the data
-    // set's, by their dates, whatever form the data set writes its date in. The row's Price
-    // and PriceDate, line 91, what a window on it shows beside them, the list, the review and
-    // the comparison all rest on that one price; the ARB Date is listed as the list's dates
-    // are.
+    // set's, by their dates, whatever form the data set writes its date in; a quote dated
+    // after today (a typo) is no newer than any. The row's Price and PriceDate, line 91, what a
+    // window on it shows beside them, the list, the review and the comparison all rest on that
+    // one price; the ARB Date is listed as the list's dates are, with a four-digit year.
     void redownloadKeepsTheNewerPrice_data() {
+        QTest::addColumn<QString>("quoteDate");  // of the quote at 51.25
         QTest::addColumn<QString>("dataDate");   // line 240 of the data set, whose price is 54.80
         QTest::addColumn<QString>("price");      // the row's afterwards
         QTest::addColumn<QString>("priceDate");
         QTest::addColumn<QString>("arbDate");
-        QTest::newRow("data set older, dated year first") << "2012-02-15" << "51.25" << "05/01/2024" << "02/15/2012";
-        QTest::newRow("data set newer") << "6/3/2024" << "54.80" << "6/3/2024" << "6/3/2024";
+        QTest::newRow("data set older, dated year first")
+            << "05/01/2024" << "2012-02-15" << "51.25" << "05/01/2024" << "02/15/2012";
+        QTest::newRow("data set newer") << "05/01/2024" << "6/3/2024" << "54.80" << "6/3/2024" << "6/3/2024";
+        QTest::newRow("data set newer, of a two-digit year")
+            << "05/01/2024" << "12/10/26" << "54.80" << "12/10/2026" << "12/10/2026";
+        QTest::newRow("quote dated ahead") << QDate::currentDate().addYears(36).toString("MM/dd/yyyy") << "2012-02-15"
+                                           << "54.80" << "02/15/2012" << "02/15/2012";
     }
     void redownloadKeepsTheNewerPrice() {
+        QFETCH(QString, quoteDate);
         QFETCH(QString, dataDate);
         QFETCH(QString, price);
         QFETCH(QString, priceDate);
@@ -481,8 +488,8 @@ private slots:
         auto& [server, hosts, f, messages, id] = study;
         QVERIFY(id);
         LibraryWindow* w = f.win();
-        quote(f, w, server, id, 51.25);
-        QCOMPARE(f.value("SELECT PriceDate FROM Stocks"), QString("05/01/2024"));
+        quote(f, w, server, id, 51.25, quoteDate);
+        QCOMPARE(f.value("SELECT PriceDate FROM Stocks"), quoteDate);
 
         lines[91 - 1] = "54.80";
         lines[240 - 1] = dataDate;

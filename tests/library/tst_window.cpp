@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
 using namespace libtest;
 
 namespace {
@@ -352,6 +356,89 @@ private slots:
         g.SetForeColor(own);
         QVERIFY(!w->StockLibrary_CellTextPaint(g, 0, column, 0, 0));
         QCOMPARE(g.ForeColor().name(), colour.isEmpty() ? own.name() : colour);
+    }
+
+    // Dates in each form a library holds (an earlier version's year first, another
+    // program's, a data set's two-digit year) sort by the day they name in the ARB Date and
+    // Quote Date columns and in the holdings' Date column, newest last and again newest
+    // first, and the ARB Date is red by that day. A text that is no date sorts before every
+    // date, as an empty one does.
+    void datesSortAndColourByTheirDay() {
+        const QDate today = QDate::currentDate();
+        struct Dated { QString text; std::optional<int> days; };
+        QVector<Dated> dates;
+        for (const auto& [form, days] : {std::pair{"yyyy-MM-dd", -2}, {"MM/dd/yy", -5}, {"M/d/yyyy", -10},
+                                         {"yyyy/MM/dd", -130}, {"M-d-yyyy", -400}, {"yyyyMMdd", 40},
+                                         {"MM/dd/yyyy", -60}, {"M/d/yy", -121}})
+            dates.push_back({today.addDays(days).toString(form), days});
+        dates.push_back({"", std::nullopt});
+        dates.push_back({"n/a", std::nullopt});
+        const int n = int(dates.size());
+        // Row i has the i-th date as its ARB Date and its holding's, and another as its Quote Date.
+        auto quoteDate = [&](int i) { return dates[(i + 3) % n]; };
+        LibraryFixture f;
+        QStringList holdings;
+        for (int i = 0; i < n; ++i) {
+            const QString ticker = QString("T%1").arg(i);
+            f.addStock({i + 1, ticker, "Stock", "", "10.00", {}});
+            f.exec(QString("UPDATE Stocks SET UpdateDate = '%1', PriceDate = '%2' WHERE ID = %3")
+                       .arg(dates[i].text, quoteDate(i).text)
+                       .arg(i + 1));
+            f.exec(QString("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                           "VALUES (%1, '%2', 'Stock', '1', '1', '1', '%3', '%4')")
+                       .arg(100 + i)
+                       .arg(ticker, dates[i].text)
+                       .arg(i + 1));
+            holdings << QString::number(100 + i);
+        }
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '" + holdings.join(',') + "')");
+        // The tickers by the day of the date each row is given, undated first.
+        auto byDay = [&](auto dateOf) {
+            QVector<int> rows(n);
+            std::iota(rows.begin(), rows.end(), 0);
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                const Dated x = dateOf(a), y = dateOf(b);
+                if (x.days.has_value() != y.days.has_value()) return !x.days.has_value();
+                return x.days ? *x.days < *y.days : x.text < y.text;
+            });
+            QStringList tickers;
+            for (int r : rows) tickers << QString("T%1").arg(r);
+            return tickers;
+        };
+        auto reversed = [](QStringList l) {
+            std::reverse(l.begin(), l.end());
+            return l;
+        };
+        LibraryWindow* w = f.start();
+        ListBox* l = f.stocks();
+        const QStringList byArbDate = byDay([&](int i) { return dates[i]; }), byQuoteDate = byDay(quoteDate);
+        emit l->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(LibraryFixture::column(l, 0), byArbDate);
+        emit l->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(LibraryFixture::column(l, 0), reversed(byArbDate));
+        emit l->horizontalHeader()->sectionClicked(4);
+        QCOMPARE(LibraryFixture::column(l, 0), byQuoteDate);
+        emit l->horizontalHeader()->sectionClicked(4);
+        QCOMPARE(LibraryFixture::column(l, 0), reversed(byQuoteDate));
+
+        // The ARB Date as the list paints it: red once more than 120 days old, or no date.
+        QImage img(10, 10, QImage::Format_ARGB32);
+        QPainter p(&img);
+        Graphics g(&p, 10, 10);
+        for (int r = 0; r < l->ListCount(); ++r) {
+            const Dated d = dates[l->Cell(r, 0).mid(1).toInt()];
+            QCOMPARE(l->Cell(r, 2), d.text);   // shown as stored
+            QVERIFY(!w->StockLibrary_CellTextPaint(g, r, 2, 0, 0));
+            QCOMPARE(g.ForeColor().name(), !d.days || *d.days < -120 ? QString("#ff0000") : QString("#000000"));
+        }
+
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        ListBox* h = f.holdings();
+        QVERIFY(h->isVisible());
+        emit h->horizontalHeader()->sectionClicked(library::HDate);
+        QCOMPARE(LibraryFixture::column(h, 0), byArbDate);
+        emit h->horizontalHeader()->sectionClicked(library::HDate);
+        QCOMPARE(LibraryFixture::column(h, 0), reversed(byArbDate));
     }
 
     void stripes() {

@@ -65,8 +65,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("padded") << "3/5/2010" << "2010-03-05";
         QTest::newRow("two digits") << "12/31/2009" << "2009-12-31";
+        QTest::newRow("two-digit year") << "12/10/26" << "2026-12-10";
+        QTest::newRow("two-digit year of the 1900s") << "12/10/87" << "1987-12-10";
+        QTest::newRow("year first") << "2010-03-05" << "2010-03-05";
+        QTest::newRow("year first with /") << "2010/3/5" << "2010-03-05";
+        QTest::newRow("month-day-year") << "3-5-2010" << "2010-03-05";
+        QTest::newRow("digits alone") << "20100305" << "2010-03-05";
         QTest::newRow("empty") << "" << "--";
-        QTest::newRow("no slash") << "2010-03-05" << "-2010-03-05-";
+        QTest::newRow("no date") << "n/a" << "--n/a";
+        QTest::newRow("no day of the calendar") << "2/30/2010" << "--2/30/2010";
     }
     void dateKey() {
         QFETCH(QString, date);

@@ -166,30 +166,50 @@ private slots:
     void init() { SetDialogHook({}); }
 
     // What the work-out and a quote take for a study they may rewrite: text of every line
-    // in any of the three line ends (the last line's end may be missing), with some text.
+    // in any of the three line ends (the last line's end may be missing), with some text,
+    // whose bytes as stored are the UTF-8 of the text the driver reads.
     void whatIsAStoredStudy_data() {
-        QTest::addColumn<QVariant>("ssg");
+        QTest::addColumn<QVariant>("ssg");         // as the driver reads the column
+        QTest::addColumn<QByteArray>("stored");    // the column's bytes; empty: the text's UTF-8
         QTest::addColumn<bool>("study");
         QStringList l(537, QString());
         l[91 - 1] = "40.00";
         const QString crlf = l.join("\r\n");
-        QTest::newRow("CR+LF, last end missing") << QVariant(crlf) << true;
-        QTest::newRow("CR+LF") << QVariant(crlf + "\r\n") << true;
-        QTest::newRow("LF") << QVariant(l.join("\n") + "\n") << true;
-        QTest::newRow("CR") << QVariant(l.join("\r")) << true;
+        // A text stored with bytes that are not UTF-8, and the text SQLite makes of it.
+        auto withBytes = [&l](const QString& read, const QByteArray& bytes) {
+            QStringList t = l;
+            t[236 - 1] = read;
+            QByteArray stored = t.join("\r\n").toUtf8();
+            stored.replace(read.toUtf8(), bytes);
+            return std::pair{QVariant(t.join("\r\n")), stored};
+        };
+        QTest::newRow("CR+LF, last end missing") << QVariant(crlf) << QByteArray() << true;
+        QTest::newRow("CR+LF") << QVariant(crlf + "\r\n") << QByteArray() << true;
+        QTest::newRow("LF") << QVariant(l.join("\n") + "\n") << QByteArray() << true;
+        QTest::newRow("CR") << QVariant(l.join("\r")) << QByteArray() << true;
         QTest::newRow("text on the last line only")
-            << QVariant(QStringList(536, QString()).join("\r\n") + "\r\nx") << true;
-        QTest::newRow("a line short") << QVariant(l.mid(0, 536).join("\r\n")) << false;
-        QTest::newRow("every line blank") << QVariant(QStringList(537, " \t").join("\r\n")) << false;
-        QTest::newRow("text past line 537 only") << QVariant(QStringList(537, QString()).join("\r\n") + "\r\nx") << false;
-        QTest::newRow("a NUL") << QVariant(crlf + QChar(0)) << false;
-        QTest::newRow("bytes") << QVariant(crlf.toUtf8()) << false;
-        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << false;
+            << QVariant(QStringList(536, QString()).join("\r\n") + "\r\nx") << QByteArray() << true;
+        const auto [replacement, asUtf8] = withBytes(QString("Caf") + QChar(0xFFFD), "Caf\xef\xbf\xbd");
+        QTest::newRow("U+FFFD stored as UTF-8") << replacement << asUtf8 << true;
+        QTest::newRow("a line short") << QVariant(l.mid(0, 536).join("\r\n")) << QByteArray() << false;
+        QTest::newRow("every line blank") << QVariant(QStringList(537, " \t").join("\r\n")) << QByteArray() << false;
+        QTest::newRow("text past line 537 only")
+            << QVariant(QStringList(537, QString()).join("\r\n") + "\r\nx") << QByteArray() << false;
+        QTest::newRow("a NUL") << QVariant(crlf + QChar(0)) << QByteArray() << false;
+        QTest::newRow("bytes") << QVariant(crlf.toUtf8()) << QByteArray() << false;
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << QByteArray() << false;
+        const auto [latin1, latin1Bytes] = withBytes(QString("Caf") + QChar(0xFFFD), "Caf\xe9");
+        QTest::newRow("Latin-1 text") << latin1 << latin1Bytes << false;
+        const auto [cp1252, cp1252Bytes] =
+            withBytes(QString(QChar(0x93)) + "Best" + QChar(0x94), "\x93" "Best" "\x94");
+        QTest::newRow("cp1252 quotes") << cp1252 << cp1252Bytes << false;
     }
     void whatIsAStoredStudy() {
         QFETCH(QVariant, ssg);
+        QFETCH(QByteArray, stored);
         QFETCH(bool, study);
-        QCOMPARE(library::IsStoredStudy(ssg), study);
+        if (stored.isEmpty()) stored = ssg.typeId() == QMetaType::QString ? ssg.toString().toUtf8() : ssg.toByteArray();
+        QCOMPARE(library::IsStoredStudy(ssg, stored), study);
     }
 
     // A program killed while it works a library of 2,000 older rows out keeps every step it
@@ -283,22 +303,31 @@ private slots:
     }
 
     // A row whose stored SSG is no study (one line of other text, a study cut short, bytes
-    // that are not text, with or without a study in them) keeps its bytes, its type and its
+    // that are not text, with or without a study in them), or a study stored as text in
+    // another encoding than UTF-8 (by another program), keeps its bytes, its type and its
     // columns through the opening's work-out and through a quote, which gives it its price
     // and date alone. An older row beside it is worked out.
     void rowThatIsNoStudyIsLeftAsItIs_data() {
         QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("asText");   // the bytes stored as text, not as a BLOB
         QStringList cut = olderText("DMGD").split("\r\n");
         cut.resize(300);
         QByteArray latin1 = olderText("DMGD").toLatin1();
         latin1.replace("\r\n", "\r\nCaf\xe9 ");
-        QTest::newRow("one line of other text") << QVariant(QString("Please sign in to see this page"));
-        QTest::newRow("a study cut short") << QVariant(cut.join("\r\n"));
-        QTest::newRow("bytes over 127, not UTF-8") << QVariant(latin1);
-        QTest::newRow("a study as bytes") << QVariant(olderText("DMGD").toUtf8());
+        QStringList named = olderText("DMGD").split("\r\n");
+        named[236 - 1] = QString("Caf") + QChar(0xE9) + " Holdings";   // stored as the byte E9
+        QTest::newRow("one line of other text") << QVariant(QString("Please sign in to see this page")) << false;
+        QTest::newRow("a study cut short") << QVariant(cut.join("\r\n")) << false;
+        QTest::newRow("bytes over 127, not UTF-8") << QVariant(latin1) << false;
+        QTest::newRow("a study as bytes") << QVariant(olderText("DMGD").toUtf8()) << false;
+        QTest::newRow("a study in Latin-1") << QVariant(named.join("\r\n").toLatin1()) << true;
+        named[236 - 1] = "Older Co";
+        named[251 - 1] = QString("The ") + QChar(0x93) + "best" + QChar(0x94) + " of its kind";   // cp1252 quotes
+        QTest::newRow("a study in cp1252") << QVariant(named.join("\r\n").toLatin1()) << true;
     }
     void rowThatIsNoStudyIsLeftAsItIs() {
         QFETCH(QVariant, stored);
+        QFETCH(bool, asText);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"DMGD\",31.50,\"5/1/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
@@ -307,10 +336,15 @@ private slots:
             apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
             insertRow(p.db(), 1, "DMGD", stored);
             insertRow(p.db(), 2, "GOOD", olderText("GOOD"));
+            if (asText) p.exec("UPDATE Stocks SET SSG = CAST(SSG AS TEXT) WHERE ID = 1");
+            p.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                   "VALUES (10, 'DMGD', 'Older Co', '10', '10', '12', '1/2/2024', '1')");
+            p.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
         }
         const QString row = "SELECT typeof(SSG) || ' ' || hex(SSG) || ' ' || HighPrice || ' ' || LowPrice || ' ' || Yield "
                             "FROM Stocks WHERE ID = 1";
         const QString before = f.value(row);
+        QVERIFY(!asText || before.startsWith("text "));
         LibraryWindow* w = f.start();
         Messages messages;
         QVERIFY(f.finishWorkOut());
@@ -328,6 +362,16 @@ private slots:
         QCOMPARE(list->Cell(r, 3), QString("31.50"));
         QVERIFY(list->Cell(r, 4).endsWith("2024") && list->Cell(r, 4) != "2/1/2024");
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks WHERE ID = 1"), list->Cell(r, 4));
+
+        // A holding of it takes the quote; its stock is left as it is.
+        server.setAnswer("/d/quotes.csv", QByteArray("\"DMGD\",32.75,\"5/2/2024\"\r\n"), 200, "text/csv");
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        f.holdings()->SetCellCheck(0, 0, true);
+        w->UpdateQuotes();
+        QTRY_COMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("32.75"));
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value(row), before);
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("31.50"));
     }
 
     // While rows are still to do, the comparison and the review wait for theirs, which are
