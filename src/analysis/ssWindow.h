@@ -95,7 +95,7 @@ private:
 // it back at once (a value of this type), as the form's controls go back, so a member added
 // here is covered without being listed anywhere. What belongs to the window instead (its
 // size, the user's choices of zoning, projection and scale, its page setup, the holders it
-// draws the graphs in) stays in ssWindow.
+// draws the graphs in, though not the figures in them) stays in ssWindow.
 
 struct StudyMembers {
     QString website;
@@ -200,8 +200,9 @@ public:
 
     QStringList MonthDays;            // 0..13
 
-    // ---- The graph holders, reused from study to study (whether ThePlot's picture is of
-    // the study in the window is StudyMembers::GraphDrawn) ----
+    // ---- The graph holders, reused from study to study with their pictures; ThePlot's
+    // figures are emptied for each (whether its picture is of the study in the window is
+    // StudyMembers::GraphDrawn) ----
     std::shared_ptr<SSGgraph> ThePlot;
     std::shared_ptr<PRTgraph> PRTgraph1, PRTgraph2;   // quarterly plot holders
     // The drawing of the study's semi-log graph; null before the graph of the study in the
@@ -1077,10 +1078,10 @@ public:
     void SetssGridItalic(int row, int column, bool on);
     QString VersionStampText() const;     // line 243 as both saves write it
     // A document that replaces another starts on the form a new window shows, in this
-    // window's modes and at its size: nothing the old document left in a control, a mark or
-    // a member of StudyMembers stays. `arrivingChart`, the chart form of the arriving
-    // study's ticker, keeps what was asked for that study before it came: the chart request
-    // for it still on its way, or the chart of it already shown.
+    // window's modes and at its size: nothing the old document left in a control, a mark, a
+    // member of StudyMembers or the graph holder's figures stays. `arrivingChart`, the chart
+    // form of the arriving study's ticker, keeps what was asked for that study before it
+    // came: the chart request for it still on its way, or the chart of it already shown.
     void ResetForm(const QString& arrivingChart = QString());
     void ClearssGridMarks();              // no section 3 cell marked or italic
     // Makes `text` the window's document in place of whatever it held: the window no longer

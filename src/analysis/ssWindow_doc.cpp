@@ -130,6 +130,9 @@ void ssWindow::ResetForm(const QString& arrivingChart) {
         study.ImageSymbol = ImageSymbol;
     }
     static_cast<StudyMembers&>(*this) = std::move(study);
+    // The graph holder is the window's, but what it holds is the study's: a study that
+    // draws no graph would otherwise be evaluated with the EPS the one before left there.
+    if (ThePlot) ThePlot->ForgetStudy();
     ShowZoning();
     ChooseFetchButton();
     // Only typing edits a study: what a field held before is no entry begun in it.

@@ -8,15 +8,15 @@
 #include <QString>
 #include <QVector>
 
+// What the holder keeps of the study it was last filled and drawn for: the series, their
+// blank marks, and the margins and scale of the drawing.
 // Series arrays: element 0 is never written; element k (1..10) is year index k,
 // 1 the oldest year and 10 the latest fiscal year. Xvalue(k) is one less than the fiscal year.
-class SSGgraph {
-public:
+struct SSGgraphValues {
     QVector<double> Aref{0, 0};         // not used
     QVector<double> cYvalue{0};         // cash flow per share
     QVector<double> eYvalue{0};         // EPS
     QVector<qint32> ListItem{0};        // grid row of year index k (k - 1)
-    Picture offScrGraph;                // the drawn graph
     QVector<double> ppYvalue{0};        // not used
     QVector<double> pYvalue{0};         // pretax profit (or net income), $ millions
     QVector<qint32> SelectRange{0, 0};  // not used
@@ -34,6 +34,16 @@ public:
     // Element k true: year k's EPS, sales or pretax cell was empty, so the series holds no
     // figure there (its 0 is not a value). A holder filled without them has every figure.
     QVector<bool> eBlank, sBlank, pBlank;
+};
+
+class SSGgraph : public SSGgraphValues {
+public:
+    Picture offScrGraph;                // the drawn graph
+
+    // A study that comes into the window finds the holder as a new one is: nothing read
+    // from it (an EPS, a blank year, a margin) is the study before's. The picture stays,
+    // to be drawn over; whether it shows the study is for the window to say.
+    void ForgetStudy() { static_cast<SSGgraphValues&>(*this) = SSGgraphValues(); }
 };
 
 // The quarterly plots' twin holder: same fields without cYvalue, plus sumcheck.

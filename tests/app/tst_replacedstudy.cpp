@@ -44,8 +44,21 @@ QString readData(const QString& name) {
 // (recent and older sales, EPS, dividends and pretax profit) empty, "rough, no ticker"
 // rough without its ticker (so without a chart), "rough, no sales growth" rough without
 // its estimated sales growth (so without a preferred procedure), "name only" a study with
-// nothing but a company's name (no chart, no graph).
+// nothing but a company's name (no chart, no graph), "short, EPS of two years" another
+// company with only the last two of steady's years and no estimated sales growth (too few
+// years for a graph), "short" the same without any EPS (its Graph page fills no series).
 QString studyText(const QString& name) {
+    if (name.startsWith(QLatin1String("short"))) {
+        QStringList lines = readData("steady-grower.ssg").split(QStringLiteral("\r\n"));
+        for (int first : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185})
+            for (int n = first; n < first + 8; ++n) lines[n - 1].clear();
+        if (name == QLatin1String("short"))
+            for (int n = 79; n <= 80; ++n) lines[n - 1].clear();
+        lines[127].clear();
+        lines[235] = QStringLiteral("Short Record Inc");
+        lines[236] = QStringLiteral("SHRT");
+        return lines.join(QStringLiteral("\r\n"));
+    }
     if (name == QLatin1String("name only")) {
         QStringList lines(537);
         lines[235] = QStringLiteral("Name Only Inc");
@@ -198,7 +211,7 @@ struct Arrival {
 
     Arrival(const QString& way, const QString& study) : route(way), second(study) {
         server.setAnswer("/ssgfile", studyText(second).toUtf8(), 200, "text/plain");
-        for (const char* t : {"HBRI", "RCTL", "MBFD"})
+        for (const char* t : {"HBRI", "RCTL", "MBFD", "SHRT"})
             server.setAnswer(QString("/c/1y/q/") + t, png(chartColour(t), 579, 335), 200, "image/png");
         a->ConnectToDB();
         a->DataService = "NAIC";
@@ -948,6 +961,61 @@ private slots:
         QCOMPARE(rough->ssgdata, fresh->ssgdata);
 
         if (!sameWindow) QCOMPARE(openDialog(textbook, false), textbookSheet);
+    }
+
+    // A study too short for a graph, coming in after a study whose graph was drawn, is
+    // worked out from its own figures, as in a fresh window on it: the Preferred EPS
+    // Procedure's Use on the Graph page gives the rate a fresh window gives (none, "NMF",
+    // for a study without EPS), and every text, there and on the Analysis page, and every
+    // line are its own.
+    void studyWithoutGraphShowsItsOwnFigures_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        for (const char* route : {"File > Open", "drop", "download"}) {
+            for (const char* first : {"steady-grower.ssg", "rough.ssg", "textbook.ssg"})
+                QTest::addRow("%s: %s, then short", route, first) << route << first << "short";
+            QTest::addRow("%s: steady-grower.ssg, then short with EPS", route)
+                << route << "steady-grower.ssg" << "short, EPS of two years";
+        }
+    }
+    void studyWithoutGraphShowsItsOwnFigures() {
+        QFETCH(QString, route);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Arrival in(route, second);
+        // The label clicked on the Graph page, Use pressed in the dialog; the rate it shows.
+        auto usePreferred = [](ssWindow* w) {
+            w->TabPanel1()->SetValue(1);
+            QCoreApplication::processEvents();
+            PreferredScreen::SetModalHook([](PreferredScreen& d) { d.PushButton2()->Push(); });
+            QTest::mouseClick(w->StaticText2(), Qt::LeftButton, {}, QPoint(5, 5));
+            PreferredScreen::SetModalHook({});
+            return w->stPrefGrowthRate()->Text();
+        };
+        QPointer<ssWindow> w = in.windowOn(first);
+        QVERIFY(usePreferred(w).contains(QRegularExpression("= -?\\d+\\.\\d\\d$")));
+        QVERIFY(w->StudyGraph());
+        w->TextHasChanged = false;   // the first study is let go without a question
+        in.bringIn(w);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(w->ssgdata[236], QString("Short Record Inc"));
+        QVERIFY(!w->StudyHasGraph());
+
+        QPointer<ssWindow> fresh = in.fresh();
+        if (QTest::currentTestFailed()) return;
+        const QString rate = usePreferred(fresh);
+        if (second == "short") QCOMPARE(rate, QString("Preferred EPS Growth Rate = NMF"));
+        QCOMPARE(usePreferred(w), rate);
+        for (int page : {1, 2}) {
+            w->TabPanel1()->SetValue(page);
+            fresh->TabPanel1()->SetValue(page);
+            QCoreApplication::processEvents();
+            const QStringList formDiffers = differences(formShown(w), formShown(fresh));
+            QVERIFY2(formDiffers.isEmpty(),
+                     qPrintable(pageName(page) + " page, replaced | fresh:\n" + formDiffers.join('\n')));
+            QCOMPARE(w->ssgdata, fresh->ssgdata);
+        }
     }
 
     // The Stock Split dialog, one for every window, offers the ratio last confirmed for the
