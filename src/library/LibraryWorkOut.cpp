@@ -44,16 +44,19 @@ class NoLockWait {
 public:
     explicit NoLockWait(QSqlDatabase& d) : m_db(d) {
         QSqlQuery q(d);
-        if (q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next()) m_ms = q.value(0).toInt();
+        if (!q.exec(QStringLiteral("PRAGMA busy_timeout")) || !q.next()) return;
+        m_ms = q.value(0).toInt();
         q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     }
-    ~NoLockWait() { QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms)); }
+    ~NoLockWait() {
+        if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
+    }
     NoLockWait(const NoLockWait&) = delete;
     NoLockWait& operator=(const NoLockWait&) = delete;
 
 private:
     QSqlDatabase& m_db;
-    int m_ms = 0;
+    int m_ms = -1;   // the connection's own wait, -1 when it could not be read
 };
 
 // The library rows open in analysis windows.
@@ -234,8 +237,10 @@ void LibraryWindow::WorkOutNextRows() {
     }
     if (m_workOutQueue.isEmpty()) {   // the last rows: written now
         if (!WriteWorkedOutRows()) return;
-        EndWorkOut();
-        return;
+        if (!WorkingOutRows()) {
+            EndWorkOut();
+            return;
+        }
     }
     RunReadyCommands();
     m_workOutTimer->start(0);

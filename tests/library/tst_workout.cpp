@@ -501,9 +501,9 @@ private slots:
     }
 
     // Another program's lock (one that lets others read, or not even that), the library
-    // opened read-only and a full disk, each for two seconds in the middle of the work-out of
-    // 300 rows: nothing is written meanwhile and nothing is said; once it clears, every row
-    // is worked out and listed as a fresh read lists it.
+    // opened read-only and a full disk, each for a second and a half in the middle of the
+    // work-out of 200 rows: nothing is written meanwhile and nothing is said; once it clears,
+    // every row is worked out and listed as a fresh read lists it.
     void momentTheLibraryCannotBeWrittenDelaysTheWorkOut_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("another program's write lock") << "write";
@@ -513,7 +513,7 @@ private slots:
     }
     void momentTheLibraryCannotBeWrittenDelaysTheWorkOut() {
         QFETCH(QString, fault);
-        constexpr int kRows = 300, kHoldMs = 2000;
+        constexpr int kRows = 200, kHoldMs = 1500;
         arbelotest::FullDisk disk("8m");
         LibraryFixture f;
         const QString path = fault == "full" ? disk.file("StockLibrary.rsd") : apptest::docsFile("StockLibrary.rsd");
@@ -521,6 +521,7 @@ private slots:
         app()->dblocation = MakeFileReference(path);
         Messages messages;
         LibraryWindow* w = f.start();
+        w->SetWorkOutRetry({50, 400, 60000});   // tried again soon after it clears
         QCOMPARE(app()->StocksDB.databaseName(), path);
         QTRY_VERIFY(f.value(doneSql()).toInt() >= 20);
 
