@@ -176,13 +176,13 @@ void LibraryWindow::WorkOutNextRows() {
         return;
     }
     m_inWorkOutStep = true;
+    const NoLockWait noLockWait(d);
+    QVector<qint64> taken;
     if (!m_studies) m_studies = std::make_unique<StudyFigures>();   // one hidden window for the run
     const QSet<qint64> inWindows = rowsInWindows();
-    const NoLockWait noLockWait(d);
     QSqlQuery sel(d);
     sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield FROM Stocks WHERE ID = ?"));
-    QVector<qint64> taken;
-    QSet<qint64> toWrite;
+    QVector<StockRowCache::Rewritten> written;
     QSqlError failed;
     // Rows while the frame has room for one more as long as the last; at least one a step.
     while (!m_workOutQueue.isEmpty() &&
@@ -216,8 +216,8 @@ void LibraryWindow::WorkOutNextRows() {
             f.yield == figures.yield)
             continue;
         const QStringList lines = ssg::Parse(study.text());
-        m_workOutPending.push_back({study, {id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)}});
-        toWrite.insert(id);
+        written.push_back({id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)});
+        m_workOutPending.push_back({study, written.last()});
         m_workOutRowNs = clock.nsecsElapsed() - rowStart;
         m_workOutPendingNs += m_workOutRowNs;
     }
@@ -226,7 +226,7 @@ void LibraryWindow::WorkOutNextRows() {
     m_inWorkOutStep = false;
     // The rows left as they are are done; those to write are once they are written.
     for (qint64 id : std::as_const(taken))
-        if (!toWrite.contains(id))
+        if (std::none_of(written.cbegin(), written.cend(), [id](const StockRowCache::Rewritten& r) { return r.id == id; }))
             for (WaitingCommand& c : m_waitingCommands) c.ids.remove(id);
     if (failed.isValid()) {
         // The row that could not be read went back to the head of the queue; those worked
