@@ -18,6 +18,13 @@
 //                         taken a key typed into its search field, with rows still to do
 //   BM_WorkOutRow         the cost of one row worked out: a whole run over 500 rows, from
 //                         its first step to its last commit, divided by 500
+//   BM_KeyWaitDuringWorkOut  keys typed into the search field while 10,000 such rows are
+//                         worked out, from another thread at moments of their own as the
+//                         window system delivers them: how long each waits to be taken
+//                         (counters key_median, key_p95, key_max in ms; the time is the
+//                         p95), and how late a 50 ms timer fires meanwhile (timer_median,
+//                         timer_max in ms); arg 0 the list as it opens, arg 1 sorted by
+//                         Proj. Rtn, a figure the work-out changes
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -42,12 +49,23 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace benchlib;
+
+// Registered first: a CSV report takes its counter columns from the first benchmark it runs.
+static void BM_KeyWaitDuringWorkOut(benchmark::State& state);
+BENCHMARK(BM_KeyWaitDuringWorkOut)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 namespace {
 
@@ -474,6 +492,95 @@ static void BM_WorkOutRow(benchmark::State& state) {
 BENCHMARK(BM_WorkOutRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Notes when each key posted to it is taken, in order.
+class KeysTaken : public QObject {
+public:
+    explicit KeysTaken(int count) : at(size_t(count)) {}
+    std::vector<Clock::time_point> at;
+    int taken = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && taken < int(at.size())) at[size_t(taken++)] = Clock::now();
+        return false;
+    }
+};
+
+// The value below which `share` of the sorted values lie.
+double percentile(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(share * double(v.size())))];
+}
+}  // namespace
+
+static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
+    constexpr int kKeys = 60;
+    Program& p = program();
+    const QString older = olderLibrary(kStocks);
+    std::vector<double> keyWaits, timerLate;
+    for (auto _ : state) {
+        p.replaceFile(older);
+        LibraryWindow* w = p.openLibrary();
+        if (state.range(0) == 1) {
+            w->StockLibrary()->SetSortedColumn(6);
+            w->StockLibrary()->Sort();
+            paint();
+        }
+        QWidget* field = w->DWSearchField1();
+        KeysTaken keys(kKeys);
+        field->installEventFilter(&keys);
+        // A timer of 50 ms, started again each time it fires.
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        Clock::time_point timerStart = Clock::now();
+        std::vector<double> late;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            late.push_back(std::max(0.0, ms(Clock::now() - timerStart) - 50));
+            timerStart = Clock::now();
+            timer.start(50);
+        });
+        timer.start(50);
+        // The keys: the cursor moved right and left in the empty field, which lists nothing
+        // again, so that each wait is the window's alone.
+        std::vector<Clock::time_point> posted(kKeys);
+        std::atomic<bool> stop{false};
+        std::thread typist([&] {
+            for (int i = 0; i < kKeys && !stop; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40 + (i * 29) % 53));
+                const int k = i % 2 ? Qt::Key_Left : Qt::Key_Right;
+                posted[size_t(i)] = Clock::now();
+                QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+                QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier));
+            }
+        });
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        while (keys.taken < kKeys && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const bool working = w->WorkingOutRows();
+        stop = true;
+        typist.join();
+        timer.stop();
+        field->removeEventFilter(&keys);
+        QCoreApplication::removePostedEvents(field, QEvent::KeyPress);
+        QCoreApplication::removePostedEvents(field, QEvent::KeyRelease);
+        if (keys.taken < kKeys) state.SkipWithError("keys not taken");
+        if (!working) state.SkipWithError("the rows were worked out before the keys were typed");
+        std::vector<double> waits;
+        for (int i = 0; i < keys.taken; ++i) waits.push_back(ms(keys.at[size_t(i)] - posted[size_t(i)]));
+        state.SetIterationTime(percentile(waits, 0.95) / 1000);
+        keyWaits.insert(keyWaits.end(), waits.begin(), waits.end());
+        timerLate.insert(timerLate.end(), late.begin(), late.end());
+    }
+    state.counters["key_median"] = percentile(keyWaits, 0.5);
+    state.counters["key_p95"] = percentile(keyWaits, 0.95);
+    state.counters["key_max"] = percentile(keyWaits, 1);
+    state.counters["timer_median"] = percentile(timerLate, 0.5);
+    state.counters["timer_max"] = percentile(timerLate, 1);
+    p.restoreFile();
+}
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ARBELO_RESOURCES")) qputenv("ARBELO_RESOURCES", ARBELO_TEST_DATA "/../../resources");

@@ -3,11 +3,13 @@
 // whole library, a portfolio or an investment portfolio); the stock list or the holdings
 // table shows it, filtered by the search field; the toolbar and the menus act on it.
 
+#include "analysis/SSGData.h"
 #include "app/ElasticWindow.h"
 #include "library/Holdings.h"
 #include "library/LibraryFreeData.h"
 #include "library/LibraryQuery.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -95,10 +97,24 @@ public:
     // opening goes on with the rest.
     void WorkOutOlderRows();
     // Rows are still queued to be worked out.
-    bool WorkingOutRows() const { return !m_workOutQueue.isEmpty(); }
+    bool WorkingOutRows() const { return !m_workOutQueue.isEmpty() || !m_workOutPending.isEmpty(); }
     // Runs `then` once those of the rows that are queued are worked out, ahead of the other
     // rows: at once when none of them is. A library file opened meanwhile drops it.
     void WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then);
+    // How the work-out meets a library it cannot write for a while (another program's lock,
+    // a file made read-only, a full disk): the failed step is undone and tried again after a
+    // pause that doubles from `firstPauseMs` up to `longestPauseMs`. A library still
+    // unwritable `giveUpMs` after the first of those failures ends the run: the user is
+    // told once, and the rows left are queued again at the next opening of the file. A
+    // minute outlasts another program's save or a backup copy holding the file, and a disk
+    // the user frees on the system's warning; a pause of at most 4 s takes the work up again
+    // soon after.
+    struct WorkOutRetry {
+        int firstPauseMs = 250;
+        int longestPauseMs = 4000;
+        int giveUpMs = 60000;
+    };
+    void SetWorkOutRetry(const WorkOutRetry& retry) { m_workOutRetry = retry; }
     void UpdatePortfolioList();
     void DisplayPortfolio(const QString& portfolioId);
     // Stock views: the rows given; holdings view: the holdings given.
@@ -346,7 +362,9 @@ private:
     qint64 m_shownId = 0;
     bool m_opening = false;
     library::StockRowCache m_cache;
-    QSet<qint64> m_workedOut;   // rows queued in this session: never again, whatever they give
+    // Rows queued in this session: never again, whatever they give, but for those a run that
+    // could not write the library left.
+    QSet<qint64> m_workedOut;
     QString m_workedOutFile;    // the library file they are rows of
     // The work-out of older rows (LibraryWorkOut.cpp): the rows still to do in their order,
     // the commands waiting for some of them, and one hidden window for the whole run.
@@ -357,13 +375,36 @@ private:
     };
     QVector<WaitingCommand> m_waitingCommands;
     std::unique_ptr<StudyFigures> m_studies;
+    // Rows worked out and not yet written, with the ChangeStamp from before they were read:
+    // a library written meanwhile has them read again.
+    struct PendingRow {
+        ssg::StoredStudy study;
+        library::StockRowCache::Rewritten figures;
+    };
+    QVector<PendingRow> m_workOutPending;
+    QString m_workOutStamp;
+    qint64 m_workOutPendingNs = 0;   // the time their working out took
+    qint64 m_workOutRowNs = 0;       // that of the last row worked out
     QTimer* m_workOutTimer = nullptr;
     bool m_inWorkOutStep = false;
     bool m_workOutResort = false;   // a figure of the sorted column changed
+    WorkOutRetry m_workOutRetry;
+    int m_workOutPauseMs = 0;               // after the last failed step; 0 once one succeeds
+    QElapsedTimer m_workOutFailingSince;    // the first of the steps failed in a row
     // Forgets the queue and the rows done when the library file is not the one they are of.
     void ForgetWorkOutOfOtherFile();
     void WorkOutNextRows();
-    void EndWorkOut();
+    // Writes the rows pending in one transaction; false when they could not be written now
+    // (with `retry`, the timer is set for the next try).
+    bool WriteWorkedOutRows(bool retry = true);
+    // Whether a waiting command has all the rows it still waits for among those pending.
+    bool PendingRowsReadyACommand() const;
+    // Runs the commands that wait for no row any more; false when there were none.
+    bool RunReadyCommands();
+    // A step that could not read or write: tried again after a pause, or the run given up.
+    void WorkOutStepFailed(const QSqlError& failed);
+    // Ends the run; `message`, when given, is shown before the commands waiting for rows run.
+    void EndWorkOut(const QString& message = QString(), const QString& details = QString());
     // The stock list's cells of rows just worked out, sorted again when its sorted column
     // changed.
     void ShowWorkedOutRows(const QVector<library::StockRowCache::Rewritten>& rows);

@@ -8,8 +8,10 @@
 #include "app/App.h"
 #include "app/Database.h"
 #include "framework/Controls.h"
+#include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
+#include "framework/Values.h"
 #include "library/LibraryQuery.h"
 #include "library/LibraryStore.h"
 
@@ -18,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace library;
@@ -25,13 +28,36 @@ using namespace library;
 namespace {
 QSqlDatabase& db() { return app()->StocksDB; }
 
-// How long one step works before the window takes its events again: short enough that
-// typing and clicks go on without a pause one feels, long enough that the step's commit is
-// a small part of it.
-constexpr int kStepMs = 60;
+// How long one step holds the window: a frame, so that typing, clicks and timers go on as
+// if nothing ran.
+constexpr int kFrameMs = 16;
+// How long the rows worked out over several steps take before they are written together:
+// long enough that the commit is a small part of their cost; a kill loses no more.
+constexpr int kCommitMs = 60;
 // How soon a step that found another command's transaction still open (its message on
 // show) tries again.
 constexpr int kRetryMs = 250;
+
+// While a step runs, a lock another program holds on the library fails the step at once
+// instead of holding the window for the driver's wait: the step is tried again after a pause.
+class NoLockWait {
+public:
+    explicit NoLockWait(QSqlDatabase& d) : m_db(d) {
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("PRAGMA busy_timeout")) || !q.next()) return;
+        m_ms = q.value(0).toInt();
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    ~NoLockWait() {
+        if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
+    }
+    NoLockWait(const NoLockWait&) = delete;
+    NoLockWait& operator=(const NoLockWait&) = delete;
+
+private:
+    QSqlDatabase& m_db;
+    int m_ms = -1;   // the connection's own wait, -1 when it could not be read
+};
 
 // The library rows open in analysis windows.
 QSet<qint64> rowsInWindows() {
@@ -49,15 +75,19 @@ void LibraryWindow::ForgetWorkOutOfOtherFile() {
     if (m_workedOutFile == file) return;
     m_workedOut.clear();
     m_workOutQueue.clear();
+    m_workOutPending.clear();
+    m_workOutPendingNs = 0;
     m_waitingCommands.clear();
+    m_workOutPauseMs = 0;
+    m_workOutFailingSince.invalidate();
     m_workedOutFile = file;
 }
 
 void LibraryWindow::WorkOutOlderRows() {
     ForgetWorkOutOfOtherFile();
     if (!m_cache.Refresh(db())) return;
-    // Once in a session, whatever the working out gives: a row it cannot make whole (nor
-    // write) is not queued again at every opening of the list.
+    // Once in a session, whatever the working out gives: a row it cannot make whole is not
+    // queued again at every opening of the list. Rows a run could not write are (EndWorkOut).
     const qsizetype queued = m_workOutQueue.size();
     for (qint64 id : m_cache.RowsNotWorkedOut())
         if (!m_workedOut.contains(id)) {
@@ -67,17 +97,18 @@ void LibraryWindow::WorkOutOlderRows() {
     if (m_workOutQueue.size() == queued) return;
     if (!m_workOutTimer) {
         m_workOutTimer = new QTimer(this);
+        // Set again at the end of each step: a timer that came due during a step goes first.
+        m_workOutTimer->setSingleShot(true);
         connect(m_workOutTimer, &QTimer::timeout, this, [this] { WorkOutNextRows(); });
     }
-    m_workOutTimer->setInterval(0);
-    m_workOutTimer->start();
+    m_workOutTimer->start(0);
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
 }
 
 void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then) {
     ForgetWorkOutOfOtherFile();
-    if (m_workOutQueue.isEmpty()) {   // nearly always: nothing to wait for
+    if (!WorkingOutRows()) {   // nearly always: nothing to wait for
         then();
         return;
     }
@@ -93,6 +124,9 @@ void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void
         first << id;
         if (ids.contains(id)) mine.insert(id);
     }
+    // Rows worked out and not yet written are not done either.
+    for (const PendingRow& p : std::as_const(m_workOutPending))
+        if (ids.contains(p.figures.id)) mine.insert(p.figures.id);
     if (mine.isEmpty()) {
         then();
         return;
@@ -102,43 +136,67 @@ void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void
 }
 
 void LibraryWindow::WorkOutNextRows() {
+    // A step started from a step's own events: the step under way sets the timer again.
     if (m_inWorkOutStep) return;
     ForgetWorkOutOfOtherFile();
     QSqlDatabase& d = db();
-    // A closed window works nothing out: the program is ending.
-    if (WasClosed()) m_waitingCommands.clear();
-    if (m_workOutQueue.isEmpty() || WasClosed() || !d.isOpen()) {
+    // A closed window works nothing more out: the program is ending. What is worked out is
+    // written if it can be at once.
+    if (WasClosed()) {
+        m_waitingCommands.clear();
+        if (!m_workOutPending.isEmpty() && d.isOpen()) WriteWorkedOutRows(false);
+    }
+    if (!WorkingOutRows() || WasClosed() || !d.isOpen()) {
         EndWorkOut();
         return;
     }
     // Another job that ended may have hidden them.
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
-    const QString stamp = ChangeStamp(d);
+    QElapsedTimer clock;
+    clock.start();
+    // The rows worked out over the last steps are written together once they are worth a
+    // commit, when no row is left, or when a waiting command has its last rows among them.
+    if (!m_workOutPending.isEmpty() &&
+        (m_workOutQueue.isEmpty() || m_workOutPendingNs >= kCommitMs * 1000000 || PendingRowsReadyACommand())) {
+        if (!WriteWorkedOutRows()) return;
+        if (!WorkingOutRows()) {
+            EndWorkOut();
+            return;
+        }
+        if (RunReadyCommands()) {
+            m_workOutTimer->start(0);
+            return;
+        }
+    }
+    if (m_workOutPending.isEmpty()) m_workOutStamp = ChangeStamp(d);
     if (BeginTransaction(d).isValid()) {
         // Another command's transaction is still open: this step waits its turn.
-        m_workOutTimer->setInterval(kRetryMs);
+        m_workOutTimer->start(kRetryMs);
         return;
     }
-    m_workOutTimer->setInterval(0);
     m_inWorkOutStep = true;
+    const NoLockWait noLockWait(d);
+    QVector<qint64> taken;
     if (!m_studies) m_studies = std::make_unique<StudyFigures>();   // one hidden window for the run
     const QSet<qint64> inWindows = rowsInWindows();
     QSqlQuery sel(d);
     sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield, CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
     QVector<StockRowCache::Rewritten> written;
     QSqlError failed;
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_workOutQueue.isEmpty() && clock.elapsed() < kStepMs) {
+    // Rows while the frame has room for one more as long as the last; at least one a step.
+    while (!m_workOutQueue.isEmpty() &&
+           (taken.isEmpty() || clock.nsecsElapsed() + m_workOutRowNs < qint64(kFrameMs) * 1000000)) {
         const qint64 id = m_workOutQueue.takeFirst();
-        for (WaitingCommand& c : m_waitingCommands) c.ids.remove(id);
+        const qint64 rowStart = clock.nsecsElapsed();
+        taken << id;
         // A row open in a window is that window's: its save stores it worked out, and a row
         // changed under it would read as someone else's change.
         if (inWindows.contains(id)) continue;
         sel.addBindValue(id);
         if (!sel.exec()) {
             failed = sel.lastError();
+            m_workOutQueue.prepend(taken.takeLast());
             break;
         }
         if (!sel.next()) continue;   // deleted meanwhile
@@ -158,26 +216,94 @@ void LibraryWindow::WorkOutNextRows() {
         if (!nullHigh && study.text() == text && f.highPrice == figures.highPrice && f.lowPrice == figures.lowPrice &&
             f.yield == figures.yield)
             continue;
-        if (!UpdateStudy(d, id, study, &failed)) break;
         const QStringList lines = ssg::Parse(study.text());
         written.push_back({id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)});
+        m_workOutPending.push_back({study, written.last()});
+        m_workOutRowNs = clock.nsecsElapsed() - rowStart;
+        m_workOutPendingNs += m_workOutRowNs;
     }
+    // Only read: the commit ends the read and writes nothing.
     if (!failed.isValid()) failed = CommitTransaction(d);
     m_inWorkOutStep = false;
+    // The rows left as they are are done; those to write are once they are written.
+    for (qint64 id : std::as_const(taken))
+        if (std::none_of(written.cbegin(), written.cend(), [id](const StockRowCache::Rewritten& r) { return r.id == id; }))
+            for (WaitingCommand& c : m_waitingCommands) c.ids.remove(id);
     if (failed.isValid()) {
-        // A library that cannot be written keeps its rows as they are; they are listed as
-        // stored, and the steps before stay done.
+        // The row that could not be read went back to the head of the queue; those worked
+        // out before it stay to be written.
         d.rollback();
-        qWarning("Older rows of %s not worked out: %s", qPrintable(d.databaseName()), qPrintable(failed.text()));
-        EndWorkOut();
+        WorkOutStepFailed(failed);
         return;
     }
+    if (m_workOutQueue.isEmpty()) {   // the last rows: written now
+        if (!WriteWorkedOutRows()) return;
+        if (!WorkingOutRows()) {
+            EndWorkOut();
+            return;
+        }
+    }
+    RunReadyCommands();
+    m_workOutTimer->start(0);
+}
+
+bool LibraryWindow::PendingRowsReadyACommand() const {
+    QSet<qint64> pending;
+    for (const PendingRow& p : m_workOutPending) pending.insert(p.figures.id);
+    for (const WaitingCommand& c : m_waitingCommands) {
+        bool all = true;
+        for (qint64 id : c.ids) all = all && pending.contains(id);
+        if (all) return true;
+    }
+    return false;
+}
+
+bool LibraryWindow::WriteWorkedOutRows(bool retry) {
+    QSqlDatabase& d = db();
+    const QString stamp = ChangeStamp(d);
+    if (stamp != m_workOutStamp) {
+        // The library was written since these rows were read (a quote, a save, another
+        // program): they are read and worked out again.
+        QVector<qint64> again;
+        for (const PendingRow& p : std::as_const(m_workOutPending)) again << p.figures.id;
+        m_workOutQueue = again + m_workOutQueue;
+        m_workOutPending.clear();
+        m_workOutPendingNs = 0;
+        return true;
+    }
+    if (BeginTransaction(d).isValid()) {
+        if (retry) m_workOutTimer->start(kRetryMs);   // another command's transaction is still open
+        return false;
+    }
+    const NoLockWait noLockWait(d);
+    // A row opened in a window meanwhile is that window's.
+    const QSet<qint64> inWindows = rowsInWindows();
+    QVector<StockRowCache::Rewritten> written;
+    QSqlError failed;
+    for (const PendingRow& p : std::as_const(m_workOutPending)) {
+        if (inWindows.contains(p.figures.id)) continue;
+        if (!UpdateStudy(d, p.figures.id, p.study, &failed)) break;
+        written << p.figures;
+    }
+    if (!failed.isValid()) failed = CommitTransaction(d);
+    if (failed.isValid()) {
+        // Nothing of them is kept: they are written again after a pause.
+        d.rollback();
+        if (retry) WorkOutStepFailed(failed);
+        return false;
+    }
+    m_workOutPauseMs = 0;
+    m_workOutFailingSince.invalidate();
+    for (const PendingRow& p : std::as_const(m_workOutPending))
+        for (WaitingCommand& c : m_waitingCommands) c.ids.remove(p.figures.id);
+    m_workOutPending.clear();
+    m_workOutPendingNs = 0;
     m_cache.TakeRewritten(d, stamp, written);
     ShowWorkedOutRows(written);
-    if (m_workOutQueue.isEmpty()) {
-        EndWorkOut();
-        return;
-    }
+    return true;
+}
+
+bool LibraryWindow::RunReadyCommands() {
     QVector<std::function<void()>> ready;
     for (qsizetype i = 0; i < m_waitingCommands.size();) {
         if (!m_waitingCommands[i].ids.isEmpty()) {
@@ -188,10 +314,41 @@ void LibraryWindow::WorkOutNextRows() {
         m_waitingCommands.removeAt(i);
     }
     for (const std::function<void()>& then : ready) then();
+    return !ready.isEmpty();
 }
 
-void LibraryWindow::EndWorkOut() {
+void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
+    if (!m_workOutFailingSince.isValid()) m_workOutFailingSince.start();
+    if (m_workOutFailingSince.elapsed() < m_workOutRetry.giveUpMs) {
+        // Another program's lock, a file made read-only or a full disk mostly clear within
+        // seconds: the pause grows so that one that lasts is not asked every frame.
+        m_workOutPauseMs = m_workOutPauseMs == 0 ? m_workOutRetry.firstPauseMs
+                                                 : std::min(2 * m_workOutPauseMs, m_workOutRetry.longestPauseMs);
+        m_workOutTimer->start(m_workOutPauseMs);
+        return;
+    }
+    // The library stays unwritable: its rows keep what they have, are listed as stored, and
+    // are queued again when the file is opened next.
+    for (qint64 id : std::as_const(m_workOutQueue)) m_workedOut.remove(id);
+    for (const PendingRow& p : std::as_const(m_workOutPending)) m_workedOut.remove(p.figures.id);
+    const qsizetype left = m_workOutQueue.size() + m_workOutPending.size();
+    const QString eol = EndOfLine();
+    const QString stocks = left == 1 ? QStringLiteral("1 stock") : Format(double(left), QStringLiteral("#,##0")) + " stocks";
+    QString why = failed.databaseText();
+    if (why.isEmpty()) why = failed.text();
+    EndWorkOut(QStringLiteral("The figures of ") + stocks + QStringLiteral(" in the library could not be brought up to date, "
+                                                                        "because the library could not be written.") +
+                   eol + eol + (left == 1 ? QStringLiteral("It is") : QStringLiteral("They are")) +
+                   QStringLiteral(" listed as stored, and will be worked out the next time the library is opened."),
+               why);
+}
+
+void LibraryWindow::EndWorkOut(const QString& message, const QString& details) {
     m_workOutQueue.clear();
+    m_workOutPending.clear();
+    m_workOutPendingNs = 0;
+    m_workOutPauseMs = 0;
+    m_workOutFailingSince.invalidate();
     if (m_workOutTimer) m_workOutTimer->stop();
     m_studies.reset();   // the hidden window goes with the run
     ShowWorkedOutRows({});   // a sort still to do
@@ -203,8 +360,9 @@ void LibraryWindow::EndWorkOut() {
         ProgressWheel1()->SetVisible(false);
         STworking()->SetVisible(false);
     }
-    // Commands still waiting take the library as it stands.
+    // Commands still waiting take the library as it stands, once the user has read why.
     const QVector<WaitingCommand> waiting = std::exchange(m_waitingCommands, {});
+    if (!message.isEmpty()) MsgBox(message, details);
     for (const WaitingCommand& c : waiting) c.then();
 }
 

@@ -24,9 +24,12 @@ namespace arbelotest {
 
 class FullDisk {
 public:
-    FullDisk() {
+    // `size` is the disk's, as tmpfs takes it ("1m", "8m").
+    explicit FullDisk(const char* size = "1m") {
         const QByteArray dir = QFile::encodeName(m_dir.path());
-        m_mounted = m_dir.isValid() && ::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted =
+            m_dir.isValid() && ::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
     }
     ~FullDisk() {
         Free();

@@ -6,6 +6,7 @@
 #include "../online/OnlineFixture.h"
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
+#include "FullDisk.h"
 #include "TestMain.h"
 
 #include "analysis/SSGData.h"
@@ -30,6 +31,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace libtest;
 
@@ -147,6 +149,20 @@ struct Messages {
     }
     ~Messages() { SetDialogHook({}); }
 };
+
+// Another program holding the library file given locked (arg 1 "write": others may still
+// read it; "exclusive": not even that) for arg 2 ms; it says "locked" once it holds it.
+const int lockChild = arbelotest::registerChild("holdLibraryLocked", [](const QStringList& args) {
+    QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    d.setDatabaseName(args.value(0));
+    QSqlQuery q(d);
+    if (!d.open() || !q.exec(args.value(1) == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE")) return 1;
+    std::fputs("locked\n", stdout);
+    std::fflush(stdout);
+    QThread::msleep(args.value(2).toULong());
+    q.exec("ROLLBACK");
+    return 0;
+});
 
 // The program as the user starts it on the library file given, working its rows out until
 // it is killed.
@@ -438,7 +454,7 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("350"));
         QVERIFY(w->WorkingOutRows());
         QCOMPARE(f.value(doneSql() + " AND ID > 300"), QString("0"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(f.value(doneSql()).toInt() > 0);
 
         app()->dblocation = MakeFileReference(second);
         app()->ConnectToDB();
@@ -479,23 +495,160 @@ private slots:
         }
     }
 
-    // A library that cannot be written keeps its rows as they are stored and says nothing;
-    // the work-out ends, and a comparison waiting for its rows opens with them as stored.
-    void libraryThatCannotBeWrittenKeepsItsRows() {
+    // Rows are worked out over several turns of the event loop and written together. One
+    // worked out and not yet written, then changed by another program or by this one, is not
+    // written over: it is worked out again from what it holds now. One opened in an analysis
+    // window meanwhile is left to that window.
+    void rowChangedBeforeItIsWrittenIsNotWrittenOver_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("by another program") << "other";
+        QTest::newRow("by this program") << "this";
+        QTest::newRow("opened in a window") << "window";
+    }
+    void rowChangedBeforeItIsWrittenIsNotWrittenOver() {
+        QFETCH(QString, change);
+        const QString path = apptest::docsFile("StockLibrary.rsd");
         LibraryFixture f;
-        writeOlderRows(apptest::docsFile("StockLibrary.rsd"), 30);
+        writeOlderRows(path, 50);
         LibraryWindow* w = f.start();
-        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        // The first step makes the run's hidden window and works row 1 out, which waits to be
+        // written with the rows after it.
+        while (!topWindow<ssWindow>()) QCoreApplication::processEvents();
+        QCOMPARE(f.value(doneSql()), QString("0"));
+
+        QStringList lines = olderText("S1").split("\r\n");
+        lines[91 - 1] = "77.70";
+        const QString changed = lines.join("\r\n");
+        auto write = [&](QSqlDatabase d) {
+            QSqlQuery q(d);
+            q.prepare("UPDATE Stocks SET SSG = ? WHERE ID = 1");
+            q.addBindValue(changed);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        };
+        if (change == "other") {
+            apptest::Peek other(path);
+            write(other.db());
+        }
+        if (change == "this") write(app()->StocksDB);
+        if (change == "window") QVERIFY(w->OpenLibraryStock("1", QString()));
+
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value(doneSql() + " AND ID > 1"), QString("49"));
+        QCOMPARE(brokenRows(app()->StocksDB), QStringList());
+        if (change == "window") {
+            QCOMPARE(f.value("SELECT HighPrice FROM Stocks WHERE ID = 1"), kStaleHigh);
+            QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), olderText("S1"));
+        } else {
+            QVERIFY(f.value("SELECT HighPrice FROM Stocks WHERE ID = 1") != kStaleHigh);
+            QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 91), QString("77.70"));
+        }
+    }
+
+    // Another program's lock (one that lets others read, or not even that), the library
+    // opened read-only and a full disk, each for a second and a half in the middle of the
+    // work-out of 200 rows: nothing is written meanwhile and nothing is said; once it clears,
+    // every row is worked out and listed as a fresh read lists it.
+    void momentTheLibraryCannotBeWrittenDelaysTheWorkOut_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("another program's write lock") << "write";
+        QTest::newRow("another program's exclusive lock") << "exclusive";
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("full disk") << "full";
+    }
+    void momentTheLibraryCannotBeWrittenDelaysTheWorkOut() {
+        QFETCH(QString, fault);
+        constexpr int kRows = 200, kHoldMs = 1500;
+        arbelotest::FullDisk disk("8m");
+        LibraryFixture f;
+        const QString path = fault == "full" ? disk.file("StockLibrary.rsd") : apptest::docsFile("StockLibrary.rsd");
+        writeOlderRows(path, kRows);
+        app()->dblocation = MakeFileReference(path);
+        Messages messages;
+        LibraryWindow* w = f.start();
+        w->SetWorkOutRetry({50, 400, 60000});   // tried again soon after it clears
+        QCOMPARE(app()->StocksDB.databaseName(), path);
+        QTRY_VERIFY(f.value(doneSql()).toInt() >= 20);
+
+        const int before = f.value(doneSql()).toInt();
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (fault == "write" || fault == "exclusive") {
+            holder.start(QCoreApplication::applicationFilePath(),
+                         arbelotest::childArguments("holdLibraryLocked", {path, fault, QString::number(kHoldMs)}));
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readAll(), QByteArray("locked\n"));
+        }
+        if (fault == "read-only") f.exec("PRAGMA query_only = 1");
+        if (fault == "full") QVERIFY(disk.Fill(0));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kHoldMs - 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QVERIFY(w->WorkingOutRows());
+        QCOMPARE(messages.shown, QStringList());
+        if (fault == "write" || fault == "exclusive") {
+            QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
+            QCOMPARE(holder.exitCode(), 0);
+        }
+        QCOMPARE(f.value(doneSql()).toInt(), before);
+        if (fault == "read-only") f.exec("PRAGMA query_only = 0");
+        if (fault == "full") disk.Free();
+
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value(doneSql()).toInt(), kRows);
+        QCOMPARE(brokenRows(app()->StocksDB), QStringList());
+        QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
+        const QMap<qint64, QStringList> shown = figureCells(f.stocks());
+        app()->ConnectToDB();   // a new connection reads every row again
+        QVERIFY(!w->WorkingOutRows());
+        QCOMPARE(figureCells(f.stocks()), shown);
+    }
+
+    // A library that stays unwritable (it refuses every change; its disk stays full) ends the
+    // work-out with one message however many times it was tried, naming how many stocks were
+    // not worked out, which keep their rows as stored; a comparison waiting for its rows
+    // opens with them as stored. The next opening of the file, once it can be written,
+    // works them out.
+    void libraryThatStaysUnwritableIsToldOnce_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("full disk") << "full";
+    }
+    void libraryThatStaysUnwritableIsToldOnce() {
+        QFETCH(QString, fault);
+        arbelotest::FullDisk disk("4m");
+        LibraryFixture f;
+        const QString path = fault == "full" ? disk.file("StockLibrary.rsd") : apptest::docsFile("StockLibrary.rsd");
+        writeOlderRows(path, 30);
+        app()->dblocation = MakeFileReference(path);
+        LibraryWindow* w = f.start();
+        w->SetWorkOutRetry({50, 200, 1500});
+        if (fault == "refused")
+            f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        else
+            QVERIFY(disk.Fill(0));
         Messages messages;
         f.stocks()->SetCellCheck(0, 0, true);
         w->OpenCARdata();
         QVERIFY(!topWindow<CARwindow>());
         QVERIFY(f.finishWorkOut());
         QVERIFY(topWindow<CARwindow>());
-        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(messages.shown,
+                 QStringList("The figures of 30 stocks in the library could not be brought up to date, because the library "
+                             "could not be written." + EndOfLine() + EndOfLine() +
+                             "They are listed as stored, and will be worked out the next time the library is opened."));
         QCOMPARE(f.value(doneSql()), QString("0"));
+        QCOMPARE(f.column(f.stocks(), 6), QStringList(30, "1.0"));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QVERIFY(!w->STworking()->Visible());
+
+        f.exec("DROP TRIGGER IF EXISTS temp.refuse");
+        disk.Free();
+        app()->ConnectToDB();
+        QVERIFY(w->WorkingOutRows());
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value(doneSql()), QString("30"));
+        QCOMPARE(messages.shown.size(), 1);
     }
 };
 
