@@ -24,7 +24,6 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
-#include <QSignalBlocker>
 
 #include <limits>
 #include <utility>

@@ -168,7 +168,7 @@ QString RowEntry(const QString& line, const QString& column) {
 void CarryRowEntries(QStringList& lines, const QString& descriptionColumn, const QString& notesColumn) {
     ssg::EnsureSize(lines);
     for (auto [n, column] : {std::pair{ssg::kDescriptionLine, &descriptionColumn}, {ssg::kNotesLine, &notesColumn}})
-        if (!column->isEmpty()) lines[n] = ssg::EntryLine(RowEntry(lines[n], *column));
+        if (!column->isEmpty()) lines[n] = ssg::EntryLine(DisplayForm(*column));
 }
 
 QString SSGFileText(const StoredStock& stored) {

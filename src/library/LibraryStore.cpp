@@ -351,8 +351,8 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {ssg::Line(lines, 237), ssg::Line(lines, 236), ssg::ListDate(ssg::Line(lines, 240)),
               ssg::Line(lines, 91), ssg::NewRowPriceDate(lines, entries.quoteDate), study.text(), entries.projection,
-              entry(entries.description, ssg::kDescriptionLine), entry(entries.notes, ssg::kNotesLine), figures.highPrice, figures.lowPrice, figures.yield,
-              entries.website},
+              entry(entries.description, ssg::kDescriptionLine), entry(entries.notes, ssg::kNotesLine),
+              figures.highPrice, figures.lowPrice, figures.yield, entries.website},
              err))
         return false;
     // Only a committed row is the caller's: the ID of a rolled-back insert is handed out again.
@@ -434,7 +434,9 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
         }
     // The description and notes the row holds (RowEntry), the projection as a window reads it:
     // a save that writes into the lines what the columns held changes nothing.
-    auto entry = [](const QStringList& lines, int n, const QString& column) { return RowEntry(ssg::Line(lines, n), column); };
+    auto entry = [](const QStringList& lines, int n, const QString& column) {
+        return RowEntry(ssg::Line(lines, n), column);
+    };
     if (entry(was, ssg::kDescriptionLine, before.description) != entry(is, ssg::kDescriptionLine, now.description))
         changes << QStringLiteral("description");
     if (entry(was, ssg::kNotesLine, before.notes) != entry(is, ssg::kNotesLine, now.notes))
