@@ -246,6 +246,8 @@ void ssWindow::BindFormA() {
     if (TextField* c = efCurrentPrice()) {
         c->LostFocus = [this, c] { efCurrentPrice_LostFocus(c); };
         c->TextChange = [this, c] { efCurrentPrice_TextChange(c); };
+        // Only the user's own editing: a price set by a quote, a load or a save is none.
+        QObject::connect(c, &QLineEdit::textEdited, this, [this] { PriceTyped = true; });
     }
     if (TextField* c = efYearHigh()) {
         c->LostFocus = [this, c] { efYearHigh_LostFocus(c); };

@@ -99,6 +99,9 @@ private:
 
 struct StudyMembers {
     QString website;
+    // The price shown was typed here since the study came or was last saved to the library:
+    // it is the user's, and no quote or data set the user did not ask for replaces it.
+    bool PriceTyped = false;
 
     // ---- The price chart ----
     Picture Image;

@@ -927,6 +927,7 @@ void ssWindow::SaveSSGtoLibrary() {
     }
     a->L->UpdateLibraryList();
     TextHasChanged = false;
+    PriceTyped = false;   // stored: from now on a newer quote of the row is newer than it
     StudyTicker = L[237];
 }
 
@@ -954,8 +955,10 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
                                                 "the Stock Library's as it is.");
         if (AskButtons(question, {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1, 1) != 0) return false;
     }
-    // The newest price stays, wherever it is: the window's own, or one the row or its holding
-    // was given since the window read them.
+    // A price typed here is the user's: it is stored as typed, whatever the row was given.
+    if (PriceTyped) return true;
+    // Else the newest price stays, wherever it is: the window's own, or one the row or its
+    // holding was given since the window read them.
     const ssg::PriceQuote mine{ssg::Line(ssgdata, 91), text(efQuoteDate())};
     ssg::PriceQuote newest = mine;
     if (now.price != read->price) newest = ssg::NewerQuote(newest, now.price);
@@ -966,6 +969,7 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
 }
 
 void ssWindow::TakeQuote(const ssg::PriceQuote& quote) {
+    PriceTyped = false;
     setText(efCurrentPrice(), entry::Shown(quote.price, kMaskAmount));
     ssg::SetLine(ssgdata, 91, quote.price);
     setText(efQuoteDate(), quote.date);

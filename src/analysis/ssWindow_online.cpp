@@ -39,7 +39,7 @@ void showWheel(ProgressWheel* w, bool on) {
 bool startsWithNoCase(const QString& t, const char* prefix) {
     return t.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
-QString pageText(const QByteArray& content) { return QString::fromUtf8(content); }
+QString pageText(const QByteArray& content) { return DecodeText(content); }
 // Only a page that came with a success status is read: an error page may carry the very
 // words a reader looks for.
 bool answered(int httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
@@ -150,7 +150,7 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         const ssg::PriceQuote mine = ShownPrice();
         const ssg::PriceQuote theirs{ssg::Line(arriving, 91), ssg::Line(arriving, 240)};
         // On the same day the data set, had last, wins; an empty price never wins over a real one.
-        const bool mineIsNewer = &ssg::NewerQuote(mine, theirs) == &mine;
+        const bool mineIsNewer = PriceTyped || &ssg::NewerQuote(mine, theirs) == &mine;
         arriving = MergeServiceLines(ssgdata, arriving);
         if (mineIsNewer) {
             arriving[91] = mine.price;
@@ -162,9 +162,11 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     // Another stock's study is no longer the library row's, the holding's or the file's the
     // window held: saving it there would put one stock over another.
     if (!again) LeaveRowAndFile();
+    const bool typedPriceKept = again && PriceTyped;
     // The new stock's figures must not sit beside what the old one left in the fields. The
     // chart asked for beside the data set is the new stock's: come or coming, it stays.
     ResetForm(ChartForm(SSGFetchTicker));
+    PriceTyped = typedPriceKept;
     DocumentFileName.clear();
     ssgdata = std::move(arriving);
     if (App* a = app(); a && !a->Preparer.isEmpty()) ssgdata[242] = a->Preparer;
@@ -302,6 +304,12 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     // since, a later quote) leaves that price, its range and its date as they are. The price
     // of a stock the window no longer holds is no price of this one.
     const ssg::PriceQuote shown = ShownPrice(), received{q->price, q->date};
+    // A price the user typed gives way only to a quote the user asked for.
+    if (PriceTyped && !askedByUser && IsStudyOf(textOf(efTickerSymbol()))) {
+        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+        showWheel(progresswheel2(), false);
+        return;
+    }
     if (IsStudyOf(textOf(efTickerSymbol())) && &ssg::NewerQuote(shown, received) == &shown) {
         if (askedByUser)
             MsgBox(QStringLiteral("The price shown, dated ") + ssg::ListDate(shown.date) +
@@ -315,6 +323,7 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
         {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}, {efQuoteDate(), &q->date}};
     for (const auto& [field, value] : quoted)
         if (field) field->SetText(*value);
+    PriceTyped = false;
     const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
     for (const auto& [line, field] : lines)
         if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());

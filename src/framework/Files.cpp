@@ -68,13 +68,39 @@ bool ReadBinaryFile(const QString& path, QByteArray& bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
+namespace {
+// Windows-1252's characters for 0x80 to 0x9F; its five unassigned bytes keep the control
+// character Latin-1 gives them. Every other byte is its Latin-1 character.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b);
+    }
+    return text;
+}
+}  // namespace
+
+bool IsUtf8(QByteArrayView bytes) { return bytes.isValidUtf8(); }
+
+QString DecodeText(QByteArrayView bytes) {
+    // A byte order mark is a character of the text like any other: what was stored is read.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCp1252(bytes) : text;
+}
+
 bool ReadTextFile(const QString& path, QString& text) {
     QByteArray bytes;
     if (!ReadBinaryFile(path, bytes)) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    text = DecodeText(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Folders and whole-file text I/O.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QObject;
@@ -12,9 +13,17 @@ QString DocumentsFolder();
 // The program's resource folder: "Resources" beside the executable (or $ARBELO_RESOURCES).
 QString ResourcesFolder();
 
+// Stored text as its letters, wherever it was stored (a file, a library column): UTF-8 when
+// the bytes are valid UTF-8, whatever characters they hold; else Windows-1252, as older
+// programs wrote their letters, curly quotes, dashes and euro signs. Every byte reads as
+// some character, so nothing is dropped.
+QString DecodeText(QByteArrayView bytes);
+// Whether the bytes are valid UTF-8, as DecodeText takes them.
+bool IsUtf8(QByteArrayView bytes);
+
 // Reads a whole file; false when it is missing, unreadable or not a regular file (a pipe
-// or a device would never end, or block the program until something writes to it). Text
-// that is not valid UTF-8 is read as Latin-1, so that no character is lost.
+// or a device would never end, or block the program until something writes to it). The
+// text is read by DecodeText, without the byte order mark some editors put first.
 bool ReadTextFile(const QString& path, QString& text);
 bool ReadBinaryFile(const QString& path, QByteArray& bytes);
 // Replaces a whole file atomically (written to a temporary file, then renamed), so a

@@ -13,6 +13,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
 #include "framework/ListBox.h"
+#include "framework/Parallel.h"
 #include "framework/Timer.h"
 #include "framework/Values.h"
 #include "library/LibraryFiles.h"
@@ -24,6 +25,7 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 
 #include <limits>
 #include <utility>
@@ -52,11 +54,12 @@ bool yes(const QString& question) { return AskYesNoCancel(question, false) == Di
 // ---------------------------------------------------------------------------------
 // Opening stored stocks
 
-QString LibraryWindow::OpenSSGdata(const QString& id, bool* found) {
+QString LibraryWindow::OpenSSGdata(const QString& id, bool* found, StoredStock* stock) {
     bool ok = false;
     const qint64 n = id.toLongLong(&ok);
     const StoredStock s = ok ? ReadStoredStock(db(), n) : StoredStock{};
     if (found) *found = s.found;
+    if (stock) *stock = s;
     if (!s.found) {
         MsgBox(kNotFound);
         return QString();
@@ -72,12 +75,25 @@ QString LibraryWindow::FetchProjectionType(const QString& id) {
     return ReadStoredStock(db(), id.toLongLong()).projection;
 }
 
-ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quoteDate, const QString& holdingId) {
+ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& holdingId) {
     bool found = false;
-    const QString text = OpenSSGdata(id, &found);
+    StoredStock stored;
+    OpenSSGdata(id, &found, &stored);
     if (!found) return nullptr;
-    const QStringList lines = ParseSSGdata(text);
-    const QString projection = FetchProjectionType(id);
+    // The study as its row shows it in the list: the row's description, notes and price.
+    ssg::PriceQuote price;
+    QStringList lines = RowStudy(stored, &price);
+    // A holding's own price, when a quote gave it one since: the newer of the two is shown,
+    // and a save writes it to both.
+    if (!holdingId.isEmpty()) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT Price, PriceDate FROM Investments WHERE ID = ?"));
+        q.addBindValue(holdingId);
+        if (q.exec() && q.next()) {
+            price = RowPrice(price, q.value(0).toString(), q.value(1).toString());
+            if (price.price != lines[91]) StudyAtPrice(lines, price.price);
+        }
+    }
 
     App* a = app();
     a->streamin.clear();   // a window made while it holds text would load that text
@@ -86,19 +102,17 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& quot
     if (!holdingId.isEmpty()) w->lbinvestID = holdingId;
     w->SSGdataLoaded = true;
     w->OpenedFromLibrary = true;
-    w->ProjectionType = ValInt(projection);
+    w->ProjectionType = ValInt(stored.projection);
     // The row's description and notes are what the user typed (an older library kept them
     // only in its columns): they stand over the study's own lines, which show where the row
     // has none.
-    const QString storedDescription = Description, storedNotes = Notes;
     Description = DisplayForm(Description);
     Notes = DisplayForm(Notes);
-    if (TextArea* t = w->efDescription()) t->SetText(Description);
-    if (TextArea* t = w->efNotes()) t->SetText(Notes);
+    if (TextArea* t = w->efDescription()) t->SetText(ssg::EntryText(lines[ssg::kDescriptionLine]));
+    if (TextArea* t = w->efNotes()) t->SetText(ssg::EntryText(lines[ssg::kNotesLine]));
     w->show();
-    w->ParseSSGdata(text);
-    CarryRowEntries(w->ssgdata, storedDescription, storedNotes);
-    if (TextField* f = w->efQuoteDate()) f->SetText(quoteDate);
+    w->ParseSSGdata(ssg::Join(lines));
+    if (TextField* f = w->efQuoteDate()) f->SetText(price.date);
     // A window from the library takes no number in the series of untitled windows, unless
     // its study names neither company nor ticker: the load then titles it with the next one.
     w->LoadSSG();
@@ -124,13 +138,13 @@ int LibraryWindow::DoubleClickedRow(const ListBox* list) {
 
 void LibraryWindow::StockLibrary_DoubleClick() {
     ListBox* list = StockLibrary();
-    if (const int row = DoubleClickedRow(list); row >= 0) OpenLibraryStock(idText(list, row), list->Cell(row, 4));
+    if (const int row = DoubleClickedRow(list); row >= 0) OpenLibraryStock(idText(list, row));
 }
 
 void LibraryWindow::lbInvestments_DoubleClick() {
     ListBox* list = lbInvestments();
     if (const int row = DoubleClickedRow(list); row >= 0)
-        OpenLibraryStock(idText(list, row), list->Cell(row, 6), list->CellTag(row, 1).toString());
+        OpenLibraryStock(idText(list, row), list->CellTag(row, 1).toString());
 }
 
 // ---------------------------------------------------------------------------------
@@ -162,13 +176,13 @@ QVector<qint64> LibraryWindow::CheckedStockIds() const {
     return ids;
 }
 
-QStringList LibraryWindow::ReadStoredTexts(const QVector<qint64>& ids, int most) {
+review::ReviewArray LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most) {
     // Read a few hundred at a time, not one statement per stock, and no more than needed.
     constexpr int kChunk = 400;
-    QStringList texts;
-    for (int from = 0; from < ids.size() && texts.size() < most; from += kChunk) {
+    QVector<StoredStock> rows;
+    for (int from = 0; from < ids.size() && rows.size() < most; from += kChunk) {
         const QHash<qint64, StoredStock> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
-        for (int i = from; i < ids.size() && i < from + kChunk && texts.size() < most; ++i) {
+        for (int i = from; i < ids.size() && i < from + kChunk && rows.size() < most; ++i) {
             const auto it = stored.constFind(ids[i]);
             if (it == stored.constEnd()) {
                 MsgBox(kNotFound);
@@ -176,10 +190,16 @@ QStringList LibraryWindow::ReadStoredTexts(const QVector<qint64>& ids, int most)
             }
             Description = it->description;
             Notes = it->notes;
-            texts << it->ssg;
+            rows << *it;
         }
     }
-    return texts;
+    // Each study as the list and a window show it, on a few threads.
+    review::ReviewArray studies(rows.size());
+    QStringList* out = studies.data();
+    ParallelFor(int(rows.size()), [&](int from, int to) {
+        for (int k = from; k < to; ++k) out[k] = RowStudy(rows[k]);
+    });
+    return studies;
 }
 
 // The review and the comparison show each stock as its window works it out: a stock the
@@ -188,12 +208,10 @@ QStringList LibraryWindow::ReadStoredTexts(const QVector<qint64>& ids, int most)
 void LibraryWindow::OpenPARdata() {
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids, [this, ids] {
-        const QStringList texts = ReadStoredTexts(ids, std::numeric_limits<int>::max());
-        PARdata = review::ReviewArray();
-        review::SplitIntoColumns(PARdata, texts);
+        PARdata = ReadStoredStudies(ids, std::numeric_limits<int>::max());
         auto* w = new PARwindow();
         w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
-        w->Filecount = int(texts.size());
+        w->Filecount = int(PARdata.size());
         // The window takes the review's lines: once it closes, nothing holds them (a review
         // of thousands of stocks is hundreds of megabytes).
         w->ssgdata = std::exchange(PARdata, review::ReviewArray(257));
@@ -205,10 +223,8 @@ void LibraryWindow::OpenPARdata() {
 void LibraryWindow::OpenCARdata() {
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids.mid(0, review::kComparisonStocks), [this, ids] {
-        const QStringList texts = ReadStoredTexts(ids, review::kComparisonStocks);
-        CARdata = review::ReviewArray();
-        review::SplitIntoColumns(CARdata, texts);
-        const int k = int(texts.size());
+        CARdata = ReadStoredStudies(ids, review::kComparisonStocks);
+        const int k = int(CARdata.size());
         if (ids.size() > review::kComparisonStocks)
             MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
         auto* w = new CARwindow();
@@ -270,7 +286,7 @@ void LibraryWindow::OpenAnalysis() {
         return;
     }
     StockListRowSelected = true;
-    OpenLibraryStock(idText(list, row), list->Cell(row, 4));
+    OpenLibraryStock(idText(list, row));
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "library/LibraryFiles.h"
+#include "library/LibraryQuery.h"
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
@@ -116,18 +117,28 @@ ExportStatus fillExportFile(const QString& file, const QString& libraryFile, con
 
 }  // namespace
 
-StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
+namespace {
+// The columns of a stored stock, its texts as stored bytes (StoredText), from column `from` on.
+constexpr const char* kStoredStockColumns = "CAST(SSG AS BLOB), CAST(Description AS BLOB), CAST(Notes AS BLOB), "
+                                            "Projection, Price, PriceDate";
+StoredStock storedStock(const QSqlQuery& q, int from) {
     StoredStock s;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT SSG, Description, Notes, Projection FROM Stocks WHERE ID = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next()) return s;
     s.found = true;
-    s.ssg = q.value(0).toString();
-    s.description = q.value(1).toString();
-    s.notes = q.value(2).toString();
-    s.projection = q.value(3).toString();
+    s.ssg = StoredText(q.value(from));
+    s.description = StoredText(q.value(from + 1));
+    s.notes = StoredText(q.value(from + 2));
+    s.projection = q.value(from + 3).toString();
+    s.price = {q.value(from + 4).toString(), q.value(from + 5).toString()};
     return s;
+}
+}  // namespace
+
+StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = ?").arg(QLatin1String(kStoredStockColumns)));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) return {};
+    return storedStock(q, 0);
 }
 
 QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
@@ -141,19 +152,11 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
         for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT ID, SSG, Description, Notes, Projection FROM Stocks WHERE ID IN (%1)")
-                      .arg(marks.join(u',')));
+        q.prepare(QStringLiteral("SELECT ID, %1 FROM Stocks WHERE ID IN (%2)")
+                      .arg(QLatin1String(kStoredStockColumns), marks.join(u',')));
         for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
         if (!q.exec()) continue;
-        while (q.next()) {
-            StoredStock s;
-            s.found = true;
-            s.ssg = q.value(1).toString();
-            s.description = q.value(2).toString();
-            s.notes = q.value(3).toString();
-            s.projection = q.value(4).toString();
-            out.insert(q.value(0).toLongLong(), s);
-        }
+        while (q.next()) out.insert(q.value(0).toLongLong(), storedStock(q, 1));
     }
     return out;
 }
@@ -171,11 +174,15 @@ void CarryRowEntries(QStringList& lines, const QString& descriptionColumn, const
         if (!column->isEmpty()) lines[n] = ssg::EntryLine(DisplayForm(*column));
 }
 
-QString SSGFileText(const StoredStock& stored) {
+QStringList RowStudy(const StoredStock& stored, ssg::PriceQuote* price) {
     QStringList lines = ssg::Parse(stored.ssg);
     CarryRowEntries(lines, stored.description, stored.notes);
-    return ssg::Join(lines);
+    const ssg::PriceQuote shown = CarryRowPrice(lines, stored.price);
+    if (price) *price = shown;
+    return lines;
 }
+
+QString SSGFileText(const StoredStock& stored) { return ssg::Join(RowStudy(stored)); }
 
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
                                QString* error) {

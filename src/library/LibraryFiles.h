@@ -15,13 +15,15 @@
 namespace library {
 
 // One row of Stocks as a stored stock is opened: its SSG text, description, notes and
-// projection type as stored. `found` is false when the row does not exist.
+// projection type as stored, read as their letters (StoredText), and its price columns.
+// `found` is false when the row does not exist.
 struct StoredStock {
     bool found = false;
     QString ssg;
     QString description;
     QString notes;
     QString projection;
+    ssg::PriceQuote price;   // Price, PriceDate
 };
 StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id);
 // The same for many rows at once, by ID; rows that do not exist are missing from the result.
@@ -38,8 +40,13 @@ QString RowEntry(const QString& line, const QString& column);
 // carries them wherever it goes: into a window, a file, a re-download.
 void CarryRowEntries(QStringList& lines, const QString& descriptionColumn, const QString& notesColumn);
 
-// The .ssg file of a stored stock: its lines 1 to 537, each ended by CR+LF, whatever line
-// ends the stored text uses, with the row's description and notes; lines it lacks are empty.
+// A stored stock's study as its row shows it, wherever it goes (a window, a file, the review):
+// its lines with the row's description and notes (CarryRowEntries) and the row's price
+// (CarryRowPrice). The price shown in *price when asked.
+QStringList RowStudy(const StoredStock& stored, ssg::PriceQuote* price = nullptr);
+
+// The .ssg file of a stored stock: its lines 1 to 537 as RowStudy gives them, each ended by
+// CR+LF, whatever line ends the stored text uses; lines it lacks are empty.
 QString SSGFileText(const StoredStock& stored);
 
 // Library file export: a new file at `path` with the four library tables and a copy of

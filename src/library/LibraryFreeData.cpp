@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
@@ -139,7 +140,7 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
         (this->*read)(*f, page);
     };
     s->PageReceived = [take](const QString&, int status, const QByteArray& content) {
-        take(status >= 200 && status <= 299 ? QString::fromUtf8(content) : QString());
+        take(status >= 200 && status <= 299 ? DecodeText(content) : QString());
     };
     s->Error = [take](int) { take(QString()); };
     s->Get(url);

@@ -11,6 +11,7 @@
 #include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Graphics.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
@@ -155,7 +156,7 @@ void LibraryWindow::HookUpOnline() {
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
     stock->PageReceived = [this](const QString&, int status, const QByteArray& content) {
-        HttpStockData_PageReceived(QString::fromUtf8(content), status);
+        HttpStockData_PageReceived(DecodeText(content), status);
     };
     stock->Error = [this](int code) { HttpStockData_Error(code); };
 
@@ -280,7 +281,8 @@ QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) 
 bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
-    sel.prepare(QStringLiteral("SELECT HighPrice, LowPrice, Yield, SSG, CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
+    sel.prepare(QStringLiteral(
+        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
     StudyFigures studies;   // one hidden window for every row that needs one
@@ -292,13 +294,24 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
-        if (!IsStoredStudy(sel.value(3), sel.value(4).toByteArray())) {
-            // A text that is no study is left as it is stored: the quote is its price alone.
+        QString storedText;
+        const QByteArray storedBytes = sel.value(4).toByteArray();
+        if (!IsStoredStudy(sel.value(3).toBool(), storedBytes, &storedText)) {
+            // A text that is no study is left as it is stored: the quote is its price alone,
+            // and the list shows the figures a window on it works out at that price.
             sel.finish();
             QStringList& cells = u.rowCells(list, row.row);
             cells[3] = row.price;
             cells[4] = row.date;
             cells[11] = DateSortKey(row.date);
+            QStringList shownLines = ssg::Parse(DecodeText(storedBytes));
+            if (!ssg::Line(shownLines, 91).isEmpty()) {
+                StudyAtPrice(shownLines, row.price);
+                const std::array<QString, 3> shown = StockPriceFigures(shownLines);
+                cells[5] = shown[0];
+                cells[6] = shown[1];
+                cells[9] = shown[2];
+            }
             QSqlQuery price(db());
             price.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ? WHERE ID = ?"));
             for (const QVariant& v : {QVariant(SqlText(row.price)), QVariant(SqlText(row.date)), id}) price.addBindValue(v);
@@ -309,7 +322,6 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             continue;
         }
         ssg::RowFigures figures{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
-        const QString storedText = sel.value(3).toString();
         QStringList lines = ssg::Parse(storedText);
         sel.finish();
         // A row the library has not worked out yet (one written since it opened, as an older
@@ -613,7 +625,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         // Only a data set for the ticker asked is merged: an error page, an oversized or
         // misshapen answer or another stock's data never overwrite stored lines.
-        const QString content = QString::fromUtf8(body);
+        const QString content = DecodeText(body);
         const LibrarySSGReply kind = status >= 200 && status <= 299 ? ClassifyLibrarySSGReply(content, stock.ticker)
                                                                     : LibrarySSGReply::Unreadable;
         if (kind == LibrarySSGReply::EmailNotFound || kind == LibrarySSGReply::PasswordMismatch ||
@@ -638,7 +650,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         QSqlDatabase& d = db();
         QSqlQuery sel(d);
         sel.prepare(QStringLiteral(
-            "SELECT SSG, Price, PriceDate, CAST(SSG AS BLOB), Description, Notes FROM Stocks WHERE ID = ?"));
+            "SELECT CAST(SSG AS BLOB), Price, PriceDate, typeof(SSG) = 'text', CAST(Description AS BLOB), "
+            "CAST(Notes AS BLOB) FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
             stop();
@@ -652,7 +665,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         // Text another program wrote in another encoding would lose what the driver could not
         // decode, the user's own lines included: it stays as it is.
-        if (!ReadsAsStored(sel.value(0), sel.value(3).toByteArray())) {
+        const QByteArray storedBytes = sel.value(0).toByteArray();
+        if (sel.value(3).toBool() && !IsUtf8(storedBytes)) {
             sel.finish();
             notUTF8 << stock.ticker;
             continue;
@@ -662,12 +676,13 @@ void LibraryWindow::BatchUpdateSSGdata() {
         // worked out from it. Then the study is worked out as every stored study is, so that
         // its worked-out lines (forecast high, Up/Down, return) and its row's forecasts and
         // yield rest on the new data.
-        QStringList merged =
-            MergeServiceLines(ssg::Parse(sel.value(0).toString()), ssg::Parse(LibraryDataSetText(content)));
+        QStringList stored = ssg::Parse(DecodeText(storedBytes));
+        const ssg::PriceQuote rowPrice = RowPrice({sel.value(1).toString(), sel.value(2).toString()},
+                                                  stored[91], stored[240]);
+        QStringList merged = MergeServiceLines(stored, ssg::Parse(LibraryDataSetText(content)));
         // The description and notes are the user's: the row's stay, whatever the data set brings.
-        CarryRowEntries(merged, sel.value(4).toString(), sel.value(5).toString());
-        const ssg::PriceQuote price = ssg::NewerQuote({sel.value(1).toString(), sel.value(2).toString()},
-                                                      {merged[91], merged[240]});
+        CarryRowEntries(merged, StoredText(sel.value(4)), StoredText(sel.value(5)));
+        const ssg::PriceQuote price = ssg::NewerQuote(rowPrice, {merged[91], merged[240]});
         sel.finish();
         merged[91] = price.price;
         const ssg::StoredStudy study = studies.Study(ssg::Join(merged));

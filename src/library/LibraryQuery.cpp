@@ -5,6 +5,7 @@
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
+#include "framework/Files.h"
 #include "framework/Values.h"
 
 #include <QSet>
@@ -164,8 +165,8 @@ QString DateSortKey(const QString& date) {
 namespace {
 // The lines a row is listed and judged by, found in a text by walking its lines with the
 // document's own separator rule; nothing else of the text is converted or copied.
-constexpr std::array<int, 7> kFigureLines{126, 133, 141, 151, 197, 229, 354};
-enum FigureLine { L126, L133, L141, L151, L197, L229, L354 };
+constexpr std::array<int, 9> kFigureLines{91, 126, 133, 141, 151, 197, 229, 240, 354};
+enum FigureLine { L91, L126, L133, L141, L151, L197, L229, L240, L354 };
 using RowLines = std::array<QByteArrayView, kFigureLines.size()>;   // UTF-8, within the text
 
 // Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
@@ -275,19 +276,14 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
     return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
 }
 
-bool ReadsAsStored(const QVariant& value, QByteArrayView bytes) {
-    // SQLite hands the driver UTF-16 it made from the stored bytes, with U+FFFD (or a control
-    // character, for a lone byte of 0x80 to 0xBF) for what was not UTF-8: the only sure test
-    // is that the text goes back to the very bytes.
-    return value.typeId() != QMetaType::QString || value.toString().toUtf8() == bytes;
-}
+QString StoredText(const QVariant& bytes) { return DecodeText(bytes.toByteArray()); }
 
-bool IsStoredStudy(const QVariant& ssg, QByteArrayView bytes) {
-    if (ssg.isNull() || ssg.typeId() != QMetaType::QString || !ReadsAsStored(ssg, bytes)) return false;
+bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
+    if (!isText || !IsUtf8(bytes)) return false;
     // One pass over the characters, without splitting the text: this runs for every row a
     // quote or the work-out writes. A study has no NUL, every line (the last line's end may
     // be missing) and some text on one of them, as ssg::IsStudy counts text.
-    const QString text = ssg.toString();
+    const QString text = DecodeText(bytes);
     const ssg::Separator sep = ssg::DetectSeparator(text);
     const char16_t ends = sep == ssg::Separator::CR ? u'\r' : u'\n';
     const bool pair = sep == ssg::Separator::CRLF;
@@ -301,7 +297,29 @@ bool IsStoredStudy(const QVariant& ssg, QByteArrayView bytes) {
         else if (!someText && breaks < ssg::kLineCount && !ch.isSpace()) someText = true;
         before = c;
     }
-    return someText && breaks >= ssg::kLineCount - 1;
+    if (!someText || breaks < ssg::kLineCount - 1) return false;
+    if (study) *study = text;
+    return true;
+}
+
+ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,
+                         const QDate& today) {
+    if (columns.price == line91 || line91.isEmpty()) return columns;
+    if (columns.price.isEmpty()) return {line91, line240};
+    // Both are stored: a date of a day still to come is none, on either side.
+    auto day = [&today](const QString& date) {
+        const QDate d = ParseDate(date);
+        return d > today ? QDate() : d;
+    };
+    const QDate line = day(line240), column = day(columns.date);
+    return line.isValid() && (!column.isValid() || line > column) ? ssg::PriceQuote{line91, line240} : columns;
+}
+
+ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns, const QDate& today) {
+    ssg::EnsureSize(lines);
+    const ssg::PriceQuote price = RowPrice(columns, lines[91], lines[240], today);
+    if (price.price != lines[91]) StudyAtPrice(lines, price.price);
+    return price;
 }
 
 void StudyAtPrice(QStringList& lines, const QString& price) {
@@ -339,13 +357,29 @@ QString ChangeStamp(QSqlDatabase& db) {
 }
 
 namespace {
-// The rest of a row worked out from its cells, its text and its HighPrice: the figures,
-// the date keys and whether it is worked out, pure functions of the row.
-void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPrice) {
+// The rest of a row worked out from its cells, its text and its HighPrice: its price (the
+// row's RowPrice), the figures, the date keys and whether it is worked out, pure functions
+// of the row and the day.
+void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPrice, const QDate& today) {
     QStringList& c = r.cells;
     const RowLines l = figureLines(text);
-    auto str = [&](FigureLine n) { return QString::fromUtf8(l[n]); };
-    for (const QString& f : figureCells(str(L126), str(L133), str(L197), str(L229), str(L354))) c << f;
+    auto str = [&](FigureLine n) { return DecodeText(l[n]); };
+    const QString l91 = str(L91);
+    const ssg::PriceQuote price = RowPrice({c[3], c[4]}, l91, str(L240), today);
+    c[3] = price.price;
+    c[4] = price.date;
+    std::array<QString, 5> figures = figureCells(str(L126), str(L133), str(L197), str(L229), str(L354));
+    if (!l91.isEmpty() && price.price != l91) {
+        // A price its study was not worked out at (a quote given to a row that is kept as
+        // stored): the figures that move with it are those a window on the row shows.
+        QStringList lines = ssg::Parse(DecodeText(text));
+        StudyAtPrice(lines, price.price);
+        const std::array<QString, 3> moved = StockPriceFigures(lines);
+        figures[0] = moved[0];
+        figures[1] = moved[1];
+        figures[4] = moved[2];
+    }
+    for (const QString& f : figures) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
     r.workedOut = workedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);
 }
@@ -355,7 +389,8 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
 struct RowBatch {
     static constexpr int kFields = 7;   // the five listed cells, the SSG text and HighPrice
     QVector<StockRow> rows;
-    QVector<QByteArray> fields;         // kFields UTF-8 texts a row
+    QVector<QByteArray> fields;         // kFields texts a row, as stored
+    QDate today;
 };
 
 class BatchWorkers {
@@ -392,8 +427,8 @@ private:
             const QByteArray* f = b->fields.constData() + qsizetype(i) * RowBatch::kFields;
             QStringList& cells = b->rows[i].cells;
             cells.reserve(12);
-            for (int c = 0; c < 5; ++c) cells << QString::fromUtf8(f[c]);
-            completeRow(b->rows[i], f[5], f[6]);
+            for (int c = 0; c < 5; ++c) cells << DecodeText(f[c]);
+            completeRow(b->rows[i], f[5], f[6], b->today);
         }
         b->fields.clear();   // the texts are needed no longer
     }
@@ -423,9 +458,9 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // Every text comes as its UTF-8 bytes, converted by the workers: SQLite's own conversion
-    // to UTF-16 would take the reading thread longer (the columns hold text or NULL, NULL
-    // reading as the empty text).
+    // Every text comes as its bytes, converted by the workers (StoredText's reading): SQLite's
+    // own conversion to UTF-16 would take the reading thread longer, and would lose what is
+    // not UTF-8 (the columns hold text or NULL, NULL reading as the empty text).
     if (!q.exec(QStringLiteral("SELECT ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
                                "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), CAST(SSG AS BLOB), "
                                "CAST(HighPrice AS BLOB) FROM Stocks"))) {
@@ -434,12 +469,14 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     }
     // Read into new rows: a read that fails half way leaves the rows kept so far.
     constexpr int kBatch = 512;
+    const QDate today = QDate::currentDate();
     std::vector<std::unique_ptr<RowBatch>> batches;
     {
         BatchWorkers workers(qBound(0, int(std::thread::hardware_concurrency()) - 1, 3));
         bool more = true;
         while (more) {
             auto b = std::make_unique<RowBatch>();
+            b->today = today;
             b->rows.reserve(kBatch);
             b->fields.reserve(kBatch * RowBatch::kFields);
             while (b->rows.size() < kBatch && (more = q.next())) {

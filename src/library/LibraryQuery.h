@@ -5,6 +5,8 @@
 // and the one numeric comparison of the lists, and a cache of the stock rows that is read
 // from the database only when the library changed.
 
+#include "analysis/SSGData.h"
+
 #include <QByteArrayView>
 #include <QColor>
 #include <QDate>
@@ -85,20 +87,35 @@ void StudyAtPrice(QStringList& lines, const QString& price);
 // the library stores now is whole; an older library's rows may not be.
 bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 
-// Whether a column's value as the driver reads it (`value`) writes back as the bytes stored
-// (`bytes`, the column read as CAST(... AS BLOB)): false only for a text whose bytes are not
-// UTF-8, whose undecodable bytes the driver has already replaced.
-bool ReadsAsStored(const QVariant& value, QByteArrayView bytes);
+// A text column read as CAST(column AS BLOB), as its letters (DecodeText): the driver's own
+// reading of a text turns bytes that are not UTF-8, and the characters U+FFFE and U+FFFF,
+// into U+FFFD. Every reader of a row's stored texts (its study, name, description, notes)
+// reads them so. NULL reads as the empty text.
+QString StoredText(const QVariant& bytes);
 
 // Whether a row's stored SSG is a study that the library may work out and write back: a
-// text (bytes stored by another program could not be written back as they are) that reads
-// as it is stored (ReadsAsStored: a "Café" written in Latin-1 by another program would go
-// back with its "é" lost), a study by the test every opening of a study file applies
+// text column (bytes stored by another program could not be written back as they are)
+// whose bytes are UTF-8, whatever characters they hold (a text in another encoding would go
+// back with its letters changed), a study by the test every opening of a study file applies
 // (ssg::IsStudy), and all 537 of its lines on lines of their own, as every study this
 // program stores and every data set a service sends has them. Anything else (one line of
 // other text, a fragment cut short, bytes) is left as it is stored, listed and opened as it
-// is. `bytes` is the column read as CAST(SSG AS BLOB).
-bool IsStoredStudy(const QVariant& ssg, QByteArrayView bytes);
+// is. `isText`: the column's type is text; `bytes`: the column read as CAST(SSG AS BLOB).
+// The study's text in *text when it is one.
+bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* text = nullptr);
+
+// The price a row shows wherever it is shown (the list, a window opened on it, its file,
+// the review): of its Price and PriceDate and its study's line 91 with the date of its data
+// (line 240), the newer pair by their dates, a date of a day still to come counting as none.
+// The columns, which a quote updates, win when both are of one day or undated, and a row
+// whose columns hold its study's price shows them as they are. A price that is empty is none.
+ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,
+                         const QDate& today = QDate::currentDate());
+// A stored study as its row shows it: its row's price (RowPrice) in line 91, and the figures
+// that move with the price worked out at it (StudyAtPrice) when that is not the study's own.
+// Returns the price.
+ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns,
+                              const QDate& today = QDate::currentDate());
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {

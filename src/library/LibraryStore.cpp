@@ -195,14 +195,14 @@ bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QS
 
 bool PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* name, QSqlError* err) {
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT PortfolioName FROM %1 WHERE ID = ?").arg(tableName(table)), {id}, err))
+    if (!run(q, QStringLiteral("SELECT CAST(PortfolioName AS BLOB) FROM %1 WHERE ID = ?").arg(tableName(table)), {id},
+             err))
         return false;
     if (!q.next()) {
         *name = QString();
         return true;
     }
-    const QString stored = q.value(0).toString();
-    *name = stored.isNull() ? QString("") : stored;
+    *name = SqlText(StoredText(q.value(0)));
     return true;
 }
 
@@ -243,18 +243,23 @@ bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {stockId}, err)) return false;
+    if (!run(q, QStringLiteral("SELECT CAST(SSG AS BLOB), Price, PriceDate FROM Stocks WHERE ID = ?"), {stockId}, err))
+        return false;
     if (!q.next()) {
         if (err) *err = QSqlError();
         return false;
     }
-    const QStringList lines = ssg::Parse(q.value(0).toString());
+    const QStringList lines = ssg::Parse(StoredText(q.value(0)));
+    // The price the stock's row shows, with the date it shows beside it.
+    const ssg::PriceQuote price = RowPrice({q.value(1).toString(), q.value(2).toString()}, ssg::Line(lines, 91),
+                                           ssg::Line(lines, 240));
     q.finish();
     auto line = [&](int n) { return ssg::Line(lines, n); };
     // No cost has been entered yet: the empty text.
     if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {line(237), line(236), QStringLiteral("0"), QString(), line(91), ssg::NewRowPriceDate(lines),
+             {line(237), line(236), QStringLiteral("0"), QString(), SqlText(price.price),
+              SqlText(price.price.isEmpty() ? QString() : ssg::ListDate(price.date)),
               QString::number(stockId)},
              err))
         return false;
@@ -382,16 +387,16 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
     s.id = id;
     s.holdingId = holdingId;
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT ID, Price, PriceDate, SSG, Description, Notes, Projection FROM Stocks "
-                               "WHERE ID = ?"),
+    if (!run(q, QStringLiteral("SELECT ID, Price, PriceDate, CAST(SSG AS BLOB), CAST(Description AS BLOB), "
+                               "CAST(Notes AS BLOB), Projection FROM Stocks WHERE ID = ?"),
              {id}, err))
         return false;
     if (q.next() && q.value(0).toString() == id) {
         s.found = true;
         s.price = {q.value(1).toString(), q.value(2).toString()};
-        s.study = q.value(3).toString();
-        s.description = q.value(4).toString();
-        s.notes = q.value(5).toString();
+        s.study = StoredText(q.value(3));
+        s.description = StoredText(q.value(4));
+        s.notes = StoredText(q.value(5));
         s.projection = q.value(6).toString();
     }
     q.finish();
@@ -414,6 +419,11 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
                                        {141, "projected EPS", false},       {151, "forecast high price", false},
                                        {110, "forecast low price", false}};
     static const QSet<int> kMovedByPrice{91, 92, 133, 197, 354};
+    // What every save writes anew and nobody types: the version stamp, and the figures worked
+    // out from the study's other lines (the EPS year count, the growth trends, the average
+    // P/E, the preferred EPS, the calculated low). A change of what they rest on is told by
+    // itself; alone they are only another version's working out.
+    static const QSet<int> kRewrittenBySave{ssg::kVersionLine, 95, 131, 132, 140, 143, 145};
     auto shown = [](const QString& line, bool percent) {
         if (line.isEmpty()) return QStringLiteral("none");
         return percent ? Format(Val(line) * 100, QStringLiteral("-#.0")) + QLatin1Char('%') : line;
@@ -428,7 +438,8 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
                            shown(a, n.percent) + QLatin1Char(')');
     }
     for (int n = 1; n <= ssg::kUpperBound; ++n)
-        if (!told.contains(n) && !kMovedByPrice.contains(n) && ssg::Line(was, n) != ssg::Line(is, n)) {
+        if (!told.contains(n) && !kMovedByPrice.contains(n) && !kRewrittenBySave.contains(n) &&
+            ssg::Line(was, n) != ssg::Line(is, n)) {
             changes << QStringLiteral("other figures of its study");
             break;
         }

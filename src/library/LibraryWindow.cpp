@@ -377,14 +377,15 @@ bool LibraryWindow::RefillList(QSqlError* err) {
         QSqlQuery q(db());
         q.setForwardOnly(true);
         if (!wanted.isEmpty()) {
-            if (!q.exec(QStringLiteral("SELECT ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid FROM Investments"))) {
+            if (!q.exec(QStringLiteral("SELECT ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), Shares, Cost, Price, "
+                                       "PriceDate, SSGid FROM Investments"))) {
                 *err = q.lastError();
                 return false;
             }
             while (q.next()) {
                 const qint64 hid = q.value(0).toLongLong();
                 if (!wanted.contains(hid)) continue;
-                const QString ticker = q.value(1).toString(), name = q.value(2).toString();
+                const QString ticker = StoredText(q.value(1)), name = StoredText(q.value(2));
                 if (!filter.Matches(ticker, name)) continue;
                 HoldingCells c;
                 c[HTicker] = ticker;
@@ -875,11 +876,11 @@ void LibraryWindow::UpdatePortfolioList() {
     QVector<Row> portfolios, invests;
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    for (auto [sql, rows, invest] : {std::tuple{"SELECT ID, PortfolioName FROM PortfolioList ORDER BY ID", &portfolios, false},
-                                     std::tuple{"SELECT ID, PortfolioName FROM InvestList ORDER BY ID", &invests, true}}) {
+    for (auto [sql, rows, invest] : {std::tuple{"SELECT ID, CAST(PortfolioName AS BLOB) FROM PortfolioList ORDER BY ID", &portfolios, false},
+                                     std::tuple{"SELECT ID, CAST(PortfolioName AS BLOB) FROM InvestList ORDER BY ID", &invests, true}}) {
         if (q.exec(QString::fromLatin1(sql)))
             while (q.next())
-                rows->append({q.value(1).toString(),
+                rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
         if (q.lastError().isValid()) {
             app()->DisplayDatabaseError(false, q.lastError());

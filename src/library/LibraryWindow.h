@@ -35,6 +35,9 @@ class ssWindow;
 class StudyFigures;
 class TextField;
 class Timer;
+namespace library {
+struct StoredStock;
+}
 class ToolItem;
 
 class LibraryWindow : public ElasticWindow {
@@ -207,9 +210,10 @@ public:
     void libraryList_Resized(int delta);
 
     // ---- Opening stored stocks (LibraryCommands.cpp) ----
-    // The stored SSG text of a row, setting Description and Notes from it. A row that does
-    // not exist shows the not-found message and gives *found false and an empty text.
-    QString OpenSSGdata(const QString& id, bool* found = nullptr);
+    // The stored SSG text of a row, setting Description and Notes from it (the whole row in
+    // *stock when asked). A row that does not exist shows the not-found message and gives
+    // *found false and an empty text.
+    QString OpenSSGdata(const QString& id, bool* found = nullptr, library::StoredStock* stock = nullptr);
     static QStringList ParseSSGdata(const QString& text);
     QString FetchProjectionType(const QString& id);
     // A new analysis window bound to the library row (and holding, when given), filled,
@@ -217,7 +221,9 @@ public:
     // Analysis windows bound to a library row that is gone (or, with `every`, to any row of
     // this library, when another library takes its place) let go of it.
     void ReleaseWindowsOfGoneRows(bool every = false);
-    ssWindow* OpenLibraryStock(const QString& id, const QString& quoteDate, const QString& holdingId = QString());
+    // The study shows as its row does in the list (RowStudy), at the newer of the row's and
+    // the holding's price.
+    ssWindow* OpenLibraryStock(const QString& id, const QString& holdingId = QString());
     // The review and the comparison of the checked stocks of the list on show.
     void OpenPARdata();
     void OpenCARdata();
@@ -225,9 +231,9 @@ public:
     // The stock IDs of the checked rows of the list on show, in list order; a holding whose
     // stock was deleted names none (-1).
     QVector<qint64> CheckedStockIds() const;
-    // The stored texts of these stocks, in their order, at most `most` of them; a stock that
-    // is gone gets the not-found message and no place.
-    QStringList ReadStoredTexts(const QVector<qint64>& ids, int most);
+    // The studies of these stocks as their rows show them (RowStudy), in their order, at most
+    // `most` of them; a stock that is gone gets the not-found message and no place.
+    QVector<QStringList> ReadStoredStudies(const QVector<qint64>& ids, int most);
     void ParseCARdata(const QString& text, int stock);
 
     // ---- Toolbar ----

@@ -181,7 +181,9 @@ void LibraryWindow::WorkOutNextRows() {
     if (!m_studies) m_studies = std::make_unique<StudyFigures>();   // one hidden window for the run
     const QSet<qint64> inWindows = rowsInWindows();
     QSqlQuery sel(d);
-    sel.prepare(QStringLiteral("SELECT SSG, HighPrice, LowPrice, Yield, CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
+    sel.prepare(QStringLiteral(
+        "SELECT typeof(SSG) = 'text', HighPrice, LowPrice, Yield, CAST(SSG AS BLOB), Price, PriceDate FROM Stocks "
+        "WHERE ID = ?"));
     QVector<StockRowCache::Rewritten> written;
     QSqlError failed;
     // Rows while the frame has room for one more as long as the last; at least one a step.
@@ -200,17 +202,22 @@ void LibraryWindow::WorkOutNextRows() {
             break;
         }
         if (!sel.next()) continue;   // deleted meanwhile
-        const QVariant stored = sel.value(0);
+        const bool isText = sel.value(0).toBool();
         const ssg::RowFigures figures{sel.value(1).toString(), sel.value(2).toString(), sel.value(3).toString()};
         const bool nullHigh = sel.value(1).isNull();
         const QByteArray bytes = sel.value(4).toByteArray();
+        const ssg::PriceQuote columns{sel.value(5).toString(), sel.value(6).toString()};
         sel.finish();
         // What is no study is left as it is stored, byte for byte.
-        if (!IsStoredStudy(stored, bytes)) continue;
-        const QString text = stored.toString();
+        QString text;
+        if (!IsStoredStudy(isText, bytes, &text)) continue;
         // Worked out meanwhile, by a quote, a re-download or a save from a window.
-        if (!nullHigh && RowWorkedOut(figures.highPrice, ssg::Parse(text))) continue;
-        const ssg::StoredStudy study = m_studies->Study(text);
+        QStringList stored = ssg::Parse(text);
+        if (!nullHigh && RowWorkedOut(figures.highPrice, stored)) continue;
+        // Worked out at the price its row shows, a quote's given since it was stored.
+        const QString line91 = ssg::Line(stored, 91);
+        const ssg::StoredStudy study =
+            m_studies->Study(CarryRowPrice(stored, columns).price == line91 ? text : ssg::Join(stored));
         const ssg::RowFigures& f = study.figures();
         // A row the working out leaves as it was is not written.
         if (!nullHigh && study.text() == text && f.highPrice == figures.highPrice && f.lowPrice == figures.lowPrice &&

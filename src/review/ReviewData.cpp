@@ -21,15 +21,6 @@ void SplitIntoColumn(ReviewArray& array, const QString& text, int stock) {
     array[stock] = ssg::Parse(text);
 }
 
-void SplitIntoColumns(ReviewArray& array, const QVector<QString>& texts) {
-    if (array.size() < texts.size())
-        array.resize(texts.size());
-    QStringList* out = array.data();   // detached here, before the threads write
-    ParallelFor(int(texts.size()), [&](int from, int to) {
-        for (int k = from; k < to; ++k) out[k] = ssg::Parse(texts[k]);
-    });
-}
-
 QString ReviewLine(const ReviewArray& array, int line, int stock) {
     if (stock < 0 || stock >= array.size())
         return {};

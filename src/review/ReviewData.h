@@ -16,9 +16,6 @@ using ReviewArray = QVector<QStringList>;
 // growing the array as needed (text with CR+LF, LF or CR line ends alike).
 void SplitIntoColumn(ReviewArray& array, const QString& text, int stock);
 
-// The same for many stocks at once: text k becomes stock k (split on a few threads).
-void SplitIntoColumns(ReviewArray& array, const QVector<QString>& texts);
-
 // Line n of stock k, or the empty text.
 QString ReviewLine(const ReviewArray& array, int line, int stock);
 

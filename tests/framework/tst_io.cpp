@@ -26,6 +26,8 @@ private slots:
     void cleanup();
     void folders();
     void writeAndRead();
+    void storedTextReadsAsItsLetters_data();
+    void storedTextReadsAsItsLetters();
     void writeIntoMissingFolderFails();
     void ownTempFiles();
     void dialogHookAnswers();
@@ -84,6 +86,46 @@ void TestIO::writeAndRead() {
     QString untouched = "before";
     QVERIFY(!ReadTextFile(PreferencesFolder() + "/no such file", untouched));
     QVERIFY(!ReadBinaryFile(PreferencesFolder() + "/no such file", bytes));
+}
+
+// Stored bytes as letters, the same for a file and a library column: UTF-8 where the bytes
+// are UTF-8, whatever characters they hold; else Windows-1252, whose 0x80-0x9F are curly
+// quotes, dashes and the euro sign (Latin-1 would read invisible controls). A file loses
+// its byte order mark, as editors put it there.
+void TestIO::storedTextReadsAsItsLetters_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ASCII") << QByteArray("Acme\r\n") << QString("Acme\r\n") << true;
+    QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x93\x88") << QString("Caf\u00e9 \u2014 \U0001F4C8")
+                           << true;
+    QTest::newRow("U+FFFD, U+FFFE, U+FFFF") << QByteArray("\xef\xbf\xbd\xef\xbf\xbe\xef\xbf\xbf")
+                                            << QString("\ufffd\ufffe\uffff") << true;
+    QTest::newRow("Latin-1") << QByteArray("Caf\xe9 na\xefve \xff") << QString("Caf\u00e9 na\u00efve \u00ff") << false;
+    QTest::newRow("Windows-1252") << QByteArray("\x93" "Best\x94 \x96 \x97 \x80" "5 \x85 \x99 \x9f")
+                                  << QString("\u201cBest\u201d \u2013 \u2014 \u20ac5 \u2026 \u2122 \u0178") << false;
+    QTest::newRow("unassigned in Windows-1252") << QByteArray("\x81\x8d\x8f\x90\x9d")
+                                                << QString("\u0081\u008d\u008f\u0090\u009d") << false;
+    QTest::newRow("UTF-8 cut in a character") << QByteArray("Caf\xc3") << QString("Caf\u00c3") << false;
+    QTest::newRow("a UTF-16 surrogate in UTF-8") << QByteArray("\xed\xa0\x80") << QString("\u00ed\u00a0\u20ac") << false;
+}
+
+void TestIO::storedTextReadsAsItsLetters() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, letters);
+    QFETCH(bool, utf8);
+    QCOMPARE(IsUtf8(bytes), utf8);
+    QCOMPARE(DecodeText(bytes), letters);
+    const QString path = PreferencesFolder() + "/stored text";
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
+        if (!bom.isEmpty() && !utf8) continue;
+        QVERIFY(WriteBinaryFile(path, bom + bytes));
+        QString read;
+        QVERIFY(ReadTextFile(path, read));
+        QCOMPARE(read, letters);
+    }
+    // In a library column the mark is a character like any other: what was stored is read.
+    QCOMPARE(DecodeText("\xef\xbb\xbf" "A"), QString(QChar(0xFEFF)) + "A");
 }
 
 void TestIO::writeIntoMissingFolderFails() {

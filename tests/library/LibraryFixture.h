@@ -60,7 +60,10 @@ public:
         q.addBindValue(s.updateDate.isEmpty() ? QStringLiteral("1/15/2024") : s.updateDate);
         q.addBindValue(s.price.isEmpty() ? QStringLiteral("25.00") : s.price);
         q.addBindValue(QStringLiteral("12/1/2023"));
-        q.addBindValue(makeSSG(s.ticker, s.name, s.lines, eol));
+        // The study's price is the row's, as every row this program writes has it.
+        QMap<int, QString> lines = s.lines;
+        if (!s.price.isEmpty() && !lines.contains(91)) lines.insert(91, s.price);
+        q.addBindValue(makeSSG(s.ticker, s.name, lines, eol));
         q.exec();
     }
     void exec(const QString& sql) {

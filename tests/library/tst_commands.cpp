@@ -23,11 +23,11 @@ namespace {
 // A study stored as the program stores one: its row's forecast high is its text's.
 void storeText(LibraryFixture& f, qint64 id, const QString& ticker, const QString& text,
                const QString& description = QString(), const QString& projection = QString()) {
-    f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, PriceDate, SSG, Description, Projection, HighPrice) "
-                          "VALUES (%1, '%2', '%2', '3/1/2024', '%3', '%4', '%5', '%6')")
+    f.exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, Price, PriceDate, SSG, Description, Projection, "
+                          "HighPrice) VALUES (%1, '%2', '%2', '%7', '3/1/2024', '%3', '%4', '%5', '%6')")
                .arg(id)
                .arg(ticker, QString(text).replace("'", "''"), QString(description).replace("'", "''"), projection,
-                    ssg::Line(ssg::Parse(text), 151)));
+                    ssg::Line(ssg::Parse(text), 151), ssg::Line(ssg::Parse(text), 91)));
 }
 
 template <class W>

@@ -311,6 +311,92 @@ private slots:
         QCOMPARE(reopened->efNotes()->Text(), QString("The first window's note."));
     }
 
+    // Two windows on one row, each with a price typed into Current Price: the second's save,
+    // whether it asks first (the first also saved a note) or not, stores the price it shows,
+    // as typed, and its field still shows it. A window where no price was typed keeps the
+    // price the other window stored.
+    void typedPriceIsSavedAsTyped_data() {
+        QTest::addColumn<bool>("note");          // the first window saves a note too
+        QTest::addColumn<QString>("secondTypes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("asked, Replace") << true << "22.02" << "22.02";
+        QTest::newRow("not asked") << false << "22.02" << "22.02";
+        QTest::newRow("nothing typed in the second") << false << "" << "11.01";
+    }
+    void typedPriceIsSavedAsTyped() {
+        QFETCH(bool, note);
+        QFETCH(QString, secondTypes);
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        Dialogs dialogs;
+        dialogs.path = dir.filePath("HBRI.ssg");
+        apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
+        QVERIFY(lib->_ImportSSG_Action());
+        std::unique_ptr<ssWindow> first(openFromList(f.stocks(), 0)), second(openFromList(f.stocks(), 0));
+        QVERIFY(first && second);
+        auto typePrice = [](ssWindow* w, const QString& price) {
+            w->TabPanel1()->SetValue(0);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            w->efCurrentPrice()->setFocus();
+            w->efCurrentPrice()->selectAll();
+            QTest::keyClicks(w->efCurrentPrice(), price);
+        };
+        typePrice(first.get(), "11.01");
+        if (note) typeInto(first.get(), first->efNotes(), "The first window's note.");
+        first->_SaveToLibrary_Action();
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), QString("11.01"));
+        if (!secondTypes.isEmpty()) typePrice(second.get(), secondTypes);
+        else typeInto(second.get(), second->efNotes(), "The second window's note.");
+        dialogs.answer = "Replace";
+        second->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.shown.size(), note ? 1 : 0);
+        QVERIFY(!second->TextHasChanged);
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), stored);
+        QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks")), 91), stored);
+        QCOMPARE(second->efCurrentPrice()->Text(), stored);
+        first.reset();
+        second.reset();
+        std::unique_ptr<ssWindow> reopened(openFromList(f.stocks(), 0));
+        QCOMPARE(reopened->efCurrentPrice()->Text(), stored);
+    }
+
+    // A row whose study an older version saved (its version stamp and the figures it worked
+    // out are that version's): after a first window saves only a note, the second window's
+    // question names the notes alone, not the lines every save writes anew.
+    void saveQuestionNamesOnlyWhatChanged() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        Dialogs dialogs;
+        dialogs.path = dir.filePath("HBRI.ssg");
+        apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
+        QVERIFY(lib->_ImportSSG_Action());
+        QStringList older = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        older[243] = "ARB 2.4.1";
+        older[131] = "9.87";
+        older[143] = "6.54";
+        {
+            QSqlQuery q(app()->StocksDB);
+            q.prepare("UPDATE Stocks SET SSG = ?");
+            q.addBindValue(ssg::Join(older));
+            QVERIFY(q.exec());
+        }
+        std::unique_ptr<ssWindow> first(openFromList(f.stocks(), 0)), second(openFromList(f.stocks(), 0));
+        QVERIFY(first && second);
+        typeInto(first.get(), first->efNotes(), "The first window's note.");
+        first->_SaveToLibrary_Action();
+        QVERIFY(ssg::Parse(f.value("SELECT SSG FROM Stocks"))[243] != "ARB 2.4.1");
+        typeInto(second.get(), second->efDescription(), "The second window's description.");
+        dialogs.answer = "Cancel";
+        second->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.shown, QStringList{"Harbor Instruments Inc was changed in the Stock Library after this window "
+                                            "read it: notes. Do you want to replace it with this window's study? "
+                                            "Cancel leaves the Stock Library's as it is."});
+    }
+
     // A window that took in another stock's study (Fetch SSG of another ticker, or free data
     // of one) belongs to no row, holding or file any more: its save adds the new stock's row,
     // once, and leaves the first stock's row, its holding and its file as they were.

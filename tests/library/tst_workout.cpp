@@ -181,51 +181,48 @@ class TestLibraryWorkOut : public QObject {
 private slots:
     void init() { SetDialogHook({}); }
 
-    // What the work-out and a quote take for a study they may rewrite: text of every line
-    // in any of the three line ends (the last line's end may be missing), with some text,
-    // whose bytes as stored are the UTF-8 of the text the driver reads.
+    // What the work-out and a quote take for a study they may rewrite: a text column of every
+    // line in any of the three line ends (the last line's end may be missing), with some
+    // text, whose stored bytes are UTF-8, whatever characters they hold.
     void whatIsAStoredStudy_data() {
-        QTest::addColumn<QVariant>("ssg");         // as the driver reads the column
-        QTest::addColumn<QByteArray>("stored");    // the column's bytes; empty: the text's UTF-8
+        QTest::addColumn<bool>("isText");       // typeof(SSG) is text
+        QTest::addColumn<QByteArray>("stored");  // the column's bytes
         QTest::addColumn<bool>("study");
         QStringList l(537, QString());
         l[91 - 1] = "40.00";
         const QString crlf = l.join("\r\n");
-        // A text stored with bytes that are not UTF-8, and the text SQLite makes of it.
-        auto withBytes = [&l](const QString& read, const QByteArray& bytes) {
+        // The study with its company name stored as these bytes.
+        auto named = [&l](const QByteArray& name) {
             QStringList t = l;
-            t[236 - 1] = read;
-            QByteArray stored = t.join("\r\n").toUtf8();
-            stored.replace(read.toUtf8(), bytes);
-            return std::pair{QVariant(t.join("\r\n")), stored};
+            t[236 - 1] = "@";
+            return t.join("\r\n").toUtf8().replace("@", name);
         };
-        QTest::newRow("CR+LF, last end missing") << QVariant(crlf) << QByteArray() << true;
-        QTest::newRow("CR+LF") << QVariant(crlf + "\r\n") << QByteArray() << true;
-        QTest::newRow("LF") << QVariant(l.join("\n") + "\n") << QByteArray() << true;
-        QTest::newRow("CR") << QVariant(l.join("\r")) << QByteArray() << true;
+        QTest::newRow("CR+LF, last end missing") << true << crlf.toUtf8() << true;
+        QTest::newRow("CR+LF") << true << QString(crlf + "\r\n").toUtf8() << true;
+        QTest::newRow("LF") << true << QString(l.join("\n") + "\n").toUtf8() << true;
+        QTest::newRow("CR") << true << l.join("\r").toUtf8() << true;
         QTest::newRow("text on the last line only")
-            << QVariant(QStringList(536, QString()).join("\r\n") + "\r\nx") << QByteArray() << true;
-        const auto [replacement, asUtf8] = withBytes(QString("Caf") + QChar(0xFFFD), "Caf\xef\xbf\xbd");
-        QTest::newRow("U+FFFD stored as UTF-8") << replacement << asUtf8 << true;
-        QTest::newRow("a line short") << QVariant(l.mid(0, 536).join("\r\n")) << QByteArray() << false;
-        QTest::newRow("every line blank") << QVariant(QStringList(537, " \t").join("\r\n")) << QByteArray() << false;
+            << true << QString(QStringList(536, QString()).join("\r\n") + "\r\nx").toUtf8() << true;
+        QTest::newRow("U+FFFD stored as UTF-8") << true << named("Caf\xef\xbf\xbd") << true;
+        QTest::newRow("U+FFFE and U+FFFF") << true << named("A\xef\xbf\xbe" "B\xef\xbf\xbf") << true;
+        QTest::newRow("a byte order mark") << true << QByteArray("\xef\xbb\xbf") + crlf.toUtf8() << true;
+        QTest::newRow("a line short") << true << l.mid(0, 536).join("\r\n").toUtf8() << false;
+        QTest::newRow("every line blank") << true << QStringList(537, " \t").join("\r\n").toUtf8() << false;
         QTest::newRow("text past line 537 only")
-            << QVariant(QStringList(537, QString()).join("\r\n") + "\r\nx") << QByteArray() << false;
-        QTest::newRow("a NUL") << QVariant(crlf + QChar(0)) << QByteArray() << false;
-        QTest::newRow("bytes") << QVariant(crlf.toUtf8()) << QByteArray() << false;
-        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << QByteArray() << false;
-        const auto [latin1, latin1Bytes] = withBytes(QString("Caf") + QChar(0xFFFD), "Caf\xe9");
-        QTest::newRow("Latin-1 text") << latin1 << latin1Bytes << false;
-        const auto [cp1252, cp1252Bytes] =
-            withBytes(QString(QChar(0x93)) + "Best" + QChar(0x94), "\x93" "Best" "\x94");
-        QTest::newRow("cp1252 quotes") << cp1252 << cp1252Bytes << false;
+            << true << QString(QStringList(537, QString()).join("\r\n") + "\r\nx").toUtf8() << false;
+        QTest::newRow("a NUL") << true << QString(crlf + QChar(0)).toUtf8() << false;
+        QTest::newRow("bytes") << false << crlf.toUtf8() << false;
+        QTest::newRow("NULL") << false << QByteArray() << false;
+        QTest::newRow("Latin-1 text") << true << named("Caf\xe9") << false;
+        QTest::newRow("cp1252 quotes") << true << named("\x93" "Best" "\x94") << false;
     }
     void whatIsAStoredStudy() {
-        QFETCH(QVariant, ssg);
+        QFETCH(bool, isText);
         QFETCH(QByteArray, stored);
         QFETCH(bool, study);
-        if (stored.isEmpty()) stored = ssg.typeId() == QMetaType::QString ? ssg.toString().toUtf8() : ssg.toByteArray();
-        QCOMPARE(library::IsStoredStudy(ssg, stored), study);
+        QString text;
+        QCOMPARE(library::IsStoredStudy(isText, stored, &text), study);
+        if (study) QCOMPARE(text.toUtf8(), stored);   // the very characters stored
     }
 
     // A program killed while it works a library of 2,000 older rows out keeps every step it
