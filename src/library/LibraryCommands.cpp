@@ -391,10 +391,8 @@ bool LibraryWindow::_FileSaveAs_Action() { return _FileExportSSG_Action(); }
 void LibraryWindow::SaveSSGfile(const QString& id) {
     bool found = false;
     StoredStock stock;
-    stock.ssg = OpenSSGdata(id, &found);
+    OpenSSGdata(id, &found, &stock);
     if (!found) return;
-    stock.description = Description;
-    stock.notes = Notes;
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;

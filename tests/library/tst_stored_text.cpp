@@ -165,6 +165,18 @@ private slots:
         QCOMPARE(f.stocks()->Cell(0, 3), QString("31.50"));
         const QString upDown = f.stocks()->Cell(0, 5);
 
+        // Exported as a file, the study carries them.
+        QTemporaryDir dir;
+        messages.path = dir.filePath("OLDC.ssg");
+        f.stocks()->SetListIndex(0);
+        QVERIFY(lib->_FileExportSSG_Action());
+        QString file;
+        QVERIFY(ReadTextFile(messages.path, file));
+        const QStringList exported = ssg::Parse(file);
+        QCOMPARE(exported[236], letters);
+        QCOMPARE(exported[251], noteLetters);
+        QCOMPARE(exported[91], QString("31.50"));
+
         // The review shows the letters and the quote's price.
         f.stocks()->SetCellCheck(0, 0, true);
         lib->OpenPARdata();
@@ -219,26 +231,30 @@ private slots:
 
     // The row's price is the newer of its columns (a quote's) and its study's line 91 with the
     // date of its data, as one pair: in the list, in a window on it (its save keeps the pair),
-    // in the study exported as a file and in the review.
+    // in the study exported as a file and in the review; whether the opening works the row
+    // out (at that price) or keeps it as stored (a name in Latin-1).
     void rowShowsItsNewerPrice_data() {
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("price");       // Price, PriceDate
         QTest::addColumn<QString>("priceDate");
         QTest::addColumn<QString>("line91");      // line 91, line 240
         QTest::addColumn<QString>("line240");
         QTest::addColumn<QString>("shown");       // the pair shown
         QTest::addColumn<QString>("shownDate");
-        QTest::newRow("a quote after the data") << "31.50" << "05/01/2024" << "25.00" << "1/15/2024" << "31.50"
-                                                << "05/01/2024";
-        QTest::newRow("data after the quote") << "20.00" << "12/01/2023" << "25.00" << "1/15/2024" << "25.00"
-                                              << "1/15/2024";
-        QTest::newRow("one day: the quote") << "31.50" << "01/15/2024" << "25.00" << "1/15/2024" << "31.50"
-                                            << "01/15/2024";
-        QTest::newRow("a quote dated ahead") << "31.50" << "01/01/2090" << "25.00" << "1/15/2024" << "25.00"
-                                             << "1/15/2024";
-        QTest::newRow("no quote") << "" << "" << "25.00" << "1/15/2024" << "25.00" << "1/15/2024";
-        QTest::newRow("one price") << "25.00" << "12/01/2023" << "25.00" << "1/15/2024" << "25.00" << "12/01/2023";
+        const QStringList cases[] = {
+            {"a quote after the data", "31.50", "05/01/2024", "25.00", "1/15/2024", "31.50", "05/01/2024"},
+            {"data after the quote", "20.00", "12/01/2023", "25.00", "1/15/2024", "25.00", "1/15/2024"},
+            {"one day: the quote", "31.50", "01/15/2024", "25.00", "1/15/2024", "31.50", "01/15/2024"},
+            {"a quote dated ahead", "31.50", "01/01/2090", "25.00", "1/15/2024", "25.00", "1/15/2024"},
+            {"no quote", "", "", "25.00", "1/15/2024", "25.00", "1/15/2024"},
+            {"one price", "25.00", "12/01/2023", "25.00", "1/15/2024", "25.00", "12/01/2023"}};
+        for (const QByteArray& name : {QByteArray("Older Co"), QByteArray("Caf\xe9 Co")})
+            for (const QStringList& c : cases)
+                QTest::addRow("%s, %s", qPrintable(c[0]), name.startsWith("Older") ? "worked out" : "kept as stored")
+                    << name << c[1] << c[2] << c[3] << c[4] << c[5] << c[6];
     }
     void rowShowsItsNewerPrice() {
+        QFETCH(QByteArray, name);
         QFETCH(QString, price);
         QFETCH(QString, priceDate);
         QFETCH(QString, line91);
@@ -248,7 +264,7 @@ private slots:
         LibraryFixture f;
         {
             apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
-            insertStored(p.db(), "Older Co", "", storedStudy("Older Co", "", line91, line240), price, priceDate);
+            insertStored(p.db(), name, "", storedStudy(name, "", line91, line240), price, priceDate);
         }
         LibraryWindow* lib = f.start();
         Messages messages;
@@ -262,7 +278,9 @@ private slots:
         QCOMPARE(w->ssgdata[91], shown);
         QCOMPARE(Val(w->efCurrentPrice()->Text()), Val(shown));
         QCOMPARE(w->efQuoteDate()->Text(), shownDate);
-        QCOMPARE(w->ssgdata[133], upDown);
+        // A row worked out shows the figures its window shows (one kept as stored shows those
+        // it was stored with, unless a quote moved its price).
+        if (name == "Older Co") QCOMPARE(w->ssgdata[133], upDown);
 
         QTemporaryDir dir;
         messages.path = dir.filePath("OLDC.ssg");
