@@ -94,6 +94,17 @@ QByteArray storedLine(LibraryFixture& f, int n) {
     return ssg.split('\n').value(n - 1).chopped(1);
 }
 
+// The row's study as the library's File > Export .ssg writes it, read back.
+QStringList exportedStudy(LibraryFixture& f, Messages& messages) {
+    QTemporaryDir dir;
+    messages.path = dir.filePath("OLDC.ssg");
+    f.stocks()->SetListIndex(0);
+    f.win()->_FileExportSSG_Action();
+    QString file;
+    ReadTextFile(messages.path, file);
+    return ssg::Parse(file);
+}
+
 }  // namespace
 
 class TestStoredText : public QObject {
@@ -166,13 +177,7 @@ private slots:
         const QString upDown = f.stocks()->Cell(0, 5);
 
         // Exported as a file, the study carries them.
-        QTemporaryDir dir;
-        messages.path = dir.filePath("OLDC.ssg");
-        f.stocks()->SetListIndex(0);
-        QVERIFY(lib->_FileExportSSG_Action());
-        QString file;
-        QVERIFY(ReadTextFile(messages.path, file));
-        const QStringList exported = ssg::Parse(file);
+        const QStringList exported = exportedStudy(f, messages);
         QCOMPARE(exported[236], letters);
         QCOMPARE(exported[251], noteLetters);
         QCOMPARE(exported[91], QString("31.50"));
@@ -282,13 +287,7 @@ private slots:
         // it was stored with, unless a quote moved its price).
         if (name == "Older Co") QCOMPARE(w->ssgdata[133], upDown);
 
-        QTemporaryDir dir;
-        messages.path = dir.filePath("OLDC.ssg");
-        f.stocks()->SetListIndex(0);
-        QVERIFY(lib->_FileExportSSG_Action());
-        QString file;
-        QVERIFY(ReadTextFile(messages.path, file));
-        QCOMPARE(ssg::Line(ssg::Parse(file), 91), shown);
+        QCOMPARE(ssg::Line(exportedStudy(f, messages), 91), shown);
 
         f.stocks()->SetCellCheck(0, 0, true);
         lib->OpenPARdata();

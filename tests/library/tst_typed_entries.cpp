@@ -117,6 +117,14 @@ void typeInto(ssWindow* w, TextArea* field, const QString& text) {
     QCOMPARE(field->Text(), text);
 }
 
+// The library started with the steady grower imported as its one row.
+void importSteadyGrower(LibraryFixture& f, Dialogs& dialogs, const QTemporaryDir& dir) {
+    LibraryWindow* lib = f.start();
+    dialogs.path = dir.filePath("HBRI.ssg");
+    apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
+    QVERIFY(lib->_ImportSSG_Action());
+}
+
 void typeTicker(ssWindow* w, const QString& ticker) {
     w->efTickerSymbol()->selectAll();
     QTest::keyClicks(w->efTickerSymbol(), ticker);
@@ -288,11 +296,8 @@ private slots:
     void secondWindowAsksBeforeReplacingNotes() {
         QTemporaryDir dir;
         LibraryFixture f;
-        LibraryWindow* lib = f.start();
         Dialogs dialogs;
-        dialogs.path = dir.filePath("HBRI.ssg");
-        apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
-        QVERIFY(lib->_ImportSSG_Action());
+        importSteadyGrower(f, dialogs, dir);
         std::unique_ptr<ssWindow> first(openFromList(f.stocks(), 0)), second(openFromList(f.stocks(), 0));
         QVERIFY(first && second);
         typeInto(first.get(), first->efNotes(), "The first window's note.");
@@ -329,11 +334,8 @@ private slots:
         QFETCH(QString, stored);
         QTemporaryDir dir;
         LibraryFixture f;
-        LibraryWindow* lib = f.start();
         Dialogs dialogs;
-        dialogs.path = dir.filePath("HBRI.ssg");
-        apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
-        QVERIFY(lib->_ImportSSG_Action());
+        importSteadyGrower(f, dialogs, dir);
         std::unique_ptr<ssWindow> first(openFromList(f.stocks(), 0)), second(openFromList(f.stocks(), 0));
         QVERIFY(first && second);
         auto typePrice = [](ssWindow* w, const QString& price) {
@@ -369,11 +371,8 @@ private slots:
     void saveQuestionNamesOnlyWhatChanged() {
         QTemporaryDir dir;
         LibraryFixture f;
-        LibraryWindow* lib = f.start();
         Dialogs dialogs;
-        dialogs.path = dir.filePath("HBRI.ssg");
-        apptest::writeBytes(dialogs.path, fixtureText("steady-grower.ssg").toUtf8());
-        QVERIFY(lib->_ImportSSG_Action());
+        importSteadyGrower(f, dialogs, dir);
         QStringList older = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
         older[243] = "ARB 2.4.1";
         older[131] = "9.87";
