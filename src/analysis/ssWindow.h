@@ -1176,6 +1176,9 @@ public:
     // What a result label prints: its text, or nothing while it still shows the form's
     // caption in place of a result (nothing computed yet).
     QString PrintedResult(const Label* label) const;
+    // The footer of the front and back pages (date and time printed, the preparer) within
+    // room, in g's font.
+    QString PrintedFooter(Graphics& g, double room) const;
     // The text a label has on the form, before anything is computed.
     static QString FormCaption(const Label* label);
     void PrintPriceChart();

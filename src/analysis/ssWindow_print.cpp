@@ -27,6 +27,8 @@ std::unique_ptr<PrintJob> openJob(const QString& settings, PrinterSetup& setup, 
 }
 
 constexpr int kChartLeft = 55;
+// The least space between a text of free length and the next text on its line.
+constexpr int kGap = 8;
 constexpr int kChartTop = 160;
 constexpr int kChartBottom = 659;
 
@@ -84,7 +86,7 @@ void ssWindow::PrintPriceChart() {
     const int W = g.Width();
     g.SetBold(true);
     g.SetTextSize(14);
-    const QString title = page::Text(efCompanyName()) + "  (" + page::Text(efTickerSymbol()) + ")";
+    const QString title = page::Fit(g, "", page::Text(efCompanyName()), "  (" + page::Text(efTickerSymbol()) + ")", W - 50);
     g.DrawString(title, W / 2 - page::Width(g, title) / 2, 30);
     // No chart downloaded yet: the title alone.
     if (!Image.IsNull()) g.DrawPicture(Image.Image(), 25, 50, 525, 304, 0, 0, 579, 335);
@@ -136,14 +138,18 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     const int chartRight = pageRight - 35;
     const int pageHeight = g.Height();
 
-    // Title line, in the page's own font first.
+    // Title line, in the page's own font first, centred between the "Stock Prices" heading
+    // that comes under its start and the date at its right: a long name is shortened.
     g.SetForeColor(0x000000);
-    const QString title = page::Text(efCompanyName()) + "  (" + page::Text(efTickerSymbol()) + ")";
-    g.DrawString(title, int(kChartLeft + 0.78 * pageRight / 2 - g.StringWidth(title) / 2), 40);
+    const QString date = page::Text(stDate());
+    const int dateX = int(kChartLeft + 0.78 * pageRight - page::WidthAt(g, date, 10));
+    const double centre = kChartLeft + 0.78 * pageRight / 2;
+    const double halfRoom = std::min(centre - (70 + page::WidthAt(g, "Stock Prices", 9, true) + kGap), dateX - kGap - centre);
+    const QString title = page::Fit(g, "", page::Text(efCompanyName()), "  (" + page::Text(efTickerSymbol()) + ")", 2 * halfRoom);
+    g.DrawString(title, int(centre - g.StringWidth(title) / 2), 40);
     g.SetTextFont("Arial");
     g.SetTextSize(10);
-    const QString date = page::Text(stDate());
-    g.DrawString("Date: " + date, int(kChartLeft + 0.78 * pageRight - g.StringWidth(date)), 40);
+    g.DrawString("Date: " + date, dateX, 40);
 
     // The chart: the graph of the Graph page, placed on the page with print type sizes, at
     // the graph's own scales (a scale not yet set takes the graph's default, and stays
@@ -207,7 +213,7 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
         page::DrawRight(g, sales, r3 == 2 ? 188 : 190, y);
         page::DrawRight(g, eps, r3 == 2 ? 245 : 240, y);
     }
-    g.DrawString("Latest Quarter: " + page::Text(efQtrEnds()), 60, 305);
+    g.DrawString(page::Fit(g, "Latest Quarter: ", page::Text(efQtrEnds()), "", kChartLeft + 201 - kGap - 60), 60, 305);
 
     // Stock prices.
     g.SetBold(true);
@@ -218,7 +224,7 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
                      Format(Val(page::Text(efYearHigh())), "#.00"),
                  200, 60);
     g.DrawString("Exchange: " + page::Text(pmExchange()), 70, 70);
-    g.DrawString("Industry: " + page::Text(efIndustry()), 70, 80);
+    g.DrawString(page::Fit(g, "Industry: ", page::Text(efIndustry()), "", pageRight - 70), 70, 80);
 
     // Share data.
     g.SetBold(true);
@@ -233,22 +239,24 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     g.SetBold(false);
     g.DrawString("Authorized", 150, 110);
     g.DrawString("Issued", 220, 110);
+    // Each figure within its column of the table, or the room up to the next.
+    auto cell = [&](const QString& head, const TextField* f, const QString& tail, int x, int y, int right) {
+        g.DrawString(page::Fit(g, head, page::Text(f), tail, right - kGap - x), x, y);
+    };
     g.DrawString("Preferred:", 70, 122);
-    g.DrawString(page::Text(efPrefAuth()), 150, 122);
-    g.DrawString(page::Text(efPrefIssued()), 220, 122);
+    cell("", efPrefAuth(), "", 150, 122, 220);
+    cell("", efPrefIssued(), "", 220, 122, 400);
     g.DrawString("Common:", 70, 135);
-    g.DrawString(page::Text(efCommonAuth()), 150, 135);
-    g.DrawString(page::Text(efCommonIssued()), 220, 135);
-    g.DrawString("Dilution: " + page::Text(efDiluted()), 280, 150);
-    g.DrawString("Preferred Stock Dividend: " + page::Text(efPrefDiv()), 70, 150);
-    g.DrawString("Debt ($M): " + page::Text(efDebt()), pageRight - 240, 100);
-    g.DrawString("% Total Cap.: " + page::Text(efCapital()) + "%", pageRight - 240, 110);
+    cell("", efCommonAuth(), "", 150, 135, 220);
+    cell("", efCommonIssued(), "", 220, 135, 400);
+    cell("Dilution: ", efDiluted(), "", 280, 150, 400);
+    cell("Preferred Stock Dividend: ", efPrefDiv(), "", 70, 150, 280);
+    cell("Debt ($M): ", efDebt(), "", pageRight - 240, 100, pageRight);
+    cell("% Total Cap.: ", efCapital(), "%", pageRight - 240, 110, pageRight);
 
     // Footer: the form's date, the time of printing.
     g.SetTextSize(8);
-    g.DrawString("Printed: " + page::Text(stDate()) + "   " + page::ShortTimeNow() + "      Prepared by: " +
-                     page::Text(efPreparer()) + "      Using The Arbelo by Velko Software",
-                 15, pageHeight - 3);
+    g.DrawString(PrintedFooter(g, g.Width() - 2 * 15), 15, pageHeight - 3);
 
     // The chart's left and bottom edges, over everything.
     g.SetForeColor(0x000000);
@@ -256,6 +264,11 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     g.SetPenHeight(1);
     g.DrawLine(kChartLeft, kChartTop, kChartLeft, kChartBottom);
     g.DrawLine(kChartLeft, kChartBottom, chartRight, kChartBottom);
+}
+
+QString ssWindow::PrintedFooter(Graphics& g, double room) const {
+    return page::Fit(g, "Printed: " + page::Text(stDate()) + "   " + page::ShortTimeNow() + "      Prepared by: ",
+                     page::Text(efPreparer()), "      Using The Arbelo by Velko Software", room);
 }
 
 QString ssWindow::SP(qint32 count) {

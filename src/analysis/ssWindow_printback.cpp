@@ -123,11 +123,14 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     // ---- Title and section 2 ----
     g.SetForeColor(kBlack);
     g.SetTextSize(10);
-    const QString title = page::Text(efCompanyName()) + "  (" + page::Text(efTickerSymbol()) + ")" + "  -  " +
-                          page::Text(efSourceDate());
+    // The title ends at the right edge and keeps clear of the section's heading.
+    const QString section2 = "2  EVALUATING MANAGEMENT";
+    const QString title = page::Fit(g, "", page::Text(efCompanyName()),
+                                    "  (" + page::Text(efTickerSymbol()) + ")" + "  -  " + page::Text(efSourceDate()),
+                                    R - L - page::WidthAt(g, section2, 11, true) - 8);
     page::DrawRight(g, title, R, 50);
 
-    heading(g, "2  EVALUATING MANAGEMENT", 50, 54, W);
+    heading(g, section2, 50, 54, W);
     g.SetBold(false);
     g.SetForeColor(kBlack);
     g.SetTextSize(8);
@@ -411,7 +414,5 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
     page::DrawRight(g, PrintedResult(stReturn()), 550, 687);
 
     g.SetTextSize(8);
-    g.DrawString("Printed: " + page::Text(stDate()) + "   " + page::ShortTimeNow() + "      Prepared by: " +
-                     page::Text(efPreparer()) + "      Using The Arbelo by Velko Software",
-                 35, 729);
+    g.DrawString(PrintedFooter(g, R - 35), 35, 729);
 }

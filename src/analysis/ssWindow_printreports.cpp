@@ -12,6 +12,8 @@
 #include "framework/Values.h"
 #include "printing/PageText.h"
 
+#include <algorithm>
+
 namespace {
 
 QString cellOf(const ListBox* lb, int row, int col) {
@@ -42,21 +44,42 @@ void ssWindow::PrintCompanyData() {
         g.SetBold(bold);
     };
 
+    // The texts of free length keep clear of the figures at the right; the description takes
+    // the lines there are above the annual data and goes on over following pages.
+    constexpr int kLeft = 25, kGap = 8, kDescriptionTop = 56, kDescriptionWidth = 530, kAnnualY = 107;
+    const int right = W - 30;
+    const QString price = "Current Price: $" + Text(efCurrentPrice());
     style(12, true);
-    g.DrawString(Text(efCompanyName()) + " (" + Text(pmExchange()) + ": " + Text(efTickerSymbol()) + ")", 25, 20);
+    const QString title = page::Fit(g, "", Text(efCompanyName()), " (" + Text(pmExchange()) + ": " + Text(efTickerSymbol()) + ")",
+                                    right - page::WidthAt(g, price, 10, true) - kGap - kLeft);
+    g.DrawString(title, kLeft, 20);
     style(10, true);
-    page::DrawRight(g, "Current Price: $" + Text(efCurrentPrice()), W - 30, 20);
+    page::DrawRight(g, price, right, 20);
     style(10, false);
-    page::DrawRight(g, "52-Wk Range: $" + Text(efYearLow()) + " to $" + Text(efYearHigh()), W - 30, 32);
-    g.DrawString("Sector: " + Text(efSector()), 25, 32);
-    g.DrawString("Industry: " + Text(efIndustry()), 25, 44);
+    const int range = page::DrawRight(g, "52-Wk Range: $" + Text(efYearLow()) + " to $" + Text(efYearHigh()), right, 32);
+    g.DrawString(page::Fit(g, "Sector: ", Text(efSector()), "", range - kGap - kLeft), kLeft, 32);
+    g.DrawString(page::Fit(g, "Industry: ", Text(efIndustry()), "", right - kLeft), kLeft, 44);
+    style(12, true);
+    const double annualTop = kAnnualY - g.TextAscent();
     style(9, false);
-    g.DrawString("Description: " + Text(efDescription()), 25, 56, 530);
+    QStringList description = g.WrapLines("Description: " + Text(efDescription()), kDescriptionWidth);
+    const int room = 1 + int((annualTop - (g.TextHeight() - g.TextAscent()) - kDescriptionTop) / g.TextHeight());
+    QStringList rest;
+    if (description.size() > room) {
+        rest = description.mid(room - 1);
+        description = description.mid(0, room - 1);
+    }
+    g.DrawLines(description, kLeft, kDescriptionTop);
+    if (!rest.isEmpty()) {
+        g.SetItalic(true);
+        g.DrawString("(The description continues on the next page.)", kLeft, kDescriptionTop + (room - 1) * g.TextHeight());
+        g.SetItalic(false);
+    }
 
     style(12, true);
-    g.DrawString("ANNUAL DATA", 250, 107);
+    g.DrawString("ANNUAL DATA", 250, kAnnualY);
     style(10, false);
-    g.DrawString("Fiscal Year Ends: " + Text(efFiscalYear()), 410, 107);
+    g.DrawString(page::Fit(g, "Fiscal Year Ends: ", Text(efFiscalYear()), "", right - 410), 410, kAnnualY);
     style(10, true);
     g.DrawString("Year      High Price     Low Price         E/S              Div           Bk Val                Sales"
                  "             Net Profit          % Tax",
@@ -135,7 +158,20 @@ void ssWindow::PrintCompanyData() {
     g.DrawString(Text(stRtnLabel()) + " = " + PrintedResult(stReturn()), 310, 695);
 
     style(6, false);
-    g.DrawString("Prepared with The Arbelo by Velko Software", 25, H - 3);
+    g.DrawString("Prepared with The Arbelo by Velko Software", kLeft, H - 3);
+
+    // The rest of the description, under the report's title, on as many pages as it takes.
+    while (!rest.isEmpty()) {
+        g.NextPage();
+        style(12, true);
+        g.DrawString(title, kLeft, 20);
+        style(10, true);
+        g.DrawString("Description (continued)", kLeft, 38);
+        style(9, false);
+        const int lines = std::max(1, int((H - 10 - kDescriptionTop) / g.TextHeight()) + 1);
+        g.DrawLines(rest.mid(0, lines), kLeft, kDescriptionTop);
+        rest = rest.mid(lines);
+    }
 }
 
 // ---- Performance report ----
@@ -161,8 +197,9 @@ void ssWindow::PrintPerformancePageImage(Graphics& g, PrinterSetup&) {
     g.SetForeColor(0x000000);
     g.SetTextSize(10);
     g.SetBold(true);
-    g.DrawString("Company: " + page::Text(efCompanyName()), 5, 20);
-    g.DrawString("Symbol: " + page::Text(efTickerSymbol()), 250, 20);
+    // Each up to the next, with a gap.
+    g.DrawString(page::Fit(g, "Company: ", page::Text(efCompanyName()), "", 250 - 8 - 5), 5, 20);
+    g.DrawString(page::Fit(g, "Symbol: ", page::Text(efTickerSymbol()), "", W - 250), 250, 20);
     g.SetBold(false);
 
     const int bw = int(W / 2.3), bh = int(W / 3.18);

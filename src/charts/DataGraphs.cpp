@@ -216,11 +216,17 @@ void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, con
     for (int k = 0; k < 10; ++k) centred(t.years[size_t(k)], 3 + k, 5 * r);
     g.SetBold(false);
 
-    if (companyName.size() < 20) {
-        g.DrawString(companyName, 5, B, 2 * c + 35);
-    } else {
-        g.SetTextSize(12);
-        g.DrawString(companyName, 5, B - 5, 2 * c + 36);
+    // The name in the table's corner under the rule at y1, in as many lines as there is room
+    // for: from its place down, or moved up as far as its lines need.
+    {
+        const bool small = companyName.size() >= 20;
+        if (small) g.SetTextSize(12);
+        const double lh = g.TextHeight(), ascent = g.TextAscent();
+        const double lowest = H - 2 - (lh - ascent), highest = y1 + 2 + ascent;
+        const int room = std::max(1, int((lowest - highest) / lh) + 1);
+        const QStringList lines = g.WrapLines(companyName, small ? 2 * c + 36 : 2 * c + 35, room);
+        const double top = small ? B - 5 : B;
+        g.DrawLines(lines, 5, std::max(highest, std::min(top, lowest - (lines.size() - 1) * lh)));
         g.SetTextSize(16);
     }
 

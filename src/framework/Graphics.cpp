@@ -106,7 +106,7 @@ void Graphics::applyFont() {
         m_p->setFont(CurrentFont());
 }
 
-QStringList Graphics::wrapLines(const QString& text, double wrapWidth) const {
+QStringList Graphics::WrapLines(const QString& text, double wrapWidth, int maxLines) const {
     QFontMetricsF fm(CurrentFont());
     QStringList out;
     const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
@@ -136,6 +136,14 @@ QStringList Graphics::wrapLines(const QString& text, double wrapWidth) const {
         }
         out << line;
     }
+    if (maxLines > 0 && out.size() > maxLines) {
+        // The last line kept shows that the text goes on.
+        const QChar ellipsis(0x2026);
+        QString last = fm.elidedText(out[maxLines - 1], Qt::ElideRight, wrapWidth - fm.horizontalAdvance(ellipsis));
+        if (!last.endsWith(ellipsis)) last += ellipsis;
+        out.resize(maxLines);
+        out.back() = last;
+    }
     return out;
 }
 
@@ -145,17 +153,32 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
     m_p->save();
     m_p->setPen(m_fore);
     if (condense && wrapWidth > 0) {
-        QFontMetricsF fm(CurrentFont());
-        m_p->drawText(QPointF(x, y), fm.elidedText(text, Qt::ElideRight, wrapWidth));
+        m_p->drawText(QPointF(x, y), ElidedString(text, wrapWidth));
     } else if (wrapWidth > 0 || text.contains('\n') || text.contains('\r')) {
-        const double lh = TextHeight();
-        const QStringList lines = wrapLines(text, wrapWidth);
-        for (int i = 0; i < lines.size(); ++i)
-            m_p->drawText(QPointF(x, y + i * lh), lines[i]);
+        drawLines(WrapLines(text, wrapWidth), x, y);
     } else {
         m_p->drawText(QPointF(x, y), text);
     }
     m_p->restore();
+}
+
+void Graphics::DrawLines(const QStringList& lines, double x, double y) {
+    if (!m_p || lines.isEmpty())
+        return;
+    m_p->save();
+    m_p->setPen(m_fore);
+    drawLines(lines, x, y);
+    m_p->restore();
+}
+
+void Graphics::drawLines(const QStringList& lines, double x, double y) {
+    const double lh = TextHeight();
+    for (int i = 0; i < lines.size(); ++i)
+        m_p->drawText(QPointF(x, y + i * lh), lines[i]);
+}
+
+QString Graphics::ElidedString(const QString& text, double width) const {
+    return QFontMetricsF(CurrentFont()).elidedText(text, Qt::ElideRight, width);
 }
 
 double Graphics::StringWidth(const QString& text) const {
@@ -167,7 +190,7 @@ double Graphics::StringWidth(const QString& text) const {
 }
 
 double Graphics::StringHeight(const QString& text, double wrapWidth) const {
-    return wrapLines(text, wrapWidth).size() * TextHeight();
+    return WrapLines(text, wrapWidth).size() * TextHeight();
 }
 
 double Graphics::TextHeight() const { return QFontMetricsF(CurrentFont()).lineSpacing(); }

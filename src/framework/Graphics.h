@@ -64,6 +64,13 @@ public:
 
     // Text drawn with its baseline at y; with wrapWidth > 0 the text wraps at that width.
     void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
+    // The lines DrawString draws of text wrapped at wrapWidth. With maxLines > 0 at most that
+    // many: when the text needs more, the last one ends in an ellipsis.
+    QStringList WrapLines(const QString& text, double wrapWidth, int maxLines = 0) const;
+    // Lines one under the other at the line height, the first with its baseline at y.
+    void DrawLines(const QStringList& lines, double x, double y);
+    // Text as it fits in width: whole, or its beginning and an ellipsis.
+    QString ElidedString(const QString& text, double width) const;
     double StringWidth(const QString& text) const;
     double StringHeight(const QString& text, double wrapWidth) const;
     double TextHeight() const;      // line height
@@ -101,7 +108,7 @@ public:
 private:
     void applyPen();
     void applyFont();
-    QStringList wrapLines(const QString& text, double wrapWidth) const;
+    void drawLines(const QStringList& lines, double x, double y);
     QPainter* m_p;
     bool m_hadClip = false;
     QPainterPath m_baseClip;

@@ -62,7 +62,8 @@ void drawTitle(Graphics& g, const PrinterSetup& setup, const QString& title, int
     g.SetTextSize(PixelScale(setup, titleSize));
     g.SetBold(true);
     g.SetForeColor(0x000000);
-    g.DrawString(title, PixelScale(setup, 20), PixelScale(setup, 30));
+    // A title of any length (a portfolio's name) stays on the page.
+    g.DrawString(g.ElidedString(title, setup.Width() - 2 * PixelScale(setup, 20)), PixelScale(setup, 20), PixelScale(setup, 30));
     g.SetBold(false);
     g.SetTextSize(PixelScale(setup, 11));
     if (!countLine.isEmpty()) g.DrawString(countLine, PixelScale(setup, 20), PixelScale(setup, 45));

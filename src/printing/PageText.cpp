@@ -12,6 +12,27 @@ namespace page {
 
 int Width(Graphics& g, const QString& text) { return int(g.StringWidth(text)); }
 
+double WidthAt(Graphics& g, const QString& text, double size, bool bold) {
+    const double wasSize = g.TextSize();
+    const bool wasBold = g.Bold();
+    g.SetTextSize(size);
+    g.SetBold(bold);
+    const double w = g.StringWidth(text);
+    g.SetTextSize(wasSize);
+    g.SetBold(wasBold);
+    return w;
+}
+
+QString Fit(Graphics& g, const QString& head, const QString& text, const QString& tail, double room) {
+    const QString whole = head + text + tail;
+    if (g.StringWidth(whole) <= room) return whole;
+    const QString shortened = g.ElidedString(text, room - g.StringWidth(head) - g.StringWidth(tail));
+    const QString line = head + shortened + tail;
+    // Shortened to nothing but the ellipsis, the text would be lost: the line's end goes instead.
+    if (shortened.size() > 1 && g.StringWidth(line) <= room) return line;
+    return g.ElidedString(whole, room);
+}
+
 int DrawRight(Graphics& g, const QString& text, int edge, int y) {
     const int x = edge - Width(g, text);
     g.DrawString(text, x, y);

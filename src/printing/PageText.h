@@ -23,6 +23,12 @@ int DrawRight(Graphics& g, const QString& text, int edge, int y);
 int DrawCentred(Graphics& g, const QString& text, double c, int y);
 // The whole-number width of text in the current font.
 int Width(Graphics& g, const QString& text);
+// The width of text at `size` points, bold or not, in g's font family; g's font stays as it was.
+double WidthAt(Graphics& g, const QString& text, double size, bool bold = false);
+// head + text + tail in no more than `room` in the current font: whole when it fits, else
+// with text shortened to its beginning and an ellipsis; when head and tail leave no room
+// for any of it, the whole line shortened so.
+QString Fit(Graphics& g, const QString& head, const QString& text, const QString& tail, double room);
 
 // The text a control shows, empty for a control that does not exist.
 QString Text(const Label* c);

@@ -74,6 +74,12 @@ void drawInColumn(Graphics& g, QString text, int column, int y) {
     if (widestLine(g, text) > right - kCellX[size_t(column)]) text = text.trimmed();
     const double size = g.TextSize();
     while (widestLine(g, text) > right - left && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
+    // Too wide even at the smallest size: each line shortened to the column.
+    if (widestLine(g, text) > right - left) {
+        QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        for (QString& line : lines) line = g.ElidedString(line, right - left);
+        text = lines.join(QLatin1Char('\n'));
+    }
     const double w = widestLine(g, text);
     const int x = w > right - kCellX[size_t(column)] ? std::max(left, int(std::ceil(right - w))) : kCellX[size_t(column)];
     g.DrawString(text, x, y);
@@ -82,12 +88,12 @@ void drawInColumn(Graphics& g, QString text, int column, int y) {
 
 // The company name, wrapped in its column over at most the three lines of its row's band:
 // a name that would take a fourth line is set smaller instead of running into the row
-// below, or under the frame's foot on a page's last row.
+// below, or under the frame's foot on a page's last row; one too long even so is shortened.
 void drawName(Graphics& g, const QString& text, int y) {
     constexpr double kNameWidth = 59;
     const double size = g.TextSize();
     while (g.StringHeight(text, kNameWidth) > 3.5 * g.TextHeight() && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
-    g.DrawString(text, 36, y, kNameWidth);
+    g.DrawLines(g.WrapLines(text, kNameWidth, 3), 36, y);
     g.SetTextSize(size);
 }
 
@@ -147,7 +153,6 @@ void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisib
                 // A cell may hold two lines; each goes one line below the other.
                 QString text = lbPAR->Cell(j, c);
                 if (c == 1) {
-                    if (text.size() > 25) text = text.left(22);
                     drawName(g, text, y);
                 } else {
                     drawInColumn(g, text, c, y);

@@ -46,6 +46,8 @@ private slots:
     void thickFrameStaysInside();
     void textSitsOnBaseline();
     void textWrapsAtWidth();
+    void wrapWithinLines_data();
+    void wrapWithinLines();
     void clipAndClearClip();
     void fontsMapToLiberation();
     void pictureCopiesAreIndependent();
@@ -164,6 +166,43 @@ void TestGraphics::textWrapsAtWidth() {
     // Two lines: the second ends one line height below the first baseline.
     QCOMPARE(bottom, 19 + qRound(lh));
     QVERIFY(top < 20);
+}
+
+// Wrapped into at most so many lines, a text that needs more ends its last line in an
+// ellipsis within the width, however the lines break (between words or at a line break).
+void TestGraphics::wrapWithinLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widthOf");   // the width is this text's
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("lines");  // "~" at the end: the line cut short, or whole, before an ellipsis
+    const QString t = "alpha beta gamma";
+    QTest::newRow("no limit") << t << "alpha beta" << 0 << QStringList{"alpha beta", "gamma"};
+    QTest::newRow("as many as needed") << t << "alpha beta" << 2 << QStringList{"alpha beta", "gamma"};
+    QTest::newRow("one short") << t << "alpha beta" << 1 << QStringList{"alpha beta~"};
+    QTest::newRow("word by word") << t << "gamma" << 2 << QStringList{"alpha", "beta~"};
+    QTest::newRow("at a line break") << "alpha\ngamma" << "alpha beta" << 1 << QStringList{"alpha~"};
+}
+
+void TestGraphics::wrapWithinLines() {
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, lines);
+    Picture pic(300, 100);
+    Graphics& g = pic.graphics();
+    const double width = g.StringWidth(widthOf) + 1;
+    const QStringList got = g.WrapLines(text, width, maxLines);
+    QCOMPARE(got.size(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].endsWith('~')) {
+            QCOMPARE(got[i], lines[i]);
+            continue;
+        }
+        // Its beginning, then the ellipsis, within the width.
+        QVERIFY2(got[i].endsWith(QChar(0x2026)), qPrintable(got[i]));
+        QVERIFY2(got[i].size() > 1 && lines[i].chopped(1).startsWith(got[i].chopped(1)), qPrintable(got[i]));
+        QVERIFY(g.StringWidth(got[i]) <= width);
+    }
 }
 
 void TestGraphics::clipAndClearClip() {

@@ -27,9 +27,13 @@ struct Word {
     int page = 0;
 };
 
-inline QVector<Word> pdfWords(const QString& pdf) {
+// With `drawingOrder`, the words come as they were drawn (a text wrapped over lines beside
+// others keeps its words together); otherwise in reading order.
+inline QVector<Word> pdfWords(const QString& pdf, bool drawingOrder = false) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList args{QStringLiteral("-bbox"), pdf, QStringLiteral("-")};
+    if (drawingOrder) args.prepend(QStringLiteral("-raw"));
+    p.start(QStringLiteral("pdftotext"), args);
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QVector<Word> words;

@@ -14,6 +14,7 @@
 #include "printing/ReviewPrint.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace printtest;
@@ -328,8 +329,8 @@ private slots:
         QCOMPARE(page.Image().pixelColor(15 + 161 + 3, top3 + 2), QColor(Qt::white));
     }
 
-    // The review form: thirteen stocks a page, the frame on every page, long names cut to
-    // 22 characters, the column letters only with the key shown.
+    // The review form: thirteen stocks a page, the frame on every page, a long name whole in
+    // its column, the column letters only with the key shown.
     void reviewForm_data() {
         QTest::addColumn<bool>("key");
         QTest::newRow("key shown") << true;
@@ -366,14 +367,19 @@ private slots:
         const auto c17 = findPhrase(words, "r12", 0);
         QVERIFY(c17);
         QVERIFY(qAbs(baselineOf(*c17) - (kMargin + 105 + 35 * 12)) < 1.5);
-        // The long name: its first 22 characters, wrapped in its column.
-        QVERIFY(findPhrase(words, "Abcdefghij", 0));
-        QVERIFY(findPhrase(words, "Klmnopqrstu", 0));
-        for (const Word& w : words) QVERIFY(w.text != "Klmnopqrstuvw" && w.text != "Xyz");
+        // The long name: whole, as the table shows it, wrapped (a word wider than the column
+        // between its letters) in its row's band between the column's rules.
+        QString name;
+        for (const Word& w : words)
+            if (w.page == 0 && w.yMin > kMargin + 94 && w.yMax <= kMargin + 128 && w.xMin >= kMargin + 32 &&
+                w.xMax <= kMargin + 95)
+                name += w.text;
+        QCOMPARE(name, QString("AbcdefghijKlmnopqrstuvwXyz"));
     }
 
     // Each figure of the review form stays between its column's rules: a six-character
-    // price beside its RV, on a landscape page and on an upright one, where the whole form
+    // price beside its RV, and a text too wide for its column even in the smallest size
+    // shortened there, on a landscape page and on an upright one, where the whole form
     // stands smaller.
     void reviewColumnsFit_data() {
         QTest::addColumn<bool>("landscape");
@@ -389,6 +395,7 @@ private slots:
         cells[9] = " 331.61";
         cells[10] = "103.5";
         cells[17] = "1234.5";
+        cells[3] = "withheld pending restatement";
         par->AddRow(cells);
         PrinterSetup setup;
         setup.SetLandscape(landscape);
@@ -406,6 +413,11 @@ private slots:
         const auto high = findPhrase(words, "1234.5");
         QVERIFY(high);
         QVERIFY(high->xMax <= pageWidth - kMargin);
+        const auto estimate = std::find_if(words.begin(), words.end(), [](const Word& w) {
+            return w.text.size() > 1 && w.text.endsWith(QChar(0x2026)) && QString("withheld").startsWith(w.text.chopped(1));
+        });
+        QVERIFY(estimate != words.end());
+        QVERIFY2(estimate->xMin >= x(117) && estimate->xMax <= x(141), qPrintable(estimate->text));
         const auto letters = findPhrase(words, "AB");
         QVERIFY(letters);
         QVERIFY(letters->xMax <= pageWidth - kMargin);

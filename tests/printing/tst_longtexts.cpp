@@ -1,0 +1,383 @@
+// Texts of any length on every print: a company name of 80 characters, a long ticker,
+// exchange, sector, industry, preparer, latest quarter, preferred shares, portfolio and a
+// description of 250 words print within their room, against the same print with short
+// texts: every word of them printed (a name too long for its room: its beginning and an
+// ellipsis; a description: all of it, over a following page where it needs one), no word
+// over another, none off the printable width or the paper, and every other text at the
+// height it has with the short ones.
+
+#include "PrintTestSupport.h"
+#include "AnalysisTestSupport.h"
+#include "../library/LibraryFixture.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "printing/PageText.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+
+using namespace printtest;
+
+namespace {
+
+enum Kind { CompanyData, FrontPage, BackPage, BothPages, Performance, DataGraphs, PriceChart, Review, Comparison,
+            Library, Holdings };
+
+struct Texts {
+    QString name, ticker, exchange, sector, industry, preparer, quarter, shares, portfolio, description;
+};
+
+Texts shortTexts() {
+    return {"Brisk Gauge Ltd", "BRGZ", "Zephyrmart", "Gaugework", "Precise Gaugeries", "Lee Quill", "Quaver 3/31/2024",
+            "Nonesuch", "Quillfolio", "Brisk crafts zephyr gauges."};
+}
+
+Texts longTexts() {
+    Texts t;
+    t.name = "Amalgamated Northwestern Consolidated Precision Instruments and Holdings Company";
+    t.ticker = "QWERTYUIOPASDFGHJ";
+    t.exchange = "Over the Counter Bulletin Board and Pink Sheets Grey Market Exchange";
+    t.sector = "Information Technology Hardware Storage and Peripheral Devices";
+    t.industry = "Scientific and Technical Instruments for Laboratories Hospitals and Universities";
+    t.preparer = "Maximiliana Theodora Featherstonehaugh-Cholmondeley of Research";
+    t.quarter = "the quarter that ended on the last Saturday of September 2023 as restated";
+    t.shares = "None authorized under the articles of incorporation as amended in 2019";
+    t.portfolio = "Retirement Savings of the Whole Extended Family Held Across Four Brokerage Accounts";
+    static const char* vocabulary[] = {"The", "company", "designs", "manufactures", "and", "sells", "precision",
+                                       "instruments", "for", "laboratories", "hospitals", "universities",
+                                       "worldwide", "through", "distributors", "its", "own", "sales", "force",
+                                       "in", "forty", "countries", "measurement", "software", "services"};
+    QStringList words;
+    for (int i = 0; i < 250; ++i) words << QString::fromLatin1(vocabulary[i % 25]) + QString::number(i);
+    t.description = words.join(' ');
+    return t;
+}
+
+// A text that must be printed on a page: whole, or (unless `whole`) its beginning and an
+// ellipsis.
+struct Expected {
+    QString Texts::*text;
+    int page;
+    bool whole = false;
+};
+
+QVector<Expected> expectedOn(Kind kind) {
+    const QVector<Expected> front = {{&Texts::name, 0}, {&Texts::ticker, 0}, {&Texts::industry, 0},
+                                     {&Texts::quarter, 0}, {&Texts::preparer, 0},
+                                     {&Texts::shares, 0}};
+    switch (kind) {
+    case CompanyData:
+        return {{&Texts::name, 0}, {&Texts::ticker, 0}, {&Texts::sector, 0}, {&Texts::industry, 0},
+                {&Texts::description, 0, true}};
+    case FrontPage: return front;
+    case BackPage: return {{&Texts::name, 0}, {&Texts::ticker, 0}, {&Texts::preparer, 0}};
+    case BothPages: return front + QVector<Expected>{{&Texts::name, 1}, {&Texts::ticker, 1}, {&Texts::preparer, 1}};
+    case Performance:
+    case PriceChart: return {{&Texts::name, 0}, {&Texts::ticker, 0}};
+    case DataGraphs:
+    case Review: return {{&Texts::name, 0}};
+    case Comparison: return {{&Texts::ticker, 0}, {&Texts::exchange, 0}};
+    case Library: return {{&Texts::name, 0}, {&Texts::ticker, 0}};
+    case Holdings: return {{&Texts::portfolio, 0}, {&Texts::name, 0}, {&Texts::ticker, 0}};
+    }
+    return {};
+}
+
+QString withoutEnds(QString w) {
+    static const QRegularExpression ends(QStringLiteral("^[(]+|[):,]+$"));
+    return w.remove(ends);
+}
+
+bool isEllipsis(const QString& w) { return w == QStringLiteral("\u2026") || w == QLatin1String("..."); }
+
+// The stem of a shortened word ("Northw…" gives "Northw"), or nothing for a word without an
+// ellipsis at its end.
+std::optional<QString> shortenedStem(const QString& w) {
+    if (w.endsWith(QChar(0x2026))) return w.chopped(1);
+    if (w.endsWith(QLatin1String("..."))) return w.chopped(3);
+    return std::nullopt;
+}
+
+enum class Found { No, Shortened, Whole };
+
+struct Match {
+    Found how = Found::No;
+    int at = -1, count = 0;   // the words printed of it
+};
+
+// Whether the words of `text` follow each other from words[i] on: all of them, or the first
+// ones and then one cut short with an ellipsis.
+Match matchAt(const QVector<Word>& words, int i, const QStringList& parts) {
+    for (int k = 0; k < parts.size(); ++k) {
+        if (i + k >= words.size() || words[i + k].page != words[i].page) return {};
+        const QString w = withoutEnds(words[i + k].text);
+        if (w == parts[k]) continue;
+        if (k > 0 && isEllipsis(w)) return {Found::Shortened, i, k + 1};
+        const auto stem = shortenedStem(w);
+        if (stem && (k > 0 || !stem->isEmpty()) && parts[k].startsWith(*stem)) return {Found::Shortened, i, k + 1};
+        return {};
+    }
+    return {Found::Whole, i, int(parts.size())};
+}
+
+Match find(const QVector<Word>& words, const QString& text, int page) {
+    const QStringList parts = text.split(' ');
+    Match best;
+    for (int i = 0; i < words.size(); ++i)
+        if (words[i].page == page)
+            if (const Match m = matchAt(words, i, parts); m.how > best.how) best = m;
+    return best;
+}
+
+// The words of a description in order through the print (other words between them: the
+// continuation's own lines).
+bool allInOrder(const QVector<Word>& words, const QString& text) {
+    const QStringList parts = text.split(' ');
+    int k = 0;
+    for (const Word& w : words)
+        if (k < parts.size() && withoutEnds(w.text) == parts[k]) ++k;
+    return k == parts.size();
+}
+
+bool overlap(const Word& a, const Word& b) {
+    return a.page == b.page && std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > 0.5 &&
+           std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > 0.5;
+}
+
+// The pairs of words drawn over each other, as "a / b" texts.
+std::set<QString> overlaps(const QVector<Word>& words) {
+    std::set<QString> out;
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j)
+            if (overlap(words[i], words[j])) out.insert(words[i].text + " / " + words[j].text);
+    return out;
+}
+
+struct PageSize {
+    double width = 0, height = 0;
+};
+
+QVector<PageSize> pageSizes(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression re(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    QVector<PageSize> out;
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out << PageSize{m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return out;
+}
+
+// Words off the printable width of their page, or off the paper.
+QStringList offPage(const QString& pdf, const QVector<Word>& words) {
+    const QVector<PageSize> sizes = pageSizes(pdf);
+    QStringList out;
+    for (const Word& w : words) {
+        const PageSize s = sizes.value(w.page);
+        if (w.xMin < kMargin - 0.5 || w.xMax > s.width - kMargin + 0.5 || w.yMin < 0 || w.yMax > s.height)
+            out << QStringLiteral("%1 at (%2, %3)-(%4, %5)").arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax);
+    }
+    return out;
+}
+
+QString sqlText(QString s) { return "'" + s.replace('\'', "''") + "'"; }
+
+}  // namespace
+
+class tst_LongTexts : public QObject {
+    Q_OBJECT
+
+    // The print of `kind` from a fresh start on a study (or library) holding the texts; the
+    // PDF written.
+    static QString print(Kind kind, const Texts& t, const PdfFolder& folder) {
+        libtest::LibraryFixture f;
+        const QMap<int, QString> lines = {{236, t.name},     {237, t.ticker},   {238, t.exchange},
+                                          {242, t.preparer}, {244, t.industry}, {255, t.quarter}, {101, t.shares},
+                                          {401, t.sector},   {ssg::kDescriptionLine, t.description}};
+        switch (kind) {
+        case Review:
+        case Comparison: {
+            const QVector<QStringList> stocks = {ssg::Parse(fixture("steady-grower.ssg", lines)),
+                                                 ssg::Parse(fixture("june-loss.ssg"))};
+            auto print = [&](auto* w) {
+                w->Filecount = int(stocks.size());
+                w->ssgdata = stocks;
+                w->show();
+                w->FillTable();
+                w->_FilePrintPage_Action();
+                delete w;
+            };
+            if (kind == Review) print(new PARwindow);
+            else print(new CARwindow);
+            break;
+        }
+        case Library:
+        case Holdings: {
+            f.addStock({1, t.ticker, t.name, "", "", {}});
+            f.addStock({2, "ZZZ", "Zeta Co", "", "", {}});
+            f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES (10, " +
+                   sqlText(t.ticker) + ", " + sqlText(t.name) + ", '10', '2', '3', '1/2/2024', '1')");
+            f.exec("INSERT INTO InvestList VALUES (1, " + sqlText(t.portfolio) + ", '10')");
+            LibraryWindow* lib = f.start();
+            lib->show();
+            if (kind == Holdings) f.side()->SetSelectedIndex(1);
+            lib->_FilePrintPage_Action();
+            break;
+        }
+        default: {
+            auto w = std::make_unique<ssWindow>();
+            if (!loadEvaluated(w.get(), "steady-grower.ssg", lines)) return {};
+            w->GraphData();
+            w->TextHasChanged = false;
+            w->show();
+            switch (kind) {
+            case BothPages: w->_FilePrintBoth_Action(); break;
+            case PriceChart: w->PrintPriceChart(); break;
+            case DataGraphs:
+                w->TabPanel1()->SetValue(4);
+                w->ChartListbox_CellClick(w->ChartListbox(), 4, 0, 0, 0);
+                w->_FilePrintPage_Action();
+                break;
+            default:
+                w->TabPanel1()->SetValue(kind == CompanyData ? 0 : kind == FrontPage ? 1 : kind == BackPage ? 2 : 3);
+                w->_FilePrintPage_Action();
+                break;
+            }
+        }
+        }
+        return folder.newest();
+    }
+
+private slots:
+    void withinRoom_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("company data report") << int(CompanyData);
+        QTest::newRow("front page") << int(FrontPage);
+        QTest::newRow("back page") << int(BackPage);
+        QTest::newRow("both pages") << int(BothPages);
+        QTest::newRow("performance report") << int(Performance);
+        QTest::newRow("data graphs") << int(DataGraphs);
+        QTest::newRow("price chart") << int(PriceChart);
+        QTest::newRow("review") << int(Review);
+        QTest::newRow("comparison") << int(Comparison);
+        QTest::newRow("library") << int(Library);
+        QTest::newRow("holdings") << int(Holdings);
+    }
+    void withinRoom() {
+        QFETCH(int, kind);
+        const Texts shortOnes = shortTexts(), longOnes = longTexts();
+        PdfFolder folder;
+        const QString shortPdf = print(Kind(kind), shortOnes, folder);
+        const QString longPdf = print(Kind(kind), longOnes, folder);
+        QVERIFY(!shortPdf.isEmpty() && longPdf != shortPdf);
+        const QVector<Word> shortWords = pdfWords(shortPdf, true), longWords = pdfWords(longPdf, true);
+        QVERIFY(!shortWords.isEmpty());
+
+        // Every text where it belongs: the short ones whole, the long ones whole or begun.
+        for (const Expected& e : expectedOn(Kind(kind))) {
+            const QString& s = shortOnes.*(e.text);
+            const QString& l = longOnes.*(e.text);
+            QVERIFY2(find(shortWords, s, e.page).how == Found::Whole, qPrintable(s));
+            if (e.whole) {
+                QVERIFY2(allInOrder(longWords, l), "description");
+                continue;
+            }
+            const Match m = find(longWords, l, e.page);
+            QVERIFY2(m.how != Found::No, qPrintable(l));
+            // The data graph's table holds the name: none of it below the table's last row.
+            if (kind == DataGraphs) {
+                double lastRow = 0;
+                for (const Word& w : longWords)
+                    if (w.text == "Low") lastRow = std::max(lastRow, w.yMax);
+                for (int k = m.at; k < m.at + m.count; ++k)
+                    QVERIFY2(longWords[k].yMax <= lastRow + 0.5, qPrintable(longWords[k].text));
+            }
+        }
+
+        // Nothing over another text that was not so with the short texts, and nothing off the
+        // page.
+        const std::set<QString> before = overlaps(shortWords);
+        QStringList over;
+        for (const QString& pair : overlaps(longWords))
+            if (!before.count(pair)) over << pair;
+        QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
+        QVERIFY2(offPage(shortPdf, shortWords).isEmpty(), qPrintable(offPage(shortPdf, shortWords).join('\n')));
+        QVERIFY2(offPage(longPdf, longWords).isEmpty(), qPrintable(offPage(longPdf, longWords).join('\n')));
+
+        // Every other word of the short print is on the long one's page at its height.
+        QStringList shortParts;
+        for (QString Texts::*text : {&Texts::name, &Texts::ticker, &Texts::exchange, &Texts::sector, &Texts::industry,
+                                     &Texts::preparer, &Texts::quarter, &Texts::shares, &Texts::portfolio,
+                                     &Texts::description})
+            shortParts << (shortOnes.*text).split(' ');
+        static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}:\\d{2}(:\\d{2})?|AM|PM)$"));
+        QStringList moved;
+        for (const Word& w : shortWords) {
+            if (clock.match(w.text).hasMatch()) continue;
+            if (std::any_of(shortParts.begin(), shortParts.end(), [&](const QString& p) { return w.text.contains(p); }))
+                continue;
+            const bool kept = std::any_of(longWords.begin(), longWords.end(), [&](const Word& o) {
+                return o.page == w.page && o.text == w.text && qAbs(o.yMax - w.yMax) < 0.5;
+            });
+            if (!kept) moved << QStringLiteral("%1 on page %2 at %3").arg(w.text).arg(w.page + 1).arg(w.yMax);
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join('\n')));
+        QCOMPARE(pageCount(longPdf) > pageCount(shortPdf), kind == CompanyData);
+    }
+
+    // The shared fitting of a line with a text of free length in it: whole when it fits,
+    // else the text shortened with the line's head and tail kept, or when they leave it no
+    // room, the line's end cut instead; never wider than the room.
+    void fitToRoom_data() {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("roomOf");   // the room is this text's width
+        QTest::addColumn<QString>("cut");      // "", "text" or "line"
+        const QString name = "Amalgamated Northwestern Consolidated";
+        QTest::newRow("fits") << "Industry: " << "Gauges" << "" << "Industry: Gauges" << "";
+        QTest::newRow("text shortened") << "" << name << "  (QWERTY)" << "Amalgamated North  (QWERTY)" << "text";
+        QTest::newRow("head kept") << "Sector: " << name << "" << "Sector: Amalgamated" << "text";
+        QTest::newRow("tail leaves no room") << "" << "Brisk" << "  (QWERTYUIOPASDFGHJKLZXCVBNM)" << "Brisk  (QWERTY"
+                                             << "line";
+    }
+    void fitToRoom() {
+        QFETCH(QString, head);
+        QFETCH(QString, text);
+        QFETCH(QString, tail);
+        QFETCH(QString, roomOf);
+        QFETCH(QString, cut);
+        Picture pic(10, 10);
+        Graphics& g = pic.graphics();
+        g.SetTextSize(10);
+        const double room = g.StringWidth(roomOf) + 0.5;
+        const QString fitted = page::Fit(g, head, text, tail, room);
+        QVERIFY2(g.StringWidth(fitted) <= room, qPrintable(fitted));
+        const QChar ellipsis(0x2026);
+        if (cut.isEmpty()) {
+            QCOMPARE(fitted, head + text + tail);
+        } else if (cut == "text") {
+            QVERIFY2(fitted.startsWith(head) && fitted.endsWith(ellipsis + tail), qPrintable(fitted));
+            const QString stem = fitted.mid(head.size(), fitted.size() - head.size() - tail.size() - 1);
+            QVERIFY2(!stem.isEmpty() && text.startsWith(stem), qPrintable(fitted));
+        } else {
+            QVERIFY2(fitted.endsWith(ellipsis), qPrintable(fitted));
+            QVERIFY2((head + text + tail).startsWith(fitted.chopped(1)) && fitted.size() > head.size() + text.size(),
+                     qPrintable(fitted));
+        }
+    }
+};
+
+ARBELO_TEST(tst_LongTexts)
+#include "tst_longtexts.moc"
