@@ -303,10 +303,12 @@ bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
 }
 
 ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,
-                         const QDate& today) {
+                         QDate today) {
     if (columns.price == line91 || line91.isEmpty()) return columns;
     if (columns.price.isEmpty()) return {line91, line240};
-    // Both are stored: a date of a day still to come is none, on either side.
+    // Both are stored: a date of a day still to come is none, on either side. (The clock is
+    // read only here: for many rows, on many threads, it is not cheap.)
+    if (!today.isValid()) today = QDate::currentDate();
     auto day = [&today](const QString& date) {
         const QDate d = ParseDate(date);
         return d > today ? QDate() : d;
@@ -315,7 +317,7 @@ ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, 
     return line.isValid() && (!column.isValid() || line > column) ? ssg::PriceQuote{line91, line240} : columns;
 }
 
-ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns, const QDate& today) {
+ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns, QDate today) {
     ssg::EnsureSize(lines);
     const ssg::PriceQuote price = RowPrice(columns, lines[91], lines[240], today);
     if (price.price != lines[91]) StudyAtPrice(lines, price.price);

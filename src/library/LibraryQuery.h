@@ -109,13 +109,13 @@ bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* text = nullptr);
 // (line 240), the newer pair by their dates, a date of a day still to come counting as none.
 // The columns, which a quote updates, win when both are of one day or undated, and a row
 // whose columns hold its study's price shows them as they are. A price that is empty is none.
+// `today`: the day dates are of (an invalid date: the day it is now, read only when needed).
 ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,
-                         const QDate& today = QDate::currentDate());
+                         QDate today = QDate());
 // A stored study as its row shows it: its row's price (RowPrice) in line 91, and the figures
 // that move with the price worked out at it (StudyAtPrice) when that is not the study's own.
 // Returns the price.
-ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns,
-                              const QDate& today = QDate::currentDate());
+ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns, QDate today = QDate());
 
 // One stock row of the list: the twelve cells and the stock's ID.
 struct StockRow {
