@@ -189,6 +189,9 @@ public:
 
     // ---- The document and its bookkeeping ----
     QStringList ssgdata;              // 539 elements, element i = line i (0 unused, 538 spare)
+    // The lines of a new window before any study came in (what its controls' Open events
+    // wrote), recorded with its form state.
+    QStringList NewWindowLines;
     bool SSGdataLoaded = false;
     ChangeMark TextHasChanged{this};
     QString Document;                 // path of the .ssg file; empty for none
@@ -1093,6 +1096,8 @@ public:
     // The window stands for no library row, holding or file: its study is another stock's
     // than theirs, and its saves add that stock's row and ask for a file.
     void LeaveRowAndFile();
+    // The title and the Window menu name the study in the window, marked changed.
+    void RetitleChangedStudy();
     // The price the window shows and its date: the date beside it, or without one the date of
     // the data it came with.
     ssg::PriceQuote ShownPrice() const;

@@ -194,13 +194,17 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
     SendRequest(HTTPannounce(), YahooEarningsDateRequest(symbol));
     SendRequest(HTTPmsnDescrip(), GoogleFinanceCompanyRequest(ticker));
 
+    RetitleChangedStudy();
+    SSGdataToMonthly();
+    RefreshPageOnShow();
+}
+
+void ssWindow::RetitleChangedStudy() {
     SetTitle(QStringLiteral("*") + StudyTitle());
     if (App* a = app()) {
         a->ChangeMenuItem(this);
         ListWindow(this, Title());
     }
-    SSGdataToMonthly();
-    RefreshPageOnShow();
 }
 
 // ---- After-open refresh and description ----
@@ -371,9 +375,21 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     // The ticker is checked first, so an empty one leaves the document as it was.
     if (ticker.isEmpty()) return MsgBox(QStringLiteral("Enter stock ticker symbol before fetching data"));
     ssg::EnsureSize(ssgdata);
-    // Another stock's pages make the study that stock's: the window no longer stands for the
-    // row, holding or file of the stock it held.
-    if (SSGdataLoaded && !StudyTicker.trimmed().isEmpty() && !IsStudyOf(ticker)) LeaveRowAndFile();
+    // Another stock's pages start that stock's study afresh, on the form of a new window with
+    // the ticker typed in, as its data set would: whatever pages cannot be read, nothing of
+    // the stock before (its name, figures, price, texts) stays beside them, and the window no
+    // longer stands for that stock's row, holding or file. The pages of the study's own
+    // stock fill it in place.
+    if (!StudyTicker.trimmed().isEmpty() && !IsStudyOf(ticker)) {
+        LeaveRowAndFile();
+        ResetForm(ChartForm(ticker));
+        ssgdata = NewWindowLines;
+        ssg::EnsureSize(ssgdata);
+        if (TextField* f = efTickerSymbol()) f->SetText(ticker);
+        RetitleChangedStudy();
+    }
+    // The study is this stock's from now on: another stock's pages asked for next start afresh.
+    StudyTicker = ticker;
     ssgdata[237] = ticker;
     ssgdata[239] = QStringLiteral("Other");
     if (HTTPSocket::NetworkAvailable()) {

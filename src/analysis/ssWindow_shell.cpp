@@ -261,6 +261,7 @@ void ssWindow::Event_Open() {
     // The form as it stands now is what a window shows before any document: a document
     // that replaces another starts over from it.
     RecordFormState();
+    NewWindowLines = ssgdata;
     LoadHandedOverDocument();
     if (MenuItem* m = WeightedEPS()) m->SetText(QStringLiteral("Weighted Average EPS"));
     FitGridRows(false);

@@ -10,7 +10,12 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,14 +24,35 @@ QString ensured(const QString& path) {
     return path;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
+// Replaces the file at path with bytes: they go into a temporary file beside it, which
+// takes the old file's place only once every byte is on the disk. `mode`, when given, is
+// the file's from its first byte. False, with the system's reason in *why, when anything
+// failed: the old file is then as it was and nothing of the attempt is left.
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr,
+                     QFileDevice::Permissions mode = {}) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    const auto fail = [&](const QString& reason) {
+        if (why) *why = reason;
+        f.cancelWriting();   // the temporary file goes with f
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
+    if (mode && !f.setPermissions(mode)) return fail(f.errorString());
+    // A small write only fills the buffer and a full disk shows itself when it is flushed;
+    // commit would put whatever the flush left (nothing, or the part that fitted) in the
+    // old file's place all the same. A write the disk stopped part way comes back without a
+    // reason of its own: the system's is kept. A disk that takes the bytes and fails them
+    // later (a network disk, a quota) says so when asked to keep them.
+    errno = 0;
+    if (f.write(bytes) != bytes.size() || !f.flush()) return fail(errno ? qt_error_string(errno) : f.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(qt_error_string(errno));
+#endif
+    if (!f.commit()) {
+        if (why) *why = f.errorString();
         return false;
     }
-    return f.commit();
+    return true;
 }
 
 // The folder of this run in the system's temporary folder: a fresh name made with mode
@@ -107,6 +133,10 @@ bool ReadTextFile(const QString& path, QString& text) {
 bool WriteTextFile(const QString& path, const QString& text) { return writeAtomically(path, text.toUtf8()); }
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes) { return writeAtomically(path, bytes); }
+
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* why) {
+    return writeAtomically(path, bytes, why, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
     // QSaveFile writes to a link's target: the link goes first.

@@ -27,9 +27,13 @@ bool IsUtf8(QByteArrayView bytes);
 bool ReadTextFile(const QString& path, QString& text);
 bool ReadBinaryFile(const QString& path, QByteArray& bytes);
 // Replaces a whole file atomically (written to a temporary file, then renamed), so a
-// failed write never leaves a half-written file; false on failure.
+// failed write (a full disk included) never leaves an empty or half-written file in the
+// old one's place; false on failure.
 bool WriteTextFile(const QString& path, const QString& text);
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes);
+// Like WriteBinaryFile, for a file only its owner may read and write (it holds log-ins),
+// from its first byte on. False with the system's reason in *why.
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 // Like WriteBinaryFile, but a link standing at path is replaced by the file, never
 // written through.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);

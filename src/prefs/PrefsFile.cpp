@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace prefsfile {
 
@@ -68,26 +67,11 @@ QString FilePath() {
 }
 
 bool Write(const QString& path, const QString& text, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) *error = why;
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("There is no Preferences folder.");
         return false;
-    };
-    if (path.isEmpty()) return fail(QStringLiteral("There is no Preferences folder."));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
-    // The temporary file gets the owner-only mode before anything is in it; the rename
-    // carries it over to the file.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        f.cancelWriting();
-        return fail(f.errorString());
     }
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return fail(f.errorString());
-    }
-    if (!f.commit()) return fail(f.errorString());
-    return true;
+    return WritePrivateFile(path, text.toUtf8(), error);
 }
 
 }  // namespace prefsfile

@@ -12,6 +12,7 @@
 #include "web/HTMLView.h"
 #include "web/WebControls.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -200,7 +201,9 @@ void ReaderWindow::ViewItem(int feed, int item) {
     else
         page = blankTemplate();
     const QString path = ItemPagePath();
-    ReplaceFile(path, page.toUtf8());
+    // A page that could not be written (a full disk) leaves the viewer nothing to show
+    // rather than the item shown before.
+    if (!ReplaceFile(path, page.toUtf8())) QFile::remove(path);
     ItemViewer()->LoadFile(path);
 }
 

@@ -1,10 +1,10 @@
 // A study that comes into a window in place of another shows only itself: every control's
 // text, mark, colour and text size and every grid cell equal a fresh window's on the same
 // study, page by page, however the study came in (File > Open onto the front window, a
-// drop, the data service's download); the page on show is whole at once, without a page
-// change; its chart, its printout and its requests are its own; an edit made afterwards
-// stores what the same edit stores in a fresh window; and what is the window's own (its
-// size, the user's zoning and projection) stays.
+// drop, the data service's download, another stock's free data); the page on show is whole
+// at once, without a page change; its chart, its printout and its requests are its own; an
+// edit made afterwards stores what the same edit stores in a fresh window; and what is the
+// window's own (its size, the user's zoning and projection) stays.
 
 #include "AppFixture.h"
 #include "TestMain.h"
@@ -750,6 +750,120 @@ private slots:
             QVERIFY2(differs.isEmpty(), qPrintable(pageName(page) + " page, at once | chosen again:\n" + differs.join('\n')));
             delete w.data();
         }
+    }
+
+    // Free data of another stock than the window's starts that stock's study afresh, as its
+    // download does: whichever of its pages cannot be read (every one, or some), the window
+    // shows what a new window shows after the same free data, nothing of the study
+    // before (its name, figures, price, description, notes) is in it, and the row its save
+    // adds holds what the new window's export holds. The pages of the window's own stock
+    // fill its study in place: what they cannot read stays as it was.
+    void freeDataOfAnotherStockKeepsNothing_data() {
+        QTest::addColumn<QString>("ticker");
+        QTest::addColumn<QStringList>("failing");   // the pages answered with an error
+        const QStringList every = {"/d/quotes.csv", "/investments/financial-statements",
+                                   "/investments/stock-balance-sheet", "/finance", "/investments/financial-results/",
+                                   "/profile.php", "/q/ce", "/investments/earnings-estimates",
+                                   "/investments/stock-income-statement/",
+                                   "/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ",
+                                   "/investments/equity-historical-price/"};
+        // The name, the price and the description of the stock asked for, and the balance
+        // sheet, whose shares outstanding would otherwise race the statements' in each window.
+        const QStringList some = {"/d/quotes.csv", "/finance", "/investments/financial-results/",
+                                  "/investments/stock-balance-sheet"};
+        QTest::newRow("another stock, every page failing") << "XYZ" << every;
+        QTest::newRow("another stock, some pages failing") << "XYZ" << some;
+        QTest::newRow("its own stock, every page failing") << "HBRI" << every;
+    }
+    void freeDataOfAnotherStockKeepsNothing() {
+        QFETCH(QString, ticker);
+        QFETCH(QStringList, failing);
+        Arrival in("free data", "rough.ssg");
+        in.a->DataService = "Free";
+        in.a->FreeData = true;
+        serveFreePages(in.server);
+        for (const QString& page : failing) in.server.setAnswer(page, "<html>Service unavailable</html>", 503);
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind == "message") messages << r.text;
+            return DialogReply{};
+        });
+        const auto fetch = [&](ssWindow* w, const QString& symbol = QString()) {
+            w->efTickerSymbol()->selectAll();
+            QTest::keyClicks(w->efTickerSymbol(), symbol.isEmpty() ? ticker : symbol);
+            w->pbFreeData()->Push();
+            QTRY_VERIFY(w->FreeDataPending.isEmpty());
+            QTRY_VERIFY(!requestsRunning(w));
+            QCoreApplication::processEvents();
+        };
+        QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
+        const QStringList before = formShown(w);
+        fetch(w);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].section(':', 0, 0), "Some free data could not be read for " + ticker);
+
+        // Steady's name, price, description, notes and figures, as its window showed them.
+        const QString name = "Harbor Instruments Inc", price = "118.42";
+        const QString description = "Harbor Instruments makes test and measurement gear for the world's factories.";
+        const QString notes = "Steady compounder; watch the margins in Q2.";
+        const QStringList steadyCells = before.filter(QRegularExpression("^lbAnnualData\\(\\d+,[1-9]\\) \\[[^\\]]"));
+        QVERIFY(steadyCells.size() > 50);
+        if (ticker == "HBRI") {
+            QCOMPARE(w->efCompanyName()->Text(), name);
+            QCOMPARE(w->efCurrentPrice()->Text(), price);
+            QCOMPARE(w->efDescription()->Text(), description);
+            QCOMPARE(w->efNotes()->Text(), notes);
+            const QStringList after = formShown(w);
+            for (const QString& cell : steadyCells) QVERIFY2(after.contains(cell), qPrintable(cell));
+            return;
+        }
+
+        // A new window after the same free data shows what the window shows.
+        QPointer<ssWindow> fresh = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        fresh->show();
+        fetch(fresh);
+        if (QTest::currentTestFailed()) return;
+        const QStringList shown = formShown(w);
+        const QStringList formDiffers = differences(shown, formShown(fresh));
+        QVERIFY2(formDiffers.isEmpty(), qPrintable("after another study | fresh:\n" + formDiffers.join('\n')));
+        for (const QString& cell : steadyCells) QVERIFY2(!shown.contains(cell), qPrintable(cell));
+        for (const QString& text : {name, price, description, notes})
+            QVERIFY2(shown.filter(text).isEmpty(), qPrintable(text + " is still shown"));
+
+        // Saved to the library: a new row of the new stock that holds nothing of steady.
+        const QString fromFresh = exported(fresh, "fresh.ssg");
+        QVERIFY(!fromFresh.isEmpty());
+        w->_SaveToLibrary_Action();
+        QVERIFY(!w->TextHasChanged);
+        QSqlQuery q(in.a->StocksDB);
+        QVERIFY(q.exec("SELECT StockTicker, Name, Price, Description, Notes, SSG FROM Stocks"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), ticker);
+        for (int c = 1; c <= 5; ++c)
+            for (const QString& text : {name, description, notes})
+                QVERIFY2(!q.value(c).toString().contains(text), qPrintable(text + " is in the row"));
+        QVERIFY(q.value(2).toString() != price);
+        const QStringList rowDiffers = differences(ssg::Parse(q.value(5).toString()), ssg::Parse(fromFresh));
+        QVERIFY2(rowDiffers.isEmpty(), qPrintable("row | fresh window's export:\n" + rowDiffers.join('\n')));
+        QVERIFY(!q.next());
+
+        // A study free data made in a new window is that stock's: a third stock's free data,
+        // none of whose pages can be read, leaves nothing of it either.
+        in.server.handler = [](const TestHttpServer::Request& r) {
+            TestHttpServer::Answer a;
+            a.status = r.target.contains("ABC") ? 503 : 0;
+            return a;
+        };
+        QPointer<ssWindow> twice = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        QPointer<ssWindow> once = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        twice->show();
+        once->show();
+        fetch(twice);
+        fetch(twice, "ABC");
+        fetch(once, "ABC");
+        const QStringList twiceDiffers = differences(formShown(twice), formShown(once));
+        QVERIFY2(twiceDiffers.isEmpty(), qPrintable("after free data | fresh:\n" + twiceDiffers.join('\n')));
     }
 
     // What is the window's own stays when a study replaces another: its size and the text

@@ -1,4 +1,5 @@
 // Files, dialogs, timers and HTTP against a loopback server.
+#include "FullDisk.h"
 #include "TestHttpServer.h"
 #include "TestMain.h"
 
@@ -29,6 +30,8 @@ private slots:
     void storedTextReadsAsItsLetters_data();
     void storedTextReadsAsItsLetters();
     void writeIntoMissingFolderFails();
+    void fullDiskKeepsTheFile_data();
+    void fullDiskKeepsTheFile();
     void ownTempFiles();
     void dialogHookAnswers();
     void dialogsWithoutHookDoNotBlock();
@@ -133,6 +136,51 @@ void TestIO::writeIntoMissingFolderFails() {
     QVERIFY(!WriteTextFile(path, "x"));
     QVERIFY(!WriteBinaryFile(path, "x"));
     QVERIFY(!QFile::exists(path));
+}
+
+// A write the disk has no room for fails and leaves the file it was to replace byte for
+// byte, whether nothing fits or the first 4 KB do, for bytes few enough to wait in the
+// write buffer and for bytes written straight through; nothing of the attempt stays
+// beside it. With room again, the same write replaces the file whole.
+void TestIO::fullDiskKeepsTheFile_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("size");
+    for (const char* writer : {"text", "binary", "replace", "private"})
+        for (qint64 room : {0, 4096})
+            for (int size : {10000, 40000})
+                QTest::addRow("%s, %lld bytes free, %d to write", writer, room, size) << writer << room << size;
+}
+
+void TestIO::fullDiskKeepsTheFile() {
+    QFETCH(QString, writer);
+    QFETCH(qint64, room);
+    QFETCH(int, size);
+    arbelotest::FullDisk disk;
+    QByteArray old;
+    for (int n = 1; old.size() < 6000; ++n) old += "old line " + QByteArray::number(n) + "\r\n";
+    const QString path = disk.file("doc.ssg", old);
+    QByteArray bytes;
+    for (int n = 1; bytes.size() < size; ++n) bytes += "new line " + QByteArray::number(n) + "\r\n";
+    QString why;
+    const auto write = [&] {
+        if (writer == "text") return WriteTextFile(path, QString::fromLatin1(bytes));
+        if (writer == "binary") return WriteBinaryFile(path, bytes);
+        if (writer == "replace") return ReplaceFile(path, bytes);
+        return WritePrivateFile(path, bytes, &why);
+    };
+    QVERIFY(disk.Fill(room));
+    QVERIFY(!write());
+    QCOMPARE(disk.read("doc.ssg"), old);
+    QCOMPARE(disk.files(), QStringList{"doc.ssg"});
+    if (writer == "private") QCOMPARE(why, disk.reason());
+    disk.Free();
+    QVERIFY(write());
+    QCOMPARE(disk.read("doc.ssg"), bytes);
+    QCOMPARE(disk.files(), QStringList{"doc.ssg"});
+    if (writer == "private")
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // Files of the program's own in the temporary folder: an owner-only folder, one subfolder

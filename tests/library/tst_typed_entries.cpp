@@ -2,10 +2,12 @@
 // notes come back from wherever the study was saved (a file, the library, a row exported as
 // a file), also where the data set brought texts of its own; a row an older version stored
 // opens with what the user typed there; a window that took in another stock's study leaves
-// the row, holding or file of the stock it held; and the window's quote never puts an older
-// price over a newer one. Against the loopback server.
+// the row, holding or file of the stock it held; the window's quote never puts an older
+// price over a newer one; and an export on a disk without room keeps the file it would
+// replace and the window's changes. Against the loopback server.
 #include "../online/OnlineFixture.h"
 #include "CommandFixture.h"
+#include "FullDisk.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -19,6 +21,7 @@
 #include "framework/Values.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSqlQuery>
@@ -485,6 +488,98 @@ private slots:
         QCOMPARE(dialogs.fileDialogs, asked + 1);
         QCOMPARE(readBytes(firstFile), fileBefore);
         QVERIFY(readBytes(dir.filePath("new.ssg")).contains(ticker.toUtf8()));
+    }
+
+    // An export over a study's file (Export .ssg and Export As from its window, Export .ssg
+    // of its library row, a library file of the row) on a disk without room for it, none at
+    // all or its first 4 KB: the file stays byte for byte with nothing left beside it, the
+    // user is told as for any file that cannot be written, and the window keeps its changes
+    // and its mark, so that closing it asks. With room again the same export writes it whole.
+    void exportOnFullDiskKeepsTheFile_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<qint64>("room");
+        for (const char* from : {"Export .ssg", "Export As", "library row", "library file"})
+            for (qint64 room : {0, 4096}) QTest::addRow("%s, %lld bytes free", from, room) << from << room;
+    }
+    void exportOnFullDiskKeepsTheFile() {
+        QFETCH(QString, from);
+        QFETCH(qint64, room);
+        arbelotest::FullDisk disk;
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        Dialogs dialogs;
+        // A study larger than the room left: its description runs to 5 KB.
+        QStringList lines = fixtureLines("steady-grower.ssg");
+        lines[250 - 1] = QString("Harbor Instruments makes gauges. ").repeated(160);
+        const QString ssgFile = disk.file("doc.ssg", lines.join("\r\n").toUtf8());
+        dialogs.path = ssgFile;
+        QVERIFY(lib->_ImportSSG_Action());
+        const QString path = from == "library file" ? disk.file("doc.rsd") : ssgFile;
+        if (from == "library file") {
+            f.stocks()->SetCellCheck(0, 0, true);
+            dialogs.path = path;
+            lib->ExportDatabase();
+            QVERIFY(QFileInfo(path).size() > 4096);
+        }
+        const QByteArray old = readBytes(path);
+        std::unique_ptr<ssWindow> w;
+        const bool window = from.startsWith("Export");
+        if (window) {
+            w.reset(newWindowFrom([&] { app()->Event_OpenDocument(path); }));
+            QVERIFY(w);
+            typeInto(w.get(), w->efNotes(), "Sold half in May.");
+        } else {
+            f.exec("UPDATE Stocks SET Notes = 'Sold half in May.'");
+        }
+        const auto exportIt = [&] {
+            dialogs.path = path;
+            dialogs.shown.clear();
+            const int asked = dialogs.fileDialogs;
+            if (from == "Export .ssg") w->_FileExportSSG_Action();
+            else if (from == "Export As") w->_FileSaveAs_Action();
+            else if (from == "library row") lib->_FileExportSSG_Action();
+            else lib->ExportDatabase();
+            QCOMPARE(dialogs.fileDialogs, asked + (from == "Export .ssg" ? 0 : 1));
+        };
+
+        QVERIFY(disk.Fill(room));
+        exportIt();
+        QCOMPARE(readBytes(path), old);
+        const QStringList files = from == "library file" ? QStringList{"doc.rsd", "doc.ssg"} : QStringList{"doc.ssg"};
+        QCOMPARE(disk.files(), files);
+        if (from == "library row") {
+            QCOMPARE(dialogs.shown, QStringList{"The file could not be saved."});
+        } else if (from == "library file") {
+            QCOMPARE(dialogs.shown, QStringList{"Database Error" + EndOfLine() + EndOfLine() +
+                                                "There was an error when creating the database."});
+        } else {
+            QCOMPARE(dialogs.shown,
+                     QStringList{"The file \"doc.ssg\" could not be written. Your changes have not been saved to it."});
+            QVERIFY(w->TextHasChanged);
+            QCOMPARE(w->Title(), QString("*doc.ssg"));
+            QCOMPARE(w->Document, path);
+            dialogs.shown.clear();
+            dialogs.answer = "Cancel";
+            QVERIFY(!w->CloseWindow());
+            QCOMPARE(dialogs.shown, QStringList{"Do you want to save changes to the Library?"});
+            dialogs.answer.clear();
+        }
+
+        disk.Free();
+        exportIt();
+        QCOMPARE(dialogs.shown, QStringList());
+        const QByteArray written = readBytes(path);
+        if (from == "library file") {
+            QCOMPARE(apptest::Peek(path).value("SELECT Notes FROM Stocks"), QString("Sold half in May."));
+        } else {
+            QCOMPARE(written.count("\r\n"), 537);
+            QVERIFY(written.contains("\r\nSold half in May.\r\n"));
+            QVERIFY(written.contains("Harbor Instruments makes gauges. Harbor"));
+        }
+        if (window) {
+            QVERIFY(!w->TextHasChanged);
+            QCOMPARE(w->Title(), QString("HBRI.ssg"));
+        }
     }
 
     // The window's quote follows the newer price: after Fetch SSG of a data set dated 6/12,

@@ -647,9 +647,9 @@ private slots:
         QCOMPARE(targets(), QStringList());
     }
 
-    // Every page of a free-data fetch, the quote refresh and the description refresh, each
-    // failing in each way while every other page answers well: what that page writes stays
-    // as it was, and the window says so once.
+    // Every page of a free-data fetch for the stock the window holds, the quote refresh and
+    // the description refresh, each failing in each way while every other page answers well:
+    // what that page writes stays as it was, and the window says so once.
     void pageFailuresChangeNothing_data() {
         QTest::addColumn<QString>("page");   // a free page's name, or "refresh quote" / "refresh description"
         QTest::addColumn<int>("how");
@@ -677,7 +677,7 @@ private slots:
                                                       failing_->shapeless ? QByteArray(failing_->shapeless)
                                                                           : misshapen(failing_->file)));
         m_app->DataService = refresh ? "NAIC" : "Free";
-        auto w = window(dataSet());
+        auto w = window(dataSet({{237, "XYZ"}}));
         type(w.get(), "XYZ");
         const QStringList before = failing_->probe(w.get());
         Messages messages;

@@ -1,6 +1,7 @@
 // The preferences window: loading from App, the settings written at once and on Save,
 // the preferences file, the colour and file dialogs, and the library reconnection.
 
+#include "FullDisk.h"
 #include "PrefsFixture.h"
 #include "TestMain.h"
 #include "app/Database.h"
@@ -508,6 +509,40 @@ private slots:
         QTRY_VERIFY(w.isNull());
         QCOMPARE(prefsLines().value(2), QString("Ann"));
         QCOMPARE(a->Preparer, QString("Ann"));
+    }
+
+    // On a disk without room the earlier file stays byte for byte, the user is told why, and
+    // nothing is taken over; with room again the same Save writes it whole.
+    void fullDiskKeepsTheFile() {
+        arbelotest::FullDisk disk;
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+        struct Restore {
+            QByteArray config;
+            ~Restore() { qputenv("XDG_CONFIG_HOME", config); }
+        } restore{config};
+        DialogRecorder dialogs;
+        StartedApp a;
+        QVERIFY(prefsPath().startsWith(disk.path()));
+        a->Preparer = "Ann";
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        w->Apply()->click();
+        const QByteArray old = prefsBytes();
+        QVERIFY(old.contains("\r\nAnn\r\n"));
+        QVERIFY(disk.Fill(0));
+        w = new PrefsWindow();
+        w->efName()->SetText("Bob");
+        w->Apply()->click();
+        QCOMPARE(dialogs.texts("message"),
+                 QStringList{"Your preferences could not be saved to the file \"ARB3 prefs\". " + disk.reason()});
+        QCOMPARE(prefsBytes(), old);
+        QCOMPARE(QDir(PreferencesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARB3 prefs"});
+        QVERIFY(!w.isNull());
+        QCOMPARE(a->Preparer, QString("Ann"));
+        disk.Free();
+        w->Apply()->click();
+        QCOMPARE(a->Preparer, QString("Bob"));
+        QCOMPARE(prefsLines().value(2), QString("Bob"));
     }
 
     // A file that cannot be written is reported; nothing is taken over and the window stays.

@@ -20,6 +20,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 Q_DECLARE_METATYPE(TestHttpServer::Answer)
 
 namespace {
@@ -238,6 +241,34 @@ private slots:
         QCOMPARE(v.readAll(), QByteArray("precious"));
         two.ViewItem(-1, -1);   // the other window's blank page leaves this one's page alone
         QVERIFY(readPage(one).contains("Body A"));
+    }
+
+    // An item page that cannot be written (no room for it) shows nothing in its place, never
+    // the item shown before; with room again the item shows.
+    void unwrittenItemPageShowsNoOtherItem() {
+        ReaderWindow w;
+        w.Timer1()->SetMode(Timer::ModeOff);
+        QCOMPARE(w.ParseAndAddFeed(QString(), "<rss><channel><title>T</title>"
+                                              "<item><title>a</title><description>Body A</description></item>"
+                                              "<item><title>b</title><description>Body B</description></item>"
+                                              "</channel></rss>"),
+                 QString());
+        w.FeedListBox()->SetListIndex(0);
+        w.HeadlinesListBox()->SetListIndex(0);
+        QVERIFY(readPage(w).contains("Body A"));
+        // No file of this process may grow past 64 bytes while B is chosen.
+        rlimit limit{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = limit;
+        small.rlim_cur = 64;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        w.HeadlinesListBox()->SetListIndex(1);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QVERIFY(!readPage(w).contains("Body A"));
+        w.HeadlinesListBox()->SetListIndex(0);
+        w.HeadlinesListBox()->SetListIndex(1);
+        QVERIFY(readPage(w).contains("Body B"));
     }
 
     // A link followed from the shown page reaches the desktop with its escapes as written.
