@@ -24,7 +24,10 @@
 //                         (counters key_median, key_p95, key_max in ms; the time is the
 //                         p95), and how late a 50 ms timer fires meanwhile (timer_median,
 //                         timer_max in ms); arg 0 the list as it opens, arg 1 sorted by
-//                         Proj. Rtn, a figure the work-out changes
+//                         Proj. Rtn, a figure the work-out changes, arg 2 the list as it
+//                         opens while another program takes the library with an exclusive
+//                         lock for 1 s every 1.5 s, the first before the work-out's first
+//                         step, 150 keys in place of 60 (counter locks: how many it took)
 #include "BenchLibrary.h"
 
 #include "app/App.h"
@@ -57,6 +60,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,7 +68,7 @@ using namespace benchlib;
 
 // Registered first: a CSV report takes its counter columns from the first benchmark it runs.
 static void BM_KeyWaitDuringWorkOut(benchmark::State& state);
-BENCHMARK(BM_KeyWaitDuringWorkOut)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(BM_KeyWaitDuringWorkOut)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 namespace {
@@ -509,6 +513,45 @@ public:
     }
 };
 
+// Another program taking the library file with an exclusive lock for `holdMs`, again and
+// again with `gapMs` between, until it goes: a connection of its own on a thread of its own.
+class Locker {
+public:
+    Locker(const QString& path, int holdMs, int gapMs) : m_thread([=, this] { run(path, holdMs, gapMs); }) {}
+    ~Locker() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int locks() const { return m_locks; }
+
+private:
+    void pause(int ms) const {
+        for (int i = 0; i < ms / 10 && !m_stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void run(const QString& path, int holdMs, int gapMs) {
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "bench_locker");
+            d.setDatabaseName(path);
+            d.open();
+            QSqlQuery q(d);
+            while (!m_stop) {
+                if (q.exec("BEGIN EXCLUSIVE")) {
+                    ++m_locks;
+                    pause(holdMs);
+                    q.exec("ROLLBACK");
+                }
+                pause(gapMs);
+            }
+            q.finish();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase("bench_locker");
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_locks{0};
+    std::thread m_thread;   // last: it starts once the rest is set
+};
+
 // The value below which `share` of the sorted values lie.
 double percentile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
@@ -517,13 +560,26 @@ double percentile(std::vector<double> v, double share) {
 }  // namespace
 
 static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
-    constexpr int kKeys = 60;
+    // With the locks, keys over several of them.
+    const int kKeys = state.range(0) == 2 ? 150 : 60;
     Program& p = program();
     const QString older = olderLibrary(kStocks);
     std::vector<double> keyWaits, timerLate;
+    int locks = 0;
     for (auto _ : state) {
         p.replaceFile(older);
-        LibraryWindow* w = p.openLibrary();
+        std::optional<Locker> locker;
+        LibraryWindow* w = nullptr;
+        if (state.range(0) == 2) {
+            // The first lock is taken once the library is open, before the work-out's first
+            // step; the keys come at once.
+            app()->ConnectToDB();
+            locker.emplace(p.libraryFile, 1000, 500);
+            while (locker->locks() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            w = p.library();
+        } else {
+            w = p.openLibrary();
+        }
         if (state.range(0) == 1) {
             w->StockLibrary()->SetSortedColumn(6);
             w->StockLibrary()->Sort();
@@ -562,6 +618,8 @@ static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
         const bool working = w->WorkingOutRows();
         stop = true;
         typist.join();
+        if (locker) locks += locker->locks();
+        locker.reset();
         timer.stop();
         field->removeEventFilter(&keys);
         QCoreApplication::removePostedEvents(field, QEvent::KeyPress);
@@ -579,6 +637,7 @@ static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
     state.counters["key_max"] = percentile(keyWaits, 1);
     state.counters["timer_median"] = percentile(timerLate, 0.5);
     state.counters["timer_max"] = percentile(timerLate, 1);
+    state.counters["locks"] = locks;   // every run: a CSV report wants the same counters in each
     p.restoreFile();
 }
 int main(int argc, char** argv) {

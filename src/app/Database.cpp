@@ -221,6 +221,24 @@ QSqlError CommitTransaction(QSqlDatabase& db) {
     return q.lastError();
 }
 
+NoLockWait::NoLockWait(QSqlDatabase& db) : m_db(db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout")) || !q.next()) return;
+    m_ms = q.value(0).toInt();
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
+NoLockWait::~NoLockWait() {
+    if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
+}
+
+bool IsLockError(const QSqlError& error) {
+    // The driver gives SQLite's extended codes: the primary code is their low byte.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 5 || code == 6);   // SQLITE_BUSY, SQLITE_LOCKED
+}
+
 // ---------------------------------------------------------------------------------------
 
 void App::DisplayDatabaseError(bool rollback, const QSqlError& error) {

@@ -40,6 +40,26 @@ QSqlError BeginTransaction(QSqlDatabase& db);
 // error with its code (the transaction is then still open, for the caller to roll back).
 QSqlError CommitTransaction(QSqlDatabase& db);
 
+// While it lives, a statement on the connection that meets another program's lock on the
+// file fails at once instead of waiting out the connection's own wait: for what the program
+// does by itself (the work-out of older rows), which tries again later rather than hold the
+// window. What the user asks for keeps the wait. Scopes may nest.
+class NoLockWait {
+public:
+    explicit NoLockWait(QSqlDatabase& db);
+    ~NoLockWait();
+    NoLockWait(const NoLockWait&) = delete;
+    NoLockWait& operator=(const NoLockWait&) = delete;
+
+private:
+    QSqlDatabase& m_db;
+    int m_ms = -1;   // the connection's own wait, -1 when it could not be read
+};
+
+// Whether the error is another connection's lock on the database (SQLite's BUSY or LOCKED):
+// one that clears by itself.
+bool IsLockError(const QSqlError& error);
+
 // The value to bind for a text column: the empty text where the text is null. Qt binds a
 // null QString as NULL, and a row whose ticker and name are NULL is in no list.
 inline QString SqlText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }

@@ -347,14 +347,19 @@ void StudyAtPrice(QStringList& lines, const QString& price) {
     lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS).line92;
 }
 
-QString ChangeStamp(QSqlDatabase& db) {
+QString ChangeStamp(QSqlDatabase& db, QSqlError* error) {
     if (!db.isOpen()) return {};
     QSqlQuery q(db);
     QString stamp = db.connectionName() + u'|' + db.databaseName();
     // total_changes() counts this connection's writes; data_version moves when another
-    // connection writes the file.
-    if (q.exec(QStringLiteral("SELECT total_changes()")) && q.next()) stamp += u'|' + q.value(0).toString();
-    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next()) stamp += u'|' + q.value(0).toString();
+    // connection writes the file (reading it meets another program's lock).
+    for (const QString& sql : {QStringLiteral("SELECT total_changes()"), QStringLiteral("PRAGMA data_version")}) {
+        if (!q.exec(sql) || !q.next()) {
+            if (error) *error = q.lastError();
+            return {};
+        }
+        stamp += u'|' + q.value(0).toString();
+    }
     return stamp;
 }
 
@@ -456,7 +461,12 @@ private:
 }  // namespace
 
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
-    const QString stamp = ChangeStamp(db);
+    QSqlError unread;
+    const QString stamp = ChangeStamp(db, &unread);
+    if (unread.isValid()) {   // locked: the rows could not be read either
+        if (error) *error = unread;
+        return false;
+    }
     if (!stamp.isEmpty() && stamp == m_stamp) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);

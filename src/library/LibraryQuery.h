@@ -156,8 +156,9 @@ private:
 };
 
 // A change stamp of the database: it differs after any write on this connection or any
-// other; empty when the database is not open.
-QString ChangeStamp(QSqlDatabase& db);
+// other; empty when the database is not open or cannot be read (another program's lock),
+// with the error in *error.
+QString ChangeStamp(QSqlDatabase& db, QSqlError* error = nullptr);
 
 // ---- Colours and comparison ----
 

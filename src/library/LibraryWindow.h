@@ -97,10 +97,12 @@ public:
     // rows: they are worked out a few at a time while the window answers, each step
     // committed by itself, with the progress wheel and "Working, please wait..." on show. A
     // row keeps its list cells until its turn; a stop keeps every step done, and the next
-    // opening goes on with the rest.
+    // opening goes on with the rest. Neither the queueing nor a step waits for another
+    // program's lock on the library: what meets one is tried again after a pause.
     void WorkOutOlderRows();
-    // Rows are still queued to be worked out.
-    bool WorkingOutRows() const { return !m_workOutQueue.isEmpty() || !m_workOutPending.isEmpty(); }
+    // Rows are still queued to be worked out, or wait to be queued (another program held the
+    // library locked when they were to be read).
+    bool WorkingOutRows() const { return m_workOutToQueue || !m_workOutQueue.isEmpty() || !m_workOutPending.isEmpty(); }
     // Runs `then` once those of the rows that are queued are worked out, ahead of the other
     // rows: at once when none of them is. A library file opened meanwhile drops it.
     void WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then);
@@ -397,6 +399,9 @@ private:
     WorkOutRetry m_workOutRetry;
     int m_workOutPauseMs = 0;               // after the last failed step; 0 once one succeeds
     QElapsedTimer m_workOutFailingSince;    // the first of the steps failed in a row
+    bool m_workOutToQueue = false;          // the rows to queue could not be read: tried again
+    // The pause before the next try of a step that failed, longer after each failure.
+    int NextWorkOutPause();
     // Forgets the queue and the rows done when the library file is not the one they are of.
     void ForgetWorkOutOfOtherFile();
     void WorkOutNextRows();

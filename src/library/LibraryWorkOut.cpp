@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 using namespace library;
@@ -37,27 +38,6 @@ constexpr int kCommitMs = 60;
 // How soon a step that found another command's transaction still open (its message on
 // show) tries again.
 constexpr int kRetryMs = 250;
-
-// While a step runs, a lock another program holds on the library fails the step at once
-// instead of holding the window for the driver's wait: the step is tried again after a pause.
-class NoLockWait {
-public:
-    explicit NoLockWait(QSqlDatabase& d) : m_db(d) {
-        QSqlQuery q(d);
-        if (!q.exec(QStringLiteral("PRAGMA busy_timeout")) || !q.next()) return;
-        m_ms = q.value(0).toInt();
-        q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    }
-    ~NoLockWait() {
-        if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
-    }
-    NoLockWait(const NoLockWait&) = delete;
-    NoLockWait& operator=(const NoLockWait&) = delete;
-
-private:
-    QSqlDatabase& m_db;
-    int m_ms = -1;   // the connection's own wait, -1 when it could not be read
-};
 
 // The library rows open in analysis windows.
 QSet<qint64> rowsInWindows() {
@@ -80,12 +60,32 @@ void LibraryWindow::ForgetWorkOutOfOtherFile() {
     m_waitingCommands.clear();
     m_workOutPauseMs = 0;
     m_workOutFailingSince.invalidate();
+    m_workOutToQueue = false;
     m_workedOutFile = file;
 }
 
 void LibraryWindow::WorkOutOlderRows() {
     ForgetWorkOutOfOtherFile();
-    if (!m_cache.Refresh(db())) return;
+    if (!m_workOutTimer) {
+        m_workOutTimer = new QTimer(this);
+        // Set again at the end of each step: a timer that came due during a step goes first.
+        m_workOutTimer->setSingleShot(true);
+        connect(m_workOutTimer, &QTimer::timeout, this, [this] { WorkOutNextRows(); });
+    }
+    // Every read and write of the work-out meets another program's lock without waiting for
+    // it (NoLockWait), and is tried again after a pause: the window goes on answering.
+    QSqlError unread;
+    bool read = false;
+    {
+        const NoLockWait noLockWait(db());
+        read = m_cache.Refresh(db(), &unread);
+    }
+    m_workOutToQueue = !read && IsLockError(unread);
+    if (m_workOutToQueue) {   // the rows are queued once the lock is gone
+        m_workOutTimer->start(NextWorkOutPause());
+        return;
+    }
+    if (!read) return;
     // Once in a session, whatever the working out gives: a row it cannot make whole is not
     // queued again at every opening of the list. Rows a run could not write are (EndWorkOut).
     const qsizetype queued = m_workOutQueue.size();
@@ -95,12 +95,6 @@ void LibraryWindow::WorkOutOlderRows() {
             m_workOutQueue << id;
         }
     if (m_workOutQueue.size() == queued) return;
-    if (!m_workOutTimer) {
-        m_workOutTimer = new QTimer(this);
-        // Set again at the end of each step: a timer that came due during a step goes first.
-        m_workOutTimer->setSingleShot(true);
-        connect(m_workOutTimer, &QTimer::timeout, this, [this] { WorkOutNextRows(); });
-    }
     m_workOutTimer->start(0);
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
@@ -146,6 +140,10 @@ void LibraryWindow::WorkOutNextRows() {
         m_waitingCommands.clear();
         if (!m_workOutPending.isEmpty() && d.isOpen()) WriteWorkedOutRows(false);
     }
+    if (m_workOutToQueue && !WasClosed() && d.isOpen()) {
+        WorkOutOlderRows();
+        if (m_workOutToQueue) return;   // still locked: the timer is set for the next try
+    }
     if (!WorkingOutRows() || WasClosed() || !d.isOpen()) {
         EndWorkOut();
         return;
@@ -169,14 +167,22 @@ void LibraryWindow::WorkOutNextRows() {
             return;
         }
     }
-    if (m_workOutPending.isEmpty()) m_workOutStamp = ChangeStamp(d);
+    std::optional<NoLockWait> noLockWait(std::in_place, d);
+    if (m_workOutPending.isEmpty()) {
+        QSqlError unread;
+        m_workOutStamp = ChangeStamp(d, &unread);
+        if (m_workOutStamp.isEmpty()) {
+            noLockWait.reset();
+            WorkOutStepFailed(unread);
+            return;
+        }
+    }
     if (BeginTransaction(d).isValid()) {
         // Another command's transaction is still open: this step waits its turn.
         m_workOutTimer->start(kRetryMs);
         return;
     }
     m_inWorkOutStep = true;
-    const NoLockWait noLockWait(d);
     QVector<qint64> taken;
     if (!m_studies) m_studies = std::make_unique<StudyFigures>();   // one hidden window for the run
     const QSet<qint64> inWindows = rowsInWindows();
@@ -231,15 +237,18 @@ void LibraryWindow::WorkOutNextRows() {
     }
     // Only read: the commit ends the read and writes nothing.
     if (!failed.isValid()) failed = CommitTransaction(d);
+    // The row that could not be read went back to the head of the queue; those worked out
+    // before it stay to be written.
+    if (failed.isValid()) d.rollback();
+    // What follows may run the commands that waited and show a message: the user's own
+    // reads and writes wait for a lock as ever.
+    noLockWait.reset();
     m_inWorkOutStep = false;
     // The rows left as they are are done; those to write are once they are written.
     for (qint64 id : std::as_const(taken))
         if (std::none_of(written.cbegin(), written.cend(), [id](const StockRowCache::Rewritten& r) { return r.id == id; }))
             for (WaitingCommand& c : m_waitingCommands) c.ids.remove(id);
     if (failed.isValid()) {
-        // The row that could not be read went back to the head of the queue; those worked
-        // out before it stay to be written.
-        d.rollback();
         WorkOutStepFailed(failed);
         return;
     }
@@ -267,7 +276,14 @@ bool LibraryWindow::PendingRowsReadyACommand() const {
 
 bool LibraryWindow::WriteWorkedOutRows(bool retry) {
     QSqlDatabase& d = db();
-    const QString stamp = ChangeStamp(d);
+    std::optional<NoLockWait> noLockWait(std::in_place, d);
+    QSqlError failed;
+    const QString stamp = ChangeStamp(d, &failed);
+    if (stamp.isEmpty()) {   // not even read: they are written after a pause
+        noLockWait.reset();
+        if (retry) WorkOutStepFailed(failed);
+        return false;
+    }
     if (stamp != m_workOutStamp) {
         // The library was written since these rows were read (a quote, a save, another
         // program): they are read and worked out again.
@@ -282,11 +298,9 @@ bool LibraryWindow::WriteWorkedOutRows(bool retry) {
         if (retry) m_workOutTimer->start(kRetryMs);   // another command's transaction is still open
         return false;
     }
-    const NoLockWait noLockWait(d);
     // A row opened in a window meanwhile is that window's.
     const QSet<qint64> inWindows = rowsInWindows();
     QVector<StockRowCache::Rewritten> written;
-    QSqlError failed;
     for (const PendingRow& p : std::as_const(m_workOutPending)) {
         if (inWindows.contains(p.figures.id)) continue;
         if (!UpdateStudy(d, p.figures.id, p.study, &failed)) break;
@@ -296,6 +310,7 @@ bool LibraryWindow::WriteWorkedOutRows(bool retry) {
     if (failed.isValid()) {
         // Nothing of them is kept: they are written again after a pause.
         d.rollback();
+        noLockWait.reset();
         if (retry) WorkOutStepFailed(failed);
         return false;
     }
@@ -306,6 +321,7 @@ bool LibraryWindow::WriteWorkedOutRows(bool retry) {
     m_workOutPending.clear();
     m_workOutPendingNs = 0;
     m_cache.TakeRewritten(d, stamp, written);
+    noLockWait.reset();
     ShowWorkedOutRows(written);
     return true;
 }
@@ -327,11 +343,7 @@ bool LibraryWindow::RunReadyCommands() {
 void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
     if (!m_workOutFailingSince.isValid()) m_workOutFailingSince.start();
     if (m_workOutFailingSince.elapsed() < m_workOutRetry.giveUpMs) {
-        // Another program's lock, a file made read-only or a full disk mostly clear within
-        // seconds: the pause grows so that one that lasts is not asked every frame.
-        m_workOutPauseMs = m_workOutPauseMs == 0 ? m_workOutRetry.firstPauseMs
-                                                 : std::min(2 * m_workOutPauseMs, m_workOutRetry.longestPauseMs);
-        m_workOutTimer->start(m_workOutPauseMs);
+        m_workOutTimer->start(NextWorkOutPause());
         return;
     }
     // The library stays unwritable: its rows keep what they have, are listed as stored, and
@@ -350,7 +362,16 @@ void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
                why);
 }
 
+int LibraryWindow::NextWorkOutPause() {
+    // Another program's lock, a file made read-only or a full disk mostly clear within
+    // seconds: the pause grows so that one that lasts is not asked every frame.
+    m_workOutPauseMs = m_workOutPauseMs == 0 ? m_workOutRetry.firstPauseMs
+                                             : std::min(2 * m_workOutPauseMs, m_workOutRetry.longestPauseMs);
+    return m_workOutPauseMs;
+}
+
 void LibraryWindow::EndWorkOut(const QString& message, const QString& details) {
+    m_workOutToQueue = false;
     m_workOutQueue.clear();
     m_workOutPending.clear();
     m_workOutPendingNs = 0;

@@ -136,14 +136,26 @@ QMap<qint64, QStringList> figureCells(ListBox* list) {
     return out;
 }
 
+// The library connection's wait for another program's lock, as a statement of the user's
+// would meet it now.
+QString lockWait() {
+    QSqlQuery q(app()->StocksDB);
+    return q.exec("PRAGMA busy_timeout") && q.next() ? q.value(0).toString() : QString();
+}
+
 struct Messages {
     QStringList shown;
+    QStringList lockWaits;   // lockWait() as each message showed: what the user does meanwhile meets it
     QString path;
     Messages() {
         SetDialogHook([this](const DialogRequest& r) {
             DialogReply reply;
-            if (r.kind == "open") reply.path = path;
-            else shown << r.text;
+            if (r.kind == "open") {
+                reply.path = path;
+            } else {
+                shown << r.text;
+                lockWaits << lockWait();
+            }
             return reply;
         });
     }
@@ -151,18 +163,75 @@ struct Messages {
 };
 
 // Another program holding the library file given locked (arg 1 "write": others may still
-// read it; "exclusive": not even that) for arg 2 ms; it says "locked" once it holds it.
+// read it; "exclusive": not even that) for arg 2 ms; it says "locked" once it holds it. With
+// arg 3, it takes the lock that many times, arg 4 ms after it let go of it.
 const int lockChild = arbelotest::registerChild("holdLibraryLocked", [](const QStringList& args) {
     QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "holder");
     d.setDatabaseName(args.value(0));
     QSqlQuery q(d);
-    if (!d.open() || !q.exec(args.value(1) == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE")) return 1;
-    std::fputs("locked\n", stdout);
-    std::fflush(stdout);
-    QThread::msleep(args.value(2).toULong());
-    q.exec("ROLLBACK");
+    if (!d.open()) return 1;
+    const int times = args.size() > 3 ? args.value(3).toInt() : 1;
+    for (int i = 0; i < times; ++i) {
+        if (i > 0) QThread::msleep(args.value(4).toULong());
+        if (!q.exec(args.value(1) == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE")) return 1;
+        if (i == 0) {
+            std::fputs("locked\n", stdout);
+            std::fflush(stdout);
+        }
+        QThread::msleep(args.value(2).toULong());
+        q.exec("ROLLBACK");
+    }
     return 0;
 });
+
+// Another program (`holder`) taking the library file given with an exclusive lock for `ms`,
+// `times` times with `gapMs` between; true once it holds it the first time.
+bool lockLibrary(QProcess& holder, const QString& path, int ms, int times = 1, int gapMs = 0) {
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 arbelotest::childArguments("holdLibraryLocked", {path, "exclusive", QString::number(ms),
+                                                                  QString::number(times), QString::number(gapMs)}));
+    return holder.waitForReadyRead(10000) && holder.readAll() == "locked\n";
+}
+
+// How long the window's events wait at the most while it runs: a timer of 10 ms, the
+// longest time between two of its turns.
+class EventWait {
+public:
+    EventWait() {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
+    }
+    // The event loop run until `process` ends.
+    void runUntilEnded(QProcess& process) {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        m_since.start();
+        m_tick.start(10);
+        if (process.state() != QProcess::NotRunning) loop.exec();
+        m_tick.stop();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// The work-out let run to its end: nothing said, all `rows` worked out, the file whole, and
+// the list what a fresh read lists.
+void finishedWhole(LibraryFixture& f, const Messages& messages, int rows) {
+    QVERIFY(f.finishWorkOut());
+    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(f.value(doneSql()).toInt(), rows);
+    QCOMPARE(brokenRows(app()->StocksDB), QStringList());
+    QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
+    const QMap<qint64, QStringList> shown = figureCells(f.stocks());
+    app()->ConnectToDB();   // a new connection reads every row again
+    QVERIFY(!f.win()->WorkingOutRows());
+    QCOMPARE(figureCells(f.stocks()), shown);
+}
 
 // The program as the user starts it on the library file given, working its rows out until
 // it is killed.
@@ -590,22 +659,70 @@ private slots:
         if (fault == "read-only") f.exec("PRAGMA query_only = 0");
         if (fault == "full") disk.Free();
 
+        finishedWhole(f, messages, kRows);
+    }
+
+    // Another program taking the library with an exclusive lock for a second and a half, again
+    // and again while older rows are worked out: no event of the window waits for the lock (a
+    // timer of 10 ms never comes a second late), nothing is said, and once the locks are gone
+    // every row is worked out, the file is whole and the list is what a fresh read lists.
+    void lockTakenAgainAndAgainHoldsNoEventOfTheWindow() {
+        constexpr int kRows = 1000, kLocks = 6, kHoldMs = 1500, kGapMs = 400;
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        LibraryFixture f;
+        writeOlderRows(path, kRows);
+        Messages messages;
+        LibraryWindow* w = f.start();
+        w->SetWorkOutRetry({50, 400, 60000});   // tried again soon after each lock
+        // The first lock comes before the first step, the others while rows are worked out.
+        QProcess holder;
+        QVERIFY(lockLibrary(holder, path, kHoldMs, kLocks, kGapMs));
+        EventWait events;
+        events.runUntilEnded(holder);
+        QCOMPARE(holder.exitCode(), 0);
+        QCOMPARE(messages.shown, QStringList());
+        QVERIFY2(w->WorkingOutRows(), "all worked out before the last lock: too few rows");
+        QVERIFY(f.value(doneSql()).toInt() > 0);   // between the locks
+        QVERIFY2(events.longestMs() < 1000, qPrintable(QString::number(events.longestMs()) + " ms"));
+
+        finishedWhole(f, messages, kRows);
+    }
+
+    // Older rows another program wrote, to be queued (as an import or an opening queues them)
+    // while it holds the library locked: the queueing returns without waiting for the lock,
+    // and the rows are worked out once it is gone, with nothing said.
+    void rowsQueuedWhileTheLibraryIsLockedAreWorkedOutOnceItIsNot() {
+        constexpr int kHoldMs = 2000;
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        LibraryFixture f;
+        Messages messages;
+        LibraryWindow* w = f.start();
+        QVERIFY(!w->WorkingOutRows());
+        writeOlderRows(path, 50);
+        QProcess holder;
+        QVERIFY(lockLibrary(holder, path, kHoldMs));
+        QElapsedTimer clock;
+        clock.start();
+        w->WorkOutOlderRows();
+        const qint64 waited = clock.elapsed();
+        QVERIFY(w->WorkingOutRows());
+        QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
+        QVERIFY2(waited < 1000, qPrintable(QString::number(waited) + " ms"));
         QVERIFY(f.finishWorkOut());
         QCOMPARE(messages.shown, QStringList());
-        QCOMPARE(f.value(doneSql()).toInt(), kRows);
+        QCOMPARE(f.value(doneSql()), QString("50"));
         QCOMPARE(brokenRows(app()->StocksDB), QStringList());
-        QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
-        const QMap<qint64, QStringList> shown = figureCells(f.stocks());
-        app()->ConnectToDB();   // a new connection reads every row again
-        QVERIFY(!w->WorkingOutRows());
-        QCOMPARE(figureCells(f.stocks()), shown);
+        w->UpdateLibraryList();   // as the import lists them after
+        QCOMPARE(f.stocks()->ListCount(), 50);
+        QVERIFY(!f.column(f.stocks(), 6).contains("1.0"));   // every row listed worked out
     }
 
     // A library that stays unwritable (it refuses every change; its disk stays full) ends the
     // work-out with one message however many times it was tried, naming how many stocks were
     // not worked out, which keep their rows as stored; a comparison waiting for its rows
     // opens with them as stored. The next opening of the file, once it can be written,
-    // works them out.
+    // works them out. The message, and the commands that waited, meet another program's lock
+    // as every command of the user does: they wait for it.
     void libraryThatStaysUnwritableIsToldOnce_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("refused") << "refused";
@@ -619,6 +736,8 @@ private slots:
         writeOlderRows(path, 30);
         app()->dblocation = MakeFileReference(path);
         LibraryWindow* w = f.start();
+        const QString userWait = lockWait();
+        QVERIFY(userWait.toInt() > 0);
         w->SetWorkOutRetry({50, 200, 1500});
         if (fault == "refused")
             f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks BEGIN SELECT RAISE(ABORT, 'locked'); END");
@@ -627,9 +746,14 @@ private slots:
         Messages messages;
         f.stocks()->SetCellCheck(0, 0, true);
         w->OpenCARdata();
+        QString commandWait;
+        w->WhenWorkedOut({1}, [&commandWait] { commandWait = lockWait(); });
+        QVERIFY(commandWait.isEmpty());
         QVERIFY(!topWindow<CARwindow>());
         QVERIFY(f.finishWorkOut());
         QVERIFY(topWindow<CARwindow>());
+        QCOMPARE(messages.lockWaits, QStringList(userWait));
+        QCOMPARE(commandWait, userWait);
         QCOMPARE(messages.shown,
                  QStringList("The figures of 30 stocks in the library could not be brought up to date, because the library "
                              "could not be written." + EndOfLine() + EndOfLine() +
