@@ -46,7 +46,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* why 
     errno = 0;
     if (f.write(bytes) != bytes.size() || !f.flush()) return fail(errno ? qt_error_string(errno) : f.errorString());
 #ifdef Q_OS_UNIX
-    if (::fsync(f.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(qt_error_string(errno));
+    if (::fdatasync(f.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(qt_error_string(errno));
 #endif
     if (!f.commit()) {
         if (why) *why = f.errorString();
