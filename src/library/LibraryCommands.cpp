@@ -179,25 +179,28 @@ QVector<qint64> LibraryWindow::CheckedStockIds() const {
 review::ReviewArray LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most) {
     // Read a few hundred at a time, not one statement per stock, and no more than needed.
     constexpr int kChunk = 400;
-    QVector<StoredStock> rows;
+    QVector<StoredBytes> rows;
     for (int from = 0; from < ids.size() && rows.size() < most; from += kChunk) {
-        const QHash<qint64, StoredStock> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
+        const QHash<qint64, StoredBytes> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
         for (int i = from; i < ids.size() && i < from + kChunk && rows.size() < most; ++i) {
             const auto it = stored.constFind(ids[i]);
             if (it == stored.constEnd()) {
                 MsgBox(kNotFound);
                 continue;   // a stock that has gone leaves no column behind
             }
-            Description = it->description;
-            Notes = it->notes;
             rows << *it;
         }
     }
-    // Each study as the list and a window show it, on a few threads.
+    if (!rows.isEmpty()) {
+        Description = DecodeText(rows.last().description);
+        Notes = DecodeText(rows.last().notes);
+    }
+    // Each study as the list and a window show it, taken as letters on a few threads.
     review::ReviewArray studies(rows.size());
     QStringList* out = studies.data();
+    const StoredBytes* in = rows.constData();
     ParallelFor(int(rows.size()), [&](int from, int to) {
-        for (int k = from; k < to; ++k) out[k] = RowStudy(rows[k]);
+        for (int k = from; k < to; ++k) out[k] = RowStudy(in[k].Decode());
     });
     return studies;
 }

@@ -4,6 +4,7 @@
 #include "analysis/SSGData.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Values.h"
 
 #include <QFile>
@@ -121,28 +122,26 @@ namespace {
 // The columns of a stored stock, its texts as stored bytes (StoredText), from column `from` on.
 constexpr const char* kStoredStockColumns = "CAST(SSG AS BLOB), CAST(Description AS BLOB), CAST(Notes AS BLOB), "
                                             "Projection, Price, PriceDate";
-StoredStock storedStock(const QSqlQuery& q, int from) {
-    StoredStock s;
-    s.found = true;
-    s.ssg = StoredText(q.value(from));
-    s.description = StoredText(q.value(from + 1));
-    s.notes = StoredText(q.value(from + 2));
-    s.projection = q.value(from + 3).toString();
-    s.price = {q.value(from + 4).toString(), q.value(from + 5).toString()};
-    return s;
+StoredBytes storedBytes(const QSqlQuery& q, int from) {
+    return {q.value(from).toByteArray(), q.value(from + 1).toByteArray(), q.value(from + 2).toByteArray(),
+            q.value(from + 3).toString(), {q.value(from + 4).toString(), q.value(from + 5).toString()}};
 }
 }  // namespace
+
+StoredStock StoredBytes::Decode() const {
+    return {true, DecodeText(ssg), DecodeText(description), DecodeText(notes), projection, price};
+}
 
 StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = ?").arg(QLatin1String(kStoredStockColumns)));
     q.addBindValue(id);
     if (!q.exec() || !q.next()) return {};
-    return storedStock(q, 0);
+    return storedBytes(q, 0).Decode();
 }
 
-QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
-    QHash<qint64, StoredStock> out;
+QHash<qint64, StoredBytes> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
+    QHash<qint64, StoredBytes> out;
     out.reserve(ids.size());
     // A few hundred at a time: one statement each instead of one per stock.
     constexpr int kChunk = 400;
@@ -156,7 +155,7 @@ QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
                       .arg(QLatin1String(kStoredStockColumns), marks.join(u',')));
         for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
         if (!q.exec()) continue;
-        while (q.next()) out.insert(q.value(0).toLongLong(), storedStock(q, 1));
+        while (q.next()) out.insert(q.value(0).toLongLong(), storedBytes(q, 1));
     }
     return out;
 }

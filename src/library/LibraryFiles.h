@@ -26,8 +26,16 @@ struct StoredStock {
     ssg::PriceQuote price;   // Price, PriceDate
 };
 StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id);
-// The same for many rows at once, by ID; rows that do not exist are missing from the result.
-QHash<qint64, StoredStock> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids);
+// A row as stored, its texts still their stored bytes: read on one thread, taken as letters
+// (Decode) on any, as many rows are at once.
+struct StoredBytes {
+    QByteArray ssg, description, notes;
+    QString projection;
+    ssg::PriceQuote price;
+    StoredStock Decode() const;
+};
+// Many rows at once, by ID; rows that do not exist are missing from the result.
+QHash<qint64, StoredBytes> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids);
 
 // Stored descriptions and notes keep every single quote doubled; this is the text shown.
 QString DisplayForm(const QString& stored);
