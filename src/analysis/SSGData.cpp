@@ -78,10 +78,18 @@ QStringList Parse(const QString& text) {
 }
 
 bool IsStudy(const QString& text) {
-    if (text.contains(QChar(0))) return false;
-    const QStringList lines = Parse(text);
-    for (int i = 1; i <= kLineCount; ++i)
-        if (!Line(lines, i).trimmed().isEmpty()) return true;
+    if (text.isEmpty() || text.contains(QChar(0))) return false;
+    // Lines 1..537 as Parse splits them, looked at where they stand: a study's text may be
+    // many megabytes, and nothing of it needs copying to see whether one line holds text.
+    const QString sep = SeparatorOf(text);
+    qsizetype from = 0;
+    for (int i = 1; i <= kLineCount; ++i) {
+        const qsizetype at = text.indexOf(sep, from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        if (!QStringView(text).sliced(from, end - from).trimmed().isEmpty()) return true;
+        if (at < 0) break;
+        from = at + sep.size();
+    }
     return false;
 }
 
