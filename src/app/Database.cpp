@@ -232,11 +232,16 @@ NoLockWait::~NoLockWait() {
     if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
 }
 
-bool IsLockError(const QSqlError& error) {
+int PrimaryErrorCode(const QSqlError& error) {
     // The driver gives SQLite's extended codes: the primary code is their low byte.
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (code == 5 || code == 6);   // SQLITE_BUSY, SQLITE_LOCKED
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+bool IsLockError(const QSqlError& error) {
+    const int code = PrimaryErrorCode(error);
+    return code == 5 || code == 6;   // SQLITE_BUSY, SQLITE_LOCKED
 }
 
 // ---------------------------------------------------------------------------------------

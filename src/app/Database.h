@@ -56,6 +56,10 @@ private:
     int m_ms = -1;   // the connection's own wait, -1 when it could not be read
 };
 
+// SQLite's primary result code of the error (the low byte of the extended code the driver
+// gives), -1 where it gives none.
+int PrimaryErrorCode(const QSqlError& error);
+
 // Whether the error is another connection's lock on the database (SQLite's BUSY or LOCKED):
 // one that clears by itself.
 bool IsLockError(const QSqlError& error);

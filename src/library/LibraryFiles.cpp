@@ -215,7 +215,7 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
 namespace {
 // What went wrong with the chosen file, in the user's words, from SQLite's own code.
 QString fileProblem(const QSqlError& e) {
-    switch (e.nativeErrorCode().toInt() & 0xff) {   // the primary code of an extended one
+    switch (PrimaryErrorCode(e)) {
     case 26: return QStringLiteral("The file is not a library database.");   // SQLITE_NOTADB
     case 11: return QStringLiteral("The file is damaged: part of it is missing or unreadable.");   // SQLITE_CORRUPT
     case 14: return QStringLiteral("The file cannot be opened.");   // SQLITE_CANTOPEN
