@@ -119,7 +119,30 @@ QString DecodeText(QByteArrayView bytes) {
     // A byte order mark is a character of the text like any other: what was stored is read.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fromCp1252(bytes) : text;
+    if (!utf8.hasError()) return text;
+    // Two programs (or two versions) writing one text may each have used their own
+    // encoding, a line at a time: each line is read by itself. Line breaks are the same
+    // bytes in both encodings and no UTF-8 letter holds them, so the text splits at them.
+    text.clear();
+    text.reserve(bytes.size());
+    const char* p = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype from = 0;
+    while (from < size) {
+        qsizetype end = from;
+        while (end < size && p[end] != '\r' && p[end] != '\n') ++end;
+        const QByteArrayView line(p + from, end - from);
+        if (line.isValidUtf8()) {
+            QStringDecoder lineUtf8(QStringDecoder::Utf8,
+                                    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            text += lineUtf8.decode(line);
+        } else {
+            text += fromCp1252(line);
+        }
+        for (; end < size && (p[end] == '\r' || p[end] == '\n'); ++end) text += QLatin1Char(p[end]);
+        from = end;
+    }
+    return text;
 }
 
 bool ReadTextFile(const QString& path, QString& text) {

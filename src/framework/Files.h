@@ -13,10 +13,11 @@ QString DocumentsFolder();
 // The program's resource folder: "Resources" beside the executable (or $ARBELO_RESOURCES).
 QString ResourcesFolder();
 
-// Stored text as its letters, wherever it was stored (a file, a library column): UTF-8 when
-// the bytes are valid UTF-8, whatever characters they hold; else Windows-1252, as older
-// programs wrote their letters, curly quotes, dashes and euro signs. Every byte reads as
-// some character, so nothing is dropped.
+// Stored text as its letters, wherever it was stored (a file, a library column), each line
+// by itself: UTF-8 when the line's bytes are valid UTF-8, whatever characters they hold;
+// else Windows-1252, as older programs wrote their letters, curly quotes, dashes and euro
+// signs. Every byte reads as some character, so nothing is dropped, and every line break
+// stays where it was.
 QString DecodeText(QByteArrayView bytes);
 // Whether the bytes are valid UTF-8, as DecodeText takes them.
 bool IsUtf8(QByteArrayView bytes);

@@ -108,7 +108,7 @@ struct Sentences {
 // The end of a re-download: why it stopped (when it did), which stocks it updated and which
 // it did not, and why.
 void ReportRedownload(bool stopped, const QString& why, const QStringList& updated, const QStringList& skipped,
-                      const QStringList& refused, const QStringList& notUTF8, const QStringList& deleted,
+                      const QStringList& refused, const QStringList& deleted,
                       const QStringList& notReached) {
     Sentences s;
     if (stopped) {
@@ -119,11 +119,6 @@ void ReportRedownload(bool stopped, const QString& why, const QStringList& updat
     s.add(skipped, QStringLiteral("No SSG data was received for "), QStringLiteral(". Its stored data was kept."),
           QStringLiteral(". Their stored data was kept."));
     for (const QString& r : refused) s.add(r);
-    s.add(notUTF8, QStringLiteral("The stored SSG data of "),
-          QStringLiteral(" is not UTF-8 text, and an update would lose some of its characters. Its stored data was "
-                         "kept."),
-          QStringLiteral(" are not UTF-8 text, and an update would lose some of their characters. Their stored data "
-                         "was kept."));
     s.add(deleted, QStringLiteral("Deleted from the Stock Library during the update: "), QStringLiteral("."),
           QStringLiteral("."));
     s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
@@ -284,7 +279,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     sel.prepare(QStringLiteral(
         "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
-        "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
+        "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
+        "WHERE ID = ?"));
     StudyFigures studies;   // one hidden window for every row that needs one
     for (const QuoteUpdate::Row& row : u.apply) {
         const QVariant id = list->CellTag(row.row, 0);
@@ -352,7 +348,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
 
         upd.bindValue(0, SqlText(row.price));
         upd.bindValue(1, SqlText(cells[4]));
-        upd.bindValue(2, ssg::Join(lines));
+        upd.bindValue(2, StudyBytes(storedBytes, ssg::Join(lines)));
         upd.bindValue(3, SqlText(figures.highPrice));
         upd.bindValue(4, SqlText(figures.lowPrice));
         upd.bindValue(5, SqlText(figures.yield));
@@ -601,11 +597,11 @@ void LibraryWindow::BatchUpdateSSGdata() {
 
     // What the run did to each stock, for the message that ends it: a run that stops says
     // which stocks it updated and which it did not, the one it stopped at and those after it.
-    QStringList updated, skipped, refused, notUTF8, deleted;
+    QStringList updated, skipped, refused, deleted;
     auto report = [&](int stoppedAt, const QString& why) {
         QStringList notReached;
         for (int k = stoppedAt; k >= 0 && k < checked.size(); ++k) notReached << checked[k].ticker;
-        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, notUTF8, deleted, notReached);
+        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached);
     };
     HTTPSocket* socket = HttpStockData();
     StudyFigures studies;   // one hidden window for the whole run
@@ -663,14 +659,9 @@ void LibraryWindow::BatchUpdateSSGdata() {
             deleted << stock.ticker;
             continue;
         }
-        // Text another program wrote in another encoding would lose what the driver could not
-        // decode, the user's own lines included: it stays as it is.
+        // Lines another program wrote in its own encoding are read as their letters, and
+        // those the update leaves as they were keep their bytes (UpdateStudy).
         const QByteArray storedBytes = sel.value(0).toByteArray();
-        if (sel.value(3).toBool() && !IsUtf8(storedBytes)) {
-            sel.finish();
-            notUTF8 << stock.ticker;
-            continue;
-        }
         // The service's lines take the new data and the user's inputs stay. The row has one
         // price, the newer of its quote and the data set's: the row, line 91 and every figure
         // worked out from it. Then the study is worked out as every stored study is, so that
@@ -690,7 +681,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         const StudyDates dates{dataDate,
                                {price.price, price.price.isEmpty() ? QString() : ssg::ListDate(price.date)}};
         QSqlError failed = BeginTransaction(d);
-        if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, &failed, dates))
+        if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, storedBytes, &failed, dates))
             failed = CommitTransaction(d);
         if (failed.isValid()) {
             stop();
@@ -703,5 +694,5 @@ void LibraryWindow::BatchUpdateSSGdata() {
     }
     stop();
     UpdateLibraryList();
-    if (!skipped.isEmpty() || !refused.isEmpty() || !notUTF8.isEmpty() || !deleted.isEmpty()) report(-1, QString());
+    if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty()) report(-1, QString());
 }

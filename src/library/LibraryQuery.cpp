@@ -279,7 +279,7 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
 QString StoredText(const QVariant& bytes) { return DecodeText(bytes.toByteArray()); }
 
 bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
-    if (!isText || !IsUtf8(bytes)) return false;
+    if (!isText) return false;
     // One pass over the characters, without splitting the text: this runs for every row a
     // quote or the work-out writes. A study has no NUL, every line (the last line's end may
     // be missing) and some text on one of them, as ssg::IsStudy counts text.
@@ -300,6 +300,38 @@ bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
     if (!someText || breaks < ssg::kLineCount - 1) return false;
     if (study) *study = text;
     return true;
+}
+
+QVariant StudyBytes(QByteArrayView stored, const QString& text) {
+    // UTF-8 is stored as the letters are: nothing to keep.
+    if (IsUtf8(stored)) return text;
+    const char* p = stored.data();
+    const qsizetype size = stored.size();
+    // The stored lines as the study's reading splits them (its separator, found on its
+    // letters: the break bytes are the same in every encoding).
+    const QString storedText = DecodeText(stored);
+    const QByteArray sep = ssg::SeparatorOf(storedText).toLatin1();
+    QVector<QByteArrayView> was;
+    for (qsizetype from = 0; from <= size && was.size() < ssg::kLineCount;) {
+        const qsizetype at = stored.indexOf(QByteArrayView(sep), from);
+        const qsizetype end = at < 0 ? size : at;
+        was << QByteArrayView(p + from, end - from);
+        if (at < 0) break;
+        from = at + sep.size();
+    }
+    const QStringList now = ssg::Parse(text);
+    QByteArray out;
+    out.reserve(size + 64);
+    for (int i = 1; i <= ssg::kLineCount; ++i) {
+        const QString& line = now[i];
+        const QByteArrayView before = i - 1 < was.size() ? was[i - 1] : QByteArrayView();
+        if (DecodeText(before) == line)
+            out += before;   // this line's letters are what was stored: its bytes stay
+        else
+            out += line.toUtf8();
+        out += sep;
+    }
+    return out;
 }
 
 ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,

@@ -94,15 +94,23 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines);
 QString StoredText(const QVariant& bytes);
 
 // Whether a row's stored SSG is a study that the library may work out and write back: a
-// text column (bytes stored by another program could not be written back as they are)
-// whose bytes are UTF-8, whatever characters they hold (a text in another encoding would go
-// back with its letters changed), a study by the test every opening of a study file applies
+// text column (bytes stored by another program could not be written back as they are),
+// whatever encoding its lines are in (StudyBytes writes them back as they were), a study
+// by the test every opening of a study file applies
 // (ssg::IsStudy), and all 537 of its lines on lines of their own, as every study this
 // program stores and every data set a service sends has them. Anything else (one line of
 // other text, a fragment cut short, bytes) is left as it is stored, listed and opened as it
 // is. `isText`: the column's type is text; `bytes`: the column read as CAST(SSG AS BLOB).
 // The study's text in *text when it is one.
 bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* text = nullptr);
+
+// What the library writes into a row's SSG when it rewrites the row by itself (its working
+// out, a quote, a re-download): `text`, the study worked out of the `stored` bytes, keeping
+// the stored bytes of every line whose letters it leaves as they were, so that a line
+// another program wrote in its own encoding is not rewritten. The changed lines are UTF-8.
+// A QString when the stored text is UTF-8, else the bytes: bound to CAST(? AS TEXT), either
+// is stored as text.
+QVariant StudyBytes(QByteArrayView stored, const QString& text);
 
 // The price a row shows wherever it is shown (the list, a window opened on it, its file,
 // the review): of its Price and PriceDate and its study's line 91 with the date of its data

@@ -367,18 +367,21 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
     return true;
 }
 
-bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
+bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QByteArrayView stored, QSqlError* err,
                  const std::optional<StudyDates>& dates) {
     const ssg::RowFigures& f = study.figures();
+    const QVariant text = StudyBytes(stored, study.text());
     QSqlQuery q(db);
     if (!dates)
-        return run(q, QStringLiteral("UPDATE Stocks SET SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"),
-                   {study.text(), f.highPrice, f.lowPrice, f.yield, id}, err);
+        return run(q,
+                   QStringLiteral("UPDATE Stocks SET SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
+                                  "WHERE ID = ?"),
+                   {text, f.highPrice, f.lowPrice, f.yield, id}, err);
     return run(q,
-               QStringLiteral("UPDATE Stocks SET UpdateDate = ?, Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, "
-                              "LowPrice = ?, Yield = ? WHERE ID = ?"),
-               {SqlText(dates->updateDate), SqlText(dates->price.price), SqlText(dates->price.date), study.text(),
-                f.highPrice, f.lowPrice, f.yield, id},
+               QStringLiteral("UPDATE Stocks SET UpdateDate = ?, Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), "
+                              "HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"),
+               {SqlText(dates->updateDate), SqlText(dates->price.price), SqlText(dates->price.date), text, f.highPrice,
+                f.lowPrice, f.yield, id},
                err);
 }
 

@@ -74,8 +74,10 @@ struct StudyDates {
 };
 // A study worked out again into its row, inside the caller's transaction: its text and the
 // row's HighPrice, LowPrice and Yield from that one working out, and the dates and price
-// when given. False with the error when it cannot be written.
-bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QSqlError* err,
+// when given. `stored`: the row's SSG as it was read (CAST(SSG AS BLOB)); every line the
+// working out leaves as it was keeps its bytes (StudyBytes). False with the error when it
+// cannot be written.
+bool UpdateStudy(QSqlDatabase& db, qint64 id, const ssg::StoredStudy& study, QByteArrayView stored, QSqlError* err,
                  const std::optional<StudyDates>& dates = std::nullopt);
 
 // What a window keeps of its library row, to tell at its save what was changed there after

@@ -388,6 +388,7 @@ private:
     struct PendingRow {
         ssg::StoredStudy study;
         library::StockRowCache::Rewritten figures;
+        QByteArray stored;   // the row's SSG as read, when it is not UTF-8: its lines keep their bytes
     };
     QVector<PendingRow> m_workOutPending;
     QString m_workOutStamp;

@@ -9,6 +9,7 @@
 #include "app/Database.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
@@ -231,7 +232,7 @@ void LibraryWindow::WorkOutNextRows() {
             continue;
         const QStringList lines = ssg::Parse(study.text());
         written.push_back({id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)});
-        m_workOutPending.push_back({study, written.last()});
+        m_workOutPending.push_back({study, written.last(), IsUtf8(bytes) ? QByteArray() : bytes});
         m_workOutRowNs = clock.nsecsElapsed() - rowStart;
         m_workOutPendingNs += m_workOutRowNs;
     }
@@ -303,7 +304,7 @@ bool LibraryWindow::WriteWorkedOutRows(bool retry) {
     QVector<StockRowCache::Rewritten> written;
     for (const PendingRow& p : std::as_const(m_workOutPending)) {
         if (inWindows.contains(p.figures.id)) continue;
-        if (!UpdateStudy(d, p.figures.id, p.study, &failed)) break;
+        if (!UpdateStudy(d, p.figures.id, p.study, p.stored, &failed)) break;
         written << p.figures;
     }
     if (!failed.isValid()) failed = CommitTransaction(d);

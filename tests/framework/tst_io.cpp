@@ -111,6 +111,13 @@ void TestIO::storedTextReadsAsItsLetters_data() {
                                                 << QString("\u0081\u008d\u008f\u0090\u009d") << false;
     QTest::newRow("UTF-8 cut in a character") << QByteArray("Caf\xc3") << QString("Caf\u00c3") << false;
     QTest::newRow("a UTF-16 surrogate in UTF-8") << QByteArray("\xed\xa0\x80") << QString("\u00ed\u00a0\u20ac") << false;
+    // Each line by itself, whatever its breaks: a UTF-8 line keeps its letters beside a
+    // Latin-1 one, and the breaks (and empty lines) stay where they were.
+    QTest::newRow("UTF-8 and Latin-1 lines")
+        << QByteArray("Half Caf\xc3\xa9\r\nNa\xefve\r\n\r\n\xe2\x80\x9cQ\xe2\x80\x9d\n\x93" "Best\x94\rCaf\xc3\xa9 \xe9\r\n")
+        << QString("Half Caf\u00e9\r\nNa\u00efve\r\n\r\n\u201cQ\u201d\n\u201c" "Best\u201d\rCaf\u00c3\u00a9 \u00e9\r\n") << false;
+    QTest::newRow("a byte order mark on the line after a Latin-1 one")
+        << QByteArray("\xe9\n\xef\xbb\xbf" "A") << QString("\u00e9\n") + QChar(0xFEFF) + QString("A") << false;
 }
 
 void TestIO::storedTextReadsAsItsLetters() {

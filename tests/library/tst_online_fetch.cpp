@@ -306,10 +306,9 @@ private slots:
     }
 
     // A study another program stored as text in Latin-1 (the user's own preparer line, 242,
-    // "Jos\xe9 Doe") is not merged: the driver reads its byte E9 as U+FFFD, which the merge
-    // would write back into the user's line. The row keeps every byte and column and is
-    // named; the other stock is updated.
-    void batchKeepsTextThatIsNotUTF8() {
+    // "Jos\xe9 Doe") is updated like any other: the service's lines take the new data, and
+    // the user's line reads as its letters and keeps its bytes.
+    void batchUpdatesTextThatIsNotUTF8KeepingItsBytes() {
         TestHttpServer server;
         server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
         HostsOnServer hosts(server.url());
@@ -320,20 +319,20 @@ private slots:
         QVERIFY(f.finishWorkOut());
         f.exec("UPDATE Stocks SET SSG = CAST(replace(CAST(SSG AS BLOB), CAST('J. Doe' AS BLOB), x'4A6F73E920446F65') "
                "AS TEXT) WHERE ID = 1");
-        const QString row = "SELECT typeof(SSG) || hex(SSG) || ' ' || hex(UpdateDate) || hex(Price) || hex(PriceDate) || "
-                            "' ' || HighPrice || ' ' || LowPrice || ' ' || Yield FROM Stocks WHERE ID = 1";
-        const QString before = f.value(row);
-        QVERIFY(before.startsWith("text") && before.contains("4A6F73E920446F65"));
+        QVERIFY(f.value("SELECT hex(SSG) FROM Stocks WHERE ID = 1").contains("4A6F73E920446F65"));
         useService("NAIC");
         Dialogs dialogs;
         for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
         QCOMPARE(server.requests().size(), 2);
-        QCOMPARE(f.value(row), before);
-        QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 2"), QString("6/30/2025"));
-        QCOMPARE(dialogs.shown, QStringList{"The stored SSG data of AAA is not UTF-8 text, and an update would lose "
-                                            "some of its characters. Its stored data was kept."});
-        QCOMPARE(f.stocks()->ListCount(), 2);
+        for (int id : {1, 2}) QCOMPARE(f.value(QString("SELECT UpdateDate FROM Stocks WHERE ID = %1").arg(id)), QString("6/30/2025"));
+        QCOMPARE(f.value("SELECT typeof(SSG) FROM Stocks WHERE ID = 1"), QString("text"));
+        const QByteArray stored = QByteArray::fromHex(f.value("SELECT hex(SSG) FROM Stocks WHERE ID = 1").toLatin1());
+        const QList<QByteArray> lines = stored.split('\n');
+        QCOMPARE(lines.value(242 - 1), QByteArray("Jos\xe9 Doe\r"));
+        QCOMPARE(lines.value(240 - 1), QByteArray("6/30/2025\r"));
+        QCOMPARE(lines.value(1 - 1), QByteArray("61.25\r"));
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // An answer for another ticker is not merged; no answer at all stops the run and names

@@ -1,8 +1,8 @@
-// What an older library or another program stored reads the same wherever it is shown: a
-// text that is not UTF-8 shows its letters (read as Windows-1252) in the list, the holdings,
-// a window and the review, keeps its bytes through what the program does by itself (the
-// work-out, a quote), and the user's own save writes the letters shown; valid UTF-8 is a
-// study whatever characters it holds. A row has one price, the newer of its columns and its
+// What an older library or another program stored reads the same wherever it is shown: each
+// line that is not UTF-8 shows its letters (read as Windows-1252) in the list, the holdings,
+// a window and the review; the row is worked out like any other, its letters keeping their
+// bytes through what the program does by itself (the work-out, a quote), and the user's own
+// save writes the letters shown; valid UTF-8 is a study whatever characters it holds. A row has one price, the newer of its columns and its
 // study's line 91, in the list, a window on it, its file and the review, and a save keeps it.
 // Against the loopback server.
 #include "../online/OnlineFixture.h"
@@ -113,31 +113,31 @@ private slots:
     void cleanup() { arbelotest::restoreDialogHook(); }
 
     // A row whose name and notes another program stored in UTF-8, Latin-1 or Windows-1252,
-    // or in UTF-8 with the characters U+FFFE and U+FFFF, through the opening's work-out, the
-    // list, the holdings, a quote, a window, the review, and the user's save of an edited
-    // figure; then opened again.
+    // in UTF-8 with the characters U+FFFE and U+FFFF, or in two encodings (a name in UTF-8
+    // and notes in Latin-1, as two versions writing one row leave it), through the opening's
+    // work-out, the list, the holdings, a quote, a window, the review, and the user's save of
+    // an edited figure; then opened again.
     void storedLettersEverywhere_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("notes");
         QTest::addColumn<QString>("letters");      // the name as shown
         QTest::addColumn<QString>("noteLetters");
-        QTest::addColumn<bool>("utf8");
         QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9 \xe2\x80\x94 Holdings") << QByteArray("\xe2\x80\x9c" "Best\xe2\x80\x9d")
-                               << QString("Caf\u00e9 \u2014 Holdings") << QString("\u201cBest\u201d") << true;
+                               << QString("Caf\u00e9 \u2014 Holdings") << QString("\u201cBest\u201d");
         QTest::newRow("Latin-1") << QByteArray("Caf\xe9 Holdings") << QByteArray("Na\xefve \xbd")
-                                 << QString("Caf\u00e9 Holdings") << QString("Na\u00efve \u00bd") << false;
+                                 << QString("Caf\u00e9 Holdings") << QString("Na\u00efve \u00bd");
         QTest::newRow("Windows-1252") << QByteArray("Caf\xe9 \x96 Holdings") << QByteArray("\x93" "Best\x94 \x80" "5")
-                                      << QString("Caf\u00e9 \u2013 Holdings") << QString("\u201cBest\u201d \u20ac5")
-                                      << false;
+                                      << QString("Caf\u00e9 \u2013 Holdings") << QString("\u201cBest\u201d \u20ac5");
         QTest::newRow("U+FFFE and U+FFFF") << QByteArray("A\xef\xbf\xbe" "B Holdings") << QByteArray("x\xef\xbf\xbfy")
-                                           << QString("A\ufffeB Holdings") << QString("x\uffffy") << true;
+                                           << QString("A\ufffeB Holdings") << QString("x\uffffy");
+        QTest::newRow("UTF-8 and Latin-1") << QByteArray("Half Caf\xc3\xa9") << QByteArray("Na\xefve \xbd")
+                                           << QString("Half Caf\u00e9") << QString("Na\u00efve \u00bd");
     }
     void storedLettersEverywhere() {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, notes);
         QFETCH(QString, letters);
         QFETCH(QString, noteLetters);
-        QFETCH(bool, utf8);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv", QByteArray("\"OLDC\",31.50,\"5/1/2024\"\r\n"), 200, "text/csv");
         HostsOnServer hosts(server.url());
@@ -150,28 +150,43 @@ private slots:
         LibraryWindow* lib = f.start();
         Messages messages;
         QVERIFY(f.finishWorkOut());
-        const QString hexSSG = "SELECT hex(SSG) FROM Stocks WHERE ID = 1";
-        // Worked out when its bytes are UTF-8 (its letters kept byte for byte), else as stored.
-        if (utf8) {
-            QVERIFY(!f.value("SELECT HighPrice FROM Stocks WHERE ID = 1").isEmpty());
-            QCOMPARE(storedLine(f, 236), name);
-            QCOMPARE(storedLine(f, 251), notes);
-        } else {
-            QCOMPARE(f.value(hexSSG), QString(stored.toHex().toUpper()));
+        // Worked out whatever its encoding: the lines it works out (figures, its version) are
+        // rewritten, and every line of letters keeps its bytes.
+        QVERIFY(!f.value("SELECT HighPrice FROM Stocks WHERE ID = 1").isEmpty());
+        QCOMPARE(f.value("SELECT typeof(SSG) FROM Stocks WHERE ID = 1"), QString("text"));
+        const QList<QByteArray> was = stored.split('\n');
+        auto ascii = [](const QByteArray& b) { return std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; }); };
+        for (int n = 1; n <= 537; ++n) {
+            const QByteArray before = QByteArray(was.value(n - 1)).replace('\r', ""), after = storedLine(f, n);
+            if (after != before) QVERIFY2(ascii(before) && ascii(after), qPrintable(QString("line %1").arg(n)));
         }
+        QCOMPARE(storedLine(f, 236), name);
+        QCOMPARE(storedLine(f, 251), notes);
         QCOMPARE(f.stocks()->Cell(0, 1), letters);
+        QStringList workedOutCells;
+        for (int c = 5; c < 10; ++c) workedOutCells << f.stocks()->Cell(0, c);
 
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         QCOMPARE(f.holdings()->Cell(0, 1), letters);
         f.side()->SetSelectedIndex(0);
 
-        // A quote: its price and date, the study as it was where it is kept as stored.
-        const QString beforeQuote = f.value(hexSSG);
+        // A window opened now shows the figures the list shows.
+        {
+            std::unique_ptr<ssWindow> w(openRow(f.stocks()));
+            QVERIFY(w);
+            QCOMPARE(w->ssgdata[133], workedOutCells[0]);
+            QCOMPARE(Format(Val(w->ssgdata[197]), "-#.0"), workedOutCells[1]);
+            QCOMPARE(w->efCompanyName()->Text(), letters);
+            QCOMPARE(w->efNotes()->Text(), noteLetters);
+        }
+
+        // A quote: its price and date; the letters keep their bytes.
         f.stocks()->SetCellCheck(0, 0, true);
         lib->UpdateQuotes();
         QTRY_COMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1"), QString("31.50 05/01/2024"));
-        if (!utf8) QCOMPARE(f.value(hexSSG), beforeQuote);
-        else QCOMPARE(storedLine(f, 236), name);
+        QCOMPARE(storedLine(f, 236), name);
+        QCOMPARE(storedLine(f, 251), notes);
+        QCOMPARE(storedLine(f, 91), QByteArray("31.50"));
         QCOMPARE(f.stocks()->Cell(0, 1), letters);
         QCOMPARE(f.stocks()->Cell(0, 3), QString("31.50"));
         const QString upDown = f.stocks()->Cell(0, 5);
@@ -237,9 +252,10 @@ private slots:
     // The row's price is the newer of its columns (a quote's) and its study's line 91 with the
     // date of its data, as one pair: in the list, in a window on it (its save keeps the pair),
     // in the study exported as a file and in the review; whether the opening works the row
-    // out (at that price) or keeps it as stored (a name in Latin-1).
+    // out (at that price; a name in Latin-1 or in UTF-8) or keeps it as stored (a study
+    // another program stored as bytes, not text).
     void rowShowsItsNewerPrice_data() {
-        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<QString>("price");       // Price, PriceDate
         QTest::addColumn<QString>("priceDate");
         QTest::addColumn<QString>("line91");      // line 91, line 240
@@ -253,13 +269,13 @@ private slots:
             {"a quote dated ahead", "31.50", "01/01/2090", "25.00", "1/15/2024", "25.00", "1/15/2024"},
             {"no quote", "", "", "25.00", "1/15/2024", "25.00", "1/15/2024"},
             {"one price", "25.00", "12/01/2023", "25.00", "1/15/2024", "25.00", "12/01/2023"}};
-        for (const QByteArray& name : {QByteArray("Older Co"), QByteArray("Caf\xe9 Co")})
+        for (const char* kind : {"worked out", "worked out, Latin-1", "kept as stored"})
             for (const QStringList& c : cases)
-                QTest::addRow("%s, %s", qPrintable(c[0]), name.startsWith("Older") ? "worked out" : "kept as stored")
-                    << name << c[1] << c[2] << c[3] << c[4] << c[5] << c[6];
+                QTest::addRow("%s, %s", qPrintable(c[0]), kind)
+                    << QByteArray(kind) << c[1] << c[2] << c[3] << c[4] << c[5] << c[6];
     }
     void rowShowsItsNewerPrice() {
-        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, kind);
         QFETCH(QString, price);
         QFETCH(QString, priceDate);
         QFETCH(QString, line91);
@@ -269,7 +285,9 @@ private slots:
         LibraryFixture f;
         {
             apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
+            const QByteArray name = kind.endsWith("Latin-1") ? QByteArray("Caf\xe9 Co") : QByteArray("Older Co");
             insertStored(p.db(), name, "", storedStudy(name, "", line91, line240), price, priceDate);
+            if (kind == "kept as stored") p.exec("UPDATE Stocks SET SSG = CAST(SSG AS BLOB)");
         }
         LibraryWindow* lib = f.start();
         Messages messages;
@@ -285,7 +303,7 @@ private slots:
         QCOMPARE(w->efQuoteDate()->Text(), shownDate);
         // A row worked out shows the figures its window shows (one kept as stored shows those
         // it was stored with, unless a quote moved its price).
-        if (name == "Older Co") QCOMPARE(w->ssgdata[133], upDown);
+        if (kind != "kept as stored") QCOMPARE(w->ssgdata[133], upDown);
 
         QCOMPARE(ssg::Line(exportedStudy(f, messages), 91), shown);
 

@@ -257,6 +257,7 @@ private slots:
         QTest::addColumn<bool>("isText");       // typeof(SSG) is text
         QTest::addColumn<QByteArray>("stored");  // the column's bytes
         QTest::addColumn<bool>("study");
+        QTest::addColumn<QString>("name");       // line 236 as read, where it is not UTF-8
         QStringList l(537, QString());
         l[91 - 1] = "40.00";
         const QString crlf = l.join("\r\n");
@@ -266,32 +267,36 @@ private slots:
             t[236 - 1] = "@";
             return t.join("\r\n").toUtf8().replace("@", name);
         };
-        QTest::newRow("CR+LF, last end missing") << true << crlf.toUtf8() << true;
-        QTest::newRow("CR+LF") << true << QString(crlf + "\r\n").toUtf8() << true;
-        QTest::newRow("LF") << true << QString(l.join("\n") + "\n").toUtf8() << true;
-        QTest::newRow("CR") << true << l.join("\r").toUtf8() << true;
+        QTest::newRow("CR+LF, last end missing") << true << crlf.toUtf8() << true << QString();
+        QTest::newRow("CR+LF") << true << QString(crlf + "\r\n").toUtf8() << true << QString();
+        QTest::newRow("LF") << true << QString(l.join("\n") + "\n").toUtf8() << true << QString();
+        QTest::newRow("CR") << true << l.join("\r").toUtf8() << true << QString();
         QTest::newRow("text on the last line only")
-            << true << QString(QStringList(536, QString()).join("\r\n") + "\r\nx").toUtf8() << true;
-        QTest::newRow("U+FFFD stored as UTF-8") << true << named("Caf\xef\xbf\xbd") << true;
-        QTest::newRow("U+FFFE and U+FFFF") << true << named("A\xef\xbf\xbe" "B\xef\xbf\xbf") << true;
-        QTest::newRow("a byte order mark") << true << QByteArray("\xef\xbb\xbf") + crlf.toUtf8() << true;
-        QTest::newRow("a line short") << true << l.mid(0, 536).join("\r\n").toUtf8() << false;
-        QTest::newRow("every line blank") << true << QStringList(537, " \t").join("\r\n").toUtf8() << false;
+            << true << QString(QStringList(536, QString()).join("\r\n") + "\r\nx").toUtf8() << true << QString();
+        QTest::newRow("U+FFFD stored as UTF-8") << true << named("Caf\xef\xbf\xbd") << true << QString();
+        QTest::newRow("U+FFFE and U+FFFF") << true << named("A\xef\xbf\xbe" "B\xef\xbf\xbf") << true << QString();
+        QTest::newRow("a byte order mark") << true << QByteArray("\xef\xbb\xbf") + crlf.toUtf8() << true << QString();
+        QTest::newRow("a line short") << true << l.mid(0, 536).join("\r\n").toUtf8() << false << QString();
+        QTest::newRow("every line blank") << true << QStringList(537, " \t").join("\r\n").toUtf8() << false << QString();
         QTest::newRow("text past line 537 only")
-            << true << QString(QStringList(537, QString()).join("\r\n") + "\r\nx").toUtf8() << false;
-        QTest::newRow("a NUL") << true << QString(crlf + QChar(0)).toUtf8() << false;
-        QTest::newRow("bytes") << false << crlf.toUtf8() << false;
-        QTest::newRow("NULL") << false << QByteArray() << false;
-        QTest::newRow("Latin-1 text") << true << named("Caf\xe9") << false;
-        QTest::newRow("cp1252 quotes") << true << named("\x93" "Best" "\x94") << false;
+            << true << QString(QStringList(537, QString()).join("\r\n") + "\r\nx").toUtf8() << false << QString();
+        QTest::newRow("a NUL") << true << QString(crlf + QChar(0)).toUtf8() << false << QString();
+        QTest::newRow("bytes") << false << crlf.toUtf8() << false << QString();
+        QTest::newRow("NULL") << false << QByteArray() << false << QString();
+        QTest::newRow("Latin-1 text") << true << named("Caf\xe9") << true << QString("Caf\u00e9");
+        QTest::newRow("cp1252 quotes") << true << named("\x93" "Best" "\x94") << true << QString("\u201cBest\u201d");
+        QTest::newRow("Latin-1, not text") << false << named("Caf\xe9") << false << QString();
     }
     void whatIsAStoredStudy() {
         QFETCH(bool, isText);
         QFETCH(QByteArray, stored);
         QFETCH(bool, study);
+        QFETCH(QString, name);
         QString text;
         QCOMPARE(library::IsStoredStudy(isText, stored, &text), study);
-        if (study) QCOMPARE(text.toUtf8(), stored);   // the very characters stored
+        if (!study) return;
+        if (name.isEmpty()) QCOMPARE(text.toUtf8(), stored);   // the very characters stored
+        else QCOMPARE(ssg::Line(ssg::Parse(text), 236), name);
     }
 
     // A program killed while it works a library of 2,000 older rows out keeps every step it
@@ -385,8 +390,7 @@ private slots:
     }
 
     // A row whose stored SSG is no study (one line of other text, a study cut short, bytes
-    // that are not text, with or without a study in them), or a study stored as text in
-    // another encoding than UTF-8 (by another program), keeps its bytes, its type and its
+    // that are not text, with or without a study in them) keeps its bytes, its type and its
     // columns through the opening's work-out and through a quote, which gives it its price
     // and date alone. An older row beside it is worked out.
     void rowThatIsNoStudyIsLeftAsItIs_data() {
@@ -396,16 +400,10 @@ private slots:
         cut.resize(300);
         QByteArray latin1 = olderText("DMGD").toLatin1();
         latin1.replace("\r\n", "\r\nCaf\xe9 ");
-        QStringList named = olderText("DMGD").split("\r\n");
-        named[236 - 1] = QString("Caf") + QChar(0xE9) + " Holdings";   // stored as the byte E9
         QTest::newRow("one line of other text") << QVariant(QString("Please sign in to see this page")) << false;
         QTest::newRow("a study cut short") << QVariant(cut.join("\r\n")) << false;
         QTest::newRow("bytes over 127, not UTF-8") << QVariant(latin1) << false;
         QTest::newRow("a study as bytes") << QVariant(olderText("DMGD").toUtf8()) << false;
-        QTest::newRow("a study in Latin-1") << QVariant(named.join("\r\n").toLatin1()) << true;
-        named[236 - 1] = "Older Co";
-        named[251 - 1] = QString("The ") + QChar(0x93) + "best" + QChar(0x94) + " of its kind";   // cp1252 quotes
-        QTest::newRow("a study in cp1252") << QVariant(named.join("\r\n").toLatin1()) << true;
     }
     void rowThatIsNoStudyIsLeftAsItIs() {
         QFETCH(QVariant, stored);
