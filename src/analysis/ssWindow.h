@@ -726,7 +726,12 @@ public:
     // changed in the row since the window read it is replaced only when the user says so
     // (false: the user kept it, and nothing is saved).
     bool TakeRowChanges(const library::RowState& now);
-    void TakeQuote(const ssg::PriceQuote& quote);   // a price and its date, as a quote brings them
+    // A quote as it came: its price and date and the 52-week range (lines 96, 97) with them.
+    struct Quote {
+        ssg::PriceQuote price;
+        QString high, low;
+    };
+    void TakeQuote(const Quote& quote);
     void SSGdataToAnnual();
     void SSGdataToCompany();
     void ShowDebtShare();                        // efCapital from the debt and total capitalisation fields

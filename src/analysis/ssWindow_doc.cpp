@@ -957,22 +957,36 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
     }
     // A price typed here is the user's: it is stored as typed, whatever the row was given.
     if (PriceTyped) return true;
-    // Else the newest price stays, wherever it is: the window's own, or one the row or its
-    // holding was given since the window read them.
+    // Else the newest quote stays whole, wherever it is: the window's own, or one the row or
+    // its holding was given since the window read them. The row's quote is its price and date
+    // with the 52-week range its study was given since (a quote of the price alone leaves the
+    // range the window has, which is no older); a holding keeps no range.
     const ssg::PriceQuote mine{ssg::Line(ssgdata, 91), text(efQuoteDate())};
-    ssg::PriceQuote newest = mine;
-    if (now.price != read->price) newest = ssg::NewerQuote(newest, now.price);
+    const QStringList was = ssg::Parse(read->study), is = ssg::Parse(now.study);
+    auto range = [](const QStringList& lines) { return std::pair{ssg::Line(lines, 96), ssg::Line(lines, 97)}; };
+    const bool rangeChanged = range(is) != range(was);
+    const bool rowQuoted = now.price != read->price || rangeChanged;
+    const ssg::PriceQuote* newest = &mine;
+    if (rowQuoted) newest = &ssg::NewerQuote(*newest, now.price);
     if (!lbinvestID.isEmpty() && read->holdingId == lbinvestID && now.holdingPrice != read->holdingPrice)
-        newest = ssg::NewerQuote(newest, now.holdingPrice);
-    if (newest != mine) TakeQuote(newest);
+        newest = &ssg::NewerQuote(*newest, now.holdingPrice);
+    // A holding given the row's own quote (a save from another window on it) has its range too.
+    const bool rowsQuote = rowQuoted && *newest == now.price;
+    if (newest == &mine && !rowsQuote) return true;
+    const auto [high, low] = rowsQuote && rangeChanged ? range(is) : range(ssgdata);
+    TakeQuote({*newest, high, low});
     return true;
 }
 
-void ssWindow::TakeQuote(const ssg::PriceQuote& quote) {
+void ssWindow::TakeQuote(const Quote& quote) {
     PriceTyped = false;
-    setText(efCurrentPrice(), entry::Shown(quote.price, kMaskAmount));
-    ssg::SetLine(ssgdata, 91, quote.price);
-    setText(efQuoteDate(), quote.date);
+    const std::pair<TextField*, int> lines[] = {{efCurrentPrice(), 91}, {efYearHigh(), 96}, {efYearLow(), 97}};
+    const QString* values[] = {&quote.price.price, &quote.high, &quote.low};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        setText(lines[i].first, entry::Shown(*values[i], kMaskAmount));
+        ssg::SetLine(ssgdata, lines[i].second, *values[i]);
+    }
+    setText(efQuoteDate(), quote.price.date);
 }
 
 // ---- Adding a quarter or a year ----

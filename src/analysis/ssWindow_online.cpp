@@ -152,8 +152,8 @@ void ssWindow::HttpStockData_PageReceived(HTTPSocket* sender, const QString&, in
         // On the same day the data set, had last, wins; an empty price never wins over a real one.
         const bool mineIsNewer = PriceTyped || &ssg::NewerQuote(mine, theirs) == &mine;
         arriving = MergeServiceLines(ssgdata, arriving);
-        if (mineIsNewer) {
-            arriving[91] = mine.price;
+        if (mineIsNewer) {   // with the 52-week range that came with it
+            for (int line : {91, 96, 97}) arriving[line] = ssg::Line(ssgdata, line);
             priceDate = quoteDate.isEmpty() ? ssg::ListDate(mine.date) : quoteDate;
         }
         if (const TextArea* t = efDescription()) description = t->Text();

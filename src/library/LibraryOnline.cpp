@@ -673,9 +673,15 @@ void LibraryWindow::BatchUpdateSSGdata() {
         QStringList merged = MergeServiceLines(stored, ssg::Parse(LibraryDataSetText(content)));
         // The description and notes are the user's: the row's stay, whatever the data set brings.
         CarryRowEntries(merged, StoredText(sel.value(4)), StoredText(sel.value(5)));
-        const ssg::PriceQuote price = ssg::NewerQuote(rowPrice, {merged[91], merged[240]});
+        const ssg::PriceQuote dataSetPrice{merged[91], merged[240]};
+        const ssg::PriceQuote& price = ssg::NewerQuote(rowPrice, dataSetPrice);
         sel.finish();
-        merged[91] = price.price;
+        // The row's price stays with the 52-week range its study holds beside it (a quote
+        // of the price alone brings none); the data set's comes with its own.
+        if (&price == &rowPrice) {
+            merged[91] = price.price;
+            for (int line : {96, 97}) merged[line] = ssg::Line(stored, line);
+        }
         const ssg::StoredStudy study = studies.Study(ssg::Join(merged));
         const QString dataDate = ssg::ListDate(ssg::Line(ssg::Parse(study.text()), 240));
         const StudyDates dates{dataDate,

@@ -421,7 +421,9 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
                                        {112, "average low P/E", false},     {148, "average payout", false},
                                        {141, "projected EPS", false},       {151, "forecast high price", false},
                                        {110, "forecast low price", false}};
-    static const QSet<int> kMovedByPrice{91, 92, 133, 197, 354};
+    // A quote: its price with the figures that move with it, and the 52-week range that came
+    // with it. A save takes the newer quote whole, the window's or the row's, and says nothing.
+    static const QSet<int> kQuote{91, 92, 96, 97, 133, 197, 354};
     // What every save writes anew and nobody types: the version stamp, and the figures worked
     // out from the study's other lines (the EPS year count, the growth trends, the average
     // P/E, the preferred EPS, the calculated low). A change of what they rest on is told by
@@ -441,7 +443,7 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
                            shown(a, n.percent) + QLatin1Char(')');
     }
     for (int n = 1; n <= ssg::kUpperBound; ++n)
-        if (!told.contains(n) && !kMovedByPrice.contains(n) && !kRewrittenBySave.contains(n) &&
+        if (!told.contains(n) && !kQuote.contains(n) && !kRewrittenBySave.contains(n) &&
             ssg::Line(was, n) != ssg::Line(is, n)) {
             changes << QStringLiteral("other figures of its study");
             break;

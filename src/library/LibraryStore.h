@@ -96,9 +96,10 @@ struct RowState {
 // error when the library cannot be read; a row that is not there is read with found false.
 bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId, RowState* state, QSqlError* err);
 // What was changed in a row's study from `before` to `now`, for the user, each as a phrase
-// ("data date 2/15/2012 (was 4/19/2024)", "notes"); empty when nothing was. A new price and
-// the figures it moves (lines 91, 92, 133, 197, 354), and the lines every save writes anew
-// (the version stamp, figures worked out from the others), are no change of the study.
+// ("data date 2/15/2012 (was 4/19/2024)", "notes"); empty when nothing was. A new quote (the
+// price, the figures it moves and the 52-week range: lines 91, 92, 96, 97, 133, 197, 354),
+// and the lines every save writes anew (the version stamp, figures worked out from the
+// others), are no change of the study.
 QStringList StudyChanges(const RowState& before, const RowState& now);
 
 // "SELECT COUNT(*) from Stocks", 0 when it cannot be read.

@@ -462,7 +462,8 @@ private slots:
     // set's, by their dates, whatever form the data set writes its date in; a quote dated
     // after today (a typo) is no newer than any. The row's Price and PriceDate, line 91, what a
     // window on it shows beside them, the list, the review and the comparison all rest on that
-    // one price; the ARB Date is listed as the list's dates are, with a four-digit year.
+    // one price, and the 52-week range beside it is the one that came with it; the ARB Date is
+    // listed as the list's dates are, with a four-digit year.
     void redownloadKeepsTheNewerPrice_data() {
         QTest::addColumn<QString>("quoteDate");  // of the quote at 51.25
         QTest::addColumn<QString>("dataDate");   // line 240 of the data set, whose price is 54.80
@@ -492,6 +493,8 @@ private slots:
         QCOMPARE(f.value("SELECT PriceDate FROM Stocks"), quoteDate);
 
         lines[91 - 1] = "54.80";
+        lines[96 - 1] = "60.00";
+        lines[97 - 1] = "45.00";
         lines[240 - 1] = dataDate;
         server.setAnswer("/ssgfile", lines.join("\r\n").toUtf8());
         f.stocks()->SetCellCheck(rowOfId(f.stocks(), id), 0, true);
@@ -500,6 +503,8 @@ private slots:
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate || ' ' || UpdateDate FROM Stocks"),
                  price + " " + priceDate + " " + arbDate);
         QCOMPARE(ssgLine(f, id, 91), price);
+        // The quote brought no range: the study's stays beside its price.
+        QCOMPARE(ssgLine(f, id, 96) + " " + ssgLine(f, id, 97), QString(price == "54.80" ? "60.00 45.00" : "126.80 94.15"));
         const int row = rowOfId(f.stocks(), id);
         QCOMPARE(f.stocks()->Cell(row, 2), arbDate);
         QCOMPARE(f.stocks()->Cell(row, 4), priceDate);
@@ -550,8 +555,8 @@ private slots:
 
     // The window's own Fetch SSG of the stock it holds is a re-download too: the service's
     // lines take the new data, the user's inputs and notes stay, and the window keeps the
-    // newer of its price and the data set's, beside that price's date. Saved, the row rests
-    // on that one price, as a fresh window on it shows.
+    // newer of its price and the data set's, beside that price's date and 52-week range.
+    // Saved, the row rests on that one price, as a fresh window on it shows.
     void windowFetchOfItsStockKeepsUsersInputs_data() {
         QTest::addColumn<QString>("dataDate");   // line 240 of the data set, whose price is 54.80
         QTest::addColumn<QString>("price");      // the window's afterwards
@@ -582,6 +587,8 @@ private slots:
 
         QStringList again = raisedEPS(sent.join("\r\n")).split("\r\n");
         again[91 - 1] = "54.80";
+        again[96 - 1] = "60.00";
+        again[97 - 1] = "45.00";
         again[240 - 1] = dataDate;
         server.setAnswer("/ssgfile", again.join("\r\n").toUtf8());
         server.setAnswer("/d/quotes.csv", QByteArray(), 404);   // no quote follows
@@ -596,6 +603,9 @@ private slots:
         QCOMPARE(window->ssgdata[91], price);
         QCOMPARE(Val(window->efCurrentPrice()->Text()), Val(price));
         QCOMPARE(window->efQuoteDate()->Text(), priceDate);
+        const QString range = price == "54.80" ? "60.00 45.00" : "126.80 94.15";
+        QCOMPARE(window->ssgdata[96] + " " + window->ssgdata[97], range);
+        QCOMPARE(window->efYearHigh()->Text() + " " + window->efYearLow()->Text(), range);
 
         messages.shown.clear();
         window->SaveSSGtoLibrary();
@@ -605,6 +615,7 @@ private slots:
                  price + " " + priceDate + " Watch the margins.");
         for (auto it = typed.begin(); it != typed.end(); ++it) QCOMPARE(ssgLine(f, id, it.key()), it.value());
         QCOMPARE(ssgLine(f, id, 80), again[80 - 1]);
+        QCOMPARE(ssgLine(f, id, 96) + " " + ssgLine(f, id, 97), range);
         compareWithWindow(f, w, id);
     }
 

@@ -128,6 +128,17 @@ void importSteadyGrower(LibraryFixture& f, Dialogs& dialogs, const QTemporaryDir
     QVERIFY(lib->_ImportSSG_Action());
 }
 
+// A figure typed into a field of the page `tab`, as the user types it.
+void typeFigure(ssWindow* w, int tab, TextField* field, const QString& text) {
+    w->TabPanel1()->SetValue(tab);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
 void typeTicker(ssWindow* w, const QString& ticker) {
     w->efTickerSymbol()->selectAll();
     QTest::keyClicks(w->efTickerSymbol(), ticker);
@@ -341,14 +352,7 @@ private slots:
         importSteadyGrower(f, dialogs, dir);
         std::unique_ptr<ssWindow> first(openFromList(f.stocks(), 0)), second(openFromList(f.stocks(), 0));
         QVERIFY(first && second);
-        auto typePrice = [](ssWindow* w, const QString& price) {
-            w->TabPanel1()->SetValue(0);
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-            w->efCurrentPrice()->setFocus();
-            w->efCurrentPrice()->selectAll();
-            QTest::keyClicks(w->efCurrentPrice(), price);
-        };
+        auto typePrice = [](ssWindow* w, const QString& price) { typeFigure(w, 0, w->efCurrentPrice(), price); };
         typePrice(first.get(), "11.01");
         if (note) typeInto(first.get(), first->efNotes(), "The first window's note.");
         first->_SaveToLibrary_Action();
@@ -366,6 +370,96 @@ private slots:
         second.reset();
         std::unique_ptr<ssWindow> reopened(openFromList(f.stocks(), 0));
         QCOMPARE(reopened->efCurrentPrice()->Text(), stored);
+    }
+
+    // Two windows on one row (or on one holding of it): the second takes a quote (its price,
+    // 52-week range and date) and saves, then the first saves a note of its own. The quote is
+    // never named as the study's changed figures; whatever the first window saves with it (a
+    // figure too) and whatever the answer to a question about the second one's figure, the
+    // row, the first window and a window opened afresh hold the quote whole, never its price
+    // beside an older range.
+    void quoteTravelsWhole_data() {
+        QTest::addColumn<bool>("holding");        // both windows opened from a holding of the stock
+        QTest::addColumn<bool>("firstFigure");    // the first window saves an average high P/E too
+        QTest::addColumn<bool>("secondFigure");   // so does the second, with its quote
+        QTest::addColumn<QString>("answer");      // to the first window's question; none: nothing asked
+        QTest::newRow("first saves a note") << false << false << false << "";
+        QTest::newRow("first saves a note and a figure") << false << true << false << "";
+        QTest::newRow("second saved a figure too, Replace") << false << false << true << "Replace";
+        QTest::newRow("second saved a figure too, Cancel") << false << false << true << "Cancel";
+        QTest::newRow("holding, first saves a note") << true << false << false << "";
+    }
+    void quoteTravelsWhole() {
+        QFETCH(bool, holding);
+        QFETCH(bool, firstFigure);
+        QFETCH(bool, secondFigure);
+        QFETCH(QString, answer);
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        server.setAnswer("/d/quotes.csv", QByteArray("33.33,28.50,40.00,\"12/1/2026\"\r\n"), 200, "text/csv");
+        QTemporaryDir dir;
+        LibraryFixture f;
+        Dialogs dialogs;
+        importSteadyGrower(f, dialogs, dir);
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks"), QString("118.42 4/19/2024"));
+        ListBox* list = f.stocks();
+        if (holding) {
+            f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
+                   "(10, 'HBRI', 'Harbor', '100', '50', '118.42', '4/19/2024', '" + f.value("SELECT ID FROM Stocks") + "')");
+            f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+            app()->ConnectToDB();
+            f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+            list = f.holdings();
+        }
+        std::unique_ptr<ssWindow> first(openFromList(list, 0)), second(openFromList(list, 0));
+        QVERIFY(first && second);
+        QCOMPARE(first->lbinvestID, QString(holding ? "10" : ""));
+        QCOMPARE(first->efYearHigh()->Text() + " " + first->efYearLow()->Text(), QString("126.80 94.15"));
+
+        second->ARBtoolbar1()->Press("QuoteButton");
+        QTRY_COMPARE(second->efQuoteDate()->Text(), QString("12/01/2026"));
+        if (secondFigure) typeFigure(second.get(), 2, second->efAveHighPE(), "30.0");
+        second->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.shown, QStringList());
+        const QString rowQuery = "SELECT Price || ' ' || PriceDate || '|' || SSG || '|' || Notes FROM Stocks";
+        const QString secondsRow = f.value(rowQuery);
+
+        typeInto(first.get(), first->efNotes(), "The first window's note.");
+        if (firstFigure) typeFigure(first.get(), 2, first->efAveHighPE(), "27.5");
+        dialogs.answer = answer.isEmpty() ? "Cancel" : answer;   // were anything asked, nothing would be stored
+        first->_SaveToLibrary_Action();
+        if (answer.isEmpty())
+            QCOMPARE(dialogs.shown, QStringList());
+        else
+            QCOMPARE(dialogs.shown, QStringList{"Harbor Instruments Inc was changed in the Stock Library after this "
+                                                "window read it: average high P/E 30.0 (was 23.0) and forecast high "
+                                                "price 132.0 (was 101.2). Do you want to replace it with this "
+                                                "window's study? Cancel leaves the Stock Library's as it is."});
+        if (answer == "Cancel") {
+            QCOMPARE(f.value(rowQuery), secondsRow);
+            QVERIFY(first->TextHasChanged);
+        } else {
+            QVERIFY(!first->TextHasChanged);
+            QCOMPARE(f.value("SELECT Notes FROM Stocks"), QString("The first window''s note."));
+            QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks")), 111),
+                     QString(firstFigure ? "27.5" : "23.0"));
+            // The first window shows what it stored: the quote, whole.
+            QCOMPARE(first->efCurrentPrice()->Text() + " " + first->efYearHigh()->Text() + " " +
+                         first->efYearLow()->Text() + " " + first->efQuoteDate()->Text(),
+                     QString("33.33 40.00 28.50 12/01/2026"));
+        }
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks") + " " + stored[91] + " " + stored[96] + " " +
+                     stored[97],
+                 QString("33.33 12/01/2026 33.33 40.00 28.50"));
+        if (holding) QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Investments"), QString("33.33 12/01/2026"));
+        first.reset();
+        second.reset();
+        std::unique_ptr<ssWindow> reopened(openFromList(list, 0));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->efCurrentPrice()->Text() + " " + reopened->efYearHigh()->Text() + " " +
+                     reopened->efYearLow()->Text() + " " + reopened->efQuoteDate()->Text(),
+                 QString("33.33 40.00 28.50 12/01/2026"));
     }
 
     // A row whose study an older version saved (its version stamp and the figures it worked
