@@ -13,6 +13,7 @@ namespace {
 
 const char* const kStart = "entryStartText";
 const char* const kEdited = "entryEdited";
+const char* const kKept = "entryKept";
 
 class FocusWatcher : public QObject {
 public:
@@ -51,6 +52,7 @@ void Restart(TextField* f) {
     if (!f) return;
     f->setProperty(kStart, f->Text());
     f->setProperty(kEdited, false);
+    f->setProperty(kKept, QVariant());
 }
 
 void RestartAll(Window* w) {
@@ -62,6 +64,18 @@ void Revert(TextField* f) {
     if (!f) return;
     f->SetText(f->property(kStart).toString());
     Restart(f);
+}
+
+void Keep(TextField* f, const QString& name, const QVariant& value) {
+    if (!f) return;
+    QVariantMap kept = f->property(kKept).toMap();
+    if (kept.contains(name)) return;
+    kept.insert(name, value);
+    f->setProperty(kKept, kept);
+}
+
+QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise) {
+    return f ? f->property(kKept).toMap().value(name, otherwise) : otherwise;
 }
 
 bool ClearWithoutFigure(TextField* f) {
@@ -76,7 +90,9 @@ QString Shown(const QString& line, const QString& mask) {
 
 QString PreciseText(double value, const QString& mask) {
     const QString shown = Format(value, mask);
-    return Val(shown) == value ? shown : Str(value);
+    if (Val(shown) == value) return shown;
+    const QString full = Str(value);
+    return full.contains(QLatin1Char('e')) ? shown : full;
 }
 
 QString GrowthFieldText(const QString& line) {

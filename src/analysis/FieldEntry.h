@@ -3,6 +3,7 @@
 // Return in it, without a new value must change nothing, whatever the commit would round.
 
 #include <QString>
+#include <QVariant>
 
 class TextField;
 class Window;
@@ -27,6 +28,15 @@ void RestartAll(Window* w);
 // The entry is taken back: the field shows again what it held when the entry started.
 void Revert(TextField* f);
 
+// What the entry changed beside the field's text (the field's line, a flag of the window's)
+// as it stood before: a refused entry puts it back. Within one entry only the first value
+// kept under a name counts.
+void Keep(TextField* f, const QString& name, const QVariant& value);
+// The value kept under `name` in this entry; `otherwise` when none was.
+QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise);
+// The name a field that writes its line at each change keeps the line's text under.
+inline const QString kLine = QStringLiteral("line");
+
 // A field left with a text that holds no figure (a word) is emptied, so that its line is
 // no amount of 0; true when it was.
 bool ClearWithoutFigure(TextField* f);
@@ -36,7 +46,8 @@ bool ClearWithoutFigure(TextField* f);
 QString Shown(const QString& line, const QString& mask);
 
 // A committed figure as its line keeps it: the mask's text when that is the figure exactly
-// (4.74 under "-#.00" gives "4.74"), else the figure in full, so no typed digit is lost.
+// (4.74 under "-#.00" gives "4.74"), else the figure in full, so no typed digit is lost,
+// in plain digits (a figure too small for them, as the mask shows it).
 QString PreciseText(double value, const QString& mask);
 
 // A rate shown in percent as the fraction its line holds: 12.34 gives "0.1234".

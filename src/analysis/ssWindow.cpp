@@ -247,7 +247,10 @@ void ssWindow::BindFormA() {
         c->LostFocus = [this, c] { efCurrentPrice_LostFocus(c); };
         c->TextChange = [this, c] { efCurrentPrice_TextChange(c); };
         // Only the user's own editing: a price set by a quote, a load or a save is none.
-        QObject::connect(c, &QLineEdit::textEdited, this, [this] { PriceTyped = true; });
+        QObject::connect(c, &QLineEdit::textEdited, this, [this, c] {
+            entry::Keep(c, PriceTypedKept, PriceTyped);
+            PriceTyped = true;
+        });
     }
     if (TextField* c = efYearHigh()) {
         c->LostFocus = [this, c] { efYearHigh_LostFocus(c); };
@@ -262,6 +265,7 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efPrefIssued()) {
         c->TextChange = [this, c] { efPrefIssued_TextChange(c); };
+        c->LostFocus = [this, c] { RefuseNegative(c, 100); };
     }
     if (TextField* c = efCommonAuth()) {
         c->LostFocus = [this, c] { efCommonAuth_LostFocus(c); };

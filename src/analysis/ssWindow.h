@@ -102,6 +102,8 @@ struct StudyMembers {
     // The price shown was typed here since the study came or was last saved to the library:
     // it is the user's, and no quote or data set the user did not ask for replaces it.
     bool PriceTyped = false;
+    // The name an entry of the price field keeps PriceTyped under: a refused one puts it back.
+    static inline const QString PriceTypedKept = QStringLiteral("PriceTyped");
 
     // ---- The price chart ----
     Picture Image;
@@ -884,6 +886,9 @@ public:
     bool RequestsOff = false;                    // loading asks for no chart and no quote
     QString DocumentFileName;                    // the file the document came from, when it came from one
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
+    // A negative figure left in a field that holds none (a price, a share count, a dividend,
+    // an ownership) is refused: the field and its line as they were, and the user told why.
+    bool RefuseNegative(TextField* f, int line);
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);

@@ -300,8 +300,10 @@ void ssWindow::SSGdataToCompany() {
     setText(efCommonIssued(), L[98]);
     setText(efDiluted(), L[103]);
     setText(efPrefDiv(), L[137]);
-    setText(efDebt(), entry::Shown(L[102], kMaskAmount));
-    setText(efTotCap(), entry::Shown(L[164], kMaskAmount));
+    // The debt and the total capitalisation keep their sign (a negative debt makes a negative
+    // share of the capital).
+    setText(efDebt(), entry::Shown(L[102], QStringLiteral("-#.00")));
+    setText(efTotCap(), entry::Shown(L[164], QStringLiteral("-#.00")));
     ShowDebtShare();
     if (L[240].contains(QLatin1Char('-'))) L[240].replace(QLatin1Char('-'), QLatin1Char('/'));
     setText(efSourceDate(), L[240]);

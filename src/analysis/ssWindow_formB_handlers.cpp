@@ -100,7 +100,10 @@ void ssWindow::BindFormB() {
     if (auto* c = efDescription()) c->TextChange = [this, c] { efDescription_TextChange(c); };
     if (auto* c = pbFreeData()) c->Action = [this, c] { pbFreeData_Action(c); };
     if (auto* c = efSector()) c->TextChange = [this, c] { efSector_TextChange(c); };
-    if (auto* c = efCommonIssued()) c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
+    if (auto* c = efCommonIssued()) {
+        c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
+        c->LostFocus = [this, c] { RefuseNegative(c, 98); };
+    }
     if (auto* c = RefreshDescrip()) c->MouseDown = [this, c](int x, int y) { return RefreshDescrip_MouseDown(c, x, y); };
     if (auto* c = efDividend()) {
         c->LostFocus = [this, c] { efDividend_LostFocus(c); };
@@ -119,14 +122,21 @@ void ssWindow::BindFormB() {
         c->LostFocus = [this, c] { efInst_LostFocus(c); };
         c->TextChange = [this, c] { efInst_TextChange(c); };
     }
-    if (auto* c = efBeta()) c->TextChange = [this, c] { efBeta_TextChange(c); };
+    if (auto* c = efBeta()) {
+        c->TextChange = [this, c] { efBeta_TextChange(c); };
+        // A word is no beta: emptied with its line, as a window opened on the study shows it.
+        c->LostFocus = [c] { entry::ClearWithoutFigure(c); };
+    }
     if (auto* c = efSIC()) c->TextChange = [this, c] { efSIC_TextChange(c); };
     if (auto* c = cPriceChart()) {
         c->Paint = [this, c](Graphics& g) { cPriceChart_Paint(c, g); };
         c->MouseMove = [this, c](int x, int y) { cPriceChart_MouseMove(c, x, y); };
         c->MouseExit = [this, c] { cPriceChart_MouseExit(c); };
     }
-    if (auto* c = efDiluted()) c->TextChange = [this, c] { efDiluted_TextChange(c); };
+    if (auto* c = efDiluted()) {
+        c->TextChange = [this, c] { efDiluted_TextChange(c); };
+        c->LostFocus = [this, c] { RefuseNegative(c, 103); };
+    }
     if (auto* c = efNotes()) {
         c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
         c->TextChange = [this, c] { efNotes_TextChange(c); };
@@ -328,18 +338,22 @@ void ssWindow::efNotes_TextChange(TextArea* sender) {
 }
 
 void ssWindow::efCommonIssued_TextChange(TextField* sender) {
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 98));
     ssg::SetLine(ssgdata, 98, sender->Text());
     TextHasChanged = true;
 }
 
 void ssWindow::efDiluted_TextChange(TextField* sender) {
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 103));
     ssg::SetLine(ssgdata, 103, sender->Text());
     TextHasChanged = true;
 }
 
-void ssWindow::efInsider_LostFocus(TextField*) {}
+// No one owns a negative share of the stock.
+void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseNegative(sender, 226); }
 
 void ssWindow::efInsider_TextChange(TextField* sender) {
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 226));
     ssg::SetLine(ssgdata, 226, sender->Text());
     TextHasChanged = true;
 }
@@ -353,12 +367,16 @@ void ssWindow::efInst_TextChange(TextField* sender) {
     if (!stored.isEmpty() && sender->Text() == Format(Val(stored) / 1000, QStringLiteral("0,.0"))) return;
     const QString line = evaluation::HasFigure(sender->Text()) ? Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")) : QString();
     if (line == stored) return;
+    entry::Keep(sender, entry::kLine, stored);
     ssg::SetLine(ssgdata, 227, line);
     TextHasChanged = true;
 }
 
 // A word left in the field is emptied, as in the other amount fields: its line is already.
-void ssWindow::efInst_LostFocus(TextField* sender) { entry::ClearWithoutFigure(sender); }
+// No holding is negative.
+void ssWindow::efInst_LostFocus(TextField* sender) {
+    if (!entry::ClearWithoutFigure(sender)) RefuseNegative(sender, 227);
+}
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
     // The loader shows beta rounded to two decimals (an empty one empty); that display is
@@ -399,7 +417,7 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
         entry::Restart(sender);
         return;
     }
-    if (entry::Unchanged(sender)) return;
+    if (entry::Unchanged(sender) || RefuseNegative(sender, 93)) return;
     const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
     sender->SetText(t);
     ssg::SetLine(ssgdata, 93, t);

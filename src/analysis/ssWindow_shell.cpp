@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVariant>
@@ -820,24 +821,62 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 // ---- Company Data: prices, capital and shares ----
 
 namespace {
-// The amount fields show their lines with two decimals. A field that merely shows its line
-// so keeps the line's stored value (a load fills the fields, and the fields write back);
-// an empty line, shown empty, stays empty.
+// The amount fields show their lines with two decimals (the debt and total capitalisation
+// with their sign). A field that merely shows its line so keeps the line's stored value (a
+// load fills the fields, and the fields write back); an empty line, shown empty, stays empty.
 void storeAmount(ssWindow* w, TextField* f, int line) {
     const QString stored = ssg::Line(w->ssgdata, line);
-    if (!gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00")})) ssg::SetLine(w->ssgdata, line, f->Text());
+    if (gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00"), QStringLiteral("-#.00")})) return;
+    entry::Keep(f, entry::kLine, stored);
+    ssg::SetLine(w->ssgdata, line, f->Text());
 }
-// A price field left with a new figure: thousands separators out, two decimals; empty
-// stays empty, and a word goes.
+// A price field left with a new figure: thousands separators out, two decimals, and the
+// line holds the figure as the field shows it, in plain digits ("1e9" is 1000000000.00);
+// empty stays empty, a word goes, and a negative figure is refused.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
     if (entry::ClearWithoutFigure(f)) return true;
-    if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
+    if (f->Text().isEmpty() || entry::Unchanged(f) || w->RefuseNegative(f, line)) return false;
     f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
-    f->SetText(Format(Val(f->Text()), QStringLiteral("#.00")));
-    storeAmount(w, f, line);
+    const double price = Val(f->Text());
+    f->SetText(Format(price, QStringLiteral("#.00")));
+    ssg::SetLine(w->ssgdata, line, entry::PreciseText(price, QStringLiteral("#.00")));
     return true;
 }
+// What the refusal names: the field's figure.
+QString negativeFigureName(const QString& field) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("efCurrentPrice"), QStringLiteral("The current price")},
+        {QStringLiteral("efYearHigh"), QStringLiteral("The 52-week high")},
+        {QStringLiteral("efYearLow"), QStringLiteral("The 52-week low")},
+        {QStringLiteral("efDividend"), QStringLiteral("The annual dividend")},
+        {QStringLiteral("efPrefAuth"), QStringLiteral("The number of preferred shares authorized")},
+        {QStringLiteral("efPrefIssued"), QStringLiteral("The number of preferred shares issued")},
+        {QStringLiteral("efCommonAuth"), QStringLiteral("The number of common shares authorized")},
+        {QStringLiteral("efCommonIssued"), QStringLiteral("The number of common shares issued")},
+        {QStringLiteral("efDiluted"), QStringLiteral("The number of diluted shares")},
+        {QStringLiteral("efPrefDiv"), QStringLiteral("The preferred stock dividend")},
+        {QStringLiteral("efInsider"), QStringLiteral("The inside ownership")},
+        {QStringLiteral("efInst"), QStringLiteral("The institutional ownership")}};
+    return names.value(field, QStringLiteral("This figure"));
+}
 } // namespace
+
+bool ssWindow::RefuseNegative(TextField* f, int line) {
+    if (!f || entry::Unchanged(f) || !evaluation::HasFigure(f->Text()) || Val(f->Text()) >= 0) return false;
+    const QString typed = f->Text();
+    const QString lineBefore = entry::Kept(f, entry::kLine, ssg::Line(ssgdata, line)).toString();
+    const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
+    // The entry is over before the message shows: the focus its box takes (and gives back)
+    // finds nothing left to commit, so the user is told once.
+    entry::Revert(f);
+    ssg::SetLine(ssgdata, line, lineBefore);
+    if (f == efCurrentPrice()) PriceTyped = priceTyped;
+    MsgBox(negativeFigureName(f->objectName()) + QStringLiteral(" cannot be negative: \"") + BoundedText(typed, 40) +
+           QStringLiteral("\" was not taken. ") +
+           (f->Text().isEmpty() ? QStringLiteral("The field is left empty.")
+                                : QStringLiteral("The field shows its last figure again.")));
+    return true;
+}
 
 void ssWindow::efCurrentPrice_TextChange(TextField* sender) {
     storeAmount(this, sender, 91);
@@ -886,14 +925,15 @@ void ssWindow::efDebt_LostFocus(TextField* sender) {
 }
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
 void ssWindow::efPrefIssued_TextChange(TextField* sender) {
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 100));
     ssg::SetLine(ssgdata, 100, sender->Text());
     TextHasChanged = true;
 }
 
 namespace {
-// Fields stored when left: only a changed value counts as an edit.
+// Fields stored when left: only a changed value counts as an edit, and no count is negative.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text()) return;
+    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseNegative(f, line)) return;
     ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();
@@ -906,6 +946,7 @@ void ssWindow::efPrefDiv_LostFocus(TextField* sender) { storeOnLeave(this, sende
 
 void ssWindow::efDividend_TextChange(TextField* sender) {
     if (sender->Text() == QLatin1String(" ")) return;
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 93));
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.
         if (ssg::Line(ssgdata, 93).isEmpty()) return;

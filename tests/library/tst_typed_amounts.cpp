@@ -1,0 +1,224 @@
+// An amount typed on the Company Data page is kept as the field shows it: the field, its
+// line, the library row (its study and its Price column), the list and a window opened on
+// the row again all hold one figure. A figure the field cannot hold is refused with one
+// message, and the field and its line keep what they held. Typed and left as a user does,
+// with the message box taking the focus as a real one does.
+#include "LibraryFixture.h"
+#include "CommandFixture.h"
+#include "TestMain.h"
+
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+
+#include <QMessageBox>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace libtest;
+
+namespace {
+
+// Every message kept; each one shown for a moment as a box of its own, which takes the
+// activation (and with it the focus) from the window and gives them back when it closes.
+struct Messages {
+    QStringList shown;
+    bool focusMoved = true;
+    Messages() {
+        SetDialogHook([this](const DialogRequest& r) {
+            if (r.kind == "message") {
+                shown << r.text;
+                QWidget* window = QApplication::activeWindow();
+                QMessageBox box;
+                box.setText(r.text);
+                box.show();
+                box.activateWindow();
+                focusMoved = focusMoved && QTest::qWaitForWindowActive(&box);
+                box.close();
+                if (window) {
+                    window->activateWindow();
+                    focusMoved = focusMoved && QTest::qWaitForWindowActive(window);
+                }
+            }
+            return DialogReply{};
+        });
+    }
+    ~Messages() { SetDialogHook({}); }
+};
+
+ssWindow* openFromList(ListBox* list, int row) {
+    QSet<QWidget*> before;
+    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
+    list->SetListIndex(row);
+    list->DoubleClick();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
+    return nullptr;
+}
+
+} // namespace
+
+class TestTypedAmounts : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { arbelotest::restoreDialogHook(); }
+
+    // Each figure field of the page with a negative number, a word and an exponent.
+    // "=before": what the field or the line held before the entry. A field that cannot hold a
+    // negative figure refuses it; the debt, the total capitalisation and beta keep its sign,
+    // also when opened again. A word leaves no figure in a price, the debt, the total
+    // capitalisation, the dividend, the institutional holdings or beta, stays as typed where
+    // the line is the text typed, and gives the growth estimate back its figure. A price
+    // typed with an exponent is stored in the plain digits its field shows.
+    void amountIsKeptAsShown_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");      // the field after it is left
+        QTest::addColumn<QString>("stored");     // its line, in the window and in the row
+        QTest::addColumn<QString>("reopened");   // the field of a window opened on the row
+        QTest::addColumn<bool>("told");          // refused with a message
+        QTest::addColumn<bool>("saveInField");   // saved with the focus still in the field, not left first
+        const QString before = QStringLiteral("=before");
+        const QString word = QStringLiteral("n/a");
+        struct Field {
+            const char* name;
+            int line;
+            enum { Price, Signed, Text, Dividend, Holdings, Estimate } kind;
+        };
+        const Field fields[] = {
+            {"efCurrentPrice", 91, Field::Price}, {"efYearHigh", 96, Field::Price},
+            {"efYearLow", 97, Field::Price},      {"efDebt", 102, Field::Signed},
+            {"efTotCap", 164, Field::Signed},     {"efPrefAuth", 101, Field::Text},
+            {"efPrefIssued", 100, Field::Text},   {"efCommonAuth", 99, Field::Text},
+            {"efCommonIssued", 98, Field::Text},  {"efDiluted", 103, Field::Text},
+            {"efPrefDiv", 137, Field::Text},      {"efInsider", 226, Field::Text},
+            {"efDividend", 93, Field::Dividend},  {"efInst", 227, Field::Holdings},
+            {"efBeta", 286, Field::Signed},       {"efACEestimate", 229, Field::Estimate}};
+        for (const Field& f : fields) {
+            auto row = [&](const char* what, const QString& typed, const QString& shown, const QString& stored,
+                           const QString& reopened, bool told = false) {
+                QTest::addRow("%s, %s", f.name, what)
+                    << f.name << f.line << typed << shown << stored << reopened << told << false;
+            };
+            switch (f.kind) {
+            case Field::Price:
+                row("negative", "-5", before, before, before, true);
+                row("a word", word, "", "", "");
+                row("exponent", "1e9", "1000000000.00", "1000000000.00", "1000000000.00");
+                break;
+            case Field::Signed:
+                row("negative", "-5", "-5", "-5", "-5.00");
+                row("a word", word, "", "", "");
+                row("exponent", "1e9", "1e9", "1e9", "1000000000.00");
+                break;
+            case Field::Text:
+                row("negative", "-5", before, before, before, true);
+                row("a word", word, word, word, word);
+                row("exponent", "1e9", "1e9", "1e9", "1e9");
+                break;
+            case Field::Dividend:
+                row("negative", "-5", before, before, before, true);
+                row("a word", word, "", "", "");
+                row("exponent", "1e9", "1000000000.000", "1000000000.000", "1000000000.000");
+                break;
+            case Field::Holdings:   // millions of shares in the field, thousands in the line
+                row("negative", "-5", before, before, before, true);
+                row("a word", word, "", "", "");
+                row("exponent", "1e3", "1e3", "1000000.000", "1,000.0");
+                break;
+            case Field::Estimate:   // a growth rate in percent in the field, a fraction in the line
+                row("negative", "-5", "-5.0", "-.050", "-5.0");
+                row("a word", word, before, before, before);
+                row("exponent", "1e2", "100.0", "1.000", "100.0");
+                break;
+            }
+        }
+        // The save enters what the field holds as leaving it would.
+        QTest::newRow("efCurrentPrice, negative, saved in the field")
+            << "efCurrentPrice" << 91 << "-5" << before << before << before << true << true;
+        QTest::newRow("efCurrentPrice, exponent, saved in the field") << "efCurrentPrice" << 91 << "1e9"
+            << "1000000000.00" << "1000000000.00" << "1000000000.00" << false << true;
+        QTest::newRow("efInst, negative, saved in the field")
+            << "efInst" << 227 << "-5" << before << before << before << true << true;
+    }
+    void amountIsKeptAsShown() {
+        QFETCH(QString, field);
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, reopened);
+        QFETCH(bool, told);
+        QFETCH(bool, saveInField);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        LibraryWindow* lib = f.start();
+        {
+            // The steady grower, every amount of it filled in, as the library's one row.
+            const QString path = dir.filePath("HBRI.ssg");
+            apptest::writeBytes(path, fixtureText("steady-grower.ssg").toUtf8());
+            SetDialogHook([&path](const DialogRequest&) {
+                DialogReply r;
+                r.path = path;
+                return r;
+            });
+            QVERIFY(lib->_ImportSSG_Action());
+        }
+        Messages shownNow;
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+        QVERIFY(w);
+        auto* t = w->findChild<TextField*>(field);
+        QVERIFY(t);
+        const QString fieldBefore = t->Text(), lineBefore = w->ssgdata[line];
+        QVERIFY(!lineBefore.isEmpty());
+        if (shown == "=before") shown = fieldBefore;
+        if (stored == "=before") stored = lineBefore;
+        if (reopened == "=before") reopened = fieldBefore;
+
+        shownNow.shown.clear();   // what the opening says is not the entry's
+        w->TabPanel1()->SetValue(0);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        t->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(t->hasFocus());
+        t->selectAll();
+        QTest::keyClicks(t, typed);
+        if (!saveInField) {
+            // Return (the dividend's own commit; here it presses no fetch button), then Tab to
+            // the next field.
+            for (PushButton* fetch : {w->pbFetchSSG(), w->pbFreeData()}) fetch->setEnabled(false);
+            QTest::keyClick(t, Qt::Key_Return);
+            QTest::keyClick(t, Qt::Key_Tab);
+            QTRY_VERIFY(!t->hasFocus());
+            QCOMPARE(t->Text(), shown);
+            QCOMPARE(w->ssgdata[line], stored);
+        }
+        w->_SaveToLibrary_Action();
+        QVERIFY(shownNow.focusMoved);
+        QCOMPARE(shownNow.shown.size(), told ? 1 : 0);
+        if (told) QVERIFY2(shownNow.shown[0].contains("negative"), qPrintable(shownNow.shown[0]));
+        QCOMPARE(t->Text(), shown);
+        QCOMPARE(w->ssgdata[line], stored);
+        if (told && field == "efCurrentPrice") QVERIFY(!w->PriceTyped);
+        QVERIFY(!w->TextHasChanged);
+        const QStringList row = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(ssg::Line(row, line), stored);
+        // The list's price is the row's, and the study's.
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), ssg::Line(row, 91));
+        QCOMPARE(f.stocks()->Cell(0, 3), ssg::Line(row, 91));
+        w.reset();
+
+        std::unique_ptr<ssWindow> again(openFromList(f.stocks(), 0));
+        QVERIFY(again);
+        QCOMPARE(again->findChild<TextField*>(field)->Text(), reopened);
+        QCOMPARE(again->ssgdata[line], stored);
+    }
+};
+
+ARBELO_TEST(TestTypedAmounts)
+#include "tst_typed_amounts.moc"
