@@ -937,10 +937,12 @@ void ssWindow::RememberLibraryRow() {
     App* a = app();
     auto state = std::make_shared<library::RowState>();
     QSqlError e;
-    if (a && !FileID.isEmpty() && library::ReadRowState(a->StocksDB, FileID, lbinvestID, state.get(), &e))
-        RowAsRead = std::move(state);
-    else
+    if (!a || FileID.isEmpty())
         RowAsRead.reset();
+    else if (library::ReadRowState(a->StocksDB, FileID, lbinvestID, state.get(), &e))
+        RowAsRead = std::move(state);
+    // A row that cannot be read again (another program's lock) keeps what was known of it:
+    // the next save then asks before it replaces what it has not seen, rather than not at all.
 }
 
 bool ssWindow::TakeRowChanges(const library::RowState& now) {

@@ -244,6 +244,13 @@ bool IsLockError(const QSqlError& error) {
     return code == 5 || code == 6;   // SQLITE_BUSY, SQLITE_LOCKED
 }
 
+QString UnreadLibraryText(const QSqlError& error) {
+    if (IsLockError(error)) return QStringLiteral("The Stock Library is in use by another program. Try again in a moment.");
+    return ErrorText(error);
+}
+
+void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(error)); }
+
 // ---------------------------------------------------------------------------------------
 
 void App::DisplayDatabaseError(bool rollback, const QSqlError& error) {
@@ -292,11 +299,13 @@ void App::ConnectToDB() {
     if (QFileInfo::exists(path)) {
         QSqlError error;
         if (!StocksDB.open() || !Probe(StocksDB, error)) {
-            DisplayDatabaseError(false, error.isValid() ? error : StocksDB.lastError());
+            if (!error.isValid()) error = StocksDB.lastError();
+            ReportUnreadLibrary(error);
             // A chosen file that is no library gives way to the default one; only a broken
-            // default library leaves nothing to work with.
+            // default library leaves nothing to work with. A library another program holds
+            // is no broken one: another library in its place would take the user's saves.
             const QString fallback = DefaultLibraryPath();
-            if (QFileInfo(path) == QFileInfo(fallback)) {
+            if (IsLockError(error) || QFileInfo(path) == QFileInfo(fallback)) {
                 EndProgram();
                 return;
             }
@@ -308,7 +317,7 @@ void App::ConnectToDB() {
     if (QFileInfo::exists(path)) {
         QSqlError error;
         if (!StocksDB.open() || !Probe(StocksDB, error)) {
-            DisplayDatabaseError(false, error.isValid() ? error : StocksDB.lastError());
+            ReportUnreadLibrary(error.isValid() ? error : StocksDB.lastError());
             EndProgram();
             return;
         }
@@ -341,11 +350,9 @@ void App::ConnectToDB() {
             qWarning("Stale links kept in %s: %s", qPrintable(path), qPrintable(stale.text()));
     }
 
+    // A library that cannot be counted now cannot be listed either: the list says why.
     NumberofStocks = 0;
-    {
-        QSqlQuery q(StocksDB);
-        if (q.exec(QStringLiteral("SELECT COUNT(*) from Stocks")) && q.next()) NumberofStocks = q.value(0).toInt();
-    }
+    library::CountStocks(StocksDB, &NumberofStocks);
 
     if (L) {
         // Studies open from the library left behind belong to no row of this one: their

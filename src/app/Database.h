@@ -64,6 +64,12 @@ int PrimaryErrorCode(const QSqlError& error);
 // one that clears by itself.
 bool IsLockError(const QSqlError& error);
 
+// What the user is told of a read of the library that failed, once for the command that
+// needed it: another program's lock as such (it clears by itself, and the row is still
+// there), any other failure with SQLite's code and reason.
+QString UnreadLibraryText(const QSqlError& error);
+void ReportUnreadLibrary(const QSqlError& error);
+
 // The value to bind for a text column: the empty text where the text is null. Qt binds a
 // null QString as NULL, and a row whose ticker and name are NULL is in no list.
 inline QString SqlText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }

@@ -7,6 +7,7 @@
 #include "analysis/StudyFigures.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
+#include "app/Database.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "framework/Controls.h"
@@ -25,9 +26,9 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 using namespace library;
@@ -57,13 +58,15 @@ bool yes(const QString& question) { return AskYesNoCancel(question, false) == Di
 QString LibraryWindow::OpenSSGdata(const QString& id, bool* found, StoredStock* stock) {
     bool ok = false;
     const qint64 n = id.toLongLong(&ok);
-    const StoredStock s = ok ? ReadStoredStock(db(), n) : StoredStock{};
+    StoredStock s;
+    QSqlError err;
+    // A library that cannot be read says why: the row is not taken for gone.
+    const bool read = !ok || ReadStoredStock(db(), n, &s, &err);
     if (found) *found = s.found;
     if (stock) *stock = s;
-    if (!s.found) {
-        MsgBox(kNotFound);
-        return QString();
-    }
+    if (!read) ReportUnreadLibrary(err);
+    else if (!s.found) MsgBox(kNotFound);
+    if (!s.found) return QString();
     Description = s.description;
     Notes = s.notes;
     return s.ssg;
@@ -72,27 +75,34 @@ QString LibraryWindow::OpenSSGdata(const QString& id, bool* found, StoredStock* 
 QStringList LibraryWindow::ParseSSGdata(const QString& text) { return ssg::Parse(text); }
 
 QString LibraryWindow::FetchProjectionType(const QString& id) {
-    return ReadStoredStock(db(), id.toLongLong()).projection;
+    StoredStock s;
+    return ReadStoredStock(db(), id.toLongLong(), &s, nullptr) ? s.projection : QString();
 }
 
 ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& holdingId) {
-    bool found = false;
-    StoredStock stored;
-    OpenSSGdata(id, &found, &stored);
-    if (!found) return nullptr;
+    // The row and its holding in one read: what the window shows is what its save later
+    // tells the row's changes from. A library that cannot be read says why and opens nothing.
+    auto row = std::make_shared<RowState>();
+    QSqlError err;
+    if (!ReadRowState(db(), id, holdingId, row.get(), &err)) {
+        ReportUnreadLibrary(err);
+        return nullptr;
+    }
+    if (!row->found) {
+        MsgBox(kNotFound);
+        return nullptr;
+    }
+    const StoredStock stored{true, row->study, row->description, row->notes, row->projection, row->price};
+    Description = stored.description;
+    Notes = stored.notes;
     // The study as its row shows it in the list: the row's description, notes and price.
     ssg::PriceQuote price;
     QStringList lines = RowStudy(stored, &price);
     // A holding's own price, when a quote gave it one since: the newer of the two is shown,
     // and a save writes it to both.
     if (!holdingId.isEmpty()) {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT Price, PriceDate FROM Investments WHERE ID = ?"));
-        q.addBindValue(holdingId);
-        if (q.exec() && q.next()) {
-            price = RowPrice(price, q.value(0).toString(), q.value(1).toString());
-            if (price.price != lines[91]) StudyAtPrice(lines, price.price);
-        }
+        price = RowPrice(price, row->holdingPrice.price, row->holdingPrice.date);
+        if (price.price != lines[91]) StudyAtPrice(lines, price.price);
     }
 
     App* a = app();
@@ -117,7 +127,7 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& hold
     // its study names neither company nor ticker: the load then titles it with the next one.
     w->LoadSSG();
     w->FileID = id;
-    w->RememberLibraryRow();
+    w->RowAsRead = std::move(row);
     if (Timer* t = w->TimerForWindow()) {
         t->SetPeriod(200);
         t->SetMode(Timer::ModeSingle);
@@ -176,12 +186,18 @@ QVector<qint64> LibraryWindow::CheckedStockIds() const {
     return ids;
 }
 
-review::ReviewArray LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most) {
+bool LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most, review::ReviewArray* studies) {
     // Read a few hundred at a time, not one statement per stock, and no more than needed.
     constexpr int kChunk = 400;
     QVector<StoredBytes> rows;
+    QHash<qint64, StoredBytes> stored;
     for (int from = 0; from < ids.size() && rows.size() < most; from += kChunk) {
-        const QHash<qint64, StoredBytes> stored = ReadStoredStocks(db(), ids.mid(from, kChunk));
+        // A library that cannot be read is told once, and nothing is shown as if it were
+        // the stocks asked for.
+        if (QSqlError err; !ReadStoredStocks(db(), ids.mid(from, kChunk), &stored, &err)) {
+            ReportUnreadLibrary(err);
+            return false;
+        }
         for (int i = from; i < ids.size() && i < from + kChunk && rows.size() < most; ++i) {
             const auto it = stored.constFind(ids[i]);
             if (it == stored.constEnd()) {
@@ -196,13 +212,13 @@ review::ReviewArray LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids,
         Notes = DecodeText(rows.last().notes);
     }
     // Each study as the list and a window show it, taken as letters on a few threads.
-    review::ReviewArray studies(rows.size());
-    QStringList* out = studies.data();
+    *studies = review::ReviewArray(rows.size());
+    QStringList* out = studies->data();
     const StoredBytes* in = rows.constData();
     ParallelFor(int(rows.size()), [&](int from, int to) {
         for (int k = from; k < to; ++k) out[k] = RowStudy(in[k].Decode());
     });
-    return studies;
+    return true;
 }
 
 // The review and the comparison show each stock as its window works it out: a stock the
@@ -211,7 +227,7 @@ review::ReviewArray LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids,
 void LibraryWindow::OpenPARdata() {
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids, [this, ids] {
-        PARdata = ReadStoredStudies(ids, std::numeric_limits<int>::max());
+        if (!ReadStoredStudies(ids, std::numeric_limits<int>::max(), &PARdata)) return;
         auto* w = new PARwindow();
         w->SetTitle(QStringLiteral("Portfolio Analysis Review"));
         w->Filecount = int(PARdata.size());
@@ -226,7 +242,7 @@ void LibraryWindow::OpenPARdata() {
 void LibraryWindow::OpenCARdata() {
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids.mid(0, review::kComparisonStocks), [this, ids] {
-        CARdata = ReadStoredStudies(ids, review::kComparisonStocks);
+        if (!ReadStoredStudies(ids, review::kComparisonStocks, &CARdata)) return;
         const int k = int(CARdata.size());
         if (ids.size() > review::kComparisonStocks)
             MsgBox(QStringLiteral("Only the first 5 selected stocks will be opened in the comparison."));
@@ -374,7 +390,7 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
         ReportDatabaseError(err);
         return false;
     }
-    app()->NumberofStocks = CountStocks(db());
+    CountStocks(db(), &app()->NumberofStocks);
     UpdateLibraryList();
     return true;
 }
@@ -425,10 +441,13 @@ void LibraryWindow::ExportDatabase() {
     if (StockLibrary()->Visible())
         for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
     QString why;
-    const ExportStatus status = ExportLibraryFile(db(), path, ids, &why);
+    QSqlError failed;
+    const ExportStatus status = ExportLibraryFile(db(), path, ids, &why, &failed);
     const QString eol = EndOfLine();
     if (status == ExportStatus::CannotCreate)
         MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+    else if (status == ExportStatus::Failed && IsLockError(failed))   // the library's stocks could not be read
+        MsgBox(QStringLiteral("Unable to export database") + eol + eol + UnreadLibraryText(failed));
     else if (status == ExportStatus::Failed)
         MsgBox(QStringLiteral("Unable to export database"));
     if (status != ExportStatus::Done) qWarning("Library export to %s: %s", qPrintable(path), qPrintable(why));
@@ -440,7 +459,7 @@ void LibraryWindow::ImportDataBase() {
     QString why;
     if (!ImportLibraryFile(db(), path, nullptr, &why))
         MsgBox(QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why);
-    app()->NumberofStocks = CountStocks(db());
+    CountStocks(db(), &app()->NumberofStocks);
     // Stocks another version stored come in as it stored them.
     WorkOutOlderRows();
     UpdateLibraryList();

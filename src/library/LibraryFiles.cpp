@@ -64,31 +64,27 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 // Fills the new file through its own connection; the caller has made sure it is empty.
+// *failure receives the error of the step that failed.
 ExportStatus fillExportFile(const QString& file, const QString& libraryFile, const QVector<qint64>& ids,
-                            QString* error) {
+                            QSqlError* failure) {
     const QString name = QStringLiteral("arbelo-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     ExportStatus status = ExportStatus::Done;
+    auto fail = [&](ExportStatus s, const QSqlError& e) {
+        *failure = e;
+        status = s;
+    };
     {
         QSqlDatabase out = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         out.setDatabaseName(file);
-        if (!out.open()) {
-            if (error) *error = errorText(out.lastError());
-            status = ExportStatus::CannotCreate;
-        }
+        if (!out.open()) fail(ExportStatus::CannotCreate, out.lastError());
         for (const char* sql : kExportTables) {
             if (status != ExportStatus::Done) break;
             QSqlQuery q(out);
-            if (!q.exec(QString::fromLatin1(sql))) {
-                if (error) *error = errorText(q.lastError());
-                status = ExportStatus::CannotCreate;
-            }
+            if (!q.exec(QString::fromLatin1(sql))) fail(ExportStatus::CannotCreate, q.lastError());
         }
         if (status == ExportStatus::Done) {
             QSqlError e;
-            if (!attach(out, libraryFile, &e)) {
-                if (error) *error = errorText(e);
-                status = ExportStatus::Failed;
-            }
+            if (!attach(out, libraryFile, &e)) fail(ExportStatus::Failed, e);
         }
         if (status == ExportStatus::Done) {
             out.transaction();
@@ -97,16 +93,12 @@ ExportStatus fillExportFile(const QString& file, const QString& libraryFile, con
             for (qint64 id : ids) {
                 q.addBindValue(id);
                 if (!q.exec()) {
-                    if (error) *error = errorText(q.lastError());
-                    status = ExportStatus::Failed;
+                    fail(ExportStatus::Failed, q.lastError());
                     break;
                 }
             }
             q.finish();
-            if (status == ExportStatus::Done && !out.commit()) {
-                if (error) *error = errorText(out.lastError());
-                status = ExportStatus::Failed;
-            }
+            if (status == ExportStatus::Done && !out.commit()) fail(ExportStatus::Failed, out.lastError());
             if (status != ExportStatus::Done) out.rollback();
             detach(out);
         }
@@ -132,16 +124,22 @@ StoredStock StoredBytes::Decode() const {
     return {true, DecodeText(ssg), DecodeText(description), DecodeText(notes), projection, price};
 }
 
-StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id) {
+bool ReadStoredStock(QSqlDatabase& db, qint64 id, StoredStock* stock, QSqlError* err) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = ?").arg(QLatin1String(kStoredStockColumns)));
     q.addBindValue(id);
-    if (!q.exec() || !q.next()) return {};
-    return storedBytes(q, 0).Decode();
+    const bool read = q.exec() && (q.next() || !q.lastError().isValid());
+    if (!read) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    *stock = q.isValid() ? storedBytes(q, 0).Decode() : StoredStock{};
+    return true;
 }
 
-QHash<qint64, StoredBytes> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids) {
-    QHash<qint64, StoredBytes> out;
+bool ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids, QHash<qint64, StoredBytes>* rows, QSqlError* err) {
+    QHash<qint64, StoredBytes>& out = *rows;
+    out.clear();
     out.reserve(ids.size());
     // A few hundred at a time: one statement each instead of one per stock.
     constexpr int kChunk = 400;
@@ -154,10 +152,14 @@ QHash<qint64, StoredBytes> ReadStoredStocks(QSqlDatabase& db, const QVector<qint
         q.prepare(QStringLiteral("SELECT ID, %1 FROM Stocks WHERE ID IN (%2)")
                       .arg(QLatin1String(kStoredStockColumns), marks.join(u',')));
         for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
-        if (!q.exec()) continue;
-        while (q.next()) out.insert(q.value(0).toLongLong(), storedBytes(q, 1));
+        if (q.exec())
+            while (q.next()) out.insert(q.value(0).toLongLong(), storedBytes(q, 1));
+        if (q.lastError().isValid()) {
+            if (err) *err = q.lastError();
+            return false;
+        }
     }
-    return out;
+    return true;
 }
 
 QString DisplayForm(const QString& stored) { return UndoubleQuotes(stored); }
@@ -184,7 +186,7 @@ QStringList RowStudy(const StoredStock& stored, ssg::PriceQuote* price) {
 QString SSGFileText(const StoredStock& stored) { return ssg::Join(RowStudy(stored)); }
 
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
-                               QString* error) {
+                               QString* error, QSqlError* sqlError) {
     const QString libraryFile = library.databaseName();
     // Replacing the library with an export of itself would lose it.
     if (sameFile(path, libraryFile)) {
@@ -194,9 +196,12 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
     // The new file is built beside the chosen one and takes its place only when complete.
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
-    const ExportStatus status = fillExportFile(part, libraryFile, ids, error);
+    QSqlError failure;
+    const ExportStatus status = fillExportFile(part, libraryFile, ids, &failure);
     if (status != ExportStatus::Done) {
         QFile::remove(part);
+        if (error) *error = errorText(failure);
+        if (sqlError) *sqlError = failure;
         return status;
     }
     if (QFile::exists(path) && !QFile::remove(path)) {

@@ -25,7 +25,9 @@ struct StoredStock {
     QString projection;
     ssg::PriceQuote price;   // Price, PriceDate
 };
-StoredStock ReadStoredStock(QSqlDatabase& db, qint64 id);
+// The row `id` into *stock (found false when it is not there); false with the error when the
+// library cannot be read (another program's lock, say): the row may well be there.
+bool ReadStoredStock(QSqlDatabase& db, qint64 id, StoredStock* stock, QSqlError* err);
 // A row as stored, its texts still their stored bytes: read on one thread, taken as letters
 // (Decode) on any, as many rows are at once.
 struct StoredBytes {
@@ -34,8 +36,9 @@ struct StoredBytes {
     ssg::PriceQuote price;
     StoredStock Decode() const;
 };
-// Many rows at once, by ID; rows that do not exist are missing from the result.
-QHash<qint64, StoredBytes> ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids);
+// Many rows at once, by ID, into *rows; rows that do not exist are missing from it. False
+// with the error when any of them cannot be read.
+bool ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids, QHash<qint64, StoredBytes>* rows, QSqlError* err);
 
 // Stored descriptions and notes keep every single quote doubled; this is the text shown.
 QString DisplayForm(const QString& stored);
@@ -59,10 +62,11 @@ QString SSGFileText(const StoredStock& stored);
 
 // Library file export: a new file at `path` with the four library tables and a copy of
 // the given stocks, in the given order, with new IDs from 1. An existing file at `path` is
-// replaced only once the new one is complete; on any failure it is left as it was.
+// replaced only once the new one is complete; on any failure it is left as it was. The
+// failing statement's error in *sqlError, when one failed (the library's lock among them).
 enum class ExportStatus { Done, CannotCreate, Failed };
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
-                               QString* error);
+                               QString* error, QSqlError* sqlError = nullptr);
 
 // Library file import: appends every stock of the library file at `path` with new IDs.
 // Nothing is added when any of it fails; *error then says why, in the user's words (no

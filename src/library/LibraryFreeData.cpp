@@ -52,11 +52,16 @@ QString JoinSSGLines(const QStringList& lines) {
     return text;
 }
 
-qint64 StoredStockID(QSqlDatabase& d, const QString& ticker) {
+bool StoredStockID(QSqlDatabase& d, const QString& ticker, qint64* id, QSqlError* err) {
     QSqlQuery q(d);
     q.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = UPPER(?) ORDER BY ID"));
     q.addBindValue(ticker);
-    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+    if (!q.exec() || (!q.next() && q.lastError().isValid())) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    *id = q.isValid() ? q.value(0).toLongLong() : 0;
+    return true;
 }
 
 }  // namespace library
@@ -92,7 +97,14 @@ std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
         return nullptr;
     }
     if (!target.isEmpty()) {
-        if (library::StoredStockID(db(), ticker)) {
+        qint64 stored = 0;
+        QSqlError err;
+        // A library that cannot be read says why: the stock may well be in it.
+        if (!library::StoredStockID(db(), ticker, &stored, &err)) {
+            ReportUnreadLibrary(err);
+            return nullptr;
+        }
+        if (stored) {
             if (AskYesNoCancel(ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data "
                                                        "file to the portfolio?"),
                                false) == DialogAnswer::Yes) {
@@ -233,7 +245,7 @@ bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& 
         AddStocktoTarget(target, QString::number(id));
         UpdateLibraryList();
     }
-    app()->NumberofStocks = library::CountStocks(db());
+    library::CountStocks(db(), &app()->NumberofStocks);
     UpdateLibraryList();
     ProgressWheel1()->SetVisible(false);
     return true;

@@ -23,7 +23,8 @@ namespace library {
 
 // The lines 1..537 of an SSG line array, each ended by CR+LF.
 QString JoinSSGLines(const QStringList& lines);
-// The ID of the first stored stock of this ticker (letter case ignored), or 0.
-qint64 StoredStockID(QSqlDatabase& db, const QString& ticker);
+// The ID of the first stored stock of this ticker (letter case ignored) into *id, 0 when
+// there is none; false with the error when the library cannot be read.
+bool StoredStockID(QSqlDatabase& db, const QString& ticker, qint64* id, QSqlError* err);
 
 }  // namespace library

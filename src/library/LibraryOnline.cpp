@@ -56,10 +56,17 @@ QString ServicePassword(const App& a) {
     return a.DataService == QStringLiteral("StockCentral") ? a.password2 : a.password;
 }
 
-// The first stored stock with this ticker (any letter case), or an empty text.
-QString StoredStockID(const QString& ticker) {
-    const qint64 id = library::StoredStockID(db(), ticker);
-    return id ? QString::number(id) : QString();
+// The first stored stock with this ticker (any letter case) into *id, an empty text when
+// there is none; false, once said why, when the library cannot be read.
+bool StoredStockID(const QString& ticker, QString* id) {
+    qint64 stored = 0;
+    QSqlError err;
+    if (!library::StoredStockID(db(), ticker, &stored, &err)) {
+        ReportUnreadLibrary(err);
+        return false;
+    }
+    *id = stored ? QString::number(stored) : QString();
+    return true;
 }
 
 // A row saved without a ticker is listed, but no quote can be asked for it.
@@ -505,12 +512,16 @@ void LibraryWindow::FetchSSG() {
         MsgBox(QStringLiteral("Enter stock ticker symbol before fetching SSG data"));
         return;
     }
-    if (libraryList()->SelectedIndex() > 0 && !StoredStockID(ticker).isEmpty() &&
-        AskYesNoCancel(ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data file "
-                                               "to the portfolio?"),
-                       false) == DialogAnswer::Yes) {
-        LinkToSSGinLibrary();
-        return;
+    QString stored;
+    if (libraryList()->SelectedIndex() > 0) {
+        if (!StoredStockID(ticker, &stored)) return;
+        if (!stored.isEmpty() &&
+            AskYesNoCancel(ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data "
+                                                   "file to the portfolio?"),
+                           false) == DialogAnswer::Yes) {
+            LinkToSSGinLibrary();
+            return;
+        }
     }
     if (a->DataService == kFree) return;
     m_fetchTicker = ticker;
@@ -521,7 +532,8 @@ void LibraryWindow::FetchSSG() {
 }
 
 void LibraryWindow::LinkToSSGinLibrary() {
-    const QString id = StoredStockID(efTickerSymbol()->Text());
+    QString id;
+    if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
     if (!id.isEmpty()) {
         const LibraryListbox* side = libraryList();
         AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
@@ -559,7 +571,7 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     efTickerSymbol()->SetText(QString());
     const LibraryListbox* side = libraryList();
     if (side->SelectedIndex() > 0) AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
-    app()->NumberofStocks = CountStocks(db());
+    CountStocks(db(), &app()->NumberofStocks);
     UpdateLibraryList();
 }
 

@@ -461,10 +461,15 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
     return changes;
 }
 
-int CountStocks(QSqlDatabase& db) {
+bool CountStocks(QSqlDatabase& db, qint32* count, QSqlError* err) {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT COUNT(*) from Stocks")) && q.next()) return q.value(0).toInt();
-    return 0;
+    if (!run(q, QStringLiteral("SELECT COUNT(*) from Stocks"), {}, err)) return false;
+    if (!q.next()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    *count = q.value(0).toInt();
+    return true;
 }
 
 }  // namespace library

@@ -102,7 +102,8 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
 // others), are no change of the study.
 QStringList StudyChanges(const RowState& before, const RowState& now);
 
-// "SELECT COUNT(*) from Stocks", 0 when it cannot be read.
-int CountStocks(QSqlDatabase& db);
+// "SELECT COUNT(*) from Stocks" into *count; false with the error, *count as it was, when
+// the library cannot be read (an empty library is no locked one).
+bool CountStocks(QSqlDatabase& db, qint32* count, QSqlError* err = nullptr);
 
 }  // namespace library

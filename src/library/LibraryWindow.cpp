@@ -354,7 +354,7 @@ void LibraryWindow::UpdateLibraryList() {
     // A library that cannot be read (locked by another program, say) is reported once, and
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
-    if (!RefillList(&err)) a->DisplayDatabaseError(false, err);
+    if (!RefillList(&err)) ReportUnreadLibrary(err);
 }
 
 bool LibraryWindow::RefillList(QSqlError* err) {
@@ -435,7 +435,7 @@ void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
     QSqlError err;
     if (!ReadPortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong(), &list, &err) ||
         !m_cache.Refresh(db(), &err)) {
-        app()->DisplayDatabaseError(false, err);
+        ReportUnreadLibrary(err);
         return;
     }
     QVector<const StockRow*> rows;
@@ -883,7 +883,7 @@ void LibraryWindow::UpdatePortfolioList() {
                 rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
         if (q.lastError().isValid()) {
-            app()->DisplayDatabaseError(false, q.lastError());
+            ReportUnreadLibrary(q.lastError());
             return;
         }
     }
@@ -1165,7 +1165,7 @@ void LibraryWindow::DeleteSSGRecords(const QVector<qint64>& stockIds) {
 }
 
 void LibraryWindow::AfterDeletion() {
-    app()->NumberofStocks = CountStocks(db());
+    CountStocks(db(), &app()->NumberofStocks);
     ReleaseWindowsOfGoneRows();
     UpdateLibraryList();
 }

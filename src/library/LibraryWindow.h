@@ -234,8 +234,9 @@ public:
     // stock was deleted names none (-1).
     QVector<qint64> CheckedStockIds() const;
     // The studies of these stocks as their rows show them (RowStudy), in their order, at most
-    // `most` of them; a stock that is gone gets the not-found message and no place.
-    QVector<QStringList> ReadStoredStudies(const QVector<qint64>& ids, int most);
+    // `most` of them, into *studies; a stock that is gone gets the not-found message and no
+    // place. False, after one message saying why, when the library cannot be read.
+    bool ReadStoredStudies(const QVector<qint64>& ids, int most, QVector<QStringList>* studies);
     void ParseCARdata(const QString& text, int stock);
 
     // ---- Toolbar ----

@@ -1,6 +1,7 @@
 // The stock library and the symbol list: creation, repairs, additions, errors, look-up.
 
 #include "AppFixture.h"
+#include "LibraryLock.h"
 #include "TestMain.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
@@ -262,6 +263,48 @@ private slots:
         int libraries = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) libraries += qobject_cast<LibraryWindow*>(w) ? 1 : 0;
         QCOMPARE(libraries, 1);
+    }
+
+    // A library another program holds at the start: let go while the start waits for it,
+    // the start goes on as ever; held longer, the start says the library is in use and ends,
+    // whichever library it was, without opening any other in its place.
+    void lockedLibraryAtStart_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("default, held") << false << false;
+        QTest::newRow("chosen, held") << true << false;
+        QTest::newRow("chosen, let go meanwhile") << true << true;
+    }
+    void lockedLibraryAtStart() {
+        QFETCH(bool, chosen);
+        QFETCH(bool, letGo);
+        FreshApp a;
+        const QString path = chosen ? arbelotest::homePath() + "/Mine.rsd" : docsFile("StockLibrary.rsd");
+        QFile::remove(path);
+        {
+            Peek p(path);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
+        }
+        if (chosen) a->dblocation = MakeFileReference(path);
+        {
+            arbelotest::LibraryLock lock(path, letGo ? 300 : 60000);
+            QVERIFY(lock.Held());
+            a->ConnectToDB();
+        }
+        const QStringList shown = TakeDialogLog();
+        if (letGo) {
+            QCOMPARE(shown, QStringList());
+            QVERIFY(!a->Failed());
+            QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(path));
+            QCOMPARE(a->NumberofStocks, 1);
+            QVERIFY(a->L);
+        } else {
+            QCOMPARE(shown, QStringList{"message: The Stock Library is in use by another program. Try again in a moment."});
+            QVERIFY(a->Failed());
+            QVERIFY(!a->L);
+            QCOMPARE(QFile::exists(docsFile("StockLibrary.rsd")), !chosen);
+        }
     }
 
     void notADatabaseEndsWithError() {

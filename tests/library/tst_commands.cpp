@@ -2,6 +2,7 @@
 // the review and comparison of the checked stocks, the toolbar, and deleting.
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
+#include "LibraryLock.h"
 #include "TestMain.h"
 
 #include "analysis/SSGData.h"
@@ -10,11 +11,13 @@
 #include "app/Menus.h"
 #include "framework/Dialogs.h"
 #include "framework/Timer.h"
+#include "framework/Values.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace libtest;
@@ -319,6 +322,84 @@ private slots:
         lib->OpenCARdata();
         QCOMPARE(*asked, QStringList{notFound});
         qDeleteAll(windowsOf<CARwindow>());
+    }
+
+    // Another program holds the library while a command reads stored stocks: let go while
+    // the command waits for it, the command is done as if nothing held it; held longer, the
+    // command says once that the library is in use, shows and writes nothing, and takes no
+    // stock for gone.
+    void lockedLibraryIsToldOnce_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("letGo");
+        // "link": the stored stock of the typed ticker added to the portfolio on show, as a
+        // fetch of a stock the library holds offers.
+        for (const char* command : {"open", "review", "comparison", "export ssg", "export library", "link"})
+            for (bool letGo : {false, true})
+                QTest::addRow("%s, %s", command, letGo ? "let go meanwhile" : "held") << QString(command) << letGo;
+    }
+    void lockedLibraryIsToldOnce() {
+        QFETCH(QString, command);
+        QFETCH(bool, letGo);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(command == "export ssg" ? "out.ssg" : "out.rsd");
+        LibraryFixture f;
+        for (int id = 1; id <= 5; ++id) storeText(f, id, QString("T%1").arg(id), fixtureText("steady-grower.ssg"));
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '')");
+        LibraryWindow* lib = f.start();
+        QVERIFY(f.finishWorkOut());
+        ListBox* list = f.stocks();
+        for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, true);
+        list->SetListIndex(rowOfTicker(list, "T2"));
+        if (command == "link") {
+            f.side()->SetSelectedIndex(f.rowOf("Growth"));
+            lib->efTickerSymbol()->SetText("t2");
+        }
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "save") reply.path = out;
+            else messages << r.text;
+            return reply;
+        });
+        // Held, the program's own wait runs out sooner (the export's connection to the file it
+        // writes waits as long as ever).
+        if (!letGo) f.exec("PRAGMA busy_timeout = 100");
+        arbelotest::LibraryLock lock(apptest::docsFile("StockLibrary.rsd"), letGo ? 300 : 60000);
+        QVERIFY(lock.Held());
+        if (command == "open") list->DoubleClick();
+        else if (command == "review") lib->OpenPARdata();
+        else if (command == "comparison") lib->OpenCARdata();
+        else if (command == "export ssg") QVERIFY(lib->_FileExportSSG_Action());
+        else if (command == "export library") lib->ExportDatabase();
+        else lib->LinkToSSGinLibrary();
+        lock.Release();
+
+        QString done;
+        if (command == "open" && windowsOf<ssWindow>().size() == 1) done = windowsOf<ssWindow>().first()->FileID;
+        else if (command == "review" && windowsOf<PARwindow>().size() == 1)
+            done = QString::number(windowsOf<PARwindow>().first()->Filecount);
+        else if (command == "comparison" && windowsOf<CARwindow>().size() == 1)
+            done = QString::number(windowsOf<CARwindow>().first()->Filecount);
+        else if (QFile file(out); command == "export ssg" && file.open(QIODevice::ReadOnly))
+            done = ssg::Line(ssg::Parse(QString::fromUtf8(file.readAll())), 91);
+        else if (command == "export library" && QFile::exists(out))
+            done = apptest::Peek(out).value("SELECT COUNT(*) FROM Stocks");
+        else if (command == "link")
+            done = f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1");
+        qDeleteAll(windowsOf<PARwindow>());
+        qDeleteAll(windowsOf<CARwindow>());
+        const QString inUse = "The Stock Library is in use by another program. Try again in a moment.";
+        if (letGo) {
+            QCOMPARE(messages, QStringList());
+            const QMap<QString, QString> whole{{"open", "2"}, {"review", "5"}, {"comparison", "5"},
+                                               {"export ssg", "118.42"}, {"export library", "5"}, {"link", "2"}};
+            QCOMPARE(done, whole.value(command));
+        } else {
+            const QString eol = EndOfLine();
+            QCOMPARE(messages, QStringList{command == "export library" ? "Unable to export database" + eol + eol + inUse
+                                                                        : inUse});
+            QCOMPARE(done, QString());
+        }
     }
 
     // Every checked stock goes into the review, beyond any fixed number.

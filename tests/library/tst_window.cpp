@@ -919,7 +919,11 @@ private slots:
         QCOMPARE(l->ListCount(), 2);
         apptest::Peek other(apptest::docsFile("StockLibrary.rsd"));
         QVERIFY(other.exec("BEGIN EXCLUSIVE"));
-        auto errors = [] { return TakeDialogLog().filter("Database Error: ").size(); };
+        // A write says "Database Error: " with SQLite's code, a read that the library is in use.
+        auto errors = [] {
+            const QStringList shown = TakeDialogLog();
+            return shown.filter("Database Error: ").size() + shown.filter("in use by another program").size();
+        };
         TakeDialogLog();
 
         const int abt = LibraryFixture::column(l, 0).indexOf("ABT");
@@ -973,7 +977,7 @@ private slots:
             click(row);
             const QStringList shown = TakeDialogLog();
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(shown.first().contains("database is locked"), qPrintable(shown.first()));
+            QCOMPARE(shown.first(), QString("message: The Stock Library is in use by another program. Try again in a moment."));
             QCOMPARE(f.side()->SelectedIndex(), invest);
             QVERIFY(f.holdings()->isVisible());
             QVERIFY(!f.stocks()->isVisible());
