@@ -1116,6 +1116,8 @@ public:
     // Graph and performance: helpers
     // The results box and frame, drawn last into a drawing pass of the semi-log graph.
     void FillQuarterlyResultBox(Graphics& g);
+    // GraphTitle set to the company's name and ticker, within its width, and shown.
+    void ShowGraphTitle();
     // A projection choice (0-3) applied as its radio button's action applies it.
     void ApplyProjectionChoice(int index);
     // Selects projection button `index` without raising the group's action.
