@@ -166,6 +166,7 @@ struct StudyMembers {
     QHash<const HTTPSocket*, QString> FreeDataPending;
     QStringList FreeDataUnread;
     QString FreeDataTicker;
+    bool FreeDataAfresh = false;   // the fetch started the study afresh: another stock's
     bool DescriptionAskedByUser = false;
     bool QuoteAskedByUser = false;   // the quote on its way was asked for with the toolbar's button
 
@@ -1223,6 +1224,8 @@ public:
     void HttpStockData_Error(HTTPSocket* sender, int code);
     void SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page);
     void FreeDataPageDone(const HTTPSocket* socket, bool read);
+    // What a free-data page fills, in words: "the annual dividends".
+    static QString FreeDataPageHolds(const QString& page);
     // A page read into the window; false when its status or its text gave nothing.
     bool ReadFreePage(int httpStatus, const QByteArray& content, online::PageResult (*reader)(const QString&));
     void QuoteFailed(HTTPSocket* sender);

@@ -25,6 +25,7 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <limits>
@@ -399,7 +400,12 @@ void LibraryWindow::SaveSSGfile(const QString& id) {
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;
-    if (!WriteTextFile(path, SSGFileText(stock))) MsgBox(QStringLiteral("The file could not be saved."));
+    const bool existed = QFileInfo::exists(path);
+    QString why;
+    if (!WriteTextFile(path, SSGFileText(stock), &why))
+        MsgBox(QStringLiteral("The study could not be exported to \"") + QFileInfo(path).fileName() + QStringLiteral("\": ") +
+               why + QStringLiteral(". ") +
+               (existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made.")));
 }
 
 // ---------------------------------------------------------------------------------
@@ -425,12 +431,18 @@ void LibraryWindow::ExportDatabase() {
     if (StockLibrary()->Visible())
         for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
     QString why;
+    const bool existed = QFileInfo::exists(path);
     const ExportStatus status = ExportLibraryFile(db(), path, ids, &why);
     const QString eol = EndOfLine();
+    // Which file, why, and that nothing of the attempt is left.
+    const QString what = eol + eol + QStringLiteral("\"") + QFileInfo(path).fileName() + QStringLiteral("\": ") + why +
+                         QStringLiteral(". ") +
+                         (existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made."));
     if (status == ExportStatus::CannotCreate)
-        MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+        MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database.") +
+               what);
     else if (status == ExportStatus::Failed)
-        MsgBox(QStringLiteral("Unable to export database"));
+        MsgBox(QStringLiteral("Unable to export database") + what);
     if (status != ExportStatus::Done) qWarning("Library export to %s: %s", qPrintable(path), qPrintable(why));
 }
 
