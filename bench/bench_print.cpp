@@ -1,8 +1,15 @@
 // Printing from the analysis window: the first two-page print (front and back page as one
 // job, written as a PDF) after a study is opened, and a later one from the same window.
+// Texts of free length laid out for paper: wrapped alone, in the company data report and in
+// the review print, written with spaces or without (as Chinese and Japanese are); their time
+// grows with the text's length, not its square or cube.
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
+#include "framework/Window.h"
+#include "printing/ReviewPrint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +46,17 @@ struct PdfFolder {
         for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
     }
 };
+
+// Each iteration one print, to the finished file; the files go between them, untimed.
+template <class Print>
+void timePrints(benchmark::State& state, PdfFolder& folder, Print print) {
+    for (auto _ : state) {
+        print();
+        state.PauseTiming();
+        folder.empty();
+        state.ResumeTiming();
+    }
+}
 }  // namespace
 
 // Opening is not timed; the print is, from the command to the finished file. The first
@@ -70,12 +88,7 @@ static void BM_RepeatPrintBoth(benchmark::State& state) {
     PdfFolder folder;
     auto w = openStudy(text);
     w->_FilePrintBoth_Action();
-    for (auto _ : state) {
-        w->_FilePrintBoth_Action();
-        state.PauseTiming();
-        folder.empty();
-        state.ResumeTiming();
-    }
+    timePrints(state, folder, [&] { w->_FilePrintBoth_Action(); });
 }
 BENCHMARK(BM_RepeatPrintBoth)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -88,14 +101,67 @@ static void BM_PrintPage(benchmark::State& state) {
     w->TabPanel1()->SetValue(int(state.range(0)));
     w->BuildDataGraphChart(4);
     QApplication::processEvents();
-    for (auto _ : state) {
-        w->_FilePrintPage_Action();
-        state.PauseTiming();
-        folder.empty();
-        state.ResumeTiming();
-    }
+    timePrints(state, folder, [&] { w->_FilePrintPage_Action(); });
 }
 BENCHMARK(BM_PrintPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+namespace {
+// A text of `letters` letters: words of five between spaces, or ideographs without a space.
+QString longText(qint64 letters, bool spaces) {
+    QString t;
+    for (qint64 i = 0; i < letters; ++i) {
+        if (spaces && i > 0 && i % 5 == 0) t += QLatin1Char(' ');
+        t += spaces ? QChar(u'a' + char16_t(i % 26)) : QChar(char16_t(0x4E00 + (i * 7919) % 20000));
+    }
+    return t;
+}
+
+// The length in letters and the kind of text, as the benchmark's arguments give them.
+QString argumentText(const benchmark::State& state) { return longText(state.range(0), state.range(1) != 0); }
+
+void lengths(benchmark::internal::Benchmark* b) {
+    for (const int spaces : {0, 1})
+        for (const int letters : {1000, 3000, 10000}) b->Args({letters, spaces});
+    b->ArgNames({"letters", "spaces"});
+}
+}  // namespace
+
+// The lines of a text in a column of 200 points, 9-point type.
+static void BM_WrapLines(benchmark::State& state) {
+    const QString text = argumentText(state);
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    g.SetTextSize(9);
+    for (auto _ : state) benchmark::DoNotOptimize(g.WrapLines(text, 200));
+}
+BENCHMARK(BM_WrapLines)->Apply(lengths)->Unit(benchmark::kMillisecond);
+
+// The company data report of a study whose description is the text: every page of it, to the
+// finished file.
+static void BM_CompanyDataReportOfLongText(benchmark::State& state) {
+    PdfFolder folder;
+    auto w = openStudy(fixture("steady-grower.ssg"));
+    w->efDescription()->SetText(argumentText(state));
+    w->TabPanel1()->SetValue(0);
+    QApplication::processEvents();
+    timePrints(state, folder, [&] { w->_FilePrintPage_Action(); });
+}
+BENCHMARK(BM_CompanyDataReportOfLongText)->Apply(lengths)->Unit(benchmark::kMillisecond);
+
+// The review's print of a page of thirteen stocks whose names are the text: each set smaller
+// until it takes three lines of its column, or shortened.
+static void BM_ReviewPrintOfLongNames(benchmark::State& state) {
+    PdfFolder folder;
+    Window window;
+    auto* par = new ListBox(&window, QStringLiteral("lbPAR"));
+    par->SetColumnCount(22);
+    QStringList cells(22);
+    cells[1] = argumentText(state);
+    for (int r = 0; r < 13; ++r) par->AddRow(cells);
+    QString settings;
+    timePrints(state, folder, [&] { ReviewPrint::PrintReview(par, 13, true, {}, settings); });
+}
+BENCHMARK(BM_ReviewPrintOfLongNames)->Apply(lengths)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

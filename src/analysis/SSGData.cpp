@@ -1,6 +1,7 @@
 #include "analysis/SSGData.h"
 
 #include "analysis/GridWriteBack.h"
+#include "framework/Letters.h"
 #include "framework/Values.h"
 
 #include <cmath>
@@ -154,7 +155,7 @@ QString Join(const QStringList& lines) {
     return out;
 }
 
-QString SectorShown(const QString& line401) { return line401.size() > 2 ? line401 : QString(); }
+QString SectorShown(const QString& line401) { return LettersEnd(line401, 2) < line401.size() ? line401 : QString(); }
 
 QString VersionStamp(int major, int minor, int release) {
     return QStringLiteral("ARB %1.%2.%3").arg(major).arg(minor).arg(release);

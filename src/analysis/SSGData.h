@@ -74,7 +74,7 @@ QString EntryLine(const QString& text);
 // The text such a line holds, its line separators back as line breaks.
 QString EntryText(const QString& line);
 
-// What the sector field shows for line 401: only a sector of more than two characters.
+// What the sector field shows for line 401: only a sector of more than two letters.
 QString SectorShown(const QString& line401);
 
 // The PriceDate of a new library row or holding: the date its price was quoted on

@@ -168,6 +168,7 @@ struct StudyMembers {
     QHash<const HTTPSocket*, QString> FreeDataPending;
     QStringList FreeDataUnread;
     QString FreeDataTicker;
+    bool FreeDataAfresh = false;   // the fetch started the study afresh: another stock's
     bool DescriptionAskedByUser = false;
     bool QuoteAskedByUser = false;   // the quote on its way was asked for with the toolbar's button
 
@@ -1126,6 +1127,8 @@ public:
     // Graph and performance: helpers
     // The results box and frame, drawn last into a drawing pass of the semi-log graph.
     void FillQuarterlyResultBox(Graphics& g);
+    // GraphTitle set to the company's name and ticker, within its width, and shown.
+    void ShowGraphTitle();
     // A projection choice (0-3) applied as its radio button's action applies it.
     void ApplyProjectionChoice(int index);
     // Selects projection button `index` without raising the group's action.
@@ -1231,6 +1234,8 @@ public:
     void HttpStockData_Error(HTTPSocket* sender, int code);
     void SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page);
     void FreeDataPageDone(const HTTPSocket* socket, bool read);
+    // What a free-data page fills, in words: "the annual dividends".
+    static QString FreeDataPageHolds(const QString& page);
     // A page read into the window; false when its status or its text gave nothing.
     bool ReadFreePage(int httpStatus, const QByteArray& content, online::PageResult (*reader)(const QString&));
     void QuoteFailed(HTTPSocket* sender);

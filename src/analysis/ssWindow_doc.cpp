@@ -694,10 +694,10 @@ void ssWindow::SaveFile(bool askForFile) {
     // The field shows only sectors of more than two characters: one it leaves empty (a
     // stored "IT") stays in its line.
     if (text(efSector()) != ssg::SectorShown(ssgdata[401])) ssgdata[401] = text(efSector());
-    if (!WriteTextFile(path, ssg::Join(ssgdata))) {
+    if (QString why; !WriteTextFile(path, ssg::Join(ssgdata), &why)) {
         // Not saved: the title keeps its name and its mark of unsaved changes.
-        MsgBox(QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-               QStringLiteral("\" could not be written. Your changes have not been saved to it."));
+        MsgBox(QStringLiteral("The file \"") + QFileInfo(path).fileName() + QStringLiteral("\" could not be written: ") + why +
+               QStringLiteral(". Your changes have not been saved to it."));
         return;
     }
     const QString fileName = QFileInfo(path).fileName();

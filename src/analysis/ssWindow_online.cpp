@@ -380,7 +380,8 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     // the stock before (its name, figures, price, texts) stays beside them, and the window no
     // longer stands for that stock's row, holding or file. The pages of the study's own
     // stock fill it in place.
-    if (!StudyTicker.trimmed().isEmpty() && !IsStudyOf(ticker)) {
+    const bool afresh = !StudyTicker.trimmed().isEmpty() && !IsStudyOf(ticker);
+    if (afresh) {
         LeaveRowAndFile();
         ResetForm(ChartForm(ticker));
         ssgdata = NewWindowLines;
@@ -396,6 +397,7 @@ void ssWindow::pbFreeData_Action(PushButton*) {
         FreeDataPending.clear();
         FreeDataUnread.clear();
         FreeDataTicker = ticker;
+        FreeDataAfresh = afresh;
         showWheel(progresswheel2(), true);
         SendFreeDataRequest(HTTPquote(), YahooQuoteRequest(YahooForm(ticker, false)), QStringLiteral("quote"));
         SendFreeDataRequest(HTTPMSN(), MSNFinancialStatementsRequest(ticker), QStringLiteral("financial statements"));
@@ -454,10 +456,46 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
     // The study is whole now: the page on show shows it as choosing that page would.
     RefreshPageOnShow();
     if (FreeDataUnread.isEmpty()) return;
-    const QString unread = NameList(FreeDataUnread);
+    // What a page that could not be read leaves: its places as they were in the study the
+    // pages came into, or empty where the study started afresh (another stock's) and where
+    // the fetch cleared them first (the earnings date).
+    QStringList emptied, kept;
+    for (const QString& page : FreeDataUnread) {
+        if (FreeDataAfresh || page == QLatin1String("earnings date")) emptied << FreeDataPageHolds(page);
+        else kept << page;
+    }
+    QString message = QStringLiteral("Some free data could not be read for ") + FreeDataTicker + QStringLiteral(": ") +
+                      NameList(FreeDataUnread) + QStringLiteral(".");
     FreeDataUnread.clear();
-    MsgBox(QStringLiteral("Some free data could not be read for ") + FreeDataTicker + QStringLiteral(": ") + unread +
-           QStringLiteral(".") + EndOfLine() + QStringLiteral("What those pages hold was left as it was."));
+    if (!emptied.isEmpty())
+        message += EndOfLine() + QStringLiteral("Left empty: ") + emptied.join(QStringLiteral("; ")) + QStringLiteral(".");
+    if (!kept.isEmpty())
+        message += EndOfLine() + (emptied.isEmpty() ? QStringLiteral("What those pages hold")
+                                                    : QStringLiteral("What the ") + NameList(kept) +
+                                                          (kept.size() == 1 ? QStringLiteral(" page holds")
+                                                                            : QStringLiteral(" pages hold"))) +
+                   QStringLiteral(" was left as it was.");
+    MsgBox(message);
+}
+
+// The places of the window that only that page fills.
+QString ssWindow::FreeDataPageHolds(const QString& page) {
+    static const QHash<QString, QString> holds = {
+        {QStringLiteral("quote"), QStringLiteral("the current price, its date and the 52-week range")},
+        {QStringLiteral("financial statements"),
+         QStringLiteral("the fiscal year, the annual sales, net profit, EPS and tax rates and the debt")},
+        {QStringLiteral("income statement"), QStringLiteral("the annual dividends")},
+        {QStringLiteral("price history"), QStringLiteral("the annual high and low prices")},
+        {QStringLiteral("balance sheet"), QStringLiteral("the cash flow per share")},
+        {QStringLiteral("company page"), QStringLiteral("the description, the web site and the exchange")},
+        {QStringLiteral("financial results"),
+         QStringLiteral("the company name, the dividend, the quarterly sales and EPS and the quarter's end")},
+        {QStringLiteral("ratios"), QStringLiteral("the book values")},
+        {QStringLiteral("earnings date"), QStringLiteral("the next earnings date")},
+        {QStringLiteral("earnings estimates"), QStringLiteral("the analysts' growth estimate")},
+        {QStringLiteral("quarterly income statement"), QStringLiteral("the quarterly dividends")},
+    };
+    return holds.value(page, QStringLiteral("what the ") + page + QStringLiteral(" holds"));
 }
 
 bool ssWindow::ReadFreePage(int httpStatus, const QByteArray& content, PageResult (*reader)(const QString&)) {

@@ -298,6 +298,8 @@ void ssWindow::Event_Resized() {
             DataToGraphListBox();
             GraphData();
         }
+        // The title fitted again to its new width.
+        if (Label* t = GraphTitle(); t && t->Visible()) ShowGraphTitle();
     }
     if (Width() > 850) {
         for (const char* name : {"stTotalLow", "stTotalHigh", "stAveLowPrice", "stAveHighPrice", "stAveHighPE",
@@ -317,6 +319,21 @@ void ssWindow::Event_Resized() {
     }
     WriteTextFile(QDir(PreferencesFolder()).filePath(QStringLiteral("ARB3_window")),
                   QString::number(Width()) + QStringLiteral("\r\n") + QString::number(Height()) + QStringLiteral("\r\n"));
+}
+
+void ssWindow::ShowGraphTitle() {
+    const QString company = efCompanyName() ? efCompanyName()->Text() : QString();
+    Label* t = GraphTitle();
+    if (company.isEmpty() || !t) return;
+    // A name too long for the title's width loses its end to an ellipsis; the ticker stays.
+    Graphics g(nullptr, 0, 0);
+    const QFont f = t->font();
+    g.SetTextFont(f.family());
+    g.SetTextSize(f.pixelSize());
+    g.SetBold(f.bold());
+    const QString ticker = efTickerSymbol() ? efTickerSymbol()->Text() : QString();
+    t->SetText(g.FittedString(QString(), company, QStringLiteral("  (") + ticker + QStringLiteral(")"), t->Width()));
+    t->SetVisible(true);
 }
 
 void ssWindow::Event_Moved() {
@@ -576,13 +593,7 @@ void ssWindow::ShowPage(int page) {
             if (Label* l = stCashFlow()) l->SetTextColor(RGBColor(a->cColor));
         }
         if (TextField* f = EstSalesGrowth()) f->SetFocus();
-        const QString company = efCompanyName() ? efCompanyName()->Text() : QString();
-        if (!company.isEmpty())
-            if (Label* t = GraphTitle()) {
-                t->SetText(company + QStringLiteral("  (") + (efTickerSymbol() ? efTickerSymbol()->Text() : QString())
-                           + QStringLiteral(")"));
-                t->SetVisible(true);
-            }
+        ShowGraphTitle();
         if (!ssg::Line(ssgdata, 128).isEmpty()) {
             if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
             FillPlot();

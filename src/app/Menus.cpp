@@ -286,8 +286,7 @@ WindowMenuItem* ListWindow(Window* w, const QString& text) {
     // A menu measures every caption each time it opens: a study's name of megabytes
     // would freeze it, so the entry shows a bounded start of it.
     constexpr int kLongest = 200;
-    const int cut = text.size() > kLongest && text.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest;
-    entry->SetText(text.size() <= kLongest ? text : text.left(cut) + QChar(0x2026));
+    entry->SetText(BoundedText(text, kLongest));
     WindowMenu()->Append(entry);
     // A window that is gone takes its entry with it, however it went.
     QObject::connect(w, &QObject::destroyed, entry, [entry] {

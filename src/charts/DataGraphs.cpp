@@ -2,6 +2,7 @@
 
 #include "charts/Performance.h"
 #include "framework/Graphics.h"
+#include "framework/Letters.h"
 #include "framework/Values.h"
 
 #include <algorithm>
@@ -219,7 +220,7 @@ void PaintDataGraphTable(Graphics& g, int W, int H, const DataGraphTable& t, con
     // The name in the table's corner under the rule at y1, in as many lines as there is room
     // for: from its place down, or moved up as far as its lines need.
     {
-        const bool small = companyName.size() >= 20;
+        const bool small = LettersEnd(companyName, 19) < companyName.size();   // 20 letters or more
         if (small) g.SetTextSize(12);
         const double lh = g.TextHeight(), ascent = g.TextAscent();
         const double lowest = H - 2 - (lh - ascent), highest = y1 + 2 + ascent;

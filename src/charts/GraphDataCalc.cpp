@@ -2,6 +2,7 @@
 
 #include "charts/Performance.h"
 #include "charts/SSGgraph.h"
+#include "charts/SemiLogPlot.h"
 #include "framework/Graphics.h"
 #include "framework/Values.h"
 
@@ -206,5 +207,18 @@ void DrawQuarterlyResultBox(Graphics& g, const QuarterlyResultBox& b) {
         const int right = k == 2 ? X + 190 : X + 185;
         g.DrawString(A + t, std::lround(right - g.StringWidth(t) + e), yk);
     }
-    g.DrawString(QStringLiteral("Latest Quarter: ") + b.quarterEnds, X + 5, Y + 145);
+    // The quarter's end as typed, of any length, within the box's frame (or, without a box,
+    // the plot).
+    SemiLogScale sc;
+    sc.Xoffset = X;
+    sc.Yoffset = Y;
+    sc.Xinset = b.Xinset;
+    sc.Yinset = b.Yinset;
+    sc.width = b.canvasW;
+    sc.height = b.canvasH;
+    sc.placeYears();
+    const QRect box = sc.quarterBox();
+    const int frame = box.isEmpty() ? b.canvasW - b.Xinset : box.right() - 1;
+    g.DrawString(g.FittedString(QStringLiteral("Latest Quarter: "), b.quarterEnds, QString(), frame - 2 - (X + 5)), X + 5,
+                 Y + 145);
 }

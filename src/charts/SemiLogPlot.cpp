@@ -85,16 +85,7 @@ private:
         return 0;
     }
     void letter(const QString& s, int x, int y) { g.DrawString(s, x - 3, y + 3); }
-    // The recent quarterly results box in the top-left corner of the plot, frame included;
-    // empty where the year axis draws none (fewer than six year lines on the screen).
-    QRect quarterBox() const
-    {
-        if (in.style.quarterBoxWidth > 0)
-            return QRect(sc.Xoffset, sc.Yoffset, in.style.quarterBoxWidth + 1, kBoxBand + 2);
-        if (sc.yearLabelSpacing <= 0 || 6 * sc.yearLabelSpacing > sc.plotWidth())
-            return QRect();
-        return QRect(sc.Xoffset, sc.Yoffset, rnd(6 * sc.yearLabelSpacing) + 2, kBoxBand + 2);
-    }
+    QRect quarterBox() const { return sc.quarterBox(in.style.quarterBoxWidth); }
     // The figures are drawn around the box, never into it: it and its texts stay readable.
     void keepOutOfBox();
     void restoreClip();
@@ -162,18 +153,7 @@ void Pass::setup()
     sc.Yinset = in.style.Yinset;
     sc.width = in.width > 0 ? in.width : g.Width();
     sc.height = in.height > 0 ? in.height : g.Height();
-    sc.yearWidth = sc.plotWidth() / 14.0;
-    sc.yearLabelStep = 1;
-    if (sc.yearWidth > 0) {
-        while (sc.yearLabelStep * sc.yearWidth < 25) {
-            sc.yearLabelStep *= 2;
-            if (sc.yearLabelStep * sc.yearWidth >= 25) break;
-            sc.yearLabelStep *= 2.5;
-            if (sc.yearLabelStep * sc.yearWidth >= 25) break;
-            sc.yearLabelStep *= 2;
-        }
-    }
-    sc.yearLabelSpacing = sc.yearWidth * sc.yearLabelStep;
+    sc.placeYears();
     // Years come from the document; one beyond any calendar (a damaged file) places the
     // axis at 0 rather than overflowing the year arithmetic.
     const double first = std::floor(X(1));
@@ -766,6 +746,31 @@ SemiLogResult Pass::run()
 }
 
 } // namespace
+
+void SemiLogScale::placeYears()
+{
+    yearWidth = plotWidth() / 14.0;
+    yearLabelStep = 1;
+    if (yearWidth > 0) {
+        while (yearLabelStep * yearWidth < 25) {
+            yearLabelStep *= 2;
+            if (yearLabelStep * yearWidth >= 25) break;
+            yearLabelStep *= 2.5;
+            if (yearLabelStep * yearWidth >= 25) break;
+            yearLabelStep *= 2;
+        }
+    }
+    yearLabelSpacing = yearWidth * yearLabelStep;
+}
+
+QRect SemiLogScale::quarterBox(int fixedWidth) const
+{
+    if (fixedWidth > 0)
+        return QRect(Xoffset, Yoffset, fixedWidth + 1, kBoxBand + 2);
+    if (yearLabelSpacing <= 0 || 6 * yearLabelSpacing > plotWidth())
+        return QRect();
+    return QRect(Xoffset, Yoffset, rnd(6 * yearLabelSpacing) + 2, kBoxBand + 2);
+}
 
 int SemiLogScale::xOfYear(double t) const
 {

@@ -113,6 +113,13 @@ struct SemiLogScale {
     double cycleHeight = 0;
     bool hasValueScale = false;   // false: no positive range, only the frame and years are drawn
 
+    // yearWidth, yearLabelStep and yearLabelSpacing from the width and margins.
+    void placeYears();
+    // The recent quarterly results box in the top-left corner of the plot, frame included:
+    // fixedWidth wide when above 0, else to year line 6; empty where the year axis draws
+    // none (fewer than six year lines on the screen).
+    QRect quarterBox(int fixedWidth = 0) const;
+
     int plotBottom() const { return height - Yinset; }
     int plotRight() const { return width - Xinset; }
     int plotWidth() const { return width - Xoffset - Xinset; }

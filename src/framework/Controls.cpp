@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Graphics.h"
+#include "Letters.h"
 #include "Window.h"
 
 #include <QAbstractItemView>
@@ -119,7 +120,7 @@ TextField::TextField(Window* w, const QString& name, int index)
 
 QString TextField::Text() const {
     const QString shown = text();
-    if (!m_whole.isEmpty() && shown.size() == maxLength() && m_whole.startsWith(shown))
+    if (!m_whole.isEmpty() && shown.size() == LetterStart(m_whole, maxLength()) && m_whole.startsWith(shown))
         return m_whole;
     return shown;
 }
@@ -130,7 +131,8 @@ void TextField::SetText(const QString& t) {
         return;
     m_whole = v.size() > maxLength() ? v : QString();
     m_settingText = true;
-    setText(v);
+    // A text longer than the field holds shows its start in whole letters.
+    setText(m_whole.isEmpty() ? v : LeftLetters(v, maxLength()));
     m_settingText = false;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/Dialogs.h"
+#include "framework/Letters.h"
 #include "framework/ModalScope.h"
 
 #include "framework/Values.h"
@@ -82,7 +83,7 @@ QString textStart(const QString& text, qsizetype length) {
             end = i;
             break;
         }
-    QString start = text.left(end);
+    QString start = text.left(LetterStart(text, end));
     while (!start.isEmpty() && (start.back().isSpace() || start.back() == QLatin1Char(','))) start.chop(1);
     return start + QChar(0x2026);
 }
@@ -95,13 +96,16 @@ QString breakLongWords(const QString& text) {
     QString out;
     out.reserve(text.size() + text.size() / kLongest);
     int run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
+    // Counted in letters, and broken only between them.
+    const QList<qsizetype> cuts = LetterBoundaries(text);
+    for (qsizetype k = 0; k + 1 < cuts.size(); ++k) {
+        const QStringView letter = QStringView(text).mid(cuts[k], cuts[k + 1] - cuts[k]);
+        run = letter.front().isSpace() ? 0 : run + 1;
         if (run > kLongest) {
             out += QChar(0x200B);
             run = 1;
         }
-        out += c;
+        out += letter;
     }
     return out;
 }

@@ -153,7 +153,9 @@ bool ReadTextFile(const QString& path, QString& text) {
     return true;
 }
 
-bool WriteTextFile(const QString& path, const QString& text) { return writeAtomically(path, text.toUtf8()); }
+bool WriteTextFile(const QString& path, const QString& text, QString* why) {
+    return writeAtomically(path, text.toUtf8(), why);
+}
 
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes) { return writeAtomically(path, bytes); }
 

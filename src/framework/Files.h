@@ -29,8 +29,8 @@ bool ReadTextFile(const QString& path, QString& text);
 bool ReadBinaryFile(const QString& path, QByteArray& bytes);
 // Replaces a whole file atomically (written to a temporary file, then renamed), so a
 // failed write (a full disk included) never leaves an empty or half-written file in the
-// old one's place; false on failure.
-bool WriteTextFile(const QString& path, const QString& text);
+// old one's place; false on failure, with the system's reason in *why.
+bool WriteTextFile(const QString& path, const QString& text, QString* why = nullptr);
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes);
 // Like WriteBinaryFile, for a file only its owner may read and write (it holds log-ins),
 // from its first byte on. False with the system's reason in *why.

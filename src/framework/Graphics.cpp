@@ -1,8 +1,12 @@
 #include "Graphics.h"
 
+#include "framework/Letters.h"
+
 #include <QFontMetricsF>
 #include <QPolygonF>
 #include <QTextLayout>
+
+#include <algorithm>
 
 QString ScreenFontFamily(const QString& family) {
     const QString f = family.trimmed();
@@ -106,43 +110,136 @@ void Graphics::applyFont() {
         m_p->setFont(CurrentFont());
 }
 
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+bool isBlank(QStringView line) {
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// A text's letters measured for breaking or shortening it, in time that grows with the
+// part of it that is measured, never with the square of its length.
+class MeasuredLetters {
+public:
+    MeasuredLetters(const QFontMetricsF& fm, QStringView text) : m_fm(fm), m_text(text), m_bounds(LetterBoundaries(text)) {}
+    int count() const { return int(m_bounds.size()) - 1; }
+    QString span(int from, int to) const {
+        return m_text.mid(m_bounds[from], m_bounds[to] - m_bounds[from]).toString();
+    }
+    // The most letters from `from` on that, followed by tail, are at most width wide as
+    // drawn; -1 when not even the tail is.
+    int fitting(int from, const QString& tail, double width) const {
+        const int most = count() - from;
+        // A first guess from the letters' own widths; then the guess measured as it is drawn
+        // (kerning and joined forms make a run differ from its letters), moved by steps that
+        // double until the answer lies between two measures, and halved down to it.
+        double sum = tail.isEmpty() ? 0 : m_fm.horizontalAdvance(tail);
+        int guess = 0;
+        while (guess < most && (sum += advance(from + guess)) <= width) ++guess;
+        const auto fits = [&](int n) { return m_fm.horizontalAdvance(span(from, from + n) + tail) <= width; };
+        int lo, hi;   // lo fits (-1: nothing does), hi does not (most + 1: everything fits)
+        if (fits(guess)) {
+            lo = guess;
+            for (int step = 1;; step *= 2) {
+                if (lo + step > most) { hi = most + 1; break; }
+                if (!fits(lo + step)) { hi = lo + step; break; }
+                lo += step;
+            }
+        } else {
+            hi = guess;
+            for (int step = 1;; step *= 2) {
+                if (hi - step < 0) { lo = -1; break; }
+                if (fits(hi - step)) { lo = hi - step; break; }
+                hi -= step;
+            }
+        }
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        // A letter joined to the next may take less room than alone (Arabic): one more
+        // letter that does not fit does not mean that two do not.
+        while (lo + 2 <= most && fits(lo + 2)) {
+            lo += 2;
+            if (lo + 1 <= most && fits(lo + 1)) ++lo;
+        }
+        return lo;
+    }
+
+private:
+    double advance(int i) const {
+        const QStringView letter = m_text.mid(m_bounds[i], m_bounds[i + 1] - m_bounds[i]);
+        return letter.size() == 1 ? m_fm.horizontalAdvance(letter[0]) : m_fm.horizontalAdvance(letter.toString());
+    }
+    const QFontMetricsF& m_fm;
+    QStringView m_text;
+    QList<qsizetype> m_bounds;
+};
+
+// The longest start of text in whole letters that fits width with an ellipsis after it;
+// nothing where not even the ellipsis fits.
+QString elided(const QFontMetricsF& fm, const QString& text, double width) {
+    const MeasuredLetters letters(fm, text);
+    const int n = letters.fitting(0, QString(kEllipsis), width);
+    return n < 0 ? QString() : letters.span(0, n) + kEllipsis;
+}
+
+}  // namespace
+
 QStringList Graphics::WrapLines(const QString& text, double wrapWidth, int maxLines) const {
     QFontMetricsF fm(CurrentFont());
     QStringList out;
+    // Lines up to the last that shows anything: blank lines after it take no room.
+    qsizetype shown = 0;
+    const auto add = [&](const QString& line) {
+        out << line;
+        if (!isBlank(line)) shown = out.size();
+    };
+    // Once a line beyond maxLines shows something, the rest changes nothing.
+    const auto enough = [&] { return maxLines > 0 && shown > maxLines; };
     const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
     for (const QString& para : paragraphs) {
+        if (enough()) break;
         if (wrapWidth <= 0 || fm.horizontalAdvance(para) <= wrapWidth) {
-            out << para;
+            add(para);
             continue;
         }
         const QStringList words = para.split(' ');
         QString line;
         for (const QString& word : words) {
-            const QString trial = line.isEmpty() ? word : line + ' ' + word;
-            if (!line.isEmpty() && fm.horizontalAdvance(trial) > wrapWidth) {
-                out << line;
+            if (enough()) break;
+            bool fits = false;
+            if (line.isEmpty()) {
+                line = word;
+            } else if (const QString trial = line + ' ' + word; fm.horizontalAdvance(trial) > wrapWidth) {
+                add(line);
                 line = word;
             } else {
                 line = trial;
+                fits = true;
             }
-            // A single word wider than the width is broken between characters.
-            while (fm.horizontalAdvance(line) > wrapWidth && line.size() > 1) {
-                int n = line.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > wrapWidth)
-                    --n;
-                out << line.left(n);
-                line = line.mid(n);
+            // A single word wider than the width is broken between letters, each line
+            // holding as many as fit (one at least).
+            if (!fits && line.size() > 1 && fm.horizontalAdvance(line) > wrapWidth) {
+                const MeasuredLetters letters(fm, line);
+                int from = 0;
+                for (;;) {
+                    const int n = std::max(1, letters.fitting(from, QString(), wrapWidth));
+                    if (from + n >= letters.count() || enough()) break;
+                    add(letters.span(from, from + n));
+                    from += n;
+                }
+                line = letters.span(from, letters.count());
             }
         }
-        out << line;
+        add(line);
     }
+    out.resize(std::max<qsizetype>(1, shown));
     if (maxLines > 0 && out.size() > maxLines) {
         // The last line kept shows that the text goes on.
-        const QChar ellipsis(0x2026);
-        QString last = fm.elidedText(out[maxLines - 1], Qt::ElideRight, wrapWidth - fm.horizontalAdvance(ellipsis));
-        if (!last.endsWith(ellipsis)) last += ellipsis;
         out.resize(maxLines);
-        out.back() = last;
+        out.back() = wrapWidth > 0 ? elided(fm, out.back(), wrapWidth) : out.back() + kEllipsis;
     }
     return out;
 }
@@ -178,7 +275,18 @@ void Graphics::drawLines(const QStringList& lines, double x, double y) {
 }
 
 QString Graphics::ElidedString(const QString& text, double width) const {
-    return QFontMetricsF(CurrentFont()).elidedText(text, Qt::ElideRight, width);
+    const QFontMetricsF fm(CurrentFont());
+    return fm.horizontalAdvance(text) <= width ? text : elided(fm, text, width);
+}
+
+QString Graphics::FittedString(const QString& head, const QString& text, const QString& tail, double room) const {
+    const QString whole = head + text + tail;
+    if (StringWidth(whole) <= room) return whole;
+    const QString shortened = ElidedString(text, room - StringWidth(head) - StringWidth(tail));
+    const QString line = head + shortened + tail;
+    // Shortened to nothing but the ellipsis, the text would be lost: the line's end goes instead.
+    if (shortened.size() > 1 && StringWidth(line) <= room) return line;
+    return ElidedString(whole, room);
 }
 
 double Graphics::StringWidth(const QString& text) const {

@@ -64,13 +64,20 @@ public:
 
     // Text drawn with its baseline at y; with wrapWidth > 0 the text wraps at that width.
     void DrawString(const QString& text, double x, double y, double wrapWidth = 0, bool condense = false);
-    // The lines DrawString draws of text wrapped at wrapWidth. With maxLines > 0 at most that
-    // many: when the text needs more, the last one ends in an ellipsis.
+    // The lines DrawString draws of text wrapped at wrapWidth, between words, and between
+    // letters in a word wider than the width; blank lines at the end take no room (an empty
+    // text is one empty line). With maxLines > 0 at most that many: when the text needs more,
+    // the last one ends in an ellipsis within the width.
     QStringList WrapLines(const QString& text, double wrapWidth, int maxLines = 0) const;
     // Lines one under the other at the line height, the first with its baseline at y.
     void DrawLines(const QStringList& lines, double x, double y);
-    // Text as it fits in width: whole, or its beginning and an ellipsis.
+    // Text as it fits in width: whole, or its beginning in whole letters and an ellipsis
+    // (nothing where not even the ellipsis fits).
     QString ElidedString(const QString& text, double width) const;
+    // head + text + tail in no more than `room`: whole when it fits, else with text shortened
+    // to its beginning and an ellipsis; when head and tail leave no room for any of it, the
+    // whole line shortened so.
+    QString FittedString(const QString& head, const QString& text, const QString& tail, double room) const;
     double StringWidth(const QString& text) const;
     double StringHeight(const QString& text, double wrapWidth) const;
     double TextHeight() const;      // line height

@@ -1,5 +1,7 @@
 #include "framework/Values.h"
 
+#include "framework/Letters.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -328,8 +330,5 @@ QString UndoubleQuotes(const QString& text) {
 QString BoundedText(const QString& text, int maxChars) {
     if (text.size() <= maxChars)
         return text;
-    qsizetype n = qMax(0, maxChars);
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n) + QChar(0x2026);
+    return LeftLetters(text, qMax(0, maxChars)) + QChar(0x2026);
 }

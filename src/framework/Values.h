@@ -41,8 +41,8 @@ bool HasDatePart(const QString& text);
 // otherwise the shortest text that reads back to the same double ("12.5", "-3", "0.25").
 QString Str(double value);
 
-// The first maxChars characters of text and an ellipsis when it is longer (a surrogate pair
-// is never split); a shorter text as it is. For showing texts of any length.
+// The first maxChars characters of text, cut back to whole letters, and an ellipsis when it
+// is longer; a shorter text as it is. For showing texts of any length.
 QString BoundedText(const QString& text, int maxChars);
 
 // The platform's line end ("\n" here). Files of the program's own use "\r\n" explicitly.

@@ -26,6 +26,8 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSqlQuery>
 
 #include <limits>
 #include <memory>
@@ -415,7 +417,12 @@ void LibraryWindow::SaveSSGfile(const QString& id) {
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;
-    if (!WriteTextFile(path, SSGFileText(stock))) MsgBox(QStringLiteral("The file could not be saved."));
+    const bool existed = QFileInfo::exists(path);
+    QString why;
+    if (!WriteTextFile(path, SSGFileText(stock), &why))
+        MsgBox(QStringLiteral("The study could not be exported to \"") + QFileInfo(path).fileName() + QStringLiteral("\": ") +
+               why + QStringLiteral(". ") +
+               (existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made.")));
 }
 
 // ---------------------------------------------------------------------------------
@@ -442,14 +449,21 @@ void LibraryWindow::ExportDatabase() {
         for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
     QString why;
     QSqlError failed;
+    const bool existed = QFileInfo::exists(path);
     const ExportStatus status = ExportLibraryFile(db(), path, ids, &why, &failed);
     const QString eol = EndOfLine();
+    // Which file, why, and that nothing of the attempt is left.
+    const QString name = QStringLiteral("\"") + QFileInfo(path).fileName() + QStringLiteral("\"");
+    const QString left = existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made.");
+    const QString what = eol + eol + name + QStringLiteral(": ") + why + QStringLiteral(". ") + left;
     if (status == ExportStatus::CannotCreate)
-        MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+        MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database.") +
+               what);
     else if (status == ExportStatus::Failed && IsLockError(failed))   // the library's stocks could not be read
-        MsgBox(QStringLiteral("Unable to export database") + eol + eol + UnreadLibraryText(failed));
+        MsgBox(QStringLiteral("Unable to export database") + eol + eol + UnreadLibraryText(failed) + eol + eol + name +
+               QStringLiteral(": ") + left);
     else if (status == ExportStatus::Failed)
-        MsgBox(QStringLiteral("Unable to export database"));
+        MsgBox(QStringLiteral("Unable to export database") + what);
     if (status != ExportStatus::Done) qWarning("Library export to %s: %s", qPrintable(path), qPrintable(why));
 }
 

@@ -53,7 +53,17 @@ bool attach(QSqlDatabase& db, const QString& file, QSqlError* err) {
 
 void detach(QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE db2")); }
 
+// What SQLite says went wrong, in the user's words where its code tells.
 QString errorText(const QSqlError& e) {
+    switch (PrimaryErrorCode(e)) {
+    case 5:   // SQLITE_BUSY
+    case 6: return QStringLiteral("another program is using the file");   // SQLITE_LOCKED
+    case 8: return QStringLiteral("the file may only be read");           // SQLITE_READONLY
+    case 10: return QStringLiteral("the disk could not be read or written");   // SQLITE_IOERR
+    case 13: return QStringLiteral("the disk is full");                   // SQLITE_FULL
+    case 14: return QStringLiteral("the file cannot be opened");          // SQLITE_CANTOPEN
+    default: break;
+    }
     return e.nativeErrorCode().isEmpty() ? e.text() : e.nativeErrorCode() + QStringLiteral(": ") + e.text();
 }
 

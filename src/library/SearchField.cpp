@@ -3,6 +3,7 @@
 #include "app/Menus.h"
 #include "framework/Clipboard.h"
 #include "framework/Graphics.h"
+#include "framework/Letters.h"
 #include "framework/Values.h"
 #include "framework/Window.h"
 
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <cmath>
 
 const QString SearchField::NoRecentSearches = QStringLiteral("No recent searches.");
@@ -148,7 +150,7 @@ QColor SearchField::pGrayScaleColor(const QColor& c) {
 }
 
 void SearchField::DrawTextString(Graphics& g, const QString& text, const QColor& colour) {
-    const QString shown = text.left(MaxVisibleChars());
+    const QString shown = LeftLetters(text, MaxVisibleChars());
     QColor c = colour;
     if (!isEnabled()) {
         float h, s, v;
@@ -219,7 +221,7 @@ void SearchField::Event_Paint(Graphics& g) {
 // ---- text and selection
 
 void SearchField::clampBasePos() {
-    m_basePos = qBound(0, m_basePos, qMax(0, int(m_text.size()) - MaxVisibleChars()));
+    m_basePos = int(LetterStart(m_text, qBound(0, m_basePos, qMax(0, int(m_text.size()) - MaxVisibleChars()))));
 }
 
 void SearchField::SetText(const QString& s) {
@@ -284,11 +286,12 @@ void SearchField::deleteSelectionOrChar(bool backwards) {
         m_selLen = 0;
     } else if (backwards) {
         if (m_selStart > 0) {
-            m_text.remove(m_selStart - 1, 1);
-            --m_selStart;
+            const int from = int(PreviousLetter(m_text, m_selStart));
+            m_text.remove(from, m_selStart - from);
+            m_selStart = from;
         }
     } else if (m_selStart < m_text.size()) {
-        m_text.remove(m_selStart, 1);
+        m_text.remove(m_selStart, NextLetter(m_text, m_selStart) - m_selStart);
     }
     if (LiveSearch && m_text.isEmpty())
         m_cancelVisible = false;
@@ -356,21 +359,17 @@ bool SearchField::Event_KeyDown(const QString& key, bool shift, bool command) {
             SearchAborted();
         selChanged = true;
     } else if (key == QLatin1String("Left")) {
-        if (shift) {
-            if (m_selStart > 0) {
-                --m_selStart;
-                ++m_selLen;
-            }
-        } else {
-            --m_selStart;
-            m_selLen = 0;
-        }
+        // The caret steps over whole letters.
+        const int before = int(PreviousLetter(m_text, m_selStart));
+        if (shift) m_selLen += m_selStart - before;
+        else m_selLen = 0;
+        m_selStart = before;
         selChanged = true;
     } else if (key == QLatin1String("Right")) {
         if (shift) {
-            ++m_selLen;
+            m_selLen = int(NextLetter(m_text, m_selStart + m_selLen)) - m_selStart;
         } else {
-            ++m_selStart;
+            m_selStart = int(NextLetter(m_text, m_selStart));
             m_selLen = 0;
         }
         selChanged = true;
@@ -387,7 +386,7 @@ bool SearchField::Event_KeyDown(const QString& key, bool shift, bool command) {
         m_basePos = qMax(0, m_basePos - 1);
     if (m_selStart >= MaxVisibleChars())
         m_basePos = qMax(0, qMin(m_basePos + 1, len - MaxVisibleChars()));
-    m_basePos = qMin(m_basePos, qMax(0, len - MaxVisibleChars()));
+    m_basePos = int(LetterStart(m_text, qMin(m_basePos, qMax(0, len - MaxVisibleChars()))));
     if (selChanged && SelChanged)
         SelChanged();
     Update();
@@ -438,21 +437,14 @@ bool SearchField::IsCancelClick(int x, int y) {
 
 bool SearchField::IsMenuClick(int x, int y) const { return HasMenu && 6 <= y && y <= 25 && 8 < x && x < m_textRectX; }
 
-// The caret position nearest to x, measured on the characters as drawn.
+// The caret position nearest to x between the letters as drawn, the text laid out once.
 int SearchField::positionAt(int x) const {
-    const QFontMetricsF fm(ControlFont());
-    const int base = qBound(0, m_basePos, int(m_text.size()));
-    const double origin = m_textRectX + 1;
-    int best = base;
-    double bestDist = qAbs(x - origin);
-    for (int p = base + 1; p <= m_text.size(); ++p) {
-        const double d = qAbs(x - (origin + fm.horizontalAdvance(m_text.mid(base, p - base))));
-        if (d < bestDist) {
-            bestDist = d;
-            best = p;
-        }
-    }
-    return best;
+    const int base = int(LetterStart(m_text, qBound(0, m_basePos, int(m_text.size()))));
+    QTextLayout layout(m_text.mid(base), ControlFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return base + line.xToCursor(x - (m_textRectX + 1), QTextLine::CursorBetweenCharacters);
 }
 
 bool SearchField::Event_MouseDown(int x, int y) {

@@ -1,5 +1,6 @@
 #include "online/PageText.h"
 
+#include "framework/Letters.h"
 #include "framework/Values.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,11 @@ bool Has(const QString& text, const QString& marker) { return Find(text, marker)
 QString Take(const QString& text, int pos, int n) {
     if (n <= 0) return {};
     return text.mid(qMax(0, pos - 1), n);
+}
+
+QString TakeLetters(const QString& text, int pos, int n) {
+    const qsizetype from = qMax(0, pos - 1);
+    return Take(text, pos, int(LetterStart(text, from + qMax(0, n)) - from));
 }
 
 QString From(const QString& text, int pos) { return text.mid(qMax(0, pos - 1)); }

@@ -13,6 +13,8 @@ int Find(const QString& text, const QString& marker, int from = 1);
 bool Has(const QString& text, const QString& marker);
 // At most n characters from position pos (positions before 1 count from 1).
 QString Take(const QString& text, int pos, int n);
+// Take for a text a reader will see: its end cut back to whole letters.
+QString TakeLetters(const QString& text, int pos, int n);
 // Everything from position pos to the end.
 QString From(const QString& text, int pos);
 // The text before the first marker (the whole text when there is none).

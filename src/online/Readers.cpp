@@ -1,6 +1,7 @@
 #include "online/Readers.h"
 
 #include "analysis/SSGData.h"
+#include "framework/Letters.h"
 #include "framework/Values.h"
 #include "online/PageText.h"
 
@@ -194,7 +195,7 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         if (int h = Find(a, QStringLiteral("http:"))) r.website = Before(Take(a, h, 70), QStringLiteral("/\""));
     }
     if (int p = Find(pg, QStringLiteral("class=companySummary"))) {
-        QString d = Before(Take(pg, p + 22, 1700), QStringLiteral("<div"));
+        QString d = Before(TakeLetters(pg, p + 22, 1700), QStringLiteral("<div"));
         d = Remove(d, QStringLiteral("</div>"));
         d.remove(QLatin1Char('\r'));
         d.remove(QLatin1Char('\n'));
@@ -203,8 +204,9 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
         if (!d.trimmed().isEmpty()) {
             r.description = d;
             r.helpTag = d;
-            if (d.size() > 600) {
-                const QString cut = d.left(600);
+            // More than 600 letters: the first 600, to their last sentence.
+            if (const qsizetype end = LettersEnd(d, 600); end < d.size()) {
+                const QString cut = d.left(end);
                 if (cut.count(QLatin1Char('.')) >= 3) {
                     r.description = cut.left(cut.lastIndexOf(QLatin1Char('.')) + 1);
                     r.helpTag = cut;
@@ -238,7 +240,7 @@ CompanyPage ReadCompanyPage(const QString& pg, bool freeData) {
 std::optional<QString> ReadAustralianSummary(const QString& pg) {
     const int p = Find(pg, QStringLiteral("companySummary"));
     if (p == 0) return std::nullopt;
-    QString s = Before(Take(pg, p + 16, 800), QStringLiteral("<"));
+    QString s = Before(TakeLetters(pg, p + 16, 800), QStringLiteral("<"));
     return s.replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 

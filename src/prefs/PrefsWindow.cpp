@@ -551,7 +551,8 @@ void PrefsWindow::Apply_Action() {
     // stays open, so the user knows the settings were not kept.
     QString why;
     if (!prefsfile::Write(prefsfile::FilePath(), prefsfile::Text(v), &why)) {
-        MsgBox(QStringLiteral("Your preferences could not be saved to the file \"ARB3 prefs\". ") + why);
+        MsgBox(QStringLiteral("Your preferences could not be saved to the file \"ARB3 prefs\": ") + why +
+               QStringLiteral(". None of them was changed."));
         return;
     }
     a->Preparer = v.preparer;

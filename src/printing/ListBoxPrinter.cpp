@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "framework/Graphics.h"
+#include "framework/Letters.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
 #include "framework/Values.h"
@@ -238,17 +239,20 @@ void SetColumnWidths(PrinterSetup& setup, const QString& widths, int columnCount
 
 QString TruncateString(Graphics& g, const QString& text, int width, bool firstCall) {
     if (firstCall && g.StringWidth(text) <= width - 1) return text;
-    // The longest start of the text (one character short of it at least, on a first call)
-    // that fits with "..." after it: found by halving, as widths grow with the length.
-    const auto fits = [&](qsizetype n) { return g.StringWidth(text.left(n) + QStringLiteral("...")) < width + 6; };
-    qsizetype lo = 0, hi = std::max<qsizetype>(0, text.size() - (firstCall ? 1 : 0));
-    if (fits(hi)) return text.left(hi) + QStringLiteral("...");
+    // The longest start of the text in whole letters (one letter short of it at least, on a
+    // first call) that fits with "..." after it: found by halving, as widths grow with the
+    // length.
+    const QList<qsizetype> cuts = LetterBoundaries(text);
+    const auto start = [&](qsizetype letters) { return text.left(cuts[letters]); };
+    const auto fits = [&](qsizetype letters) { return g.StringWidth(start(letters) + QStringLiteral("...")) < width + 6; };
+    qsizetype lo = 0, hi = std::max<qsizetype>(0, cuts.size() - 1 - (firstCall ? 1 : 0));
+    if (fits(hi)) return start(hi) + QStringLiteral("...");
     while (hi - lo > 1) {
         const qsizetype mid = lo + (hi - lo) / 2;
         if (fits(mid)) lo = mid;
         else hi = mid;
     }
-    return text.left(lo) + QStringLiteral("...");
+    return start(lo) + QStringLiteral("...");
 }
 
 void DrawCheckBox(Graphics& g, int x, int y, bool checked) {

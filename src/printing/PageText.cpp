@@ -24,13 +24,7 @@ double WidthAt(Graphics& g, const QString& text, double size, bool bold) {
 }
 
 QString Fit(Graphics& g, const QString& head, const QString& text, const QString& tail, double room) {
-    const QString whole = head + text + tail;
-    if (g.StringWidth(whole) <= room) return whole;
-    const QString shortened = g.ElidedString(text, room - g.StringWidth(head) - g.StringWidth(tail));
-    const QString line = head + shortened + tail;
-    // Shortened to nothing but the ellipsis, the text would be lost: the line's end goes instead.
-    if (shortened.size() > 1 && g.StringWidth(line) <= room) return line;
-    return g.ElidedString(whole, room);
+    return g.FittedString(head, text, tail, room);
 }
 
 int DrawRight(Graphics& g, const QString& text, int edge, int y) {

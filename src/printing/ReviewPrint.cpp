@@ -92,7 +92,8 @@ void drawInColumn(Graphics& g, QString text, int column, int y) {
 void drawName(Graphics& g, const QString& text, int y) {
     constexpr double kNameWidth = 59;
     const double size = g.TextSize();
-    while (g.StringHeight(text, kNameWidth) > 3.5 * g.TextHeight() && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
+    // Only whether a fourth line is needed is asked, not how many a long name would take.
+    while (g.WrapLines(text, kNameWidth, 4).size() > 3 && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
     g.DrawLines(g.WrapLines(text, kNameWidth, 3), 36, y);
     g.SetTextSize(size);
 }

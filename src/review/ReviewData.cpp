@@ -4,6 +4,7 @@
 #include "charts/Performance.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
+#include "framework/Letters.h"
 #include "framework/Parallel.h"
 #include "framework/Values.h"
 
@@ -138,9 +139,10 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
 
     const Figure price = line(lines, 91), pe = line(lines, 92), div = line(lines, 93);
     c[0] = text(div, "-#.00");
+    // A name of more than 25 letters shows its first 23, each whole.
     QString name = ssg::Line(lines, 236);
-    if (name.size() > 25)
-        name = name.left(23) + "...";
+    if (LettersEnd(name, 25) < name.size())
+        name = name.left(LettersEnd(name, 23)) + "...";
     c[1] = name;
     row.nameBold = empty(lines, 133);
     // A stock with a price but no dividend figure pays none: a yield of 0, as on its

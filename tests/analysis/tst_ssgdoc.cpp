@@ -1013,10 +1013,17 @@ void TestSSGDoc::failedBeginIsReported() {
     QCOMPARE(libraryStockRows(m_app->StocksDB), 0);
 }
 
-// A sector of two characters, which the field does not show, survives a save to a file.
+// A sector of two letters, which the field does not show, survives a save to a file; the
+// letters counted as a reader counts them (a pair of UTF-16 units, a letter and its mark).
 void TestSSGDoc::twoCharacterSectorStays() {
+    for (const QString sector : {QString("IT"), QString::fromUtf8("\xF0\x9D\x90\x88\xF0\x9D\x90\x93"),
+                                 QString("I\u0301T\u0301")}) {
+        auto shown = open(fixture("steady-grower.ssg", {{401, sector + "s"}}));
+        QCOMPARE(shown->efSector()->Text(), sector + "s");
+        auto w = open(fixture("steady-grower.ssg", {{401, sector}}));
+        QCOMPARE(w->efSector()->Text(), QString());
+    }
     auto w = open(fixture("steady-grower.ssg", {{401, "IT"}}));
-    QCOMPARE(w->efSector()->Text(), QString());
     Answers answers;
     answers.savePath = arbelotest::homePath() + "/sector.ssg";
     w->SaveFile(true);

@@ -149,6 +149,49 @@ private slots:
         }
     }
 
+    // The Graph page's title holds the company's name and ticker within its width: a long
+    // name loses its end to an ellipsis, the ticker kept, at the window's size and after it
+    // is made smaller or larger.
+    void graphTitleKeepsItsTicker_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short name") << "Harbor Instruments Inc" << false;
+        QTest::newRow("long name") << "Supercalifragilistic Expialidocious Amalgamated Consolidated Northwestern "
+                                      "Precision Instruments and Holdings Company" << true;
+        QTest::newRow("long word") << QString("Supercalifragilistic").repeated(6) << true;
+    }
+    void graphTitleKeepsItsTicker() {
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        ssWindow win;
+        app()->streamin = fixture("steady-grower.ssg", {{236, name}});
+        win.OpenFile();
+        app()->streamin.clear();
+        win.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        const auto check = [&] {
+            Label* title = win.GraphTitle();
+            const QString text = title->Text();
+            const QString where = QString("\"%1\" at width %2").arg(text).arg(title->width());
+            QVERIFY2(title->isVisible() && text.endsWith("  (HBRI)"), qPrintable(where));
+            QVERIFY2(QFontMetricsF(title->font()).horizontalAdvance(text) <= title->width(), qPrintable(where));
+            if (!shortened) {
+                QCOMPARE(text, name + "  (HBRI)");
+                return;
+            }
+            const QString stem = text.chopped(QString("  (HBRI)").size());
+            QVERIFY2(stem.endsWith(QChar(0x2026)) && stem.size() > 10 && name.startsWith(stem.chopped(1)), qPrintable(where));
+        };
+        win.TabPanel1()->SetValue(1);
+        QApplication::processEvents();
+        check();
+        for (const QSize size : {QSize(700, 520), QSize(1200, 900)}) {
+            win.resize(size);
+            QApplication::processEvents();
+            check();
+        }
+    }
+
     // Headings fit their columns; the series list shows both of a two-series chart's rows.
     void headingsAndRows() {
         w->TabPanel1()->SetValue(7);

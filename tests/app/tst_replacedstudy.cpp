@@ -802,6 +802,31 @@ private slots:
         if (QTest::currentTestFailed()) return;
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].section(':', 0, 0), "Some free data could not be read for " + ticker);
+        // The message says what the window now shows: for another stock, every failing page's
+        // places empty; for its own, only the earnings date (cleared as the fetch starts).
+        const QMap<QString, QString> holds = {
+            {"/d/quotes.csv", "the current price, its date and the 52-week range"},
+            {"/investments/financial-statements", "the fiscal year, the annual sales"},
+            {"/investments/stock-balance-sheet", "the cash flow per share"},
+            {"/finance", "the description, the web site and the exchange"},
+            {"/investments/financial-results/", "the company name, the dividend"},
+            {"/profile.php", "the book values"},
+            {"/q/ce", "the next earnings date"},
+            {"/investments/earnings-estimates", "the analysts' growth estimate"},
+            {"/investments/stock-income-statement/", "the annual dividends"},
+            {"/investments/stock-income-statement/?stmtView=Qtr&symbol=XYZ", "the quarterly dividends"},
+            {"/investments/equity-historical-price/", "the annual high and low prices"}};
+        const QStringList said = messages[0].split(EndOfLine());
+        if (ticker == "HBRI") {
+            QCOMPARE(said.size(), 3);
+            QCOMPARE(said[1], QString("Left empty: the next earnings date."));
+            QVERIFY2(said[2].startsWith("What the ") && said[2].endsWith(" pages hold was left as it was."),
+                     qPrintable(said[2]));
+        } else {
+            QCOMPARE(said.size(), 2);
+            QVERIFY2(said[1].startsWith("Left empty: "), qPrintable(said[1]));
+            for (const QString& page : failing) QVERIFY2(said[1].contains(holds.value(page)), qPrintable(page));
+        }
 
         // Steady's name, price, description, notes and figures, as its window showed them.
         const QString name = "Harbor Instruments Inc", price = "118.42";

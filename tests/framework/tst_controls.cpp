@@ -320,10 +320,17 @@ void TestControls::textFieldEvents() {
 }
 
 // A text set by code that is longer than the field holds is read back whole until the
-// user edits it; an edit reads back as shown.
+// user edits it, and shows its start in whole letters; an edit reads back as shown.
 void TestControls::longTextSetByCodeStaysWhole() {
     FormWindow w;
-    const QString longText = QString(w.efName->maxLength() + 10, QChar('N'));
+    const int most = w.efName->maxLength();
+    const QString pair = QString::fromUtf8("\xF0\x9D\x90\x80");
+    for (const QString& cut : {QString(most - 1, QChar('N')) + pair, QString(most - 1, QChar('N')) + "e\u0301"}) {
+        w.efName->SetText(cut + "tail");
+        QCOMPARE(w.efName->Text(), cut + "tail");
+        QCOMPARE(w.efName->text(), cut.left(most - 1));
+    }
+    const QString longText = QString(most + 10, QChar('N'));
     w.efName->SetText(longText);
     QCOMPARE(w.efName->Text(), longText);
     int changes = 0;

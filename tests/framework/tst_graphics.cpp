@@ -5,6 +5,7 @@
 #include "framework/Graphics.h"
 
 #include <QFontInfo>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 namespace {
@@ -48,6 +49,12 @@ private slots:
     void textWrapsAtWidth();
     void wrapWithinLines_data();
     void wrapWithinLines();
+    void wordsBreakBetweenLetters_data();
+    void wordsBreakBetweenLetters();
+    void ellipsisFitsItsWidth_data();
+    void ellipsisFitsItsWidth();
+    void blankLinesAtTheEndTakeNoRoom_data();
+    void blankLinesAtTheEndTakeNoRoom();
     void clipAndClearClip();
     void fontsMapToLiberation();
     void pictureCopiesAreIndependent();
@@ -202,6 +209,120 @@ void TestGraphics::wrapWithinLines() {
         QVERIFY2(got[i].endsWith(QChar(0x2026)), qPrintable(got[i]));
         QVERIFY2(got[i].size() > 1 && lines[i].chopped(1).startsWith(got[i].chopped(1)), qPrintable(got[i]));
         QVERIFY(g.StringWidth(got[i]) <= width);
+    }
+}
+
+namespace {
+// The places between the letters of text, as the system finds them in the whole text.
+QList<qsizetype> letterEnds(const QString& text) {
+    QList<qsizetype> out{0};
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) out << at;
+    return out;
+}
+
+// Words without spaces: Latin, ideographs, letters outside the Basic Multilingual Plane,
+// letters with combining marks, emoji, right-to-left scripts.
+QString repeated(const QString& s, int n) { return s.repeated(n); }
+}  // namespace
+
+void TestGraphics::wordsBreakBetweenLetters_data() {
+    QTest::addColumn<QString>("word");
+    QTest::newRow("Latin") << repeated("Supercalifragilistic", 6);
+    QTest::newRow("ideographs") << repeated(QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), 40);
+    QTest::newRow("outside the plane") << repeated(QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81"), 40);
+    QTest::newRow("combining marks") << repeated(QString("e\u0301o\u0302\u0323"), 40);
+    QTest::newRow("emoji") << repeated(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 30);
+    QTest::newRow("Arabic") << repeated(QString::fromUtf8("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"), 30);
+    QTest::newRow("Hebrew") << repeated(QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), 40);
+}
+
+// A word wider than the width is broken between its letters, never within one, each line
+// holding as many as fit: every letter whole and in order, every line within the width
+// unless one letter alone is wider.
+void TestGraphics::wordsBreakBetweenLetters() {
+    QFETCH(QString, word);
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    const QList<qsizetype> ends = letterEnds(word);
+    for (const double width : {9.0, 20.5, 57.0, 200.0}) {
+        const QStringList lines = g.WrapLines(word, width);
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QString()), word);
+        qsizetype at = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const qsizetype end = at + lines[i].size();
+            QVERIFY2(ends.contains(end), qPrintable(QString("line %1 at width %2 cuts a letter").arg(i).arg(width)));
+            const qsizetype letters = ends.indexOf(end) - ends.indexOf(at);
+            QVERIFY2(g.StringWidth(lines[i]) <= width || letters == 1, qPrintable(QString("line %1 at width %2").arg(i).arg(width)));
+            if (i + 1 < lines.size()) {
+                const qsizetype next = ends[ends.indexOf(end) + 1];
+                QVERIFY2(g.StringWidth(word.mid(at, next - at)) > width, qPrintable(QString("line %1 at width %2 could hold more").arg(i).arg(width)));
+            }
+            at = end;
+        }
+    }
+}
+
+void TestGraphics::ellipsisFitsItsWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wide letters") << "WWWWWWWW WWWW";
+    QTest::newRow("words") << "alpha beta gamma delta";
+    QTest::newRow("outside the plane") << repeated(QString::fromUtf8("\xF0\x9D\x90\x80"), 12);
+    QTest::newRow("combining marks") << repeated(QString("e\u0301"), 12);
+}
+
+// A text shortened with an ellipsis, alone or as the last line a wrap may take, keeps whole
+// letters and ends within its width at every width the ellipsis fits in; below that the
+// shortened text is empty rather than wider.
+void TestGraphics::ellipsisFitsItsWidth() {
+    QFETCH(QString, text);
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    g.SetTextSize(20);
+    const QChar ellipsis(0x2026);
+    const QList<qsizetype> ends = letterEnds(text);
+    const auto shortened = [&](const QString& s, double width, const QString& from) {
+        const QString at = QString("%1 at width %2").arg(s).arg(width);
+        if (g.StringWidth(QString(ellipsis)) > width) {
+            QVERIFY2(s.isEmpty(), qPrintable(at));
+            return;
+        }
+        QVERIFY2(s.endsWith(ellipsis) && g.StringWidth(s) <= width, qPrintable(at));
+        QVERIFY2(from.startsWith(s.chopped(1)) && ends.contains(s.size() - 1), qPrintable(at));
+    };
+    for (double width = 1; width < g.StringWidth(text); width += 0.5) {
+        shortened(g.ElidedString(text, width), width, text);
+        const QStringList lines = g.WrapLines(text, width, 1);
+        QCOMPARE(lines.size(), 1);
+        shortened(lines[0], width, g.WrapLines(text, width)[0]);
+    }
+}
+
+void TestGraphics::blankLinesAtTheEndTakeNoRoom_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Return pressed eight times") << "One sentence.\n\n\n\n\n\n\n\n" << QStringList{"One sentence."};
+    QTest::newRow("carriage returns") << "One sentence.\r\n\r\n\r" << QStringList{"One sentence."};
+    QTest::newRow("blanks") << "One sentence.\n  \n\t\n" << QStringList{"One sentence."};
+    QTest::newRow("blank lines within") << "One\n\nsentence.\n" << QStringList{"One", "", "sentence."};
+    QTest::newRow("blank lines before") << "\n\nOne sentence." << QStringList{"", "", "One sentence."};
+    QTest::newRow("nothing but line ends") << "\n\n\n" << QStringList{""};
+    QTest::newRow("empty") << "" << QStringList{""};
+}
+
+// Blank lines at the end of a text are not lines of it: no height, nothing drawn; an empty
+// text is one empty line.
+void TestGraphics::blankLinesAtTheEndTakeNoRoom() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    for (const double width : {0.0, 300.0}) {
+        QCOMPARE(g.WrapLines(text, width), lines);
+        QCOMPARE(g.StringHeight(text, width), lines.size() * g.TextHeight());
+        // A limit of lines is no reason to shorten the last one.
+        QCOMPARE(g.WrapLines(text, width, int(lines.size())), lines);
     }
 }
 

@@ -305,6 +305,8 @@ void TestIO::messageBoxFitsTheScreen_data() {
                                           ". Their prices were not updated." << "" << true;
     QTest::newRow("1,500 tickers, details given") << "Names: " + tickers.join(", ") << "More about them." << true;
     QTest::newRow("one long word") << QString(9000, 'x') << "" << true;
+    QTest::newRow("one long word of marked letters") << "x" + QString("e\u0301").repeated(4500) << "" << true;
+    QTest::newRow("one long word outside the plane") << QString::fromUtf8("\xF0\x9D\x90\x80").repeated(4500) << "" << true;
     QTest::newRow("200 short lines") << lines.join("\n") << "" << true;
     QTest::newRow("short") << "Hello" << "" << false;
     QTest::newRow("short, with details") << "No quote was received for A and 3 more."
@@ -338,6 +340,12 @@ void TestIO::messageBoxFitsTheScreen() {
     const QString start = box->text().section(QChar(0x2026), 0, 0).remove(QChar(0x200B));
     QVERIFY(start.size() > 20);
     QVERIFY(text.startsWith(start));
+    // The breaks and the cut fall between letters.
+    const auto joinsBefore = [](QChar c) { return c.isLowSurrogate() || c.isMark(); };
+    QVERIFY(!joinsBefore(text.at(start.size())));
+    const QString shown = box->text();
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+        if (shown[i] == QChar(0x200B)) QVERIFY2(!joinsBefore(shown[i + 1]), qPrintable(QString::number(i)));
     QCOMPARE(box->detailedText(), details.isEmpty() ? text : text + "\n\n" + details);
     QPushButton* showDetails = nullptr;
     for (QPushButton* b : box->findChildren<QPushButton*>())

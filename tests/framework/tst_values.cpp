@@ -1,10 +1,13 @@
 // Number masks, lenient reading and the other value helpers every window relies on.
 #include "TestMain.h"
 
+#include "framework/Letters.h"
 #include "framework/Values.h"
 
+#include <QTextBoundaryFinder>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -22,6 +25,8 @@ private slots:
     void str();
     void boundedText_data();
     void boundedText();
+    void letterPlaces_data();
+    void letterPlaces();
     void dates();
     void parseDate_data();
     void parseDate();
@@ -203,6 +208,45 @@ void TestValues::boundedText_data() {
     QTest::newRow("longer") << "abcdef" << "abcd" + e;
     QTest::newRow("pair at the cut") << "abc" + pair + "x" << "abc" + e;
     QTest::newRow("pair before the cut") << "ab" + pair + "x" << "ab" + pair + e;
+    QTest::newRow("mark after the cut") << QString("abce\u0301x") << "abc" + e;
+    QTest::newRow("line end after the cut") << QString("abc\r\nx") << "abc" + e;
+}
+
+// Cuts, steps and counts fall between letters wherever they are asked for, as the whole
+// text's letters lie, though only the stretch around the place is read.
+void TestValues::letterPlaces_data() {
+    QTest::addColumn<QString>("text");
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"), bold = QString::fromUtf8("\xF0\x9D\x90\x80");
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");   // two regional indicators
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    QTest::newRow("plain") << "Brisk Gauge";
+    QTest::newRow("pairs") << "a" + bold + bold + "b" + grin;
+    QTest::newRow("marks") << QString("e\u0301e\u0301\u0302 x\u20DD");
+    QTest::newRow("line ends") << QString("a\r\nb\r\r\n");
+    QTest::newRow("flags") << "x" + flag + flag + flag + "y" + flag;
+    QTest::newRow("joined emoji") << "a" + family + QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F") + "b";
+    QTest::newRow("Hangul jamo") << QString("\u1100\u1161\u11A8\uAC00\u11A8x");
+    QTest::newRow("Thai") << QString("\u0E01\u0E33\u0E19\u0E49\u0E33");
+    QTest::newRow("lone halves") << QString(QChar(0xDC00)) + "a" + QChar(0xD800);
+    QTest::newRow("empty") << QString();
+}
+
+void TestValues::letterPlaces() {
+    QFETCH(QString, text);
+    QList<qsizetype> whole{0};
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) whole << at;
+    if (whole.back() != text.size()) whole << text.size();
+    QCOMPARE(LetterBoundaries(text), whole);
+    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+        const auto after = std::upper_bound(whole.begin(), whole.end(), pos);
+        const auto atOrBefore = after - 1;
+        QCOMPARE(LetterStart(text, pos), *atOrBefore);
+        QCOMPARE(NextLetter(text, pos), after == whole.end() ? text.size() : *after);
+        QCOMPARE(PreviousLetter(text, pos), *atOrBefore == pos && pos > 0 ? *(atOrBefore - 1) : *atOrBefore);
+        QCOMPARE(LeftLetters(text, pos), text.left(*atOrBefore));
+    }
+    for (qsizetype n = 0; n <= whole.size(); ++n) QCOMPARE(LettersEnd(text, n), whole.value(n, text.size()));
 }
 
 void TestValues::boundedText() {

@@ -62,10 +62,11 @@ void graph(QStringList lines, size_t size) {
     in.PlotCashFlow = size % 2;
     in.width = 150;
     in.height = 110;
-    in.finish = [](Graphics& g, const SemiLogResult&) {
+    in.finish = [&lines](Graphics& g, const SemiLogResult&) {
         QuarterlyResultBox box;
         box.pictureW = box.canvasW = 150;
         box.pictureH = box.canvasH = 110;
+        box.quarterEnds = lines[255];
         DrawQuarterlyResultBox(g, box);
     };
     const SemiLogResult r = PlotSemiLogPicture(in, plot);

@@ -396,8 +396,9 @@ private slots:
             QCOMPARE(done, whole.value(command));
         } else {
             const QString eol = EndOfLine();
-            QCOMPARE(messages, QStringList{command == "export library" ? "Unable to export database" + eol + eol + inUse
-                                                                        : inUse});
+            QCOMPARE(messages, QStringList{command == "export library" ? "Unable to export database" + eol + eol + inUse +
+                                                                             eol + eol + "\"out.rsd\": No file was made."
+                                                                       : inUse});
             QCOMPARE(done, QString());
         }
     }

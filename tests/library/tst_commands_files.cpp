@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,7 +164,8 @@ private slots:
         // A file that cannot be written is reported.
         QStringList* said = answerFiles(dir.filePath("no/such/folder/x.ssg"));
         lib->_FileSaveAs_Action();
-        QCOMPARE(*said, QStringList{"The file could not be saved."});
+        QCOMPARE(*said, QStringList{"The study could not be exported to \"x.ssg\": " + qt_error_string(ENOENT) +
+                                    ". No file was made."});
     }
 
     // A file that cannot be read is reported and adds nothing; names with quotes are stored
@@ -376,13 +378,16 @@ private slots:
 
         QStringList* said = answerFiles(dir.filePath("no/such/folder/out.rsd"));
         lib->ExportDatabase();
-        QCOMPARE(*said, QStringList{"Database Error" + eol + eol + "There was an error when creating the database."});
+        QCOMPARE(*said, QStringList{"Database Error" + eol + eol + "There was an error when creating the database." + eol +
+                                    eol + "\"out.rsd\": the file cannot be opened. No file was made."});
         QVERIFY(!app()->Failed());
 
         // The library itself chosen as the export's file stays the library.
         said = answerFiles(apptest::docsFile("StockLibrary.rsd"));
         lib->ExportDatabase();
-        QCOMPARE(*said, QStringList{"Unable to export database"});
+        QCOMPARE(*said, QStringList{"Unable to export database" + eol + eol +
+                                    "\"StockLibrary.rsd\": the chosen file is the library itself. The file that was "
+                                    "there is as it was."});
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
 
         // With the holdings on show no stock is exported.

@@ -136,6 +136,18 @@ private slots:
         QTest::newRow("left at 0") << abc << 0 << 0 << int(Qt::Key_Left) << none << abc << 0 << 0 << 0 << 1;
         QTest::newRow("command key") << abc << 1 << 2 << int(Qt::Key_B) << int(Qt::ControlModifier) << abc << 1 << 2 << 0 << 0;
         QTest::newRow("out-of-range caret") << abc << 40 << 9 << int(Qt::Key_Backspace) << none << "abcde" << 5 << 0 << 1 << 0;
+        // The caret steps over, and the keys delete, whole letters: a pair of UTF-16 units, a
+        // letter with its marks.
+        const QString pair = "a" + QString::fromUtf8("\xF0\x9F\x98\x80") + "b", marked = QStringLiteral("ae\u0301\u0323b");
+        QTest::newRow("left over a pair") << pair << 3 << 0 << int(Qt::Key_Left) << none << pair << 1 << 0 << 0 << 1;
+        QTest::newRow("right over a pair") << pair << 1 << 0 << int(Qt::Key_Right) << none << pair << 3 << 0 << 0 << 1;
+        QTest::newRow("shift left over a pair") << pair << 3 << 1 << int(Qt::Key_Left) << shift << pair << 1 << 3 << 0 << 1;
+        QTest::newRow("shift right over a pair") << pair << 0 << 1 << int(Qt::Key_Right) << shift << pair << 0 << 3 << 0 << 1;
+        QTest::newRow("backspace a pair") << pair << 3 << 0 << int(Qt::Key_Backspace) << none << "ab" << 1 << 0 << 1 << 0;
+        QTest::newRow("delete a pair") << pair << 1 << 0 << int(Qt::Key_Delete) << none << "ab" << 1 << 0 << 1 << 0;
+        QTest::newRow("left over marks") << marked << 4 << 0 << int(Qt::Key_Left) << none << marked << 1 << 0 << 0 << 1;
+        QTest::newRow("backspace a letter and its marks") << marked << 4 << 0 << int(Qt::Key_Backspace) << none << "ab" << 1 << 0 << 1 << 0;
+        QTest::newRow("delete a letter and its marks") << marked << 1 << 0 << int(Qt::Key_Delete) << none << "ab" << 1 << 0 << 1 << 0;
     }
     void editingKeys() {
         QFETCH(QString, text);

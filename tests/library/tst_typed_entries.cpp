@@ -641,14 +641,18 @@ private slots:
         QCOMPARE(readBytes(path), old);
         const QStringList files = from == "library file" ? QStringList{"doc.rsd", "doc.ssg"} : QStringList{"doc.ssg"};
         QCOMPARE(disk.files(), files);
+        // Each message names the file, the reason, and that the file is as it was.
         if (from == "library row") {
-            QCOMPARE(dialogs.shown, QStringList{"The file could not be saved."});
+            QCOMPARE(dialogs.shown, QStringList{"The study could not be exported to \"doc.ssg\": " + disk.reason() +
+                                                ". The file that was there is as it was."});
         } else if (from == "library file") {
             QCOMPARE(dialogs.shown, QStringList{"Database Error" + EndOfLine() + EndOfLine() +
-                                                "There was an error when creating the database."});
+                                                "There was an error when creating the database." + EndOfLine() +
+                                                EndOfLine() + "\"doc.rsd\": the disk is full. The file that was there "
+                                                              "is as it was."});
         } else {
-            QCOMPARE(dialogs.shown,
-                     QStringList{"The file \"doc.ssg\" could not be written. Your changes have not been saved to it."});
+            QCOMPARE(dialogs.shown, QStringList{"The file \"doc.ssg\" could not be written: " + disk.reason() +
+                                                ". Your changes have not been saved to it."});
             QVERIFY(w->TextHasChanged);
             QCOMPARE(w->Title(), QString("*doc.ssg"));
             QCOMPARE(w->Document, path);

@@ -171,17 +171,30 @@ private slots:
     void descriptionLength_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("tag");
         const QString s600 = QString("Abc. ").repeated(119) + "Abcd.";
-        QTest::newRow("600 whole") << s600 << s600;
+        QTest::newRow("600 whole") << s600 << s600 << s600;
         const QString s601 = QString("Abc. ").repeated(119) + "Abcdef";
-        QTest::newRow("601 to the last period") << s601 << QString("Abc. ").repeated(118) + "Abc.";
+        QTest::newRow("601 to the last period") << s601 << QString("Abc. ").repeated(118) + "Abc." << s601.left(600);
         const QString few = QString("x").repeated(700) + ". y.";
-        QTest::newRow("fewer than three periods") << few << few;
+        QTest::newRow("fewer than three periods") << few << few << few;
+        // 600 letters, counted and cut as a reader counts them, and the cut at 1,700
+        // characters, fall between letters.
+        const QString pair = QString::fromUtf8("\xF0\x9D\x90\x80");
+        const QString atTheTag = QString("Abc. ").repeated(3) + QString(584, 'x') + pair + " More.";
+        QTest::newRow("a pair as letter 600") << atTheTag << QString("Abc. ").repeated(2) + "Abc." << atTheTag.left(601);
+        const QString marked = QString("Abc. ").repeated(3) + QString(584, 'x') + "e\u0301 More.";
+        QTest::newRow("a marked letter 600") << marked << QString("Abc. ").repeated(2) + "Abc." << marked.left(601);
+        const QString plane600 = QString("Abc. ").repeated(119) + "Abc" + pair + ".";
+        QTest::newRow("600 letters, 601 units") << plane600 << plane600 << plane600;
+        const QString long1700 = QString(1699, 'x') + pair + "x";
+        QTest::newRow("a pair at 1,700") << long1700 << long1700.left(1699) << long1700.left(1699);
     }
     void descriptionLength() {
         QFETCH(QString, text);
         const CompanyPage p = ReadCompanyPage("<div class=companySummary\">" + text + "<div>", false);
         QTEST(p.description.value_or("?"), "shown");
+        QTEST(p.helpTag.value_or("?"), "tag");
     }
 
     void quoteCSV_data() {

@@ -534,7 +534,8 @@ private slots:
         w->efName()->SetText("Bob");
         w->Apply()->click();
         QCOMPARE(dialogs.texts("message"),
-                 QStringList{"Your preferences could not be saved to the file \"ARB3 prefs\". " + disk.reason()});
+                 QStringList{"Your preferences could not be saved to the file \"ARB3 prefs\": " + disk.reason() +
+                             ". None of them was changed."});
         QCOMPARE(prefsBytes(), old);
         QCOMPARE(QDir(PreferencesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARB3 prefs"});
         QVERIFY(!w.isNull());

@@ -13,6 +13,7 @@
 #include "printing/ListBoxPrinter.h"
 #include "printing/ReviewPrint.h"
 
+#include <QTextBoundaryFinder>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -226,6 +227,31 @@ private slots:
             }
         QCOMPARE(pieces, 1);
         QVERIFY(findPhrase(words, "Company2"));
+    }
+
+    // A cell too wide for its column keeps the most whole letters that fit with "..." after
+    // them: never half of a pair or a letter without its marks.
+    void cellsShortenedBetweenLetters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QString("Amalgamated Northwestern Consolidated");
+        QTest::newRow("outside the plane") << QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81").repeated(20);
+        QTest::newRow("marks") << QString("e\u0301o\u0302\u0323").repeated(20);
+    }
+    void cellsShortenedBetweenLetters() {
+        QFETCH(QString, text);
+        Picture pic(10, 10);
+        Graphics& g = pic.graphics();
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+        for (int width = 20; width < g.StringWidth(text); width += 7) {
+            const QString cut = ListBoxPrinter::TruncateString(g, text, width, true);
+            const QString where = QString("%1 at %2").arg(cut).arg(width);
+            QVERIFY2(cut.endsWith("...") && g.StringWidth(cut) < width + 6, qPrintable(where));
+            const QString stem = cut.chopped(3);
+            letters.setPosition(stem.size());
+            QVERIFY2(text.startsWith(stem) && letters.isAtBoundary(), qPrintable(where));
+            const qsizetype next = letters.toNextBoundary();
+            QVERIFY2(g.StringWidth(text.left(next) + "...") >= width + 6, qPrintable(where));
+        }
     }
 
     // An empty list prints its head and headings only; a cancelled dialog prints nothing and

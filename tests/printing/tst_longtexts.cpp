@@ -336,6 +336,83 @@ private slots:
         QCOMPARE(pageCount(longPdf) > pageCount(shortPdf), kind == CompanyData);
     }
 
+    // A description ending in line breaks (Return pressed again and again) prints on its one
+    // page: the breaks take no room, so nothing goes on over a page of its own.
+    void descriptionEndingInLineBreaks_data() {
+        QTest::addColumn<QString>("ends");   // as its line stores them
+        const QString lineEnd(QChar::LineSeparator);
+        QTest::newRow("Return pressed eight times") << lineEnd.repeated(8);
+        QTest::newRow("blank lines") << QString(lineEnd + "  " + lineEnd + "\t").repeated(4);
+    }
+    void descriptionEndingInLineBreaks() {
+        QFETCH(QString, ends);
+        Texts t = shortTexts();
+        t.description = "Brisk crafts zephyr gauges for the trade." + ends;
+        PdfFolder folder;
+        const QString pdf = print(CompanyData, t, folder);
+        QCOMPARE(pageCount(pdf), 1);
+        const QVector<Word> words = pdfWords(pdf);
+        QVERIFY(findPhrase(words, "Brisk crafts zephyr gauges for the trade.", 0));
+        QVERIFY(!findPhrase(words, "continues"));
+    }
+
+    // The recent quarterly results box keeps its "Latest Quarter" line, of any length, within
+    // its frame, on the Graph page's picture and on the company data report's reduced graph:
+    // against the same study with a short one, nothing differs outside the box.
+    void quarterLineStaysInItsBox_data() {
+        QTest::addColumn<QString>("quarter");
+        QTest::newRow("a word of 80 letters") << QString("Supercalifragilistic").repeated(4);
+        QTest::newRow("73 letters with spaces") << longTexts().quarter;
+    }
+    void quarterLineStaysInItsBox() {
+        QFETCH(QString, quarter);
+        struct Drawn {
+            QImage graph, page;
+        };
+        const auto draw = [](const QString& q) {
+            Drawn d;
+            PdfFolder folder;
+            auto w = std::make_unique<ssWindow>();
+            if (!loadEvaluated(w.get(), "steady-grower.ssg", {{255, q}})) return d;
+            w->show();
+            w->TabPanel1()->SetValue(1);
+            if (const Picture* graph = w->StudyGraph()) d.graph = graph->Image().copy();
+            w->TabPanel1()->SetValue(0);
+            w->_FilePrintPage_Action();
+            d.page = firstPageImage(folder);
+            return d;
+        };
+        const Drawn shortOne = draw("Q"), longOne = draw(quarter);
+        QVERIFY(!shortOne.graph.isNull() && !shortOne.page.isNull());
+        QCOMPARE(longOne.graph.size(), shortOne.graph.size());
+        QCOMPARE(longOne.page.size(), shortOne.page.size());
+        // The box's right side: the first column right of the plot's left edge dark from the
+        // box's top to its foot.
+        const int X = 30, Y = 20;
+        const QImage& g = shortOne.graph;
+        int frame = -1;
+        for (int x = X + 5; x < g.width() && frame < 0; ++x) {
+            bool all = true;
+            for (int y = Y + 2; y < Y + 150 && all; ++y) all = qGray(g.pixel(x, y)) < 128;
+            if (all) frame = x;
+        }
+        QVERIFY(frame > X + 100);
+        const auto rightmostChange = [](const QImage& a, const QImage& b) {
+            int right = -1;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y)) right = std::max(right, x);
+            return right;
+        };
+        const int onScreen = rightmostChange(shortOne.graph, longOne.graph);
+        QVERIFY2(onScreen > X && onScreen < frame, qPrintable(QString("to %1, the box ends at %2").arg(onScreen).arg(frame)));
+        // The report draws the picture 250 points wide from 35 points in.
+        const double paperFrame = kMargin + 35 + (frame + 1) * 250.0 / g.width();
+        const int onPaper = rightmostChange(shortOne.page, longOne.page);
+        QVERIFY2(onPaper > kMargin + 35 && onPaper <= paperFrame,
+                 qPrintable(QString("to %1, the box ends at %2").arg(onPaper).arg(paperFrame)));
+    }
+
     // The shared fitting of a line with a text of free length in it: whole when it fits,
     // else the text shortened with the line's head and tail kept, or when they leave it no
     // room, the line's end cut instead; never wider than the room.

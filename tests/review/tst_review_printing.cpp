@@ -5,11 +5,16 @@
 #include "TestAppScope.h"
 #include "analysis/SSGData.h"
 #include "framework/Dialogs.h"
+#include "framework/Graphics.h"
+#include "framework/ListBox.h"
 #include "framework/Printing.h"
 #include "review/CARwindow.h"
+#include "printing/ReviewPrint.h"
 #include "review/PARwindow.h"
 
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +46,48 @@ QString pdfText(const QString& pdf, QStringList extra = {}) {
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();   // cells may wrap
 }
+
+// A page that keeps the texts drawn on it, in the order they are drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 756;
+        case PdmHeight: return 576;
+        case PdmWidthMM: return 267;
+        case PdmHeightMM: return 203;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& m_texts;
+    };
+    mutable Engine m_engine{texts};
+};
 
 template <class W>
 W* openOn(const QVector<QStringList>& stocks) {
@@ -99,6 +146,46 @@ private slots:
         });
         w->_FilePageSetup_Action();
         QCOMPARE(w->PrinterSettings, portrait.SetupString());
+    }
+
+    // A name longer than its cell is cut between letters: one outside the Basic Multilingual
+    // Plane (two UTF-16 units) or with a combining mark at any length around the cut keeps
+    // every letter it shows whole, on screen and on paper, and no replacement mark appears.
+    void namesCutBetweenLetters_data() {
+        QTest::addColumn<QStringList>("letters");
+        const QString bold = QString::fromUtf8("\xF0\x9D\x90\x80"), grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        for (int n = 21; n <= 28; ++n) {
+            QStringList plane(n, bold), mixed, marked;
+            for (int i = 0; i < n; ++i) mixed << (i % 3 == 1 ? QString("b") : i % 3 == 2 ? grin : bold);
+            for (int i = 0; i < n; ++i) marked << (i % 2 ? QString("e\u0301") : QString("a"));
+            QTest::addRow("%d letters outside the plane", n) << plane;
+            QTest::addRow("%d letters, some outside the plane", n) << mixed;
+            QTest::addRow("%d letters, some with a mark", n) << marked;
+        }
+    }
+    void namesCutBetweenLetters() {
+        QFETCH(QStringList, letters);
+        const QString name = letters.join(QString());
+        const QString shown = letters.size() > 25 ? letters.mid(0, 23).join(QString()) + "..." : name;
+        QStringList lines = fixtureLines("steady-grower.ssg");
+        lines[236] = name;
+        std::unique_ptr<PARwindow> w(openOn<PARwindow>({lines}));
+        QCOMPARE(w->lbPAR()->Cell(0, 1), shown);
+        // The page as the print draws it: no text drawn holds half of a pair or a replacement
+        // mark, and the name's lines, one after the other, are the name shown.
+        TextRecorder page;
+        {
+            QPainter painter(&page);
+            Graphics g(&painter, 756, 576);
+            std::array<int, 20> TT{};
+            ReviewPrint::PrintForm(g, w->lbPAR(), true, TT);
+            ReviewPrint::PrintReport(g, w->lbPAR(), 1, true, {});
+        }
+        for (const QString& t : page.texts) {
+            QVERIFY(!t.contains(QChar(0xFFFD)));
+            QVERIFY2(!t.front().isLowSurrogate() && !t.back().isHighSurrogate(), qPrintable(t));
+        }
+        QVERIFY2(page.texts.join(QString()).contains(shown), qPrintable(page.texts.join('|')));
     }
 
     void comparisonPrintsItsTable() {
