@@ -8,12 +8,15 @@
 #include "framework/ListBox.h"
 #include "library/LibraryListbox.h"
 #include "library/LibraryWindow.h"
+#include "analysis/ssWindow.h"
 #include "library/SearchField.h"
 #include "library/LibraryToolbar.h"
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPainter>
@@ -114,5 +117,16 @@ private:
     apptest::FreshApp m_app;
     std::unique_ptr<apptest::Peek> m_peek;
 };
+
+// The analysis window a double click on a row of a library list opens (null when none opens).
+inline ssWindow* openFromList(ListBox* list, int row) {
+    QSet<QWidget*> before;
+    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
+    list->SetListIndex(row);
+    list->DoubleClick();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
+    return nullptr;
+}
 
 }  // namespace libtest

@@ -111,17 +111,6 @@ template <class W> W* openWindow() {
     return nullptr;
 }
 
-// The analysis window a double click on a row of a library list opens.
-ssWindow* openFromList(ListBox* list, int row) {
-    QSet<QWidget*> before;
-    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
-    list->SetListIndex(row);
-    list->DoubleClick();
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
-    return nullptr;
-}
-
 // A library just opened, with a study imported into it as the user imports a file (its
 // row's ID, 0 when it was not stored), and the services on the loopback server.
 struct ImportedStudy {

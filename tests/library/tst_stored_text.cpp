@@ -72,16 +72,6 @@ void insertStored(QSqlDatabase db, const QByteArray& name, const QByteArray& not
     QVERIFY(q.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')"));
 }
 
-ssWindow* openRow(ListBox* list) {
-    QSet<QWidget*> before;
-    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
-    list->SetListIndex(0);
-    list->DoubleClick();
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
-    return nullptr;
-}
-
 template <class W> W* topWindow() {
     for (QWidget* t : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<W*>(t)) return w;
@@ -172,7 +162,7 @@ private slots:
 
         // A window opened now shows the figures the list shows.
         {
-            std::unique_ptr<ssWindow> w(openRow(f.stocks()));
+            std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
             QVERIFY(w);
             QCOMPARE(w->ssgdata[133], workedOutCells[0]);
             QCOMPARE(Format(Val(w->ssgdata[197]), "-#.0"), workedOutCells[1]);
@@ -207,7 +197,7 @@ private slots:
         review.reset();
 
         // A window shows what the list shows.
-        std::unique_ptr<ssWindow> w(openRow(f.stocks()));
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
         QVERIFY(w);
         QCOMPARE(w->efCompanyName()->Text(), letters);
         QCOMPARE(w->Title(), letters);
@@ -240,7 +230,7 @@ private slots:
         w.reset();
 
         // Opened again, as saved.
-        w.reset(openRow(f.stocks()));
+        w.reset(openFromList(f.stocks(), 0));
         QVERIFY(w);
         QCOMPARE(w->efCompanyName()->Text(), letters);
         QCOMPARE(w->efNotes()->Text(), noteLetters);
@@ -296,7 +286,7 @@ private slots:
         QCOMPARE(f.stocks()->Cell(0, 4), shownDate);
         const QString upDown = f.stocks()->Cell(0, 5);
 
-        std::unique_ptr<ssWindow> w(openRow(f.stocks()));
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
         QVERIFY(w);
         QCOMPARE(w->ssgdata[91], shown);
         QCOMPARE(Val(w->efCurrentPrice()->Text()), Val(shown));

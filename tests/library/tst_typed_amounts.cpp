@@ -50,16 +50,6 @@ struct Messages {
     ~Messages() { SetDialogHook({}); }
 };
 
-ssWindow* openFromList(ListBox* list, int row) {
-    QSet<QWidget*> before;
-    for (QWidget* t : QApplication::topLevelWidgets()) before.insert(t);
-    list->SetListIndex(row);
-    list->DoubleClick();
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
-    return nullptr;
-}
-
 } // namespace
 
 class TestTypedAmounts : public QObject {

@@ -84,13 +84,6 @@ ssWindow* newWindowFrom(const std::function<void()>& action) {
     return nullptr;
 }
 
-ssWindow* openFromList(ListBox* list, int row) {
-    return newWindowFrom([&] {
-        list->SetListIndex(row);
-        list->DoubleClick();
-    });
-}
-
 int rowOfTicker(const ListBox* list, const QString& ticker) {
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Cell(r, 0) == ticker) return r;
