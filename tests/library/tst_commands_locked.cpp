@@ -2,7 +2,8 @@
 // message in the same words whatever the command, nothing of the library changed, and what
 // the user made still there, so that the same command given again once the lock is let go
 // is done. A lock let go while the command waits for it is waited out. Against the loopback
-// server where the command downloads.
+// server where the command downloads. And a save the library refuses half-way changes
+// nothing either.
 #include "../online/OnlineFixture.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
@@ -74,6 +75,33 @@ TestHttpServer::Answer serve(const TestHttpServer::Request& r) {
 
 int rowOfTicker(const ListBox* list, const QString& ticker) { return LibraryFixture::column(list, 0).indexOf(ticker); }
 
+// Two stocks, AAA in the portfolio "Growth" and held in "Retirement", the library window
+// shown and active; null when it does not become active.
+LibraryWindow* start(LibraryFixture& f) {
+    f.addStock({1, "AAA", "Alpha", "1/15/2024", "10.00", {}});
+    f.addStock({2, "BBB", "Beta", "1/15/2024", "20.00", {}});
+    f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1')");
+    f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+           "VALUES (10, 'AAA', 'Alpha', '5', '8', '10.00', '1/2/2024', '1')");
+    f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+    LibraryWindow* lib = f.start();
+    if (!f.finishWorkOut()) return nullptr;
+    lib->show();
+    QApplication::setActiveWindow(lib);
+    return QTest::qWaitForWindowActive(lib) ? lib : nullptr;
+}
+
+// Typed into the window's notes as the user types: the window active, the field with the
+// focus.
+void typeNote(ssWindow* w, const QString& text) {
+    w->TabPanel1()->SetValue(0);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->efNotes()->setFocus();
+    QTest::keyClicks(w->efNotes(), text);
+    QVERIFY(w->Title().startsWith('*'));
+}
+
 // What the user does before the command (`prepare`), the command (`give`: what the user
 // does again to give it once more), and what it does to the library, read back.
 struct Command {
@@ -114,17 +142,8 @@ private slots:
         HostsOnServer hosts(server.url());
         QTemporaryDir dir;
         LibraryFixture f;
-        f.addStock({1, "AAA", "Alpha", "1/15/2024", "10.00", {}});
-        f.addStock({2, "BBB", "Beta", "1/15/2024", "20.00", {}});
-        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1')");
-        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-               "VALUES (10, 'AAA', 'Alpha', '5', '8', '10.00', '1/2/2024', '1')");
-        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
-        LibraryWindow* lib = f.start();
-        QVERIFY(f.finishWorkOut());
-        lib->show();
-        QApplication::setActiveWindow(lib);
-        QVERIFY(QTest::qWaitForWindowActive(lib));
+        LibraryWindow* lib = start(f);
+        QVERIFY(lib);
         App* a = app();
         a->DataService = "NAIC";
         a->email = "me@example.com";
@@ -153,12 +172,7 @@ private slots:
              {[&] {
                   window = openFromList(f.stocks(), rowOfTicker(f.stocks(), "AAA"));
                   QVERIFY(window);
-                  window->TabPanel1()->SetValue(0);
-                  window->activateWindow();
-                  QVERIFY(QTest::qWaitForWindowActive(window));
-                  window->efNotes()->setFocus();
-                  QTest::keyClicks(window->efNotes(), "Buy below 40");
-                  QVERIFY(window->Title().startsWith('*'));
+                  typeNote(window, "Buy below 40");
               },
               [&] { window->_SaveToLibrary_Action(); }, "SELECT Notes FROM Stocks WHERE ID = 1", "Buy below 40"}},
             {"new portfolio", {[] {}, [&] { lib->NewPortfolio(); }, "SELECT COUNT(*) FROM PortfolioList", "2"}},
@@ -276,6 +290,37 @@ private slots:
         c.give();
         QTRY_COMPARE(f.value(c.sql), c.expected);
         QCOMPARE(messages, QStringList());
+    }
+
+    // A window opened from a holding saves the stock and the holding's price in one step: a
+    // save the library refuses half-way changes neither, and the window keeps what was typed.
+    void saveFromHoldingIsOneStep() {
+        LibraryFixture f;
+        QVERIFY(start(f));
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            messages << r.text;
+            return DialogReply{};
+        });
+        f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+        ssWindow* w = openFromList(f.holdings(), rowOfTicker(f.holdings(), "AAA"));
+        QVERIFY(w);
+        QCOMPARE(w->lbinvestID, QString("10"));
+        w->efCurrentPrice()->SetText("12.00");
+        typeNote(w, "Buy below 40");
+        const QStringList before = libraryRows();
+        f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Investments BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        w->_SaveToLibrary_Action();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Database Error: ") && messages[0].endsWith("refused"), qPrintable(messages[0]));
+        QCOMPARE(libraryRows(), before);
+        QVERIFY(w->Title().startsWith('*'));
+        f.exec("DROP TRIGGER refuse");
+        messages.clear();
+        w->_SaveToLibrary_Action();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(f.value("SELECT Notes || '|' || Price FROM Stocks WHERE ID = 1"), QString("Buy below 40|12.00"));
+        QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("12.00"));
     }
 };
 
