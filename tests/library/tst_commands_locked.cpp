@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace libtest;
 
@@ -290,6 +291,38 @@ private slots:
         c.give();
         QTRY_COMPARE(f.value(c.sql), c.expected);
         QCOMPARE(messages, QStringList());
+    }
+
+    // A lock that comes part-way through Update Data stops it there, told once with what it
+    // updated and what it did not.
+    void updateDataStoppedPartWay() {
+        TestHttpServer server;
+        std::optional<arbelotest::LibraryLock> lock;
+        server.handler = [&](const TestHttpServer::Request& r) {
+            if (r.target.contains("ticker=BBB") && !lock) lock.emplace(apptest::docsFile("StockLibrary.rsd"), 60000);
+            return serve(r);
+        };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* lib = start(f);
+        QVERIFY(lib);
+        app()->DataService = "NAIC";
+        app()->email = "me@example.com";
+        app()->password = "secret";
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            messages << r.text;
+            return DialogReply{};
+        });
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        f.exec("PRAGMA busy_timeout = 100");
+        lib->BatchUpdateSSGdata();
+        QVERIFY(lock && lock->Held());
+        lock->Release();
+        QCOMPARE(messages, QStringList{"The Stock Library is in use by another program.\nThe update stopped at BBB.\n"
+                                       "AAA was updated.\nBBB was not updated."});
+        QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
+                 QString("6/30/2025 1/15/2024"));
     }
 
     // A window opened from a holding saves the stock and the holding's price in one step: a
