@@ -161,4 +161,16 @@ inline void renameInPlace(LibraryListbox* side, int row, const QString& name) {
     QTest::keyClick(side->rowEditField(), Qt::Key_Return);
 }
 
+// Typed into the window's notes as the user types: the window active, the field with the
+// focus; the window then shows itself changed.
+inline void typeNote(ssWindow* w, const QString& text) {
+    w->TabPanel1()->SetValue(0);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->efNotes()->setFocus();
+    QTRY_VERIFY(w->efNotes()->hasFocus());
+    QTest::keyClicks(w->efNotes(), text);
+    QVERIFY(w->Title().startsWith('*'));
+}
+
 }  // namespace libtest

@@ -92,17 +92,6 @@ LibraryWindow* start(LibraryFixture& f) {
     return QTest::qWaitForWindowActive(lib) ? lib : nullptr;
 }
 
-// Typed into the window's notes as the user types: the window active, the field with the
-// focus.
-void typeNote(ssWindow* w, const QString& text) {
-    w->TabPanel1()->SetValue(0);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->efNotes()->setFocus();
-    QTest::keyClicks(w->efNotes(), text);
-    QVERIFY(w->Title().startsWith('*'));
-}
-
 // What the user does before the command (`prepare`), the command (`give`: what the user
 // does again to give it once more), and what it does to the library, read back.
 struct Command {

@@ -53,17 +53,6 @@ void activate(PrefsWindow* w) {
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// Typed into the notes of the window, as the user types: the window active, the field with
-// the focus.
-void typeNote(ssWindow* w, const QString& text) {
-    w->TabPanel1()->SetValue(0);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->efNotes()->setFocus();
-    QTRY_VERIFY(w->efNotes()->hasFocus());
-    QTest::keyClicks(w->efNotes(), text);
-}
-
 // The darkest grey level of a control as drawn now: its text or frame.
 int darkest(QWidget* c) {
     const QImage img = c->grab().toImage();
@@ -608,8 +597,7 @@ private slots:
         ssWindow* w = libtest::openFromList(f.stocks(), 0);
         QVERIFY(w);
         const QString note = "Buy below 40";
-        typeNote(w, note);
-        QVERIFY(w->Title().startsWith('*'));
+        libtest::typeNote(w, note);
 
         const QString chosen = arbelotest::homePath() + "/Other.rsd";
         QFile::remove(chosen);
