@@ -866,6 +866,22 @@ void ssWindow::SaveSSGtoLibrary() {
             fail(up);
             return;
         }
+        // The holding the window came from takes its price in the same step: a save that
+        // fails changes neither.
+        if (!lbinvestID.isEmpty()) {
+            QSqlQuery holding(db);
+            holding.prepare(quoteDate.isEmpty()
+                                ? QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?")
+                                : QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
+            holding.addBindValue(SqlText(L[91]));
+            if (!quoteDate.isEmpty()) holding.addBindValue(quoteDate);
+            holding.addBindValue(lbinvestID);
+            // A holding deleted meanwhile matches no row: nothing to write, and the stock is saved.
+            if (!holding.exec()) {
+                fail(holding);
+                return;
+            }
+        }
         if (const QSqlError e = CommitTransaction(db); e.isValid()) {
             a->DisplayDatabaseError(true, e);
             return;
@@ -893,28 +909,6 @@ void ssWindow::SaveSSGtoLibrary() {
         ssWindow* w;
         ~Remember() { w->RememberLibraryRow(); }
     } remember{this};
-
-    if (exists && !lbinvestID.isEmpty()) {
-        if (const QSqlError e = BeginTransaction(db); e.isValid()) {
-            a->DisplayDatabaseError(false, e);
-            return;
-        }
-        QSqlQuery up(db);
-        up.prepare(quoteDate.isEmpty() ? QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?")
-                                       : QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
-        up.addBindValue(SqlText(L[91]));
-        if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
-        up.addBindValue(lbinvestID);
-        // A holding deleted meanwhile matches no row: nothing to write, and the stock is saved.
-        if (!up.exec()) {
-            fail(up);
-            return;
-        }
-        if (const QSqlError e = CommitTransaction(db); e.isValid()) {
-            a->DisplayDatabaseError(true, e);
-            return;
-        }
-    }
 
     QString title = Title();
     if (title.startsWith(QLatin1Char('*'))) title.remove(0, 1);

@@ -23,6 +23,7 @@
 #include <functional>
 
 class LibraryWindow;
+class OpenedLibrary;
 class Window;
 
 class App : public QObject {
@@ -92,12 +93,28 @@ public:
     void ChangeMenuItem(Window* w);                   // drops w's Window-menu entry
     bool CheckForField(const QString& table, const QString& column);
     void CloseThisWindow(Window* w);                  // drops a closing window's entry
+    // At start: opens the library dblocation names (a held one offers to try again or to
+    // quit, a broken chosen one gives way to the default). Later: takes the library
+    // dblocation names only when it opens, else keeps the one in use and says why.
     void ConnectToDB();
-    void CreateDatabaseFile();
+    // Creates the file of the connection with the four library tables; the error when it
+    // cannot.
+    static QSqlError CreateDatabaseFile(QSqlDatabase& db);
+    // The library file `location` names ("Default" or a stored file reference): the default
+    // file, with *resolved false, when the reference no longer resolves.
+    static QString LibraryPath(const QString& location, bool* resolved = nullptr);
+    // Opens the library `location` names on a connection of its own; the one in use stays.
+    bool OpenLibrary(const QString& location, OpenedLibrary& library);
+    // What the user is told of a library that was not taken: which, why, and which is in use.
+    QString LibraryRefusal(const OpenedLibrary& library) const;
+    // Makes an opened library the one the program works on: the one in use closed, the
+    // symbol list opened, the stocks counted, the library window opened or refilled.
+    void UseLibrary(OpenedLibrary& library);
     void CreateSymbolsDB();
-    // Shows the library's last error ("Database Error: " code, two line ends, message)
-    // and rolls the library back when asked. Pass the failing query's error where the
-    // connection does not carry it (QSqlQuery::lastError()).
+    // Rolls the library back when asked, then shows its last error: another program's lock
+    // as every command tells it (UnreadLibraryText), any other as "Database Error: " code,
+    // two line ends, message. Pass the failing query's error where the connection does not
+    // carry it (QSqlQuery::lastError()).
     void DisplayDatabaseError(bool rollback, const QSqlError& error = QSqlError());
     void UpdateSymbols();
 
@@ -137,6 +154,7 @@ private:
     bool m_inQuit = false;
     QPointer<Window> m_front;
     void EndProgram();
+    bool OpenLibraryAtStart(OpenedLibrary& library);
 };
 
 // The registered application object, or nullptr while there is none.

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -114,6 +115,18 @@ bool Probe(QSqlDatabase& db, QSqlError& error) {
     return false;
 }
 
+// Whether the table of the connection has a column of that name, letter case ignored.
+bool HasColumn(QSqlDatabase& db, const QString& table, const QString& column) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info ('") + QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
+                QStringLiteral("')")))
+        return false;
+    const QString wanted = column.toLower();
+    while (q.next())
+        if (q.value(1).toString().toLower() == wanted) return true;
+    return false;
+}
+
 QString ErrorText(const QSqlError& e) {
     const QString eol = EndOfLine();
     QString code = e.nativeErrorCode();
@@ -205,11 +218,11 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
 
 }  // namespace
 
-QSqlError BeginTransaction(QSqlDatabase& db) {
+QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting) {
     // QSqlDatabase::transaction() reports a failed BEGIN without SQLite's code (error 0);
     // the statement's own error carries it, as for a commit.
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("BEGIN"))) return QSqlError();
+    if (q.exec(forWriting ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return QSqlError();
     return q.lastError();
 }
 
@@ -245,101 +258,194 @@ bool IsLockError(const QSqlError& error) {
 }
 
 QString UnreadLibraryText(const QSqlError& error) {
-    if (IsLockError(error)) return QStringLiteral("The Stock Library is in use by another program. Try again in a moment.");
+    // Every command reads and writes inside one transaction that a failure rolls back: what
+    // the lock stopped changed nothing.
+    if (IsLockError(error))
+        return QStringLiteral("The Stock Library is in use by another program. Nothing was changed. Try again in a moment.");
     return ErrorText(error);
 }
 
 void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(error)); }
 
+bool OpenedLibrary::Open(const QString& path) {
+    Drop();
+    m_path = path;
+    m_error = QSqlError();
+    m_creationFailed = false;
+    const bool existed = QFileInfo::exists(path);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                     QStringLiteral("StockLibrary_") + QString::number(++g_connectionSerial));
+    m_db.setDatabaseName(path);
+    if (!existed) {
+        m_created = true;   // whatever creating leaves of the file goes with a failure
+        m_error = App::CreateDatabaseFile(m_db);
+        m_creationFailed = m_error.isValid();
+        if (m_creationFailed) Drop();
+        return !m_creationFailed;
+    }
+    QSqlError error;
+    if (!m_db.open() || !Probe(m_db, error)) {
+        m_error = error.isValid() ? error : m_db.lastError();
+        Drop();
+        return false;
+    }
+    // A database without the library's tables (any SQLite file picked as the library) gets
+    // them, so the program can work with it.
+    const QStringList names = {QStringLiteral("Stocks"), QStringLiteral("PortfolioList"),
+                               QStringLiteral("Investments"), QStringLiteral("InvestList")};
+    const QStringList creates = LibraryCreateStatements();
+    for (int i = 0; i < names.size(); ++i)
+        if (!HasTable(m_db, names[i])) ExecSQL(m_db, creates[i]);
+    if (!HasColumn(m_db, QStringLiteral("Stocks"), QStringLiteral("website"))) {
+        m_db.transaction();
+        if (ExecSQL(m_db, QStringLiteral("Alter Table Stocks Add website varchar"))) m_db.commit();
+        else m_db.rollback();
+    }
+    return true;
+}
+
+QString OpenedLibrary::Reason() const {
+    if (m_creationFailed) {
+        const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
+        return why.isEmpty() ? QStringLiteral("it could not be created") : QStringLiteral("it could not be created (") + why + u')';
+    }
+    if (IsLockError(m_error)) return QStringLiteral("it is in use by another program");
+    switch (PrimaryErrorCode(m_error)) {
+    case 26: return QStringLiteral("it is not a library database");   // SQLITE_NOTADB
+    case 11: return QStringLiteral("it is damaged");                   // SQLITE_CORRUPT
+    default: break;
+    }
+    QString message = m_error.databaseText();
+    if (message.isEmpty()) message = m_error.driverText();
+    return QStringLiteral("it could not be read (") + message + u')';
+}
+
+QSqlDatabase OpenedLibrary::Take() {
+    QSqlDatabase db = m_db;
+    m_db = QSqlDatabase();
+    m_created = false;
+    return db;
+}
+
+void OpenedLibrary::Drop() {
+    const QString name = m_db.connectionName();
+    if (name.isEmpty()) return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    // Only a file: a link the user made stays, wherever it points.
+    const QFileInfo made(m_path);
+    if (m_created && made.exists() && !made.isSymLink()) QFile::remove(m_path);
+    m_created = false;
+}
+
 // ---------------------------------------------------------------------------------------
 
 void App::DisplayDatabaseError(bool rollback, const QSqlError& error) {
-    ReportDatabaseError(StocksDB, rollback, error);
+    // The library's own words: a lock is told as every command tells it. Rolled back first,
+    // so that nothing of the command holds the file while the user reads why.
+    const QString text = UnreadLibraryText(error.isValid() ? error : StocksDB.lastError());
+    if (rollback) StocksDB.rollback();
+    MsgBox(text);
 }
 
-bool App::CheckForField(const QString& table, const QString& column) {
-    QSqlQuery q(StocksDB);
-    if (!q.exec(QStringLiteral("PRAGMA table_info ('") + QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
-                QStringLiteral("')")))
-        return false;
-    const QString wanted = column.toLower();
-    while (q.next())
-        if (q.value(1).toString().toLower() == wanted) return true;
-    return false;
-}
+bool App::CheckForField(const QString& table, const QString& column) { return HasColumn(StocksDB, table, column); }
 
-void App::CreateDatabaseFile() {
-    if (!StocksDB.open()) {
-        CreationFailed();
-        EndProgram();
-        return;
-    }
-    StocksDB.transaction();
+QSqlError App::CreateDatabaseFile(QSqlDatabase& db) {
+    if (!db.open())
+        return db.lastError().isValid()
+                   ? db.lastError()
+                   : QSqlError(QString(), QStringLiteral("unable to open database file"), QSqlError::ConnectionError);
+    if (const QSqlError begun = BeginTransaction(db); begun.isValid()) return begun;
     for (const QString& s : LibraryCreateStatements()) {
-        if (!ExecSQL(StocksDB, s)) {
-            StocksDB.rollback();
-            CreationFailed();
-            EndProgram();
-            return;
+        QSqlQuery q(db);
+        if (!q.exec(s)) {
+            const QSqlError failed = q.lastError();
+            db.rollback();
+            return failed;
         }
     }
-    StocksDB.commit();
+    return CommitTransaction(db);
+}
+
+QString App::LibraryPath(const QString& location, bool* resolved) {
+    if (resolved) *resolved = true;
+    if (location == QLatin1String("Default")) return DefaultLibraryPath();
+    const QString path = ResolveFileReference(location);
+    if (!path.isEmpty()) return path;
+    if (resolved) *resolved = false;
+    return DefaultLibraryPath();
+}
+
+bool App::OpenLibrary(const QString& location, OpenedLibrary& library) {
+    bool resolved = true;
+    const QString path = LibraryPath(location, &resolved);
+    // The location stays as stored, so the next start tries the reference again.
+    if (!resolved) MsgBox(QStringLiteral("Database not found, using default location"));
+    return library.Open(path);
+}
+
+QString App::LibraryRefusal(const OpenedLibrary& library) const {
+    const QString eol = EndOfLine();
+    return QStringLiteral("The library \"") + QDir::toNativeSeparators(library.Path()) +
+           QStringLiteral("\" could not be opened: ") + library.Reason() + QStringLiteral(".") + eol + eol +
+           QStringLiteral("The Stock Library in use is still \"") + QDir::toNativeSeparators(StocksDB.databaseName()) +
+           QStringLiteral("\".");
 }
 
 void App::ConnectToDB() {
-    const QString before = StocksDB.databaseName();
-    QString path = DefaultLibraryPath();
-    if (dblocation != QLatin1String("Default")) {
-        const QString resolved = ResolveFileReference(dblocation);
-        if (!resolved.isEmpty()) path = resolved;
-        else MsgBox(QStringLiteral("Database not found, using default location"));
-    }
-    Reconnect(StocksDB, QStringLiteral("StockLibrary_"), path);
-
-    if (QFileInfo::exists(path)) {
-        QSqlError error;
-        if (!StocksDB.open() || !Probe(StocksDB, error)) {
-            if (!error.isValid()) error = StocksDB.lastError();
-            ReportUnreadLibrary(error);
-            // A chosen file that is no library gives way to the default one; only a broken
-            // default library leaves nothing to work with. A library another program holds
-            // is no broken one: another library in its place would take the user's saves.
-            const QString fallback = DefaultLibraryPath();
-            if (IsLockError(error) || QFileInfo(path) == QFileInfo(fallback)) {
-                EndProgram();
-                return;
-            }
-            MsgBox(QStringLiteral("Database not found, using default location"));
-            path = fallback;
-            Reconnect(StocksDB, QStringLiteral("StockLibrary_"), path);
-        }
-    }
-    if (QFileInfo::exists(path)) {
-        QSqlError error;
-        if (!StocksDB.open() || !Probe(StocksDB, error)) {
-            ReportUnreadLibrary(error.isValid() ? error : StocksDB.lastError());
-            EndProgram();
+    OpenedLibrary library;
+    if (StocksDB.isOpen()) {
+        // A library in use is given up only for one that opens: the user's saves go on into
+        // the one they went to.
+        if (!OpenLibrary(dblocation, library)) {
+            MsgBox(LibraryRefusal(library));
             return;
         }
-        // A database without the library's tables (any SQLite file picked as the
-        // library) gets them, so the program can work with it.
-        const QStringList names = {QStringLiteral("Stocks"), QStringLiteral("PortfolioList"),
-                                   QStringLiteral("Investments"), QStringLiteral("InvestList")};
-        const QStringList creates = LibraryCreateStatements();
-        for (int i = 0; i < names.size(); ++i)
-            if (!HasTable(StocksDB, names[i])) ExecSQL(StocksDB, creates[i]);
-        if (!CheckForField(QStringLiteral("Stocks"), QStringLiteral("website"))) {
-            StocksDB.transaction();
-            if (ExecSQL(StocksDB, QStringLiteral("Alter Table Stocks Add website varchar"))) StocksDB.commit();
-            else StocksDB.rollback();
-        }
-    } else {
-        CreateDatabaseFile();
-        if (m_failed) return;
+    } else if (!OpenLibraryAtStart(library)) {
+        EndProgram();   // nothing is open yet: no window, nothing typed
+        return;
     }
+    UseLibrary(library);
+}
+
+bool App::OpenLibraryAtStart(OpenedLibrary& library) {
+    const QString fallback = DefaultLibraryPath();
+    bool opened = OpenLibrary(dblocation, library);
+    while (!opened) {
+        const QString path = library.Path();
+        if (IsLockError(library.Error())) {
+            // Another library in its place would take the user's saves: the user waits for
+            // this one or quits.
+            const QString eol = EndOfLine();
+            const QString question = QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
+                                     QStringLiteral("\" is in use by another program.") + eol + eol +
+                                     QStringLiteral("Try again once the other program has let it go, or quit. "
+                                                    "Nothing was changed.");
+            if (AskButtons(question, {QStringLiteral("Try Again"), QStringLiteral("Quit")}, 0, 1) != 0) return false;
+            opened = library.Open(path);
+            continue;
+        }
+        if (library.CreationFailed()) CreationFailed();
+        else ReportUnreadLibrary(library.Error());
+        // A chosen file that is no library gives way to the default one; only a broken
+        // default library leaves nothing to work with.
+        if (QFileInfo(path) == QFileInfo(fallback)) return false;
+        MsgBox(QStringLiteral("Database not found, using default location"));
+        opened = library.Open(fallback);
+    }
+    return true;
+}
+
+void App::UseLibrary(OpenedLibrary& library) {
+    const QString before = StocksDB.databaseName();
+    const QString old = StocksDB.connectionName();
+    StocksDB.close();
+    StocksDB = library.Take();
+    if (!old.isEmpty()) QSqlDatabase::removeDatabase(old);
+    const QString path = StocksDB.databaseName();
 
     CreateSymbolsDB();
-    if (m_failed) return;
 
     // A library written by an older version may still name deleted stocks in portfolios
     // and holdings; a stock added later could take such an ID over. A library that cannot

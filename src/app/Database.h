@@ -33,8 +33,10 @@ QString ResolveFileReference(const QString& stored);   // "" when it does not re
 QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QString& typed);
 
 // Begins a transaction; an invalid error on success, otherwise SQLite's own error with
-// its code.
-QSqlError BeginTransaction(QSqlDatabase& db);
+// its code. One that will write takes the file for writing at once: another program's lock
+// is then waited out at its start, rather than met by a write after a read, which SQLite
+// fails at once. A read-only one takes nothing until it reads.
+QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting = true);
 
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
 // error with its code (the transaction is then still open, for the caller to roll back).
@@ -64,11 +66,43 @@ int PrimaryErrorCode(const QSqlError& error);
 // one that clears by itself.
 bool IsLockError(const QSqlError& error);
 
-// What the user is told of a read of the library that failed, once for the command that
-// needed it: another program's lock as such (it clears by itself, and the row is still
-// there), any other failure with SQLite's code and reason.
+// What the user is told of a read or a write of the library that failed, once for the
+// command that needed it: another program's lock in the same words whatever the command
+// (it clears by itself, the command changed nothing, and it can be given again), any other
+// failure with SQLite's code and reason.
 QString UnreadLibraryText(const QSqlError& error);
 void ReportUnreadLibrary(const QSqlError& error);
+
+// A library file opened on a connection of its own and brought to the current form, while
+// the library in use stays as it is: the program takes it (App::UseLibrary) only once it is
+// good. Untaken, it is closed when it goes, and a file made for it is removed.
+class OpenedLibrary {
+public:
+    OpenedLibrary() = default;
+    ~OpenedLibrary() { Drop(); }
+    OpenedLibrary(const OpenedLibrary&) = delete;
+    OpenedLibrary& operator=(const OpenedLibrary&) = delete;
+
+    // Opens the file at `path`, or creates it with the four tables when there is none. False
+    // when it cannot be opened or created; Error() and Refusal() then say why.
+    bool Open(const QString& path);
+    bool IsOpen() const { return m_db.isOpen(); }
+    QString Path() const { return m_path; }
+    QSqlError Error() const { return m_error; }
+    bool CreationFailed() const { return m_creationFailed; }
+    // Why the file was not taken, for a sentence: "it is in use by another program".
+    QString Reason() const;
+    // The connection, now the caller's; nothing is removed any more.
+    QSqlDatabase Take();
+    void Drop();
+
+private:
+    QSqlDatabase m_db;
+    QString m_path;
+    QSqlError m_error;
+    bool m_created = false;
+    bool m_creationFailed = false;
+};
 
 // The value to bind for a text column: the empty text where the text is null. Qt binds a
 // null QString as NULL, and a row whose ticker and name are NULL is in no list.

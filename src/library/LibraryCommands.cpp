@@ -471,8 +471,13 @@ void LibraryWindow::ImportDataBase() {
     const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
     if (path.isEmpty()) return;
     QString why;
-    if (!ImportLibraryFile(db(), path, nullptr, &why))
-        MsgBox(QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why);
+    QSqlError copy;
+    // Nothing of a failed import is in the library: the list stays as it is.
+    if (!ImportLibraryFile(db(), path, nullptr, &why, &copy)) {
+        MsgBox(IsLockError(copy) ? UnreadLibraryText(copy)
+                                 : QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why);
+        return;
+    }
     CountStocks(db(), &app()->NumberofStocks);
     // Stocks another version stored come in as it stored them.
     WorkOutOlderRows();

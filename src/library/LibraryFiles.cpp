@@ -259,7 +259,8 @@ bool missingColumns(QSqlDatabase& db, QStringList* missing, QSqlError* err) {
 }
 }  // namespace
 
-bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error) {
+bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error,
+                       QSqlError* libraryError) {
     if (added) *added = 0;
     auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -286,19 +287,24 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
                   (missing.size() == 1 ? QStringLiteral(" ") : QStringLiteral("s ")) +
                   NameList(missing) + QStringLiteral(".");
     }
-    if (why.isEmpty() && !library.transaction()) why = fileProblem(library.lastError());
-    if (why.isEmpty()) {
+    QSqlError copy;
+    if (why.isEmpty()) copy = BeginTransaction(library);
+    if (why.isEmpty() && !copy.isValid()) {
         QSqlQuery q(library);
         if (!q.exec(copyStatement("")))
-            why = fileProblem(q.lastError());
+            copy = q.lastError();
         else if (added)
             *added = q.numRowsAffected();
         q.finish();
-        if (why.isEmpty() && !library.commit()) why = fileProblem(library.lastError());
-        if (!why.isEmpty()) {
+        if (!copy.isValid()) copy = CommitTransaction(library);
+        if (copy.isValid()) {
             library.rollback();
             if (added) *added = 0;
         }
+    }
+    if (copy.isValid()) {
+        why = fileProblem(copy);
+        if (libraryError) *libraryError = copy;
     }
     detach(library);
     return why.isEmpty() || fail(why);

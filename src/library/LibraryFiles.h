@@ -71,7 +71,9 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
 // Library file import: appends every stock of the library file at `path` with new IDs.
 // Nothing is added when any of it fails; *error then says why, in the user's words (no
 // such file, no library database, a damaged file, no Stocks table, the columns its Stocks
-// lacks, the library's own error). *added receives the number of rows copied.
-bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error);
+// lacks, the library's own error). *added receives the number of rows copied. The library's
+// own error in *libraryError when the copy into it failed (its lock among them).
+bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error,
+                       QSqlError* libraryError = nullptr);
 
 }  // namespace library

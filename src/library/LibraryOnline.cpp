@@ -113,12 +113,16 @@ struct Sentences {
 };
 
 // The end of a re-download: why it stopped (when it did), which stocks it updated and which
-// it did not, and why.
+// it did not, and why. A run another program's lock stopped before it changed anything says
+// so as every command does, and no more of what it did not do.
 void ReportRedownload(bool stopped, const QString& why, const QStringList& updated, const QStringList& skipped,
                       const QStringList& refused, const QStringList& deleted,
-                      const QStringList& notReached) {
+                      QStringList notReached, bool locked = false) {
     Sentences s;
-    if (stopped) {
+    if (stopped && locked && updated.isEmpty()) {
+        s.add(why);
+        notReached.clear();
+    } else if (stopped) {
         s.add(why);
         if (updated.isEmpty()) s.add(QStringLiteral("No stock was updated."));
         s.add(updated, QString(), QStringLiteral(" was updated."), QStringLiteral(" were updated."));
@@ -536,7 +540,8 @@ void LibraryWindow::LinkToSSGinLibrary() {
     if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
     if (!id.isEmpty()) {
         const LibraryListbox* side = libraryList();
-        AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
+        // Not added: the ticker stays for the user to try again.
+        if (!AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id)) return;
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
@@ -610,10 +615,20 @@ void LibraryWindow::BatchUpdateSSGdata() {
     // What the run did to each stock, for the message that ends it: a run that stops says
     // which stocks it updated and which it did not, the one it stopped at and those after it.
     QStringList updated, skipped, refused, deleted;
-    auto report = [&](int stoppedAt, const QString& why) {
+    auto report = [&](int stoppedAt, const QString& why, bool locked = false) {
         QStringList notReached;
         for (int k = stoppedAt; k >= 0 && k < checked.size(); ++k) notReached << checked[k].ticker;
-        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached);
+        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached, locked);
+    };
+    // A stock the library would not take stops the run, told in one message with the rest:
+    // the stock is rolled back, those before it stay updated.
+    auto stopAtLibrary = [&](int i, const QSqlError& failed) {
+        stop();
+        db().rollback();
+        const QString why = UnreadLibraryText(failed);
+        if (IsLockError(failed) && updated.isEmpty()) return report(i, why, true);
+        report(i, (IsLockError(failed) ? QStringLiteral("The Stock Library is in use by another program.") : why) +
+                      EndOfLine() + QStringLiteral("The update stopped at ") + checked[i].ticker + QLatin1Char('.'));
     };
     HTTPSocket* socket = HttpStockData();
     StudyFigures studies;   // one hidden window for the whole run
@@ -662,9 +677,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
             "CAST(Notes AS BLOB) FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
-            stop();
-            ReportDatabaseError(sel.lastError());
-            report(i, QStringLiteral("The update stopped at ") + stock.ticker + QLatin1Char('.'));
+            stopAtLibrary(i, sel.lastError());
             return;
         }
         if (!sel.next()) {   // deleted while the run waited for its answer
@@ -702,9 +715,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, storedBytes, &failed, dates))
             failed = CommitTransaction(d);
         if (failed.isValid()) {
-            stop();
-            ReportDatabaseError(failed);
-            report(i, QStringLiteral("The update stopped at ") + stock.ticker + QLatin1Char('.'));
+            stopAtLibrary(i, failed);
             return;
         }
         updated << stock.ticker;

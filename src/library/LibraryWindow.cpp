@@ -1030,8 +1030,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
         qint64 id = 0;
         if (files.isEmpty() || !ImportSSGFile(files.first(), &id)) return;
         if (row < 1) return;
-        AddStocktoTarget(side->rowTag(row).toString(), QString::number(id));
-        UpdateLibraryList();
+        if (AddStocktoTarget(side->rowTag(row).toString(), QString::number(id))) UpdateLibraryList();
         return;
     }
     // Otherwise only a stock row of the stock list is taken; a holding or other text is
@@ -1097,32 +1096,32 @@ void LibraryWindow::NewInvestment() {
 // ---------------------------------------------------------------------------------
 // Membership and deletion
 
-void LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& stockId) {
+bool LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& stockId) {
     QSqlError err;
-    if (!AddStockToPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) ReportDatabaseError(err);
+    if (AddStockToPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) return true;
+    ReportDatabaseError(err);
+    return false;
 }
 
-void LibraryWindow::AddStocktoTarget(const QString& tag, const QString& stockId) {
-    if (tag.endsWith(u'i'))
-        AddStocktoInvest(tag, stockId);
-    else
-        AddStocktoPort(tag, stockId);
+bool LibraryWindow::AddStocktoTarget(const QString& tag, const QString& stockId) {
+    return tag.endsWith(u'i') ? AddStocktoInvest(tag, stockId) : AddStocktoPort(tag, stockId);
 }
 
-void LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
+bool LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
     // Opening the stock brings its description and notes into the window, as opening one
     // from the list does; a stock that is gone shows the not-found message and adds nothing.
     bool found = false;
     OpenSSGdata(stockId, &found);
-    if (!found) return;
+    if (!found) return false;
     QSqlError err;
     if (AddHolding(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), stockId.toLongLong(), nullptr,
                    &err))
-        return;
+        return true;
     if (err.isValid())
         ReportDatabaseError(err);
     else
         MsgBox(QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"));
+    return false;
 }
 
 void LibraryWindow::DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId) {

@@ -131,11 +131,11 @@ public:
     // ---- Portfolios ----
     void NewPortfolio();
     void NewInvestment();
-    void AddStocktoPort(const QString& portfolioId, const QString& stockId);
-    void AddStocktoInvest(const QString& investTag, const QString& stockId);
+    bool AddStocktoPort(const QString& portfolioId, const QString& stockId);
+    bool AddStocktoInvest(const QString& investTag, const QString& stockId);
     // Adds the stock to the portfolio or, for a tag ending in "i", the investment
-    // portfolio the side-list tag names.
-    void AddStocktoTarget(const QString& tag, const QString& stockId);
+    // portfolio the side-list tag names. False, once said why, when it was not added.
+    bool AddStocktoTarget(const QString& tag, const QString& stockId);
     void DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId);
     void DeleteSSGfromInvest(const QString& investId, const QString& holdingId);
     void DeleteSSGRecord(const QString& stockId);

@@ -178,7 +178,7 @@ void LibraryWindow::WorkOutNextRows() {
             return;
         }
     }
-    if (BeginTransaction(d).isValid()) {
+    if (BeginTransaction(d, false).isValid()) {
         // Another command's transaction is still open: this step waits its turn.
         m_workOutTimer->start(kRetryMs);
         return;

@@ -547,7 +547,16 @@ void PrefsWindow::Apply_Action() {
     App* a = app();
     if (!a) return;
     const PrefsFileValues v = FileValues(QDate::currentDate());
-    // The file first: when it cannot be written nothing is taken over and the window
+    // A newly chosen library is opened before anything is taken over. One that cannot be
+    // (another program holds it, it is no database, it cannot be made) is not taken: the
+    // library in use stays, with every save that goes to it, and so do the preferences that
+    // name it; the window stays open with the user's choices.
+    OpenedLibrary chosen;
+    if (v.location != a->dblocation && !a->OpenLibrary(v.location, chosen)) {
+        MsgBox(a->LibraryRefusal(chosen) + QStringLiteral(" None of your preferences was changed."));
+        return;
+    }
+    // The file next: when it cannot be written nothing is taken over and the window
     // stays open, so the user knows the settings were not kept.
     QString why;
     if (!prefsfile::Write(prefsfile::FilePath(), prefsfile::Text(v), &why)) {
@@ -571,9 +580,8 @@ void PrefsWindow::Apply_Action() {
     a->pColor = myPcolor;
     a->cColor = myCcolor;
     a->CARcolor = MyCARcolor;
-    const QString old = a->dblocation;
     a->dblocation = v.location;
-    if (a->dblocation != old) a->ConnectToDB();
+    if (chosen.IsOpen()) a->UseLibrary(chosen);
     CloseWindow();
 }
 

@@ -127,8 +127,8 @@ void TestDocValues::missingEPSHasNoChange() {
     QVERIFY(!w->lbYrPRT()->Cell(0, 6).contains("-100.0%"));
 }
 
-// A library save whose commit cannot get the file (another program reads it) reports
-// SQLite's own code and text.
+// A library save whose commit cannot get the file (another program reads it) is told as
+// another program's lock, and stores nothing.
 void TestDocValues::failedCommitShowsItsCode() {
     const QString path = arbelotest::homePath() + "/locked.rsd";
     QFile::remove(path);
@@ -150,7 +150,8 @@ void TestDocValues::failedCommitShowsItsCode() {
         TakeDialogLog();
         w->SaveSSGtoLibrary();
         const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.contains("Database Error: 5\n\ndatabase is locked"), qPrintable(shown));
+        QCOMPARE(shown, QString("message: The Stock Library is in use by another program. Nothing was changed. "
+                                "Try again in a moment."));
         hold.exec("ROLLBACK");
     }
     QSqlDatabase::removeDatabase("otherprogram");

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
+#include "framework/ListBox.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -266,18 +267,22 @@ private slots:
     }
 
     // A library another program holds at the start: let go while the start waits for it,
-    // the start goes on as ever; held longer, the start says the library is in use and ends,
-    // whichever library it was, without opening any other in its place.
+    // the start goes on as ever; held longer, the start asks whether to try again or to quit,
+    // whichever library it was, without opening any other in its place. Tried again once the
+    // lock is gone, it opens; quit, the program ends having written nothing.
     void lockedLibraryAtStart_data() {
         QTest::addColumn<bool>("chosen");
-        QTest::addColumn<bool>("letGo");
-        QTest::newRow("default, held") << false << false;
-        QTest::newRow("chosen, held") << true << false;
-        QTest::newRow("chosen, let go meanwhile") << true << true;
+        QTest::addColumn<int>("lockMs");
+        QTest::addColumn<QString>("answer");   // to the question, "" when none is asked
+        QTest::newRow("chosen, let go meanwhile") << true << 300 << "";
+        QTest::newRow("chosen, held, tried again once let go") << true << 60000 << "Try Again";
+        QTest::newRow("chosen, held, quit") << true << 60000 << "Quit";
+        QTest::newRow("default, held, quit") << false << 60000 << "Quit";
     }
     void lockedLibraryAtStart() {
         QFETCH(bool, chosen);
-        QFETCH(bool, letGo);
+        QFETCH(int, lockMs);
+        QFETCH(QString, answer);
         FreshApp a;
         const QString path = chosen ? arbelotest::homePath() + "/Mine.rsd" : docsFile("StockLibrary.rsd");
         QFile::remove(path);
@@ -286,25 +291,50 @@ private slots:
             for (const QString& s : LibraryCreateStatements()) p.exec(s);
             p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
         }
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         if (chosen) a->dblocation = MakeFileReference(path);
+        QList<DialogRequest> asked;
         {
-            arbelotest::LibraryLock lock(path, letGo ? 300 : 60000);
+            arbelotest::LibraryLock lock(path, lockMs);
             QVERIFY(lock.Held());
+            SetDialogHook([&](const DialogRequest& r) {
+                asked << r;
+                if (r.kind != "question") return DialogReply{};
+                if (answer == "Try Again") lock.Release();
+                return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
+            });
             a->ConnectToDB();
+            SetDialogHook({});
         }
-        const QStringList shown = TakeDialogLog();
-        if (letGo) {
-            QCOMPARE(shown, QStringList());
+        if (answer.isEmpty()) {
+            QCOMPARE(asked.size(), 0);
+        } else {
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].kind, QString("question"));
+            QCOMPARE(asked[0].text, "The Stock Library \"" + path +
+                                        "\" is in use by another program.\n\nTry again once the other program has let it "
+                                        "go, or quit. Nothing was changed.");
+            QCOMPARE(asked[0].buttons, (QStringList{"Try Again", "Quit"}));
+        }
+        if (answer == "Quit") {
+            QVERIFY(a->Failed());
+            QVERIFY(!a->L);
+            QVERIFY(!QFile::exists(docsFile("StockSymbols.rsd")));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        } else {
             QVERIFY(!a->Failed());
             QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(path));
             QCOMPARE(a->NumberofStocks, 1);
             QVERIFY(a->L);
-        } else {
-            QCOMPARE(shown, QStringList{"message: The Stock Library is in use by another program. Try again in a moment."});
-            QVERIFY(a->Failed());
-            QVERIFY(!a->L);
-            QCOMPARE(QFile::exists(docsFile("StockLibrary.rsd")), !chosen);
+            QCOMPARE(a->L->StockLibrary()->ListCount(), 1);
+            QCOMPARE(a->L->StockLibrary()->Cell(0, 0), QString("KO"));
         }
+        if (chosen) QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
     }
 
     void notADatabaseEndsWithError() {

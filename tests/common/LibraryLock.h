@@ -1,8 +1,9 @@
 #pragma once
-// Another program's exclusive lock on a library file: a connection of its own, on a thread
-// of its own, takes the file with BEGIN EXCLUSIVE and lets it go after `ms` or when the
-// lock object goes, whichever comes first. Meanwhile the program's own thread may wait for
-// it inside SQLite, as it would for another process.
+// Another program's lock on a library file: a connection of its own, on a thread of its
+// own, takes the file with BEGIN EXCLUSIVE (nobody else reads or writes) or, writing, with
+// BEGIN IMMEDIATE (others still read, nobody else writes), and lets it go after `ms` or when
+// the lock object goes, whichever comes first. Meanwhile the program's own thread may wait
+// for it inside SQLite, as it would for another process.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,15 +19,18 @@ namespace arbelotest {
 
 class LibraryLock {
 public:
-    LibraryLock(const QString& path, int ms) {
+    enum Kind { Exclusive, Writing };
+    LibraryLock(const QString& path, int ms, Kind kind = Exclusive) {
         std::promise<bool> taken;
         std::future<bool> held = taken.get_future();
-        m_thread = std::thread([this, path, ms, taken = std::move(taken)]() mutable {
+        m_thread = std::thread([this, path, ms, kind, taken = std::move(taken)]() mutable {
             const QString name = QStringLiteral("library_lock_%1").arg(quintptr(this));
             {
                 QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 d.setDatabaseName(path);
-                const bool locked = d.open() && QSqlQuery(d).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                const bool locked =
+                    d.open() && QSqlQuery(d).exec(kind == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                                    : QStringLiteral("BEGIN IMMEDIATE"));
                 taken.set_value(locked);
                 if (locked) {
                     std::unique_lock<std::mutex> lock(m_mutex);

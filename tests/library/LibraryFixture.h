@@ -13,16 +13,20 @@
 #include "library/LibraryToolbar.h"
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
+#include "library/LibraryListboxList.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSet>
 #include <QElapsedTimer>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPainter>
 
 #include <QMap>
 #include <QStringList>
+#include <QtTest>
 
 namespace libtest {
 
@@ -127,6 +131,46 @@ inline ssWindow* openFromList(ListBox* list, int row) {
     for (QWidget* t : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<ssWindow*>(t); w && !before.contains(t)) return w;
     return nullptr;
+}
+
+// Drops `mime` on a widget at point p (in its coordinates), as a drag ending there does.
+inline void dropOn(QWidget* target, const QPoint& p, const QMimeData* mime) {
+    QDragEnterEvent enter(p, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(p), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// What a drag of a stock row of the library list carries.
+inline QMimeData* stockDrag(const QString& id) {
+    auto* m = new QMimeData;
+    m->setText(id);
+    m->setData(LibraryWindow::StockDragFormat, id.toUtf8());
+    return m;
+}
+
+// Renames row `row` of the side list in place, as the user does: a click, a second click
+// that opens the field, the new name and Return.
+inline void renameInPlace(LibraryListbox* side, int row, const QString& name) {
+    LibraryListboxList* drawn = side->LibraryList();
+    const QPoint at(40, 15 + 2 + row * 18 + 9);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
+    QVERIFY(side->IsEditing());
+    QTest::keyClicks(side->rowEditField(), name);
+    QTest::keyClick(side->rowEditField(), Qt::Key_Return);
+}
+
+// Typed into the window's notes as the user types: the window active, the field with the
+// focus; the window then shows itself changed.
+inline void typeNote(ssWindow* w, const QString& text) {
+    w->TabPanel1()->SetValue(0);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->efNotes()->setFocus();
+    QTRY_VERIFY(w->efNotes()->hasFocus());
+    QTest::keyClicks(w->efNotes(), text);
+    QVERIFY(w->Title().startsWith('*'));
 }
 
 }  // namespace libtest

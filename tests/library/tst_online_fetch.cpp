@@ -451,8 +451,8 @@ private slots:
         QVERIFY(!w->ProgressWheel1()->Visible());
     }
 
-    // A refused write stops the run: the stocks before it stay committed, the one it
-    // stopped at is rolled back, the ones after it are not asked for.
+    // A refused write stops the run, told in one message: the stocks before it stay
+    // committed, the one it stopped at is rolled back, the ones after it are not asked for.
     void batchDatabaseError() {
         TestHttpServer server;
         server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
@@ -466,9 +466,10 @@ private slots:
         Dialogs dialogs;
         for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
-        QCOMPARE(dialogs.shown.size(), 2);
-        QVERIFY(dialogs.shown[0].startsWith("Database Error: "));
-        QCOMPARE(dialogs.shown[1], QString("The update stopped at S2.\nS1 was updated.\nS2, S3 and S4 were not updated."));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].startsWith("Database Error: "), qPrintable(dialogs.shown[0]));
+        QVERIFY2(dialogs.shown[0].endsWith("locked\nThe update stopped at S2.\nS1 was updated.\nS2, S3 and S4 were not updated."),
+                 qPrintable(dialogs.shown[0]));
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));

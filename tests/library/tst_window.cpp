@@ -48,29 +48,9 @@ QStringList sorted(QStringList l) {
     return l;
 }
 
-// Drops `mime` on a widget at point p (in its coordinates), as a drag ending there does.
-void dropOn(QWidget* target, const QPoint& p, const QMimeData* mime) {
-    QDragEnterEvent enter(p, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(p), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
 // The middle of a list row, in the list's viewport.
 QPoint rowPoint(ListBox* list, int row) {
     return QPoint(20, list->rowViewportPosition(row) + list->rowHeight(row) / 2);
-}
-
-// Renames row `row` of the side list in place, as the user does: a click, a second click
-// that opens the field, the new name and Return.
-void renameInPlace(LibraryListbox* side, int row, const QString& name) {
-    LibraryListboxList* drawn = side->LibraryList();
-    const QPoint at(40, 15 + 2 + row * 18 + 9);
-    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-    QTest::mouseClick(drawn, Qt::LeftButton, {}, at);
-    QVERIFY(side->IsEditing());
-    QTest::keyClicks(side->rowEditField(), name);
-    QTest::keyClick(side->rowEditField(), Qt::Key_Return);
 }
 
 // Double-clicks the holding of `ticker` in the "Retirement" investment portfolio; the
@@ -96,12 +76,6 @@ LibraryWindow* startActiveNoWait(LibraryFixture& f) {
     return w;
 }
 
-QMimeData* stockDrag(const QString& id) {
-    auto* m = new QMimeData;
-    m->setText(id);
-    m->setData(LibraryWindow::StockDragFormat, id.toUtf8());
-    return m;
-}
 }  // namespace
 
 class TestLibraryWindow : public QObject {
@@ -919,11 +893,8 @@ private slots:
         QCOMPARE(l->ListCount(), 2);
         apptest::Peek other(apptest::docsFile("StockLibrary.rsd"));
         QVERIFY(other.exec("BEGIN EXCLUSIVE"));
-        // A write says "Database Error: " with SQLite's code, a read that the library is in use.
-        auto errors = [] {
-            const QStringList shown = TakeDialogLog();
-            return shown.filter("Database Error: ").size() + shown.filter("in use by another program").size();
-        };
+        // A write and a read alike say that the library is in use.
+        auto errors = [] { return TakeDialogLog().filter("in use by another program").size(); };
         TakeDialogLog();
 
         const int abt = LibraryFixture::column(l, 0).indexOf("ABT");
@@ -977,7 +948,8 @@ private slots:
             click(row);
             const QStringList shown = TakeDialogLog();
             QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first(), QString("message: The Stock Library is in use by another program. Try again in a moment."));
+            QCOMPARE(shown.first(), QString("message: The Stock Library is in use by another program. Nothing was "
+                                             "changed. Try again in a moment."));
             QCOMPARE(f.side()->SelectedIndex(), invest);
             QVERIFY(f.holdings()->isVisible());
             QVERIFY(!f.stocks()->isVisible());

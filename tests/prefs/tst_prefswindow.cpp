@@ -1,9 +1,12 @@
 // The preferences window: loading from App, the settings written at once and on Save,
 // the preferences file, the colour and file dialogs, and the library reconnection.
 
+#include "../library/LibraryFixture.h"
 #include "FullDisk.h"
+#include "LibraryLock.h"
 #include "PrefsFixture.h"
 #include "TestMain.h"
+#include "analysis/ssWindow.h"
 #include "app/Database.h"
 #include "framework/Graphics.h"
 #include "framework/Rectangle.h"
@@ -563,6 +566,94 @@ private slots:
         w->Apply()->click();   // the user tries again
         QCOMPARE(a->Preparer, QString("Bob"));
         QCOMPARE(prefsLines().value(2), QString("Bob"));
+    }
+
+    // A library saved as the one to use that cannot be opened is not taken: the program goes
+    // on with the library in use, its list, its windows and what was typed there, a save
+    // still lands in it, and the preferences, in the program and on disk, still name it; one
+    // message says why, and the window keeps the choice. Held by another program, the same
+    // Save takes it once it is let go.
+    void unopenableLibraryIsNotTaken_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("held by another program") << "held" << "it is in use by another program";
+        QTest::newRow("not a database") << "not a database" << "it is not a library database";
+        QTest::newRow("cannot be created") << "cannot be created"
+                                           << "it could not be created (unable to open database file)";
+    }
+    void unopenableLibraryIsNotTaken() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        libtest::LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        f.start();
+        const QString inUse = apptest::docsFile("StockLibrary.rsd");
+        DialogRecorder dialogs;
+        QPointer<PrefsWindow> p = new PrefsWindow();
+        p->Apply()->click();
+        const QByteArray prefs = prefsBytes();
+        QVERIFY(prefs.endsWith("\r\nDefault\r\n"));
+
+        ssWindow* w = libtest::openFromList(f.stocks(), 0);
+        QVERIFY(w);
+        const QString note = "Buy below 40";
+        libtest::typeNote(w, note);
+
+        const QString chosen = arbelotest::homePath() + "/Other.rsd";
+        QFile::remove(chosen);
+        std::optional<arbelotest::LibraryLock> lock;
+        if (kind == "held") {
+            {
+                apptest::Peek other(chosen);
+                for (const QString& sql : LibraryCreateStatements()) other.exec(sql);
+                other.exec("INSERT INTO Stocks (ID, StockTicker, Name) VALUES (1, 'PEP', 'PepsiCo')");
+            }
+            lock.emplace(chosen, 60000);
+            QVERIFY(lock->Held());
+        } else if (kind == "not a database") {
+            apptest::writeBytes(chosen, QByteArray(4096, 'x'));
+        } else {
+            QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/Other.rsd", chosen));
+        }
+        p = new PrefsWindow();
+        p->show();
+        browseTo(p, dialogs, chosen);
+        dialogs.asked.clear();
+        p->Apply()->click();
+        QCOMPARE(dialogs.texts("message"),
+                 QStringList{"The library \"" + chosen + "\" could not be opened: " + reason +
+                             ".\n\nThe Stock Library in use is still \"" + inUse +
+                             "\". None of your preferences was changed."});
+        QCOMPARE(dialogs.asked.size(), 1);
+        QVERIFY(!app()->Failed());
+        QVERIFY(!p.isNull() && p->isVisible());
+        QCOMPARE(app()->dblocation, QString("Default"));
+        QCOMPARE(prefsBytes(), prefs);
+        QCOMPARE(QFileInfo(app()->StocksDB.databaseName()), QFileInfo(inUse));
+        f.win()->UpdateLibraryList();
+        QCOMPARE(libtest::LibraryFixture::column(f.stocks(), 0), QStringList{"KO"});
+        QCOMPARE(w->efNotes()->Text(), note);
+        QVERIFY(w->Title().startsWith('*'));
+        w->_SaveToLibrary_Action();
+        QCOMPARE(apptest::Peek(inUse).value("SELECT Notes FROM Stocks WHERE ID = 1"), note);
+        QVERIFY(!w->Title().startsWith('*'));
+        QCOMPARE(dialogs.asked.size(), 1);
+
+        if (kind != "held") {
+            // Nothing was made of the chosen file.
+            if (kind == "cannot be created") QVERIFY(QFileInfo(chosen).isSymLink());
+            QVERIFY(!QFile::exists(arbelotest::homePath() + "/no-such-folder"));
+            return;
+        }
+        lock->Release();
+        p->Apply()->click();
+        QVERIFY(p.isNull() || !p->isVisible());
+        QCOMPARE(QFileInfo(app()->StocksDB.databaseName()), QFileInfo(chosen));
+        QCOMPARE(libtest::LibraryFixture::column(f.stocks(), 0), QStringList{"PEP"});
+        QVERIFY(app()->dblocation != "Default");
+        QCOMPARE(ResolveFileReference(app()->dblocation), chosen);
+        QVERIFY(!prefsBytes().endsWith("\r\nDefault\r\n"));
+        QCOMPARE(dialogs.asked.size(), 1);
     }
 
     // The library is reopened only when its stored location changed.
