@@ -38,7 +38,7 @@ void SetLine(QStringList& lines, int n, const QString& text) {
 
 qsizetype NextBreak(QStringView text, Separator sep, qsizetype from) {
     switch (sep) {
-    case Separator::CRLF: return text.indexOf(QLatin1StringView("\r\n"), from);
+    case Separator::CRLF: return text.indexOf(QStringView(u"\r\n"), from);
     case Separator::LF: return text.indexOf(u'\n', from);
     case Separator::CR: break;
     }
