@@ -1,10 +1,12 @@
 #include "analysis/SSGData.h"
 
 #include "analysis/GridWriteBack.h"
+#include "framework/Files.h"
 #include "framework/Letters.h"
 #include "framework/Values.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ssg {
 
@@ -34,42 +36,85 @@ void SetLine(QStringList& lines, int n, const QString& text) {
     lines[n] = text;
 }
 
-Separator DetectSeparator(const QString& text) {
+qsizetype NextBreak(QStringView text, Separator sep, qsizetype from) {
+    switch (sep) {
+    case Separator::CRLF: return text.indexOf(QStringView(u"\r\n"), from);
+    case Separator::LF: return text.indexOf(u'\n', from);
+    case Separator::CR: break;
+    }
+    return text.indexOf(u'\r', from);
+}
+
+namespace {
+qsizetype findByte(QByteArrayView text, qsizetype from, char c) {
+    if (from >= text.size()) return -1;
+    const void* at = std::memchr(text.data() + from, c, size_t(text.size() - from));
+    return at ? static_cast<const char*>(at) - text.data() : -1;
+}
+}  // namespace
+
+qsizetype NextBreak(QByteArrayView text, Separator sep, qsizetype from) {
+    switch (sep) {
+    case Separator::CRLF:
+        for (qsizetype at = findByte(text, from, '\r'); at >= 0; at = findByte(text, at + 1, '\r'))
+            if (at + 1 < text.size() && text[at + 1] == '\n') return at;
+        return -1;
+    case Separator::LF: return findByte(text, from, '\n');
+    case Separator::CR: break;
+    }
+    return findByte(text, from, '\r');
+}
+
+namespace {
+// The rule of DetectSeparator on any text, given the UTF-16 units before a place in it.
+template <typename Text, typename Units>
+Separator detect(Text text, Units unitsBefore) {
     // Positions count from 1, so index i is position i + 1 and the bound 538 is index 537.
-    const qsizetype crlf = text.indexOf(QLatin1String("\r\n"));
-    if (crlf >= 0 && crlf <= kUpperBound - 1) return Separator::CRLF;
-    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
-    if (lf >= 0 && lf <= kUpperBound - 1) return Separator::LF;
+    const qsizetype last = kUpperBound - 1;
+    const qsizetype crlf = NextBreak(text, Separator::CRLF, 0);
+    if (crlf >= 0 && unitsBefore(crlf) <= last) return Separator::CRLF;
+    const qsizetype lf = NextBreak(text, Separator::LF, 0);
+    if (lf >= 0 && unitsBefore(lf) <= last) return Separator::LF;
     // A long first line: the first line break found decides, as a file of ours ends
     // every line with CR+LF however long the first one is.
-    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    const qsizetype cr = NextBreak(text, Separator::CR, 0);
     if (lf >= 0 && (cr < 0 || lf < cr)) return Separator::LF;
     if (cr >= 0 && cr == crlf) return Separator::CRLF;
     return Separator::CR;
 }
+}  // namespace
 
-QString SeparatorOf(const QString& text) {
-    switch (DetectSeparator(text)) {
-    case Separator::CRLF: return QStringLiteral("\r\n");
-    case Separator::LF: return QStringLiteral("\n");
+Separator DetectSeparator(const QString& text) {
+    return detect(QStringView(text), [](qsizetype at) { return at; });
+}
+
+Separator DetectStoredSeparator(QByteArrayView stored) {
+    return detect(stored, [stored](qsizetype at) {
+        // No letter takes more than three bytes a UTF-16 unit: a break that far in is late
+        // in any encoding, and nothing before it need be read.
+        return at >= 3 * qsizetype(kUpperBound) ? qsizetype(kUpperBound) : DecodedSize(stored.first(at));
+    });
+}
+
+QLatin1StringView SeparatorText(Separator sep) {
+    switch (sep) {
+    case Separator::CRLF: return QLatin1StringView("\r\n");
+    case Separator::LF: return QLatin1StringView("\n");
     case Separator::CR: break;
     }
-    return QStringLiteral("\r");
+    return QLatin1StringView("\r");
 }
+
+QString SeparatorOf(const QString& text) { return SeparatorText(DetectSeparator(text)); }
 
 void ParseInto(QStringList& lines, const QString& text) {
     EnsureSize(lines);
     if (text.isEmpty()) return;
-    const QString sep = SeparatorOf(text);
     // Fields 1..538 at most; the rest of an oversized text is never looked at.
-    qsizetype from = 0;
-    for (int i = 1; i <= kUpperBound; ++i) {
-        const qsizetype at = text.indexOf(sep, from);
-        const qsizetype end = at < 0 ? text.size() : at;
-        if (end > from) lines[i] = text.mid(from, end - from);
-        if (at < 0) break;
-        from = at + sep.size();
-    }
+    ForEachLine(QStringView(text), DetectSeparator(text), [&](int n, qsizetype from, qsizetype end) {
+        if (end > from) lines[n] = text.mid(from, end - from);
+        return true;
+    });
 }
 
 QStringList Parse(const QString& text) {
@@ -80,18 +125,14 @@ QStringList Parse(const QString& text) {
 
 bool IsStudy(const QString& text) {
     if (text.isEmpty() || text.contains(QChar(0))) return false;
-    // Lines 1..537 as Parse splits them, looked at where they stand: a study's text may be
-    // many megabytes, and nothing of it needs copying to see whether one line holds text.
-    const QString sep = SeparatorOf(text);
-    qsizetype from = 0;
-    for (int i = 1; i <= kLineCount; ++i) {
-        const qsizetype at = text.indexOf(sep, from);
-        const qsizetype end = at < 0 ? text.size() : at;
-        if (!QStringView(text).sliced(from, end - from).trimmed().isEmpty()) return true;
-        if (at < 0) break;
-        from = at + sep.size();
-    }
-    return false;
+    // Lines 1..537 looked at where they stand: a study's text may be many megabytes, and
+    // nothing of it needs copying to see whether one line holds text.
+    bool someText = false;
+    ForEachLine(QStringView(text), DetectSeparator(text), [&](int n, qsizetype from, qsizetype end) {
+        someText = !QStringView(text).sliced(from, end - from).trimmed().isEmpty();
+        return !someText && n < kLineCount;
+    });
+    return someText;
 }
 
 QString NewRowPriceDate(const QStringList& lines, const QString& quoteDate) {

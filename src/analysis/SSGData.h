@@ -7,8 +7,10 @@
 // element 0 is never used and element 538 only receives the 538th line of an oversized
 // text. Functions here accept shorter arrays and grow them as needed.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVector>
 #include <array>
@@ -34,13 +36,36 @@ void SetLine(QStringList& lines, int n, const QString& text);
 std::optional<qint64> FiscalYear(const QStringList& lines);
 
 enum class Separator { CRLF, LF, CR };
-// CR+LF when the first one starts within the first 538 characters, else LF by the same
-// bound. A text with neither that early (a first line longer than 537 characters) is split
-// by its first line break, so a text this program wrote always reads back the same; a
-// text without any line break is one line.
+// CR+LF when the first one starts within the first 538 characters (UTF-16 units, as a
+// window holds the text), else LF by the same bound. A text with neither that early (a
+// first line longer than 537 characters) is split by its first line break, so a text this
+// program wrote always reads back the same; a text without any line break is one line.
 Separator DetectSeparator(const QString& text);
-// That separator as text: "\r\n", "\n" or "\r".
+// The same for stored bytes, without reading them as letters: the separator
+// DetectSeparator finds in what DecodeText reads from them, whatever their encoding.
+Separator DetectStoredSeparator(QByteArrayView stored);
+// A separator as text: "\r\n", "\n" or "\r".
+QLatin1StringView SeparatorText(Separator sep);
+// The separator of a text as text.
 QString SeparatorOf(const QString& text);
+
+// Where the next `sep` starts in a text from `from` on, -1 when there is none.
+qsizetype NextBreak(QStringView text, Separator sep, qsizetype from);
+qsizetype NextBreak(QByteArrayView text, Separator sep, qsizetype from);
+// The one way a study is split into lines, for its letters and for its stored bytes alike:
+// visit(n, from, end) for each line n from 1 (538 at most) as the span [from, end) of the
+// text; the walk ends when visit returns false.
+template <typename Text, typename Visit>
+void ForEachLine(Text text, Separator sep, Visit&& visit) {
+    const qsizetype step = sep == Separator::CRLF ? 2 : 1;
+    qsizetype from = 0;
+    for (int n = 1; n <= kUpperBound; ++n) {
+        const qsizetype at = NextBreak(text, sep, from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        if (!visit(n, from, end) || at < 0) return;
+        from = at + step;
+    }
+}
 
 // Splits `text` by its separator and stores every non-empty field i (1..538, at most one
 // past 537) as line i. Empty fields leave their line as it was: callers start from an

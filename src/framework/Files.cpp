@@ -1,19 +1,23 @@
 #include "framework/Files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,35 +28,34 @@ QString ensured(const QString& path) {
     return path;
 }
 
-// Replaces the file at path with bytes: they go into a temporary file beside it, which
-// takes the old file's place only once every byte is on the disk. `mode`, when given, is
-// the file's from its first byte. False, with the system's reason in *why, when anything
-// failed: the old file is then as it was and nothing of the attempt is left.
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+std::function<void(const QString&, const QString&)>& replacementHook() {
+    static std::function<void(const QString&, const QString&)> hook;
+    return hook;
+}
+
+// Replaces the file at path with bytes (FileReplacement). `mode`, when given, is the file's
+// from its first byte. False, with the system's reason in *why, when anything failed: the
+// old file is then as it was and nothing of the attempt is left.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr,
-                     QFileDevice::Permissions mode = {}) {
-    QSaveFile f(path);
-    const auto fail = [&](const QString& reason) {
-        if (why) *why = reason;
-        f.cancelWriting();   // the temporary file goes with f
+                     QFileDevice::Permissions mode = {}, bool replaceLink = false) {
+    FileReplacement replacement(path, replaceLink);
+    QString reason;
+    const auto fail = [&](const QString& r) {
+        if (why) *why = r;
         return false;
     };
+    if (!replacement.Create(&reason, mode)) return fail(reason);
+    QFile f(replacement.Made());
     if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
-    if (mode && !f.setPermissions(mode)) return fail(f.errorString());
-    // A small write only fills the buffer and a full disk shows itself when it is flushed;
-    // commit would put whatever the flush left (nothing, or the part that fitted) in the
-    // old file's place all the same. A write the disk stopped part way comes back without a
-    // reason of its own: the system's is kept. A disk that takes the bytes and fails them
-    // later (a network disk, a quota) says so when asked to keep them.
+    // A small write only fills the buffer and a full disk shows itself when it is flushed.
+    // A write the disk stopped part way comes back without a reason of its own: the
+    // system's is kept.
     errno = 0;
     if (f.write(bytes) != bytes.size() || !f.flush()) return fail(errno ? qt_error_string(errno) : f.errorString());
-#ifdef Q_OS_UNIX
-    if (::fdatasync(f.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(qt_error_string(errno));
-#endif
-    if (!f.commit()) {
-        if (why) *why = f.errorString();
-        return false;
-    }
-    return true;
+    f.close();
+    return replacement.Commit(why);
 }
 
 // The folder of this run in the system's temporary folder: a fresh name made with mode
@@ -115,6 +118,28 @@ QString fromCp1252(QByteArrayView bytes) {
 
 bool IsUtf8(QByteArrayView bytes) { return bytes.isValidUtf8(); }
 
+qsizetype DecodedSize(QByteArrayView bytes) {
+    // DecodeText's reading a line at a time (a text that is UTF-8 as a whole is UTF-8 in each
+    // line, and the other way round): a UTF-8 line gives a unit for each character, two for
+    // one beyond the 16-bit range; any other line a unit for each byte, as does each break.
+    const char* p = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype units = 0;
+    for (qsizetype from = 0; from < size;) {
+        qsizetype end = from;
+        while (end < size && p[end] != '\r' && p[end] != '\n') ++end;
+        const QByteArrayView line(p + from, end - from);
+        if (line.isValidUtf8()) {
+            for (const char c : line) units += ((uchar(c) & 0xC0) != 0x80) + (uchar(c) >= 0xF0);
+        } else {
+            units += line.size();
+        }
+        for (; end < size && (p[end] == '\r' || p[end] == '\n'); ++end) ++units;
+        from = end;
+    }
+    return units;
+}
+
 QString DecodeText(QByteArrayView bytes) {
     // A byte order mark is a character of the text like any other: what was stored is read.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -163,10 +188,97 @@ bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* why
     return writeAtomically(path, bytes, why, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes) {
-    // QSaveFile writes to a link's target: the link goes first.
-    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return false;
-    return writeAtomically(path, bytes);
+bool ReplaceFile(const QString& path, const QByteArray& bytes) { return writeAtomically(path, bytes, nullptr, {}, true); }
+
+FileReplacement::FileReplacement(const QString& path, bool replaceLink) : m_target(path), m_replaceLink(replaceLink) {
+    const QFileInfo info(path);
+    if (!replaceLink && info.isSymLink()) m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
+FileReplacement::~FileReplacement() {
+    if (!m_made.isEmpty()) QFile::remove(m_made);
+}
+
+bool FileReplacement::Create(QString* why, QFileDevice::Permissions mode) {
+    const auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    const QFileInfo target(m_target);
+    // A link to be replaced is no file of the user's: nothing of what it leads to is asked.
+    const bool old = target.exists() && !(m_replaceLink && target.isSymLink());
+    if (old && target.isDir()) return fail(QStringLiteral("it is a folder"));
+    // A device or a pipe is no file to be replaced: a rename would put a file in its place.
+    if (old && !target.isFile()) return fail(QStringLiteral("it is not a file"));
+    if (old && !target.isWritable()) return fail(qt_error_string(EACCES));
+    const QFileDevice::Permissions keep = mode ? mode
+                                          : old   ? target.permissions()
+                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                      QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QDir folder = target.absoluteDir();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString made = folder.filePath(
+            QStringLiteral(".arbelo-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        QFile f(made);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, keep)) {
+            m_made = made;
+            // Made under the user's file mask: the old file's permissions are put back whole.
+            if (old && !mode && !f.setPermissions(keep)) return fail(f.errorString());
+            return true;
+        }
+        if (!f.exists()) return fail(f.errorString());
+    }
+    return fail(qt_error_string(EEXIST));
+}
+
+bool FileReplacement::Commit(QString* why) {
+    const auto fail = [why](int error) {
+        if (why) *why = qt_error_string(error);
+        return false;
+    };
+    if (m_made.isEmpty()) return fail(ENOENT);
+#ifdef Q_OS_UNIX
+    // The bytes reach the disk before the name does, so that a power loss after the rename
+    // finds them there. A disk that took them and fails them later (a network disk, a quota)
+    // says so now.
+    const int fd = ::open(QFile::encodeName(m_made).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    const int synced = ::fdatasync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL && error != ENOTSUP) return fail(error);
+#endif
+    if (const auto& hook = replacementHook()) hook(m_made, m_target);
+    std::error_code ec;
+    std::filesystem::rename(fsPath(m_made), fsPath(m_target), ec);
+    if (ec) return fail(ec.value());
+    m_made.clear();
+    return true;
+}
+
+void SetFileReplacementHook(std::function<void(const QString& made, const QString& path)> hook) {
+    replacementHook() = std::move(hook);
+}
+
+FileStamp FileStamp::Of(const QString& path) {
+    FileStamp s;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) return s;
+    s.exists = true;
+    s.size = info.size();
+    s.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return s;
 }
 
 QString OwnTempFile(QObject* owner, const QString& name) {

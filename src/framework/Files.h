@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -21,14 +24,16 @@ QString ResourcesFolder();
 QString DecodeText(QByteArrayView bytes);
 // Whether the bytes are valid UTF-8, as DecodeText takes them.
 bool IsUtf8(QByteArrayView bytes);
+// How many UTF-16 units DecodeText gives for the bytes, without making the text.
+qsizetype DecodedSize(QByteArrayView bytes);
 
 // Reads a whole file; false when it is missing, unreadable or not a regular file (a pipe
 // or a device would never end, or block the program until something writes to it). The
 // text is read by DecodeText, without the byte order mark some editors put first.
 bool ReadTextFile(const QString& path, QString& text);
 bool ReadBinaryFile(const QString& path, QByteArray& bytes);
-// Replaces a whole file atomically (written to a temporary file, then renamed), so a
-// failed write (a full disk included) never leaves an empty or half-written file in the
+// Replaces a whole file in one step (FileReplacement), so a failed write (a full disk
+// included) or a program stopped midway never leaves an empty or half-written file in the
 // old one's place; false on failure, with the system's reason in *why.
 bool WriteTextFile(const QString& path, const QString& text, QString* why = nullptr);
 bool WriteBinaryFile(const QString& path, const QByteArray& bytes);
@@ -38,6 +43,46 @@ bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* why
 // Like WriteBinaryFile, but a link standing at path is replaced by the file, never
 // written through.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// A file made to take the place of the one at `path` in one step: it is made beside that
+// file under a name of its own and renamed over it once complete and on the disk, so that
+// whatever stops the program (a kill, a power loss) the path holds the old file or the new
+// one, whole, never neither. A file replaced keeps its permissions. A link at `path` leads
+// to the file replaced, or with `replaceLink` is itself replaced. What was made and not put
+// in place goes with the object.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path, bool replaceLink = false);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the new file, empty; `mode` gives it these permissions from its first byte on,
+    // in place of the old file's. False, with the reason in *why, when the path is a folder
+    // or a device, the file there may not be written, or its folder takes no new file.
+    bool Create(QString* why, QFileDevice::Permissions mode = {});
+    // The new file, to be written and closed before Commit.
+    QString Made() const { return m_made; }
+    // Puts the new file in place: its bytes kept on the disk, then one rename over the path.
+    // False, with the system's reason in *why: the file at the path is then as it was.
+    bool Commit(QString* why);
+
+private:
+    QString m_target;
+    QString m_made;
+    bool m_replaceLink;
+};
+// For tests: called just before the rename that puts a new file in place.
+void SetFileReplacementHook(std::function<void(const QString& made, const QString& path)> hook);
+
+// What stands at a path, to tell later whether it is still that file, unchanged.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modified = 0;   // modified: nanoseconds
+    static FileStamp Of(const QString& path);
+    bool operator==(const FileStamp&) const = default;
+};
 
 // A file of the program's own in the temporary folder (a chart copy, a page to show): it
 // lives in a folder made for this run that only the user may enter, in a subfolder of

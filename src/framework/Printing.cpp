@@ -1,6 +1,7 @@
 #include "framework/Printing.h"
 
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Graphics.h"
 #include "framework/ModalScope.h"
 
@@ -17,7 +18,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -179,8 +179,6 @@ bool pdfWhole(const QString& path) {
     return ok && xref > 0 && xref < size && f.seek(xref) && f.read(4) == "xref";
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
-
 }  // namespace
 
 // The file a PDF writer writes into. A write the disk stopped part way (a disk that filled
@@ -211,19 +209,19 @@ private:
 };
 
 // A printout's PDF file, written where it cannot harm the target and put in its place
-// only when whole. Beside the target, so that a full disk there is seen while writing
-// and the file is renamed into place at once; a target nothing can replace (a device)
-// or whose folder takes no new file is written from a copy in the temporary folder.
+// only when whole, in one step (FileReplacement). A target that is no file (a device) takes
+// the bytes themselves, written from a copy in the temporary folder.
 class PrintFile {
 public:
-    explicit PrintFile(const QString& target) : m_target(target), m_underWay(QFileInfo(target).absoluteFilePath()) {
+    explicit PrintFile(const QString& target)
+        : m_target(target), m_underWay(QFileInfo(target).absoluteFilePath()), m_replacement(target) {
         printsUnderWay().append(m_underWay);
         // A link stays a link: the file it leads to is written.
         const QFileInfo info(target);
         if (info.isSymLink()) m_target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
     }
     ~PrintFile() {
-        if (!m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
+        if (m_copyIn && !m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
         printsUnderWay().removeOne(m_underWay);
     }
     PrintFile(const PrintFile&) = delete;
@@ -232,15 +230,13 @@ public:
     // Creates and opens the file to write; false, with why, when it cannot be made.
     bool Open(QString& why) {
         const QFileInfo target(m_target);
-        if (target.isDir()) {
-            why = QStringLiteral("it is a folder");
-            return false;
-        }
-        m_copyIn = target.exists() && !target.isFile();
-        if (!m_copyIn && create(target.absolutePath(), why)) return true;
-        if (!m_copyIn && !(target.isFile() && target.isWritable())) return false;
-        m_copyIn = true;
-        return create(QDir::tempPath(), why);
+        m_copyIn = target.exists() && !target.isFile() && !target.isDir();
+        if (m_copyIn) return create(QDir::tempPath(), why);
+        if (!m_replacement.Create(&why)) return false;
+        m_file.setFileName(m_replacement.Made());
+        if (m_file.open(QIODevice::WriteOnly)) return true;
+        why = m_file.errorString();
+        return false;
     }
     QFile& File() { return m_file; }
 
@@ -257,8 +253,8 @@ public:
             m_file.close();
         }
         if (ok && !pdfWhole(m_file.fileName())) ok = false;
-        if (ok) ok = m_copyIn ? copyIn(why) : moveIn(why);
-        QFile::remove(m_file.fileName());
+        if (ok) ok = m_copyIn ? copyIn(why) : m_replacement.Commit(&why);
+        if (m_copyIn) QFile::remove(m_file.fileName());
         m_file.setFileName(QString());
         if (!ok && why.isEmpty()) why = QStringLiteral("it could not be written whole");
         return ok;
@@ -278,14 +274,6 @@ private:
         m_file.setFileName(QString());
         return false;
     }
-    bool moveIn(QString& why) {
-        // A file replaced keeps its permissions.
-        if (QFileInfo::exists(m_target)) QFile::setPermissions(m_file.fileName(), QFile::permissions(m_target));
-        std::error_code ec;
-        std::filesystem::rename(fsPath(m_file.fileName()), fsPath(m_target), ec);
-        if (ec) why = QString::fromStdString(ec.message());
-        return !ec;
-    }
     bool copyIn(QString& why) {
         QFile from(m_file.fileName()), to(m_target);
         if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -303,6 +291,7 @@ private:
 
     QString m_target;
     const QString m_underWay;
+    FileReplacement m_replacement;
     PrintFileDevice m_file;
     bool m_copyIn = false;
 };

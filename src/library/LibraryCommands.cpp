@@ -52,6 +52,15 @@ QString sideTag(const LibraryListbox* side, bool* anySelected = nullptr) {
 QString idText(const ListBox* list, int row) { return list->CellTag(row, 0).toString(); }
 
 bool yes(const QString& question) { return AskYesNoCancel(question, false) == DialogAnswer::Yes; }
+
+// What a failed export left at `path`, told from what is there now: "as it was" only when it is.
+QString leftAfterFailure(const FileStamp& before, const QString& path) {
+    const FileStamp now = FileStamp::Of(path);
+    if (!before.exists && !now.exists) return QStringLiteral("No file was made.");
+    if (before == now) return QStringLiteral("The file that was there is as it was.");
+    if (!now.exists) return QStringLiteral("The file that was there is gone.");
+    return QStringLiteral("The file there is not the one that was there before.");
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -417,12 +426,11 @@ void LibraryWindow::SaveSSGfile(const QString& id) {
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.ssg"), FileTypes::DialogFilter(QStringLiteral("application/ssg")));
     if (path.isEmpty()) return;
-    const bool existed = QFileInfo::exists(path);
+    const FileStamp before = FileStamp::Of(path);
     QString why;
     if (!WriteTextFile(path, SSGFileText(stock), &why))
         MsgBox(QStringLiteral("The study could not be exported to \"") + QFileInfo(path).fileName() + QStringLiteral("\": ") +
-               why + QStringLiteral(". ") +
-               (existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made.")));
+               why + QStringLiteral(". ") + leftAfterFailure(before, path));
 }
 
 // ---------------------------------------------------------------------------------
@@ -449,12 +457,12 @@ void LibraryWindow::ExportDatabase() {
         for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
     QString why;
     QSqlError failed;
-    const bool existed = QFileInfo::exists(path);
+    const FileStamp before = FileStamp::Of(path);
     const ExportStatus status = ExportLibraryFile(db(), path, ids, &why, &failed);
     const QString eol = EndOfLine();
-    // Which file, why, and that nothing of the attempt is left.
+    // Which file, why, and what is there now.
     const QString name = QStringLiteral("\"") + QFileInfo(path).fileName() + QStringLiteral("\"");
-    const QString left = existed ? QStringLiteral("The file that was there is as it was.") : QStringLiteral("No file was made.");
+    const QString left = status == ExportStatus::Done ? QString() : leftAfterFailure(before, path);
     const QString what = eol + eol + name + QStringLiteral(": ") + why + QStringLiteral(". ") + left;
     if (status == ExportStatus::CannotCreate)
         MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database.") +

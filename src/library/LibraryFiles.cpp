@@ -203,25 +203,23 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
         if (error) *error = QStringLiteral("the chosen file is the library itself");
         return ExportStatus::Failed;
     }
-    // The new file is built beside the chosen one and takes its place only when complete.
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
+    // The new file is made beside the chosen one and takes its place in one step once it is
+    // complete: whatever stops the program, the chosen path holds the old file or the new.
+    FileReplacement replacement(path);
+    QString why;
+    if (!replacement.Create(&why)) {
+        if (error) *error = why;
+        return ExportStatus::CannotCreate;
+    }
     QSqlError failure;
-    const ExportStatus status = fillExportFile(part, libraryFile, ids, &failure);
+    const ExportStatus status = fillExportFile(replacement.Made(), libraryFile, ids, &failure);
     if (status != ExportStatus::Done) {
-        QFile::remove(part);
         if (error) *error = errorText(failure);
         if (sqlError) *sqlError = failure;
         return status;
     }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(part);
-        if (error) *error = QStringLiteral("the existing file cannot be replaced");
-        return ExportStatus::CannotCreate;
-    }
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        if (error) *error = QStringLiteral("the file cannot be written");
+    if (!replacement.Commit(&why)) {
+        if (error) *error = why;
         return ExportStatus::CannotCreate;
     }
     return ExportStatus::Done;

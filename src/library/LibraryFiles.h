@@ -62,7 +62,8 @@ QString SSGFileText(const StoredStock& stored);
 
 // Library file export: a new file at `path` with the four library tables and a copy of
 // the given stocks, in the given order, with new IDs from 1. An existing file at `path` is
-// replaced only once the new one is complete; on any failure it is left as it was. The
+// replaced in one step once the new one is complete (FileReplacement); on any failure it is
+// left as it was. The
 // failing statement's error in *sqlError, when one failed (the library's lock among them).
 enum class ExportStatus { Done, CannotCreate, Failed };
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,

@@ -13,7 +13,6 @@
 #include <QStringView>
 
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -167,67 +166,16 @@ namespace {
 // document's own separator rule; nothing else of the text is converted or copied.
 constexpr std::array<int, 9> kFigureLines{91, 126, 133, 141, 151, 197, 229, 240, 354};
 enum FigureLine { L91, L126, L133, L141, L151, L197, L229, L240, L354 };
-using RowLines = std::array<QByteArrayView, kFigureLines.size()>;   // UTF-8, within the text
-
-// Characters (not UTF-8 continuation bytes) in the first `bytes` bytes, counted up to `cap`.
-qsizetype charsBefore(const char* p, qsizetype bytes, qsizetype cap) {
-    qsizetype chars = 0;
-    for (qsizetype i = 0; i < bytes && chars <= cap; ++i)
-        if ((uchar(p[i]) & 0xC0) != 0x80) ++chars;
-    return chars;
-}
-
-qsizetype find(const char* p, qsizetype size, qsizetype from, char c) {
-    if (from >= size) return -1;
-    const void* at = std::memchr(p + from, c, size_t(size - from));
-    return at ? static_cast<const char*>(at) - p : -1;
-}
-
-qsizetype findCRLF(const char* p, qsizetype size, qsizetype from) {
-    for (qsizetype at = find(p, size, from, '\r'); at >= 0; at = find(p, size, at + 1, '\r'))
-        if (at + 1 < size && p[at + 1] == '\n') return at;
-    return -1;
-}
-
-// The document's separator rule (ssg::DetectSeparator) on UTF-8 bytes: a break counts as
-// early when fewer than 538 characters stand before it.
-ssg::Separator separatorOf(const char* p, qsizetype size) {
-    const qsizetype last = ssg::kUpperBound - 1;
-    const qsizetype crlf = findCRLF(p, size, 0);
-    if (crlf >= 0 && charsBefore(p, crlf, last) <= last) return ssg::Separator::CRLF;
-    const qsizetype lf = find(p, size, 0, '\n');
-    if (lf >= 0 && charsBefore(p, lf, last) <= last) return ssg::Separator::LF;
-    const qsizetype cr = find(p, size, 0, '\r');
-    if (lf >= 0 && (cr < 0 || lf < cr)) return ssg::Separator::LF;
-    if (cr >= 0 && cr == crlf) return ssg::Separator::CRLF;
-    return ssg::Separator::CR;
-}
+using RowLines = std::array<QByteArrayView, kFigureLines.size()>;   // as stored, within the text
 
 RowLines figureLines(const QByteArray& text) {
     RowLines out;
-    const char* p = text.constData();
-    const qsizetype size = text.size();
-    const ssg::Separator sep = separatorOf(p, size);
-    const qsizetype sepSize = sep == ssg::Separator::CRLF ? 2 : 1;
-    auto next = [&](qsizetype from) {
-        switch (sep) {
-        case ssg::Separator::CRLF: return findCRLF(p, size, from);
-        case ssg::Separator::LF: return find(p, size, from, '\n');
-        case ssg::Separator::CR: break;
-        }
-        return find(p, size, from, '\r');
-    };
-    qsizetype pos = 0;
-    int line = 1;
+    const QByteArrayView bytes(text);
     size_t want = 0;
-    while (want < kFigureLines.size() && pos <= size) {
-        qsizetype end = next(pos);
-        if (end < 0) end = size;
-        if (line == kFigureLines[want]) out[want++] = QByteArrayView(p + pos, end - pos);
-        if (end >= size) break;
-        pos = end + sepSize;
-        ++line;
-    }
+    ssg::ForEachLine(bytes, ssg::DetectStoredSeparator(bytes), [&](int n, qsizetype from, qsizetype end) {
+        if (n == kFigureLines[want]) out[want++] = bytes.sliced(from, end - from);
+        return want < kFigureLines.size();
+    });
     return out;
 }
 
@@ -280,24 +228,20 @@ QString StoredText(const QVariant& bytes) { return DecodeText(bytes.toByteArray(
 
 bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
     if (!isText) return false;
-    // One pass over the characters, without splitting the text: this runs for every row a
-    // quote or the work-out writes. A study has no NUL, every line (the last line's end may
-    // be missing) and some text on one of them, as ssg::IsStudy counts text.
+    // This runs for every row a quote or the work-out writes: the lines are looked at where
+    // they stand, nothing of them is copied. A study has no NUL, every line (the last line's
+    // end may be missing) and some text on one of them, as ssg::IsStudy counts text.
     const QString text = DecodeText(bytes);
-    const ssg::Separator sep = ssg::DetectSeparator(text);
-    const char16_t ends = sep == ssg::Separator::CR ? u'\r' : u'\n';
-    const bool pair = sep == ssg::Separator::CRLF;
-    int breaks = 0;
+    if (text.contains(QChar(0))) return false;
+    const QStringView view(text);
+    int lines = 0;
     bool someText = false;
-    char16_t before = 0;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == 0) return false;
-        if (c == ends && (!pair || before == u'\r')) ++breaks;
-        else if (!someText && breaks < ssg::kLineCount && !ch.isSpace()) someText = true;
-        before = c;
-    }
-    if (!someText || breaks < ssg::kLineCount - 1) return false;
+    ssg::ForEachLine(view, ssg::DetectSeparator(text), [&](int n, qsizetype from, qsizetype end) {
+        lines = n;
+        if (!someText) someText = !view.sliced(from, end - from).trimmed().isEmpty();
+        return n < ssg::kLineCount;
+    });
+    if (!someText || lines < ssg::kLineCount) return false;
     if (study) *study = text;
     return true;
 }
@@ -305,23 +249,18 @@ bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
 QVariant StudyBytes(QByteArrayView stored, const QString& text) {
     // UTF-8 is stored as the letters are: nothing to keep.
     if (IsUtf8(stored)) return text;
-    const char* p = stored.data();
-    const qsizetype size = stored.size();
-    // The stored lines as the study's reading splits them (its separator, found on its
-    // letters: the break bytes are the same in every encoding).
-    const QString storedText = DecodeText(stored);
-    const QByteArray sep = ssg::SeparatorOf(storedText).toLatin1();
+    // The stored lines as the study's reading splits them.
+    const ssg::Separator sep = ssg::DetectStoredSeparator(stored);
     QVector<QByteArrayView> was;
-    for (qsizetype from = 0; from <= size && was.size() < ssg::kLineCount;) {
-        const qsizetype at = stored.indexOf(QByteArrayView(sep), from);
-        const qsizetype end = at < 0 ? size : at;
-        was << QByteArrayView(p + from, end - from);
-        if (at < 0) break;
-        from = at + sep.size();
-    }
+    ssg::ForEachLine(stored, sep, [&](int n, qsizetype from, qsizetype end) {
+        was << stored.sliced(from, end - from);
+        return n < ssg::kLineCount;
+    });
+    const QLatin1StringView sepText = ssg::SeparatorText(sep);
+    const QByteArrayView sepBytes(sepText.data(), sepText.size());
     const QStringList now = ssg::Parse(text);
     QByteArray out;
-    out.reserve(size + 64);
+    out.reserve(stored.size() + 64);
     for (int i = 1; i <= ssg::kLineCount; ++i) {
         const QString& line = now[i];
         const QByteArrayView before = i - 1 < was.size() ? was[i - 1] : QByteArrayView();
@@ -329,7 +268,7 @@ QVariant StudyBytes(QByteArrayView stored, const QString& text) {
             out += before;   // this line's letters are what was stored: its bytes stay
         else
             out += line.toUtf8();
-        out += sep;
+        out += sepBytes;
     }
     return out;
 }

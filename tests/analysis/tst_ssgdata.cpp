@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "analysis/SSGData.h"
+#include "framework/Files.h"
 #include "framework/Values.h"
 
 #include <QFile>
@@ -43,6 +44,8 @@ private slots:
     void roundTrip();
     void separatorBound_data();
     void separatorBound();
+    void storedBytesSplitAsTheirLetters_data();
+    void storedBytesSplitAsTheirLetters();
     void writtenFileReadsBack();
     void badInput_data();
     void badInput();
@@ -117,6 +120,61 @@ void TestSSGData::separatorBound() {
     QCOMPARE(lf[2], QString("1"));
     QCOMPARE(lf[3], QString("2\r"));
     QCOMPARE(lf[4], QString("3"));
+}
+
+// Stored bytes split into lines as a window splits their letters (DecodeText), whatever they
+// hold: the separator, found without reading them as letters, and every line. First lines
+// of letters of one byte, two, three (a byte order mark) or four (an emoji: two UTF-16
+// units) before a stray CR or CR+LF, at the bound and past it; one encoding or two.
+void TestSSGData::storedBytesSplitAsTheirLetters_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("separator");
+    // 537 lines: line 1 `first`, line 2 "2" and `stray`, line 3 `third`, line n "n".
+    auto study = [](const QByteArray& first, const QByteArray& end, const QByteArray& stray = {},
+                    const QByteArray& third = "3") {
+        QList<QByteArray> l{first, "2" + stray, third};
+        for (int n = 4; n <= 537; ++n) l << QByteArray::number(n);
+        return l.join(end);
+    };
+    const QByteArray emoji("\xf0\x9f\x98\x80");
+    const int crlf = int(ssg::Separator::CRLF), lf = int(ssg::Separator::LF), cr = int(ssg::Separator::CR);
+    QTest::newRow("UTF-8, CR+LF") << study("Caf\xc3\xa9", "\r\n") << crlf;
+    QTest::newRow("Latin-1, LF") << study("Caf\xe9", "\n") << lf;
+    QTest::newRow("CR only") << study("x", "\r") << cr;
+    QTest::newRow("a byte order mark, CR+LF") << "\xef\xbb\xbf" + study("x", "\r\n") << crlf;
+    QTest::newRow("no line break") << QByteArray("12.5") << cr;
+    QTest::newRow("600 Latin-1 letters, CR+LF") << study(QByteArray(600, '\xe9'), "\r\n") << crlf;
+    QTest::newRow("600 Latin-1 letters, LF, a stray CR in the first line")
+        << study(QByteArray(300, '\xe9') + "\r" + QByteArray(300, '\xe9'), "\n") << cr;
+    QTest::newRow("600 cp1252 letters, LF, a stray CR+LF below")
+        << study(QByteArray(600, '\x9a'), "\n", "\r") << lf;
+    QTest::newRow("600 cp1252 letters, LF, a stray CR+LF below, UTF-8 below")
+        << study(QByteArray(600, '\x9a'), "\n", "\r", "Caf\xc3\xa9") << lf;
+    QTest::newRow("600 UTF-8 letters, LF, a stray CR+LF below, Latin-1 below")
+        << study(QByteArray("Caf\xc3\xa9").repeated(150), "\n", "\r", "Na\xefve") << lf;
+    QTest::newRow("300 emoji, LF, a stray CR+LF below") << study(emoji.repeated(300), "\n", "\r") << lf;
+    QTest::newRow("268 emoji and a stray CR: CR+LF at 537") << study(emoji.repeated(268) + "\r", "\r\n") << crlf;
+    QTest::newRow("268 emoji, a letter and a stray CR: CR+LF at 538")
+        << study(emoji.repeated(268) + "a\r", "\r\n") << cr;
+    QTest::newRow("536 Latin-1 letters and a stray CR: CR+LF at 537")
+        << study(QByteArray(536, '\xbd') + "\r", "\r\n") << crlf;
+    QTest::newRow("537 Latin-1 letters and a stray CR: CR+LF at 538")
+        << study(QByteArray(537, '\xbd') + "\r", "\r\n") << cr;
+}
+
+void TestSSGData::storedBytesSplitAsTheirLetters() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, separator);
+    const QString letters = DecodeText(bytes);
+    QCOMPARE(DecodedSize(bytes), letters.size());
+    QCOMPARE(int(ssg::DetectSeparator(letters)), separator);
+    QCOMPARE(int(ssg::DetectStoredSeparator(bytes)), separator);
+    QStringList fromBytes = ssg::EmptyLines();
+    ssg::ForEachLine(QByteArrayView(bytes), ssg::Separator(separator), [&](int n, qsizetype from, qsizetype end) {
+        if (end > from) fromBytes[n] = DecodeText(QByteArrayView(bytes).sliced(from, end - from));
+        return true;
+    });
+    QCOMPARE(fromBytes, ssg::Parse(letters));
 }
 
 // A file the program wrote reads back as the lines it was written from, also when its

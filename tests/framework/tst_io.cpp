@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +33,8 @@ private slots:
     void writeIntoMissingFolderFails();
     void fullDiskKeepsTheFile_data();
     void fullDiskKeepsTheFile();
+    void fileIsReplacedInOneStep_data();
+    void fileIsReplacedInOneStep();
     void ownTempFiles();
     void dialogHookAnswers();
     void dialogsWithoutHookDoNotBlock();
@@ -188,6 +191,69 @@ void TestIO::fullDiskKeepsTheFile() {
     if (writer == "private")
         QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Every writer puts its new file in place by one rename: up to that moment the path holds the
+// old file whole (a program stopped there loses nothing) and the new one is complete beside
+// it; a rename that fails leaves the old file and nothing else. A file replaced keeps its
+// permissions; the private one is its owner's only; a link leads to the file it names, but
+// for the writer that replaces links.
+void TestIO::fileIsReplacedInOneStep_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("throughLink");
+    for (const char* writer : {"text", "binary", "replace", "private"})
+        for (bool link : {false, true}) QTest::addRow("%s%s", writer, link ? ", through a link" : "") << writer << link;
+}
+
+void TestIO::fileIsReplacedInOneStep() {
+    QFETCH(QString, writer);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("study.ssg"), path = throughLink ? dir.filePath("link.ssg") : file;
+    const QByteArray old = "old\r\n", fresh = QByteArray("new line\r\n").repeated(1000);
+    QVERIFY(WriteBinaryFile(file, old));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(file, mode));
+    if (throughLink) QVERIFY(QFile::link(file, path));
+    const bool replacesLink = throughLink && writer == "replace";
+    const QString target = replacesLink ? path : file;
+    const auto write = [&] {
+        if (writer == "text") return WriteTextFile(path, QString::fromLatin1(fresh));
+        if (writer == "binary") return WriteBinaryFile(path, fresh);
+        if (writer == "replace") return ReplaceFile(path, fresh);
+        return WritePrivateFile(path, fresh);
+    };
+    auto bytesOf = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    int renames = 0;
+    SetFileReplacementHook([&](const QString& made, const QString& to) {
+        ++renames;
+        QCOMPARE(to, target);
+        QCOMPARE(bytesOf(path), old);
+        QCOMPARE(bytesOf(made), fresh);
+        QCOMPARE(QFileInfo(made).absolutePath(), QFileInfo(target).absolutePath());
+    });
+    const bool written = write();
+    SetFileReplacementHook({});
+    QVERIFY(written);
+    QCOMPARE(renames, 1);
+    QCOMPARE(bytesOf(path), fresh);
+    QCOMPARE(QFileInfo(path).isSymLink(), throughLink && !replacesLink);
+    QCOMPARE(bytesOf(file), replacesLink ? old : fresh);
+    const auto kept = writer == "private" ? QFile::ReadOwner | QFile::WriteOwner : mode;
+    if (!replacesLink)   // a link has none of its own to keep
+        QCOMPARE(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
+
+    // A rename that fails (its new file gone) leaves the file as it was, and nothing beside.
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    SetFileReplacementHook([](const QString& made, const QString&) { QFile::remove(made); });
+    const bool failed = !write();
+    SetFileReplacementHook({});
+    QVERIFY(failed);
+    QCOMPARE(bytesOf(path), fresh);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 // Files of the program's own in the temporary folder: an owner-only folder, one subfolder

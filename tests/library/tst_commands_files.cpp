@@ -10,6 +10,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
 #include "framework/Values.h"
+#include "library/LibraryFiles.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -67,12 +69,57 @@ void fullStock(LibraryFixture& f, int id, const QString& ticker) {
                .arg(id)
                .arg(ticker, ssg));
 }
+// The file an export replaces, as it was before: a library file of one stock, OLD, or a study.
+void writeOldFile(const QString& path, bool libraryFile) {
+    if (!libraryFile) {
+        apptest::writeBytes(path, "old study\r\n");
+        return;
+    }
+    apptest::Peek p(path);
+    for (const QString& s : LibraryCreateStatements()) p.exec(s);
+    p.exec("INSERT INTO Stocks (StockTicker, SSG) VALUES ('OLD', 'old study')");
+}
+
+// Whether the file at path is the old one, whole: a library file opened and read row by row.
+void verifyOldFile(const QString& path, bool libraryFile) {
+    QVERIFY2(QFileInfo(path).isFile(), "the file that was there is gone");
+    if (!libraryFile) {
+        QCOMPARE(readBytes(path), QByteArray("old study\r\n"));
+        return;
+    }
+    apptest::Peek p(path);
+    QCOMPARE(p.value("PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(p.column("SELECT StockTicker || ' ' || SSG FROM Stocks"), QStringList{"OLD old study"});
+}
+
+// The library's export of stock 1 (arg 2 "library") or its study's export (else) to the file
+// arg 1, from the library file arg 0, killed as its new file is complete, before it is in
+// place.
+const int exportChild = arbelotest::registerChild("exportKilledBeforeItsFileIsInPlace", [](const QStringList& args) {
+    SetFileReplacementHook([](const QString&, const QString&) { ::raise(SIGKILL); });
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "library");
+    db.setDatabaseName(args.value(0));
+    if (!db.open()) return 1;
+    if (args.value(2) != "library") {
+        library::StoredStock stock;
+        QSqlError err;
+        if (!library::ReadStoredStock(db, 1, &stock, &err) || !stock.found) return 1;
+        WriteTextFile(args.value(1), library::SSGFileText(stock));
+        return 0;
+    }
+    QString why;
+    library::ExportLibraryFile(db, args.value(1), {1}, &why);
+    return 0;
+});
 }  // namespace
 
 class TestLibraryFileCommands : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetDialogHook({}); }
+    void cleanup() {
+        SetDialogHook({});
+        SetFileReplacementHook({});
+    }
 
     void ssgImportThenExport_data() {
         QTest::addColumn<QString>("text");
@@ -379,7 +426,7 @@ private slots:
         QStringList* said = answerFiles(dir.filePath("no/such/folder/out.rsd"));
         lib->ExportDatabase();
         QCOMPARE(*said, QStringList{"Database Error" + eol + eol + "There was an error when creating the database." + eol +
-                                    eol + "\"out.rsd\": the file cannot be opened. No file was made."});
+                                    eol + "\"out.rsd\": " + qt_error_string(ENOENT) + ". No file was made."});
         QVERIFY(!app()->Failed());
 
         // The library itself chosen as the export's file stays the library.
@@ -466,6 +513,91 @@ private slots:
         QVERIFY(said->isEmpty());
         fullStock(f, 2, "BBB");
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+    }
+
+    // An export over a file already there, the program killed between making the new file
+    // and putting it in place: the chosen file is still the old one, whole.
+    void exportKilledKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("libraryFile");
+        QTest::newRow("library file") << true;
+        QTest::newRow("a row's study") << false;
+    }
+    void exportKilledKeepsTheOldFile() {
+        QFETCH(bool, libraryFile);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fullStock(f, 1, "NEW");
+        const QString target = dir.filePath(libraryFile ? "out.rsd" : "out.ssg");
+        writeOldFile(target, libraryFile);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    arbelotest::childArguments("exportKilledBeforeItsFileIsInPlace",
+                                               {apptest::docsFile("StockLibrary.rsd"), target,
+                                                libraryFile ? "library" : "study"}));
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);   // killed where it was to be
+        verifyOldFile(target, libraryFile);
+    }
+
+    // An export whose new file cannot take the old one's place (its rename fails) says why,
+    // and that the file that was there is as it was only when it is: for the library file
+    // and for a row's study, over a file, over one someone removed meanwhile, where there was
+    // none, and over a folder.
+    void exportThatCannotReplaceTellsWhatIsLeft_data() {
+        QTest::addColumn<bool>("libraryFile");
+        QTest::addColumn<QString>("before");   // "file", "none", "folder"
+        QTest::addColumn<bool>("removedMeanwhile");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("left");
+        const QString missing = qt_error_string(ENOENT);
+        for (bool libraryFile : {true, false}) {
+            const char* kind = libraryFile ? "library file" : "a row's study";
+            QTest::addRow("%s over a file", kind)
+                << libraryFile << "file" << false << missing << "The file that was there is as it was.";
+            QTest::addRow("%s over a file removed meanwhile", kind)
+                << libraryFile << "file" << true << missing << "The file that was there is gone.";
+            QTest::addRow("%s, no file before", kind) << libraryFile << "none" << false << missing << "No file was made.";
+            QTest::addRow("%s over a folder", kind)
+                << libraryFile << "folder" << false << "it is a folder" << "The file that was there is as it was.";
+        }
+    }
+    void exportThatCannotReplaceTellsWhatIsLeft() {
+        QFETCH(bool, libraryFile);
+        QFETCH(QString, before);
+        QFETCH(bool, removedMeanwhile);
+        QFETCH(QString, why);
+        QFETCH(QString, left);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fullStock(f, 1, "NEW");
+        LibraryWindow* lib = f.start();
+        const QString name = libraryFile ? "out.rsd" : "out.ssg";
+        const QString target = dir.filePath(name);
+        if (before == "file") writeOldFile(target, libraryFile);
+        if (before == "folder") QVERIFY(QDir(dir.path()).mkdir(name));
+        // The rename finds no new file to put in place.
+        SetFileReplacementHook([&](const QString& made, const QString& path) {
+            QFile::remove(made);
+            if (removedMeanwhile) QFile::remove(path);
+        });
+        QStringList* said = answerFiles(target);
+        f.stocks()->SetCellCheck(0, 0, true);
+        f.stocks()->SetListIndex(0);
+        if (libraryFile) lib->ExportDatabase();
+        else lib->_FileExportSSG_Action();
+        SetFileReplacementHook({});
+        const QString eol = EndOfLine();
+        const QString said1 = libraryFile ? "Database Error" + eol + eol + "There was an error when creating the database." +
+                                                eol + eol + "\"" + name + "\": " + why + ". " + left
+                                          : "The study could not be exported to \"" + name + "\": " + why + ". " + left;
+        QCOMPARE(*said, QStringList{said1});
+        if (before == "file" && !removedMeanwhile) verifyOldFile(target, libraryFile);
+        else if (before == "folder") QVERIFY(QFileInfo(target).isDir());
+        else QVERIFY(!QFileInfo::exists(target));
+        // Nothing of the attempt is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QFileInfo::exists(target) ? QStringList{name} : QStringList());
     }
 
     // Print prints the list on show under its title.

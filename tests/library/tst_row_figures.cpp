@@ -753,6 +753,47 @@ private slots:
         QCOMPARE(f.value("SELECT group_concat(Price, ' ') FROM Stocks"), QString("10.00 20.00 30.00"));
     }
 
+    // A study another program stored with a first line of 600 letters (cp1252 or Latin-1
+    // letters of one byte, or emoji of two UTF-16 units each) in an LF text with one stray
+    // CR+LF below: once worked out, the next opening lists its figures at once, those a
+    // window on it shows, and queues nothing.
+    void longFirstLineWithAStrayBreakListsItsFigures_data() {
+        QTest::addColumn<QByteArray>("first");
+        QTest::newRow("600 cp1252 letters") << QByteArray(600, '\x9a');
+        QTest::newRow("600 Latin-1 letters") << QByteArray(600, '\xe9');
+        QTest::newRow("300 emoji") << QByteArray("\xf0\x9f\x98\x80").repeated(300);
+    }
+    void longFirstLineWithAStrayBreakListsItsFigures() {
+        QFETCH(QByteArray, first);
+        QList<QByteArray> l = studyText().toUtf8().split('\n');
+        for (QByteArray& line : l) line.replace('\r', "");
+        const QStringList sent = ssg::Parse(studyText());
+        l[0] = first;
+        l[1] += '\r';
+        LibraryFixture f;
+        {
+            apptest::Peek p(apptest::docsFile("StockLibrary.rsd"));
+            QSqlQuery q(p.db());
+            q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                      "VALUES (7, ?, ?, ?, ?, ?, CAST(? AS TEXT))");
+            for (const QVariant& v : {QVariant(sent[237]), QVariant(sent[236]), QVariant(sent[240]), QVariant(sent[91]),
+                                      QVariant(sent[240]), QVariant(l.join('\n'))})
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        f.start();
+        QVERIFY(f.finishWorkOut());
+        // The next opening, by a library window of its own as at the next start.
+        delete f.win();
+        app()->ConnectToDB();
+        QVERIFY(f.win());
+        QVERIFY(!f.win()->WorkingOutRows());
+        const int row = rowOfId(f.stocks(), 7);
+        QVERIFY(row >= 0);
+        QVERIFY(!f.stocks()->Cell(row, 5).isEmpty());
+        compareWithWindow(f, f.win(), 7);
+    }
+
     // New rows hold the empty text, never NULL, in every column they have nothing for: a
     // fetched stock (and the holding it becomes in an investment portfolio), an imported
     // one.
