@@ -44,7 +44,8 @@ bool Unchanged(const TextField* f, bool number) {
     const QString before = f->property(kStart).toString();
     const QString now = f->Text();
     if (now == before) return true;
-    if (!number || now.trimmed().isEmpty() || before.trimmed().isEmpty()) return false;
+    // "1e400" reads as 0 and is no 0.
+    if (!number || now.trimmed().isEmpty() || before.trimmed().isEmpty() || ValOverflows(now)) return false;
     return Val(now) == Val(before);
 }
 
@@ -85,7 +86,11 @@ bool ClearWithoutFigure(TextField* f) {
 }
 
 QString Shown(const QString& line, const QString& mask) {
-    return evaluation::HasFigure(line) ? Format(Val(line), mask) : QString();
+    return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line), mask) : QString();
+}
+
+QString HoldingsFieldText(const QString& line) {
+    return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line) / 1000, QStringLiteral("0,.0")) : QString();
 }
 
 QString PreciseText(double value, const QString& mask) {

@@ -41,9 +41,12 @@ inline const QString kLine = QStringLiteral("line");
 // no amount of 0; true when it was.
 bool ClearWithoutFigure(TextField* f);
 
-// A line as its field shows it under `mask`; empty when the line holds no figure (empty, a
-// word), where the mask would show a made-up 0.
+// A line as its field shows it under `mask`, and as every list and print shows that field:
+// with its sign, whatever the mask (a study's -5 is no 5.00); empty when the line holds no
+// figure (empty, a word, "1e400"), where the mask would show a made-up 0.
 QString Shown(const QString& line, const QString& mask);
+// The institutional holdings' line (thousands of shares) as its field shows it, in millions.
+QString HoldingsFieldText(const QString& line);
 
 // A committed figure as its line keeps it: the mask's text when that is the figure exactly
 // (4.74 under "-#.00" gives "4.74"), else the figure in full, so no typed digit is lost,

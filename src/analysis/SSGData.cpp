@@ -367,9 +367,10 @@ Cells QuarterlyCellsFromLines(const QStringList& lines) {
     Cells cells = blankCells(5, 4);
     for (int r = 0; r <= 4; ++r) {
         const QString s = Line(lines, 205 + r), d = Line(lines, 221 + r);
-        if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("#.00"));
+        // With their signs, as a typed cell keeps them and as the annual grid shows its figures.
+        if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("-#.00"));
         if (const QString e = QuarterlyEPSCell(lines, r); !e.isEmpty()) cells[r][2] = e;
-        if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("#.000"));
+        if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("-#.000"));
     }
     return cells;
 }

@@ -96,6 +96,12 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     BindFormB();
     BindMembers();
     entry::WatchFields(this);
+    // A refused entry leaves the window as it was: whether it had changes to save (and the
+    // title's mark of them) as at the entry's first keystroke.
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* f = dynamic_cast<TextField*>(ControlAt(i)))
+            QObject::connect(f, &QLineEdit::textEdited, this,
+                             [this, f] { entry::Keep(f, ChangedKept, bool(TextHasChanged)); });
     OpenControlsA();
     OpenControlsB();
     OpenMembers();
@@ -265,7 +271,7 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efPrefIssued()) {
         c->TextChange = [this, c] { efPrefIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseNegative(c, 100); };
+        c->LostFocus = [this, c] { RefuseEntry(c, 100); };
     }
     if (TextField* c = efCommonAuth()) {
         c->LostFocus = [this, c] { efCommonAuth_LostFocus(c); };

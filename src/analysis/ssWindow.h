@@ -104,6 +104,8 @@ struct StudyMembers {
     bool PriceTyped = false;
     // The name an entry of the price field keeps PriceTyped under: a refused one puts it back.
     static inline const QString PriceTypedKept = QStringLiteral("PriceTyped");
+    // The name an entry keeps the window's mark of changes under: a refused one puts it back.
+    static inline const QString ChangedKept = QStringLiteral("TextHasChanged");
 
     // ---- The price chart ----
     Picture Image;
@@ -888,8 +890,9 @@ public:
     QString DocumentFileName;                    // the file the document came from, when it came from one
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
     // A negative figure left in a field that holds none (a price, a share count, a dividend,
-    // an ownership) is refused: the field and its line as they were, and the user told why.
-    bool RefuseNegative(TextField* f, int line);
+    // an ownership), or a figure too large for any field, is refused: the field, its line and
+    // the window's mark of changes as they were, and the user told why.
+    bool RefuseEntry(TextField* f, int line, bool negativeAllowed = false);
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);

@@ -291,7 +291,8 @@ void ssWindow::SSGdataToCompany() {
             p->SetListIndex(row);
         }
     // An amount the study lacks is no amount of .00: the field stays empty, and so do the
-    // Analysis page's price labels, the debt share and the figures worked out from them.
+    // Analysis page's price labels, the debt share and the figures worked out from them. A
+    // figure keeps its sign: the study holds it, and the Analysis page works from the field.
     for (auto [f, line] : {std::pair{efCurrentPrice(), 91}, std::pair{efYearHigh(), 96}, std::pair{efYearLow(), 97}})
         setText(f, entry::Shown(L[line], kMaskAmount));
     setText(efPrefAuth(), L[101]);
@@ -320,9 +321,9 @@ void ssWindow::SSGdataToCompany() {
 
     if (!L[226].isEmpty()) setText(efInsider(), L[226]);
     if (!L[227].isEmpty()) {
-        setText(efInst(), Format(Val(L[227]) / 1000, QStringLiteral("0,.0")));
-        if (Val(L[98]) != 0) {
-            const QString pct = Format(Val(L[227]) * 10 / (Val(L[98]) * 100), QStringLiteral("0.0"));
+        setText(efInst(), entry::HoldingsFieldText(L[227]));
+        if (evaluation::HasFigure(L[227]) && Val(L[98]) != 0) {
+            const QString pct = evaluation::Fmt(Val(L[227]) * 10 / (Val(L[98]) * 100), QStringLiteral("0.0"));
             if (Label* l = stInstOwnership()) {
                 l->SetText(QStringLiteral("Institutional Ownership = ") + pct + '%');
                 l->SetVisible(true);

@@ -102,7 +102,7 @@ void ssWindow::BindFormB() {
     if (auto* c = efSector()) c->TextChange = [this, c] { efSector_TextChange(c); };
     if (auto* c = efCommonIssued()) {
         c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseNegative(c, 98); };
+        c->LostFocus = [this, c] { RefuseEntry(c, 98); };
     }
     if (auto* c = RefreshDescrip()) c->MouseDown = [this, c](int x, int y) { return RefreshDescrip_MouseDown(c, x, y); };
     if (auto* c = efDividend()) {
@@ -125,7 +125,9 @@ void ssWindow::BindFormB() {
     if (auto* c = efBeta()) {
         c->TextChange = [this, c] { efBeta_TextChange(c); };
         // A word is no beta: emptied with its line, as a window opened on the study shows it.
-        c->LostFocus = [c] { entry::ClearWithoutFigure(c); };
+        c->LostFocus = [this, c] {
+            if (!RefuseEntry(c, 286, true)) entry::ClearWithoutFigure(c);
+        };
     }
     if (auto* c = efSIC()) c->TextChange = [this, c] { efSIC_TextChange(c); };
     if (auto* c = cPriceChart()) {
@@ -135,7 +137,7 @@ void ssWindow::BindFormB() {
     }
     if (auto* c = efDiluted()) {
         c->TextChange = [this, c] { efDiluted_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseNegative(c, 103); };
+        c->LostFocus = [this, c] { RefuseEntry(c, 103); };
     }
     if (auto* c = efNotes()) {
         c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
@@ -350,7 +352,7 @@ void ssWindow::efDiluted_TextChange(TextField* sender) {
 }
 
 // No one owns a negative share of the stock.
-void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseNegative(sender, 226); }
+void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseEntry(sender, 226); }
 
 void ssWindow::efInsider_TextChange(TextField* sender) {
     entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 226));
@@ -364,7 +366,7 @@ void ssWindow::efInst_TextChange(TextField* sender) {
     // back would change the document on every load. A field emptied, or holding no figure,
     // is no holding of 0: the line is emptied.
     const QString stored = ssg::Line(ssgdata, 227);
-    if (!stored.isEmpty() && sender->Text() == Format(Val(stored) / 1000, QStringLiteral("0,.0"))) return;
+    if (sender->Text() == entry::HoldingsFieldText(stored)) return;
     const QString line = evaluation::HasFigure(sender->Text()) ? Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")) : QString();
     if (line == stored) return;
     entry::Keep(sender, entry::kLine, stored);
@@ -375,13 +377,14 @@ void ssWindow::efInst_TextChange(TextField* sender) {
 // A word left in the field is emptied, as in the other amount fields: its line is already.
 // No holding is negative.
 void ssWindow::efInst_LostFocus(TextField* sender) {
-    if (!entry::ClearWithoutFigure(sender)) RefuseNegative(sender, 227);
+    if (!RefuseEntry(sender, 227)) entry::ClearWithoutFigure(sender);
 }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
     // The loader shows beta rounded to two decimals (an empty one empty); that display is
     // not an edit.
     if (gridwb::CellShowsLine(sender->Text(), ssg::Line(ssgdata, 286), {QStringLiteral("-0.00")})) return;
+    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 286));
     ssg::SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
@@ -411,13 +414,13 @@ bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::efDividend_LostFocus(TextField* sender) {
-    if (EmptyOrBlank(sender->Text())) return;
+    if (EmptyOrBlank(sender->Text()) || RefuseEntry(sender, 93)) return;
     // A word is no dividend of .000: the field and its line are emptied.
     if (entry::ClearWithoutFigure(sender)) {
         entry::Restart(sender);
         return;
     }
-    if (entry::Unchanged(sender) || RefuseNegative(sender, 93)) return;
+    if (entry::Unchanged(sender)) return;
     const QString t = Format(Val(sender->Text()), QStringLiteral("#.000"));
     sender->SetText(t);
     ssg::SetLine(ssgdata, 93, t);
@@ -426,6 +429,7 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
 
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
 static bool CommitACE(ssWindow* w, TextField* f) {
+    if (w->RefuseEntry(f, 229, true)) return false;
     const auto c = evaluation::CommitACEestimate(f->Text());
     if (!c) {
         // A word is no estimate of 0: the field shows what it held before.

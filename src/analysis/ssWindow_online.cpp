@@ -323,6 +323,14 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
         showWheel(progresswheel2(), false);
         return;
     }
+    // A negative price or 52-week figure is no quote of any stock: none of it is taken, as a
+    // negative price typed is not, and the user hears which figure it was.
+    if (const auto refusal = QuoteRefusal(textOf(efTickerSymbol()), q->price, q->low, q->high)) {
+        MsgBox(*refusal + QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
+        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+        showWheel(progresswheel2(), false);
+        return;
+    }
     const std::pair<TextField*, const QString*> quoted[] = {
         {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}, {efQuoteDate(), &q->date}};
     for (const auto& [field, value] : quoted)

@@ -3,6 +3,7 @@
 // ssWindow_printback.cpp and ssWindow_printreports.cpp.
 
 #include "analysis/ssWindow.h"
+#include "analysis/FieldEntry.h"
 
 #include "app/App.h"
 #include "charts/GraphCanvas.h"
@@ -219,10 +220,10 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
     g.SetBold(true);
     g.DrawString("Stock Prices", 70, 50);
     g.SetBold(false);
-    g.DrawString("Current Price = $" + Format(Val(page::Text(efCurrentPrice())), "#.00"), 70, 60);
-    g.DrawString("52 Week Range = $" + Format(Val(page::Text(efYearLow())), "#.00") + " to $" +
-                     Format(Val(page::Text(efYearHigh())), "#.00"),
-                 200, 60);
+    // The figures as their fields show them: with a sign, and none for an empty field.
+    auto price = [](const TextField* f) { return entry::Shown(page::Text(f), QStringLiteral("#.00")); };
+    g.DrawString("Current Price = $" + price(efCurrentPrice()), 70, 60);
+    g.DrawString("52 Week Range = $" + price(efYearLow()) + " to $" + price(efYearHigh()), 200, 60);
     g.DrawString("Exchange: " + page::Text(pmExchange()), 70, 70);
     g.DrawString(page::Fit(g, "Industry: ", page::Text(efIndustry()), "", pageRight - 70), 70, 80);
 

@@ -5,6 +5,7 @@
 
 #include "analysis/FormSpec.h"
 #include "evaluation/Section3.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
@@ -316,8 +317,9 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.SetBold(false);
     }
     // Without a selected low price the page has no zones, and neither has the paper.
-    const QString buy = ZonesComputed ? Format(BuyZone, "#.00") : QString();
-    const QString hold = ZonesComputed ? Format(HoldZone, "#.00") : QString();
+    // With their signs, as the Analysis page shows them.
+    const QString buy = ZonesComputed ? evaluation::Fmt(BuyZone, "#.00") : QString();
+    const QString hold = ZonesComputed ? evaluation::Fmt(HoldZone, "#.00") : QString();
     const QString zoneCaptions[3] = {quarters ? "Lower 1/4 = " : "Lower 1/3 = ", quarters ? "Center 1/2 = " : "Center 1/3 = ",
                                      quarters ? "Upper 1/4 = " : "Upper 1/3 = "};
     const QString lower[3] = {page::Text(efLowPrice()), buy, hold};

@@ -6,6 +6,7 @@
 #include "charts/GraphCanvas.h"
 #include "charts/Performance.h"
 #include "charts/SSGgraph.h"
+#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
@@ -140,8 +141,9 @@ void ssWindow::PrintCompanyData() {
     g.DrawString(ZoningType == QLatin1String("Normal") ? "ZONING (33/33/33)" : "ZONING (25/50/25)", 365, 527);
     style(10, false);
     // Without a selected low price the page has no zones, and neither has the paper.
-    const QString buy = ZonesComputed ? Format(BuyZone, "#.00") : QString();
-    const QString hold = ZonesComputed ? Format(HoldZone, "#.00") : QString();
+    // With their signs, as the Analysis page shows them.
+    const QString buy = ZonesComputed ? evaluation::Fmt(BuyZone, "#.00") : QString();
+    const QString hold = ZonesComputed ? evaluation::Fmt(HoldZone, "#.00") : QString();
     g.DrawString("Buy Zone =  $" + Text(efLowPrice()) + " to  $" + buy, 310, 540);
     g.DrawString("Hold Zone =  $" + buy + " to  $" + hold, 310, 555);
     g.DrawString("Sell Zone =  $" + hold + " to  $" + Text(efHighPrice()), 310, 570);

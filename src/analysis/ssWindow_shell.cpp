@@ -832,9 +832,9 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 // ---- Company Data: prices, capital and shares ----
 
 namespace {
-// The amount fields show their lines with two decimals (the debt and total capitalisation
-// with their sign). A field that merely shows its line so keeps the line's stored value (a
-// load fills the fields, and the fields write back); an empty line, shown empty, stays empty.
+// The amount fields show their lines with two decimals and their sign. A field that merely
+// shows its line so keeps the line's stored value (a load fills the fields, and the fields
+// write back); an empty line, shown empty, stays empty.
 void storeAmount(ssWindow* w, TextField* f, int line) {
     const QString stored = ssg::Line(w->ssgdata, line);
     if (gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00"), QStringLiteral("-#.00")})) return;
@@ -843,10 +843,11 @@ void storeAmount(ssWindow* w, TextField* f, int line) {
 }
 // A price field left with a new figure: thousands separators out, two decimals, and the
 // line holds the figure as the field shows it, in plain digits ("1e9" is 1000000000.00);
-// empty stays empty, a word goes, and a negative figure is refused.
+// empty stays empty, a word goes, and a negative figure or one too large is refused.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
+    if (w->RefuseEntry(f, line)) return false;
     if (entry::ClearWithoutFigure(f)) return true;
-    if (f->Text().isEmpty() || entry::Unchanged(f) || w->RefuseNegative(f, line)) return false;
+    if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
     f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
     const double price = Val(f->Text());
     f->SetText(Format(price, QStringLiteral("#.00")));
@@ -854,7 +855,7 @@ bool formatPrice(ssWindow* w, TextField* f, int line) {
     return true;
 }
 // What the refusal names: the field's figure.
-QString negativeFigureName(const QString& field) {
+QString refusedFigureName(const QString& field) {
     static const QHash<QString, QString> names{
         {QStringLiteral("efCurrentPrice"), QStringLiteral("The current price")},
         {QStringLiteral("efYearHigh"), QStringLiteral("The 52-week high")},
@@ -867,23 +868,33 @@ QString negativeFigureName(const QString& field) {
         {QStringLiteral("efDiluted"), QStringLiteral("The number of diluted shares")},
         {QStringLiteral("efPrefDiv"), QStringLiteral("The preferred stock dividend")},
         {QStringLiteral("efInsider"), QStringLiteral("The inside ownership")},
-        {QStringLiteral("efInst"), QStringLiteral("The institutional ownership")}};
+        {QStringLiteral("efInst"), QStringLiteral("The institutional ownership")},
+        {QStringLiteral("efDebt"), QStringLiteral("The debt")},
+        {QStringLiteral("efTotCap"), QStringLiteral("The total capitalization")},
+        {QStringLiteral("efBeta"), QStringLiteral("Beta")},
+        {QStringLiteral("efACEestimate"), QStringLiteral("The analysts' growth estimate")}};
     return names.value(field, QStringLiteral("This figure"));
 }
 } // namespace
 
-bool ssWindow::RefuseNegative(TextField* f, int line) {
-    if (!f || entry::Unchanged(f) || !evaluation::HasFigure(f->Text()) || Val(f->Text()) >= 0) return false;
+bool ssWindow::RefuseEntry(TextField* f, int line, bool negativeAllowed) {
+    if (!f || entry::Unchanged(f)) return false;
     const QString typed = f->Text();
+    const bool tooLarge = ValOverflows(typed);
+    if (!tooLarge && (negativeAllowed || !evaluation::HasFigure(typed) || Val(typed) >= 0)) return false;
     const QString lineBefore = entry::Kept(f, entry::kLine, ssg::Line(ssgdata, line)).toString();
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
+    const bool changed = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();
     // The entry is over before the message shows: the focus its box takes (and gives back)
-    // finds nothing left to commit, so the user is told once.
+    // finds nothing left to commit, so the user is told once. The window is as it was
+    // before the entry: its line, and whether it has changes to save.
     entry::Revert(f);
     ssg::SetLine(ssgdata, line, lineBefore);
     if (f == efCurrentPrice()) PriceTyped = priceTyped;
-    MsgBox(negativeFigureName(f->objectName()) + QStringLiteral(" cannot be negative: \"") + BoundedText(typed, 40) +
-           QStringLiteral("\" was not taken. ") +
+    TextHasChanged = changed;
+    MsgBox(refusedFigureName(f->objectName()) +
+           (tooLarge ? QStringLiteral(" cannot be so large: \"") : QStringLiteral(" cannot be negative: \"")) +
+           BoundedText(typed, 40) + QStringLiteral("\" was not taken. ") +
            (f->Text().isEmpty() ? QStringLiteral("The field is left empty.")
                                 : QStringLiteral("The field shows its last figure again.")));
     return true;
@@ -925,6 +936,7 @@ void ssWindow::efTotCap_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 void ssWindow::efTotCap_LostFocus(TextField* sender) {
+    if (RefuseEntry(sender, 164, true)) return;
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efDebt_TextChange(TextField* sender) {
@@ -932,6 +944,7 @@ void ssWindow::efDebt_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 void ssWindow::efDebt_LostFocus(TextField* sender) {
+    if (RefuseEntry(sender, 102, true)) return;
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
@@ -942,9 +955,10 @@ void ssWindow::efPrefIssued_TextChange(TextField* sender) {
 }
 
 namespace {
-// Fields stored when left: only a changed value counts as an edit, and no count is negative.
+// Fields stored when left: only a changed value counts as an edit, and no count is negative
+// or beyond any figure.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseNegative(f, line)) return;
+    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseEntry(f, line)) return;
     ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();

@@ -25,8 +25,9 @@ QString Line(const Lines& ssgdata, int i);
 // The lenient value of line i.
 double LineValue(const Lines& ssgdata, int i);
 
-// Whether a text holds a figure: it begins with a number (after blanks) of finite value.
-// Empty text, "NMF" or any other word holds none, though the lenient reading takes it as 0.
+// Whether a text holds a figure: it begins with a number (after blanks) that a double holds.
+// Empty text, "NMF", any other word or "1e400" holds none, though the lenient reading takes
+// each as 0.
 bool HasFigure(const QString& text);
 
 // Format(value, mask) for figures: "NMF" for a value without a finite value, and a

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -167,7 +168,11 @@ QString Format(double value, const QString& mask) {
     return formatSection(std::fabs(value), value < 0, sections[0]);
 }
 
-double Val(const QString& text) {
+namespace {
+
+// The lenient reading of Val; `tooLarge`, when given, tells a number whose magnitude no
+// double holds ("1e400", which reads as 0) from one too small to tell from 0 ("1e-400").
+double readNumber(const QString& text, bool* tooLarge) {
     const QString& s = text;
     const int n = s.size();
     int i = 0;
@@ -217,9 +222,53 @@ double Val(const QString& text) {
     // be infinite) or one too small to be told from 0 reads as 0.
     double v = 0;
     const auto r = std::from_chars(num.constData(), num.constData() + num.size(), v);
+    if (r.ec == std::errc::result_out_of_range && tooLarge) {
+        // Out of range either way: the place of the first significant digit and the exponent
+        // say which way (only the error path pays for this).
+        int magnitude = 0;
+        bool found = false;
+        int digitsSeen = 0;
+        for (const char c : num) {
+            if (c == '.' || c == 'e') break;
+            if (!found && c != '0') {
+                found = true;
+                magnitude = intDigits - digitsSeen - 1;
+            }
+            ++digitsSeen;
+        }
+        if (!found) {
+            const char* point = std::find(num.cbegin(), num.cend(), '.');
+            for (const char* c = point == num.cend() ? point : point + 1; c != num.cend() && *c != 'e'; ++c)
+                if (*c != '0') {
+                    magnitude = -int(c - point);
+                    found = true;
+                    break;
+                }
+        }
+        long exponent = 0;
+        if (const char* e = std::find(num.cbegin(), num.cend(), 'e'); e != num.cend()) {
+            const char* c = e + 1;
+            const bool down = c != num.cend() && *c == '-';
+            if (c != num.cend() && (*c == '-' || *c == '+')) ++c;
+            for (; c != num.cend(); ++c) exponent = std::min(exponent * 10 + (*c - '0'), 1000000L);
+            if (down) exponent = -exponent;
+        }
+        *tooLarge = found && magnitude + exponent > 0;
+    }
     if (r.ec != std::errc() || r.ptr != num.constData() + num.size() || !std::isfinite(v)) return 0;
     return negative ? -v : v;
 }
+
+}  // namespace
+
+double Val(const QString& text) { return readNumber(text, nullptr); }
+
+bool ValOverflows(const QString& text) {
+    bool tooLarge = false;
+    readNumber(text, &tooLarge);
+    return tooLarge;
+}
+
 
 int ValInt(const QString& text) {
     const double v = std::trunc(Val(text));

@@ -26,6 +26,9 @@ QString Format(double value, const QString& mask);
 // "abc" -> 0. A leading sign, a decimal point, thousands separators between digit groups
 // ("1,234.5" -> 1234.5) and an exponent ("1e3" -> 1000) are accepted.
 double Val(const QString& text);
+// Whether the number at the start of the text is too large for any figure ("1e400",
+// "-1e999"): Val reads it as 0, though it is no 0.
+bool ValOverflows(const QString& text);
 
 // Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
 int ValInt(const QString& text);

@@ -18,6 +18,7 @@
 #include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
 #include "online/LibraryPages.h"
+#include "online/Readers.h"
 #include "online/Requests.h"
 
 #include <QSqlQuery>
@@ -158,7 +159,16 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
     s->Get(url);
 }
 
-void LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) { apply(f, online::ReadLibraryQuote(page)); }
+void LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) {
+    // A negative price or 52-week figure is no quote of any stock: the new stock is stored
+    // without its quote, and the user hears why.
+    if (const auto q = online::ReadQuoteCSV(page))
+        if (const auto refusal = online::QuoteRefusal(f.ticker, q->price, q->low, q->high)) {
+            MsgBox(*refusal + QStringLiteral(" The stock is stored without a price, its date and its 52-week range."));
+            return;
+        }
+    apply(f, online::ReadLibraryQuote(page));
+}
 void LibraryWindow::ReadFreeSummary(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearSummary(page)); }
 void LibraryWindow::ReadFreeBookValues(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearCompare(page)); }
 void LibraryWindow::ReadFreeHighlights(FreeDataFetch& f, const QString& page) { apply(f, online::ReadHighlights(page)); }

@@ -22,6 +22,7 @@
 #include "library/LibraryFiles.h"
 #include "library/LibraryStore.h"
 #include "online/LibraryDownloads.h"
+#include "online/Readers.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -222,9 +223,16 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     QStringList older;   // "AAA (price of 1/10/2024)"
     QSet<QString> olderTickers;
     const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
+    QStringList refused;   // the quotes no stock can have, each told once
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
+            // A negative price is none: the row, its study and its holdings keep theirs.
+            if (const auto refusal = QuoteRefusal(list->Cell(r, 0), quote.price)) {
+                const QString told = *refusal + QStringLiteral(" Its price was not updated.");
+                if (!refused.contains(told)) refused << told;
+                continue;
+            }
             // A price of a later day than the quote's (a data set made since, a price saved
             // from a window) is the newer one: the quote does not put an older price back.
             const ssg::PriceQuote stored{list->Cell(r, priceCol), list->Cell(r, dateCol)}, answer{quote.price, quote.date};
@@ -244,8 +252,9 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
-    auto tellMissing = [&missing, &older] {
+    auto tellMissing = [&missing, &older, &refused] {
         Sentences s;
+        for (const QString& r : refused) s.add(r);
         s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
               QStringLiteral(". Their prices were not updated."));
         s.add(older, QStringLiteral("The stored price is newer than the quote received for "),

@@ -357,6 +357,8 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
         figures[1] = moved[1];
         figures[4] = moved[2];
     }
+    // A price that holds no figure ("abc") is shown as a window on the row shows it: empty.
+    if (!evaluation::HasFigure(c[3])) c[3].clear();
     for (const QString& f : figures) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
     r.workedOut = workedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);

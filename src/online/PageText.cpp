@@ -72,13 +72,13 @@ bool IsNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String("+")) return false;
-    // Digits beyond what a figure can hold read as infinity: no figure either.
-    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d"))) && std::isfinite(Val(t));
+    // Digits beyond what a figure can hold (read as 0): no figure either.
+    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d"))) && !ValOverflows(t);
 }
 
 bool StartsWithNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
-    return re.match(text).hasMatch() && std::isfinite(Val(text));
+    return re.match(text).hasMatch() && !ValOverflows(text);
 }
 
 std::optional<QString> FigureText(double value, const QString& mask) {

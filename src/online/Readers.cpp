@@ -272,6 +272,16 @@ std::optional<Quote> ReadQuoteCSV(const QString& content) {
     return q;
 }
 
+std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low, const QString& high) {
+    const std::pair<const char*, const QString*> figures[] = {
+        {"current price", &price}, {"52-week low", &low}, {"52-week high", &high}};
+    for (const auto& [name, value] : figures)
+        if (IsNumber(*value) && Val(*value) < 0)
+            return QStringLiteral("The quote received for ") + ticker + QStringLiteral(" was not taken: its ") +
+                   QLatin1String(name) + QStringLiteral(", \"") + *value + QStringLiteral("\", is negative.");
+    return std::nullopt;
+}
+
 QString ReadEarningsDate(const QString& pg) {
     const int p = Find(pg, QStringLiteral("Earnings Announcement"));
     if (p == 0) return QStringLiteral("No Pending Earnings Announcement");

@@ -105,6 +105,12 @@ std::optional<QString> ReadQuoteDate(const QString& mdy);
 // The quotes CSV line, whole: a price, the 52-week low and high, and a date. Nothing for
 // anything less (an error page, an empty answer, a line cut short, a placeholder).
 std::optional<Quote> ReadQuoteCSV(const QString& content);
+// A quote no stock can have: one whose price or 52-week figure is negative. Named by its
+// first such figure ("Its current price, "-5", is negative."), so that the user hears why the
+// quote was not taken; nothing for a quote to take. The range may be left out (a quote of
+// the price alone).
+std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low = {},
+                                    const QString& high = {});
 // The earnings label's text from the company-events page.
 QString ReadEarningsDate(const QString& page);
 struct QuotePage {

@@ -142,23 +142,30 @@ void TestValues::formatNotFinite() {
 void TestValues::val_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
-    struct Row { const char* text; double v; };
+    QTest::addColumn<bool>("tooLarge");   // beyond any double: no 0, though it reads as one
+    struct Row { const char* text; double v; bool tooLarge = false; };
     const Row rows[] = {
         {"", 0}, {"abc", 0}, {"NMF", 0}, {"nan", 0}, {"inf", 0}, {".", 0}, {"-", 0}, {"+", 0},
         {"24.8%", 24.8}, {"12/31/2010", 12}, {"2010-03-15", 2010}, {"99.9+", 99.9},
         {"   12.35", 12.35}, {"\t7", 7}, {"-2", -2}, {"+4", 4}, {".5", 0.5}, {"-.5", -0.5},
         {"5.", 5}, {"007", 7}, {"1,234.5", 1234.5}, {"-1,234,567", -1234567}, {"12,5", 12},
         {"1,23", 1}, {"1234,567", 1234}, {"0,124,0", 0}, {"1e3", 1000}, {"1E-2", 0.01},
-        {"2e", 2}, {"2e+", 2}, {"1e999", 0}, {"- 5", 0}, {"4.00 %", 4},
+        {"2e", 2}, {"2e+", 2}, {"1e999", 0, true}, {"- 5", 0}, {"4.00 %", 4},
+        {"-1e400", 0, true}, {"1.8e308", 0, true}, {"0.001e99999999999", 0, true}, {"1e-400", 0},
+        {"-1e-999", 0}, {".1e309", 1e308}, {"000.000e999", 0}, {"1e308", 1e308},
     };
     for (const Row& r : rows)
-        QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.v;
+        QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.v << r.tooLarge;
+    QTest::newRow("400 digits") << "1" + QString(400, '0') << 0.0 << true;
+    QTest::newRow("400 decimals") << "0." + QString(400, '0') + "1" << 0.0 << false;
 }
 
 void TestValues::val() {
     QFETCH(QString, text);
     QFETCH(double, expected);
+    QFETCH(bool, tooLarge);
     QCOMPARE(Val(text), expected);
+    QCOMPARE(ValOverflows(text), tooLarge);
 }
 
 void TestValues::valInt_data() {

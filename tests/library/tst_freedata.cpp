@@ -212,6 +212,38 @@ private slots:
         QCOMPARE(l.value(10), QString("1234.500"));                        // and the price history
     }
 
+    // A quote whose price or 52-week figure is negative is no quote of the stock: the row is
+    // stored with what the other pages gave, none of the quote (price, range, date) in it,
+    // and the user hears which figure it was.
+    void negativeQuoteIsNotStored_data() {
+        QTest::addColumn<QByteArray>("quote");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("price") << QByteArray("-45.10,30.00,50.25,\"3/4/2011\"\r\n") << "current price, \"-45.10\"";
+        QTest::newRow("52-week low") << QByteArray("45.10,-30.00,50.25,\"3/4/2011\"\r\n") << "52-week low, \"-30.00\"";
+    }
+    void negativeQuoteIsNotStored() {
+        QFETCH(QByteArray, quote);
+        QFETCH(QString, told);
+        auto pages = m_server->handler;
+        m_server->handler = [pages, quote](const TestHttpServer::Request& r) {
+            Answer a = pages(r);
+            if (r.path == "/d/quotes.csv") a.body = quote;
+            return a;
+        };
+        LibraryFixture f;
+        LibraryWindow* w = open(f);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        QCOMPARE(d.messages, QStringList{"The quote received for MSFT was not taken: its " + told +
+                                         ", is negative. The stock is stored without a price, its date and its "
+                                         "52-week range."});
+        const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
+        for (int n : {91, 96, 97, 240}) QCOMPARE(QString("%1: %2").arg(n).arg(l.value(n)), QString("%1: ").arg(n));
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), QString());
+        QCOMPARE(l.value(30), QString("1234.5"));   // the other pages' figures
+    }
+
     // The file-saving timer stores the pending fetch with its quarterly lines tidied and
     // the program's version stamped in, and the save timer then has nothing left to store.
     void saveFileTimer() {

@@ -50,6 +50,35 @@ struct Messages {
     ~Messages() { SetDialogHook({}); }
 };
 
+// A window opened from the list on the steady grower (every amount of it filled in),
+// imported as the library's one row; null when none opens.
+ssWindow* openGrower(LibraryFixture& f, const QTemporaryDir& dir) {
+    LibraryWindow* lib = f.start();
+    const QString path = dir.filePath("HBRI.ssg");
+    apptest::writeBytes(path, fixtureText("steady-grower.ssg").toUtf8());
+    SetDialogHook([&path](const DialogRequest&) {
+        DialogReply r;
+        r.path = path;
+        return r;
+    });
+    const bool imported = lib->_ImportSSG_Action();
+    arbelotest::restoreDialogHook();
+    return imported ? openFromList(f.stocks(), 0) : nullptr;
+}
+
+// The user's entry on the Company Data page: the field clicked in the active window, its
+// text selected and typed over.
+bool typeOver(ssWindow* w, TextField* t, const QString& typed) {
+    w->TabPanel1()->SetValue(0);
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return false;
+    t->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([t] { return t->hasFocus(); })) return false;
+    t->selectAll();
+    QTest::keyClicks(t, typed);
+    return true;
+}
+
 } // namespace
 
 class TestTypedAmounts : public QObject {
@@ -63,7 +92,8 @@ private slots:
     // also when opened again. A word leaves no figure in a price, the debt, the total
     // capitalisation, the dividend, the institutional holdings or beta, stays as typed where
     // the line is the text typed, and gives the growth estimate back its figure. A price
-    // typed with an exponent is stored in the plain digits its field shows.
+    // typed with an exponent is stored in the plain digits its field shows; one too large for
+    // any figure is refused in every field.
     void amountIsKeptAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("line");
@@ -95,6 +125,8 @@ private slots:
                 QTest::addRow("%s, %s", f.name, what)
                     << f.name << f.line << typed << shown << stored << reopened << told << false;
             };
+            // A figure beyond any a field holds reads as 0: refused as a negative one is.
+            row("too large", "1e400", before, before, before, true);
             switch (f.kind) {
             case Field::Price:
                 row("negative", "-5", before, before, before, true);
@@ -147,21 +179,9 @@ private slots:
         QFETCH(bool, saveInField);
         QTemporaryDir dir;
         LibraryFixture f;
-        LibraryWindow* lib = f.start();
-        {
-            // The steady grower, every amount of it filled in, as the library's one row.
-            const QString path = dir.filePath("HBRI.ssg");
-            apptest::writeBytes(path, fixtureText("steady-grower.ssg").toUtf8());
-            SetDialogHook([&path](const DialogRequest&) {
-                DialogReply r;
-                r.path = path;
-                return r;
-            });
-            QVERIFY(lib->_ImportSSG_Action());
-        }
-        Messages shownNow;
-        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+        std::unique_ptr<ssWindow> w(openGrower(f, dir));
         QVERIFY(w);
+        Messages shownNow;
         auto* t = w->findChild<TextField*>(field);
         QVERIFY(t);
         const QString fieldBefore = t->Text(), lineBefore = w->ssgdata[line];
@@ -170,14 +190,7 @@ private slots:
         if (stored == "=before") stored = lineBefore;
         if (reopened == "=before") reopened = fieldBefore;
 
-        shownNow.shown.clear();   // what the opening says is not the entry's
-        w->TabPanel1()->SetValue(0);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        t->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(t->hasFocus());
-        t->selectAll();
-        QTest::keyClicks(t, typed);
+        QVERIFY(typeOver(w.get(), t, typed));
         if (!saveInField) {
             // Return (the dividend's own commit; here it presses no fetch button), then Tab to
             // the next field.
@@ -191,7 +204,10 @@ private slots:
         w->_SaveToLibrary_Action();
         QVERIFY(shownNow.focusMoved);
         QCOMPARE(shownNow.shown.size(), told ? 1 : 0);
-        if (told) QVERIFY2(shownNow.shown[0].contains("negative"), qPrintable(shownNow.shown[0]));
+        if (told)
+            QVERIFY2(shownNow.shown[0].contains(QString("\"%1\" was not taken").arg(typed)) &&
+                         shownNow.shown[0].contains(typed.startsWith('-') ? "negative" : "so large"),
+                     qPrintable(shownNow.shown[0]));
         QCOMPARE(t->Text(), shown);
         QCOMPARE(w->ssgdata[line], stored);
         if (told && field == "efCurrentPrice") QVERIFY(!w->PriceTyped);
@@ -207,6 +223,46 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->findChild<TextField*>(field)->Text(), reopened);
         QCOMPARE(again->ssgdata[line], stored);
+    }
+
+    // An entry the window refuses (a negative price, share count, dividend or holding, a
+    // figure too large for any field) leaves the window as it was: no mark of changes in
+    // the title, and nothing to ask when it closes. Typed into a window just opened from the
+    // list, and left with Tab.
+    void refusedEntryLeavesTheWindowAsItWas_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        for (const char* field : {"efCurrentPrice", "efYearLow", "efCommonIssued", "efPrefAuth", "efDividend", "efInst"})
+            for (const char* typed : {"-5", "1e400"}) QTest::addRow("%s, %s", field, typed) << field << typed;
+        for (const char* field : {"efDebt", "efBeta", "efACEestimate"})
+            QTest::addRow("%s, 1e400", field) << field << "1e400";
+    }
+    void refusedEntryLeavesTheWindowAsItWas() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        std::unique_ptr<ssWindow> w(openGrower(f, dir));
+        QVERIFY(w);
+        Messages shownNow;
+        auto* t = w->findChild<TextField*>(field);
+        QVERIFY(t);
+        const QString title = w->Title(), text = t->Text(), study = ssg::Join(w->ssgdata);
+        QVERIFY(!title.startsWith('*'));
+        QVERIFY(!w->TextHasChanged);
+        QVERIFY(typeOver(w.get(), t, typed));
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTRY_VERIFY(!t->hasFocus());
+        QCOMPARE(shownNow.shown.size(), 1);
+        QVERIFY2(shownNow.shown[0].contains("was not taken"), qPrintable(shownNow.shown[0]));
+        QCOMPARE(t->Text(), text);
+        QCOMPARE(ssg::Join(w->ssgdata), study);
+        QCOMPARE(w->Title(), title);
+        QVERIFY(!w->TextHasChanged);
+        TakeDialogLog();
+        QVERIFY(w->CloseWindow());   // the question, were it asked, would be answered Cancel
+        w.release()->deleteLater();
+        QCOMPARE(TakeDialogLog(), QStringList());
     }
 };
 

@@ -218,6 +218,9 @@ private slots:
         QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << false << "" << "" << "";
         QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << false << "" << "" << "";
         QTest::newRow("month 13") << "35.12,28.50,40.00,\"13/3/2008\"" << false << "" << "" << "";
+        // Digits beyond any figure read as 0: no price of 0.
+        QTest::newRow("price beyond any figure") << "1" + QString(400, '0') + ",28.50,40.00,\"6/3/2008\"" << false
+                                                 << "" << "" << "";
     }
     void quoteCSV() {
         QFETCH(QString, answer);

@@ -1,0 +1,316 @@
+// A figure that comes from outside (a file, a data set, a quote) shows as its study holds
+// it: the field, its line, the library row and list, the Analysis page worked out from the
+// field, and every print show one figure, its sign included, or none for a line that holds
+// none. A quote no stock can have (a negative price or 52-week figure) is refused whole,
+// and the window, the row, the holding and the list keep what they had. Against the
+// loopback server, printed to PDF and read back.
+#include "../online/OnlineFixture.h"
+#include "../printing/PrintTestSupport.h"
+#include "CommandFixture.h"
+#include "LibraryFixture.h"
+#include "TestMain.h"
+
+#include "analysis/ARBtoolbar.h"
+#include "analysis/SSGData.h"
+#include "analysis/ssWindow.h"
+#include "app/App.h"
+#include "framework/Controls.h"
+#include "framework/Dialogs.h"
+#include "framework/HTTPSocket.h"
+#include "library/Holdings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace libtest;
+using namespace printtest;
+
+namespace {
+
+using Lines = QMap<int, QString>;
+using Texts = QMap<QString, QString>;
+
+struct Messages {
+    QStringList shown;
+    QString path;     // the answer to a file dialog
+    QString answer;   // the button a question is answered with
+    Messages() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "open") reply.path = path;
+            else shown << r.text;
+            if (r.kind == "question") reply.button = int(r.buttons.indexOf(answer));
+            return reply;
+        });
+    }
+    ~Messages() { SetDialogHook({}); }
+};
+
+void useService() {
+    App* a = app();
+    a->DataService = "NAIC";
+    a->email = "me@example.com";
+    a->password = "secret";
+}
+
+QStringList fixtureLines() { return fixtureText("steady-grower.ssg").split("\r\n"); }
+
+QString studyWith(const Lines& lines) {
+    QStringList l = fixtureLines();
+    for (auto it = lines.begin(); it != lines.end(); ++it) l[it.key() - 1] = it.value();
+    return l.join("\r\n");
+}
+
+// The phrase on a page of the PDF, as a whole: nothing printed right after it on its line
+// (an empty figure leaves "$" alone, not "$.00").
+bool printedWhole(const QVector<Word>& words, const QString& phrase) {
+    for (int nth = 0;; ++nth) {
+        const auto w = findPhrase(words, phrase, -1, nth);
+        if (!w) return false;
+        bool followed = false;
+        for (const Word& o : words)
+            followed = followed || (o.page == w->page && qAbs(o.yMax - w->yMax) < 1.0 && o.xMin > w->xMax &&
+                                    o.xMin - w->xMax < 6);
+        if (!followed) return true;
+    }
+}
+
+// A library just opened, the data service on the loopback server and the dialogs answered.
+struct Scene {
+    TestHttpServer server;
+    HostsOnServer hosts{server.url()};
+    QTemporaryDir dir;
+    LibraryFixture f;
+    LibraryWindow* lib = f.start();
+    Messages messages;
+    Scene() { useService(); }
+    // A study imported from its file, as the user imports one.
+    bool import(const QString& text) {
+        messages.path = dir.filePath("HBRI.ssg");
+        apptest::writeBytes(messages.path, text.toUtf8());
+        return lib->_ImportSSG_Action();
+    }
+};
+
+int rowOfTicker(ListBox* list, const QString& ticker) {
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Cell(r, 0) == ticker) return r;
+    return -1;
+}
+
+}  // namespace
+
+class TestOutsideFigures : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { arbelotest::restoreDialogHook(); }
+
+    // A study whose price, 52-week range, dividend, institutional holdings, a quarter's sales
+    // and selected low price are negative, or whose price and 52-week low are words, comes from a file imported into the library,
+    // from a data set the library fetches and from one the window fetches. The window shows
+    // each figure with its sign (a word as no figure), keeps the lines' bytes, works the
+    // Analysis page out at that price, and prints it so on every page; the row's Price, the
+    // list's Price column and the list's figures agree with it.
+    void figureShowsAsItsStudyHoldsIt_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<Texts>("fields");       // what each field shows
+        QTest::addColumn<QString>("listPrice");  // the list's Price column
+        QTest::addColumn<QStringList>("printed");
+        const Lines negative{{91, "-5"}, {96, "-3.5"}, {97, "-28.50"}, {93, "-0.50"}, {227, "-98500"}, {209, "-12.5"}, {110, "-200.00"}};
+        const Texts negativeShown{{"efCurrentPrice", "-5.00"}, {"efYearHigh", "-3.50"}, {"efYearLow", "-28.50"},
+                                  {"efDividend", "-0.50"}, {"efInst", "-98.5"}, {"lbQTRdata 4 1", "-12.50"},
+                                  {"stPresentPrice", "Present Price = -5.00"}};
+        const QStringList negativePrinted{"Current Price = $-5.00", "52 Week Range = $-28.50 to $-3.50",
+                                          "Current Price: -5.00", "52 Week High= -3.50", "52 Week Low= -28.50",
+                                          "Current Price: $-5.00", "52-Wk Range: $-28.50 to $-3.50", "-12.50",
+                                          "Buy Zone = $-200.0 to $-124.70", "Hold Zone = $-124.70 to $25.90",
+                                          "$-124.70 To"};
+        const Lines words{{91, "abc"}, {97, "n/a"}};
+        const Texts wordsShown{{"efCurrentPrice", ""}, {"efYearLow", ""}, {"efYearHigh", "126.80"},
+                               {"stPresentPrice", "Present Price ="}};
+        const QStringList wordsPrinted{"Current Price = $", "52 Week Range = $ to $126.80", "Current Price:",
+                                       "52 Week Low=", "Current Price: $", "52-Wk Range: $ to $126.80"};
+        for (const char* source : {"file", "library data set", "window data set"}) {
+            QTest::addRow("%s, negative", source) << source << negative << negativeShown << "-5" << negativePrinted;
+            QTest::addRow("%s, words", source) << source << words << wordsShown << "" << wordsPrinted;
+        }
+    }
+    void figureShowsAsItsStudyHoldsIt() {
+        QFETCH(QString, source);
+        QFETCH(Lines, lines);
+        QFETCH(Texts, fields);
+        QFETCH(QString, listPrice);
+        QFETCH(QStringList, printed);
+        const QString text = studyWith(lines);
+        Scene scene;
+        auto& [server, hosts, dir, f, lib, messages] = scene;
+        server.setAnswer("/ssgfile", text.toUtf8());
+        std::unique_ptr<ssWindow> w;
+        if (source == "file") {
+            QVERIFY(scene.import(text));
+        } else if (source == "library data set") {
+            lib->efTickerSymbol()->SetText("HBRI");
+            lib->FetchSSG_Action();
+            QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        } else {
+            w.reset(new ssWindow());
+            w->efTickerSymbol()->SetText("HBRI");
+            w->pbFetchSSG()->Push();
+            QTRY_COMPARE(w->ssgdata[236], QString("Harbor Instruments Inc"));
+            QTRY_VERIFY(!w->HTTPquote()->IsBusy());   // no quote follows (none is served)
+            w->SaveSSGtoLibrary();
+        }
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+        if (!w) w.reset(openFromList(f.stocks(), 0));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);   // the Analysis page, worked out from the fields
+
+        // The study's lines as they came, in the window and in the row.
+        const QStringList row = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            QCOMPARE(w->ssgdata[it.key()], it.value());
+            QCOMPARE(ssg::Line(row, it.key()), it.value());
+        }
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const QStringList name = it.key().split(' ');   // a grid's cell: its name, row and column
+            const auto* c = w->findChild<QWidget*>(name[0]);
+            QVERIFY2(c, qPrintable(it.key()));
+            const QString shown = name.size() == 3 ? static_cast<const ListBox*>(c)->Cell(name[1].toInt(), name[2].toInt())
+                                  : it.key().startsWith("st") ? static_cast<const Label*>(c)->Text().trimmed()
+                                                              : static_cast<const TextField*>(c)->Text();
+            QCOMPARE(it.key() + ": " + shown, it.key() + ": " + it.value());
+        }
+        // The list: the row's price as the field shows its figure, and the figures the
+        // window's Analysis page works out at it.
+        lib->UpdateLibraryList();
+        ListBox* list = f.stocks();
+        const int r = rowOfTicker(list, "HBRI");
+        QVERIFY(r >= 0);
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), lines.value(91));
+        QCOMPARE(list->Cell(r, 3), listPrice);
+        QCOMPARE(list->Cell(r, 5), w->stUpDown()->Text());
+        QCOMPARE(w->ssgdata[133], w->stUpDown()->Text());
+        for (int n : {133, 197, 354}) QCOMPARE(QString("%1: %2").arg(n).arg(ssg::Line(row, n)), QString("%1: %2").arg(n).arg(w->ssgdata[n]));
+
+        // Every print: the front and back pages, and the company data report.
+        PdfFolder pdfs;
+        w->_FilePrintBoth_Action();
+        const QVector<Word> pages = pdfWords(pdfs.newest());
+        w->PrintCompanyData();
+        const QVector<Word> report = pdfWords(pdfs.newest());
+        QCOMPARE(pdfs.count(), 2);
+        for (const QString& phrase : printed)
+            QVERIFY2(printedWhole(pages, phrase) || printedWhole(report, phrase), qPrintable(phrase));
+        QVERIFY(!w->TextHasChanged);
+    }
+
+    // A window whose row was given a newer price meanwhile (a re-download whose data set holds
+    // a negative price and range) takes that price with its range when it saves, and shows
+    // it with its sign, as a window opened on the row does.
+    void windowSaveTakesTheRowsNewerFigures() {
+        Scene scene;
+        auto& [server, hosts, dir, f, lib, messages] = scene;
+        QVERIFY(scene.import(fixtureText("steady-grower.ssg")));
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+        QVERIFY(w);
+        server.setAnswer("/ssgfile", studyWith({{91, "-5"}, {96, "-3.5"}, {97, "-28.50"}, {240, "6/3/2024"}}).toUtf8());
+        f.stocks()->SetCellCheck(0, 0, true);
+        lib->BatchUpdateSSGdata();
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), QString("-5"));
+        w->efNotes()->SetText("Mine.");
+        w->MarkChanged();
+        messages.shown.clear();
+        messages.answer = "Replace";   // asked, as the row's study changed
+        w->SaveSSGtoLibrary();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(w->efCurrentPrice()->Text() + " " + w->efYearHigh()->Text() + " " + w->efYearLow()->Text(),
+                 QString("-5.00 -3.50 -28.50"));
+        QCOMPARE(w->ssgdata[91] + " " + w->ssgdata[96] + " " + w->ssgdata[97], QString("-5 -3.5 -28.50"));
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), QString("-5"));
+        QCOMPARE(f.stocks()->Cell(0, 3), QString("-5"));
+        QCOMPARE(f.stocks()->Cell(0, 5), w->stUpDown()->Text());
+    }
+
+    // A quote whose price or 52-week figure is negative, come to the window (asked for with
+    // its toolbar button) or to the library's Update $ of a stock or of a holding, is not
+    // taken at all: the user hears which figure of which stock it was, and the window's
+    // fields and lines, the row, the holding and both lists keep their price, range and date.
+    void negativeQuoteIsRefused_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("told");
+        const QString tail = " The current price, its date and the 52-week range stay as they were.";
+        QTest::newRow("window, price") << "window" << QByteArray("-5.00,40.10,60.20,\"5/1/2024\"\r\n")
+                                       << "its current price, \"-5.00\", is negative." + tail;
+        QTest::newRow("window, 52-week low") << "window" << QByteArray("51.25,-28.50,60.20,\"5/1/2024\"\r\n")
+                                             << "its 52-week low, \"-28.50\", is negative." + tail;
+        QTest::newRow("window, 52-week high") << "window" << QByteArray("51.25,40.10,-60.20,\"5/1/2024\"\r\n")
+                                              << "its 52-week high, \"-60.20\", is negative." + tail;
+        for (const char* to : {"library", "holdings"})
+            QTest::addRow("%s, price", to) << to << QByteArray("\"HBRI\",-5.00,\"5/1/2024\"\r\n")
+                                           << "its current price, \"-5.00\", is negative. Its price was not updated.";
+    }
+    void negativeQuoteIsRefused() {
+        QFETCH(QString, to);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, told);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", answer, 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        Lines lines;
+        const QStringList grower = fixtureLines();
+        for (int i = 0; i < grower.size(); ++i) lines[i + 1] = grower[i];
+        f.addStock({1, "HBRI", "Harbor Instruments Inc", "", "118.42", lines});
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (10, 'HBRI', 'Harbor', '100', '50', '118.42', '4/19/2024', '1')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+        LibraryWindow* lib = f.start();
+        QVERIFY(f.finishWorkOut());
+        const QString rowQuery = "SELECT SSG || '|' || Price || '|' || PriceDate || '|' || HighPrice FROM Stocks";
+        const QString holdingQuery = "SELECT Price || ' ' || PriceDate FROM Investments";
+        const QString rowBefore = f.value(rowQuery), holdingBefore = f.value(holdingQuery);
+        const QStringList stockCells = LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4);
+        Messages messages;
+
+        if (to == "window") {
+            std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+            QVERIFY(w);
+            const QStringList before = {w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                        w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97],
+                                        w->Title()};
+            QVERIFY(!w->TextHasChanged);
+            w->ARBtoolbar1()->Press("QuoteButton");
+            QTRY_VERIFY(!server.requests().isEmpty());
+            QTRY_VERIFY(!w->HTTPquote()->IsBusy());
+            QCOMPARE(messages.shown, QStringList{"The quote received for HBRI was not taken: " + told});
+            QCOMPARE(QStringList({w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                  w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97], w->Title()}),
+                     before);
+            QVERIFY(!w->TextHasChanged);
+            QVERIFY(!w->progresswheel2()->Visible());
+        } else {
+            ListBox* list = f.stocks();
+            if (to == "holdings") {
+                f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+                list = f.holdings();
+            }
+            const QStringList cells = LibraryFixture::column(list, to == "holdings" ? int(library::HPrice) : 3);
+            list->SetCellCheck(0, 0, true);
+            lib->UpdateQuotes();
+            QTRY_VERIFY(!messages.shown.isEmpty());
+            QCOMPARE(messages.shown, QStringList{"The quote received for HBRI was not taken: " + told});
+            QCOMPARE(LibraryFixture::column(list, to == "holdings" ? int(library::HPrice) : 3), cells);
+            f.side()->SetSelectedIndex(0);
+        }
+        QCOMPARE(f.value(rowQuery), rowBefore);
+        QCOMPARE(f.value(holdingQuery), holdingBefore);
+        QCOMPARE(LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4), stockCells);
+    }
+};
+
+ARBELO_TEST(TestOutsideFigures)
+#include "tst_outside_figures.moc"
