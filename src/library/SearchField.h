@@ -151,7 +151,10 @@ private:
     int positionAt(int x) const;
     void deleteSelectionOrChar(bool backwards);
     void typeKey(const QString& key);
-    void clampBasePos();
+    qsizetype shownLength(QStringView text) const;
+    int shownEnd(int from) const;
+    int viewStartFor(int end) const;
+    void scrollView(int follow, bool step);
 
     QString m_text;
     int m_selStart = 0;
