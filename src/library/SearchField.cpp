@@ -156,24 +156,37 @@ qsizetype SearchField::shownLength(QStringView text) const {
     const qsizetype counted = LettersEnd(text, MaxVisibleChars());
     if (counted == 0)
         return 0;
-    const qsizetype fits = FittingLetters(ControlFont(), text.first(counted), m_textRectWidth - 2);
+    const qsizetype fits = FittingLetters(ControlFont(), text.first(counted), shownWidth());
     return fits > 0 ? fits : NextLetter(text, 0);
 }
 
-int SearchField::shownEnd(int from) const { return from + int(shownLength(QStringView(m_text).mid(from))); }
+// The end of the letters shown from `from` on. Every key and every paint asks for it from
+// the view's start and from the text's: each answer is kept until the text, the room or the
+// font changes (an edit detaches the text from the copy kept here).
+int SearchField::shownEnd(int from) const {
+    ShownEnd& kept = m_shownEnds[from == 0 ? 0 : 1];
+    const int room = MaxVisibleChars();
+    if (kept.from != from || kept.room != room || kept.width != m_textRectWidth || kept.charWidth != m_textRectTextWidth ||
+        kept.bold != Bold() || kept.text.size() != m_text.size() || kept.text.constData() != m_text.constData())
+        kept = {m_text, from, room, m_textRectWidth, m_textRectTextWidth, Bold(),
+                from + int(shownLength(QStringView(m_text).mid(from)))};
+    return kept.end;
+}
 
 // The first letter of the view that shows the text up to end: the earliest from which the
 // shown letters reach it.
 int SearchField::viewStartFor(int end) const {
     const int from = int(LettersBefore(m_text, end, MaxVisibleChars()));
-    if (from == end || shownEnd(from) >= end)
+    const QFontMetricsF fm(ControlFont());
+    const auto fits = [&](qsizetype start) { return fm.horizontalAdvance(m_text.mid(start, end - start)) <= shownWidth(); };
+    if (from == end || fits(from))
         return from;
-    // Letters wider than the nominal character: fewer of them fit.
+    // Letters wider than the nominal character: fewer of them fit, the last one at least.
     const QList<qsizetype> starts = LetterBoundaries(QStringView(m_text).mid(from, end - from));
     int reaches = int(starts.size()) - 2, fails = 0;
     while (reaches - fails > 1) {
         const int mid = (reaches + fails) / 2;
-        (shownEnd(from + int(starts[mid])) >= end ? reaches : fails) = mid;
+        (fits(from + starts[mid]) ? reaches : fails) = mid;
     }
     return from + int(starts[reaches]);
 }
@@ -182,18 +195,17 @@ int SearchField::viewStartFor(int end) const {
 // end goes no further); then, unless follow is -1, by whole letters until the letter at
 // follow (the caret, or the end of the selection that moves) is drawn.
 void SearchField::scrollView(int follow, bool step) {
-    const int len = int(m_text.size()), room = MaxVisibleChars();
+    const int len = int(m_text.size());
     int base = int(LetterStart(m_text, qBound(0, m_basePos, len)));
     if (step) {
         if (m_selStart < base)
             base = int(PreviousLetter(m_text, base));
-        // The view's first letters hold at most `room` letters: a caret beyond them is beyond it.
-        if (m_selStart >= LettersEnd(m_text, room) || m_selStart >= shownEnd(0))
+        // A caret beyond the letters shown from the text's start moves the view on.
+        if (m_selStart >= shownEnd(0))
             base = int(NextLetter(m_text, base));
     }
-    // The view starts no later than the one that shows the text's end: only a view whose
-    // room reaches that end can.
-    if (base + LettersEnd(QStringView(m_text).mid(base), room) >= len)
+    // The view starts no later than the one that shows the text's end.
+    if (shownEnd(base) >= len)
         base = qMin(base, viewStartFor(len));
     if (follow >= 0) {
         follow = int(LetterStart(m_text, qBound(0, follow, len)));
@@ -206,7 +218,10 @@ void SearchField::scrollView(int follow, bool step) {
 }
 
 void SearchField::DrawTextString(Graphics& g, const QString& text, const QColor& colour) {
-    const QString shown = text.left(shownLength(text));
+    drawShown(g, text.left(shownLength(text)), colour);
+}
+
+void SearchField::drawShown(Graphics& g, const QString& shown, const QColor& colour) {
     QColor c = colour;
     if (!isEnabled()) {
         float h, s, v;
@@ -245,7 +260,8 @@ void SearchField::Event_Paint(Graphics& g) {
     g.SetTextFont(font.family());
     g.SetTextSize(font.pixelSize() > 0 ? font.pixelSize() : DefaultTextSize);
     g.SetBold(Bold());
-    const QString visible = m_text.mid(qMax(0, m_basePos));
+    const int base = qBound(0, m_basePos, int(m_text.size()));
+    const QString shown = m_text.mid(base, shownEnd(base) - base);
     const QString prefix = m_selStart > m_basePos ? m_text.mid(m_basePos, m_selStart - m_basePos) : QString();
     bool drawCaret = false;
     if (m_text.isEmpty()) {
@@ -263,10 +279,10 @@ void SearchField::Event_Paint(Graphics& g) {
             const int selWidth = int(g.StringWidth(m_text.mid(from, qMax(0, m_selStart + m_selLen - from))));
             g.FillRect(left, m_textRectY, selWidth, m_textRectHeight);
         }
-        DrawTextString(g, visible, RGBColor(0x000000));
+        drawShown(g, shown, RGBColor(0x000000));
         drawCaret = true;
     } else {
-        DrawTextString(g, visible, RGBColor(0x707070));
+        drawShown(g, shown, RGBColor(0x707070));
     }
     if (drawCaret && m_selLen == 0 && m_showCaret) {
         const int x = m_textRectX + int(g.StringWidth(prefix) + 1);
