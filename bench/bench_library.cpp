@@ -4,6 +4,10 @@
 //   BM_SearchKeystroke    one typed key: arg 0 "E" into an empty field (nearly every row),
 //                         arg 1 "Z" after "AN" (a few rows), arg 2 Backspace that empties "E",
 //                         arg 3 "_" after "%N" (wildcards)
+//   BM_SearchKeystrokeLongText  one key in a search field holding 2,000 letters (a paste):
+//                         arg a/0 a letter typed at its end, arg a/1 Left from its middle;
+//                         the letters: a 0 with a combining mark, 1 emoji (a pair of UTF-16
+//                         units), 2 plain
 //   BM_BackFromPortfolio  the side list from a portfolio of 500 back to the library
 //   BM_SortColumn         a press on a heading: arg 3 Price (numbers), arg 2 ARB Date (its key)
 //   BM_OpenStock          a double click on a stock to a painted analysis window
@@ -232,6 +236,40 @@ static void BM_SearchKeystroke(benchmark::State& state) {
     paint();
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_SearchKeystrokeLongText(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    SearchField* field = w->DWSearchField1();
+    PaintCount painted;
+    painted.watch(w);
+    const QString letter = state.range(0) == 0   ? QStringLiteral("a\u0301")
+                           : state.range(0) == 1 ? QString::fromUtf8("\xF0\x9F\x98\x80")
+                                                 : QStringLiteral("a");
+    const QString text = letter.repeated(2000);
+    const bool left = state.range(1) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!left || field->SelStart() < 100) {
+            // The text afresh, the caret at its end or middle, and a key that moves nothing
+            // to bring the view there.
+            field->SetText(text);
+            field->SetSelStart(int(left ? text.size() / 2 : text.size()));
+            key(field, Qt::Key_End, QString());
+            paint();
+        }
+        painted.paints = 0;
+        state.ResumeTiming();
+        if (left) key(field, Qt::Key_Left, QString());
+        else key(field, 0, letter);
+        paint();
+        state.PauseTiming();
+        if (painted.paints == 0) state.SkipWithError("nothing painted");
+        state.ResumeTiming();
+    }
+    field->SetText(QString());
+    paint();
+}
+BENCHMARK(BM_SearchKeystrokeLongText)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_BackFromPortfolio(benchmark::State& state) {
     LibraryWindow* w = program().library();

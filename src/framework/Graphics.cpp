@@ -124,6 +124,7 @@ class MeasuredLetters {
 public:
     MeasuredLetters(const QFontMetricsF& fm, QStringView text) : m_fm(fm), m_text(text), m_bounds(LetterBoundaries(text)) {}
     int count() const { return int(m_bounds.size()) - 1; }
+    qsizetype place(int i) const { return m_bounds[i]; }
     QString span(int from, int to) const {
         return m_text.mid(m_bounds[from], m_bounds[to] - m_bounds[from]).toString();
     }
@@ -186,6 +187,13 @@ QString elided(const QFontMetricsF& fm, const QString& text, double width) {
 }
 
 }  // namespace
+
+qsizetype FittingLetters(const QFont& font, QStringView text, double width) {
+    const QFontMetricsF fm(font);
+    if (fm.horizontalAdvance(text.toString()) <= width) return text.size();
+    const MeasuredLetters letters(fm, text);
+    return letters.place(qMax(0, letters.fitting(0, QString(), width)));
+}
 
 QStringList Graphics::WrapLines(const QString& text, double wrapWidth, int maxLines) const {
     QFontMetricsF fm(CurrentFont());

@@ -22,6 +22,10 @@ QString ScreenFontFamily(const QString& family);
 QColor RGBColor(quint32 rgb);
 quint32 ColorToRGB(const QColor& c);
 
+// Where the longest start of text that is at most width wide, drawn in font, ends between
+// whole letters: text.size() when it all fits, 0 when not even its first letter does.
+qsizetype FittingLetters(const QFont& font, QStringView text, double width);
+
 class Picture;
 
 class Graphics {

@@ -4,31 +4,63 @@
 
 namespace {
 
-// A character that may belong to one letter with the one before or after it: marks,
-// joiners and other format characters, the halves of a pair, Hangul jamo, and the spacing
-// vowels of Thai and Lao.
-bool mayJoin(QChar c) {
-    const char16_t u = c.unicode();
-    if (c.isSurrogate() || (u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F) ||
-        (u >= 0xD7B0 && u <= 0xD7FF) || u == 0x0E33 || u == 0x0EB3)
-        return true;
-    switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format: return true;
+char32_t codePointAt(QStringView t, qsizetype i) {
+    if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(t[i], t[i + 1]);
+    return t[i].unicode();
+}
+
+// The start of the character that ends at i.
+qsizetype codePointBefore(QStringView t, qsizetype i) {
+    return i >= 2 && t[i - 1].isLowSurrogate() && t[i - 2].isHighSurrogate() ? i - 2 : i - 1;
+}
+
+bool isMark(char32_t u) {
+    const QChar::Category c = QChar::category(u);
+    return c == QChar::Mark_NonSpacing || c == QChar::Mark_SpacingCombining || c == QChar::Mark_Enclosing;
+}
+
+// A character that is always written on the one before it: marks, the joiners, the
+// half-width voiced sound marks, skin tones and tags.
+bool extendsLetter(char32_t u) {
+    return isMark(u) || u == 0x200C || u == 0x200D || u == 0xFF9E || u == 0xFF9F || (u >= 0x1F3FB && u <= 0x1F3FF) ||
+           (u >= 0xE0020 && u <= 0xE007F);
+}
+
+// Characters that join others into one letter by rules of their own: format characters and
+// lone halves of a pair, Hangul jamo, the spacing vowels of Thai and Lao.
+bool joinsBySyllable(char32_t u) {
+    const QChar::Category c = QChar::category(u);
+    return c == QChar::Other_Format || c == QChar::Other_Surrogate || (u >= 0x1100 && u <= 0x11FF) ||
+           (u >= 0xA960 && u <= 0xA97F) || (u >= 0xD7B0 && u <= 0xD7FF) || u == 0x0E33 || u == 0x0EB3;
+}
+
+bool isRegionalIndicator(char32_t u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
+bool isPictograph(char32_t u) { return QChar::category(u) == QChar::Symbol_Other || (u >= 0x1F000 && u <= 0x1FAFF); }
+
+// Line ends and other controls take no mark: one after them stands alone.
+bool takesNoMark(char32_t u) {
+    switch (QChar::category(u)) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    case QChar::Other_Format: return u != 0x200C && u != 0x200D;
     default: return false;
     }
 }
 
 // Whether a letter starts at i whatever stands further off: at either end, or between two
-// characters that join nothing (a line feed after a carriage return excepted). Letters are
-// found around a place from there, without reading the whole text.
+// characters neither of which joins the other (a virama joins the consonant after it, two
+// regional indicators make a flag). Letters are found around a place from there, without
+// reading the whole text.
 bool surelyStarts(QStringView t, qsizetype i) {
     if (i <= 0 || i >= t.size()) return true;
     const QChar a = t[i - 1], b = t[i];
-    if (a == QLatin1Char('\r') && b == QLatin1Char('\n')) return false;
-    return !mayJoin(a) && !mayJoin(b);
+    if ((a.isHighSurrogate() && b.isLowSurrogate()) || (a == QLatin1Char('\r') && b == QLatin1Char('\n'))) return false;
+    const char32_t before = codePointAt(t, codePointBefore(t, i)), after = codePointAt(t, i);
+    if (joinsBySyllable(before) || (isMark(before) && QChar::combiningClass(before) == 9)) return false;
+    if (joinsBySyllable(after) || extendsLetter(after)) return false;
+    return !(isRegionalIndicator(before) && isRegionalIndicator(after));
 }
 
 // The stretch around [from, to] that letters can be found in alone.
@@ -36,6 +68,36 @@ std::pair<qsizetype, qsizetype> stretchAround(QStringView t, qsizetype from, qsi
     while (!surelyStarts(t, from)) --from;
     while (!surelyStarts(t, to)) ++to;
     return {from, to};
+}
+
+// Whether a letter may end at i. After a letter of an Indic or Thai script Qt's finder cuts
+// every UTF-16 unit of the characters that follow it (pairs, marks, emoji, line ends): such
+// cuts are refused here, so that no letter is ever split.
+bool mayCut(QStringView t, qsizetype i) {
+    if (i <= 0 || i >= t.size()) return true;
+    const QChar a = t[i - 1], b = t[i];
+    if ((a.isHighSurrogate() && b.isLowSurrogate()) || (a == QLatin1Char('\r') && b == QLatin1Char('\n')))
+        return false;
+    // Most places, quickly: before a character of the first blocks or an ideograph (none of
+    // them is written on another), unless an emoji is joined to the one before.
+    const char16_t u = b.unicode();
+    if ((u < 0x0300 || (u >= 0x3400 && u < 0xA000)) && a.unicode() != 0x200D) return true;
+    const char32_t next = codePointAt(t, i);
+    qsizetype p = codePointBefore(t, i);
+    const char32_t prev = codePointAt(t, p);
+    if (extendsLetter(next)) return takesNoMark(prev);
+    if (prev == 0x200D && isPictograph(next)) {
+        // An emoji joined to the emoji before the joiner, marks between them.
+        while (p > 0 && extendsLetter(codePointAt(t, p = codePointBefore(t, p)))) {}
+        return !isPictograph(codePointAt(t, p));
+    }
+    if (isRegionalIndicator(next)) {
+        // Flags are pairs of indicators: one after an odd run of them completes a flag.
+        int run = 0;
+        for (; p >= 0 && isRegionalIndicator(codePointAt(t, p)); p = p > 0 ? codePointBefore(t, p) : -1) ++run;
+        return run % 2 == 0;
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,8 +108,10 @@ qsizetype LetterStart(QStringView text, qsizetype pos) {
     const auto [s, e] = stretchAround(text, pos, pos);
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
     f.setPosition(pos - s);
-    if (f.isAtBoundary()) return pos;
-    return s + f.toPreviousBoundary();
+    if (f.isAtBoundary() && mayCut(text, pos)) return pos;
+    qsizetype at = f.toPreviousBoundary();
+    while (at > 0 && !mayCut(text, s + at)) at = f.toPreviousBoundary();
+    return s + qMax<qsizetype>(0, at);
 }
 
 qsizetype NextLetter(QStringView text, qsizetype pos) {
@@ -56,7 +120,9 @@ qsizetype NextLetter(QStringView text, qsizetype pos) {
     const auto [s, e] = stretchAround(text, pos, pos + 1);
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
     f.setPosition(pos - s);
-    return s + f.toNextBoundary();
+    qsizetype at = f.toNextBoundary();
+    while (at > 0 && s + at < e && !mayCut(text, s + at)) at = f.toNextBoundary();
+    return at < 0 ? e : s + at;
 }
 
 qsizetype PreviousLetter(QStringView text, qsizetype pos) {
@@ -65,7 +131,9 @@ qsizetype PreviousLetter(QStringView text, qsizetype pos) {
     const auto [s, e] = stretchAround(text, pos - 1, pos);
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
     f.setPosition(pos - s);
-    return s + f.toPreviousBoundary();
+    qsizetype at = f.toPreviousBoundary();
+    while (at > 0 && !mayCut(text, s + at)) at = f.toPreviousBoundary();
+    return s + qMax<qsizetype>(0, at);
 }
 
 qsizetype LettersEnd(QStringView text, qsizetype count) {
@@ -77,15 +145,31 @@ qsizetype LettersEnd(QStringView text, qsizetype count) {
         QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.first(end));
         qsizetype n = 0;
         for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary())
-            if (++n == count) return at;
+            if (mayCut(text, at) && ++n == count) return at;
         if (end == text.size()) return text.size();
+    }
+}
+
+qsizetype LettersBefore(QStringView text, qsizetype end, qsizetype count) {
+    end = qBound<qsizetype>(0, end, text.size());
+    if (count <= 0) return end;
+    // Only the stretch before end is read, as LettersEnd reads the start.
+    for (qsizetype span = count * 4 + 16;; span *= 2) {
+        const qsizetype start = span >= end ? 0 : stretchAround(text, end - span, end - span).first;
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(start, end - start));
+        f.toEnd();
+        qsizetype n = 0;
+        for (qsizetype at = f.toPreviousBoundary(); at >= 0; at = f.toPreviousBoundary())
+            if (mayCut(text, start + at) && ++n == count) return start + at;
+        if (start == 0) return 0;
     }
 }
 
 QList<qsizetype> LetterBoundaries(QStringView text) {
     QList<qsizetype> out{0};
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) out << at;
+    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary())
+        if (mayCut(text, at)) out << at;
     if (out.back() != text.size()) out << text.size();
     return out;
 }

@@ -17,6 +17,9 @@ qsizetype NextLetter(QStringView text, qsizetype pos);
 qsizetype PreviousLetter(QStringView text, qsizetype pos);
 // Where the first `count` letters end (text.size() when it has no more).
 qsizetype LettersEnd(QStringView text, qsizetype count);
+// Where the last `count` letters before end start (0 when it has no more); end is a place
+// between letters.
+qsizetype LettersBefore(QStringView text, qsizetype end, qsizetype count);
 // 0 and the end of every letter: the places a text may be cut.
 QList<qsizetype> LetterBoundaries(QStringView text);
 // The text up to pos, cut back to whole letters.

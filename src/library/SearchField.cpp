@@ -149,8 +149,79 @@ QColor SearchField::pGrayScaleColor(const QColor& c) {
     return QColor(grey, grey, grey);
 }
 
+// How much of text, from its start, the field shows: the letters its room counts, however
+// many UTF-16 units each takes, and no more than its text rectangle holds (one at least), so
+// that the letter before the caret is drawn inside the field whatever the letters' widths.
+qsizetype SearchField::shownLength(QStringView text) const {
+    const qsizetype counted = LettersEnd(text, MaxVisibleChars());
+    if (counted == 0)
+        return 0;
+    const qsizetype fits = FittingLetters(ControlFont(), text.first(counted), shownWidth());
+    return fits > 0 ? fits : NextLetter(text, 0);
+}
+
+// The end of the letters shown from `from` on. Every key and every paint asks for it from
+// the view's start and from the text's: each answer is kept until the text, the room or the
+// font changes (an edit detaches the text from the copy kept here).
+int SearchField::shownEnd(int from) const {
+    ShownEnd& kept = m_shownEnds[from == 0 ? 0 : 1];
+    const int room = MaxVisibleChars();
+    if (kept.from != from || kept.room != room || kept.width != m_textRectWidth || kept.charWidth != m_textRectTextWidth ||
+        kept.bold != Bold() || kept.text.size() != m_text.size() || kept.text.constData() != m_text.constData())
+        kept = {m_text, from, room, m_textRectWidth, m_textRectTextWidth, Bold(),
+                from + int(shownLength(QStringView(m_text).mid(from)))};
+    return kept.end;
+}
+
+// The first letter of the view that shows the text up to end: the earliest from which the
+// shown letters reach it.
+int SearchField::viewStartFor(int end) const {
+    const int from = int(LettersBefore(m_text, end, MaxVisibleChars()));
+    const QFontMetricsF fm(ControlFont());
+    const auto fits = [&](qsizetype start) { return fm.horizontalAdvance(m_text.mid(start, end - start)) <= shownWidth(); };
+    if (from == end || fits(from))
+        return from;
+    // Letters wider than the nominal character: fewer of them fit, the last one at least.
+    const QList<qsizetype> starts = LetterBoundaries(QStringView(m_text).mid(from, end - from));
+    int reaches = int(starts.size()) - 2, fails = 0;
+    while (reaches - fails > 1) {
+        const int mid = (reaches + fails) / 2;
+        (fits(from + starts[mid]) ? reaches : fails) = mid;
+    }
+    return from + int(starts[reaches]);
+}
+
+// Moves the view a letter towards the caret, as every key does (a view that shows the text's
+// end goes no further); then, unless follow is -1, by whole letters until the letter at
+// follow (the caret, or the end of the selection that moves) is drawn.
+void SearchField::scrollView(int follow, bool step) {
+    const int len = int(m_text.size());
+    int base = int(LetterStart(m_text, qBound(0, m_basePos, len)));
+    if (step) {
+        if (m_selStart < base)
+            base = int(PreviousLetter(m_text, base));
+        // A caret beyond the letters shown from the text's start moves the view on.
+        if (m_selStart >= shownEnd(0))
+            base = int(NextLetter(m_text, base));
+    }
+    // The view starts no later than the one that shows the text's end.
+    if (shownEnd(base) >= len)
+        base = qMin(base, viewStartFor(len));
+    if (follow >= 0) {
+        follow = int(LetterStart(m_text, qBound(0, follow, len)));
+        if (follow < base)
+            base = follow;
+        else if (follow > shownEnd(base))
+            base = viewStartFor(follow);
+    }
+    m_basePos = base;
+}
+
 void SearchField::DrawTextString(Graphics& g, const QString& text, const QColor& colour) {
-    const QString shown = LeftLetters(text, MaxVisibleChars());
+    drawShown(g, text.left(shownLength(text)), colour);
+}
+
+void SearchField::drawShown(Graphics& g, const QString& shown, const QColor& colour) {
     QColor c = colour;
     if (!isEnabled()) {
         float h, s, v;
@@ -189,7 +260,8 @@ void SearchField::Event_Paint(Graphics& g) {
     g.SetTextFont(font.family());
     g.SetTextSize(font.pixelSize() > 0 ? font.pixelSize() : DefaultTextSize);
     g.SetBold(Bold());
-    const QString visible = m_text.mid(qMax(0, m_basePos));
+    const int base = qBound(0, m_basePos, int(m_text.size()));
+    const QString shown = m_text.mid(base, shownEnd(base) - base);
     const QString prefix = m_selStart > m_basePos ? m_text.mid(m_basePos, m_selStart - m_basePos) : QString();
     bool drawCaret = false;
     if (m_text.isEmpty()) {
@@ -202,13 +274,15 @@ void SearchField::Event_Paint(Graphics& g) {
             const QColor hl = QApplication::palette().color(QPalette::Highlight);
             g.SetForeColor(m_hasFocus ? hl : pGrayScaleColor(hl));
             const int left = m_textRectX + int(g.StringWidth(prefix) + 2);
-            const int selWidth = int(g.StringWidth(m_text.mid(qMax(m_selStart, m_basePos), m_selLen)));
+            // The selected letters the view shows, from the first of them to the selection's end.
+            const int from = qMax(m_selStart, m_basePos);
+            const int selWidth = int(g.StringWidth(m_text.mid(from, qMax(0, m_selStart + m_selLen - from))));
             g.FillRect(left, m_textRectY, selWidth, m_textRectHeight);
         }
-        DrawTextString(g, visible, RGBColor(0x000000));
+        drawShown(g, shown, RGBColor(0x000000));
         drawCaret = true;
     } else {
-        DrawTextString(g, visible, RGBColor(0x707070));
+        drawShown(g, shown, RGBColor(0x707070));
     }
     if (drawCaret && m_selLen == 0 && m_showCaret) {
         const int x = m_textRectX + int(g.StringWidth(prefix) + 1);
@@ -220,14 +294,10 @@ void SearchField::Event_Paint(Graphics& g) {
 
 // ---- text and selection
 
-void SearchField::clampBasePos() {
-    m_basePos = int(LetterStart(m_text, qBound(0, m_basePos, qMax(0, int(m_text.size()) - MaxVisibleChars()))));
-}
-
 void SearchField::SetText(const QString& s) {
     m_text = s;
-    // A replaced text is shown from a place it has, never from beyond its end.
-    clampBasePos();
+    // A replaced text is shown from a place it has, never from beyond its end, with the caret.
+    scrollView(m_selStart, false);
     Update();
     if (TextChanged)
         TextChanged(m_text);
@@ -260,7 +330,7 @@ void SearchField::SetSelText(const QString& s) {
     const int len = qBound(0, m_selLen, int(m_text.size()) - start);
     m_text.replace(start, len, s);
     m_selLen = 0;
-    clampBasePos();
+    scrollView(m_selStart, false);
     if (TextChanged)
         TextChanged(m_text);
     Update();
@@ -382,11 +452,11 @@ bool SearchField::Event_KeyDown(const QString& key, bool shift, bool command) {
     const int len = m_text.size();
     m_selStart = qBound(0, m_selStart, len);
     m_selLen = qBound(0, m_selLen, len - m_selStart);
-    if (m_selStart < m_basePos)
-        m_basePos = qMax(0, m_basePos - 1);
-    if (m_selStart >= MaxVisibleChars())
-        m_basePos = qMax(0, qMin(m_basePos + 1, len - MaxVisibleChars()));
-    m_basePos = int(LetterStart(m_text, qMin(m_basePos, qMax(0, len - MaxVisibleChars()))));
+    // Up and Down take the caret to an end of the text and the view a letter towards it; any
+    // other key brings the caret's letter into view (with Shift+Right, the selection's end).
+    const bool toAnEnd = key == QLatin1String("Up") || key == QLatin1String("Down");
+    const bool endMoves = key == QLatin1String("Right") && shift;
+    scrollView(toAnEnd ? -1 : endMoves ? m_selStart + m_selLen : m_selStart, true);
     if (selChanged && SelChanged)
         SelChanged();
     Update();
@@ -437,14 +507,23 @@ bool SearchField::IsCancelClick(int x, int y) {
 
 bool SearchField::IsMenuClick(int x, int y) const { return HasMenu && 6 <= y && y <= 25 && 8 < x && x < m_textRectX; }
 
-// The caret position nearest to x between the letters as drawn, the text laid out once.
+// The caret position nearest to x between the letters drawn (right of them, after the last),
+// the shown text laid out once.
 int SearchField::positionAt(int x) const {
     const int base = int(LetterStart(m_text, qBound(0, m_basePos, int(m_text.size()))));
-    QTextLayout layout(m_text.mid(base), ControlFont());
+    const QString shown = m_text.mid(base, shownEnd(base) - base);
+    QTextLayout layout(shown, ControlFont());
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    return base + line.xToCursor(x - (m_textRectX + 1), QTextLine::CursorBetweenCharacters);
+    const double dx = x - (m_textRectX + 1);
+    const int at = line.xToCursor(dx, QTextLine::CursorBetweenCharacters);
+    // Qt's places may fall within a letter: the nearer end of that letter.
+    const int before = int(LetterStart(shown, at));
+    if (before == at)
+        return base + at;
+    const int after = int(NextLetter(shown, at));
+    return base + (dx - line.cursorToX(before) <= line.cursorToX(after) - dx ? before : after);
 }
 
 bool SearchField::Event_MouseDown(int x, int y) {
@@ -769,5 +848,6 @@ void SearchField::ParseStandardSearchMenuAction(const QString& item, int row) {
     SetText(item);
     m_selStart = m_text.size();
     m_selLen = 0;
+    scrollView(m_selStart, false);
     Update();
 }

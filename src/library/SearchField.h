@@ -139,6 +139,7 @@ protected:
 private:
     void CreateStandardSearchMenu();
     void DrawTextString(Graphics& g, const QString& text, const QColor& colour);
+    void drawShown(Graphics& g, const QString& shown, const QColor& colour);
     bool IsCancelClick(int x, int y);
     bool IsMenuClick(int x, int y) const;
     bool IsTextClick(int x, int y) const;
@@ -151,7 +152,11 @@ private:
     int positionAt(int x) const;
     void deleteSelectionOrChar(bool backwards);
     void typeKey(const QString& key);
-    void clampBasePos();
+    double shownWidth() const { return m_textRectWidth - 2; }
+    qsizetype shownLength(QStringView text) const;
+    int shownEnd(int from) const;
+    int viewStartFor(int end) const;
+    void scrollView(int follow, bool step);
 
     QString m_text;
     int m_selStart = 0;
@@ -181,6 +186,13 @@ private:
     bool m_useInternalStandardMenu = false;
     int m_textRectX = 0, m_textRectY = 0, m_textRectWidth = 0, m_textRectHeight = 0;
     int m_textRectTextWidth = 1;
+    struct ShownEnd {
+        QString text;
+        int from = -1, room = 0, width = 0, charWidth = 0;
+        bool bold = false;
+        int end = 0;
+    };
+    mutable ShownEnd m_shownEnds[2];   // from the text's start, and from the view's
     bool m_opened = false;
     bool m_pressed = false;
 };

@@ -1017,7 +1017,7 @@ void TestSSGDoc::failedBeginIsReported() {
 // letters counted as a reader counts them (a pair of UTF-16 units, a letter and its mark).
 void TestSSGDoc::twoCharacterSectorStays() {
     for (const QString sector : {QString("IT"), QString::fromUtf8("\xF0\x9D\x90\x88\xF0\x9D\x90\x93"),
-                                 QString("I\u0301T\u0301")}) {
+                                 QString("I\u0301T\u0301"), QString("\u0915") + QString::fromUtf8("\xF0\x9F\x98\x80")}) {
         auto shown = open(fixture("steady-grower.ssg", {{401, sector + "s"}}));
         QCOMPARE(shown->efSector()->Text(), sector + "s");
         auto w = open(fixture("steady-grower.ssg", {{401, sector}}));

@@ -325,7 +325,8 @@ void TestControls::longTextSetByCodeStaysWhole() {
     FormWindow w;
     const int most = w.efName->maxLength();
     const QString pair = QString::fromUtf8("\xF0\x9D\x90\x80");
-    for (const QString& cut : {QString(most - 1, QChar('N')) + pair, QString(most - 1, QChar('N')) + "e\u0301"}) {
+    for (const QString& cut : {QString(most - 1, QChar('N')) + pair, QString(most - 1, QChar('N')) + "e\u0301",
+                               QString(most - 1, QChar('N')) + "\uFF76\uFF9E", QString(most - 2, QChar('N')) + "\u0915" + pair}) {
         w.efName->SetText(cut + "tail");
         QCOMPARE(w.efName->Text(), cut + "tail");
         QCOMPARE(w.efName->text(), cut.left(most - 1));

@@ -213,11 +213,13 @@ void TestGraphics::wrapWithinLines() {
 }
 
 namespace {
-// The places between the letters of text, as the system finds them in the whole text.
+// The places between the letters of text, as the system finds them in the whole text, less
+// those it wrongly gives after an Indic letter: within a pair of UTF-16 units, before a mark.
 QList<qsizetype> letterEnds(const QString& text) {
     QList<qsizetype> out{0};
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) out << at;
+    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary())
+        if (at == text.size() || !(text[at].isLowSurrogate() || text[at].isMark())) out << at;
     return out;
 }
 
@@ -235,6 +237,8 @@ void TestGraphics::wordsBreakBetweenLetters_data() {
     QTest::newRow("emoji") << repeated(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 30);
     QTest::newRow("Arabic") << repeated(QString::fromUtf8("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"), 30);
     QTest::newRow("Hebrew") << repeated(QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), 40);
+    QTest::newRow("Indic letters and emoji") << repeated(QString(QChar(0x0915)) + QString::fromUtf8("\xF0\x9F\x98\x80"), 30);
+    QTest::newRow("Indic letters with marks") << repeated(QString("\u0915\u0301\u0916\u0302"), 30);
 }
 
 // A word wider than the width is broken between its letters, never within one, each line

@@ -373,6 +373,7 @@ void TestIO::messageBoxFitsTheScreen_data() {
     QTest::newRow("one long word") << QString(9000, 'x') << "" << true;
     QTest::newRow("one long word of marked letters") << "x" + QString("e\u0301").repeated(4500) << "" << true;
     QTest::newRow("one long word outside the plane") << QString::fromUtf8("\xF0\x9D\x90\x80").repeated(4500) << "" << true;
+    QTest::newRow("one long word of Indic letters and emoji") << (QString("\u0915") + QString::fromUtf8("\xF0\x9F\x98\x80")).repeated(3000) << "" << true;
     QTest::newRow("200 short lines") << lines.join("\n") << "" << true;
     QTest::newRow("short") << "Hello" << "" << false;
     QTest::newRow("short, with details") << "No quote was received for A and 3 more."

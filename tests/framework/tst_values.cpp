@@ -217,33 +217,49 @@ void TestValues::boundedText_data() {
     QTest::newRow("pair before the cut") << "ab" + pair + "x" << "ab" + pair + e;
     QTest::newRow("mark after the cut") << QString("abce\u0301x") << "abc" + e;
     QTest::newRow("line end after the cut") << QString("abc\r\nx") << "abc" + e;
+    QTest::newRow("voiced mark after the cut") << QString("abc\uFF76\uFF9Ex") << "abc" + e;
+    QTest::newRow("mark after the cut, on an Indic letter") << QString("abc\u0915\u0301x") << "abc" + e;
+    QTest::newRow("pair at the cut, after an Indic letter") << QString("ab\u0915") + pair + "x" << QString("ab\u0915") + e;
 }
 
 // Cuts, steps and counts fall between letters wherever they are asked for, as the whole
 // text's letters lie, though only the stretch around the place is read.
 void TestValues::letterPlaces_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("cuts");
     const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"), bold = QString::fromUtf8("\xF0\x9D\x90\x80");
     const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");   // two regional indicators
     const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
-    QTest::newRow("plain") << "Brisk Gauge";
-    QTest::newRow("pairs") << "a" + bold + bold + "b" + grin;
-    QTest::newRow("marks") << QString("e\u0301e\u0301\u0302 x\u20DD");
-    QTest::newRow("line ends") << QString("a\r\nb\r\r\n");
-    QTest::newRow("flags") << "x" + flag + flag + flag + "y" + flag;
-    QTest::newRow("joined emoji") << "a" + family + QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F") + "b";
-    QTest::newRow("Hangul jamo") << QString("\u1100\u1161\u11A8\uAC00\u11A8x");
-    QTest::newRow("Thai") << QString("\u0E01\u0E33\u0E19\u0E49\u0E33");
-    QTest::newRow("lone halves") << QString(QChar(0xDC00)) + "a" + QChar(0xD800);
-    QTest::newRow("empty") << QString();
+    const QList<qsizetype> asQtFinds;   // the cuts are those Qt's finder gives
+    QTest::newRow("plain") << "Brisk Gauge" << asQtFinds;
+    QTest::newRow("pairs") << "a" + bold + bold + "b" + grin << asQtFinds;
+    QTest::newRow("marks") << QString("e\u0301e\u0301\u0302 x\u20DD") << asQtFinds;
+    QTest::newRow("line ends") << QString("a\r\nb\r\r\n") << asQtFinds;
+    QTest::newRow("flags") << "x" + flag + flag + flag + "y" + flag << asQtFinds;
+    QTest::newRow("joined emoji") << "a" + family + QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F") + "b" << asQtFinds;
+    QTest::newRow("Hangul jamo") << QString("\u1100\u1161\u11A8\uAC00\u11A8x") << asQtFinds;
+    QTest::newRow("Thai") << QString("\u0E01\u0E33\u0E19\u0E49\u0E33") << asQtFinds;
+    QTest::newRow("lone halves") << QString(QChar(0xDC00)) + "a" + QChar(0xD800) << asQtFinds;
+    QTest::newRow("empty") << QString() << asQtFinds;
+    // Where Qt's finder cuts within a letter: the half-width voiced marks are written on the
+    // kana before them; after a letter of an Indic or Thai script it cuts every UTF-16 unit.
+    const QString ka = QString(QChar(0x0915)), skin = QString::fromUtf8("\xF0\x9F\x8F\xBD");
+    QTest::newRow("half-width voiced marks") << QString("\uFF76\uFF9E\uFF8A\uFF9Fx\uFF9E") << QList<qsizetype>{0, 2, 4, 6};
+    QTest::newRow("emoji after an Indic letter")
+        << ka + grin + ka + grin + skin + ka + flag + flag + ka + family + QString("\u0E01\u2764\uFE0F") + ka + bold
+        << QList<qsizetype>{0, 1, 3, 4, 8, 9, 13, 17, 18, 26, 27, 29, 30, 32};
+    QTest::newRow("marks after an Indic letter") << ka + QString("\u0301") + ka + QString("\uFF9E \u0301") + ka + QString("\r\n\u0301")
+        << QList<qsizetype>{0, 2, 4, 6, 7, 9, 10};
 }
 
 void TestValues::letterPlaces() {
     QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, cuts);
     QList<qsizetype> whole{0};
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) whole << at;
     if (whole.back() != text.size()) whole << text.size();
+    if (!cuts.isEmpty()) whole = cuts;
     QCOMPARE(LetterBoundaries(text), whole);
     for (qsizetype pos = 0; pos <= text.size(); ++pos) {
         const auto after = std::upper_bound(whole.begin(), whole.end(), pos);
@@ -254,6 +270,8 @@ void TestValues::letterPlaces() {
         QCOMPARE(LeftLetters(text, pos), text.left(*atOrBefore));
     }
     for (qsizetype n = 0; n <= whole.size(); ++n) QCOMPARE(LettersEnd(text, n), whole.value(n, text.size()));
+    for (qsizetype end = 0; end < whole.size(); ++end)
+        for (qsizetype n = 0; n <= end + 1; ++n) QCOMPARE(LettersBefore(text, whole[end], n), whole[qMax<qsizetype>(0, end - n)]);
 }
 
 void TestValues::boundedText() {

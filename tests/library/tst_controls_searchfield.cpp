@@ -66,6 +66,58 @@ struct FieldHost {
     }
 };
 
+// The field as the user sees it: where it draws its caret (the column that changes when the
+// caret blinks; -1 where none does), and its picture without the caret.
+struct Sight {
+    int caret = -1;
+    QImage image;
+};
+Sight look(SearchField* f) {
+    if (!f->CaretShown())
+        f->ToggleChariot();
+    const QImage on = f->grab().toImage();
+    f->ToggleChariot();
+    Sight s{-1, f->grab().toImage()};
+    f->ToggleChariot();
+    for (int x = 0; x < on.width() && s.caret < 0; ++x)
+        for (int y = 0; y < on.height(); ++y)
+            if (on.pixel(x, y) != s.image.pixel(x, y)) {
+                s.caret = x;
+                break;
+            }
+    return s;
+}
+
+bool inkIn(const QImage& img, int from, int to, const QRect& rows) {
+    for (int x = qMax(0, from); x < qMin(img.width(), to); ++x)
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The field holds letters and its caret stands after the first `caret` of them, drawn inside
+// its text rectangle next to its letter as drawn: the one before it, or, at the view's left
+// edge, the one after it.
+QString caretOutOfSight(SearchField* f, const QStringList& letters, int caret) {
+    const QString text = letters.join(QString());
+    const int at = int(letters.mid(0, caret).join(QString()).size());
+    if (f->Text() != text || f->SelStart() != at || f->SelLen() != 0)
+        return QString("the field holds %1 with the caret at %2").arg(f->Text()).arg(f->SelStart());
+    const Sight s = look(f);
+    const QRect r = f->TextRect();
+    if (s.caret <= r.left() || s.caret >= r.right())
+        return QString("caret drawn at x %1, outside %2 to %3").arg(s.caret).arg(r.left()).arg(r.right());
+    const QFontMetricsF fm(f->ControlFont());
+    if (s.caret > r.left() + 1 && caret > 0) {
+        if (!inkIn(s.image, s.caret - int(fm.horizontalAdvance(letters[caret - 1])), s.caret, r))
+            return QString("the letter before the caret at x %1 is not drawn").arg(s.caret);
+    } else if (caret < letters.size() && !inkIn(s.image, s.caret + 1, s.caret + 1 + int(fm.horizontalAdvance(letters[caret])), r)) {
+        return QString("the letter after the caret at x %1 is not drawn").arg(s.caret);
+    }
+    return QString();
+}
+
 struct MenuHook {
     QList<QStringList> shown;
     QString choose;
@@ -461,6 +513,119 @@ private slots:
         // A replaced text is never shown from beyond its end.
         h.field->SetText(QStringLiteral("ibm"));
         QCOMPARE(h.field->BasePos(), 0);
+    }
+
+    // Letters of one, two, three and four UTF-16 units, wide ones and narrow ones, typed one key
+    // each as an input method sends them (or a base letter and its marks as keys of their
+    // own), more than the field holds; then the arrows and deletions. After every key the
+    // field, as drawn, shows its caret beside its letter; a selection grown with Shift+Right
+    // shows its end.
+    void caretStaysInSight_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("keyPerUnit");
+        const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("emoji") << grin << 30 << false;
+        QTest::newRow("emoji with a skin tone") << grin + QString::fromUtf8("\xF0\x9F\x8F\xBD") << 30 << false;
+        QTest::newRow("emoji with its presentation") << QString("\u2764\uFE0F") << 30 << false;
+        QTest::newRow("letter and mark") << QString("a\u0301") << 40 << false;
+        QTest::newRow("letter and two marks, a key each") << QString("o\u0302\u0301") << 40 << true;
+        QTest::newRow("plain letters") << QString("a") << 40 << false;
+        QTest::newRow("wide letters") << QString("W") << 30 << false;
+    }
+    void caretStaysInSight() {
+        QFETCH(QString, letter);
+        QFETCH(int, count);
+        QFETCH(bool, keyPerUnit);
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        QStringList letters;
+        int caret = 0;
+        QString fault;   // the first step that loses sight of the caret
+        const auto check = [&](const QString& step) {
+            if (const QString f = caretOutOfSight(h.field, letters, caret); fault.isEmpty() && !f.isEmpty())
+                fault = step + ": " + f;
+        };
+        const auto press = [&](Qt::Key key) { QTest::keyClick(h.field, key); };
+        const QStringList keys = keyPerUnit ? letter.split(QString(), Qt::SkipEmptyParts) : QStringList{letter};
+        for (int i = 0; i < count; ++i) {
+            for (const QString& k : keys) {
+                QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, k), up(QEvent::KeyRelease, 0, Qt::NoModifier, k);
+                QApplication::sendEvent(h.field, &down);
+                QApplication::sendEvent(h.field, &up);
+            }
+            letters << letter;
+            ++caret;
+            check(QString("typed letter %1").arg(caret));
+        }
+        for (int i = 1; i <= count; ++i) {
+            press(Qt::Key_Left);
+            --caret;
+            check(QString("Left %1").arg(i));
+        }
+        for (int i = 1; i <= count / 2; ++i) {
+            press(Qt::Key_Right);
+            ++caret;
+            check(QString("Right %1").arg(i));
+        }
+        for (int i = 1; i <= 8; ++i) {
+            press(Qt::Key_Backspace);
+            letters.removeAt(--caret);
+            check(QString("Backspace %1").arg(i));
+        }
+        for (int i = 1; i <= 8; ++i) {
+            press(Qt::Key_Delete);
+            letters.removeAt(caret);
+            check(QString("Delete %1").arg(i));
+        }
+        while (caret < letters.size()) {
+            press(Qt::Key_Right);
+            ++caret;
+            check(QString("Right to letter %1").arg(caret));
+        }
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        press(Qt::Key_Up);
+        const QRect r = h.field->TextRect();
+        const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+        for (int i = 1; i < letters.size(); ++i) {
+            QTest::keyClick(h.field, Qt::Key_Right, Qt::ShiftModifier);
+            const QImage img = look(h.field).image;
+            int right = -1;
+            for (int x = 0; x < img.width(); ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if ((img.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF))
+                        right = x;
+            QVERIFY2(right > r.left() && right < r.right(), qPrintable(QString("Shift+Right %1: selection drawn to x %2").arg(i).arg(right)));
+        }
+    }
+
+    // A click right of the letters shown, and a drag to there, put the caret and the selection's
+    // end after the last letter shown, not on one beyond it; a recent search chosen from the
+    // menu shows its end with the caret.
+    void mouseAndMenuKeepTheCaretInSight() {
+        FieldHost h;
+        QVERIFY(h.showFocused());
+        const QStringList narrow(60, QStringLiteral("i"));
+        h.field->SetText(narrow.join(QString()));
+        const QRect r = h.field->TextRect();
+        h.click(QPoint(r.right() - 2, 15));
+        const int clicked = h.field->SelStart();
+        QString fault = caretOutOfSight(h.field, narrow, clicked);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mousePress(h.field, Qt::LeftButton, {}, QPoint(r.left() + 2, 15));
+        QTest::mouseMove(h.field, QPoint(r.right() - 2, 15));
+        QTest::mouseRelease(h.field, Qt::LeftButton, {}, QPoint(r.right() - 2, 15));
+        QCOMPARE(h.field->SelStart(), 0);
+        QCOMPARE(h.field->SelLen(), clicked);
+
+        MenuHook hook;
+        const QStringList emoji(30, QString::fromUtf8("\xF0\x9F\x98\x80"));
+        h.field->AddToHistory(emoji.join(QString()));
+        hook.choose = emoji.join(QString());
+        h.clickArrow();
+        fault = caretOutOfSight(h.field, emoji, int(emoji.size()));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void dropReplacesTheText() {

@@ -189,6 +189,12 @@ private slots:
         QTest::newRow("600 letters, 601 units") << plane600 << plane600 << plane600;
         const QString long1700 = QString(1699, 'x') + pair + "x";
         QTest::newRow("a pair at 1,700") << long1700 << long1700.left(1699) << long1700.left(1699);
+        // Qt's finder cuts every unit after an Indic letter.
+        const QString ka = QString(QChar(0x0915)), grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString indic600 = QString("Abc. ").repeated(3) + QString(583, 'x') + ka + grin + " More.";
+        QTest::newRow("an emoji after an Indic letter as letter 600") << indic600 << QString("Abc. ").repeated(2) + "Abc." << indic600.left(601);
+        const QString indic1700 = QString(1698, 'x') + ka + grin + "x";
+        QTest::newRow("an emoji after an Indic letter at 1,700") << indic1700 << indic1700.left(1699) << indic1700.left(1699);
     }
     void descriptionLength() {
         QFETCH(QString, text);

@@ -236,20 +236,24 @@ private slots:
         QTest::newRow("plain") << QString("Amalgamated Northwestern Consolidated");
         QTest::newRow("outside the plane") << QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81").repeated(20);
         QTest::newRow("marks") << QString("e\u0301o\u0302\u0323").repeated(20);
+        QTest::newRow("emoji and marks after Indic letters") << (QString("\u0915") + QString::fromUtf8("\xF0\x9F\x98\x80") + QString("\u0916\u0301")).repeated(10);
     }
     void cellsShortenedBetweenLetters() {
         QFETCH(QString, text);
         Picture pic(10, 10);
         Graphics& g = pic.graphics();
         QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+        // After an Indic letter Qt's finder also cuts within a pair and before a mark: no letter ends there.
+        const auto cutsALetter = [&](qsizetype at) { return at < text.size() && (text[at].isLowSurrogate() || text[at].isMark()); };
         for (int width = 20; width < g.StringWidth(text); width += 7) {
             const QString cut = ListBoxPrinter::TruncateString(g, text, width, true);
             const QString where = QString("%1 at %2").arg(cut).arg(width);
             QVERIFY2(cut.endsWith("...") && g.StringWidth(cut) < width + 6, qPrintable(where));
             const QString stem = cut.chopped(3);
             letters.setPosition(stem.size());
-            QVERIFY2(text.startsWith(stem) && letters.isAtBoundary(), qPrintable(where));
-            const qsizetype next = letters.toNextBoundary();
+            QVERIFY2(text.startsWith(stem) && letters.isAtBoundary() && !cutsALetter(stem.size()), qPrintable(where));
+            qsizetype next = letters.toNextBoundary();
+            while (cutsALetter(next)) next = letters.toNextBoundary();
             QVERIFY2(g.StringWidth(text.left(next) + "...") >= width + 6, qPrintable(where));
         }
     }

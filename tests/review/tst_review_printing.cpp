@@ -155,12 +155,14 @@ private slots:
         QTest::addColumn<QStringList>("letters");
         const QString bold = QString::fromUtf8("\xF0\x9D\x90\x80"), grin = QString::fromUtf8("\xF0\x9F\x98\x80");
         for (int n = 21; n <= 28; ++n) {
-            QStringList plane(n, bold), mixed, marked;
+            QStringList plane(n, bold), mixed, marked, indic;
             for (int i = 0; i < n; ++i) mixed << (i % 3 == 1 ? QString("b") : i % 3 == 2 ? grin : bold);
             for (int i = 0; i < n; ++i) marked << (i % 2 ? QString("e\u0301") : QString("a"));
+            for (int i = 0; i < n; ++i) indic << (i % 2 ? grin : QString(QChar(0x0915)));
             QTest::addRow("%d letters outside the plane", n) << plane;
             QTest::addRow("%d letters, some outside the plane", n) << mixed;
             QTest::addRow("%d letters, some with a mark", n) << marked;
+            QTest::addRow("%d letters, emoji after Indic letters", n) << indic;
         }
     }
     void namesCutBetweenLetters() {
