@@ -122,6 +122,34 @@ private:
     std::unique_ptr<apptest::Peek> m_peek;
 };
 
+// While it lives, every dialog's text is kept in shown, a file dialog is answered with path
+// and a question with the button named answer (none: its default).
+struct DialogLog {
+    QStringList shown;
+    QString path;
+    QString answer;
+    DialogLog() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "open")
+                reply.path = path;
+            else
+                shown << r.text;
+            if (r.kind == "question" && !answer.isEmpty()) reply.button = int(r.buttons.indexOf(answer));
+            return reply;
+        });
+    }
+    ~DialogLog() { SetDialogHook({}); }
+};
+
+// The data service with an account, as the downloads ask for one.
+inline void useService() {
+    App* a = app();
+    a->DataService = "NAIC";
+    a->email = "me@example.com";
+    a->password = "secret";
+}
+
 // The analysis window a double click on a row of a library list opens (null when none opens).
 inline ssWindow* openFromList(ListBox* list, int row) {
     QSet<QWidget*> before;

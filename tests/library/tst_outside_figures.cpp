@@ -32,29 +32,6 @@ namespace {
 using Lines = QMap<int, QString>;
 using Texts = QMap<QString, QString>;
 
-struct Messages {
-    QStringList shown;
-    QString path;     // the answer to a file dialog
-    QString answer;   // the button a question is answered with
-    Messages() {
-        SetDialogHook([this](const DialogRequest& r) {
-            DialogReply reply;
-            if (r.kind == "open") reply.path = path;
-            else shown << r.text;
-            if (r.kind == "question") reply.button = int(r.buttons.indexOf(answer));
-            return reply;
-        });
-    }
-    ~Messages() { SetDialogHook({}); }
-};
-
-void useService() {
-    App* a = app();
-    a->DataService = "NAIC";
-    a->email = "me@example.com";
-    a->password = "secret";
-}
-
 QStringList fixtureLines() { return fixtureText("steady-grower.ssg").split("\r\n"); }
 
 QString studyWith(const Lines& lines) {
@@ -84,7 +61,7 @@ struct Scene {
     QTemporaryDir dir;
     LibraryFixture f;
     LibraryWindow* lib = f.start();
-    Messages messages;
+    DialogLog messages;
     Scene() { useService(); }
     // A study imported from its file, as the user imports one.
     bool import(const QString& text) {
@@ -274,7 +251,7 @@ private slots:
         const QString holdingQuery = "SELECT Price || ' ' || PriceDate FROM Investments";
         const QString rowBefore = f.value(rowQuery), holdingBefore = f.value(holdingQuery);
         const QStringList stockCells = LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4);
-        Messages messages;
+        DialogLog messages;
 
         if (to == "window") {
             std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));

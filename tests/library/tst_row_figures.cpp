@@ -29,31 +29,6 @@ using namespace libtest;
 
 namespace {
 
-struct Messages {
-    QStringList shown;
-    QString path;     // the answer to a file dialog
-    QString answer;   // the button a question is answered with; none: the default
-    Messages() {
-        SetDialogHook([this](const DialogRequest& r) {
-            DialogReply reply;
-            if (r.kind == "open")
-                reply.path = path;
-            else
-                shown << r.text;
-            if (r.kind == "question" && !answer.isEmpty()) reply.button = int(r.buttons.indexOf(answer));
-            return reply;
-        });
-    }
-    ~Messages() { SetDialogHook({}); }
-};
-
-void useService() {
-    App* a = app();
-    a->DataService = "NAIC";
-    a->email = "me@example.com";
-    a->password = "secret";
-}
-
 QString studyText() { return fixtureText("steady-grower.ssg"); }
 
 // The forecast high of a study from its own lines, as the SSG method has it: the average
@@ -117,7 +92,7 @@ struct ImportedStudy {
     TestHttpServer server;
     HostsOnServer hosts{server.url()};
     LibraryFixture f;
-    Messages messages;
+    DialogLog messages;
     qint64 id = 0;
     explicit ImportedStudy(const QString& text) {
         f.start();
@@ -274,7 +249,7 @@ private slots:
         LibraryFixture f;
         LibraryWindow* w = f.start();
         useService();
-        Messages messages;
+        DialogLog messages;
         if (path == "import" || path == "redownload") {
             messages.path = file;
             QVERIFY(w->_ImportSSG_Action());
@@ -370,7 +345,7 @@ private slots:
         QVERIFY(!saved.isEmpty());
         const QVariant highColumn = columns ? QVariant(QString::number(high, 'f', 1)) : QVariant();
         const QVariant lowColumn = columns ? QVariant(sent[110]) : QVariant(), yield = columns ? QVariant("2.5") : QVariant();
-        Messages messages;
+        DialogLog messages;
         if (step == "opening") {
             insertOlderRow(app()->StocksDB, 7, set.text, highColumn, lowColumn, yield);
             app()->ConnectToDB();
@@ -519,7 +494,7 @@ private slots:
         LibraryFixture f;
         LibraryWindow* w = f.start();
         useService();
-        Messages messages;
+        DialogLog messages;
         {
             ssWindow study;
             study.RequestsOff = true;
@@ -743,7 +718,7 @@ private slots:
         LibraryWindow* w = f.start();
         for (int r = 0; r < f.stocks()->ListCount(); ++r)
             f.stocks()->SetCellCheck(r, 0, !checked.isEmpty() && f.stocks()->Cell(r, 0).trimmed().isEmpty());
-        Messages messages;
+        DialogLog messages;
         w->UpdateQuotes();
         QCOMPARE(messages.shown, QStringList{message});
         QVERIFY(!w->ProgressWheel1()->Visible());
@@ -808,7 +783,7 @@ private slots:
         f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '')");
         LibraryWindow* w = f.start();
         useService();
-        Messages messages;
+        DialogLog messages;
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         w->efTickerSymbol()->SetText("HBRI");
         w->FetchSSG_Action();

@@ -60,13 +60,6 @@ struct Dialogs {
     ~Dialogs() { SetDialogHook({}); }
 };
 
-void useService() {
-    App* a = app();
-    a->DataService = "NAIC";
-    a->email = "me@example.com";
-    a->password = "secret";
-}
-
 QStringList fixtureLines(const QString& name) { return fixtureText(name).split("\r\n"); }
 
 QByteArray readBytes(const QString& path) {
