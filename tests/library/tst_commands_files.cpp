@@ -1,6 +1,7 @@
 // The library window's file commands: .ssg import (dialog and drop) and export, library
 // file export and import, and printing the list on show.
 #include "CommandFixture.h"
+#include "FullDisk.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -598,6 +599,35 @@ private slots:
         // Nothing of the attempt is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QFileInfo::exists(target) ? QStringList{name} : QStringList());
+    }
+
+    // An export over a file on a disk with no room for the new one: told once, the old file
+    // whole in its place and nothing of the attempt beside it.
+    void exportOnAFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("libraryFile");
+        QTest::newRow("library file") << true;
+        QTest::newRow("a row's study") << false;
+    }
+    void exportOnAFullDiskKeepsTheOldFile() {
+        QFETCH(bool, libraryFile);
+        arbelotest::FullDisk disk;
+        LibraryFixture f;
+        fullStock(f, 1, "NEW");
+        LibraryWindow* lib = f.start();
+        const QString name = libraryFile ? "out.rsd" : "out.ssg";
+        const QString target = disk.file(name);
+        writeOldFile(target, libraryFile);
+        QStringList* said = answerFiles(target);
+        f.stocks()->SetCellCheck(0, 0, true);
+        f.stocks()->SetListIndex(0);
+        QVERIFY(disk.Fill(1024));
+        if (libraryFile) lib->ExportDatabase();
+        else lib->_FileExportSSG_Action();
+        disk.Free();
+        QCOMPARE(said->size(), 1);
+        QVERIFY2(said->first().contains("The file that was there is as it was."), qPrintable(said->first()));
+        verifyOldFile(target, libraryFile);
+        QCOMPARE(disk.files(), QStringList{name});
     }
 
     // Print prints the list on show under its title.
