@@ -38,13 +38,14 @@ bool joinsBySyllable(char32_t u) {
 bool isRegionalIndicator(char32_t u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
 bool isPictograph(char32_t u) { return QChar::category(u) == QChar::Symbol_Other || (u >= 0x1F000 && u <= 0x1FAFF); }
 
-// Line ends and other controls take no mark: one after them stands alone.
+// Line ends and other controls take no mark: one after them stands alone. Tags are format
+// characters too, but the ones of a flag are written on each other.
 bool takesNoMark(char32_t u) {
     switch (QChar::category(u)) {
     case QChar::Other_Control:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph: return true;
-    case QChar::Other_Format: return u != 0x200C && u != 0x200D;
+    case QChar::Other_Format: return u != 0x200C && u != 0x200D && !(u >= 0xE0020 && u <= 0xE007F);
     default: return false;
     }
 }
@@ -71,8 +72,8 @@ std::pair<qsizetype, qsizetype> stretchAround(QStringView t, qsizetype from, qsi
 }
 
 // Whether a letter may end at i. After a letter of an Indic or Thai script Qt's finder cuts
-// every UTF-16 unit of the characters that follow it (pairs, marks, emoji, line ends): such
-// cuts are refused here, so that no letter is ever split.
+// every UTF-16 unit of the characters that follow it (pairs, marks, emoji, tags, line
+// ends): such cuts are refused here, so that no letter is ever split.
 bool mayCut(QStringView t, qsizetype i) {
     if (i <= 0 || i >= t.size()) return true;
     const QChar a = t[i - 1], b = t[i];
@@ -91,14 +92,55 @@ bool mayCut(QStringView t, qsizetype i) {
         while (p > 0 && extendsLetter(codePointAt(t, p = codePointBefore(t, p)))) {}
         return !isPictograph(codePointAt(t, p));
     }
-    if (isRegionalIndicator(next)) {
-        // Flags are pairs of indicators: one after an odd run of them completes a flag.
-        int run = 0;
-        for (; p >= 0 && isRegionalIndicator(codePointAt(t, p)); p = p > 0 ? codePointBefore(t, p) : -1) ++run;
-        return run % 2 == 0;
-    }
     return true;
 }
+
+// Whether i falls between two regional indicators.
+bool withinIndicators(QStringView t, qsizetype i) {
+    return i >= 2 && i + 1 < t.size() && t[i].unicode() == 0xD83C && t[i - 2].unicode() == 0xD83C &&
+           isRegionalIndicator(codePointAt(t, i)) && isRegionalIndicator(codePointAt(t, i - 2));
+}
+
+// The places in a stretch of the text, [from, to], where one letter ends and the next
+// starts: those of Qt's finder that mayCut allows, and between regional indicators after
+// every second one of their run, wherever the finder puts them (after an emoji it pairs
+// them one late).
+class Cuts {
+public:
+    Cuts(QStringView t, qsizetype from, qsizetype to)
+        : m_t(t), m_from(from), m_to(to), m_finder(QTextBoundaryFinder::Grapheme, t.mid(from, to - from)) {}
+
+    bool at(qsizetype i) {
+        if (i <= m_from || i >= m_to) return true;
+        if (withinIndicators(m_t, i)) {
+            // A run is measured once, not again for every flag in it.
+            if (i < m_runFrom || i > m_runTo) {
+                for (m_runFrom = i - 2; withinIndicators(m_t, m_runFrom);) m_runFrom -= 2;
+                for (m_runTo = i + 2; withinIndicators(m_t, m_runTo);) m_runTo += 2;
+            }
+            return (i - m_runFrom) % 4 == 0;
+        }
+        m_finder.setPosition(i - m_from);
+        return m_finder.isAtBoundary() && mayCut(m_t, i);
+    }
+    // The first place after i, to at the latest.
+    qsizetype after(qsizetype i) {
+        do ++i;
+        while (i < m_to && !at(i));
+        return qMin(i, m_to);
+    }
+    // The last place before i, from at the earliest.
+    qsizetype before(qsizetype i) {
+        do --i;
+        while (i > m_from && !at(i));
+        return qMax(i, m_from);
+    }
+
+private:
+    QStringView m_t;
+    qsizetype m_from, m_to, m_runFrom = -1, m_runTo = -1;
+    QTextBoundaryFinder m_finder;
+};
 
 }  // namespace
 
@@ -106,34 +148,22 @@ qsizetype LetterStart(QStringView text, qsizetype pos) {
     pos = qBound<qsizetype>(0, pos, text.size());
     if (surelyStarts(text, pos)) return pos;
     const auto [s, e] = stretchAround(text, pos, pos);
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
-    f.setPosition(pos - s);
-    if (f.isAtBoundary() && mayCut(text, pos)) return pos;
-    qsizetype at = f.toPreviousBoundary();
-    while (at > 0 && !mayCut(text, s + at)) at = f.toPreviousBoundary();
-    return s + qMax<qsizetype>(0, at);
+    Cuts cuts(text, s, e);
+    return cuts.at(pos) ? pos : cuts.before(pos);
 }
 
 qsizetype NextLetter(QStringView text, qsizetype pos) {
     if (pos >= text.size()) return text.size();
     pos = qMax<qsizetype>(0, pos);
     const auto [s, e] = stretchAround(text, pos, pos + 1);
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
-    f.setPosition(pos - s);
-    qsizetype at = f.toNextBoundary();
-    while (at > 0 && s + at < e && !mayCut(text, s + at)) at = f.toNextBoundary();
-    return at < 0 ? e : s + at;
+    return Cuts(text, s, e).after(pos);
 }
 
 qsizetype PreviousLetter(QStringView text, qsizetype pos) {
     if (pos <= 0) return 0;
     pos = qMin(pos, text.size());
     const auto [s, e] = stretchAround(text, pos - 1, pos);
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(s, e - s));
-    f.setPosition(pos - s);
-    qsizetype at = f.toPreviousBoundary();
-    while (at > 0 && !mayCut(text, s + at)) at = f.toPreviousBoundary();
-    return s + qMax<qsizetype>(0, at);
+    return Cuts(text, s, e).before(pos);
 }
 
 qsizetype LettersEnd(QStringView text, qsizetype count) {
@@ -142,10 +172,12 @@ qsizetype LettersEnd(QStringView text, qsizetype count) {
     // units each, wider when they are not.
     for (qsizetype span = count * 4 + 16;; span *= 2) {
         const qsizetype end = span >= text.size() ? text.size() : stretchAround(text, span, span).second;
-        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.first(end));
+        Cuts cuts(text, 0, end);
         qsizetype n = 0;
-        for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary())
-            if (mayCut(text, at) && ++n == count) return at;
+        for (qsizetype at = 0; at < end;) {
+            at = cuts.after(at);
+            if (++n == count) return at;
+        }
         if (end == text.size()) return text.size();
     }
 }
@@ -156,21 +188,20 @@ qsizetype LettersBefore(QStringView text, qsizetype end, qsizetype count) {
     // Only the stretch before end is read, as LettersEnd reads the start.
     for (qsizetype span = count * 4 + 16;; span *= 2) {
         const qsizetype start = span >= end ? 0 : stretchAround(text, end - span, end - span).first;
-        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.mid(start, end - start));
-        f.toEnd();
+        Cuts cuts(text, start, end);
         qsizetype n = 0;
-        for (qsizetype at = f.toPreviousBoundary(); at >= 0; at = f.toPreviousBoundary())
-            if (mayCut(text, start + at) && ++n == count) return start + at;
+        for (qsizetype at = end; at > start;) {
+            at = cuts.before(at);
+            if (++n == count) return at;
+        }
         if (start == 0) return 0;
     }
 }
 
 QList<qsizetype> LetterBoundaries(QStringView text) {
     QList<qsizetype> out{0};
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary())
-        if (mayCut(text, at)) out << at;
-    if (out.back() != text.size()) out << text.size();
+    Cuts cuts(text, 0, text.size());
+    for (qsizetype at = 0; at < text.size();) out << (at = cuts.after(at));
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Letters as a reader counts them: a character with the marks written on it, a pair of
-// UTF-16 units outside the Basic Multilingual Plane, an emoji with its modifiers. A text is
-// cut, counted and stepped through only between letters, so that no shortened text shows
-// half of one.
+// UTF-16 units outside the Basic Multilingual Plane, an emoji with its modifiers, a flag (a
+// pair of regional indicators, or a black flag with its tags). A text is cut, counted and
+// stepped through only between letters, so that no shortened text shows half of one.
 
 #include <QList>
 #include <QString>

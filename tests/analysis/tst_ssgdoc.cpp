@@ -1014,10 +1014,12 @@ void TestSSGDoc::failedBeginIsReported() {
 }
 
 // A sector of two letters, which the field does not show, survives a save to a file; the
-// letters counted as a reader counts them (a pair of UTF-16 units, a letter and its mark).
+// letters counted as a reader counts them (a pair of UTF-16 units, a letter and its mark, a
+// flag of tags).
 void TestSSGDoc::twoCharacterSectorStays() {
     for (const QString sector : {QString("IT"), QString::fromUtf8("\xF0\x9D\x90\x88\xF0\x9D\x90\x93"),
-                                 QString("I\u0301T\u0301"), QString("\u0915") + QString::fromUtf8("\xF0\x9F\x98\x80")}) {
+                                 QString("I\u0301T\u0301"), QString("\u0915") + QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                 QString::fromUcs4(U"\u0915\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F")}) {
         auto shown = open(fixture("steady-grower.ssg", {{401, sector + "s"}}));
         QCOMPARE(shown->efSector()->Text(), sector + "s");
         auto w = open(fixture("steady-grower.ssg", {{401, sector}}));

@@ -230,15 +230,25 @@ QString repeated(const QString& s, int n) { return s.repeated(n); }
 
 void TestGraphics::wordsBreakBetweenLetters_data() {
     QTest::addColumn<QString>("word");
-    QTest::newRow("Latin") << repeated("Supercalifragilistic", 6);
-    QTest::newRow("ideographs") << repeated(QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), 40);
-    QTest::newRow("outside the plane") << repeated(QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81"), 40);
-    QTest::newRow("combining marks") << repeated(QString("e\u0301o\u0302\u0323"), 40);
-    QTest::newRow("emoji") << repeated(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 30);
-    QTest::newRow("Arabic") << repeated(QString::fromUtf8("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"), 30);
-    QTest::newRow("Hebrew") << repeated(QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), 40);
-    QTest::newRow("Indic letters and emoji") << repeated(QString(QChar(0x0915)) + QString::fromUtf8("\xF0\x9F\x98\x80"), 30);
-    QTest::newRow("Indic letters with marks") << repeated(QString("\u0915\u0301\u0916\u0302"), 30);
+    QTest::addColumn<QList<qsizetype>>("ends");
+    const auto row = [](const char* name, const QString& word) { QTest::newRow(name) << word << letterEnds(word); };
+    row("Latin", repeated("Supercalifragilistic", 6));
+    row("ideographs", repeated(QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), 40));
+    row("outside the plane", repeated(QString::fromUtf8("\xF0\x9D\x90\x80\xF0\x9D\x90\x81"), 40));
+    row("combining marks", repeated(QString("e\u0301o\u0302\u0323"), 40));
+    row("emoji", repeated(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 30));
+    row("Arabic", repeated(QString::fromUtf8("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"), 30));
+    row("Hebrew", repeated(QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), 40));
+    row("Indic letters and emoji", repeated(QString(QChar(0x0915)) + QString::fromUtf8("\xF0\x9F\x98\x80"), 30));
+    row("Indic letters with marks", repeated(QString("\u0915\u0301\u0916\u0302"), 30));
+    // After an emoji the system pairs the indicators of flags one late: the letters are given.
+    QStringList flags;
+    for (int i = 0; i < 15; ++i)
+        flags << QString::fromUcs4(U"\U0001F44D") << QString::fromUcs4(U"\U0001F1FA\U0001F1F8")
+              << QString::fromUcs4(U"\U0001F1EB\U0001F1F7") << QString::fromUcs4(U"\U0001F1E9\U0001F1EA");
+    QList<qsizetype> ends{0};
+    for (const QString& letter : flags) ends << ends.back() + letter.size();
+    QTest::newRow("emoji and flags") << flags.join(QString()) << ends;
 }
 
 // A word wider than the width is broken between its letters, never within one, each line
@@ -246,9 +256,9 @@ void TestGraphics::wordsBreakBetweenLetters_data() {
 // unless one letter alone is wider.
 void TestGraphics::wordsBreakBetweenLetters() {
     QFETCH(QString, word);
+    QFETCH(QList<qsizetype>, ends);
     Picture pic(10, 10);
     Graphics& g = pic.graphics();
-    const QList<qsizetype> ends = letterEnds(word);
     for (const double width : {9.0, 20.5, 57.0, 200.0}) {
         const QStringList lines = g.WrapLines(word, width);
         QVERIFY(lines.size() > 1);

@@ -250,6 +250,26 @@ void TestValues::letterPlaces_data() {
         << QList<qsizetype>{0, 1, 3, 4, 8, 9, 13, 17, 18, 26, 27, 29, 30, 32};
     QTest::newRow("marks after an Indic letter") << ka + QString("\u0301") + ka + QString("\uFF9E \u0301") + ka + QString("\r\n\u0301")
         << QList<qsizetype>{0, 2, 4, 6, 7, 9, 10};
+    // Rows given letter by letter. The tags of a flag are written on each other (after an
+    // Indic or Thai letter Qt's finder cuts between them); flags pair the indicators of a
+    // run from its start (after an emoji Qt's finder pairs them one late).
+    const auto letters = [](const char* name, const QStringList& each) {
+        QList<qsizetype> cuts{0};
+        for (const QString& l : each) cuts << cuts.back() + l.size();
+        QTest::newRow(name) << each.join(QString()) << cuts;
+    };
+    const QString england = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+    const QString wales = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F");
+    const QString thai(QChar(0x0E01)), thumb = QString::fromUcs4(U"\U0001F44D"), copyright(QChar(0x00A9));
+    const QString us = QString::fromUcs4(U"\U0001F1FA\U0001F1F8"), fr = QString::fromUcs4(U"\U0001F1EB\U0001F1F7");
+    const QString de = QString::fromUcs4(U"\U0001F1E9\U0001F1EA"), lone = QString::fromUcs4(U"\U0001F1E9");
+    const QString tags = QString::fromUcs4(U"\U000E0067\U000E0062");   // tags with no flag before them
+    letters("tag sequences after Indic and Thai letters",
+            {ka, england, england, thai, wales, "x", ka + "\u0301", england, ka, "\n", tags, "y"});
+    letters("emoji followed by flags",
+            {thumb, us, " ", thumb, us, fr, " ", thumb, us, fr, de, lone, "x", copyright, us, fr, family, us, fr});
+    letters("flags after Indic letters and emoji",
+            {ka, us, fr, de, ka, thumb, us, fr, thai, grin + skin, us, fr, de, lone, ka, england, us, fr});
 }
 
 void TestValues::letterPlaces() {

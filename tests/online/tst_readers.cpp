@@ -195,6 +195,13 @@ private slots:
         QTest::newRow("an emoji after an Indic letter as letter 600") << indic600 << QString("Abc. ").repeated(2) + "Abc." << indic600.left(601);
         const QString indic1700 = QString(1698, 'x') + ka + grin + "x";
         QTest::newRow("an emoji after an Indic letter at 1,700") << indic1700 << indic1700.left(1699) << indic1700.left(1699);
+        // The tags of a flag are one letter with it after an Indic letter too; flags pair the
+        // indicators of their run from its start, after an emoji too.
+        const QString england = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+        const QString tagged600 = QString("Abc. ").repeated(3) + QString(583, 'x') + ka + england + " More.";
+        QTest::newRow("a flag of tags after an Indic letter as letter 600") << tagged600 << QString("Abc. ").repeated(2) + "Abc." << tagged600.left(613);
+        const QString flags600 = QString("Abc. ").repeated(3) + QString(582, 'x') + QString::fromUcs4(U"\U0001F44D\U0001F1FA\U0001F1F8\U0001F1EB\U0001F1F7") + " More.";
+        QTest::newRow("the second flag after an emoji as letter 600") << flags600 << QString("Abc. ").repeated(2) + "Abc." << flags600.left(607);
     }
     void descriptionLength() {
         QFETCH(QString, text);

@@ -154,15 +154,21 @@ private slots:
     void namesCutBetweenLetters_data() {
         QTest::addColumn<QStringList>("letters");
         const QString bold = QString::fromUtf8("\xF0\x9D\x90\x80"), grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString england = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+        const QStringList flags{QString::fromUcs4(U"\U0001F1FA\U0001F1F8"), QString::fromUcs4(U"\U0001F1EB\U0001F1F7"), QString::fromUcs4(U"\U0001F1E9\U0001F1EA")};
         for (int n = 21; n <= 28; ++n) {
-            QStringList plane(n, bold), mixed, marked, indic;
+            QStringList plane(n, bold), mixed, marked, indic, tagged{QString(QChar(0x0915))}, flagged;
             for (int i = 0; i < n; ++i) mixed << (i % 3 == 1 ? QString("b") : i % 3 == 2 ? grin : bold);
             for (int i = 0; i < n; ++i) marked << (i % 2 ? QString("e\u0301") : QString("a"));
             for (int i = 0; i < n; ++i) indic << (i % 2 ? grin : QString(QChar(0x0915)));
+            while (tagged.size() < n) tagged << england;
+            for (int i = 0; i < n; ++i) flagged << (i % 4 ? flags[i % 4 - 1] : QString::fromUcs4(U"\U0001F44D"));
             QTest::addRow("%d letters outside the plane", n) << plane;
             QTest::addRow("%d letters, some outside the plane", n) << mixed;
             QTest::addRow("%d letters, some with a mark", n) << marked;
             QTest::addRow("%d letters, emoji after Indic letters", n) << indic;
+            QTest::addRow("%d letters, flags of tags after an Indic letter", n) << tagged;
+            QTest::addRow("%d letters, flags after emoji", n) << flagged;
         }
     }
     void namesCutBetweenLetters() {
