@@ -53,23 +53,17 @@ QStringList pricedStock(const QString& price) {
                         {150, "4"}, {151, "80"}, {197, "11.6"}});
 }
 
-QPointer<PARwindow> openReview(const QVector<QStringList>& stocks) {
-    QPointer<PARwindow> w = new PARwindow;
+// A comparison or review window of the stocks, filled as the library's commands fill it.
+template <class W> QPointer<W> openOn(const QVector<QStringList>& stocks) {
+    QPointer<W> w = new W;
     w->Filecount = int(stocks.size());
     w->ssgdata = stocks;
     w->show();
     w->FillTable();
     return w;
 }
-
-QPointer<CARwindow> openComparison(const QVector<QStringList>& stocks) {
-    QPointer<CARwindow> w = new CARwindow;
-    w->Filecount = int(stocks.size());
-    w->ssgdata = stocks;
-    w->show();
-    w->FillTable();
-    return w;
-}
+QPointer<CARwindow> openComparison(const QVector<QStringList>& stocks) { return openOn<CARwindow>(stocks); }
+QPointer<PARwindow> openReview(const QVector<QStringList>& stocks) { return openOn<PARwindow>(stocks); }
 
 } // namespace
 
