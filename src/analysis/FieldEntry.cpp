@@ -89,6 +89,11 @@ QString Shown(const QString& line, const QString& mask) {
     return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line), mask) : QString();
 }
 
+std::optional<double> WorkingPrice(const QString& line) {
+    const double price = Val(Shown(line, QStringLiteral("#.00")));
+    return evaluation::WorksFromPrice(price) ? std::optional<double>(price) : std::nullopt;
+}
+
 QString HoldingsFieldText(const QString& line) {
     return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line) / 1000, QStringLiteral("0,.0")) : QString();
 }

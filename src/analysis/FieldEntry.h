@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class TextField;
 class Window;
@@ -45,6 +46,9 @@ bool ClearWithoutFigure(TextField* f);
 // with its sign, whatever the mask (a study's -5 is no 5.00); empty when the line holds no
 // figure (empty, a word, "1e400"), where the mask would show a made-up 0.
 QString Shown(const QString& line, const QString& mask);
+// The current price as the Analysis page works from it: line 91 as its field shows it
+// ("#.00"), when that is a price to work from (evaluation::WorksFromPrice); none otherwise.
+std::optional<double> WorkingPrice(const QString& line);
 // The institutional holdings' line (thousands of shares) as its field shows it, in millions.
 QString HoldingsFieldText(const QString& line);
 

@@ -25,6 +25,7 @@
 #include "framework/Graphics.h"
 
 #include <QByteArray>
+#include <array>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -1197,6 +1198,10 @@ public:
     // What a result label prints: its text, or nothing while it still shows the form's
     // caption in place of a result (nothing computed yet).
     QString PrintedResult(const Label* label) const;
+    // The bounds of the zones as the paper prints them, lowest first: the selected low, the
+    // tops of the buy and hold zones ("#.00") and the forecast high. All four are empty when
+    // the page shows no zones, so that no zone prints by halves.
+    std::array<QString, 4> PrintedZoneBounds() const;
     // The footer of the front and back pages (date and time printed, the preparer) within
     // room, in g's font.
     QString PrintedFooter(Graphics& g, double room) const;

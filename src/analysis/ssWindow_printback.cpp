@@ -97,6 +97,14 @@ QString ssWindow::PrintedResult(const Label* label) const {
     return text == FormCaption(label) ? QString() : text;
 }
 
+std::array<QString, 4> ssWindow::PrintedZoneBounds() const {
+    // Without a selected low price, a forecast high or a high above the low the page has no
+    // zones, and neither has the paper. With their signs, as the Analysis page shows them.
+    if (!ZonesComputed) return {};
+    return {page::Text(efLowPrice()), evaluation::Fmt(BuyZone, "#.00"), evaluation::Fmt(HoldZone, "#.00"),
+            page::Text(efHighPrice())};
+}
+
 QString ssWindow::FormCaption(const Label* label) {
     if (!label) return QString();
     static const QHash<QString, QString> captions = [] {
@@ -316,24 +324,19 @@ void ssWindow::PrintBack(Graphics& g, PrinterSetup&) {
         g.DrawString(page::Text(stZoningType()), 450, 490);
         g.SetBold(false);
     }
-    // Without a selected low price the page has no zones, and neither has the paper.
-    // With their signs, as the Analysis page shows them.
-    const QString buy = ZonesComputed ? evaluation::Fmt(BuyZone, "#.00") : QString();
-    const QString hold = ZonesComputed ? evaluation::Fmt(HoldZone, "#.00") : QString();
+    const std::array<QString, 4> bounds = PrintedZoneBounds();
     const QString zoneCaptions[3] = {quarters ? "Lower 1/4 = " : "Lower 1/3 = ", quarters ? "Center 1/2 = " : "Center 1/3 = ",
                                      quarters ? "Upper 1/4 = " : "Upper 1/3 = "};
-    const QString lower[3] = {page::Text(efLowPrice()), buy, hold};
-    const QString upper[3] = {buy, hold, page::Text(efHighPrice())};
     static const char* tags[3] = {"(Buy)", "(Hold)", "(Sell)"};
     for (int k = 0; k < 3; ++k) {
         const int y = 490 + 11 * k;
         g.DrawString(zoneCaptions[k], 35, y);
         g.SetUnderline(true);
-        g.DrawString(SP(3) + "$" + lower[k] + SP(3), 95, y);
+        g.DrawString(SP(3) + "$" + bounds[size_t(k)] + SP(3), 95, y);
         g.SetUnderline(false);
         g.DrawString("  To  ", 138, y);
         g.SetUnderline(true);
-        g.DrawString(SP(3) + "$" + upper[k] + SP(3), 160, y);
+        g.DrawString(SP(3) + "$" + bounds[size_t(k) + 1] + SP(3), 160, y);
         g.SetUnderline(false);
         g.DrawString(SP(4) + tags[k], 210, y);
     }

@@ -6,7 +6,6 @@
 #include "charts/GraphCanvas.h"
 #include "charts/Performance.h"
 #include "charts/SSGgraph.h"
-#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
@@ -140,13 +139,10 @@ void ssWindow::PrintCompanyData() {
     style(12, true);
     g.DrawString(ZoningType == QLatin1String("Normal") ? "ZONING (33/33/33)" : "ZONING (25/50/25)", 365, 527);
     style(10, false);
-    // Without a selected low price the page has no zones, and neither has the paper.
-    // With their signs, as the Analysis page shows them.
-    const QString buy = ZonesComputed ? evaluation::Fmt(BuyZone, "#.00") : QString();
-    const QString hold = ZonesComputed ? evaluation::Fmt(HoldZone, "#.00") : QString();
-    g.DrawString("Buy Zone =  $" + Text(efLowPrice()) + " to  $" + buy, 310, 540);
-    g.DrawString("Hold Zone =  $" + buy + " to  $" + hold, 310, 555);
-    g.DrawString("Sell Zone =  $" + hold + " to  $" + Text(efHighPrice()), 310, 570);
+    const std::array<QString, 4> zone = PrintedZoneBounds();
+    g.DrawString("Buy Zone =  $" + zone[0] + " to  $" + zone[1], 310, 540);
+    g.DrawString("Hold Zone =  $" + zone[1] + " to  $" + zone[2], 310, 555);
+    g.DrawString("Sell Zone =  $" + zone[2] + " to  $" + zone[3], 310, 570);
     g.DrawString("Up/Down Ratio =  " + PrintedResult(stUpDown()) + " to 1", 310, 590);
     style(10, true);
     g.DrawString(PrintedResult(stRecommendation()), 310, 608);

@@ -41,6 +41,11 @@ bool HasFigure(const QString& text)
     return Val(text) != 0 || !ValOverflows(text);
 }
 
+bool WorksFromPrice(double price)
+{
+    return price > 0 && std::isfinite(price);
+}
+
 QString Fmt(double value, const QString& mask)
 {
     if (!std::isfinite(value))

@@ -30,6 +30,11 @@ double LineValue(const Lines& ssgdata, int i);
 // each as 0.
 bool HasFigure(const QString& text);
 
+// Whether a current price is one to work from: only a price above 0 gives an
+// upside-downside ratio, a zone verdict, a yield, a return or a P/E. Without one (none, 0,
+// a price below 0) none of them is worked out, wherever the stock's figures are shown.
+bool WorksFromPrice(double price);
+
 // Format(value, mask) for figures: "NMF" for a value without a finite value, and a
 // negative value keeps its minus under a mask without "-" (the figures are read back from
 // their texts, so a dropped sign would turn a loss into a profit).

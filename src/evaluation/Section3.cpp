@@ -133,7 +133,7 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
 {
     RelativeValue r;
     const double P = Val(currentPrice);
-    if (!HasFigure(currentPrice) || !(P > 0))
+    if (!HasFigure(currentPrice) || !WorksFromPrice(P))
         return r;
     double s = 0;
     for (const QString& q : quarterEPS)

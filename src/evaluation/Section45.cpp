@@ -52,9 +52,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     const double H = Val(r.highPrice);
     const ForecastSpan span = ForecastSpanOf(r.highPrice, lowPrice);
     const bool hasHigh = span.high;
-    // A study without a price (none, or 0) has no ratio, yield or return measured from it:
-    // those stay empty rather than being worked out from a price of 0.
-    const bool hasPrice = P > 0;
+    // A study without a price to work from (none, 0, or one below 0) has no ratio, yield or
+    // return measured from it: those stay empty rather than being worked out from it.
+    const bool hasPrice = WorksFromPrice(P);
     // The figures that move with the price (steps 4, 9, 11 and 12).
     const double Yh = HighCaseYield(in.avePayoutField, in.projEPS, r.highPrice);
     const PriceFigures atPrice = FiguresAtPrice(P, r.highPrice, lowPrice, Yh, Line(d, 93));
@@ -217,7 +217,7 @@ PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& l
                             const QString& dividend)
 {
     PriceFigures f;
-    if (!(P > 0))
+    if (!WorksFromPrice(P))
         return f;
     const double H = Val(highPrice);
     const ForecastSpan span = ForecastSpanOf(highPrice, lowPrice);
@@ -264,7 +264,7 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
         return r;
     r.eps = Q * (1 + Val(estEPSGrowth) / 100);
     // A negative or endless ratio means nothing.
-    const double PEp = P > 0 ? P / *r.eps : std::nan("");
+    const double PEp = WorksFromPrice(P) ? P / *r.eps : std::nan("");
     if (std::isfinite(PEp) && PEp >= 0) {
         r.pe = PEp;
         r.line92 = Fmt(PEp, QStringLiteral("#.0"));

@@ -94,7 +94,7 @@ double HighCaseYield(const QString& payout, const QString& projEPS, const QStrin
 
 // The figures of sections 4 and 5 that move with the price, from the forecast prices and the
 // high-case yield: what the Analysis page shows at a price, and what the library stores when
-// a quote brings a new one. Without a price (none, or 0) there is none of them.
+// a quote brings a new one. Without a price to work from (WorksFromPrice) there is none of them.
 struct PriceFigures {
     // The upside-downside ratio, only with a forecast high and a selected low: none at or
     // below the low (line 133 then reads "99.9+").

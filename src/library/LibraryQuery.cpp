@@ -301,7 +301,7 @@ void StudyAtPrice(QStringList& lines, const QString& price) {
     // What the Analysis page of a window opened on the study reads: the price as its field
     // shows it, the selected low, the payout of the study's years as they are counted, the
     // growth estimate as its field shows it and the quarters as its grid shows them.
-    const double P = Val(entry::Shown(price, QStringLiteral("#.00")));
+    const double P = entry::WorkingPrice(price).value_or(0);
     const QString high = lines[151];
     evaluation::OmitFlags omitted{};
     evaluation::RestoreOmissions(lines, omitted);

@@ -1,5 +1,6 @@
 #include "review/ReviewData.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
 #include "charts/Performance.h"
 #include "evaluation/Section3.h"
@@ -64,6 +65,17 @@ Figure quarters(const QStringList& lines, int first) {
 }
 QString text(Figure f, const char* mask, const char* after = "") {
     return f ? Format(*f, QLatin1String(mask)) + QLatin1String(after) : QString();
+}
+
+// The price the stock's Analysis page works from, when it has one to work from.
+Figure workingPrice(const QStringList& lines) { return entry::WorkingPrice(ssg::Line(lines, 91)); }
+// The price as its field shows it ("#.00"); empty when the study holds no figure.
+QString shownPrice(const QStringList& lines) { return entry::Shown(ssg::Line(lines, 91), QStringLiteral("#.00")); }
+// A line the Analysis page works out from the price: 92 the projected P/E, 133 the
+// upside-downside ratio, 197 the compounded return. Without a price to work from the page
+// has none of them, whatever the study's file holds in them.
+QString pricedLine(const QStringList& lines, int n, const Figure& price) {
+    return price ? ssg::Line(lines, n) : QString();
 }
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
@@ -137,17 +149,19 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     for (int i = 0; i < kReviewColumns; ++i)
         c << QString();
 
-    const Figure price = line(lines, 91), pe = line(lines, 92), div = line(lines, 93);
+    const Figure price = workingPrice(lines), div = line(lines, 93);
+    const Figure pe = price ? line(lines, 92) : std::nullopt;
+    const QString line133 = pricedLine(lines, 133, price), line197 = pricedLine(lines, 197, price);
     c[0] = text(div, "-#.00");
     // A name of more than 25 letters shows its first 23, each whole.
     QString name = ssg::Line(lines, 236);
     if (LettersEnd(name, 25) < name.size())
         name = name.left(LettersEnd(name, 23)) + "...";
     c[1] = name;
-    row.nameBold = empty(lines, 133);
+    row.nameBold = line133.isEmpty();
     // A stock with a price but no dividend figure pays none: a yield of 0, as on its
     // Analysis page.
-    if (price && *price != 0)
+    if (price)
         c[2] = Format(div.value_or(0) * 100 / *price, "-#.00");
     c[3] = ssg::Line(lines, 141);
 
@@ -186,7 +200,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[21] = text(change12, "-#.00");
 
     c[8] = pad(1, text(pe, "-#.0"));
-    c[9] = pad(1, text(price, "-#.00"));
+    c[9] = pad(1, shownPrice(lines));
     const PagePEs pes = pagePEsOf(section3PEsOf(lines));
     c[10] = text(percentOf(pe, pes.history), "-#.0");
     c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
@@ -195,10 +209,10 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
     if (pe && growth && *growth != 0)
         c[13] = "  " + Format(*pe / *growth, "-#.0");
-    if (!empty(lines, 133))
-        c[14] = "  " + Format(v(lines, 133), "-#.00");
-    if (!empty(lines, 197))
-        c[15] = "  " + Format(v(lines, 197), "-#.0");
+    if (!line133.isEmpty())
+        c[14] = "  " + Format(Val(line133), "-#.00");
+    if (!line197.isEmpty())
+        c[15] = "  " + Format(Val(line197), "-#.0");
     c[16] = pad(1, text(line(lines, 110), "-#.0"));
     c[17] = pad(1, text(line(lines, 151), "-#.0"));
     return row;
@@ -352,9 +366,12 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     }
     if (low5 && high5)
         c[14] = money(*low5) + " - " + money(*high5);
-    const Figure price = line(lines, 91);
-    if (price)
-        c[15] = pad + money(*price);
+    // The price as its field shows it; the figures that move with it only from a price to
+    // work from, as on the Analysis page.
+    if (const QString shown = shownPrice(lines); !shown.isEmpty())
+        c[15] = pad + money(Val(shown));
+    const Figure price = workingPrice(lines);
+    const Figure pe = price ? line(lines, 92) : std::nullopt;
     c[18] = text(highPE, "-#.00");
     // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
     const evaluation::Section3Result s3 = section3Of(lines);
@@ -364,7 +381,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[20] = Format(static_cast<float>(*pes.mean), "-#.00");
     c[21] = text(pes.low, "-#.00");
     c[22] = text(lowPE, "-#.00");
-    c[24] = text(line(lines, 92), "-#.00");
+    c[24] = text(pe, "-#.00");
 
     // The zones, the verdict and the Up/Down rest on the forecast prices as on the Analysis
     // page, but are always thirds here, whichever zoning the user prefers.
@@ -381,26 +398,25 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (span.upside && price)
         c[31] = Format((hi - *price) / (*price - lo), "-#.0");
 
-    const double p = v(lines, 91);
     // As on the Analysis page: without a price no yield; without a dividend figure a yield of 0.
-    if (p != 0)
-        c[32] = Format(v(lines, 93) * 100 / p, "-#.00") + "%";
-    if (v(lines, 197) != 0)
-        c[33] = Format(v(lines, 197), "-#.0") + "%";
+    if (price)
+        c[32] = Format(v(lines, 93) * 100 / *price, "-#.00") + "%";
+    if (const double total = Val(pricedLine(lines, 197, price)); total != 0)
+        c[33] = Format(total, "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");
     c[37] = text(line(lines, 103), "-#.0");
     c[38] = comparisonPayout(lines, s3);
     // As the Analysis page's compounded return: it grows from a price to the projected EPS
     // at the average P/E, and needs all three; a stock without a dividend adds no yield.
     const double projEPS = v(lines, 150), avePE = v(lines, 132);
-    if (p != 0 && projEPS != 0 && avePE != 0) {
-        const double f = projEPS * avePE;
+    if (price && projEPS != 0 && avePE != 0) {
+        const double p = *price, f = projEPS * avePE;
         c[39] = Format(v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100, "-#.0");
     }
-    if (v(lines, 92) != 0) {
+    if (pe && *pe != 0) {
         const Figure g = has(lines, 229) ? Figure(v(lines, 229) * 100) : growth ? Figure(Val(c[5])) : std::nullopt;
         if (g)
-            c[40] = Format(v(lines, 92) / *g, "-#.0");
+            c[40] = Format(*pe / *g, "-#.0");
     }
     c[41] = ssg::Line(lines, 240);
     c[42] = ssg::Line(lines, 238);

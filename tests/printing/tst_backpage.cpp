@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace printtest;
+using Lines = QMap<int, QString>;
 
 class tst_BackPage : public QObject {
     Q_OBJECT
@@ -41,6 +42,22 @@ class tst_BackPage : public QObject {
     }
 
     static bool near(double a, double b) { return qAbs(a - b) < 1.5; }
+
+    // The words printed on the line that `phrase` starts, from its start up to `width`
+    // points on, left to right, one blank between them; empty when the phrase is not there.
+    static QString lineFrom(const QVector<Word>& words, const QString& phrase, double width = 1e9) {
+        const auto at = findPhrase(words, phrase);
+        if (!at) return QString();
+        QVector<Word> line;
+        for (const Word& word : words)
+            if (word.page == at->page && qAbs(word.yMax - at->yMax) < 1.0 && word.xMin > at->xMin - 0.5 &&
+                word.xMin < at->xMin + width)
+                line << word;
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+        QStringList texts;
+        for (const Word& word : line) texts << word.text;
+        return texts.join(u' ');
+    }
 
 private slots:
     void initTestCase() { m_appScope.begin(); }
@@ -208,14 +225,17 @@ private slots:
         const QVector<Word> words = pdfWords(folder.newest());
 
         w->TabPanel1()->SetValue(2);
-        // A study without a selected low price has no zones on the page.
+        // A study without a selected low price has no zones on the page, and prints no part
+        // of one.
         const bool zoned = !w->efLowPrice()->Text().isEmpty();
+        const QString low = zoned ? w->efLowPrice()->Text() : QString();
         const QString buy = zoned ? Format(w->BuyZone, "#.00") : QString();
         const QString hold = zoned ? Format(w->HoldZone, "#.00") : QString();
+        const QString high = zoned ? w->efHighPrice()->Text() : QString();
         const QStringList shown = {
-            "Buy Zone = $" + w->efLowPrice()->Text() + " to $" + buy,
+            "Buy Zone = $" + low + " to $" + buy,
             "Hold Zone = $" + buy + " to $" + hold,
-            "Sell Zone = $" + hold + " to $" + w->efHighPrice()->Text(),
+            "Sell Zone = $" + hold + " to $" + high,
             "Up/Down Ratio = " + w->stUpDown()->Text() + " to 1",
             "Current PE Ratio = " + w->stCurrentPE()->Text(),
             "Annual Appreciation = " + w->stAppreciation()->Text(),
@@ -249,6 +269,49 @@ private slots:
         words += printPage(2);
         QVERIFY(findPhrase(words, "Lower 1/4 ="));
         for (const Word& word : words) QVERIFY2(!word.text.contains(".00") || !word.text.startsWith('$'), qPrintable(word.text));
+    }
+
+    // The zones print as the Analysis page shows them: whole, or none at all where the page
+    // has none (no forecast high, no selected low, a low above the high), never a bound
+    // without its other end. A price of 0 or below takes nothing from the zones, only the
+    // verdict.
+    void zonesPrintWholeOrNotAtAll_data() {
+        QTest::addColumn<Lines>("lines");   // replaced in the steady grower
+        QTest::addColumn<bool>("zoned");
+        QTest::newRow("forecast high and low") << Lines{} << true;
+        QTest::newRow("no forecast high") << Lines{{126, ""}, {141, ""}, {150, ""}} << false;
+        QTest::newRow("no selected low") << Lines{{110, ""}} << false;
+        QTest::newRow("a selected low above the high") << Lines{{110, "300"}} << false;
+        QTest::newRow("neither") << Lines{{110, ""}, {126, ""}, {141, ""}, {150, ""}} << false;
+        QTest::newRow("a price of 0") << Lines{{91, "0"}} << true;
+        QTest::newRow("a price below 0") << Lines{{91, "-5"}} << true;
+    }
+    void zonesPrintWholeOrNotAtAll() {
+        QFETCH(Lines, lines);
+        QFETCH(bool, zoned);
+        w->ParseSSGdata(fixture("steady-grower.ssg", lines));
+        w->LoadSSG();
+        PdfFolder folder;
+        w->PrintCompanyData();
+        QCOMPARE(folder.count(), 1);
+        const QVector<Word> report = pdfWords(folder.newest());
+        const QVector<Word> back = printPage(2);
+
+        // What the page shows: its zone lines, or their blank form.
+        QCOMPARE(w->stBuyZone()->Text() == QStringLiteral("Buy Zone= $________"), !zoned);
+        const QStringList b = zoned ? QStringList{w->efLowPrice()->Text(), Format(w->BuyZone, "#.00"),
+                                                  Format(w->HoldZone, "#.00"), w->efHighPrice()->Text()}
+                                    : QStringList{"", "", "", ""};
+        QCOMPARE(lineFrom(report, "Buy Zone ="), "Buy Zone = $" + b[0] + " to $" + b[1]);
+        QCOMPARE(lineFrom(report, "Hold Zone ="), "Hold Zone = $" + b[1] + " to $" + b[2]);
+        QCOMPARE(lineFrom(report, "Sell Zone ="), "Sell Zone = $" + b[2] + " to $" + b[3]);
+        const bool quarters = !w->stZoningType()->Text().isEmpty();   // the 25/50/25 rule
+        const QString lower = quarters ? "Lower 1/4 =" : "Lower 1/3 =", center = quarters ? "Center 1/2 =" : "Center 1/3 =",
+                      upper = quarters ? "Upper 1/4 =" : "Upper 1/3 =";
+        // The zone rows end before the zoning rule's name at x 450.
+        QCOMPARE(lineFrom(back, lower, 300), lower + " $" + b[0] + " To $" + b[1] + " (Buy)");
+        QCOMPARE(lineFrom(back, center, 300), center + " $" + b[1] + " To $" + b[2] + " (Hold)");
+        QCOMPARE(lineFrom(back, upper, 300), upper + " $" + b[2] + " To $" + b[3] + " (Sell)");
     }
 
     // Figures that could not be worked out are not printed as made-up ones: without four

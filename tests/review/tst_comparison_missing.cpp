@@ -8,7 +8,10 @@
 #include "evaluation/EvalCommon.h"
 #include "framework/ListBox.h"
 #include "review/CARwindow.h"
+#include "review/PARwindow.h"
 #include "review/ReviewData.h"
+#include "../printing/PrintTestSupport.h"
+#include "framework/Dialogs.h"
 
 #include <QDir>
 #include <QMap>
@@ -43,14 +46,24 @@ QStringList payingStock(const Changes& changes = {}) {
     return lines;
 }
 
-QPointer<CARwindow> openComparison(const QVector<QStringList>& stocks) {
-    QPointer<CARwindow> w = new CARwindow;
+// The paying stock as saved at a price of 54.80, its figures at that price stored with it
+// (a projected P/E of 23.7, an Up/Down of 3.3 and a return of 11.6), then given `price`.
+QStringList pricedStock(const QString& price) {
+    return payingStock({{91, price}, {92, "23.7"}, {93, ".76"}, {126, ".12"}, {132, "17"}, {133, "3.3"},
+                        {150, "4"}, {151, "80"}, {197, "11.6"}});
+}
+
+// A comparison or review window of the stocks, filled as the library's commands fill it.
+template <class W> QPointer<W> openOn(const QVector<QStringList>& stocks) {
+    QPointer<W> w = new W;
     w->Filecount = int(stocks.size());
     w->ssgdata = stocks;
     w->show();
     w->FillTable();
     return w;
 }
+QPointer<CARwindow> openComparison(const QVector<QStringList>& stocks) { return openOn<CARwindow>(stocks); }
+QPointer<PARwindow> openReview(const QVector<QStringList>& stocks) { return openOn<PARwindow>(stocks); }
 
 } // namespace
 
@@ -147,6 +160,129 @@ private slots:
             shown << w->lbCAR()->Cell(row, 1);
         QCOMPARE(shown, cells);
         w->close();
+    }
+
+    // The figures that move with the price are worked out, as on the Analysis page, only from
+    // a price above 0: a stock priced at 0 or below, without a price or with a word for one
+    // shows no verdict, Up/Down, yield, return or P/E, in the comparison and in the review,
+    // whatever its saved lines hold. Its price shows as its field does, its zones stay, and
+    // a review row without an Up/Down is one of an incomplete study.
+    void figuresAtAPrice_data() {
+        QTest::addColumn<QString>("price");
+        // Comparison rows 15, 24, 26, 30, 31, 32, 33, 39 and 40.
+        QTest::addColumn<QStringList>("comparison");
+        // Review columns 2, 8, 9, 10, 13, 14 and 15.
+        QTest::addColumn<QStringList>("review");
+        const QString zone = QStringLiteral("$20.00 - $40.00");
+        auto noFigures = [&](const QString& shown) {
+            return QStringList{shown.isEmpty() ? shown : "   " + shown, "", zone, "", "", "", "", "", ""};
+        };
+        auto noReview = [](const QString& shown) {
+            return QStringList{"", "", shown.isEmpty() ? shown : " " + shown, "", "", "", ""};
+        };
+        QTest::newRow("54.80") << "54.80"
+            << QStringList{"   $54.80", "23.70", zone, "HOLD", ".7", "1.39%", "11.6%", "5.8", "2.0"}
+            << QStringList{"1.39", " 23.7", " 54.80", "152.9", "  197.5", "  3.30", "  11.6"};
+        QTest::newRow("-5") << "-5" << noFigures("-$5.00") << noReview("-5.00");
+        QTest::newRow("0") << "0" << noFigures("$.00") << noReview(".00");
+        QTest::newRow("a fraction of a cent") << ".004" << noFigures("$.00") << noReview(".00");
+        QTest::newRow("empty") << "" << noFigures("") << noReview("");
+        QTest::newRow("a word") << "soon" << noFigures("") << noReview("");
+    }
+    void figuresAtAPrice() {
+        QFETCH(QString, price);
+        QFETCH(QStringList, comparison);
+        QFETCH(QStringList, review);
+        QPointer<CARwindow> car = openComparison({pricedStock(price)});
+        QStringList shown;
+        for (int row : {15, 24, 26, 30, 31, 32, 33, 39, 40})
+            shown << car->lbCAR()->Cell(row, 1);
+        QCOMPARE(shown, comparison);
+        car->close();
+
+        QPointer<PARwindow> par = openReview({pricedStock(price)});
+        shown.clear();
+        for (int column : {2, 8, 9, 10, 13, 14, 15})
+            shown << par->lbPAR()->Cell(0, column);
+        QCOMPARE(shown, review);
+        const bool complete = !review[5].isEmpty();
+        QCOMPARE(par->getcellcolor(0, 1).rgb() & 0xFFFFFF, complete ? review::kReviewBlack : review::kReviewGrey);
+        par->close();
+    }
+
+    // A study opened at a price the Analysis page works nothing out from shows, in the
+    // comparison and the review, none of the figures the page leaves empty; at a price it
+    // works from, each figure the page shows is there too.
+    void noFigureThePageHasNot_data() {
+        QTest::addColumn<QString>("price");
+        QTest::newRow("54.80") << "54.80";
+        QTest::newRow("118.42") << "118.42";
+        QTest::newRow("-5") << "-5";
+        QTest::newRow("0") << "0";
+        QTest::newRow("empty") << "";
+        QTest::newRow("a word") << "soon";
+    }
+    void noFigureThePageHasNot() {
+        QFETCH(QString, price);
+        const QString text = fixture("steady-grower.ssg", {{91, price}});
+        auto page = openDocument(text);
+        page->TabPanel1()->SetValue(2);
+        const QStringList stored = ssg::Parse(text);
+        const QStringList car = review::ComparisonColumnFor(stored);
+        QPointer<PARwindow> par = openReview({stored});
+        const auto cell = [&](int column) { return par->lbPAR()->Cell(0, column); };
+        // The page's figure (a label, or the line it saves), and where the lists show it.
+        const QVector<std::tuple<QString, QString, QString>> figures = {
+            {"recommendation", page->stRecommendation()->Text(), car[30]},
+            {"Up/Down", page->stUpDown()->Text(), car[31]},
+            {"Up/Down line", page->ssgdata[133], cell(14)},
+            {"current yield", page->ssgdata[354], car[32]},
+            {"current yield", page->ssgdata[354], cell(2)},
+            {"return", page->stReturn()->Text(), car[33]},
+            {"return line", page->ssgdata[197], cell(15)},
+            {"average return", page->stAveReturn()->Text(), car[39]},
+            {"projected P/E", page->ssgdata[92], car[24]},
+            {"projected P/E", page->ssgdata[92], cell(8)},
+            {"projected relative value", page->stProjRV()->Text(), cell(10)},
+        };
+        for (const auto& [what, onPage, listed] : figures)
+            QVERIFY2(onPage.isEmpty() == listed.isEmpty(),
+                     qPrintable(QStringLiteral("%1: the page '%2', the list '%3'").arg(what, onPage, listed)));
+        par->close();
+    }
+
+    // The printed comparison and review of stocks without a price to work from carry none
+    // of the figures that would rest on one.
+    void noFiguresOnPaperWithoutAPrice() {
+        const QVector<QStringList> stocks{pricedStock("-5"), pricedStock("0"), pricedStock(""), pricedStock("soon")};
+        QTemporaryDir dir;
+        QString pdf;
+        SetDialogHook([&pdf](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "print") reply.path = pdf;
+            return reply;
+        });
+        QPointer<CARwindow> car = openComparison(stocks);
+        pdf = dir.filePath("car.pdf");
+        car->_FilePrintPage_Action();
+        QVector<printtest::Word> words = printtest::pdfWords(pdf);
+        QVERIFY(printtest::findPhrase(words, "(20) Current Price Range"));
+        QVERIFY(printtest::findPhrase(words, "$20.00 - $40.00"));
+        car->close();
+        QPointer<PARwindow> par = openReview(stocks);
+        pdf = dir.filePath("par.pdf");
+        par->_FilePrintPage_Action();
+        const QVector<printtest::Word> reviewWords = printtest::pdfWords(pdf);
+        QVERIFY(!reviewWords.isEmpty());
+        words += reviewWords;
+        par->close();
+        SetDialogHook({});
+        // The verdicts, ratios, yields, returns and P/Es a price of -5 or 0 would give, and
+        // the saved ones of 54.80.
+        static const QStringList atPrice{"BUY", "HOLD", "SELL", "-3.4", "-4.0", "-15.20%", "-15.20", "NMF",
+                                         "23.70", "23.7", "3.30", "11.6%", "11.6", "152.9", "197.5"};
+        for (const printtest::Word& w : words)
+            QVERIFY2(!atPrice.contains(w.text), qPrintable(w.text));
     }
 
     // A stock that holds nothing but its ticker shows no figure at all: no zero, no NMF
