@@ -395,8 +395,16 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         if (price)
             c[30] = evaluation::ZoneOf(*price, z);
     }
-    if (span.upside && price)
-        c[31] = Format((hi - *price) / (*price - lo), "-#.0");
+    // The Up/Down as the Analysis page works it out: at or below the selected low no downside
+    // is left ("99.9+"), never a ratio below 0 or one divided by nothing.
+    if (price) {
+        const evaluation::PriceFigures at =
+            evaluation::FiguresAtPrice(*price, ssg::Line(lines, 151), ssg::Line(lines, 110), 0, QString());
+        if (at.ratio)
+            c[31] = Format(*at.ratio, "-#.0");
+        else if (at.upside)
+            c[31] = at.line133;
+    }
 
     // As on the Analysis page: without a price no yield; without a dividend figure a yield of 0.
     if (price)

@@ -150,6 +150,12 @@ private slots:
         QTest::newRow("high below the low") << Changes{{151, "15"}} << QStringList{"", "", "", "", "-1.5"};
         QTest::newRow("no price") << Changes{{91, ""}}
             << QStringList{"$20.00 - $30.00", "$30.00 - $40.00", "$40.00 - $50.00", "", ""};
+        // At or below the selected low no downside is left: the page's "99.9+", never a ratio
+        // below 0 or one divided by nothing.
+        QTest::newRow("price on the low") << Changes{{91, "20"}}
+            << QStringList{"$20.00 - $30.00", "$30.00 - $40.00", "$40.00 - $50.00", "BUY", "99.9+"};
+        QTest::newRow("price below the low") << Changes{{91, "12.50"}}
+            << QStringList{"$20.00 - $30.00", "$30.00 - $40.00", "$40.00 - $50.00", "BUY", "99.9+"};
     }
     void forecastRows() {
         QFETCH(Changes, changes);

@@ -261,7 +261,7 @@ private slots:
         const QStringList c = ComparisonColumnFor(stockB());
         QCOMPARE(c[8], QStringLiteral("   NMF"));        // no sales in the latest year
         QCOMPARE(c[9], QStringLiteral("   12.50"));
-        QCOMPARE(c[31], QStringLiteral("NMF"));          // price on the forecast low
+        QCOMPARE(c[31], QStringLiteral("99.9+"));        // price on the forecast low, as on the page
         QCOMPARE(c[40], QStringLiteral("NMF"));          // growth of 0
         QCOMPARE(c[30], QStringLiteral("BUY"));
         QCOMPARE(c[32], QStringLiteral(".00%"));         // a price, no dividend: a yield of 0
@@ -531,10 +531,10 @@ private slots:
         QCOMPARE(lb->Heading(3), QStringLiteral(" "));
         QCOMPARE(lb->Cell(42, 0), QStringLiteral("(30) Where Traded"));
         QCOMPARE(lb->Cell(8, 2), QStringLiteral("   NMF"));
-        // Stock A wins the margin (B's is NMF), the up/down ratio and, with two stocks only,
-        // the lowest P/E; both are buys.
+        // Stock A wins the margin (B's is NMF) and, with two stocks only, the lowest P/E; B,
+        // on its forecast low with no downside left (99.9+), the up/down ratio; both are buys.
         QVERIFY(w->CellMarked(8, 1) && !w->CellMarked(8, 2));
-        QVERIFY(w->CellMarked(31, 1) && !w->CellMarked(31, 2));
+        QVERIFY(!w->CellMarked(31, 1) && w->CellMarked(31, 2));
         QVERIFY(w->CellMarked(24, 1) && !w->CellMarked(24, 2));
         QVERIFY(w->CellMarked(30, 1) && w->CellMarked(30, 2));
         QVERIFY(!w->CellMarked(15, 1) && !w->CellMarked(15, 2));
