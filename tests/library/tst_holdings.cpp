@@ -206,6 +206,55 @@ private slots:
         QCOMPARE((QStringList{l->Cell(0, HTotalCost), l->Cell(0, HValue), w->stPortTotal()->Text()}), edited);
     }
 
+    // A negative or too large share count, cost or price typed into a holding is refused as
+    // the analysis window refuses it: the user hears which cell, and the cell, the holding's
+    // row in the database, its other cells and the portfolio total stay as they were.
+    void refusedAmount_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        const std::pair<int, const char*> cells[] = {
+            {HQuantity, "Quantity"}, {HUnitCost, "Unit Cost"}, {HTotalCost, "Total Cost"}, {HPrice, "Share Price"}};
+        for (const auto& [column, name] : cells) {
+            QTest::addRow("%s -5", name) << column << "-5"
+                                         << QString("The %1 of KO cannot be negative: \"-5\" was not taken. "
+                                                    "The cell shows its last figure again.").arg(name);
+            QTest::addRow("%s 1e400", name) << column << "1e400"
+                                            << QString("The %1 of KO cannot be so large: \"1e400\" was not taken. "
+                                                       "The cell shows its last figure again.").arg(name);
+        }
+    }
+    void refusedAmount() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '100', '50', '60', '1/2/2024', NULL",
+                                             "11, 'PG', 'Procter', '10', '9', '9', '1/3/2024', NULL"});
+        ListBox* l = f.holdings();
+        const QString rowQuery = "SELECT Name || '|' || Shares || '|' || Cost || '|' || Price || '|' || PriceDate "
+                                 "FROM Investments ORDER BY ID";
+        const QString stored = f.value(rowQuery);
+        const QString total = w->stPortTotal()->Text();
+        QCOMPARE(total, QString("Total: $6,090.00"));
+        auto rows = [l] {
+            QStringList all;
+            for (int r = 0; r < l->ListCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < 12; ++c) row << l->Cell(r, c);
+                all << row.join('|');
+            }
+            return all;
+        };
+        const QStringList before = rows();
+        TakeDialogLog();
+        QVERIFY(typeInto(l, LibraryFixture::column(l, 0).indexOf("KO"), column, typed));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: " + told});
+        QCOMPARE(rows(), before);
+        QCOMPARE(w->stPortTotal()->Text(), total);
+        QCOMPARE(f.value(rowQuery), stored);
+    }
+
     void deleteKeyRemovesHolding() {
         LibraryFixture f;
         f.exec("INSERT INTO Investments (ID, StockTicker, Shares, Cost, Price) VALUES (10, 'AA', '1', '1', '2')");
