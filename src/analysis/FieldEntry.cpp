@@ -79,6 +79,13 @@ QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise
     return f ? f->property(kKept).toMap().value(name, otherwise) : otherwise;
 }
 
+QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed) {
+    const bool tooLarge = ValOverflows(typed);
+    if (!tooLarge && (negativeAllowed || !evaluation::HasFigure(typed) || Val(typed) >= 0)) return {};
+    return name + (tooLarge ? QStringLiteral(" cannot be so large: \"") : QStringLiteral(" cannot be negative: \"")) +
+           BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
+}
+
 bool ClearWithoutFigure(TextField* f) {
     if (!f || f->Text().isEmpty() || evaluation::HasFigure(f->Text())) return false;
     f->SetText(QString());

@@ -38,6 +38,12 @@ QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise
 // The name a field that writes its line at each change keeps the line's text under.
 inline const QString kLine = QStringLiteral("line");
 
+// Why a typed amount cannot be taken: a figure too large for any field ("1e400"), or a
+// negative one where the figure has no sign (a price, a share count, a cost). Said of
+// `name` ("The current price cannot be negative: "-5" was not taken."); empty when the
+// text can be taken (a word among them: that is the caller's to clear or refuse).
+QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed = false);
+
 // A field left with a text that holds no figure (a word) is emptied, so that its line is
 // no amount of 0; true when it was.
 bool ClearWithoutFigure(TextField* f);

@@ -879,9 +879,8 @@ QString refusedFigureName(const QString& field) {
 
 bool ssWindow::RefuseEntry(TextField* f, int line, bool negativeAllowed) {
     if (!f || entry::Unchanged(f)) return false;
-    const QString typed = f->Text();
-    const bool tooLarge = ValOverflows(typed);
-    if (!tooLarge && (negativeAllowed || !evaluation::HasFigure(typed) || Val(typed) >= 0)) return false;
+    const QString refusal = entry::AmountRefusal(f->Text(), refusedFigureName(f->objectName()), negativeAllowed);
+    if (refusal.isEmpty()) return false;
     const QString lineBefore = entry::Kept(f, entry::kLine, ssg::Line(ssgdata, line)).toString();
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
     const bool changed = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();
@@ -892,9 +891,7 @@ bool ssWindow::RefuseEntry(TextField* f, int line, bool negativeAllowed) {
     ssg::SetLine(ssgdata, line, lineBefore);
     if (f == efCurrentPrice()) PriceTyped = priceTyped;
     TextHasChanged = changed;
-    MsgBox(refusedFigureName(f->objectName()) +
-           (tooLarge ? QStringLiteral(" cannot be so large: \"") : QStringLiteral(" cannot be negative: \"")) +
-           BoundedText(typed, 40) + QStringLiteral("\" was not taken. ") +
+    MsgBox(refusal + QLatin1Char(' ') +
            (f->Text().isEmpty() ? QStringLiteral("The field is left empty.")
                                 : QStringLiteral("The field shows its last figure again.")));
     return true;

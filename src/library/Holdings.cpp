@@ -8,14 +8,15 @@
 namespace library {
 
 namespace {
-const QString kMoney = QStringLiteral("-#.00");
-const QString kMoneyGrouped = QStringLiteral("-,#.00");
+// The one form of every figure worked out for a holding: filled from the database, edited,
+// quoted or refilled, a cell shows the same text for the same figure.
+QString money(double value) { return Format(value, QStringLiteral("-#.00")); }
 }
 
 void FillHolding(HoldingCells& row) {
     const double q = Val(row[HQuantity]), c = Val(row[HUnitCost]), p = Val(row[HPrice]);
-    row[HTotalCost] = Format(q * c, kMoney);
-    row[HValue] = Format(q * p, kMoney);
+    row[HTotalCost] = money(q * c);
+    row[HValue] = money(q * p);
     row[HDateKey] = DateSortKey(row[HDate]);
 }
 
@@ -23,17 +24,21 @@ void EditHolding(HoldingCells& row, int column) {
     const double q = Val(row[HQuantity]), u = Val(row[HUnitCost]), t = Val(row[HTotalCost]), p = Val(row[HPrice]);
     switch (column) {
     case HQuantity:
-        if (u != 0) row[HTotalCost] = Format(q * u, kMoneyGrouped);
-        row[HValue] = Format(q * p, kMoneyGrouped);
+        if (u != 0) row[HTotalCost] = money(q * u);
+        row[HValue] = money(q * p);
         break;
     case HPrice:
-        row[HValue] = Format(q * p, kMoneyGrouped);
+        row[HValue] = money(q * p);
         break;
     case HUnitCost:
-        if (q != 0) row[HTotalCost] = Format(u * q, kMoneyGrouped);
+        if (q != 0) row[HTotalCost] = money(u * q);
         break;
     case HTotalCost:
-        if (q != 0) row[HUnitCost] = Format(t / q, QStringLiteral("-#.0000"));
+        // The unit cost follows, and the typed total shows in the form it has after a refill.
+        if (q != 0) {
+            row[HUnitCost] = Format(t / q, QStringLiteral("-#.0000"));
+            if (!row[HTotalCost].isEmpty()) row[HTotalCost] = money(t);
+        }
         break;
     case HDate:
         row[HDateKey] = DateSortKey(row[HDate]);
@@ -47,17 +52,17 @@ HoldingsTotal CalculateInvestPort(QVector<HoldingCells>& rows) {
     HoldingsTotal t;
     for (HoldingCells& row : rows) {
         const double q = Val(row[HQuantity]), p = Val(row[HPrice]);
-        if (row[HTotalCost].isEmpty()) row[HTotalCost] = Format(q * Val(row[HUnitCost]), kMoney);
+        if (row[HTotalCost].isEmpty()) row[HTotalCost] = money(q * Val(row[HUnitCost]));
         t.total += q * p;
         const double cost = Val(row[HTotalCost]);
-        row[HGain] = Format(q * p - cost, kMoney);
+        row[HGain] = money(q * p - cost);
         // No cost, no percentage: a figure left from an earlier cost would be stale.
-        row[HGainPct] = cost != 0 ? Format(Val(row[HGain]) / cost * 100, kMoney) : QString();
+        row[HGainPct] = cost != 0 ? money(Val(row[HGain]) / cost * 100) : QString();
     }
     t.shown = t.total != 0;
     if (t.shown) t.label = QStringLiteral("Total: $") + Format(t.total, QStringLiteral("-#,.00"));
     for (HoldingCells& row : rows)
-        row[HPortPct] = t.shown ? Format(Val(row[HQuantity]) * Val(row[HPrice]) / t.total * 100, kMoney) : QString();
+        row[HPortPct] = t.shown ? money(Val(row[HQuantity]) * Val(row[HPrice]) / t.total * 100) : QString();
     return t;
 }
 

@@ -224,10 +224,16 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     QSet<QString> olderTickers;
     const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
     QStringList refused;   // the quotes no stock can have, each told once
+    QStringList noPrice;   // the tickers the service sent a price of 0 for
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
-            // A negative price is none: the row, its study and its holdings keep theirs.
+            // A price of 0 (a ticker the service does not know) or a negative one is none:
+            // the row, its study and its holdings keep theirs.
+            if (IsNoPrice(quote.price)) {
+                if (!noPrice.contains(list->Cell(r, 0))) noPrice << list->Cell(r, 0);
+                continue;
+            }
             if (const auto refusal = QuoteRefusal(list->Cell(r, 0), quote.price)) {
                 const QString told = *refusal + QStringLiteral(" Its price was not updated.");
                 if (!refused.contains(told)) refused << told;
@@ -252,9 +258,12 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
-    auto tellMissing = [&missing, &older, &refused] {
+    auto tellMissing = [&missing, &older, &refused, &noPrice] {
         Sentences s;
         for (const QString& r : refused) s.add(r);
+        s.add(noPrice, QStringLiteral("No price was received for "),
+              QStringLiteral(" (the quote service sent a price of 0). Its price was not updated."),
+              QStringLiteral(" (the quote service sent a price of 0). Their prices were not updated."));
         s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
               QStringLiteral(". Their prices were not updated."));
         s.add(older, QStringLiteral("The stored price is newer than the quote received for "),

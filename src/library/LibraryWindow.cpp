@@ -1,5 +1,6 @@
 #include "library/LibraryWindow.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/StudyFigures.h"
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
@@ -764,6 +765,20 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     }
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
+    // A negative share count, cost or price, or one too large for any figure, is refused as
+    // the analysis window refuses it: the stored holding shows again, and the user hears
+    // which cell it was.
+    if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
+        const QString ticker = rows[row][HTicker];
+        const QString refusal = entry::AmountRefusal(
+            rows[row][column], QStringLiteral("The ") + list->Heading(column).trimmed() +
+                                   (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker));
+        if (!refusal.isEmpty()) {
+            ShowStoredHolding(row);
+            MsgBox(refusal + QStringLiteral(" The cell shows its last figure again."));
+            return;
+        }
+    }
     // A share count that is no number is refused: the stored one stands again.
     if (column == HQuantity && !IsQuantityText(rows[row][HQuantity])) {
         QApplication::beep();

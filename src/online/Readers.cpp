@@ -272,7 +272,12 @@ std::optional<Quote> ReadQuoteCSV(const QString& content) {
     return q;
 }
 
+bool IsNoPrice(const QString& price) { return IsNumber(price) && Val(price) == 0; }
+
 std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low, const QString& high) {
+    if (IsNoPrice(price))
+        return QStringLiteral("The quote received for ") + ticker + QStringLiteral(" was not taken: it has no price (") +
+               QStringLiteral("the quote service sent a price of \"") + price.trimmed() + QStringLiteral("\").");
     const std::pair<const char*, const QString*> figures[] = {
         {"current price", &price}, {"52-week low", &low}, {"52-week high", &high}};
     for (const auto& [name, value] : figures)

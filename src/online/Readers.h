@@ -105,10 +105,14 @@ std::optional<QString> ReadQuoteDate(const QString& mdy);
 // The quotes CSV line, whole: a price, the 52-week low and high, and a date. Nothing for
 // anything less (an error page, an empty answer, a line cut short, a placeholder).
 std::optional<Quote> ReadQuoteCSV(const QString& content);
-// A quote no stock can have: one whose price or 52-week figure is negative. Named by its
-// first such figure ("Its current price, "-5", is negative."), so that the user hears why the
-// quote was not taken; nothing for a quote to take. The range may be left out (a quote of
-// the price alone).
+// A price of 0 ("0", "-0", "0.00"): what a quote service sends for a ticker it does not
+// know. It is no price of any stock, so no quote that brings it is taken.
+bool IsNoPrice(const QString& price);
+// A quote no stock can have: one without a price (IsNoPrice), or one whose price or 52-week
+// figure is negative. Named by its first such figure ("its current price, "-5", is
+// negative."), so that the user hears why the quote was not taken; nothing for a quote to
+// take. The range may be left out (a quote of the price alone). A 52-week figure of 0 is
+// no reason to refuse a quote: it is the range's, not the price.
 std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low = {},
                                     const QString& high = {});
 // The earnings label's text from the company-events page.

@@ -212,16 +212,23 @@ private slots:
         QCOMPARE(l.value(10), QString("1234.500"));                        // and the price history
     }
 
-    // A quote whose price or 52-week figure is negative is no quote of the stock: the row is
+    // A quote without a price (a price of 0, what the service sends for a ticker it does not
+    // know) or with a negative price or 52-week figure is no quote of the stock: the row is
     // stored with what the other pages gave, none of the quote (price, range, date) in it,
-    // and the user hears which figure it was.
-    void negativeQuoteIsNotStored_data() {
+    // and the user hears why.
+    void refusedQuoteIsNotStored_data() {
         QTest::addColumn<QByteArray>("quote");
         QTest::addColumn<QString>("told");
-        QTest::newRow("price") << QByteArray("-45.10,30.00,50.25,\"3/4/2011\"\r\n") << "current price, \"-45.10\"";
-        QTest::newRow("52-week low") << QByteArray("45.10,-30.00,50.25,\"3/4/2011\"\r\n") << "52-week low, \"-30.00\"";
+        QTest::newRow("negative price") << QByteArray("-45.10,30.00,50.25,\"3/4/2011\"\r\n")
+                                        << "its current price, \"-45.10\", is negative.";
+        QTest::newRow("negative 52-week low") << QByteArray("45.10,-30.00,50.25,\"3/4/2011\"\r\n")
+                                              << "its 52-week low, \"-30.00\", is negative.";
+        QTest::newRow("price of 0") << QByteArray("0,30.00,50.25,\"3/4/2011\"\r\n")
+                                    << "it has no price (the quote service sent a price of \"0\").";
+        QTest::newRow("price of 0.00") << QByteArray("0.00,30.00,50.25,\"3/4/2011\"\r\n")
+                                       << "it has no price (the quote service sent a price of \"0.00\").";
     }
-    void negativeQuoteIsNotStored() {
+    void refusedQuoteIsNotStored() {
         QFETCH(QByteArray, quote);
         QFETCH(QString, told);
         auto pages = m_server->handler;
@@ -235,9 +242,8 @@ private slots:
         Dialogs d;
         fetch(w, "MSFT");
         QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
-        QCOMPARE(d.messages, QStringList{"The quote received for MSFT was not taken: its " + told +
-                                         ", is negative. The stock is stored without a price, its date and its "
-                                         "52-week range."});
+        QCOMPARE(d.messages, QStringList{"The quote received for MSFT was not taken: " + told +
+                                         " The stock is stored without a price, its date and its 52-week range."});
         const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
         for (int n : {91, 96, 97, 240}) QCOMPARE(QString("%1: %2").arg(n).arg(l.value(n)), QString("%1: ").arg(n));
         QCOMPARE(f.value("SELECT Price FROM Stocks"), QString());

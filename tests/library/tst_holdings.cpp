@@ -21,6 +21,35 @@ HoldingCells holding(const QString& q, const QString& u, const QString& p) {
     c[HDate] = "3/15/2010";
     return c;
 }
+// The investment portfolio "Retirement" of the given holdings (the values of ID,
+// StockTicker, Name, Shares, Cost, Price, PriceDate and SSGid), on show in the library
+// window, which is the active window.
+LibraryWindow* showPortfolio(LibraryFixture& f, const QStringList& holdings) {
+    QStringList ids;
+    for (const QString& h : holdings) {
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES (" + h + ")");
+        ids << h.section(',', 0, 0);
+    }
+    f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '" + ids.join(',') + "')");
+    LibraryWindow* w = f.start();
+    w->show();
+    QApplication::setActiveWindow(w);
+    f.side()->SetSelectedIndex(1);
+    return w;
+}
+
+// The user's edit of a holding's cell: one click opens its editor, the text is typed over
+// and Return ends the entry.
+bool typeInto(ListBox* l, int row, int column, const QString& text) {
+    const QRect cell = l->visualRect(l->model()->index(row, column));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
+    if (!ed) return false;
+    ed->selectAll();
+    QTest::keyClicks(ed, text);
+    QTest::keyClick(ed, Qt::Key_Return);
+    return true;
+}
 }  // namespace
 
 class TestHoldings : public QObject {
@@ -70,12 +99,11 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected"); // quantity|unit cost|total cost|value|gain|% gain
-        QTest::newRow("quantity, mixed masks") << "1|2|2.00|3" << int(HQuantity) << "1000"
-                                               << "1000|2|2,000.00|3,000.00|1000.00|50.00";
+        QTest::newRow("quantity") << "1|2|2.00|3" << int(HQuantity) << "1000" << "1000|2|2000.00|3000.00|1000.00|50.00";
         QTest::newRow("quantity without unit cost") << "1||5.00|3" << int(HQuantity) << "4" << "4||5.00|12.00|7.00|140.00";
         QTest::newRow("unit cost") << "4|1|4.00|3" << int(HUnitCost) << "2.5" << "4|2.5|10.00|0|2.00|20.00";
         QTest::newRow("unit cost without quantity") << "0|1|4.00|3" << int(HUnitCost) << "2" << "0|2|4.00|0|-4.00|-100.00";
-        QTest::newRow("total cost") << "4|1|4.00|3" << int(HTotalCost) << "1,000.00" << "4|250.0000|1,000.00|0|-988.00|-98.80";
+        QTest::newRow("total cost") << "4|1|4.00|3" << int(HTotalCost) << "1,000.00" << "4|250.0000|1000.00|0|-988.00|-98.80";
         // No cost: the percentage an earlier cost gave does not stay beside the new gain.
         QTest::newRow("total cost cleared") << "4|1|4.00|3" << int(HTotalCost) << "" << "4|.0000|.00|0|12.00|";
     }
@@ -113,15 +141,8 @@ private slots:
     void editInWindowWritesBack() {
         LibraryFixture f;
         f.addStock({1, "KO", "Coca-Cola", "", "", {}});
-        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-               "VALUES (10, 'KO', 'Coca-Cola', '1', '2', '3', '1/2/2024', '1')");
-        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-               "VALUES (11, 'PG', 'Procter', '100', '9', '9', '1/3/2024', '1')");
-        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')");
-        LibraryWindow* w = f.start();
-        w->show();
-        QApplication::setActiveWindow(w);
-        f.side()->SetSelectedIndex(1);
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '1', '2', '3', '1/2/2024', '1'",
+                                             "11, 'PG', 'Procter', '100', '9', '9', '1/3/2024', '1'"});
         ListBox* l = f.holdings();
         QCOMPARE(w->stPortTotal()->Text(), QString("Total: $903.00"));
         QVERIFY(w->stPortTotal()->isVisibleTo(w));
@@ -136,11 +157,11 @@ private slots:
         QTest::keyClicks(ed, "1000");
         QTest::keyClick(ed, Qt::Key_Return);
         const int row = LibraryFixture::column(l, 0).indexOf("KO");
-        QCOMPARE(l->Cell(row, HTotalCost), QString("2,000.00"));
-        QCOMPARE(l->Cell(row, HValue), QString("3,000.00"));
+        QCOMPARE(l->Cell(row, HTotalCost), QString("2000.00"));
+        QCOMPARE(l->Cell(row, HValue), QString("3000.00"));
         QCOMPARE(w->stPortTotal()->Text(), QString("Total: $3,900.00"));
         QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("1000"));
-        // Sorting by Value reads the grouped figure as 3000, not 3.
+        // Sorting by Value orders the figures.
         emit l->horizontalHeader()->sectionClicked(HValue);
         QCOMPARE(LibraryFixture::column(l, 0), (QStringList{"PG", "KO"}));
         // A share count that is no number is refused: the stored one stands again.
@@ -160,6 +181,78 @@ private slots:
         w->lbInvestments_CellAction(pg, HName);
         QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
         QCOMPARE(l->Cell(LibraryFixture::column(l, 0).indexOf("PG"), HName), QString("Procter"));
+    }
+
+    // A figure worked out for a holding shows in one form, whether the holding was just
+    // edited or the list was filled again from the database.
+    void editShowsAsRefreshed_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("quantity") << int(HQuantity) << "1000";
+        QTest::newRow("unit cost") << int(HUnitCost) << "2500";
+        QTest::newRow("total cost") << int(HTotalCost) << "5,000";
+        QTest::newRow("share price") << int(HPrice) << "1234.5";
+    }
+    void editShowsAsRefreshed() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '2', '1500', '3000', '1/2/2024', NULL"});
+        ListBox* l = f.holdings();
+        QVERIFY(typeInto(l, 0, column, typed));
+        const QStringList edited{l->Cell(0, HTotalCost), l->Cell(0, HValue), w->stPortTotal()->Text()};
+        QVERIFY(edited[0].size() > 6 || edited[1].size() > 6);   // thousands, where a separator would show
+        w->UpdateLibraryList();
+        QCOMPARE((QStringList{l->Cell(0, HTotalCost), l->Cell(0, HValue), w->stPortTotal()->Text()}), edited);
+    }
+
+    // A negative or too large share count, cost or price typed into a holding is refused as
+    // the analysis window refuses it: the user hears which cell, and the cell, the holding's
+    // row in the database, its other cells and the portfolio total stay as they were.
+    void refusedAmount_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        const std::pair<int, const char*> cells[] = {
+            {HQuantity, "Quantity"}, {HUnitCost, "Unit Cost"}, {HTotalCost, "Total Cost"}, {HPrice, "Share Price"}};
+        for (const auto& [column, name] : cells) {
+            QTest::addRow("%s -5", name) << column << "-5"
+                                         << QString("The %1 of KO cannot be negative: \"-5\" was not taken. "
+                                                    "The cell shows its last figure again.").arg(name);
+            QTest::addRow("%s 1e400", name) << column << "1e400"
+                                            << QString("The %1 of KO cannot be so large: \"1e400\" was not taken. "
+                                                       "The cell shows its last figure again.").arg(name);
+        }
+    }
+    void refusedAmount() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '100', '50', '60', '1/2/2024', NULL",
+                                             "11, 'PG', 'Procter', '10', '9', '9', '1/3/2024', NULL"});
+        ListBox* l = f.holdings();
+        const QString rowQuery = "SELECT Name || '|' || Shares || '|' || Cost || '|' || Price || '|' || PriceDate "
+                                 "FROM Investments ORDER BY ID";
+        const QString stored = f.value(rowQuery);
+        const QString total = w->stPortTotal()->Text();
+        QCOMPARE(total, QString("Total: $6,090.00"));
+        auto rows = [l] {
+            QStringList all;
+            for (int r = 0; r < l->ListCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < 12; ++c) row << l->Cell(r, c);
+                all << row.join('|');
+            }
+            return all;
+        };
+        const QStringList before = rows();
+        TakeDialogLog();
+        QVERIFY(typeInto(l, LibraryFixture::column(l, 0).indexOf("KO"), column, typed));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: " + told});
+        QCOMPARE(rows(), before);
+        QCOMPARE(w->stPortTotal()->Text(), total);
+        QCOMPARE(f.value(rowQuery), stored);
     }
 
     void deleteKeyRemovesHolding() {

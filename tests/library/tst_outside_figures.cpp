@@ -77,6 +77,27 @@ int rowOfTicker(ListBox* list, const QString& ticker) {
     return -1;
 }
 
+// The steady grower as the library's stock HBRI (price 118.42), with KO (25.00) beside it
+// when asked for, each held in the investment portfolio "Retirement"; the library open
+// with its rows worked out, or null.
+LibraryWindow* startWithGrower(LibraryFixture& f, bool withKO) {
+    Lines lines;
+    const QStringList grower = fixtureLines();
+    for (int i = 0; i < grower.size(); ++i) lines[i + 1] = grower[i];
+    f.addStock({1, "HBRI", "Harbor Instruments Inc", "", "118.42", lines});
+    f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+           "VALUES (10, 'HBRI', 'Harbor', '100', '50', '118.42', '4/19/2024', '1')");
+    if (withKO) {
+        f.addStock({2, "KO", "Coca-Cola", "", "25.00", {}});
+        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+               "VALUES (11, 'KO', 'Coca-Cola', '10', '20', '25.00', '12/1/2023', '2')");
+    }
+    f.exec(withKO ? "INSERT INTO InvestList VALUES (1, 'Retirement', '10,11')"
+                  : "INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+    LibraryWindow* lib = f.start();
+    return f.finishWorkOut() ? lib : nullptr;
+}
+
 }  // namespace
 
 class TestOutsideFigures : public QObject {
@@ -238,15 +259,8 @@ private slots:
         server.setAnswer("/d/quotes.csv", answer, 200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        Lines lines;
-        const QStringList grower = fixtureLines();
-        for (int i = 0; i < grower.size(); ++i) lines[i + 1] = grower[i];
-        f.addStock({1, "HBRI", "Harbor Instruments Inc", "", "118.42", lines});
-        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-               "VALUES (10, 'HBRI', 'Harbor', '100', '50', '118.42', '4/19/2024', '1')");
-        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
-        LibraryWindow* lib = f.start();
-        QVERIFY(f.finishWorkOut());
+        LibraryWindow* lib = startWithGrower(f, false);
+        QVERIFY(lib);
         const QString rowQuery = "SELECT SSG || '|' || Price || '|' || PriceDate || '|' || HighPrice FROM Stocks";
         const QString holdingQuery = "SELECT Price || ' ' || PriceDate FROM Investments";
         const QString rowBefore = f.value(rowQuery), holdingBefore = f.value(holdingQuery);
@@ -286,6 +300,92 @@ private slots:
         QCOMPARE(f.value(rowQuery), rowBefore);
         QCOMPARE(f.value(holdingQuery), holdingBefore);
         QCOMPARE(LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4), stockCells);
+    }
+
+    // A quote service answers a ticker it does not know with a price of 0. That is no price:
+    // the window (asked with its toolbar button), the library's Update $ of stocks and of
+    // holdings take none of that quote, the user hears once which stock got no price, and the
+    // other stock of the same answer takes its quote.
+    void quoteWithoutPriceIsRefused_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("window, 0") << "window" << "0";
+        QTest::newRow("window, -0") << "window" << "-0";
+        QTest::newRow("library, 0") << "library" << "0";
+        QTest::newRow("library, 0.00") << "library" << "0.00";
+        QTest::newRow("holdings, 0") << "holdings" << "0";
+        QTest::newRow("holdings, -0") << "holdings" << "-0";
+    }
+    void quoteWithoutPriceIsRefused() {
+        QFETCH(QString, to);
+        QFETCH(QString, price);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv",
+                         to == "window" ? (price + ",28.50,40.00,\"5/1/2024\"\r\n").toUtf8()
+                                        : ("\"HBRI\"," + price + ",\"5/1/2024\"\r\n\"KO\",31.50,\"5/1/2024\"\r\n").toUtf8(),
+                         200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* lib = startWithGrower(f, true);
+        QVERIFY(lib);
+        const QString rowQuery = "SELECT SSG || '|' || Price || '|' || PriceDate FROM Stocks WHERE ID = %1";
+        const QString holdingQuery = "SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = %1";
+        const QString rowBefore = f.value(rowQuery.arg(1)), holdingBefore = f.value(holdingQuery.arg(10));
+        const QString storedPrice = ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 91);
+        DialogLog messages;
+
+        if (to == "window") {
+            std::unique_ptr<ssWindow> w(openFromList(f.stocks(), rowOfTicker(f.stocks(), "HBRI")));
+            QVERIFY(w);
+            const QStringList before = {w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                        w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97]};
+            w->ARBtoolbar1()->Press("QuoteButton");
+            QTRY_VERIFY(!server.requests().isEmpty());
+            QTRY_VERIFY(!w->HTTPquote()->IsBusy());
+            QCOMPARE(messages.shown, QStringList{"The quote received for HBRI was not taken: it has no price (the quote "
+                                                 "service sent a price of \"" + price + "\"). The current price, its "
+                                                 "date and the 52-week range stay as they were."});
+            QCOMPARE(QStringList({w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                  w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97]}),
+                     before);
+            QVERIFY(!w->TextHasChanged);
+            // A save now stores the price the stock had, not the 0.
+            w->SaveSSGtoLibrary();
+            QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("118.42"));
+            QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 91), storedPrice);
+            return;
+        }
+        ListBox* list = f.stocks();
+        int priceCol = 3;
+        QList<int> kept{1, 2, 3, 4, 5, 6, 9, 11};   // what the row shows of its price and study
+        if (to == "holdings") {
+            f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+            list = f.holdings();
+            priceCol = library::HPrice;
+            kept = {library::HQuantity, library::HTotalCost, library::HPrice, library::HDate, library::HValue,
+                    library::HGain, library::HGainPct};
+        }
+        const int hbri = rowOfTicker(list, "HBRI"), ko = rowOfTicker(list, "KO");
+        QStringList before;
+        for (int c : kept) before << list->Cell(hbri, c);
+        list->SetCellCheck(hbri, 0, true);
+        list->SetCellCheck(ko, 0, true);
+        lib->UpdateQuotes();
+        QTRY_VERIFY(!messages.shown.isEmpty());
+        QCOMPARE(messages.shown, QStringList{"No price was received for HBRI (the quote service sent a price of 0). "
+                                             "Its price was not updated."});
+        const int hbriNow = rowOfTicker(list, "HBRI"), koNow = rowOfTicker(list, "KO");
+        QStringList after;
+        for (int c : kept) after << list->Cell(hbriNow, c);
+        QCOMPARE(after, before);
+        QCOMPARE(f.value(rowQuery.arg(1)), rowBefore);
+        QCOMPARE(f.value(holdingQuery.arg(10)), holdingBefore);
+        QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 91), storedPrice);
+        // The other stock of the answer took its quote.
+        QCOMPARE(list->Cell(koNow, priceCol), QString("31.50"));
+        QCOMPARE(f.value(to == "holdings" ? "SELECT Price FROM Investments WHERE ID = 11" : "SELECT Price FROM Stocks WHERE ID = 2"),
+                 QString("31.50"));
+        if (to == "holdings") QCOMPARE(lib->stPortTotal()->Text(), QString("Total: $12,157.00"));
     }
 };
 

@@ -531,6 +531,27 @@ private slots:
         QVERIFY(!wheel(w.get()));
     }
 
+    // A quote with a price of 0 (a ticker the service does not know) brings no price into
+    // the free data: the price, its range and date stay as they were, the user hears once
+    // that the stock got no price, and the other pages fill the window all the same.
+    void freeDataQuoteWithoutPrice() {
+        m_app->DataService = "Free";
+        serveFreePages(*m_server);
+        m_server->setAnswer("/d/quotes.csv", "0,28.50,40.00,\"6/3/2008\"\r\n", 200, "text/csv");
+        auto w = window();
+        type(w.get(), "XYZ");
+        Messages messages;
+        w->pbFreeData()->Push();
+        QTRY_COMPARE(w->efCompanyName()->Text(), QStringLiteral("Xyz Widgets Inc"));
+        QTRY_VERIFY(!wheel(w.get()));
+        QCOMPARE(messages.shown, QStringList{"The quote received for XYZ was not taken: it has no price (the quote "
+                                             "service sent a price of \"0\"). The current price, its date and the "
+                                             "52-week range stay as they were."});
+        QCOMPARE((QStringList{w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                              w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97]}),
+                 QStringList(7));
+    }
+
     void freeDataNeedsTicker() {
         m_app->DataService = "Free";
         auto w = window(dataSet());

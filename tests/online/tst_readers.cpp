@@ -247,6 +247,33 @@ private slots:
         QCOMPARE(pagecheck::misfit(*q), QString());
     }
 
+    // Which quotes are taken: a price of 0, however spelt, is none (what a service sends for
+    // a ticker it does not know), nor is a negative figure; a 52-week figure of 0 is the
+    // range's and no reason to refuse the quote.
+    void quoteRefusal_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("refused");   // the reason told, "" when taken
+        const QString noPrice = "it has no price (the quote service sent a price of \"%1\").";
+        for (const char* zero : {"0", "-0", "0.00", ".00", " 0 "})
+            QTest::addRow("price %s", zero) << zero << "28.50" << "40.00" << noPrice.arg(QString(zero).trimmed());
+        QTest::newRow("price -5") << "-5" << "28.50" << "40.00" << "its current price, \"-5\", is negative.";
+        QTest::newRow("high -1") << "35.12" << "28.50" << "-1" << "its 52-week high, \"-1\", is negative.";
+        QTest::newRow("price 0.01") << "0.01" << "28.50" << "40.00" << "";
+        QTest::newRow("low 0") << "35.12" << "0" << "40.00" << "";
+        QTest::newRow("range of 0") << "35.12" << "0.00" << "0" << "";
+        QTest::newRow("price alone") << "35.12" << "" << "" << "";
+    }
+    void quoteRefusal() {
+        QFETCH(QString, price);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, refused);
+        const auto r = QuoteRefusal("STDY", price, low, high);
+        QCOMPARE(r.value_or(QString()), refused.isEmpty() ? QString() : "The quote received for STDY was not taken: " + refused);
+    }
+
     void earningsAndQuotePages() {
         QCOMPARE(ReadEarningsDate(pageOf("events.html")), QStringLiteral("Earnings Announcement: Jul-21-08"));
         QCOMPARE(ReadEarningsDate("<html></html>"), QStringLiteral("No Pending Earnings Announcement"));
