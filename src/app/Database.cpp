@@ -136,9 +136,16 @@ QString ErrorText(const QSqlError& e) {
     return QStringLiteral("Database Error: ") + code + eol + eol + message;
 }
 
-void ReportDatabaseError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
-    MsgBox(ErrorText(given.isValid() ? given : db.lastError()));
+// The symbol list that could not be read or written: another program's lock in one
+// sentence for every step that meets it (the list is a file of its own, not the library),
+// any other failure with SQLite's code and reason. Rolled back first, so that nothing of
+// the step holds the file while the user reads why.
+void ReportSymbolsError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
+    const QSqlError error = given.isValid() ? given : db.lastError();
     if (rollback) db.rollback();
+    MsgBox(IsLockError(error) ? QStringLiteral("The stock symbol list is in use by another program. Nothing was "
+                                               "changed; the ticker look-up may miss symbols until the next start.")
+                              : ErrorText(error));
 }
 
 void CreationFailed() {
@@ -181,7 +188,7 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
 // list that looks finished. Records end with "#" and CR; fields are separated by TAB.
 bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     if (const QSqlError begun = BeginTransaction(db); begun.isValid()) {
-        ReportDatabaseError(db, false, begun);
+        ReportSymbolsError(db, false, begun);
         return false;
     }
     QSqlError failed;
@@ -210,7 +217,7 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     }
     if (!failed.isValid()) failed = CommitTransaction(db);
     if (failed.isValid()) {
-        ReportDatabaseError(db, true, failed);
+        ReportSymbolsError(db, true, failed);
         return false;
     }
     return true;
@@ -486,14 +493,14 @@ void App::CreateSymbolsDB() {
     // program goes on, and the look-up finds nothing (it needs an open connection).
     const bool existed = QFileInfo::exists(path);
     if (!SymbolsDB.open()) {
-        if (existed) ReportDatabaseError(SymbolsDB, false, SymbolsDB.lastError());
+        if (existed) ReportSymbolsError(SymbolsDB, false, SymbolsDB.lastError());
         else CreationFailed();
         SymbolsDB.close();
         return;
     }
     QSqlError error;
     if (!Probe(SymbolsDB, error)) {
-        ReportDatabaseError(SymbolsDB, false, error);
+        ReportSymbolsError(SymbolsDB, false, error);
         SymbolsDB.close();
         return;
     }
@@ -521,7 +528,7 @@ void App::UpdateSymbols() {
             failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
         }
         if (failed.isValid()) {
-            ReportDatabaseError(SymbolsDB, true, failed);
+            ReportSymbolsError(SymbolsDB, true, failed);
             return;
         }
     }

@@ -180,6 +180,39 @@ private slots:
         QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
     }
 
+    // Another program's lock on the symbol list, whatever step meets it (opening it, building
+    // it, adding to it): one message in the same words, and the start goes on.
+    void lockedSymbolList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("lock");
+        QTest::newRow("held while opened") << "built" << int(arbelotest::LibraryLock::Exclusive);
+        QTest::newRow("written while built") << "without rows" << int(arbelotest::LibraryLock::Writing);
+        QTest::newRow("written while added to") << "built" << int(arbelotest::LibraryLock::Writing);
+    }
+    void lockedSymbolList() {
+        QFETCH(QString, list);
+        QFETCH(int, lock);
+        FreshApp a;
+        {
+            Peek sym(docsFile("StockSymbols.rsd"));
+            sym.exec(QString::fromLatin1(kCreateSymbolsList));
+            if (list == "built") sym.exec("insert into SymbolsList values ('KO', 'The Coca-Cola Company')");
+        }
+        QStringList shown;
+        {
+            arbelotest::LibraryLock other(docsFile("StockSymbols.rsd"), 60000, arbelotest::LibraryLock::Kind(lock));
+            QVERIFY(other.Held());
+            TakeDialogLog();
+            a->ConnectToDB();
+            shown = TakeDialogLog();
+        }
+        QCOMPARE(shown, QStringList{"message: The stock symbol list is in use by another program. Nothing was changed; "
+                                    "the ticker look-up may miss symbols until the next start."});
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L);
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
+    }
+
     void olderLibraryRepairedKeepingRows() {
         clearFiles();
         writeOldLibrary(docsFile("StockLibrary.rsd"));
