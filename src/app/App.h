@@ -94,16 +94,19 @@ public:
     bool CheckForField(const QString& table, const QString& column);
     void CloseThisWindow(Window* w);                  // drops a closing window's entry
     // At start: opens the library dblocation names (a held one offers to try again or to
-    // quit, a broken chosen one gives way to the default). Later: takes the library
-    // dblocation names only when it opens, else keeps the one in use and says why.
+    // quit, a chosen one that cannot be opened gives way to the default, told in one
+    // message). Later: takes the library dblocation names only when it opens, else keeps the
+    // one in use and says why.
     void ConnectToDB();
     // Creates the file of the connection with the four library tables; the error when it
     // cannot.
     static QSqlError CreateDatabaseFile(QSqlDatabase& db);
-    // The library file `location` names ("Default" or a stored file reference): the default
-    // file, with *resolved false, when the reference no longer resolves.
-    static QString LibraryPath(const QString& location, bool* resolved = nullptr);
+    // The library file `location` names ("Default" or a stored file reference): "" and, in
+    // *why, the reason when the reference no longer resolves.
+    static QString LibraryPath(const QString& location, QString* why = nullptr);
     // Opens the library `location` names on a connection of its own; the one in use stays.
+    // False, with the reason in `library`, when it cannot be opened, its reference no longer
+    // resolves included: no other library is opened in its place.
     bool OpenLibrary(const QString& location, OpenedLibrary& library);
     // What the user is told of a library that was not taken: which, why, and which is in use.
     QString LibraryRefusal(const OpenedLibrary& library) const;

@@ -47,16 +47,35 @@ QString MakeFileReference(const QString& path) {
     return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
 }
 
-QString ResolveFileReference(const QString& stored) {
+namespace {
+QString DecodedReference(const QString& stored) {
     QString compact = stored;
     compact.remove(QLatin1Char('\r'));
     compact.remove(QLatin1Char('\n'));
-    const QString path = DecodeBase64(compact);
+    return DecodeBase64(compact);
+}
+}  // namespace
+
+QString ResolveFileReference(const QString& stored, QString* why) {
+    const QString path = DecodedReference(stored);
+    auto refuse = [why](const char* reason) {
+        if (why) *why = QString::fromLatin1(reason);
+        return QString();
+    };
     // A NUL would end the path where the file system reads it: another file than named.
-    if (path.isEmpty() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path)) return QString();
+    if (path.isEmpty() || path.contains(QChar(0)) || !QDir::isAbsolutePath(path))
+        return refuse("the stored location names no file");
     const QFileInfo info(path);
-    if (info.isDir() || !info.absoluteDir().exists()) return QString();
+    if (info.isDir()) return refuse("it is a folder");
+    if (!info.absoluteDir().exists()) return refuse("its folder does not exist");
     return info.absoluteFilePath();
+}
+
+QString StoredReferencePath(const QString& stored) {
+    const QString resolved = ResolveFileReference(stored);
+    if (!resolved.isEmpty()) return resolved;
+    // Shown, never opened: a NUL is shown as what it is, not as the end of the text.
+    return DecodedReference(stored).replace(QChar(0), QChar(QChar::ReplacementCharacter));
 }
 
 bool ExecSQL(QSqlDatabase& db, const QString& sql, QString* error) {
@@ -93,6 +112,10 @@ QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QSt
 namespace {
 
 int g_connectionSerial = 0;
+
+// The library's four tables, as SQLite compares names: letter case ignored.
+const QStringList kLibraryTables = {QStringLiteral("stocks"), QStringLiteral("portfoliolist"),
+                                    QStringLiteral("investments"), QStringLiteral("investlist")};
 
 // A fresh connection for a file, replacing (and closing) the one held in `held`.
 QSqlDatabase Reconnect(QSqlDatabase& held, const QString& prefix, const QString& path) {
@@ -136,9 +159,16 @@ QString ErrorText(const QSqlError& e) {
     return QStringLiteral("Database Error: ") + code + eol + eol + message;
 }
 
-void ReportDatabaseError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
-    MsgBox(ErrorText(given.isValid() ? given : db.lastError()));
+// The symbol list that could not be read or written: another program's lock in one
+// sentence for every step that meets it (the list is a file of its own, not the library),
+// any other failure with SQLite's code and reason. Rolled back first, so that nothing of
+// the step holds the file while the user reads why.
+void ReportSymbolsError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
+    const QSqlError error = given.isValid() ? given : db.lastError();
     if (rollback) db.rollback();
+    MsgBox(IsLockError(error) ? QStringLiteral("The stock symbol list is in use by another program. Nothing was "
+                                               "changed; the ticker look-up may miss symbols until the next start.")
+                              : ErrorText(error));
 }
 
 void CreationFailed() {
@@ -151,6 +181,29 @@ bool HasTable(QSqlDatabase& db, const QString& table) {
     q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+// Whether an open SQLite file may serve as the library: it holds at least one of the
+// library's tables, or nothing of its own at all (an empty file, a new database). A file
+// with tables of another program's only is not one. False with the error when it cannot be
+// read.
+bool MayBeLibrary(QSqlDatabase& db, bool* may, QSqlError* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+        *error = q.lastError();
+        return false;
+    }
+    bool ours = false, others = false;
+    while (q.next()) (kLibraryTables.contains(q.value(0).toString()) ? ours : others) = true;
+    *may = ours || !others;
+    return true;
+}
+
+// Whether two paths name one file. QFileInfo takes any two missing files for the same one.
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo x(a), y(b);
+    if (x.exists() && y.exists()) return x == y;
+    return QDir::cleanPath(x.absoluteFilePath()) == QDir::cleanPath(y.absoluteFilePath());
 }
 
 qint64 RowCount(QSqlDatabase& db, const QString& table) {
@@ -181,7 +234,7 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
 // list that looks finished. Records end with "#" and CR; fields are separated by TAB.
 bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     if (const QSqlError begun = BeginTransaction(db); begun.isValid()) {
-        ReportDatabaseError(db, false, begun);
+        ReportSymbolsError(db, false, begun);
         return false;
     }
     QSqlError failed;
@@ -210,7 +263,7 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     }
     if (!failed.isValid()) failed = CommitTransaction(db);
     if (failed.isValid()) {
-        ReportDatabaseError(db, true, failed);
+        ReportSymbolsError(db, true, failed);
         return false;
     }
     return true;
@@ -271,6 +324,7 @@ bool OpenedLibrary::Open(const QString& path) {
     Drop();
     m_path = path;
     m_error = QSqlError();
+    m_refusal.clear();
     m_creationFailed = false;
     const bool existed = QFileInfo::exists(path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
@@ -284,13 +338,18 @@ bool OpenedLibrary::Open(const QString& path) {
         return !m_creationFailed;
     }
     QSqlError error;
-    if (!m_db.open() || !Probe(m_db, error)) {
+    bool mayBe = false;
+    if (!m_db.open() || !Probe(m_db, error) || !MayBeLibrary(m_db, &mayBe, &error)) {
         m_error = error.isValid() ? error : m_db.lastError();
         Drop();
         return false;
     }
-    // A database without the library's tables (any SQLite file picked as the library) gets
-    // them, so the program can work with it.
+    // Another program's database is not written into: nothing of the library is added to it.
+    if (!mayBe) {
+        Refuse(path, QStringLiteral("it is not a library database"));
+        return false;
+    }
+    // An empty database gets the library's tables; an older library the ones it lacks.
     const QStringList names = {QStringLiteral("Stocks"), QStringLiteral("PortfolioList"),
                                QStringLiteral("Investments"), QStringLiteral("InvestList")};
     const QStringList creates = LibraryCreateStatements();
@@ -304,7 +363,16 @@ bool OpenedLibrary::Open(const QString& path) {
     return true;
 }
 
+void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
+    Drop();
+    m_path = path;
+    m_error = QSqlError();
+    m_creationFailed = false;
+    m_refusal = reason;
+}
+
 QString OpenedLibrary::Reason() const {
+    if (!m_refusal.isEmpty()) return m_refusal;
     if (m_creationFailed) {
         const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
         return why.isEmpty() ? QStringLiteral("it could not be created") : QStringLiteral("it could not be created (") + why + u')';
@@ -318,6 +386,11 @@ QString OpenedLibrary::Reason() const {
     QString message = m_error.databaseText();
     if (message.isEmpty()) message = m_error.driverText();
     return QStringLiteral("it could not be read (") + message + u')';
+}
+
+QString OpenedLibrary::NotOpened() const {
+    return QStringLiteral("The library \"") + QDir::toNativeSeparators(m_path) + QStringLiteral("\" could not be opened: ") +
+           Reason() + QStringLiteral(".");
 }
 
 QSqlDatabase OpenedLibrary::Take() {
@@ -368,29 +441,27 @@ QSqlError App::CreateDatabaseFile(QSqlDatabase& db) {
     return CommitTransaction(db);
 }
 
-QString App::LibraryPath(const QString& location, bool* resolved) {
-    if (resolved) *resolved = true;
+QString App::LibraryPath(const QString& location, QString* why) {
     if (location == QLatin1String("Default")) return DefaultLibraryPath();
-    const QString path = ResolveFileReference(location);
-    if (!path.isEmpty()) return path;
-    if (resolved) *resolved = false;
-    return DefaultLibraryPath();
+    return ResolveFileReference(location, why);
 }
 
 bool App::OpenLibrary(const QString& location, OpenedLibrary& library) {
-    bool resolved = true;
-    const QString path = LibraryPath(location, &resolved);
-    // The location stays as stored, so the next start tries the reference again.
-    if (!resolved) MsgBox(QStringLiteral("Database not found, using default location"));
+    // A reference that no longer resolves is refused like any library that does not open:
+    // the default one in its place would take the user's saves unasked.
+    QString why;
+    const QString path = LibraryPath(location, &why);
+    if (path.isEmpty()) {
+        library.Refuse(StoredReferencePath(location), why);
+        return false;
+    }
     return library.Open(path);
 }
 
 QString App::LibraryRefusal(const OpenedLibrary& library) const {
     const QString eol = EndOfLine();
-    return QStringLiteral("The library \"") + QDir::toNativeSeparators(library.Path()) +
-           QStringLiteral("\" could not be opened: ") + library.Reason() + QStringLiteral(".") + eol + eol +
-           QStringLiteral("The Stock Library in use is still \"") + QDir::toNativeSeparators(StocksDB.databaseName()) +
-           QStringLiteral("\".");
+    return library.NotOpened() + eol + eol + QStringLiteral("The Stock Library in use is still \"") +
+           QDir::toNativeSeparators(StocksDB.databaseName()) + QStringLiteral("\".");
 }
 
 void App::ConnectToDB() {
@@ -411,13 +482,14 @@ void App::ConnectToDB() {
 
 bool App::OpenLibraryAtStart(OpenedLibrary& library) {
     const QString fallback = DefaultLibraryPath();
+    const QString eol = EndOfLine();
+    QString givenUp;   // the chosen library that gave way to the default one, and why
     bool opened = OpenLibrary(dblocation, library);
     while (!opened) {
         const QString path = library.Path();
         if (IsLockError(library.Error())) {
             // Another library in its place would take the user's saves: the user waits for
             // this one or quits.
-            const QString eol = EndOfLine();
             const QString question = QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
                                      QStringLiteral("\" is in use by another program.") + eol + eol +
                                      QStringLiteral("Try again once the other program has let it go, or quit. "
@@ -426,14 +498,28 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
             opened = library.Open(path);
             continue;
         }
-        if (library.CreationFailed()) CreationFailed();
-        else ReportUnreadLibrary(library.Error());
-        // A chosen file that is no library gives way to the default one; only a broken
-        // default library leaves nothing to work with.
-        if (QFileInfo(path) == QFileInfo(fallback)) return false;
-        MsgBox(QStringLiteral("Database not found, using default location"));
-        opened = library.Open(fallback);
+        // A chosen file that is no library gives way to the default one, told once the
+        // default one is open; only a broken default library leaves nothing to work with.
+        if (!SameFile(path, fallback)) {
+            givenUp = library.NotOpened();
+            opened = library.Open(fallback);
+            continue;
+        }
+        if (!givenUp.isEmpty())
+            MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
+                   QStringLiteral("\" could not be opened either: ") + library.Reason() + QStringLiteral("."));
+        else if (library.CreationFailed())
+            CreationFailed();
+        else if (library.Error().isValid())
+            ReportUnreadLibrary(library.Error());
+        else
+            MsgBox(library.NotOpened());
+        return false;
     }
+    // The preferences still name the chosen library: the next start tries it again.
+    if (!givenUp.isEmpty())
+        MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
+               QStringLiteral("\" was opened instead."));
     return true;
 }
 
@@ -486,14 +572,14 @@ void App::CreateSymbolsDB() {
     // program goes on, and the look-up finds nothing (it needs an open connection).
     const bool existed = QFileInfo::exists(path);
     if (!SymbolsDB.open()) {
-        if (existed) ReportDatabaseError(SymbolsDB, false, SymbolsDB.lastError());
+        if (existed) ReportSymbolsError(SymbolsDB, false, SymbolsDB.lastError());
         else CreationFailed();
         SymbolsDB.close();
         return;
     }
     QSqlError error;
     if (!Probe(SymbolsDB, error)) {
-        ReportDatabaseError(SymbolsDB, false, error);
+        ReportSymbolsError(SymbolsDB, false, error);
         SymbolsDB.close();
         return;
     }
@@ -521,7 +607,7 @@ void App::UpdateSymbols() {
             failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
         }
         if (failed.isValid()) {
-            ReportDatabaseError(SymbolsDB, true, failed);
+            ReportSymbolsError(SymbolsDB, true, failed);
             return;
         }
     }

@@ -23,9 +23,12 @@ QString DefaultLibraryPath();
 QString SymbolsPath();
 
 // A stored reference to a chosen library file: base64 of its absolute path. It resolves
-// while the file's folder exists (the file itself may be gone: it is then created).
+// while the file's folder exists (the file itself may be gone: it is then created); when it
+// does not, "" and, in *why, the reason for a sentence ("its folder does not exist").
 QString MakeFileReference(const QString& path);
-QString ResolveFileReference(const QString& stored);   // "" when it does not resolve
+QString ResolveFileReference(const QString& stored, QString* why = nullptr);
+// The path a stored reference names, for the user to read, whether or not it resolves.
+QString StoredReferencePath(const QString& stored);
 
 // Ticker look-up for the ticker fields: up to four characters match the start of the
 // symbol; longer text also matches anywhere in the company name. Values are bound, never
@@ -84,14 +87,19 @@ public:
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
 
     // Opens the file at `path`, or creates it with the four tables when there is none. False
-    // when it cannot be opened or created; Error() and Refusal() then say why.
+    // when it cannot be opened or created, or when it is another program's database (tables
+    // of its own and none of the library's: it is left as it is); Reason() then says why.
     bool Open(const QString& path);
+    // Not opened at all, for the reason given: the file at `path` cannot be the library.
+    void Refuse(const QString& path, const QString& reason);
     bool IsOpen() const { return m_db.isOpen(); }
     QString Path() const { return m_path; }
     QSqlError Error() const { return m_error; }
     bool CreationFailed() const { return m_creationFailed; }
     // Why the file was not taken, for a sentence: "it is in use by another program".
     QString Reason() const;
+    // The sentence: "The library "<path>" could not be opened: <reason>."
+    QString NotOpened() const;
     // The connection, now the caller's; nothing is removed any more.
     QSqlDatabase Take();
     void Drop();
@@ -100,6 +108,7 @@ private:
     QSqlDatabase m_db;
     QString m_path;
     QSqlError m_error;
+    QString m_refusal;   // why the file was not taken, where SQLite reported nothing
     bool m_created = false;
     bool m_creationFailed = false;
 };

@@ -388,20 +388,15 @@ void LibraryWindow::Event_DropObject(const QStringList& paths) {
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
-bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId) {
+bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId, const QString& tag) {
     QString text;
     // Only a regular file is read (a pipe would never end), and only a study is stored.
     if (!ReadTextFile(path, text) || !ssg::IsStudy(text)) {
         ShowImportError();
         return false;
     }
-    QSqlError err;
     // The library's lists, the review and the comparison read figures the study computes.
-    if (!InsertStudy(db(), StudyFigures().Study(text), {}, newId, &err)) {
-        ReportDatabaseError(err);
-        return false;
-    }
-    CountStocks(db(), &app()->NumberofStocks);
+    if (!StoreNewStock(StudyFigures().Study(text), tag, newId)) return false;
     UpdateLibraryList();
     return true;
 }

@@ -239,23 +239,15 @@ void LibraryWindow::TimerSaveFreeData_Action() {
 }
 
 bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {
-    qint64 id = 0;
-    QSqlError err;
-    // Stored as an imported study is: its worked-out lines and its row's figures together.
-    if (!library::InsertStudy(db(), StudyFigures().Study(library::JoinSSGLines(lines)), {}, &id, &err)) {
-        ReportDatabaseError(err);
+    // Stored as an imported study is: its worked-out lines and its row's figures together,
+    // with its place in the portfolio it was fetched for.
+    if (!StoreNewStock(StudyFigures().Study(library::JoinSSGLines(lines)), target, nullptr)) {
         ProgressWheel1()->SetVisible(false);
         return false;
     }
-    UpdateLibraryList();
     // The field is emptied only while it still names the stored stock: a ticker typed
     // since is the user's next one.
     if (efTickerSymbol()->Text() == ssg::Line(lines, kTickerLine)) efTickerSymbol()->SetText(QString());
-    if (!target.isEmpty()) {
-        AddStocktoTarget(target, QString::number(id));
-        UpdateLibraryList();
-    }
-    library::CountStocks(db(), &app()->NumberofStocks);
     UpdateLibraryList();
     ProgressWheel1()->SetVisible(false);
     return true;

@@ -582,19 +582,14 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     // What follows line 537 is not stored. The service's data set carries the lines the
     // Analysis page works out empty, or as someone else left them: it is stored as an
     // imported study is, those lines and the row's figures worked out together.
+    // The stock joins the portfolio on show in the same step: a library that refuses one
+    // keeps neither, and the ticker stays for the user to fetch again.
     const ssg::StoredStudy study = StudyFigures().Study(LibraryDataSetText(content));
-    qint64 newId = 0;
-    QSqlError err;
-    if (!library::InsertStudy(db(), study, {}, &newId, &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    const QString id = QString::number(newId);
+    const LibraryListbox* side = libraryList();
+    const int sel = side->SelectedIndex();
+    if (!StoreNewStock(study, sel > 0 ? side->rowTag(sel).toString() : QString(), nullptr)) return;
     ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
-    const LibraryListbox* side = libraryList();
-    if (side->SelectedIndex() > 0) AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id);
-    CountStocks(db(), &app()->NumberofStocks);
     UpdateLibraryList();
 }
 

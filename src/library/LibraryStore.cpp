@@ -170,6 +170,47 @@ bool dropLinks(QSqlDatabase& db, const std::function<bool(qint64)>& stockGone,
     }
     return true;
 }
+
+// The stock into the portfolio's member list, inside an open transaction; a member already
+// there stays once.
+bool addMember(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
+    const QString sid = QString::number(stockId);
+    return editList(db, PortfolioTable::Portfolios, portfolioId, [&](const QString& l) {
+        return IDListItems(l).contains(stockId) ? l : AppendToIDList(l, sid);
+    }, err);
+}
+
+// A holding of the stock into the investment portfolio, inside an open transaction. False
+// with an invalid error when the stock is not in the library.
+bool addHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdingId, QSqlError* err) {
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("SELECT CAST(SSG AS BLOB), Price, PriceDate FROM Stocks WHERE ID = ?"), {stockId}, err))
+        return false;
+    if (!q.next()) {
+        if (err) *err = QSqlError();
+        return false;
+    }
+    const QStringList lines = ssg::Parse(StoredText(q.value(0)));
+    // The price the stock's row shows, with the date it shows beside it.
+    const ssg::PriceQuote price = RowPrice({q.value(1).toString(), q.value(2).toString()}, ssg::Line(lines, 91),
+                                           ssg::Line(lines, 240));
+    q.finish();
+    auto line = [&](int n) { return ssg::Line(lines, n); };
+    // No cost has been entered yet: the empty text.
+    if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {line(237), line(236), QStringLiteral("0"), QString(), SqlText(price.price),
+              SqlText(price.price.isEmpty() ? QString() : ssg::ListDate(price.date)),
+              QString::number(stockId)},
+             err))
+        return false;
+    const qint64 h = q.lastInsertId().toLongLong();
+    if (!editList(db, PortfolioTable::Investments, investId,
+                  [&](const QString& l) { return AppendToIDList(l, QString::number(h)); }, err))
+        return false;
+    if (holdingId) *holdingId = h;
+    return true;
+}
 }  // namespace
 
 bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSqlError* err) {
@@ -214,11 +255,7 @@ bool ReadPortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id, QStr
 bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    const QString sid = QString::number(stockId);
-    if (!editList(db, PortfolioTable::Portfolios, portfolioId, [&](const QString& l) {
-            return IDListItems(l).contains(stockId) ? l : AppendToIDList(l, sid);
-        }, err))
-        return false;
+    if (!addMember(db, portfolioId, stockId, err)) return false;
     return tx.Commit(err);
 }
 
@@ -242,32 +279,7 @@ bool DeletePortfolio(QSqlDatabase& db, qint64 portfolioId, QSqlError* err) {
 bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdingId, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    QSqlQuery q(db);
-    if (!run(q, QStringLiteral("SELECT CAST(SSG AS BLOB), Price, PriceDate FROM Stocks WHERE ID = ?"), {stockId}, err))
-        return false;
-    if (!q.next()) {
-        if (err) *err = QSqlError();
-        return false;
-    }
-    const QStringList lines = ssg::Parse(StoredText(q.value(0)));
-    // The price the stock's row shows, with the date it shows beside it.
-    const ssg::PriceQuote price = RowPrice({q.value(1).toString(), q.value(2).toString()}, ssg::Line(lines, 91),
-                                           ssg::Line(lines, 240));
-    q.finish();
-    auto line = [&](int n) { return ssg::Line(lines, n); };
-    // No cost has been entered yet: the empty text.
-    if (!run(q, QStringLiteral("INSERT INTO Investments (StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {line(237), line(236), QStringLiteral("0"), QString(), SqlText(price.price),
-              SqlText(price.price.isEmpty() ? QString() : ssg::ListDate(price.date)),
-              QString::number(stockId)},
-             err))
-        return false;
-    const qint64 h = q.lastInsertId().toLongLong();
-    if (!editList(db, PortfolioTable::Investments, investId,
-                  [&](const QString& l) { return AppendToIDList(l, QString::number(h)); }, err))
-        return false;
-    if (holdingId) *holdingId = h;
+    if (!addHolding(db, investId, stockId, holdingId, err)) return false;
     return tx.Commit(err);
 }
 
@@ -339,7 +351,7 @@ bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
 }
 
 bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
-                 QSqlError* err) {
+                 QSqlError* err, const std::optional<StudyTarget>& into) {
     const QStringList lines = ssg::Parse(study.text());
     const ssg::RowFigures& figures = study.figures();
     // A study brought in without a window keeps its own description and notes in the columns
@@ -362,6 +374,10 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
         return false;
     // Only a committed row is the caller's: the ID of a rolled-back insert is handed out again.
     const qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    if (into && !(into->table == PortfolioTable::Portfolios ? addMember(db, into->id, id, err)
+                                                             : addHolding(db, into->id, id, nullptr, err)))
+        return false;
     if (!tx.Commit(err)) return false;
     if (newId) *newId = id;
     return true;

@@ -59,12 +59,19 @@ bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err);
 struct StudyEntries {
     QString projection, description, notes, website, quoteDate;
 };
+// Where a new stock goes besides the library: a portfolio's member list, or an investment
+// portfolio as a new holding.
+struct StudyTarget {
+    PortfolioTable table;
+    qint64 id;
+};
 // The one way a study becomes a new Stocks row, whatever brought it: ticker (line 237),
 // name (236), data date (240), price (91) and the price's date, the study's text and row
 // figures as worked out together, and the entries; a column it has nothing for holds the
-// empty text. Its ID in *newId.
+// empty text. Its ID in *newId. With a target, the stock's place there is written in the
+// same transaction: the stock is stored with its place, or neither is.
 bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
-                 QSqlError* err);
+                 QSqlError* err, const std::optional<StudyTarget>& into = std::nullopt);
 
 // What a re-download writes beside the study: the date of the data (UpdateDate) and the
 // row's price (Price, PriceDate), the one its study was worked out at.

@@ -1042,10 +1042,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     // the library row, or below the rows, just a library stock.
     if (item->hasUrls()) {
         const QStringList files = AcceptableDrops(item->urls());
-        qint64 id = 0;
-        if (files.isEmpty() || !ImportSSGFile(files.first(), &id)) return;
-        if (row < 1) return;
-        if (AddStocktoTarget(side->rowTag(row).toString(), QString::number(id))) UpdateLibraryList();
+        if (!files.isEmpty()) ImportSSGFile(files.first(), nullptr, row < 1 ? QString() : side->rowTag(row).toString());
         return;
     }
     // Otherwise only a stock row of the stock list is taken; a holding or other text is
@@ -1120,6 +1117,20 @@ bool LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& st
 
 bool LibraryWindow::AddStocktoTarget(const QString& tag, const QString& stockId) {
     return tag.endsWith(u'i') ? AddStocktoInvest(tag, stockId) : AddStocktoPort(tag, stockId);
+}
+
+bool LibraryWindow::StoreNewStock(const ssg::StoredStudy& study, const QString& tag, qint64* newId) {
+    std::optional<library::StudyTarget> into;
+    if (!tag.isEmpty())
+        into = tag.endsWith(u'i') ? library::StudyTarget{PortfolioTable::Investments, tag.chopped(1).toLongLong()}
+                                  : library::StudyTarget{PortfolioTable::Portfolios, tag.toLongLong()};
+    QSqlError err;
+    if (!library::InsertStudy(db(), study, {}, newId, &err, into)) {
+        ReportDatabaseError(err);
+        return false;
+    }
+    CountStocks(db(), &app()->NumberofStocks);
+    return true;
 }
 
 bool LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {

@@ -136,6 +136,10 @@ public:
     // Adds the stock to the portfolio or, for a tag ending in "i", the investment
     // portfolio the side-list tag names. False, once said why, when it was not added.
     bool AddStocktoTarget(const QString& tag, const QString& stockId);
+    // A study stored as a new library stock and, when `tag` names a portfolio or an
+    // investment portfolio of the side list, as its member: both in one step, or neither and
+    // the user told why. The stocks counted again; the new ID in *newId.
+    bool StoreNewStock(const ssg::StoredStudy& study, const QString& tag, qint64* newId);
     void DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId);
     void DeleteSSGfromInvest(const QString& investId, const QString& holdingId);
     void DeleteSSGRecord(const QString& stockId);
@@ -254,9 +258,10 @@ public:
 
     // ---- .ssg files and library files (LibraryCommands.cpp) ----
     bool _ImportSSG_Action();
-    // Stores an .ssg file as a new library row (its ID in *newId); false when nothing was
-    // stored: the file is no regular file, cannot be read or holds no study.
-    bool ImportSSGFile(const QString& path, qint64* newId = nullptr);
+    // Stores an .ssg file as a new library row (its ID in *newId), a member of the portfolio
+    // or investment portfolio `tag` names when given; false when nothing was stored: the
+    // file is no regular file, cannot be read or holds no study, or the library refused it.
+    bool ImportSSGFile(const QString& path, qint64* newId = nullptr, const QString& tag = QString());
     void Event_DropObject(const QStringList& paths);
     bool _FileExportSSG_Action();
     bool _FileSaveAs_Action();

@@ -30,16 +30,6 @@ const QStringList kChartItems = {
     "----------", "5 Day MA", "10 Day MA", "20 Day MA", "50 Day MA", "100 Day MA", "200 Day MA"};
 constexpr int kOneYear = 11;
 
-// The decoded path of a stored library reference, whether or not it still resolves.
-QString StoredPath(const QString& stored) {
-    const QString resolved = ResolveFileReference(stored);
-    if (!resolved.isEmpty()) return resolved;
-    QString compact = stored;
-    compact.remove(QLatin1Char('\r'));
-    compact.remove(QLatin1Char('\n'));
-    return DecodeBase64(compact);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -366,7 +356,7 @@ void PrefsWindow::Event_Open() {
     } else {
         // A location that no longer resolves stays selected, so Save keeps it rather
         // than silently falling back to the default library.
-        const QString path = StoredPath(a->dblocation);
+        const QString path = StoredReferencePath(a->dblocation);
         if (!path.isEmpty()) m_efDatabase->SetText(path);
         dbpath = a->dblocation;
         m_rbDatabase[1]->SetValue(true);

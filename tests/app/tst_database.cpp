@@ -164,20 +164,95 @@ private slots:
         QVERIFY(LookupSymbols(a->SymbolsDB, "KO").isEmpty());
     }
 
-    // A chosen library file that is no database: reported, and the default library used.
-    void chosenFileNotADatabase() {
+    // A chosen library that cannot be opened at the start gives way to the default one, told
+    // in one message: which file, why, and which library is open instead. Nothing is written
+    // into the chosen file, and the preferences still name it for the next start.
+    void chosenLibraryGivesWayAtStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("first bytes overwritten") << "unreadable" << "it is not a library database";
+        QTest::newRow("another program's database") << "other program" << "it is not a library database";
+        QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
+    }
+    void chosenLibraryGivesWayAtStart() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         FreshApp a;
-        const QString chosen = arbelotest::homePath() + "/notalibrary.rsd";
-        writeBytes(chosen, QByteArray(4096, 'x'));
+        const QString dir = arbelotest::homePath() + "/chosen";
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString chosen = dir + "/Mine.rsd";
+        {
+            Peek p(chosen);
+            if (kind == "other program") {
+                p.exec("create table contacts (name varchar, phone varchar)");
+                p.exec("insert into contacts values ('Ann', '555-0100')");
+            } else {
+                for (const QString& s : LibraryCreateStatements()) p.exec(s);
+                p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
+            }
+        }
+        if (kind == "unreadable") {
+            QFile f(chosen);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(16, 'x'));
+        }
+        if (kind == "folder gone") QVERIFY(QDir(dir).removeRecursively());
+        const QByteArray before = [&] {
+            QFile f(chosen);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         a->dblocation = MakeFileReference(chosen);
+        const QString stored = a->dblocation;
+        TakeDialogLog();
         a->ConnectToDB();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
-        const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.contains("Database Error: 26"), qPrintable(shown));
-        QVERIFY2(shown.contains("using default location"), qPrintable(shown));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + chosen + "\" could not be opened: " + reason +
+                                              ".\n\nThe Stock Library \"" + docsFile("StockLibrary.rsd") +
+                                              "\" was opened instead."});
         QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
-        QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
+        QCOMPARE(a->dblocation, stored);
+        if (kind == "folder gone") {
+            QVERIFY(!QFileInfo::exists(dir));
+        } else {
+            QFile f(chosen);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+    }
+
+    // Another program's lock on the symbol list, whatever step meets it (opening it, building
+    // it, adding to it): one message in the same words, and the start goes on.
+    void lockedSymbolList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("lock");
+        QTest::newRow("held while opened") << "built" << int(arbelotest::LibraryLock::Exclusive);
+        QTest::newRow("written while built") << "without rows" << int(arbelotest::LibraryLock::Writing);
+        QTest::newRow("written while added to") << "built" << int(arbelotest::LibraryLock::Writing);
+    }
+    void lockedSymbolList() {
+        QFETCH(QString, list);
+        QFETCH(int, lock);
+        FreshApp a;
+        {
+            Peek sym(docsFile("StockSymbols.rsd"));
+            sym.exec(QString::fromLatin1(kCreateSymbolsList));
+            if (list == "built") sym.exec("insert into SymbolsList values ('KO', 'The Coca-Cola Company')");
+        }
+        QStringList shown;
+        {
+            arbelotest::LibraryLock other(docsFile("StockSymbols.rsd"), 60000, arbelotest::LibraryLock::Kind(lock));
+            QVERIFY(other.Held());
+            TakeDialogLog();
+            a->ConnectToDB();
+            shown = TakeDialogLog();
+        }
+        QCOMPARE(shown, QStringList{"message: The stock symbol list is in use by another program. Nothing was changed; "
+                                    "the ticker look-up may miss symbols until the next start."});
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L);
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
     }
 
     void olderLibraryRepairedKeepingRows() {
@@ -242,17 +317,22 @@ private slots:
         QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
         QVERIFY(TakeDialogLog().isEmpty());
 
-        // A reference that no longer resolves: the default file, with a message.
+        // Later, a reference that no longer resolves is refused: the library in use stays.
         a->dblocation = MakeFileReference(arbelotest::homePath() + "/gone/Mine.rsd");
         a->ConnectToDB();
-        QVERIFY(QFile::exists(docsFile("StockLibrary.rsd")));
-        QVERIFY(TakeDialogLog().join("\n").contains("Database not found, using default location"));
+        QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
+        QCOMPARE(a->StocksDB.databaseName(), chosen);
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + arbelotest::homePath() +
+                                              "/gone/Mine.rsd\" could not be opened: its folder does not exist.\n\n"
+                                              "The Stock Library in use is still \"" + chosen + "\"."});
 
         // A path with a NUL names no file, not the one the NUL would cut it to.
         a->dblocation = QString::fromLatin1((dir + "/Cut").toUtf8().append('\0').append("ted.rsd").toBase64());
         a->ConnectToDB();
         QVERIFY(!QFile::exists(dir + "/Cut"));
-        QVERIFY(TakeDialogLog().join("\n").contains("Database not found, using default location"));
+        QCOMPARE(a->StocksDB.databaseName(), chosen);
+        const QString shown = TakeDialogLog().join("\n");
+        QVERIFY2(shown.contains("could not be opened: the stored location names no file."), qPrintable(shown));
     }
 
     void reconnectKeepsOneLibraryWindow() {

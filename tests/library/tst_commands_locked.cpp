@@ -2,8 +2,8 @@
 // message in the same words whatever the command, nothing of the library changed, and what
 // the user made still there, so that the same command given again once the lock is let go
 // is done. A lock let go while the command waits for it is waited out. Against the loopback
-// server where the command downloads. And a save the library refuses half-way changes
-// nothing either.
+// server where the command downloads. And a save, or a new stock's place in a portfolio,
+// the library refuses half-way changes nothing either.
 #include "../online/OnlineFixture.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
@@ -116,8 +116,8 @@ private slots:
                                   "remove from portfolio", "remove holding",    "import ssg",
                                   "import library",    "rename portfolio",      "drop on portfolio",
                                   "drop on investment portfolio", "holding edit", "update $",
-                                  "holdings quote",    "fetch ssg",             "free data",
-                                  "update data"};
+                                  "holdings quote",    "fetch ssg",             "fetch ssg into portfolio",
+                                  "free data",         "update data"};
         // Held: no reads or writes; writing: reads go on, writes wait; done meanwhile: a write
         // of the other program that ends while the command waits for it.
         for (const char* command : commands)
@@ -230,6 +230,12 @@ private slots:
             {"fetch ssg",
              {[&] { lib->efTickerSymbol()->SetText("NEWT"); }, [&] { lib->FetchSSG_Action(); },
               "SELECT group_concat(StockTicker) FROM Stocks", "AAA,BBB,NEWT"}},
+            {"fetch ssg into portfolio",
+             {[&] {
+                  show("Growth");
+                  lib->efTickerSymbol()->SetText("NEWT");
+              },
+              [&] { lib->FetchSSG_Action(); }, "SELECT IDlist FROM PortfolioList", "1,3"}},
             {"free data",
              {[&] {
                   a->DataService = "Free";
@@ -343,6 +349,81 @@ private slots:
         QCOMPARE(messages, QStringList());
         QCOMPARE(f.value("SELECT Notes || '|' || Price FROM Stocks WHERE ID = 1"), QString("Buy below 40|12.00"));
         QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("12.00"));
+    }
+
+    // A new stock brought in while a portfolio or an investment portfolio is on show (the
+    // service's data set, free data, a study file dropped on it) joins it in the same step: a
+    // library that refuses its place there keeps neither the stock nor its place, told once;
+    // given again once the library takes it, both are stored.
+    void newStockJoinsItsPortfolioInOneStep_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        const QString members = "SELECT IDlist FROM PortfolioList WHERE ID = 1";
+        const QString holdings =
+            "SELECT (SELECT IDlist FROM InvestList) || '|' || group_concat(ID || ':' || SSGid) FROM Investments";
+        QTest::newRow("fetch into a portfolio") << "fetch" << "Growth" << members << "1,3";
+        QTest::newRow("fetch into an investment portfolio") << "fetch" << "Retirement" << holdings << "10,11|10:1,11:3";
+        QTest::newRow("free data into a portfolio") << "free data" << "Growth" << members << "1,3";
+        QTest::newRow("file dropped on a portfolio") << "drop" << "Growth" << members << "1,3";
+    }
+    void newStockJoinsItsPortfolioInOneStep() {
+        QFETCH(QString, how);
+        QFETCH(QString, side);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        TestHttpServer server;
+        server.handler = serve;
+        HostsOnServer hosts(server.url());
+        QTemporaryDir dir;
+        LibraryFixture f;
+        LibraryWindow* lib = start(f);
+        QVERIFY(lib);
+        useService();
+        if (how == "free data") {
+            app()->DataService = "Free";
+            lib->TimerSaveFreeData()->SetPeriod(300);
+        }
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            messages << r.text;
+            return DialogReply{};
+        });
+        const int row = f.rowOf(side);
+        f.side()->SetSelectedIndex(row);
+        const QString file = dir.filePath("NEWT.ssg");
+        apptest::writeBytes(file, dataSet("NEWT").toUtf8());
+        auto give = [&] {
+            if (how == "drop") {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(file)});
+                dropOn(f.side(), QPoint(40, 15 + row * 18 + 9), &mime);
+                return;
+            }
+            lib->efTickerSymbol()->SetText("NEWT");
+            if (how == "fetch") lib->FetchSSG_Action();
+            else lib->FetchSSGButton()->Action();
+        };
+        const QStringList before = libraryRows();
+        f.exec(side == "Growth"
+                   ? "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON PortfolioList BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                   : "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Investments BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        give();
+        QTRY_VERIFY(!messages.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Database Error: ") && messages[0].endsWith("refused"), qPrintable(messages[0]));
+        QCOMPARE(libraryRows(), before);
+        QVERIFY(app()->StocksDB.transaction());   // none was left open
+        app()->StocksDB.rollback();
+
+        f.exec("DROP TRIGGER refuse");
+        messages.clear();
+        give();
+        QTRY_COMPARE(f.value(sql), expected);
+        QCOMPARE(f.value("SELECT StockTicker FROM Stocks WHERE ID = 3"), QString("NEWT"));
+        QCOMPARE(messages, QStringList());
     }
 };
 

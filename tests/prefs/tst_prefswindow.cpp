@@ -571,8 +571,8 @@ private slots:
     // A library saved as the one to use that cannot be opened is not taken: the program goes
     // on with the library in use, its list, its windows and what was typed there, a save
     // still lands in it, and the preferences, in the program and on disk, still name it; one
-    // message says why, and the window keeps the choice. Held by another program, the same
-    // Save takes it once it is let go.
+    // message says why, and the window keeps the choice. Nothing is written into the chosen
+    // file. Held by another program, the same Save takes it once it is let go.
     void unopenableLibraryIsNotTaken_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
@@ -580,6 +580,8 @@ private slots:
         QTest::newRow("not a database") << "not a database" << "it is not a library database";
         QTest::newRow("cannot be created") << "cannot be created"
                                            << "it could not be created (unable to open database file)";
+        QTest::newRow("another program's database") << "other program" << "it is not a library database";
+        QTest::newRow("its folder gone before Save") << "folder gone" << "its folder does not exist";
     }
     void unopenableLibraryIsNotTaken() {
         QFETCH(QString, kind);
@@ -599,8 +601,10 @@ private slots:
         const QString note = "Buy below 40";
         libtest::typeNote(w, note);
 
-        const QString chosen = arbelotest::homePath() + "/Other.rsd";
-        QFile::remove(chosen);
+        const QString folder = arbelotest::homePath() + "/chosen";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString chosen = folder + "/Other.rsd";
         std::optional<arbelotest::LibraryLock> lock;
         if (kind == "held") {
             {
@@ -612,12 +616,21 @@ private slots:
             QVERIFY(lock->Held());
         } else if (kind == "not a database") {
             apptest::writeBytes(chosen, QByteArray(4096, 'x'));
-        } else {
+        } else if (kind == "other program") {
+            apptest::Peek other(chosen);
+            other.exec("CREATE TABLE contacts (name varchar, phone varchar)");
+            other.exec("INSERT INTO contacts VALUES ('Ann', '555-0100')");
+        } else if (kind == "cannot be created") {
             QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/Other.rsd", chosen));
         }
+        const QByteArray chosenBytes = [&] {
+            QFile file(chosen);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
         p = new PrefsWindow();
         p->show();
         browseTo(p, dialogs, chosen);
+        if (kind == "folder gone") QVERIFY(QDir(folder).removeRecursively());   // a disk taken out
         dialogs.asked.clear();
         p->Apply()->click();
         QCOMPARE(dialogs.texts("message"),
@@ -640,9 +653,16 @@ private slots:
         QCOMPARE(dialogs.asked.size(), 1);
 
         if (kind != "held") {
-            // Nothing was made of the chosen file.
+            // Nothing was made of the chosen file, nor written into it.
             if (kind == "cannot be created") QVERIFY(QFileInfo(chosen).isSymLink());
             QVERIFY(!QFile::exists(arbelotest::homePath() + "/no-such-folder"));
+            if (kind == "folder gone") {
+                QVERIFY(!QFileInfo::exists(folder));
+            } else if (kind != "cannot be created") {
+                QFile file(chosen);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), chosenBytes);
+            }
             return;
         }
         lock->Release();
