@@ -113,7 +113,7 @@ QString PreciseText(double value, const QString& mask) {
 }
 
 QString GrowthFieldText(const QString& line) {
-    return line.isEmpty() ? QString() : Format(Val(line) * 100, QStringLiteral("-#.00"));
+    return HasFigure(line) ? Format(Val(line) * 100, QStringLiteral("-#.00")) : QString();
 }
 
 QString FractionText(double percent) {

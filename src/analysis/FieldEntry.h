@@ -66,7 +66,7 @@ QString PreciseText(double value, const QString& mask);
 // A rate shown in percent as the fraction its line holds: 12.34 gives "0.1234".
 QString FractionText(double percent);
 // The other way, as a growth estimate's field shows its line: "0.12" gives "12.00"; empty
-// for an empty line.
+// for a line without a figure.
 QString GrowthFieldText(const QString& line);
 
 } // namespace entry

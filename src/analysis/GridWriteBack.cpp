@@ -16,6 +16,10 @@ bool CellShowsLine(const QString& cellText, const QString& line, const QStringLi
     return false;
 }
 
+bool GridCellShowsLine(const QString& cell, const QString& line, const QStringList& masks) {
+    return CellShowsLine(cell, line, masks) || (CellValueText(cell).isEmpty() && !HasFigure(line));
+}
+
 const QStringList& AnnualMasks() {
     static const QStringList m{QStringLiteral("-#.000"), QStringLiteral("-#.00")};
     return m;

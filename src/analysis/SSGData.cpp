@@ -1,5 +1,6 @@
 #include "analysis/SSGData.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/GridWriteBack.h"
 #include "framework/Files.h"
 #include "framework/Letters.h"
@@ -240,14 +241,14 @@ QString annualYearLabel(const QStringList& lines, int back) {
 
 Cells AnnualCellsFromLines(QStringList& lines) {
     EnsureSize(lines);
-    if (Val(lines[1]) == 0 && lines[2].isEmpty()) lines[1].clear();
+    // Only a figure 0 is that stray 0: a word there ("n/a") stays as the study holds it.
+    if (HasFigure(lines[1]) && Val(lines[1]) == 0 && lines[2].isEmpty()) lines[1].clear();
     Cells cells = blankCells(10, 10);
     for (int i = 0; i <= 9; ++i) {
         cells[9 - i][0] = annualYearLabel(lines, i);
-        for (int col = 1; col <= 9; ++col) {
-            const QString& line = lines[kAnnualColumns[col].base + i];
-            if (!line.isEmpty()) cells[i][col] = Format(Val(line), QLatin1String(kAnnualColumns[col].mask));
-        }
+        // A line without a figure (a word a data service sent for a missing year) shows empty.
+        for (int col = 1; col <= 9; ++col)
+            cells[i][col] = entry::Shown(lines[kAnnualColumns[col].base + i], QLatin1String(kAnnualColumns[col].mask));
     }
     return cells;
 }
@@ -255,7 +256,7 @@ Cells AnnualCellsFromLines(QStringList& lines) {
 int EpsYearsMinusOne(const QStringList& lines) {
     int n = 0;
     for (int l = 71; l <= 80; ++l)
-        if (!Line(lines, l).isEmpty()) ++n;
+        if (HasFigure(Line(lines, l))) ++n;
     return n - 1;
 }
 
@@ -266,7 +267,7 @@ namespace {
 bool putCell(const Cells& cells, int r, int col, QStringList& lines, int line, const QStringList& masks,
              int editedRow, int editedColumn) {
     const QString c = gridwb::CellValueText(cell(cells, r, col));
-    if ((r == editedRow && col == editedColumn) || !gridwb::CellShowsLine(c, lines[line], masks)) {
+    if ((r == editedRow && col == editedColumn) || !gridwb::GridCellShowsLine(c, lines[line], masks)) {
         lines[line] = c;
         return true;
     }
@@ -367,17 +368,17 @@ Cells QuarterlyCellsFromLines(const QStringList& lines) {
     Cells cells = blankCells(5, 4);
     for (int r = 0; r <= 4; ++r) {
         const QString s = Line(lines, 205 + r), d = Line(lines, 221 + r);
-        // With their signs, as a typed cell keeps them and as the annual grid shows its figures.
-        if (!s.isEmpty()) cells[r][1] = Format(Val(s), QStringLiteral("-#.00"));
-        if (const QString e = QuarterlyEPSCell(lines, r); !e.isEmpty()) cells[r][2] = e;
-        if (!d.isEmpty()) cells[r][3] = Format(Val(d), QStringLiteral("-#.000"));
+        // With their signs, as a typed cell keeps them and as the annual grid shows its figures;
+        // empty for a line without a figure.
+        cells[r][1] = entry::Shown(s, QStringLiteral("-#.00"));
+        cells[r][2] = QuarterlyEPSCell(lines, r);
+        cells[r][3] = entry::Shown(d, QStringLiteral("-#.000"));
     }
     return cells;
 }
 
 QString QuarterlyEPSCell(const QStringList& lines, int row) {
-    const QString e = Line(lines, 213 + row);
-    return e.isEmpty() ? QString() : Format(Val(e), QStringLiteral("-#.00"));
+    return entry::Shown(Line(lines, 213 + row), QStringLiteral("-#.00"));
 }
 
 Cells LastQuarterCells(const QStringList& lines) {

@@ -163,9 +163,10 @@ using Cells = QVector<QStringList>;   // [row][column]
 struct AnnualColumn { int base; const char* mask; };
 extern const std::array<AnnualColumn, 10> kAnnualColumns;
 
-// The grid's cells from the lines; a stray "0" in line 1 with line 2 empty is emptied first.
+// The grid's cells from the lines, each empty where its line holds no figure (empty, a word,
+// "1e400"); a stray 0 in line 1 with line 2 empty is emptied first.
 Cells AnnualCellsFromLines(QStringList& lines);
-// Line 95: the number of years with an EPS value (lines 71-80), minus one.
+// Line 95: the number of years with an EPS figure (lines 71-80), minus one.
 int EpsYearsMinusOne(const QStringList& lines);
 // Stores the grid into lines 1-40, 51-90, 94 and 185-194: the edited cell, and every cell
 // that shows something other than its line (a cell showing its line rounded keeps the
@@ -195,9 +196,10 @@ qint64 FiscalYearOfQuarter(qint64 m, qint64 y, qint64 fyEnd);
 QStringList QuarterRowLabels(qint64 m, qint64 y, std::optional<qint64> fy, const std::array<qint64, 4>& months,
                              int* quarter);
 
-// The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225.
+// The grid's figures (columns 1..3 of rows 0..4) from lines 205-209, 213-217, 221-225; empty
+// where a line holds no figure.
 Cells QuarterlyCellsFromLines(const QStringList& lines);
-// Its EPS cell of row 0..4 (line 213 + row), empty when the line is.
+// Its EPS cell of row 0..4 (line 213 + row), empty when the line holds no figure.
 QString QuarterlyEPSCell(const QStringList& lines, int row);
 // Recent quarterly results, [row][column]: the newest quarter (row 0) and the same quarter
 // a year earlier (row 1) with two decimals, and the change in percent (row 2, "NMF" unless

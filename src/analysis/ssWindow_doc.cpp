@@ -23,6 +23,7 @@
 #include "charts/SSGgraph.h"
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
+#include "evaluation/Section45.h"
 #include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
 
@@ -229,8 +230,8 @@ void ssWindow::SSGdataToGridsAndGraph() {
 void ssWindow::SSGdataToQuartersAndPRT() {
     SSGdatatoLastQuarter();
     ExtraQTRs();
-    if (!ssgdata[126].isEmpty()) setText(EstEPSGrowth(), entry::GrowthFieldText(ssgdata[126]));
-    if (!ssgdata[128].isEmpty()) setText(EstSalesGrowth(), entry::GrowthFieldText(ssgdata[128]));
+    if (HasFigure(ssgdata[126])) setText(EstEPSGrowth(), entry::GrowthFieldText(ssgdata[126]));
+    if (HasFigure(ssgdata[128])) setText(EstSalesGrowth(), entry::GrowthFieldText(ssgdata[128]));
     SSGdataToQtrPRT();
     SSGdataToYrPRT();
     FillQrtlyPRTtable();
@@ -330,13 +331,13 @@ void ssWindow::SSGdataToCompany() {
             }
         }
     }
-    if (!L[229].isEmpty()) {
-        const double g = Val(L[229]) * 100;
+    // An estimate the study does not hold ("n/a" from a data service) shows as none.
+    if (const auto ace = evaluation::ACEestimateOfLine(L[229])) {
         if (Label* l = stACEestimate()) {
-            l->SetText(QStringLiteral("ACE 5-year EPS Growth Estimate: ") + Format(g, QStringLiteral("-#.0")) + '%');
+            l->SetText(ace->label);
             l->SetVisible(true);
         }
-        setText(efACEestimate(), Format(g, QStringLiteral("-#.0")));
+        setText(efACEestimate(), ace->field);
     }
     if (!L[280].isEmpty()) {
         if (Label* l = stSPstrength()) {
@@ -353,7 +354,8 @@ void ssWindow::SSGdataToCompany() {
     if (!L[ssg::kNotesLine].isEmpty()) setText(efNotes(), ssg::EntryText(L[ssg::kNotesLine]));
     setText(efIndustry(), L[244]);
     setText(efSector(), ssg::SectorShown(L[401]));
-    setText(efDividend(), L[93]);
+    // A dividend the study does not hold (a word) shows as none, as a typed word is emptied.
+    setText(efDividend(), HeldFigure(L[93]));
     SSGtoPosition();
     if (ListBox* lb = Matchlist()) lb->SetVisible(false);
 }
@@ -483,11 +485,11 @@ void ssWindow::SSGdataToQtrPRT() {
     if (!t) return;
     clearFigures(t, 1);
     const QStringList& L = ssgdata;
-    auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
+    auto present = [&](int line) { return HasFigure(ssg::Line(L, line)); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
     const QString pct = QStringLiteral("-#.0%");
 
-    if (present(255)) {
+    if (!L[255].isEmpty()) {
         const QStringList labels = QuarterLabels(L[255], 16, false);
         for (int r = 0; r <= 15; ++r) setCell(t, r, 0, labels.value(r));
     }
@@ -529,7 +531,7 @@ void ssWindow::SSGdataToYrPRT() {
     if (!y) return;
     clearFigures(y, 0);
     const QStringList& L = ssgdata;
-    auto present = [&](int line) { return !ssg::Line(L, line).isEmpty(); };
+    auto present = [&](int line) { return HasFigure(ssg::Line(L, line)); };
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
     const QString pct = QStringLiteral("-#.0%");
 
@@ -753,7 +755,8 @@ void ssWindow::ComputeStoredFigures() {
     // (the rate rounded to two decimals, a P/E stored with more) keeps the stored figure.
     auto entered = [](TextField* f, const QString& line, double scale, const char* mask) {
         const QString t = text(f).trimmed();
-        if (t.isEmpty()) return QString();
+        // An empty field that shows a line without a figure (a word) leaves the line as it is.
+        if (t.isEmpty()) return HasFigure(line) ? QString() : line;
         if (!line.isEmpty() && Format(Val(line) * scale, QLatin1String(mask)) == Format(Val(t), QLatin1String(mask)))
             return line;
         return scale == 1 ? Format(Val(t), QLatin1String(mask)) : entry::FractionText(Val(t));
@@ -769,7 +772,7 @@ void ssWindow::ComputeStoredFigures() {
     // The graph's projection is the projected EPS, with a fiscal year or without: a field
     // written back over line 141 would keep a figure the graph no longer gives.
     EvaluateAnalysis();
-    if (!L[128].isEmpty()) ShowPrefGrowthRate();
+    if (HasFigure(L[128])) ShowPrefGrowthRate();
     TextHasChanged = wasChanged;
     SetTitle(title);
 }

@@ -217,7 +217,7 @@ void ssWindow::TimerForWindow_Action(Timer*) {
         UpdateQuote();
         TextHasChanged = true;
     }
-    if (ssg::Line(ssgdata, 229).isEmpty() && !ticker.isEmpty())
+    if (!HasFigure(ssg::Line(ssgdata, 229)) && !ticker.isEmpty())
         SendRequest(HTTPmsnAnalyst(), MSNGrowthEstimatesRequest(ticker));
     if (efDescription() && efDescription()->Text().isEmpty() && !ticker.isEmpty() && !startsWithNoCase(ticker, "AU:")) {
         const bool homeMarket = startsWithNoCase(ticker, "CA:") || startsWithNoCase(ticker, "GB:");

@@ -594,8 +594,8 @@ void ssWindow::ShowPage(int page) {
         }
         if (TextField* f = EstSalesGrowth()) f->SetFocus();
         ShowGraphTitle();
-        if (!ssg::Line(ssgdata, 128).isEmpty()) {
-            if (TextField* f = EstSalesGrowth()) f->SetText(Format(Val(ssgdata[128]) * 100, QStringLiteral("-#.00")));
+        if (HasFigure(ssg::Line(ssgdata, 128))) {
+            if (TextField* f = EstSalesGrowth()) f->SetText(entry::GrowthFieldText(ssgdata[128]));
             FillPlot();
             ShowPrefGrowthRate();
         }

@@ -19,9 +19,6 @@ double debtSum(const QStringList& lines) {
 
 const QString kNA = QStringLiteral("NA");
 
-// A section 2 cell with a figure: not "NMF" and not blank (a year without the figure).
-bool hasFigure(const QString& cell) { return cell != QLatin1String("NMF") && !cell.trimmed().isEmpty(); }
-
 // A quotient shown with its mask, or "NA" when there is no finite quotient.
 QString ratioText(double num, double den, const QString& mask) {
     if (den == 0) return kNA;
@@ -46,7 +43,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         chart.title = row == 0 ? QStringLiteral("Return On Equity") : QStringLiteral("Percent Pretax Income to Sales");
         chart.yLabel = QStringLiteral("Percent");
         for (int i = 0; i < 10; ++i)
-            if (hasFigure(cells.value(i))) s.points << QPointF(year(i), Val(cells.value(i)));
+            if (HasFigure(cells.value(i))) s.points << QPointF(year(i), Val(cells.value(i)));
         chart.series << s;
         break;
     }
@@ -61,7 +58,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         const double sum = debtSum(ssgdata);
         if (sum == 0) chart.title = QStringLiteral("No Long Term Debt to Plot");
         for (int i = 0; i < 10 && sum != 0; ++i) {
-            if (ssgdata.value(165 + i).isEmpty()) continue;
+            if (!HasFigure(ssgdata.value(165 + i))) continue;
             if (row == 2) {
                 s.points << QPointF(year(i), L(ssgdata, 165 + i));
             } else {
@@ -82,9 +79,10 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         low.caption = QStringLiteral("Low PE Ratio");
         low.name = QStringLiteral("Low PE");
         low.colour = 0x00CC11;
-        // A year without the price has no P/E: no point, rather than one at 0.
+        // A year without the price (or with a word for it) has no P/E: no point, rather than
+        // one at 0.
         auto addPE = [&](DataGraphSeries& series, int i, int priceLine, double eps) {
-            if (ssgdata.value(priceLine).isEmpty()) return;
+            if (!HasFigure(ssgdata.value(priceLine))) return;
             series.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, priceLine) / eps, QStringLiteral("#.00"))));
         };
         for (int i = 0; i < 10; ++i) {
@@ -124,7 +122,7 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         double sum = 0;
         int counted = 0;
         for (int k = 5; k <= 9; ++k) {
-            if (!hasFigure(cells.value(k))) continue;
+            if (!HasFigure(cells.value(k))) continue;
             sum += Val(cells.value(k));
             ++counted;
         }
@@ -153,7 +151,7 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         double sum = 0;
         int counted = 0;
         for (int k = 0; k < 10; ++k) {
-            if (ssgdata.value(165 + k).isEmpty()) {
+            if (!HasFigure(ssgdata.value(165 + k))) {
                 if (k >= 5) ++counted;   // no debt line: no debt that year
                 continue;
             }
@@ -171,7 +169,8 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         t.heading = QStringLiteral("High PE Ratios & Low PE Ratios");
         // Without the price or the EPS there is no P/E to show.
         auto pe = [&](int priceLine, double eps) {
-            return ssgdata.value(priceLine).isEmpty() ? kNA : ratioText(L(ssgdata, priceLine), eps, QStringLiteral("#.00"));
+            return !HasFigure(ssgdata.value(priceLine)) ? kNA
+                                                        : ratioText(L(ssgdata, priceLine), eps, QStringLiteral("#.00"));
         };
         for (int k = 0; k < 10; ++k) {
             const double eps = L(ssgdata, 71 + k);

@@ -12,16 +12,19 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
     while (ssgdata.size() < 539) ssgdata.append(QString());
     GraphGrid grid;
     grid.PretaxPlotSymbol = previousSymbol;
+    // A line without a figure (a word a data service sent for the year) is a blank year,
+    // plotted as none rather than as 0.
+    auto figure = [&](int line) { return HeldFigure(ssgdata[line]); };
     // Row i holds the fiscal year - 10 + i: the drawing counts its years from that value.
     for (int i = 0; i < 10; ++i) {
         auto& row = grid.cells[size_t(i)];
         row[0] = row[1] = Str(ValDatePart(ssgdata[94]) - 10 + i);
-        row[2] = ssgdata[71 + i];
-        row[3] = ssgdata[21 + i];
-        row[4] = ssgdata[41 + i];
-        row[5] = ssgdata[1 + i];
-        row[6] = ssgdata[11 + i];
-        row[7] = ssgdata[185 + i];
+        row[2] = figure(71 + i);
+        row[3] = figure(21 + i);
+        row[4] = figure(41 + i);
+        row[5] = figure(1 + i);
+        row[6] = figure(11 + i);
+        row[7] = figure(185 + i);
         grid.cashDontPlot[size_t(i + 1)] = annual.cashFlow[size_t(i)].isEmpty();
     }
     float pretaxSum = 0, taxSum = 0;
@@ -42,7 +45,7 @@ GraphGrid BuildGraphGrid(QStringList& ssgdata, const AnnualCells& annual, const 
             grid.PretaxPlotSymbol = QStringLiteral("P");
         }
     } else {
-        for (int i = 0; i < 10; ++i) grid.cells[size_t(i)][4] = ssgdata[51 + i];
+        for (int i = 0; i < 10; ++i) grid.cells[size_t(i)][4] = figure(51 + i);
         grid.PretaxPlotSymbol = QStringLiteral("N");
     }
     return grid;

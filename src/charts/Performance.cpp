@@ -116,7 +116,7 @@ QVector<QuarterValueRow> QuarterlyHistoryValues(const QStringList& ssgdata, bool
     for (int q = 0; q < 20; ++q) {
         for (int c = 1; c <= 3; ++c) {
             const QString line = ssgdata.value(PrtDataLine(q, c));
-            if (line.isEmpty()) continue;
+            if (!HasFigure(line)) continue;   // none, or a word: no figure to show
             double v = Val(line);
             // The history fill keeps EPS in single precision, as the grid always has.
             if (historyForm && c == 3) v = double(float(v));

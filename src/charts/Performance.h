@@ -65,7 +65,7 @@ struct ExtendedAnnualRow {
 std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata);
 
 // The value cells of the quarterly history grid, rows 0-19, columns 1-3 (index 0-2):
-// the text to write, or nothing for an empty line (the cell keeps its text).
+// the text to write, or nothing for a line without a figure (the cell keeps its text).
 // `historyForm` false: the Extended Data fill ("#.00", "#.0", "-#.00");
 // true: the quarterly history fill ("#.0", "#.0", "-#.00" from single precision).
 using QuarterValueRow = std::array<std::optional<QString>, 3>;

@@ -27,20 +27,6 @@ double LineValue(const Lines& ssgdata, int i)
     return Val(ssgdata.value(i));
 }
 
-bool HasFigure(const QString& text)
-{
-    // Blanks, a sign, then a digit or a point and a digit (read by hand: the list asks this
-    // of every row's price).
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i].isSpace()) ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
-    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    if (!digit(i) && !(i < n && text[i] == u'.' && digit(i + 1))) return false;
-    // A number no double holds ("1e400") is none: the lenient reading takes it as 0.
-    return Val(text) != 0 || !ValOverflows(text);
-}
-
 bool WorksFromPrice(double price)
 {
     return price > 0 && std::isfinite(price);

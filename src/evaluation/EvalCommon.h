@@ -2,6 +2,8 @@
 // Shared ground of the section 2 to 5 computations: the document's lines, the year omit
 // flags and the number-to-text rules every figure goes through.
 
+#include "framework/Values.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,10 +27,9 @@ QString Line(const Lines& ssgdata, int i);
 // The lenient value of line i.
 double LineValue(const Lines& ssgdata, int i);
 
-// Whether a text holds a figure: it begins with a number (after blanks) that a double holds.
-// Empty text, "NMF", any other word or "1e400" holds none, though the lenient reading takes
-// each as 0.
-bool HasFigure(const QString& text);
+// Whether a text holds a figure (the value helpers' HasFigure, which the figures of every
+// section go by).
+using ::HasFigure;
 
 // Whether a current price is one to work from: only a price above 0 gives an
 // upside-downside ratio, a zone verdict, a yield, a return or a P/E. Without one (none, 0,

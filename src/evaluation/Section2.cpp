@@ -34,10 +34,10 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
         r.headings = h;
     }
 
-    // Yearly ratios.
+    // Yearly ratios, of the years whose lines hold the figures (a word is no figure).
     for (int i = 0; i < 10; ++i) {
         // Pretax profit on sales.
-        if (!Line(d, 21 + i).isEmpty() && !Line(d, 41 + i).isEmpty()) {
+        if (HasFigure(Line(d, 21 + i)) && HasFigure(Line(d, 41 + i))) {
             const double sales = LineValue(d, 21 + i);
             cells[0][i] = sales == 0 ? kNMF : Fmt(LineValue(d, 41 + i) * 100 / sales, kMask);
         } else {
@@ -45,7 +45,7 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
         }
 
         // Earned on equity, and for the latest year the sustainable growth.
-        if (!Line(d, 71 + i).isEmpty() && !Line(d, 61 + i).isEmpty()) {
+        if (HasFigure(Line(d, 71 + i)) && HasFigure(Line(d, 61 + i))) {
             const double book = LineValue(d, 61 + i);
             if (book == 0) {
                 cells[1][i] = kNMF;
@@ -63,7 +63,7 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
 
         // Long-term debt to equity.
         const double equity = LineValue(d, 61 + i) * LineValue(d, 175 + i);
-        if (!Line(d, 165 + i).isEmpty() && equity != 0) {
+        if (HasFigure(Line(d, 165 + i)) && equity != 0) {
             const double ratio = LineValue(d, 165 + i) * 100 / equity;
             cells[2][i] = ratio < 0 ? kNMF : Fmt(ratio, kMask);
         } else {

@@ -242,22 +242,25 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
         const QString high = Line(d, 10 - j), low = Line(d, 20 - j);
         const QString eps = Line(d, 80 - j), div = Line(d, 90 - j);
 
-        g.cell[row][ColHigh] = high.isEmpty() ? Section3Grid::emptyCell(ColHigh) : Fmt(Val(high), QStringLiteral("#.0"));
-        g.cell[row][ColLow] = low.isEmpty() ? Section3Grid::emptyCell(ColLow) : Fmt(Val(low), QStringLiteral("#.0"));
-        if (!omitted && !low.isEmpty()) {
+        // A line without a figure (empty, or a word a data service sent for the year) shows
+        // empty and counts in no total, as a year without the price.
+        g.cell[row][ColHigh] = !HasFigure(high) ? Section3Grid::emptyCell(ColHigh) : Fmt(Val(high), QStringLiteral("#.0"));
+        g.cell[row][ColLow] = !HasFigure(low) ? Section3Grid::emptyCell(ColLow) : Fmt(Val(low), QStringLiteral("#.0"));
+        if (!omitted && HasFigure(low)) {
             lowSum += Val(low);
             ++lowCount;
         }
-        if (!omitted && !high.isEmpty()) {
+        if (!omitted && HasFigure(high)) {
             highSum += Val(high);
             ++highCount;
         }
-        g.cell[row][ColEPS] = eps.isEmpty() ? Section3Grid::emptyCell(ColEPS) : Fmt(Val(eps), QStringLiteral("-#.00"));
+        g.cell[row][ColEPS] = !HasFigure(eps) ? Section3Grid::emptyCell(ColEPS) : Fmt(Val(eps), QStringLiteral("-#.00"));
 
         const double e = Val(eps);
         putPEs(g, row, high, low, e);
 
-        g.cell[row][ColDividend] = div;
+        // The dividend as the study holds it.
+        g.cell[row][ColDividend] = HeldFigure(div);
         const std::optional<double> payout = YearPayout(div, e);
         g.cell[row][ColPayout] = payout ? Fmt(*payout, QStringLiteral("#.0")) : Section3Grid::emptyCell(ColPayout);
 
@@ -270,8 +273,8 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     // are there. An empty one (a year just added) is no low of 0; without any there is none.
     std::optional<double> m;
     for (const QString& low : {Line(d, 20), Line(d, 19), Line(d, 18), f.yearLow})
-        if (!low.isEmpty())
-            m = std::min(m.value_or(Val(low)), Val(low));
+        if (const std::optional<double> v = FigureOf(low))
+            m = std::min(m.value_or(*v), *v);
     r.severeLow = m ? Fmt(*m, QStringLiteral("#.0")) : QString();
 
     // Totals and averages of the counted prices.
@@ -294,7 +297,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
 
     // Estimated low EPS: the latest EPS unless the user's differs.
     r.lowEPS = DefaultLowEPS(d);
-    if (!Line(d, 124).isEmpty() && LineValue(d, 124) != LineValue(d, 80)) {
+    if (HasFigure(Line(d, 124)) && LineValue(d, 124) != LineValue(d, 80)) {
         r.lowEPS = Fmt(LineValue(d, 124), QStringLiteral("#.00"));
         r.userLowEPS = true;
     }
@@ -340,7 +343,7 @@ Payout AveragePayout(const Lines& d, const OmitFlags& dontPlot, int rows)
     Payout r;
     r.average = count ? Fmt(sum / count, QStringLiteral("#.0")) : QStringLiteral("0.0");
     r.inUse = r.average;
-    if (!Line(d, 148).isEmpty()) {
+    if (HasFigure(Line(d, 148))) {
         const QString user = Fmt(LineValue(d, 148), QStringLiteral("-#.0"));
         if (user != r.inUse) {
             r.inUse = user;

@@ -345,6 +345,13 @@ PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutL
     return c;
 }
 
+namespace {
+QString aceLabel(const QString& field)
+{
+    return QStringLiteral("ACE 5-year EPS Growth Estimate: ") + field + QLatin1Char('%');
+}
+}  // namespace
+
 std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
 {
     if (!HasFigure(fieldText))   // empty, a blank or a word: no estimate, not one of 0
@@ -352,7 +359,19 @@ std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
     ACECommit c;
     c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));
     c.line229 = LineFmt(Val(c.field) / 100, QStringLiteral("-#.000"));
-    c.label = QStringLiteral("ACE 5-year EPS Growth Estimate: ") + c.field + QLatin1Char('%');
+    c.label = aceLabel(c.field);
+    return c;
+}
+
+std::optional<ACECommit> ACEestimateOfLine(const QString& line229)
+{
+    const std::optional<double> fraction = FigureOf(line229);
+    if (!fraction)
+        return std::nullopt;
+    ACECommit c;
+    c.field = Fmt(*fraction * 100, QStringLiteral("-#.0"));
+    c.line229 = line229;
+    c.label = aceLabel(c.field);
     return c;
 }
 

@@ -191,5 +191,8 @@ struct ACECommit {
     QString label;     // stACEestimate
 };
 std::optional<ACECommit> CommitACEestimate(const QString& fieldText);
+// The same field and label for a study's line 229 (kept as it is): nothing when the line
+// holds no figure, as a data service's "n/a" or "--" is none.
+std::optional<ACECommit> ACEestimateOfLine(const QString& line229);
 
 }  // namespace evaluation

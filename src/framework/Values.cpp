@@ -270,6 +270,25 @@ bool ValOverflows(const QString& text) {
 }
 
 
+bool HasFigure(const QString& text) {
+    // Blanks, a sign, then a digit or a point and a digit (read by hand: the list asks this
+    // of every row's price).
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i].isSpace()) ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    if (!digit(i) && !(i < n && text[i] == u'.' && digit(i + 1))) return false;
+    // A number no double holds ("1e400") is none: the lenient reading takes it as 0.
+    return Val(text) != 0 || !ValOverflows(text);
+}
+
+std::optional<double> FigureOf(const QString& text) {
+    return HasFigure(text) ? std::optional<double>(Val(text)) : std::nullopt;
+}
+
+QString HeldFigure(const QString& text) { return HasFigure(text) ? text : QString(); }
+
 int ValInt(const QString& text) {
     const double v = std::trunc(Val(text));
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;

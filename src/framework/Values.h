@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // Formats a number through a mask:
 //   "#"  a digit written only where the value needs one (0.15 with "-#.00" gives ".15")
 //   "0"  a digit always written ("0000" pads to four digits)
@@ -29,6 +31,16 @@ double Val(const QString& text);
 // Whether the number at the start of the text is too large for any figure ("1e400",
 // "-1e999"): Val reads it as 0, though it is no 0.
 bool ValOverflows(const QString& text);
+
+// Whether a text holds a figure: it begins with a number (after blanks) that a double holds.
+// Empty text, a blank, "NMF", any other word ("n/a", "--") or "1e400" holds none, though Val
+// reads each as 0: what a line without a figure shows is empty, and a work-out passes it over.
+bool HasFigure(const QString& text);
+// The figure a text holds (Val), or none where HasFigure finds none.
+std::optional<double> FigureOf(const QString& text);
+// The text as it is where it holds a figure, else the empty text: a line as the places that
+// show it unformatted show it.
+QString HeldFigure(const QString& text);
 
 // Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
 int ValInt(const QString& text);

@@ -187,7 +187,7 @@ QString percentUnlessZero(const QString& line) {
 
 // Up/Down, Proj. Rtn and Yield: the cells that move with the price.
 std::array<QString, 3> priceCells(const QString& l133, const QString& l197, const QString& l354) {
-    return {l133, l197.isEmpty() ? QString() : Format(Val(l197), QStringLiteral("-#.0")), percentUnlessZero(l354)};
+    return {l133, entry::Shown(l197, QStringLiteral("-#.0")), percentUnlessZero(l354)};
 }
 
 std::array<QString, 5> figureCells(const QString& l126, const QString& l133, const QString& l197, const QString& l229,

@@ -33,7 +33,8 @@ namespace {
 
 double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
 bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
-bool has(const QStringList& lines, int n) { return !ssg::Line(lines, n).trimmed().isEmpty(); }
+// A line holds a figure: not empty, and no word a data service sent for one ("n/a").
+bool has(const QStringList& lines, int n) { return HasFigure(ssg::Line(lines, n)); }
 bool hasAll(const QStringList& lines, std::initializer_list<int> ns) {
     for (int n : ns)
         if (!has(lines, n))
@@ -44,7 +45,7 @@ bool hasAll(const QStringList& lines, std::initializer_list<int> ns) {
 // A figure of the review is only one the study holds or that is worked out from figures
 // it holds: a missing line, or a division by zero, gives an empty text, never a made-up 0.
 using Figure = std::optional<double>;
-Figure line(const QStringList& lines, int n) { return has(lines, n) ? Figure(v(lines, n)) : std::nullopt; }
+Figure line(const QStringList& lines, int n) { return FigureOf(ssg::Line(lines, n)); }
 // (a - b) / b * 100.
 Figure change(Figure now, Figure before) {
     if (!now || !before || *before == 0)
@@ -73,9 +74,9 @@ Figure workingPrice(const QStringList& lines) { return entry::WorkingPrice(ssg::
 QString shownPrice(const QStringList& lines) { return entry::Shown(ssg::Line(lines, 91), QStringLiteral("#.00")); }
 // A line the Analysis page works out from the price: 92 the projected P/E, 133 the
 // upside-downside ratio, 197 the compounded return. Without a price to work from the page
-// has none of them, whatever the study's file holds in them.
+// has none of them, whatever the study's file holds in them; a word there is none either.
 QString pricedLine(const QStringList& lines, int n, const Figure& price) {
-    return price ? ssg::Line(lines, n) : QString();
+    return price ? HeldFigure(ssg::Line(lines, n)) : QString();
 }
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
@@ -168,7 +169,9 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     QString label, labelAgo;
     quarterLabels(ssg::Line(lines, 255), label, labelAgo);
     const Figure epsChange = change(line(lines, 217), line(lines, 213));
-    c[4] = label + "   " + ssg::Line(lines, 217) + kCR + labelAgo + "   " + ssg::Line(lines, 213) + kCR +
+    // The two quarters' EPS as the study holds them, none for a line without a figure.
+    auto held = [&](int n) { return HeldFigure(ssg::Line(lines, n)); };
+    c[4] = label + "   " + held(217) + kCR + labelAgo + "   " + held(213) + kCR +
            (epsChange ? "    " + text(epsChange, "-#.00", "%") : QString());
     c[18] = text(epsChange, "-#.00");
 
@@ -305,7 +308,7 @@ QString comparisonPayout(const QStringList& lines, const evaluation::Section3Res
     bool anyYear = false;
     for (const auto& row : r.grid.cell)
         anyYear = anyYear || !row[evaluation::ColPayout].isEmpty();
-    return anyYear || !empty(lines, 148) ? r.avePayoutField : QString();
+    return anyYear || has(lines, 148) ? r.avePayoutField : QString();
 }
 
 } // namespace

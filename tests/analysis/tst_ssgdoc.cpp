@@ -605,8 +605,9 @@ void TestSSGDoc::addYearMovesEveryYearBlock() {
 // page, gives back the document exactly, its omitted years included.
 void TestSSGDoc::addYearUndoRestoresOmissions() {
     const QString text = fixture("steady-grower.ssg", {{76, "NA"}, {119, "1"}});
-    const QStringList before = ssg::Parse(text);
     auto w = open(text);
+    // The document as opened: the years with EPS (line 95) are counted as it opens.
+    const QStringList before = w->ssgdata;
     const QVector<bool> omittedBefore = w->DontPlot;
     w->_DataAdd1Year_Action();
     w->TabPanel1()->SetValue(1);

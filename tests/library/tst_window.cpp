@@ -262,7 +262,8 @@ private slots:
         f.addStock({1, "KO", "Coca-Cola", "3/5/2010", "59.1",
                     {{133, "99.9+"}, {197, "NMF"}, {126, "0.15"}, {229, "0"}, {354, "0.031"}}}, eol);
         f.start();
-        const QStringList want{"KO", "Coca-Cola", "3/5/2010", "59.1", "12/1/2023", "99.9+", ".0", "15.0%", "", "3.1%",
+        // "NMF" is no return: its cell is empty, as a window shows a line without a figure.
+        const QStringList want{"KO", "Coca-Cola", "3/5/2010", "59.1", "12/1/2023", "99.9+", "", "15.0%", "", "3.1%",
                                "2010-03-05", "2023-12-01"};
         for (int c = 0; c < 12; ++c) QCOMPARE(f.stocks()->Cell(0, c), want[c]);
         QCOMPARE(f.stocks()->CellTag(0, 0).toLongLong(), 1);

@@ -668,6 +668,32 @@ private slots:
         QCOMPARE(targets(), QStringList());
     }
 
+    // After opening, the analysts' estimate is asked for when the study holds none: an empty
+    // line, or a word a data service sent for it; an estimate the study holds is not.
+    void afterOpenAsksForMissingEstimate_data() {
+        QTest::addColumn<QString>("line229");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("n/a") << "n/a" << true;
+        QTest::newRow("1e400") << "1e400" << true;
+        QTest::newRow("a figure") << ".105" << false;
+    }
+    void afterOpenAsksForMissingEstimate() {
+        QFETCH(QString, line229);
+        QFETCH(bool, asked);
+        m_app->updatequote = false;
+        auto w = window(dataSet({{237, "RY.TO"}, {229, line229}}));
+        w->OpenedFromLibrary = true;
+        w->TimerForWindow_Action(w->TimerForWindow());
+        const QString estimates = "/investor/invsub/analyst/earnest.asp?Page=EarningsGrowthRates&Symbol=RY.TO";
+        if (asked) {
+            QTRY_VERIFY(sent(estimates));
+        } else {
+            QTest::qWait(300);
+            QVERIFY(!sent(estimates));
+        }
+    }
+
     // Every page of a free-data fetch for the stock the window holds, the quote refresh and
     // the description refresh, each failing in each way while every other page answers well:
     // what that page writes stays as it was, and the window says so once.

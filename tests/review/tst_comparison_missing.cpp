@@ -216,6 +216,19 @@ private slots:
         par->close();
     }
 
+    // A word a data service left in the Up/Down or return line is no figure: the review shows
+    // nothing there (and the row as an incomplete study), not a made-up 0.
+    void reviewShowsNoWordAsAFigure() {
+        QPointer<PARwindow> par = openReview({payingStock({{91, "54.80"}, {92, "23.7"}, {93, ".76"}, {126, ".12"},
+                                                           {132, "17"}, {133, "NMF"}, {150, "4"}, {151, "80"},
+                                                           {197, "n/a"}})});
+        QCOMPARE(par->lbPAR()->Cell(0, 14), QString());
+        QCOMPARE(par->lbPAR()->Cell(0, 15), QString());
+        QCOMPARE(par->lbPAR()->Cell(0, 9), QStringLiteral(" 54.80"));
+        QCOMPARE(par->getcellcolor(0, 1).rgb() & 0xFFFFFF, review::kReviewGrey);
+        par->close();
+    }
+
     // A study opened at a price the Analysis page works nothing out from shows, in the
     // comparison and the review, none of the figures the page leaves empty; at a price it
     // works from, each figure the page shows is there too.
