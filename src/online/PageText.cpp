@@ -4,6 +4,7 @@
 #include "framework/Values.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace online::page {
@@ -73,7 +74,8 @@ bool IsNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String("+")) return false;
     // Digits beyond what a figure can hold (read as 0): no figure either.
-    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d"))) && !ValOverflows(t);
+    return re.match(t).hasMatch() && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }) &&
+           !ValOverflows(t);
 }
 
 bool StartsWithNumber(const QString& text) {
