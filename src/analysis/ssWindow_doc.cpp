@@ -191,7 +191,7 @@ void ssWindow::ShowStudysOwnFigures() {
     // Analysis page and the saves read it.
     if (evaluation::UserPE(ssgdata[111])) setText(efAveHighPE(), ssgdata[111]);
     if (evaluation::UserPE(ssgdata[112])) setText(efAveLowPE(), ssgdata[112]);
-    if (!ssgdata[150].isEmpty()) setText(efProjEPS(), ssgdata[150]);
+    if (evaluation::HasFigure(ssgdata[150])) setText(efProjEPS(), ssgdata[150]);
 }
 
 void ssWindow::LoadSSG() {
@@ -1108,7 +1108,7 @@ bool ssWindow::_DataStockSplit_Action() {
     // computed from them: a save reads the projected EPS and the prices from these fields.
     for (auto [field, line] : {std::pair{efProjEPS(), 150}, std::pair{efLowEPS(), 124}, std::pair{efLowPrice(), 110},
                                std::pair{efHighPrice(), 151}})
-        if (!ssgdata[line].isEmpty()) setText(field, ssgdata[line]);
+        if (evaluation::HasFigure(ssgdata[line])) setText(field, ssgdata[line]);
     DataToGraphListBox();
     FillPlot();
     ExtraCycles = -1;

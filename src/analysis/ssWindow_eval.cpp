@@ -200,7 +200,7 @@ void ssWindow::FillSection3() {
     // A window whose projected-EPS field is still empty (a document being loaded) takes the
     // projected EPS the document recorded, so that the forecast computed now, and saved
     // with the document, is not one of a projected EPS of 0.
-    if (TextField* e = efProjEPS(); e && e->Text().isEmpty() && !ssgdata.value(150).isEmpty())
+    if (TextField* e = efProjEPS(); e && e->Text().isEmpty() && evaluation::HasFigure(ssgdata.value(150)))
         e->SetText(ssgdata.value(150));
     ev::Section3Fields f;
     f.yearHigh = TextOf(efYearHigh());

@@ -42,7 +42,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.highPrice = ForecastHigh(in.aveHighPE, in.projEPS);
     r.highPriceChanged = r.highPrice != in.highPrice;
     QString lowPrice = in.lowPrice;
-    if (r.highPriceChanged && !Line(d, 110).isEmpty())
+    if (r.highPriceChanged && HasFigure(Line(d, 110)))
         lowPrice = SelectedLowPrice(d);
 
     // 3. Calculated low price.
@@ -190,7 +190,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.line92 = projected.line92;
 
     // 14. The selected low price shown again from its line.
-    if (!Line(d, 110).isEmpty())
+    if (HasFigure(Line(d, 110)))
         r.lowPriceField = SelectedLowPrice(d);
 
     // 16. Current P/E and relative value (computed first so the PEG uses this run's P/E).
@@ -274,7 +274,7 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
 
 QString SelectedLowPrice(const Lines& d)
 {
-    return Line(d, 110).isEmpty() ? QString() : Fmt(LineValue(d, 110), QStringLiteral("-#.0"));
+    return HasFigure(Line(d, 110)) ? Fmt(LineValue(d, 110), QStringLiteral("-#.0")) : QString();
 }
 
 ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)
@@ -282,7 +282,8 @@ ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)
     ForecastSpan s;
     const double H = Val(highPrice);
     s.high = H > 0;
-    s.upside = s.high && !lowPrice.isEmpty();
+    // A low of a word ("n/a" in line 110) is no low of 0: no upside or zones from it.
+    s.upside = s.high && HasFigure(lowPrice);
     s.zones = s.upside && H - Val(lowPrice) > 0;
     return s;
 }

@@ -204,7 +204,8 @@ bool workedOut(QByteArrayView high, QByteArrayView l126, QByteArrayView l133, QB
     // None of the three, though a growth estimate or a projected EPS is there to work them
     // out from: a data set as the service sent it (a row worked out without them has no
     // forecast high to rest them on, and is worked out at most once a session).
-    if (!l133.isEmpty() || !l151.isEmpty() || !l197.isEmpty()) return true;
+    // A word in line 151 ("n/a") is no forecast high: such a row is worked out too.
+    if (!l133.isEmpty() || evaluation::HasFigure(QString::fromUtf8(l151)) || !l197.isEmpty()) return true;
     return !evaluation::HasFigure(QString::fromUtf8(l126)) && !evaluation::HasFigure(QString::fromUtf8(l141));
 }
 }  // namespace

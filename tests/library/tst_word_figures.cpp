@@ -36,12 +36,19 @@ using Lines = QMap<int, QString>;
 const QList<int> kFigureLines{10, 19, 78, 90, 27, 45, 56, 33, 64, 174, 180, 194, 209, 213, 225, 322, 420, 229, 93};
 // The user's estimates and overrides: the growth estimates, the payout and the low EPS.
 const QList<int> kEstimateLines{126, 128, 148, 124};
+// The forecast: the projected EPS, the high and low P/Es, the forecast high and the selected
+// low price. A save works out all but the low from the page, for a word as for an empty line.
+// (Declared before studyWith, which empties the figures worked out from them.)
+const QList<int> kForecastLines{150, 111, 112, 151, 110};
+const QList<int> kSaveWorksOut{150, 111, 112, 151};
 // The oldest year's high price, the next year's being empty (a 0 there then is a stray one).
 const QList<int> kOldestHigh{1};
 
 QString studyWith(const QList<int>& lines, const QString& text) {
     Lines set;
     if (lines == kOldestHigh) set[2] = QString();
+    // Nothing worked out from the forecast either, so that the library works both out.
+    if (lines == kForecastLines) set[133] = set[197] = set[354] = QString();
     for (int n : lines) set[n] = text;
     return fixture("steady-grower.ssg", set);
 }
@@ -137,6 +144,7 @@ private slots:
             QTest::addRow("figures, %s", word) << kFigureLines << QString(word);
             QTest::addRow("estimates, %s", word) << kEstimateLines << QString(word);
             QTest::addRow("oldest high price, %s", word) << kOldestHigh << QString(word);
+            QTest::addRow("forecast, %s", word) << kForecastLines << QString(word);
         }
     }
     void wordIsNoFigure() {
@@ -187,7 +195,7 @@ private slots:
             if (seen[0].prints.value(p) != seen[1].prints.value(p)) wrong << QString("print %1 differs").arg(p);
         // The save works out every other line as for empty lines, and keeps the words.
         for (int n = 1; n <= ssg::kLineCount; ++n) {
-            const QString want = lines.contains(n) ? word : seen[1].saved.value(n);
+            const QString want = lines.contains(n) && !kSaveWorksOut.contains(n) ? word : seen[1].saved.value(n);
             if (seen[0].saved.value(n) != want)
                 wrong << QString("saved line %1: '%2', not '%3'").arg(n).arg(seen[0].saved.value(n), want);
         }
@@ -243,8 +251,9 @@ private slots:
             for (int n = 1; n <= ssg::kLineCount; ++n) {
                 if (n == 237) continue;   // the tickers
                 const QString what = QString("%1 line %2: ").arg(words.ticker).arg(n);
-                QCOMPARE(what + stored[0].value(n), what + (lines.contains(n) ? word : stored[1].value(n)));
-                QCOMPARE(what + exported[0].value(n), what + (lines.contains(n) ? word : exported[1].value(n)));
+                const bool kept = lines.contains(n) && !kSaveWorksOut.contains(n);
+                QCOMPARE(what + stored[0].value(n), what + (kept ? word : stored[1].value(n)));
+                QCOMPARE(what + exported[0].value(n), what + (kept ? word : exported[1].value(n)));
             }
         }
 
