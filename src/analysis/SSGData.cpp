@@ -388,8 +388,9 @@ Cells LastQuarterCells(const QStringList& lines) {
     for (int col = 0; col <= 1; ++col) {
         const int newest = col == 0 ? 217 : 209;
         const double now = Val(Line(lines, newest)), ago = Val(Line(lines, newest - 4));
-        cells[0][col] = Format(now, mask);
-        cells[1][col] = Format(ago, mask);
+        // A quarter without a figure (none yet, or a word) shows empty, not as .00.
+        cells[0][col] = entry::Shown(Line(lines, newest), mask);
+        cells[1][col] = entry::Shown(Line(lines, newest - 4), mask);
         cells[2][col] = now > 0 && ago > 0 ? Format((now - ago) * 100 / ago, mask) + QLatin1Char('%') : QStringLiteral("NMF");
     }
     return cells;

@@ -103,8 +103,13 @@ std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata)
     const bool years = HasDatePart(ssgdata.value(94));   // without a fiscal year, no year is named
     for (int r = 0; r < 10; ++r) {
         if (years) rows[size_t(r)].year = FormatSigned(fy - (9 - r), QStringLiteral("0000"));
-        rows[size_t(r)].debt = FormatSigned(Val(ssgdata.value(165 + r)), QStringLiteral("#.0"));
-        rows[size_t(r)].shares = FormatSigned(Val(ssgdata.value(175 + r)), QStringLiteral("#.0"));
+        // A year without a figure (none, or a word) shows empty, not as .0.
+        auto shown = [&](int line) {
+            const QString text = ssgdata.value(line);
+            return HasFigure(text) ? FormatSigned(Val(text), QStringLiteral("#.0")) : QString();
+        };
+        rows[size_t(r)].debt = shown(165 + r);
+        rows[size_t(r)].shares = shown(175 + r);
     }
     return rows;
 }

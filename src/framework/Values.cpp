@@ -305,7 +305,7 @@ double ValDatePart(const QString& text) {
     return withinDateBound(v) ? v : 0;
 }
 
-bool HasDatePart(const QString& text) { return !text.isEmpty() && withinDateBound(Val(text)); }
+bool HasDatePart(const QString& text) { return HasFigure(text) && withinDateBound(Val(text)); }
 
 QString Str(double value) {
     if (!std::isfinite(value)) return QStringLiteral("NMF");

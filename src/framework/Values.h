@@ -49,7 +49,7 @@ int ValInt(const QString& text);
 // number beyond +-1,000,000 reads as absent, that is as empty text does (0). No calendar
 // needs more, and stepping years and months from such a number could leave the int range.
 double ValDatePart(const QString& text);
-// Whether the text holds such a year or month: not empty and within the bound.
+// Whether the text holds such a year or month: a figure (no word), within the bound.
 bool HasDatePart(const QString& text);
 
 // A number without a mask: no decimals when whole, a leading minus when negative,

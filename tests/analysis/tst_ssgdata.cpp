@@ -288,8 +288,9 @@ void TestSSGData::lastQuarterFromLines_data() {
     QTest::newRow("after a 2-for-1 split") << ".375" << ".330" << "110.004" << "100.006"
                                            << QStringList{".38", ".33", "13.64%", "110.00", "100.01", "10.00%"};
     QTest::newRow("a fall") << ".40" << ".50" << "90" << "100" << QStringList{".40", ".50", "-20.00%", "90.00", "100.00", "-10.00%"};
-    QTest::newRow("a loss a year ago") << ".10" << "-.10" << "100" << "" << QStringList{".10", "-.10", "NMF", "100.00", ".00", "NMF"};
-    QTest::newRow("none") << "" << "" << "" << "" << QStringList{".00", ".00", "NMF", ".00", ".00", "NMF"};
+    QTest::newRow("a loss a year ago") << ".10" << "-.10" << "100" << "" << QStringList{".10", "-.10", "NMF", "100.00", "", "NMF"};
+    QTest::newRow("none") << "" << "" << "" << "" << QStringList{"", "", "NMF", "", "", "NMF"};
+    QTest::newRow("words") << "n/a" << ".30" << "--" << "1e400" << QStringList{"", ".30", "NMF", "", "", "NMF"};
 }
 
 void TestSSGData::lastQuarterFromLines() {

@@ -126,8 +126,16 @@ private slots:
         QCOMPARE(rows[0].year, QString("2014"));
         QCOMPARE(rows[9].year, QString("2023"));
         QCOMPARE(rows[0].debt, QString("12.3"));
-        QCOMPARE(rows[5].debt, Format(0, "#.0"));   // an empty line shows the number 0
         QCOMPARE(rows[9].shares, QString("250.0"));
+        // A year without a figure shows empty, not as a made-up 0; a fiscal year of a word
+        // names no years.
+        lines[166] = "n/a";
+        lines[175] = "1e400";
+        lines[176] = "0";
+        const auto rs = ExtendedAnnualRows(lines);
+        QCOMPARE((QStringList{rs[5].debt, rs[1].debt, rs[0].shares, rs[1].shares}), (QStringList{"", "", "", ".0"}));
+        lines[94] = "--";
+        QCOMPARE(ExtendedAnnualRows(lines)[9].year, QString());
     }
 
     void plots() {
