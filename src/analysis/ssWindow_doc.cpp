@@ -603,8 +603,8 @@ void ssWindow::SSGdataToMonthly() {
             setCell(lb, r, 3, monthLabel(m, y));
         }
         for (int r = 0; r <= 29; ++r) {
-            setCell(lb, r, 1, ssg::Line(ssgdata, 537 - r));
-            setCell(lb, r, 4, ssg::Line(ssgdata, 507 - r));
+            setCell(lb, r, 1, ssg::MonthlyCellText(ssgdata, 537 - r));
+            setCell(lb, r, 4, ssg::MonthlyCellText(ssgdata, 507 - r));
         }
     }
     FillExtended();

@@ -852,8 +852,11 @@ bool ssWindow::lbmonthly_SortColumn(ListBox* sender, int) {
 
 bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
-void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int) {
+void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int column) {
     TextHasChanged = true;
-    ssg::SetLine(ssgdata, 537 - row, sender->Cell(row, 1));
-    ssg::SetLine(ssgdata, 507 - row, sender->Cell(row, 4));
+    // Only the edited cell goes into its line, and only when it no longer shows the line: a
+    // month the grid shows empty for a word keeps the word until a figure is typed over it.
+    for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}})
+        if (col == column && sender->Cell(row, col) != ssg::MonthlyCellText(ssgdata, line))
+            ssg::SetLine(ssgdata, line, sender->Cell(row, col));
 }

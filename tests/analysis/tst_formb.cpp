@@ -465,9 +465,22 @@ private slots:
         m->SetCell(2, 4, QStringLiteral("9"));
         w->TextHasChanged = false;
         w->lbmonthly_CellAction(m, 2, 1);
+        w->lbmonthly_CellAction(m, 2, 4);
         QCOMPARE(w->ssgdata[535], QStringLiteral("10.5"));
         QCOMPARE(w->ssgdata[505], QStringLiteral("9"));
         QVERIFY(w->TextHasChanged);
+        // A month holding a word shows empty, and keeps its word through an edit of the
+        // other month of its row; a figure typed over it takes its place.
+        w->ssgdata[504] = QStringLiteral("n/a");
+        w->ssgdata[534] = QStringLiteral("12");
+        w->LoadSSG();
+        QCOMPARE((QStringList{m->Cell(3, 1), m->Cell(3, 4)}), (QStringList{"12", ""}));
+        m->SetCell(3, 1, QStringLiteral("12.5"));
+        w->lbmonthly_CellAction(m, 3, 1);
+        QCOMPARE((QStringList{w->ssgdata[534], w->ssgdata[504]}), (QStringList{"12.5", "n/a"}));
+        m->SetCell(3, 4, QStringLiteral("8"));
+        w->lbmonthly_CellAction(m, 3, 4);
+        QCOMPARE(w->ssgdata[504], QStringLiteral("8"));
     }
 
     void gridsNeverSort() {
