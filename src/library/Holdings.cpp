@@ -11,6 +11,18 @@ namespace {
 // The one form of every figure worked out for a holding: filled from the database, edited,
 // quoted or refilled, a cell shows the same text for the same figure.
 QString money(double value) { return Format(value, QStringLiteral("-#.00")); }
+
+// The unit cost a typed total gives: four decimals, or as many more as it takes for the
+// total worked out again from the stored unit cost to be the one typed (1.00 over 100,000
+// shares is 0.00001 a share, not 0.0000).
+QString unitCostOf(double total, double quantity) {
+    QString mask = QStringLiteral("-#.0000");
+    for (int decimals = 4; decimals <= 12; ++decimals, mask += QLatin1Char('0')) {
+        const QString unit = Format(total / quantity, mask);
+        if (money(Val(unit) * quantity) == money(total)) return unit;
+    }
+    return Format(total / quantity, mask);
+}
 }
 
 void FillHolding(HoldingCells& row) {
@@ -36,7 +48,7 @@ void EditHolding(HoldingCells& row, int column) {
     case HTotalCost:
         // The unit cost follows, and the typed total shows in the form it has after a refill.
         if (q != 0) {
-            row[HUnitCost] = Format(t / q, QStringLiteral("-#.0000"));
+            row[HUnitCost] = unitCostOf(t, q);
             if (!row[HTotalCost].isEmpty()) row[HTotalCost] = money(t);
         }
         break;

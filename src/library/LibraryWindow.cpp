@@ -779,6 +779,16 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
             return;
         }
     }
+    // A total cost is kept as the cost of one share: without a share count there is nothing
+    // to divide it by, and a total shown but never stored would be gone at the next refill.
+    if (column == HTotalCost && Val(rows[row][HQuantity]) == 0 && Val(rows[row][HTotalCost]) != 0) {
+        const QString ticker = rows[row][HTicker];
+        ShowStoredHolding(row);
+        MsgBox(QStringLiteral("The Total Cost") + (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker) +
+               QStringLiteral(" cannot be kept without a Quantity: enter the Quantity first. "
+                              "The cell shows its last figure again."));
+        return;
+    }
     // A share count that is no number is refused: the stored one stands again.
     if (column == HQuantity && !IsQuantityText(rows[row][HQuantity])) {
         QApplication::beep();

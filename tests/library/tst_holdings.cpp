@@ -188,22 +188,44 @@ private slots:
     void editShowsAsRefreshed_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("quantity") << int(HQuantity) << "1000";
-        QTest::newRow("unit cost") << int(HUnitCost) << "2500";
-        QTest::newRow("total cost") << int(HTotalCost) << "5,000";
-        QTest::newRow("share price") << int(HPrice) << "1234.5";
+        QTest::addColumn<QString>("shares");
+        QTest::newRow("quantity") << int(HQuantity) << "1000" << "2";
+        QTest::newRow("unit cost") << int(HUnitCost) << "2500" << "2";
+        QTest::newRow("total cost") << int(HTotalCost) << "5,000" << "2";
+        QTest::newRow("share price") << int(HPrice) << "1234.5" << "2";
+        // Less than a hundredth of a cent a share: the total typed is what comes back.
+        QTest::newRow("total cost of many shares") << int(HTotalCost) << "1.00" << "100000";
     }
     void editShowsAsRefreshed() {
         QFETCH(int, column);
         QFETCH(QString, typed);
+        QFETCH(QString, shares);
         LibraryFixture f;
-        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '2', '1500', '3000', '1/2/2024', NULL"});
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '" + shares + "', '1500', '3000', '1/2/2024', NULL"});
         ListBox* l = f.holdings();
         QVERIFY(typeInto(l, 0, column, typed));
         const QStringList edited{l->Cell(0, HTotalCost), l->Cell(0, HValue), w->stPortTotal()->Text()};
         QVERIFY(edited[0].size() > 6 || edited[1].size() > 6);   // thousands, where a separator would show
+        if (column == HTotalCost) QCOMPARE(Val(edited[0]), Val(QString(typed).remove(',')));
         w->UpdateLibraryList();
         QCOMPARE((QStringList{l->Cell(0, HTotalCost), l->Cell(0, HValue), w->stPortTotal()->Text()}), edited);
+    }
+
+    // A total cost is stored as the cost of a share: without a share count it cannot be
+    // kept, and is refused rather than shown until the next refill.
+    void totalCostWithoutQuantity() {
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '0', '50', '60', '1/2/2024', NULL"});
+        ListBox* l = f.holdings();
+        const QString stored = f.value("SELECT Shares || '|' || Cost FROM Investments WHERE ID = 10");
+        const QString before = l->Cell(0, HTotalCost), total = w->stPortTotal()->Text();
+        TakeDialogLog();
+        QVERIFY(typeInto(l, 0, HTotalCost, "500"));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The Total Cost of KO cannot be kept without a Quantity: enter the "
+                                              "Quantity first. The cell shows its last figure again."});
+        QCOMPARE(l->Cell(0, HTotalCost), before);
+        QCOMPARE(w->stPortTotal()->Text(), total);
+        QCOMPARE(f.value("SELECT Shares || '|' || Cost FROM Investments WHERE ID = 10"), stored);
     }
 
     // A negative or too large share count, cost or price typed into a holding is refused as
