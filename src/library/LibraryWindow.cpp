@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <tuple>
 
 using namespace library;
@@ -770,9 +771,14 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     // which cell it was.
     if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
         const QString ticker = rows[row][HTicker];
-        const QString refusal = entry::AmountRefusal(
-            rows[row][column], QStringLiteral("The ") + list->Heading(column).trimmed() +
-                                   (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker));
+        const QString name = QStringLiteral("The ") + list->Heading(column).trimmed() +
+                             (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
+        QString refusal = entry::AmountRefusal(rows[row][column], name);
+        // Each figure may be held, and still their product not (1e200 shares at 1e200).
+        const double q = Val(rows[row][HQuantity]);
+        if (refusal.isEmpty() && (!std::isfinite(q * Val(rows[row][HUnitCost])) || !std::isfinite(q * Val(rows[row][HPrice]))))
+            refusal = name + QStringLiteral(" cannot be so large: \"") + BoundedText(rows[row][column], 40) +
+                      QStringLiteral("\" was not taken.");
         if (!refusal.isEmpty()) {
             ShowStoredHolding(row);
             MsgBox(refusal + QStringLiteral(" The cell shows its last figure again."));

@@ -245,6 +245,10 @@ private slots:
                                             << QString("The %1 of KO cannot be so large: \"1e400\" was not taken. "
                                                        "The cell shows its last figure again.").arg(name);
         }
+        // Each figure a double holds, their product (the value, the total cost) not.
+        QTest::addRow("Share Price 1e307") << int(HPrice) << "1e307"
+                                          << QString("The Share Price of KO cannot be so large: \"1e307\" was not taken. "
+                                                     "The cell shows its last figure again.");
     }
     void refusedAmount() {
         QFETCH(int, column);
