@@ -381,11 +381,6 @@ QString QuarterlyEPSCell(const QStringList& lines, int row) {
     return entry::Shown(Line(lines, 213 + row), QStringLiteral("-#.00"));
 }
 
-QString MonthlyCellText(const QStringList& lines, int line) {
-    const QString text = Line(lines, line);
-    return HasFigure(text) ? text : QString();
-}
-
 Cells LastQuarterCells(const QStringList& lines) {
     const QString mask = QStringLiteral("-#.00");
     Cells cells = blankCells(3, 2);

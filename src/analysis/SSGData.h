@@ -206,9 +206,6 @@ QString QuarterlyEPSCell(const QStringList& lines, int row);
 // both are above 0); column 0 EPS, column 1 sales. The change is worked out from the
 // lines, not from the figures as rounded for showing (.375 over .330 is 13.64%).
 Cells LastQuarterCells(const QStringList& lines);
-// A month's price (lines 478 to 537) as the monthly grid shows it: as stored, or empty when
-// the line holds no figure (a word a data service sent), which is no price of 0.
-QString MonthlyCellText(const QStringList& lines, int line);
 // Stores columns 1..3 into those lines by the same rule as the annual grid, and line 93 =
 // four times the newest dividend when that cell was stored with a value.
 void QuarterlyCellsToLines(const Cells& cells, QStringList& lines, int editedRow = -1, int editedColumn = -1);

@@ -602,9 +602,10 @@ void ssWindow::SSGdataToMonthly() {
             back();
             setCell(lb, r, 3, monthLabel(m, y));
         }
+        // A month without a figure (a word a data service sent) shows empty: no price of 0.
         for (int r = 0; r <= 29; ++r) {
-            setCell(lb, r, 1, ssg::MonthlyCellText(ssgdata, 537 - r));
-            setCell(lb, r, 4, ssg::MonthlyCellText(ssgdata, 507 - r));
+            setCell(lb, r, 1, HeldFigure(ssg::Line(ssgdata, 537 - r)));
+            setCell(lb, r, 4, HeldFigure(ssg::Line(ssgdata, 507 - r)));
         }
     }
     FillExtended();

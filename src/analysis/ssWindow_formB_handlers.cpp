@@ -857,6 +857,6 @@ void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int column) {
     // Only the edited cell goes into its line, and only when it no longer shows the line: a
     // month the grid shows empty for a word keeps the word until a figure is typed over it.
     for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}})
-        if (col == column && sender->Cell(row, col) != ssg::MonthlyCellText(ssgdata, line))
+        if (col == column && sender->Cell(row, col) != HeldFigure(ssg::Line(ssgdata, line)))
             ssg::SetLine(ssgdata, line, sender->Cell(row, col));
 }

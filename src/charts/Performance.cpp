@@ -101,13 +101,13 @@ std::array<ExtendedAnnualRow, 10> ExtendedAnnualRows(const QStringList& ssgdata)
     std::array<ExtendedAnnualRow, 10> rows;
     const double fy = ValDatePart(ssgdata.value(94));
     const bool years = HasDatePart(ssgdata.value(94));   // without a fiscal year, no year is named
+    // A year without a figure (none, or a word) shows empty, not as .0.
+    auto shown = [&](int line) {
+        const std::optional<double> v = FigureOf(ssgdata.value(line));
+        return v ? FormatSigned(*v, QStringLiteral("#.0")) : QString();
+    };
     for (int r = 0; r < 10; ++r) {
         if (years) rows[size_t(r)].year = FormatSigned(fy - (9 - r), QStringLiteral("0000"));
-        // A year without a figure (none, or a word) shows empty, not as .0.
-        auto shown = [&](int line) {
-            const QString text = ssgdata.value(line);
-            return HasFigure(text) ? FormatSigned(Val(text), QStringLiteral("#.0")) : QString();
-        };
         rows[size_t(r)].debt = shown(165 + r);
         rows[size_t(r)].shares = shown(175 + r);
     }

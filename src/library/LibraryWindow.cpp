@@ -769,10 +769,10 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     // A negative share count, cost or price, or one too large for any figure, is refused as
     // the analysis window refuses it: the stored holding shows again, and the user hears
     // which cell it was.
+    const QString ticker = rows[row][HTicker];
+    const QString name = QStringLiteral("The ") + list->Heading(column).trimmed() +
+                         (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
     if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
-        const QString ticker = rows[row][HTicker];
-        const QString name = QStringLiteral("The ") + list->Heading(column).trimmed() +
-                             (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
         QString refusal = entry::AmountRefusal(rows[row][column], name);
         // Each figure may be held, and still their product not (1e200 shares at 1e200).
         const double q = Val(rows[row][HQuantity]);
@@ -788,11 +788,9 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     // A total cost is kept as the cost of one share: without a share count there is nothing
     // to divide it by, and a total shown but never stored would be gone at the next refill.
     if (column == HTotalCost && Val(rows[row][HQuantity]) == 0 && Val(rows[row][HTotalCost]) != 0) {
-        const QString ticker = rows[row][HTicker];
         ShowStoredHolding(row);
-        MsgBox(QStringLiteral("The Total Cost") + (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker) +
-               QStringLiteral(" cannot be kept without a Quantity: enter the Quantity first. "
-                              "The cell shows its last figure again."));
+        MsgBox(name + QStringLiteral(" cannot be kept without a Quantity: enter the Quantity first. "
+                                     "The cell shows its last figure again."));
         return;
     }
     // A share count that is no number is refused: the stored one stands again.
