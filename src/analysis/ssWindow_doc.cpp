@@ -314,10 +314,13 @@ void ssWindow::SSGdataToCompany() {
     if (const int lf = m.indexOf(QLatin1Char('\n')); lf >= 0) m = m.left(lf);
     if (m.contains(QLatin1Char('/'))) {
         setText(efFiscalYear(), m);
-    } else if (Val(m) > 0 && Val(m) < 13) {
-        setText(efFiscalYear(), m + '/' + MonthDays.value(ValInt(m)) + '/' + L[94]);
-    } else if (!L[94].isEmpty()) {
-        setText(efFiscalYear(), L[94]);
+    } else {
+        // A fiscal year of a word ("n/a") is none, as an empty line is.
+        const QString year = HasDatePart(L[94]) ? L[94] : QString();
+        if (Val(m) > 0 && Val(m) < 13)
+            setText(efFiscalYear(), m + '/' + MonthDays.value(ValInt(m)) + '/' + year);
+        else if (!year.isEmpty())
+            setText(efFiscalYear(), year);
     }
 
     if (!L[226].isEmpty()) setText(efInsider(), L[226]);

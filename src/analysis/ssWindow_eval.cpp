@@ -257,7 +257,7 @@ bool ssWindow::EvaluateAnalysis() {
     FillSection2();
     FillSection3();
     CompleteSection3();
-    return !ssg::Line(ssgdata, 94).isEmpty();
+    return HasDatePart(ssg::Line(ssgdata, 94));
 }
 
 // The labels that show computed figures carry only placeholders in the form ("CurrentPE",

@@ -184,7 +184,7 @@ void ssWindow::CreateGraph() {
 double ssWindow::Log10(double value) { return ::Log10(value); }
 
 bool ssWindow::StudyHasGraph() const {
-    return !ssgdata.value(94).isEmpty() && annualEpsCount(lbAnnualData()) > 2;
+    return HasDatePart(ssgdata.value(94)) && annualEpsCount(lbAnnualData()) > 2;
 }
 
 // A drawing made before the study lost what its graph needs stands for nothing on the
@@ -531,7 +531,7 @@ DataGraphChart ssWindow::StudyDataGraph(int row) const {
 
 void ssWindow::BuildDataGraphChart(int row) {
     Chartselected = row + 1;
-    if (ssgdata.value(94).isEmpty()) return;
+    if (!HasDatePart(ssgdata.value(94))) return;
     GraphCanvas* chart = GraphCanvas1();
     ListBox* list = series();
     if (!chart) return;
@@ -562,7 +562,7 @@ void ssWindow::ShowDataGraphs() {
     if (chart && Chartselected >= 1 && Chartselected <= 5) {
         const auto& sets = chart->getSets();
         const DataGraphChart built = StudyDataGraph(Chartselected - 1);
-        if (ssgdata.value(94).isEmpty()) {
+        if (!HasDatePart(ssgdata.value(94))) {
             // Without a fiscal year no chart is drawn, as choosing one then shows.
             chart->reset();
             if (ListBox* list = series()) list->DeleteAllRows();

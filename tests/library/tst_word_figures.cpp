@@ -41,6 +41,8 @@ const QList<int> kEstimateLines{126, 128, 148, 124};
 // (Declared before studyWith, which empties the figures worked out from them.)
 const QList<int> kForecastLines{150, 111, 112, 151, 110};
 const QList<int> kSaveWorksOut{150, 111, 112, 151};
+// The latest fiscal year, which names the years of every grid and graph.
+const QList<int> kFiscalYear{94};
 // The oldest year's high price, the next year's being empty (a 0 there then is a stray one).
 const QList<int> kOldestHigh{1};
 
@@ -145,6 +147,7 @@ private slots:
             QTest::addRow("estimates, %s", word) << kEstimateLines << QString(word);
             QTest::addRow("oldest high price, %s", word) << kOldestHigh << QString(word);
             QTest::addRow("forecast, %s", word) << kForecastLines << QString(word);
+            QTest::addRow("fiscal year, %s", word) << kFiscalYear << QString(word);
         }
     }
     void wordIsNoFigure() {
@@ -190,7 +193,9 @@ private slots:
         QStringList wrong = differences(seen[0].texts, seen[1].texts);
         for (auto it = seen[0].pictures.begin(); it != seen[0].pictures.end(); ++it)
             if (it.value() != seen[1].pictures.value(it.key())) wrong << it.key() + " drawn otherwise";
-        QCOMPARE(seen[0].pictures.size(), 13);
+        // Without a fiscal year there is no SSG graph to draw, for a word as for an empty line.
+        QCOMPARE(seen[0].pictures.size(), lines == kFiscalYear ? 12 : 13);
+        QCOMPARE(seen[1].pictures.size(), seen[0].pictures.size());
         for (int p = 0; p < 2; ++p)
             if (seen[0].prints.value(p) != seen[1].prints.value(p)) wrong << QString("print %1 differs").arg(p);
         // The save works out every other line as for empty lines, and keeps the words.
