@@ -172,6 +172,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("first bytes overwritten") << "unreadable" << "it is not a library database";
         QTest::newRow("another program's database") << "other program" << "it is not a library database";
+        QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
         QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
     }
     void chosenLibraryGivesWayAtStart() {
@@ -187,6 +188,9 @@ private slots:
             if (kind == "other program") {
                 p.exec("create table contacts (name varchar, phone varchar)");
                 p.exec("insert into contacts values ('Ann', '555-0100')");
+            } else if (kind == "stocks of other columns") {
+                p.exec("create table trades (symbol text, qty integer)");
+                p.exec("create table stocks (symbol text, qty integer)");
             } else {
                 for (const QString& s : LibraryCreateStatements()) p.exec(s);
                 p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
