@@ -9,6 +9,7 @@
 #include "framework/Values.h"
 #include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
+#include "prefs/PrefsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -651,21 +652,71 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
             opened = library.Open(fallback);
             continue;
         }
+        // A file there that cannot serve is left as it is, and the user may go on with a new
+        // library beside it. Where none could be made, none could be made beside it either.
+        if (!library.CreationFailed()) return StartOnNewLibrary(library, givenUp);
         if (!givenUp.isEmpty())
             MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
                    QStringLiteral("\" could not be opened either: ") + library.Reason() + QStringLiteral("."));
-        else if (library.CreationFailed())
-            CreationFailed();
-        else if (library.Error().isValid())
-            ReportUnreadLibrary(library.Error());
         else
-            MsgBox(library.NotOpened());
+            CreationFailed();
         return false;
     }
     // The preferences still name the chosen library: the next start tries it again.
     if (!givenUp.isEmpty())
         MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
                QStringLiteral("\" was opened instead."));
+    return true;
+}
+
+namespace {
+// A path beside `path` that no file uses: "<name> 2.<ext>", "<name> 3.<ext>"... A name whose
+// journal or WAL is still there is in use too: SQLite would take them for the new file's.
+QString FreeNameBeside(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + QString::number(n) + suffix);
+        bool used = false;
+        for (const char* end : {"", "-journal", "-wal", "-shm"}) {
+            const QFileInfo f(candidate + QLatin1String(end));
+            used = used || f.exists() || f.isSymLink();
+        }
+        if (!used) return candidate;
+    }
+}
+}  // namespace
+
+bool App::StartOnNewLibrary(OpenedLibrary& library, const QString& givenUp) {
+    const QString eol = EndOfLine();
+    const QString unusable = QDir::toNativeSeparators(library.Path());
+    const QString fresh = FreeNameBeside(library.Path());
+    QString text = givenUp.isEmpty() ? library.NotOpened()
+                                     : givenUp + eol + eol + QStringLiteral("The Stock Library \"") + unusable +
+                                           QStringLiteral("\" could not be opened either: ") + library.Reason() +
+                                           QStringLiteral(".");
+    text += eol + eol + QStringLiteral("You may start with a new, empty library made beside it, \"") +
+            QDir::toNativeSeparators(fresh) +
+            QStringLiteral("\", which your preferences will name from now on, or quit. Either way, ") +
+            (givenUp.isEmpty() ? QStringLiteral("the file that could not be opened is left as it is.")
+                               : QStringLiteral("the files that could not be opened are left as they are."));
+    if (AskButtons(text, {QStringLiteral("Start with New Library"), QStringLiteral("Quit")}, 0, 1) != 0) return false;
+    if (!library.Open(fresh)) {
+        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+               QStringLiteral("\" could not be made either: ") + library.Reason() + QStringLiteral(".") + eol + eol +
+               QStringLiteral("The program cannot go on without a library, and ends now."));
+        return false;
+    }
+    // From now on the preferences name the new library: the next start opens it.
+    dblocation = prefsfile::LocationLines(prefsfile::WrappedBase64(QFileInfo(fresh).absoluteFilePath().toUtf8()));
+    QString why;
+    if (!prefsfile::SaveLocation(*this, &why))
+        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+               QStringLiteral("\" is open, but your preferences could not be saved to the file \"ARB3 prefs\" to name "
+                              "it: ") +
+               why + QStringLiteral(".") + eol + eol +
+               QStringLiteral("Choose it in Preferences to have it opened at the next start."));
     return true;
 }
 
