@@ -95,7 +95,7 @@ public:
     void CloseThisWindow(Window* w);                  // drops a closing window's entry
     // At start: opens the library dblocation names (a held one offers to try again or to
     // quit, a chosen one that cannot be opened gives way to the default, told in one
-    // message). Later: takes the library dblocation names only when it opens, else keeps the
+    // message, and a default one that cannot serve offers a new library beside it). Later: takes the library dblocation names only when it opens, else keeps the
     // one in use and says why.
     void ConnectToDB();
     // Creates the file of the connection with the four library tables; the error when it
@@ -158,6 +158,10 @@ private:
     QPointer<Window> m_front;
     void EndProgram();
     bool OpenLibraryAtStart(OpenedLibrary& library);
+    // The default library (and the chosen one, given up in `givenUp`) is there but cannot
+    // serve: asks whether to start with a new, empty library beside it, named in the
+    // preferences from then on, or to quit. True with the new library opened.
+    bool StartOnNewLibrary(OpenedLibrary& library, const QString& givenUp);
 };
 
 // The registered application object, or nullptr while there is none.

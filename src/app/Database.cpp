@@ -9,13 +9,16 @@
 #include "framework/Values.h"
 #include "library/LibraryStore.h"
 #include "library/LibraryWindow.h"
+#include "prefs/PrefsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
+#include <QUrl>
 
 const char* const kCreateStocks =
     "create table Stocks (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate varchar, "
@@ -113,9 +116,17 @@ namespace {
 
 int g_connectionSerial = 0;
 
-// The library's four tables, as SQLite compares names: letter case ignored.
-const QStringList kLibraryTables = {QStringLiteral("stocks"), QStringLiteral("portfoliolist"),
-                                    QStringLiteral("investments"), QStringLiteral("investlist")};
+// The library's four tables with their creation statements, in creation order.
+struct LibraryTable {
+    QString name;
+    const char* create;
+};
+const LibraryTable kLibraryTables[] = {{QStringLiteral("Stocks"), kCreateStocks},
+                                       {QStringLiteral("PortfolioList"), kCreatePortfolioList},
+                                       {QStringLiteral("Investments"), kCreateInvestments},
+                                       {QStringLiteral("InvestList"), kCreateInvestList}};
+// The one column a library's Stocks may lack: files made before it existed get it.
+const QString kLaterColumn = QStringLiteral("website");
 
 // A fresh connection for a file, replacing (and closing) the one held in `held`.
 QSqlDatabase Reconnect(QSqlDatabase& held, const QString& prefix, const QString& path) {
@@ -183,20 +194,145 @@ bool HasTable(QSqlDatabase& db, const QString& table) {
     return q.exec() && q.next();
 }
 
-// Whether an open SQLite file may serve as the library: it holds at least one of the
-// library's tables, or nothing of its own at all (an empty file, a new database). A file
-// with tables of another program's only is not one. False with the error when it cannot be
-// read.
-bool MayBeLibrary(QSqlDatabase& db, bool* may, QSqlError* error) {
+// The columns a creation statement declares, in order.
+QStringList DeclaredColumns(const QString& create) {
+    const qsizetype open = create.indexOf(QLatin1Char('(')), close = create.lastIndexOf(QLatin1Char(')'));
+    QStringList columns;
+    for (const QString& part : create.mid(open + 1, close - open - 1).split(QLatin1Char(',')))
+        columns << part.trimmed().section(QLatin1Char(' '), 0, 0);
+    return columns;
+}
+
+// What a look at a file's tables found.
+struct LibraryShape {
+    bool foreign = false;     // another program's file: nothing of the library goes into it
+    QStringList lacking;      // the creation statements of the library tables it has not
+    bool lacksLaterColumn = false;
+    bool Whole() const { return lacking.isEmpty() && !lacksLaterColumn; }
+};
+
+// Whether the library table of that name, as the file holds it, is one the program can read
+// and write: every column the program uses (the later one aside) and the integer ID key it
+// finds rows by. False with the error when the table cannot be read.
+bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, bool* lacksLaterColumn,
+                    QSqlError* error) {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+    if (!q.exec(QStringLiteral("PRAGMA table_info ('") + table.name + QStringLiteral("')"))) {
         *error = q.lastError();
         return false;
     }
-    bool ours = false, others = false;
-    while (q.next()) (kLibraryTables.contains(q.value(0).toString()) ? ours : others) = true;
-    *may = ours || !others;
+    QSet<QString> have;
+    int keys = 0;
+    bool idKey = false;
+    while (q.next()) {
+        const QString name = q.value(1).toString().toLower();
+        have.insert(name);
+        if (q.value(5).toInt() > 0) {
+            ++keys;
+            // Only a key declared "integer" is the row's own number, given to every new row.
+            idKey = name == QLatin1String("id") && q.value(2).toString().compare(QLatin1String("integer"),
+                                                                                Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        return false;
+    }
+    *fits = keys == 1 && idKey;
+    *lacksLaterColumn = false;
+    for (const QString& column : DeclaredColumns(QString::fromLatin1(table.create))) {
+        if (have.contains(column.toLower())) continue;
+        if (table.name == kLibraryTables[0].name && column == kLaterColumn) *lacksLaterColumn = true;
+        else *fits = false;
+    }
     return true;
+}
+
+// Looks at what an open SQLite file holds, by content, not by names alone: an object of a
+// library table's name that is no table, or a library table without the library's columns,
+// makes it another program's file; so do tables of its own with none of the library's. A
+// file without tables is a new library. False with the error when it cannot be read.
+bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
+    *shape = LibraryShape();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+        *error = q.lastError();
+        return false;
+    }
+    QSet<const LibraryTable*> held;
+    bool others = false;
+    while (q.next()) {
+        const QString type = q.value(0).toString(), name = q.value(1).toString();
+        const LibraryTable* table = nullptr;
+        for (const LibraryTable& t : kLibraryTables)
+            if (name.compare(t.name, Qt::CaseInsensitive) == 0) table = &t;
+        if (!table) others = true;
+        else if (type != QLatin1String("table")) shape->foreign = true;   // an index, view or trigger
+        else held.insert(table);
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        return false;
+    }
+    q.finish();
+    if (held.isEmpty() && others) shape->foreign = true;
+    for (const LibraryTable& table : kLibraryTables) {
+        if (shape->foreign) break;
+        if (!held.contains(&table)) {
+            shape->lacking << QString::fromLatin1(table.create);
+            continue;
+        }
+        bool fits = false, lacks = false;
+        if (!IsLibraryTable(db, table, &fits, &lacks, error)) return false;
+        if (!fits) shape->foreign = true;
+        shape->lacksLaterColumn = shape->lacksLaterColumn || lacks;
+    }
+    return true;
+}
+
+// Looks at the file on a read-only connection of its own, so that a file that is no library
+// is left exactly as it was: a read-write connection would fold a WAL beside it into the
+// file when it closes. The URI form keeps SQLite from reading a name as options.
+bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {
+    const QString name = QStringLiteral("LibraryLook_") + QString::number(++g_connectionSerial);
+    bool read = false;
+    {
+        QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        look.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        look.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                             QStringLiteral("?mode=ro"));
+        if (!look.open()) *error = look.lastError();
+        else read = Probe(look, *error) && LookAtTables(look, shape, error);
+        look.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
+}
+
+// Adds what the library lacks in one transaction, looked at again inside it: a failure
+// leaves the file as it was. An invalid error when it is whole; *foreign when the file
+// turned out to be another program's meanwhile (nothing added).
+QSqlError CompleteLibrary(QSqlDatabase& db, bool* foreign) {
+    *foreign = false;
+    if (const QSqlError begun = BeginTransaction(db); begun.isValid()) return begun;
+    LibraryShape shape;
+    QSqlError failed;
+    if (LookAtTables(db, &shape, &failed) && !shape.foreign) {
+        QStringList steps = shape.lacking;
+        if (shape.lacksLaterColumn) steps << QStringLiteral("Alter Table Stocks Add website varchar");
+        for (const QString& s : steps) {
+            QSqlQuery q(db);
+            if (!q.exec(s)) {
+                failed = q.lastError();
+                break;
+            }
+        }
+        if (!failed.isValid()) failed = CommitTransaction(db);
+        if (!failed.isValid()) return failed;
+    }
+    *foreign = shape.foreign;
+    db.rollback();
+    return failed;
 }
 
 // Whether two paths name one file. QFileInfo takes any two missing files for the same one.
@@ -320,11 +456,16 @@ QString UnreadLibraryText(const QSqlError& error) {
 
 void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(error)); }
 
+namespace {
+const QString kNotLibrary = QStringLiteral("it is not a library database");
+}
+
 bool OpenedLibrary::Open(const QString& path) {
     Drop();
     m_path = path;
     m_error = QSqlError();
     m_refusal.clear();
+    m_completion.clear();
     m_creationFailed = false;
     const bool existed = QFileInfo::exists(path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
@@ -337,30 +478,37 @@ bool OpenedLibrary::Open(const QString& path) {
         if (m_creationFailed) Drop();
         return !m_creationFailed;
     }
+    // Looked at before anything is written: another program's file is left as it is.
+    LibraryShape shape;
     QSqlError error;
-    bool mayBe = false;
-    if (!m_db.open() || !Probe(m_db, error) || !MayBeLibrary(m_db, &mayBe, &error)) {
+    if (!LookAtFile(path, &shape, &error)) {
+        m_error = error;
+        Drop();
+        return false;
+    }
+    if (shape.foreign) {
+        Refuse(path, kNotLibrary);
+        return false;
+    }
+    if (!m_db.open() || !Probe(m_db, error)) {
         m_error = error.isValid() ? error : m_db.lastError();
         Drop();
         return false;
     }
-    // Another program's database is not written into: nothing of the library is added to it.
-    if (!mayBe) {
-        Refuse(path, QStringLiteral("it is not a library database"));
+    if (shape.Whole()) return true;
+    // An empty database gets the library's tables, an older library what it lacks; when
+    // that cannot be made, the file is refused rather than taken without it.
+    bool foreign = false;
+    m_error = CompleteLibrary(m_db, &foreign);
+    if (foreign) {
+        Refuse(path, kNotLibrary);
         return false;
     }
-    // An empty database gets the library's tables; an older library the ones it lacks.
-    const QStringList names = {QStringLiteral("Stocks"), QStringLiteral("PortfolioList"),
-                               QStringLiteral("Investments"), QStringLiteral("InvestList")};
-    const QStringList creates = LibraryCreateStatements();
-    for (int i = 0; i < names.size(); ++i)
-        if (!HasTable(m_db, names[i])) ExecSQL(m_db, creates[i]);
-    if (!HasColumn(m_db, QStringLiteral("Stocks"), QStringLiteral("website"))) {
-        m_db.transaction();
-        if (ExecSQL(m_db, QStringLiteral("Alter Table Stocks Add website varchar"))) m_db.commit();
-        else m_db.rollback();
-    }
-    return true;
+    if (!m_error.isValid()) return true;
+    m_completion = shape.lacking.isEmpty() ? QStringLiteral("the column website it lacks could not be added")
+                                           : QStringLiteral("the library tables it lacks could not be made");
+    Drop();
+    return false;
 }
 
 void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
@@ -368,24 +516,23 @@ void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
     m_path = path;
     m_error = QSqlError();
     m_creationFailed = false;
+    m_completion.clear();
     m_refusal = reason;
 }
 
 QString OpenedLibrary::Reason() const {
     if (!m_refusal.isEmpty()) return m_refusal;
-    if (m_creationFailed) {
-        const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
-        return why.isEmpty() ? QStringLiteral("it could not be created") : QStringLiteral("it could not be created (") + why + u')';
-    }
     if (IsLockError(m_error)) return QStringLiteral("it is in use by another program");
+    const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
+    if (m_creationFailed)
+        return why.isEmpty() ? QStringLiteral("it could not be created") : QStringLiteral("it could not be created (") + why + u')';
+    if (!m_completion.isEmpty()) return why.isEmpty() ? m_completion : m_completion + QStringLiteral(" (") + why + u')';
     switch (PrimaryErrorCode(m_error)) {
-    case 26: return QStringLiteral("it is not a library database");   // SQLITE_NOTADB
-    case 11: return QStringLiteral("it is damaged");                   // SQLITE_CORRUPT
+    case 26: return kNotLibrary;   // SQLITE_NOTADB
+    case 11: return QStringLiteral("it is damaged");   // SQLITE_CORRUPT
     default: break;
     }
-    QString message = m_error.databaseText();
-    if (message.isEmpty()) message = m_error.driverText();
-    return QStringLiteral("it could not be read (") + message + u')';
+    return QStringLiteral("it could not be read (") + why + u')';
 }
 
 QString OpenedLibrary::NotOpened() const {
@@ -505,21 +652,71 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
             opened = library.Open(fallback);
             continue;
         }
+        // A file there that cannot serve is left as it is, and the user may go on with a new
+        // library beside it. Where none could be made, none could be made beside it either.
+        if (!library.CreationFailed()) return StartOnNewLibrary(library, givenUp);
         if (!givenUp.isEmpty())
             MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
                    QStringLiteral("\" could not be opened either: ") + library.Reason() + QStringLiteral("."));
-        else if (library.CreationFailed())
-            CreationFailed();
-        else if (library.Error().isValid())
-            ReportUnreadLibrary(library.Error());
         else
-            MsgBox(library.NotOpened());
+            CreationFailed();
         return false;
     }
     // The preferences still name the chosen library: the next start tries it again.
     if (!givenUp.isEmpty())
         MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
                QStringLiteral("\" was opened instead."));
+    return true;
+}
+
+namespace {
+// A path beside `path` that no file uses: "<name> 2.<ext>", "<name> 3.<ext>"... A name whose
+// journal or WAL is still there is in use too: SQLite would take them for the new file's.
+QString FreeNameBeside(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + QString::number(n) + suffix);
+        bool used = false;
+        for (const char* end : {"", "-journal", "-wal", "-shm"}) {
+            const QFileInfo f(candidate + QLatin1String(end));
+            used = used || f.exists() || f.isSymLink();
+        }
+        if (!used) return candidate;
+    }
+}
+}  // namespace
+
+bool App::StartOnNewLibrary(OpenedLibrary& library, const QString& givenUp) {
+    const QString eol = EndOfLine();
+    const QString unusable = QDir::toNativeSeparators(library.Path());
+    const QString fresh = FreeNameBeside(library.Path());
+    QString text = givenUp.isEmpty() ? library.NotOpened()
+                                     : givenUp + eol + eol + QStringLiteral("The Stock Library \"") + unusable +
+                                           QStringLiteral("\" could not be opened either: ") + library.Reason() +
+                                           QStringLiteral(".");
+    text += eol + eol + QStringLiteral("You may start with a new, empty library made beside it, \"") +
+            QDir::toNativeSeparators(fresh) +
+            QStringLiteral("\", which your preferences will name from now on, or quit. Either way, ") +
+            (givenUp.isEmpty() ? QStringLiteral("the file that could not be opened is left as it is.")
+                               : QStringLiteral("the files that could not be opened are left as they are."));
+    if (AskButtons(text, {QStringLiteral("Start with New Library"), QStringLiteral("Quit")}, 0, 1) != 0) return false;
+    if (!library.Open(fresh)) {
+        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+               QStringLiteral("\" could not be made either: ") + library.Reason() + QStringLiteral(".") + eol + eol +
+               QStringLiteral("The program cannot go on without a library, and ends now."));
+        return false;
+    }
+    // From now on the preferences name the new library: the next start opens it.
+    dblocation = prefsfile::LocationLines(prefsfile::WrappedBase64(QFileInfo(fresh).absoluteFilePath().toUtf8()));
+    QString why;
+    if (!prefsfile::SaveLocation(*this, &why))
+        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+               QStringLiteral("\" is open, but your preferences could not be saved to the file \"ARB3 prefs\" to name "
+                              "it: ") +
+               why + QStringLiteral(".") + eol + eol +
+               QStringLiteral("Choose it in Preferences to have it opened at the next start."));
     return true;
 }
 

@@ -86,9 +86,12 @@ public:
     OpenedLibrary(const OpenedLibrary&) = delete;
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
 
-    // Opens the file at `path`, or creates it with the four tables when there is none. False
-    // when it cannot be opened or created, or when it is another program's database (tables
-    // of its own and none of the library's: it is left as it is); Reason() then says why.
+    // Opens the file at `path`, or creates it with the four tables when there is none. A file
+    // there is first looked at read-only: another program's database (tables of its own and
+    // none of the library's, or an object of a library table's name that is no table of the
+    // library's columns) is refused untouched. A library lacking tables (an empty file
+    // included) gets them in one transaction, or is refused as it was. False when it is not
+    // taken; Reason() then says why.
     bool Open(const QString& path);
     // Not opened at all, for the reason given: the file at `path` cannot be the library.
     void Refuse(const QString& path, const QString& reason);
@@ -109,6 +112,7 @@ private:
     QString m_path;
     QSqlError m_error;
     QString m_refusal;   // why the file was not taken, where SQLite reported nothing
+    QString m_completion;   // what could not be added to a library that lacks it (m_error says why)
     bool m_created = false;
     bool m_creationFailed = false;
 };

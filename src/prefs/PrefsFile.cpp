@@ -1,9 +1,12 @@
 #include "prefs/PrefsFile.h"
 
+#include "app/App.h"
+
 #include "framework/Files.h"
 #include "framework/Values.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace prefsfile {
@@ -72,6 +75,46 @@ bool Write(const QString& path, const QString& text, QString* error) {
         return false;
     }
     return WritePrivateFile(path, text.toUtf8(), error);
+}
+
+PrefsFileValues HeldValues(const App& a, const QDate& today) {
+    PrefsFileValues v;
+    v.email = OneLine(a.email);
+    v.password = a.password;
+    v.preparer = OneLine(a.Preparer);
+    v.zoningNormal = a.ZoningPref == QLatin1String("Normal");
+    v.chartIndex = ValInt(a.chartpref);
+    v.dataService = a.DataService;
+    v.checkUpdates = a.checkupdates;
+    v.date = today;
+    v.eColor = a.eColor;
+    v.sColor = a.sColor;
+    v.pColor = a.pColor;
+    v.cColor = a.cColor;
+    v.dotted = a.UseDottedLine;
+    v.plotCashFlow = a.PlotCashFlow;
+    v.updateQuote = a.updatequote;
+    v.email2 = OneLine(a.email2);
+    v.password2 = a.password2;
+    v.carColor = a.CARcolor;
+    v.helpTags = a.MyHelpTag;
+    v.location = a.dblocation;
+    return v;
+}
+
+bool SaveLocation(const App& a, QString* error) {
+    const QString path = FilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path)) return Write(path, Text(HeldValues(a, QDate::currentDate())), error);
+    QString text;
+    if (!ReadTextFile(path, text)) {
+        if (error) *error = QStringLiteral("it could not be read");
+        return false;
+    }
+    // The lines before the location stay as the user's last save wrote them.
+    QStringList lines = text.split(kCRLF).mid(0, 19);
+    while (lines.size() < 19) lines << QString();
+    lines << LocationLines(a.dblocation);
+    return Write(path, lines.join(kCRLF) + kCRLF, error);
 }
 
 }  // namespace prefsfile

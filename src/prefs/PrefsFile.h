@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+class App;
+
 struct PrefsFileValues {
     QString email;           // line 1
     QString password;        // line 2, stored as base64
@@ -44,5 +46,11 @@ QString FilePath();
 // Replaces the file at once (never half-written), readable by the owner only since it
 // holds the log-ins. False with a reason in *error when it could not be written.
 bool Write(const QString& path, const QString& text, QString* error = nullptr);
+// The settings the program holds, as the file stores them.
+PrefsFileValues HeldValues(const App& a, const QDate& today);
+// Names the program's library location (App::dblocation) in the file, every other line kept
+// as stored; a file not there yet gets the settings the program holds. False with a reason
+// in *error when the file could not be read or written.
+bool SaveLocation(const App& a, QString* error = nullptr);
 
 }  // namespace prefsfile

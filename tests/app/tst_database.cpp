@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "LibraryLock.h"
+#include "ReadOnlyFolder.h"
 #include "TestMain.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QtTest>
+#include <optional>
 
 using namespace apptest;
 
@@ -172,6 +174,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("first bytes overwritten") << "unreadable" << "it is not a library database";
         QTest::newRow("another program's database") << "other program" << "it is not a library database";
+        QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
         QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
     }
     void chosenLibraryGivesWayAtStart() {
@@ -187,6 +190,9 @@ private slots:
             if (kind == "other program") {
                 p.exec("create table contacts (name varchar, phone varchar)");
                 p.exec("insert into contacts values ('Ann', '555-0100')");
+            } else if (kind == "stocks of other columns") {
+                p.exec("create table trades (symbol text, qty integer)");
+                p.exec("create table stocks (symbol text, qty integer)");
             } else {
                 for (const QString& s : LibraryCreateStatements()) p.exec(s);
                 p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
@@ -417,14 +423,130 @@ private slots:
         if (chosen) QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
     }
 
-    void notADatabaseEndsWithError() {
+    // A default library that is there but cannot serve (overwritten, another program's, the
+    // chosen one unusable too) does not end the start: one question names the file and why,
+    // and offers a new, empty library beside it, under a name no file uses, named in the
+    // preferences from then on; or to quit, which writes nothing. The unusable files stay as
+    // they were. Where the new library cannot be made either, the start ends saying so.
+    void unusableDefaultLibraryOffersNewOne_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("overwritten") << "overwritten" << "Start with New Library";
+        QTest::newRow("another program's database") << "other program" << "Start with New Library";
+        QTest::newRow("the chosen one unusable too") << "chosen too" << "Start with New Library";
+        QTest::newRow("the first free name in use") << "name in use" << "Start with New Library";
+        QTest::newRow("quit") << "overwritten" << "Quit";
+        QTest::newRow("no new library can be made") << "read-only folder" << "Start with New Library";
+    }
+    void unusableDefaultLibraryOffersNewOne() {
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
         FreshApp a;
-        writeBytes(docsFile("StockLibrary.rsd"), QByteArray(4096, 'x'));
+        const QString unusable = docsFile("StockLibrary.rsd");
+        const QString taken = docsFile("StockLibrary 2.rsd");
+        const QString chosen = arbelotest::homePath() + "/Mine.rsd";
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString& f : {taken, docsFile("StockLibrary 3.rsd"), chosen}) QFile::remove(f);
+        });
+        auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        if (kind == "other program") {
+            Peek p(unusable);
+            p.exec("create table contacts (name varchar, phone varchar)");
+            p.exec("insert into contacts values ('Ann', '555-0100')");
+        } else {
+            writeBytes(unusable, "overwritten by mistake");
+        }
+        if (kind == "name in use") writeBytes(taken, "a file of the user's");
+        QStringList prefsLines;
+        if (kind == "chosen too") {
+            {
+                Peek p(chosen);
+                p.exec("create table Stocks (symbol text, qty integer)");
+            }
+            prefsLines = QStringList{"ann@example.com", "", "Ann Lee", "Normal", "3", "Free", "Updates", "1/2/2024",
+                                     "1,2,3", "4,5,6", "7,8,9", "10,11,12", "Dotted", "PlotCashFlow", "UpdateQuote",
+                                     "", "", "13,14,15", "Helptags"};
+            writeBytes(prefsFile("ARB3 prefs"),
+                       (prefsLines.join("\r\n") + "\r\n" + MakeFileReference(chosen) + "\r\n").toUtf8());
+            a->ReadPreferences();
+        }
+        const QByteArray before = bytes(unusable), chosenBefore = bytes(chosen), takenBefore = bytes(taken);
+        const QByteArray prefsBefore = bytes(prefsFile("ARB3 prefs"));
+        const QString fresh = docsFile(kind == "name in use" ? "StockLibrary 3.rsd" : "StockLibrary 2.rsd");
+
+        QList<DialogRequest> asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r;
+            return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
+        });
+        std::optional<arbelotest::ReadOnlyFolder> readOnly;
+        if (kind == "read-only folder") {
+            readOnly.emplace(DocumentsFolder());
+            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
+        }
         a->ConnectToDB();
-        QVERIFY(a->Failed());
-        QVERIFY(!a->L);
-        const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.startsWith("message: Database Error: "), qPrintable(shown));
+        readOnly.reset();
+        arbelotest::restoreDialogHook();
+
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked[0].kind, QString("question"));
+        const QString why = kind == "chosen too"
+                                ? "The library \"" + chosen + "\" could not be opened: it is not a library database.\n\n"
+                                  "The Stock Library \"" + unusable + "\" could not be opened either: it is not a "
+                                  "library database."
+                                : "The library \"" + unusable + "\" could not be opened: it is not a library database.";
+        QCOMPARE(asked[0].text, why + "\n\nYou may start with a new, empty library made beside it, \"" + fresh +
+                                    "\", which your preferences will name from now on, or quit. Either way, " +
+                                    (kind == "chosen too" ? "the files that could not be opened are left as they are."
+                                                          : "the file that could not be opened is left as it is."));
+        QCOMPARE(asked[0].buttons, (QStringList{"Start with New Library", "Quit"}));
+        QCOMPARE(bytes(unusable), before);
+        QCOMPARE(bytes(chosen), chosenBefore);
+        if (kind == "name in use") QCOMPARE(bytes(taken), takenBefore);
+        if (answer == "Quit" || kind == "read-only folder") {
+            if (kind == "read-only folder") {
+                QCOMPARE(asked.size(), 2);
+                QCOMPARE(asked[1].kind, QString("message"));
+                QCOMPARE(asked[1].text, "The new library \"" + fresh + "\" could not be made either: it could not be "
+                                        "created (unable to open database file).\n\nThe program cannot go on "
+                                        "without a library, and ends now.");
+            } else {
+                QCOMPARE(asked.size(), 1);
+            }
+            QVERIFY(a->Failed());
+            QVERIFY(!a->L);
+            QVERIFY(!QFileInfo::exists(fresh));
+            QVERIFY(!QFileInfo::exists(docsFile("StockSymbols.rsd")));
+            QCOMPARE(bytes(prefsFile("ARB3 prefs")), prefsBefore);
+            return;
+        }
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L);
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(fresh));
+        QCOMPARE(schema(Peek(fresh), "type='table' order by rowid"), LibraryCreateStatements());
+        if (kind == "chosen too") {
+            // The settings the user saved stay; only the library's place changed.
+            QStringList lines = QString::fromUtf8(bytes(prefsFile("ARB3 prefs"))).split("\r\n");
+            QCOMPARE(lines.mid(0, 19), prefsLines);
+        }
+        // The next start opens the new library, asking nothing.
+        FreshApp next(true);
+        next->ReadPreferences();
+        QCOMPARE(ResolveFileReference(next->dblocation), fresh);
+        if (kind == "chosen too") QCOMPARE(next->Preparer, QString("Ann Lee"));
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r;
+            return DialogReply{};
+        });
+        next->ConnectToDB();
+        arbelotest::restoreDialogHook();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(QFileInfo(next->StocksDB.databaseName()), QFileInfo(fresh));
+        QCOMPARE(bytes(unusable), before);
     }
 
     void displayDatabaseErrorRollsBack() {

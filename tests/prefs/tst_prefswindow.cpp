@@ -5,6 +5,7 @@
 #include "FullDisk.h"
 #include "LibraryLock.h"
 #include "PrefsFixture.h"
+#include "ReadOnlyFolder.h"
 #include "TestMain.h"
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
@@ -572,16 +573,29 @@ private slots:
     // on with the library in use, its list, its windows and what was typed there, a save
     // still lands in it, and the preferences, in the program and on disk, still name it; one
     // message says why, and the window keeps the choice. Nothing is written into the chosen
-    // file. Held by another program, the same Save takes it once it is let go.
+    // file, nor into a WAL beside it. A file is a library by what its tables hold, not by
+    // their names; one lacking tables that cannot be made in it is refused too. Held by
+    // another program, the same Save takes it once it is let go.
     void unopenableLibraryIsNotTaken_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
+        const QString notLibrary = "it is not a library database";
         QTest::newRow("held by another program") << "held" << "it is in use by another program";
-        QTest::newRow("not a database") << "not a database" << "it is not a library database";
+        QTest::newRow("not a database") << "not a database" << notLibrary;
         QTest::newRow("cannot be created") << "cannot be created"
                                            << "it could not be created (unable to open database file)";
-        QTest::newRow("another program's database") << "other program" << "it is not a library database";
+        QTest::newRow("another program's database") << "other program" << notLibrary;
         QTest::newRow("its folder gone before Save") << "folder gone" << "its folder does not exist";
+        QTest::newRow("a Stocks of other columns beside a table of its own") << "stocks beside trades" << notLibrary;
+        QTest::newRow("a Stocks of other columns alone") << "stocks alone" << notLibrary;
+        QTest::newRow("an index named as a library table") << "index" << notLibrary;
+        QTest::newRow("a trigger named as a library table") << "trigger" << notLibrary;
+        QTest::newRow("Stocks without its ID key") << "no key" << notLibrary;
+        QTest::newRow("another program's WAL database, its WAL beside it") << "wal" << notLibrary;
+        QTest::newRow("a library lacking a table, its folder not writable")
+            << "lacking, read-only folder" << "the library tables it lacks could not be made (attempt to write a readonly database)";
+        QTest::newRow("an empty file, its folder not writable")
+            << "empty, read-only folder" << "the library tables it lacks could not be made (attempt to write a readonly database)";
     }
     void unopenableLibraryIsNotTaken() {
         QFETCH(QString, kind);
@@ -604,7 +618,8 @@ private slots:
         const QString folder = arbelotest::homePath() + "/chosen";
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        const QString chosen = folder + "/Other.rsd";
+        // A name SQLite would read as options, were it given as a URI unescaped.
+        const QString chosen = folder + "/Other #1 ?mode=rwc.rsd";
         std::optional<arbelotest::LibraryLock> lock;
         if (kind == "held") {
             {
@@ -616,23 +631,59 @@ private slots:
             QVERIFY(lock->Held());
         } else if (kind == "not a database") {
             apptest::writeBytes(chosen, QByteArray(4096, 'x'));
-        } else if (kind == "other program") {
-            apptest::Peek other(chosen);
-            other.exec("CREATE TABLE contacts (name varchar, phone varchar)");
-            other.exec("INSERT INTO contacts VALUES ('Ann', '555-0100')");
         } else if (kind == "cannot be created") {
             QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/Other.rsd", chosen));
+        } else if (kind == "wal") {
+            // Its tables only in the WAL, as a program killed before it folded them in leaves
+            // them: a look that ignored the WAL would find an empty database.
+            const QString live = folder + "/live.db";
+            {
+                apptest::Peek other(live);
+                QVERIFY(other.exec("PRAGMA journal_mode = WAL"));
+                QVERIFY(other.exec("PRAGMA wal_autocheckpoint = 0"));
+                QVERIFY(other.exec("CREATE TABLE contacts (name varchar, phone varchar)"));
+                QVERIFY(other.exec("INSERT INTO contacts VALUES ('Ann', '555-0100')"));
+                QVERIFY(QFile::copy(live, chosen));
+                QVERIFY(QFile::copy(live + "-wal", chosen + "-wal"));
+            }
+            for (const QString& end : {"", "-wal", "-shm"}) QFile::remove(live + end);
+        } else if (kind == "empty, read-only folder") {
+            apptest::writeBytes(chosen, QByteArray());
+        } else if (kind != "folder gone") {
+            const QMap<QString, QStringList> made = {
+                {"other program", {"CREATE TABLE contacts (name varchar, phone varchar)"}},
+                {"stocks beside trades",
+                 {"CREATE TABLE trades (symbol text, qty integer)", "CREATE TABLE stocks (symbol text, qty integer)"}},
+                {"stocks alone", {"CREATE TABLE Stocks (symbol text, qty integer)"}},
+                {"index", {"CREATE TABLE contacts (name varchar, phone varchar)",
+                           "CREATE INDEX investments ON contacts (name)"}},
+                {"trigger", {"CREATE TABLE contacts (name varchar, phone varchar)",
+                             "CREATE TRIGGER stocks AFTER INSERT ON contacts BEGIN SELECT 1; END"}},
+                {"no key", {QString(kCreateStocks).replace("ID integer NOT NULL PRIMARY KEY", "ID varchar")}},
+                {"lacking, read-only folder", LibraryCreateStatements().mid(0, 3)},
+            };
+            QVERIFY(made.contains(kind));
+            apptest::Peek other(chosen);
+            for (const QString& sql : made[kind]) QVERIFY2(other.exec(sql), qPrintable(sql));
+            if (made[kind].first().contains("contacts")) QVERIFY(other.exec("INSERT INTO contacts VALUES ('Ann', '555-0100')"));
         }
-        const QByteArray chosenBytes = [&] {
-            QFile file(chosen);
+        auto bytes = [](const QString& path) {
+            QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        };
+        const QByteArray chosenBytes = bytes(chosen), walBytes = bytes(chosen + "-wal");
         p = new PrefsWindow();
         p->show();
         browseTo(p, dialogs, chosen);
         if (kind == "folder gone") QVERIFY(QDir(folder).removeRecursively());   // a disk taken out
         dialogs.asked.clear();
+        std::optional<arbelotest::ReadOnlyFolder> readOnly;
+        if (kind.endsWith("read-only folder")) {
+            readOnly.emplace(folder);
+            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
+        }
         p->Apply()->click();
+        readOnly.reset();
         QCOMPARE(dialogs.texts("message"),
                  QStringList{"The library \"" + chosen + "\" could not be opened: " + reason +
                              ".\n\nThe Stock Library in use is still \"" + inUse +
@@ -659,9 +710,9 @@ private slots:
             if (kind == "folder gone") {
                 QVERIFY(!QFileInfo::exists(folder));
             } else if (kind != "cannot be created") {
-                QFile file(chosen);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                QCOMPARE(file.readAll(), chosenBytes);
+                QCOMPARE(bytes(chosen), chosenBytes);
+                QCOMPARE(bytes(chosen + "-wal"), walBytes);
+                QCOMPARE(QFileInfo::exists(chosen + "-wal"), kind == "wal");
             }
             return;
         }
@@ -674,6 +725,69 @@ private slots:
         QCOMPARE(ResolveFileReference(app()->dblocation), chosen);
         QVERIFY(!prefsBytes().endsWith("\r\nDefault\r\n"));
         QCOMPARE(dialogs.asked.size(), 1);
+    }
+
+    // What may be a library is taken, and given what it lacks: an empty file and a database
+    // without tables become a new library, an older library gets the tables and the column it
+    // lacks keeping its rows, a library may hold a table of another program's beside its own,
+    // and a library in WAL mode is read with what its WAL holds.
+    void libraryByContentIsTaken_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("tickers");
+        QTest::newRow("an empty file") << "empty" << QStringList{};
+        QTest::newRow("a database without tables") << "no tables" << QStringList{};
+        QTest::newRow("an older library lacking a table and a column") << "older" << QStringList{"KO"};
+        QTest::newRow("a library with a table of its user's") << "extra table" << QStringList{"KO"};
+        QTest::newRow("a library in WAL mode, its WAL beside it") << "wal" << QStringList{"KO"};
+    }
+    void libraryByContentIsTaken() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, tickers);
+        DialogRecorder dialogs;
+        StartedApp a;
+        const QString folder = arbelotest::homePath() + "/chosen";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString chosen = folder + "/Mine.rsd";
+        if (kind == "empty") {
+            apptest::writeBytes(chosen, QByteArray());
+        } else {
+            const QString made = kind == "wal" ? folder + "/live.rsd" : chosen;
+            apptest::Peek p(made);
+            if (kind == "no tables") QVERIFY(p.exec("PRAGMA user_version = 7"));
+            if (kind == "wal") {
+                QVERIFY(p.exec("PRAGMA journal_mode = WAL"));
+                QVERIFY(p.exec("PRAGMA wal_autocheckpoint = 0"));
+            }
+            if (kind == "older") {
+                QVERIFY(p.exec(QString(kCreateStocks).remove(", website varchar")));
+                QVERIFY(p.exec(kCreateInvestments));
+            } else if (kind != "no tables") {
+                for (const QString& sql : LibraryCreateStatements()) QVERIFY(p.exec(sql));
+            }
+            if (kind == "extra table") QVERIFY(p.exec("CREATE TABLE journal (day varchar, text varchar)"));
+            if (kind != "no tables") QVERIFY(p.exec("INSERT INTO Stocks (ID, StockTicker, Name) VALUES (4, 'KO', 'Coca-Cola')"));
+            if (kind == "wal") {
+                QVERIFY(QFile::copy(made, chosen));
+                QVERIFY(QFile::copy(made + "-wal", chosen + "-wal"));
+            }
+        }
+        QPointer<PrefsWindow> w = new PrefsWindow();
+        browseTo(w, dialogs, chosen);
+        dialogs.asked.clear();
+        w->Apply()->click();
+        QCOMPARE(dialogs.asked.size(), 0);
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(chosen));
+        QCOMPARE(ResolveFileReference(a->dblocation), chosen);
+        QCOMPARE(libtest::LibraryFixture::column(a->L->StockLibrary(), 0), tickers);
+        QSqlQuery q(a->StocksDB);
+        QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                       "('Stocks', 'PortfolioList', 'Investments', 'InvestList')"));
+        int tables = 0;
+        while (q.next()) ++tables;
+        QCOMPARE(tables, 4);
+        QVERIFY(a->CheckForField("Stocks", "website"));
+        if (kind == "extra table") QVERIFY(QSqlQuery(a->StocksDB).exec("SELECT day FROM journal"));
     }
 
     // The library is reopened only when its stored location changed.
