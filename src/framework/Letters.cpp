@@ -51,11 +51,13 @@ bool inRanges(char32_t u, const Range* begin, const Range* end) {
 
 // Characters written on to the letter after them (signs of a number that follows, a reph
 // written over the next consonant): the Prepend characters of Unicode's letter rules.
-constexpr Range kPrepend[] = {{0x0600, 0x0605}, {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891},
-                              {0x08E2, 0x08E2}, {0x0D4E, 0x0D4E}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-                              {0x111C2, 0x111C3}, {0x1193F, 0x1193F}, {0x11941, 0x11941}, {0x11A3A, 0x11A3A},
-                              {0x11A84, 0x11A89}, {0x11D46, 0x11D46}, {0x11F02, 0x11F02}};
-bool isPrepend(char32_t u) { return u >= 0x0600 && inRanges(u, std::begin(kPrepend), std::end(kPrepend)); }
+bool isPrepend(char32_t u) {
+    if (u < 0x0600) return false;
+    if (u < 0x10000)
+        return u <= 0x0605 || u == 0x06DD || u == 0x070F || u == 0x0890 || u == 0x0891 || u == 0x08E2 || u == 0x0D4E;
+    return u == 0x110BD || u == 0x110CD || u == 0x111C2 || u == 0x111C3 || u == 0x1193F || u == 0x11941 ||
+           u == 0x11A3A || (u >= 0x11A84 && u <= 0x11A89) || u == 0x11D46 || u == 0x11F02;
+}
 
 // The characters an emoji sequence joins with a joiner (Extended_Pictographic): the emoji
 // blocks, and older symbols such as "©", "‼" and "⁉" whatever their category.
