@@ -1,8 +1,10 @@
 #pragma once
 // Letters as a reader counts them: a character with the marks written on it, a pair of
 // UTF-16 units outside the Basic Multilingual Plane, an emoji with its modifiers, a flag (a
-// pair of regional indicators, or a black flag with its tags). A text is cut, counted and
+// pair of regional indicators, or a black flag with its tags), a sign written on to the
+// letter after it (a reph, the sign of a number). A text is cut, counted and
 // stepped through only between letters, so that no shortened text shows half of one.
+// A place before the text is taken as its start, one after it as its end.
 
 #include <QList>
 #include <QString>

@@ -5,6 +5,9 @@
 #include "framework/Graphics.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTextBoundaryFinder>
 #include <QtTest>
 
@@ -57,6 +60,8 @@ private slots:
     void blankLinesAtTheEndTakeNoRoom();
     void clipAndClearClip();
     void fontsMapToLiberation();
+    void namesShowInEveryScript_data();
+    void namesShowInEveryScript();
     void pictureCopiesAreIndependent();
     void colours();
     void clipboard();
@@ -368,6 +373,68 @@ void TestGraphics::fontsMapToLiberation() {
     QCOMPARE(info.family(), QString("Liberation Sans"));
     QCOMPARE(info.pixelSize(), 11);
     QVERIFY(info.bold());
+}
+
+// A name in any script the set-up installs fonts for shows in letters, on screen and on
+// paper: the program's text font falls back to a font that has each of its letters. Qt draws
+// a letter no font has as glyph 0 of a font, or, where no font has its script, as a box of
+// no font file at all. Latin, Greek and Cyrillic stay in Liberation Sans, whatever else is
+// installed.
+void TestGraphics::namesShowInEveryScript_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("onlyFamily");   // when every letter must be of this font
+    const auto row = [](const char* script, const char* name, const char* family = "") {
+        QTest::newRow(script) << QString::fromUtf8(name) << QString(family);
+    };
+    row("Hindi", "भारतीय स्टेट बैंक");
+    row("Bengali", "গ্রামীণফোন লিমিটেড");
+    row("Tamil", "இந்தியன் வங்கி");
+    row("Thai", "ปตท. จำกัด (มหาชน)");
+    row("Khmer", "ធនាគារ អេស៊ីលីដា");
+    row("Myanmar", "မြန်မာ့ စီးပွားရေး ဘဏ်");
+    row("Gujarati", "અદાણી પોર્ટ્સ");
+    row("Gurmukhi", "ਪੰਜਾਬ ਨੈਸ਼ਨਲ ਬੈਂਕ");
+    row("Kannada", "ಕರ್ನಾಟಕ ಬ್ಯಾಂಕ್");
+    row("Malayalam", "ഫെഡറൽ ബാങ്ക്");
+    row("Telugu", "ఆంధ్రా బ్యాంక్");
+    row("Odia", "ଓଡ଼ିଶା ବ୍ୟାଙ୍କ");
+    row("Sinhala", "ලංකා බැංකුව");
+    row("Lao", "ທະນາຄານ ການຄ້າ");
+    row("Arabic", "أرامكو السعودية");
+    row("Hebrew", "בנק לאומי");
+    row("Armenian", "Ամերիաբանկ");
+    row("Georgian", "საქართველოს ბანკი");
+    row("Chinese", "中国石油天然气");
+    row("Japanese", "トヨタ自動車");
+    row("Korean", "삼성전자");
+    row("Latin", "Société Générale, Škoda Łódź Øresund 0123456789 $€£¥%", "Liberation Sans");
+    row("Greek", "Τράπεζα Πειραιώς", "Liberation Sans");
+    row("Cyrillic", "Сбербанк России", "Liberation Sans");
+}
+
+void TestGraphics::namesShowInEveryScript() {
+    QFETCH(QString, name);
+    QFETCH(QString, onlyFamily);
+    for (const bool bold : {false, true}) {
+        Picture pic(10, 10);
+        Graphics& g = pic.graphics();
+        g.SetTextFont("Arial");
+        g.SetTextSize(12);
+        g.SetBold(bold);
+        QTextLayout layout(name, g.CurrentFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun& run : runs) {
+            const QRawFont font = run.rawFont();
+            QVERIFY2(!font.fontTable("cmap").isEmpty(), "drawn as boxes: no font has this script");
+            QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(font.familyName() + " lacks letters of the name"));
+            if (!onlyFamily.isEmpty())
+                QCOMPARE(font.familyName(), onlyFamily);
+        }
+    }
 }
 
 void TestGraphics::pictureCopiesAreIndependent() {

@@ -27,6 +27,10 @@ private slots:
     void boundedText();
     void letterPlaces_data();
     void letterPlaces();
+    void lettersAgreeAfterEveryCharacter_data();
+    void lettersAgreeAfterEveryCharacter();
+    void lettersOutsideText_data();
+    void lettersOutsideText();
     void dates();
     void parseDate_data();
     void parseDate();
@@ -270,6 +274,92 @@ void TestValues::letterPlaces_data() {
             {thumb, us, " ", thumb, us, fr, " ", thumb, us, fr, de, lone, "x", copyright, us, fr, family, us, fr});
     letters("flags after Indic letters and emoji",
             {ka, us, fr, de, ka, thumb, us, fr, thai, grin + skin, us, fr, de, lone, ka, england, us, fr});
+    // Signs written on to the letter after them (a reph over the next consonant, the signs of
+    // a number): one letter with whatever follows but a control; after an Indic letter Qt's
+    // finder cuts the reph from its consonant.
+    const QString reph(QChar(0x0D4E)), mka(QChar(0x0D15)), kaithi = QString::fromUcs4(U"\U000110BD");
+    const QString sharada = QString::fromUcs4(U"\U000111C2\U00011191");
+    letters("signs written on to the letter after them",
+            {reph + "a", reph + mka, mka, ka, reph + reph + "b", QString("\u0600\u0661"), QString("\u0662"),
+             kaithi + "1", sharada, ka, reph + grin + skin, reph + us, fr, reph, "\r\n", QString("\u0601"), "\n",
+             reph + "\u0301", ka, QString("\u06DD") + ka + "\u0301"});
+    // "‼" and "⁉" join emoji sequences as the emoji blocks do; "°" is no pictograph.
+    const QString zwj(QChar(0x200D)), bang(QChar(0x203C)), interrobang(QChar(0x2049));
+    letters("emoji sequences of pictographs outside the emoji blocks",
+            {ka, bang + zwj + bang, ka, interrobang + "\uFE0F" + zwj + grin, thai, grin + zwj + bang, ka,
+             copyright + zwj + interrobang, ka, "a" + zwj, bang, ka, QString("\u00B0") + zwj, grin, ka,
+             bang + zwj + zwj, bang});
+}
+
+// Each function finds the letters around a place from a stretch of the text: whatever
+// character stands in a text, they agree with the whole text's letters. Every character
+// but those of the large blocks of ideographs, Hangul syllables and private use.
+void TestValues::lettersAgreeAfterEveryCharacter_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString ka(QChar(0x0915)), grin = QString::fromUcs4(U"\U0001F600"), zwj(QChar(0x200D));
+    QTest::newRow("before a letter") << ka << "a";
+    QTest::newRow("after a reph") << ka + QChar(0x0D4E) << "a";
+    QTest::newRow("joined to an emoji") << ka << zwj + grin;
+    QTest::newRow("an emoji joined to it") << ka + grin + zwj << "x";
+}
+
+void TestValues::lettersAgreeAfterEveryCharacter() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xD800 && c <= 0xF8FF) ||
+            (c >= 0x20000 && c <= 0xDFFFF) || c >= 0xF0000)
+            continue;   // also the lone halves of a pair, which stand alone
+        const QString text = before + QString::fromUcs4(&c, 1) + after;
+        const QList<qsizetype> whole = LetterBoundaries(text);
+        for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+            const auto next = std::upper_bound(whole.begin(), whole.end(), pos), start = next - 1;
+            const qsizetype expected[] = {*start, next == whole.end() ? text.size() : *next,
+                                          *start == pos && pos > 0 ? *(start - 1) : *start};
+            const qsizetype found[] = {LetterStart(text, pos), NextLetter(text, pos), PreviousLetter(text, pos)};
+            if (!std::equal(std::begin(found), std::end(found), std::begin(expected)))
+                QFAIL(qPrintable(QString("U+%1 at %2: start, next, previous %3 %4 %5; the whole text's %6 %7 %8")
+                                     .arg(quint32(c), 4, 16, QChar('0')).arg(pos)
+                                     .arg(found[0]).arg(found[1]).arg(found[2])
+                                     .arg(expected[0]).arg(expected[1]).arg(expected[2])));
+        }
+    }
+}
+
+// A place before a text is its start, one after it its end, and a count beyond its letters
+// is all of them: nothing is read outside the text.
+void TestValues::lettersOutsideText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("pos");
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("next");
+    QTest::addColumn<qsizetype>("previous");
+    const QString text = QString::fromUcs4(U"\u0D4Ea\U0001F600");   // letters end at 2 and 4
+    constexpr qsizetype least = std::numeric_limits<qsizetype>::min(), most = std::numeric_limits<qsizetype>::max();
+    QTest::newRow("empty, before") << QString() << qsizetype(-1) << qsizetype(0) << qsizetype(0) << qsizetype(0);
+    QTest::newRow("empty, after") << QString() << qsizetype(1) << qsizetype(0) << qsizetype(0) << qsizetype(0);
+    QTest::newRow("empty, least") << QString() << least << qsizetype(0) << qsizetype(0) << qsizetype(0);
+    QTest::newRow("empty, most") << QString() << most << qsizetype(0) << qsizetype(0) << qsizetype(0);
+    QTest::newRow("before") << text << qsizetype(-1) << qsizetype(0) << qsizetype(2) << qsizetype(0);
+    QTest::newRow("after") << text << qsizetype(5) << qsizetype(4) << qsizetype(4) << qsizetype(2);
+    QTest::newRow("least") << text << least << qsizetype(0) << qsizetype(2) << qsizetype(0);
+    QTest::newRow("most") << text << most << qsizetype(4) << qsizetype(4) << qsizetype(2);
+}
+
+void TestValues::lettersOutsideText() {
+    QFETCH(QString, text);
+    QFETCH(qsizetype, pos);
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, next);
+    QFETCH(qsizetype, previous);
+    QCOMPARE(LetterStart(text, pos), start);
+    QCOMPARE(NextLetter(text, pos), next);
+    QCOMPARE(PreviousLetter(text, pos), previous);
+    QCOMPARE(LeftLetters(text, pos), text.left(start));
+    QCOMPARE(LettersBefore(text, pos, 1), start == 0 ? 0 : previous);
+    QCOMPARE(LettersBefore(text, pos, pos), pos > 0 ? 0 : start);
+    QCOMPARE(LettersEnd(text, pos), pos > 0 ? text.size() : 0);
 }
 
 void TestValues::letterPlaces() {
