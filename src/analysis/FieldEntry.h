@@ -43,6 +43,10 @@ inline const QString kLine = QStringLiteral("line");
 // `name` ("The current price cannot be negative: "-5" was not taken."); empty when the
 // text can be taken (a word among them: that is the caller's to clear or refuse).
 QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed = false);
+// The same, where a word cannot be cleared either (a holding's amount, stored as typed): a
+// text that holds no figure ("abc", "$5", "twenty") is refused too ("The Unit Cost of KO
+// must be a number: "abc" was not taken."). A blank text passes: it empties the amount.
+QString FigureRefusal(const QString& typed, const QString& name);
 
 // A field left with a text that holds no figure (a word) is emptied, so that its line is
 // no amount of 0; true when it was.

@@ -17,6 +17,12 @@ QString AmountRefusal(const QString& typed, const QString& name, bool negativeAl
            BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
 }
 
+QString FigureRefusal(const QString& typed, const QString& name) {
+    if (QString refusal = AmountRefusal(typed, name); !refusal.isEmpty()) return refusal;
+    if (evaluation::HasFigure(typed) || QStringView(typed).trimmed().isEmpty()) return {};
+    return name + QStringLiteral(" must be a number: \"") + BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
+}
+
 QString Shown(const QString& line, const QString& mask) {
     return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line), mask) : QString();
 }

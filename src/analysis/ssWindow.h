@@ -170,6 +170,7 @@ struct StudyMembers {
     // message names what could not be read.
     QHash<const HTTPSocket*, QString> FreeDataPending;
     QStringList FreeDataUnread;
+    QString FreeDataQuoteRefused;   // why the fetch's quote was not taken, told with the rest
     QString FreeDataTicker;
     bool FreeDataAfresh = false;   // the fetch started the study afresh: another stock's
     bool DescriptionAskedByUser = false;

@@ -326,8 +326,12 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     // A negative price or 52-week figure is no quote of any stock: none of it is taken, as a
     // negative price typed is not, and the user hears which figure it was.
     if (const auto refusal = QuoteRefusal(textOf(efTickerSymbol()), q->price, q->low, q->high)) {
+        // In a free-data fetch it is told with the fetch's other pages, once.
+        if (FreeDataPending.contains(sender)) {
+            FreeDataQuoteRefused = *refusal;
+            return FreeDataPageDone(sender, true);
+        }
         MsgBox(*refusal + QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
-        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
         showWheel(progresswheel2(), false);
         return;
     }
@@ -404,6 +408,7 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     if (HTTPSocket::NetworkAvailable()) {
         FreeDataPending.clear();
         FreeDataUnread.clear();
+        FreeDataQuoteRefused.clear();
         FreeDataTicker = ticker;
         FreeDataAfresh = afresh;
         showWheel(progresswheel2(), true);
@@ -463,7 +468,17 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
     showWheel(progresswheel2(), false);
     // The study is whole now: the page on show shows it as choosing that page would.
     RefreshPageOnShow();
-    if (FreeDataUnread.isEmpty()) return;
+    // A quote that was not taken leaves its places as the fetch found them: empty where the
+    // study started afresh.
+    QStringList told;
+    if (!FreeDataQuoteRefused.isEmpty())
+        told << std::exchange(FreeDataQuoteRefused, QString()) +
+                    (FreeDataAfresh ? QStringLiteral(" The current price, its date and the 52-week range are left empty.")
+                                    : QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
+    if (FreeDataUnread.isEmpty()) {
+        if (!told.isEmpty()) MsgBox(told.join(EndOfLine()));
+        return;
+    }
     // What a page that could not be read leaves: its places as they were in the study the
     // pages came into, or empty where the study started afresh (another stock's) and where
     // the fetch cleared them first (the earnings date).
@@ -483,7 +498,8 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
                                                           (kept.size() == 1 ? QStringLiteral(" page holds")
                                                                             : QStringLiteral(" pages hold"))) +
                    QStringLiteral(" was left as it was.");
-    MsgBox(message);
+    told << message;
+    MsgBox(told.join(EndOfLine()));
 }
 
 // The places of the window that only that page fills.
@@ -580,6 +596,7 @@ void ssWindow::StopDownloads() {
         if (t) t->SetMode(Timer::ModeOff);
     FreeDataPending.clear();
     FreeDataUnread.clear();
+    FreeDataQuoteRefused.clear();
     showWheel(progresswheel2(), false);
 }
 

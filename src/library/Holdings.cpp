@@ -3,8 +3,6 @@
 #include "library/LibraryQuery.h"
 #include "framework/Values.h"
 
-#include <QRegularExpression>
-
 namespace library {
 
 namespace {
@@ -76,13 +74,6 @@ HoldingsTotal CalculateInvestPort(QVector<HoldingCells>& rows) {
     for (HoldingCells& row : rows)
         row[HPortPct] = t.shown ? money(Val(row[HQuantity]) * Val(row[HPrice]) / t.total * 100) : QString();
     return t;
-}
-
-bool IsQuantityText(const QString& text) {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+|\d{1,3}(,\d{3})+)?(\.\d*)?$)"));
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return true;
-    return t.contains(QRegularExpression(QStringLiteral("\\d"))) && number.match(t).hasMatch();
 }
 
 bool HoldingIsLoss(const HoldingCells& row) {

@@ -37,10 +37,6 @@ void EditHolding(HoldingCells& row, int column);
 // from quantity x unit cost. With a total of 0 the shares are emptied and no label shows.
 HoldingsTotal CalculateInvestPort(QVector<HoldingCells>& rows);
 
-// Whether a typed share count can be stored: empty, or one number (thousands separated
-// or not) and nothing else.
-bool IsQuantityText(const QString& text);
-
 // Whether the row's gain cells are painted red.
 bool HoldingIsLoss(const HoldingCells& row);
 

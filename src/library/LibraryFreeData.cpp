@@ -160,11 +160,11 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
 }
 
 void LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) {
-    // A negative price or 52-week figure is no quote of any stock: the new stock is stored
-    // without its quote, and the user hears why.
+    // A price of 0 or a negative price or 52-week figure is no quote of any stock: none of it
+    // is taken, and the user hears why once the fetch ends, with what became of the stock.
     if (const auto q = online::ReadQuoteCSV(page))
         if (const auto refusal = online::QuoteRefusal(f.ticker, q->price, q->low, q->high)) {
-            MsgBox(*refusal + QStringLiteral(" The stock is stored without a price, its date and its 52-week range."));
+            f.quoteRefused = *refusal;
             return;
         }
     apply(f, online::ReadLibraryQuote(page));
@@ -223,11 +223,16 @@ void LibraryWindow::TimerSaveFreeData_Action() {
         if (auto* s = Find<HTTPSocket>(QString::fromLatin1(name))) s->Disconnect();
     if (f) {
         if (f->HasData()) {
-            SaveDatatoDatabase(f->lines, f->target);
+            if (SaveDatatoDatabase(f->lines, f->target) && !f->quoteRefused.isEmpty())
+                MsgBox(f->quoteRefused +
+                       QStringLiteral(" The stock is stored without a price, its date and its 52-week range."));
         } else {
             ProgressWheel1()->SetVisible(false);
-            MsgBox(QStringLiteral("No data was received for ") + f->ticker + QStringLiteral(".") + EndOfLine() +
-                   QStringLiteral("Please try again."));
+            // Only a quote that could not be taken came: that is why nothing was stored.
+            MsgBox((f->quoteRefused.isEmpty() ? QStringLiteral("No data was received for ") + f->ticker + QLatin1Char('.')
+                                              : f->quoteRefused + QStringLiteral(" No other data was received for ") +
+                                                    f->ticker + QStringLiteral(", so nothing was stored.")) +
+                   EndOfLine() + QStringLiteral("Please try again."));
         }
     } else {
         ProgressWheel1()->SetVisible(false);

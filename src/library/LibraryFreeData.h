@@ -15,6 +15,7 @@ struct FreeDataFetch {
     QString target;       // side-list tag the new stock joins ("" for the library only)
     QStringList lines;    // SSG lines 0..538 being assembled
     QStringList cash;     // cash from operations, 1 (newest) to 5
+    QString quoteRefused; // why the quote was not taken, told with the fetch's end
     // Whether any page has given a line beyond the ticker and the data source.
     bool HasData() const;
 };

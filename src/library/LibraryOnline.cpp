@@ -220,38 +220,65 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
     QuoteUpdate update;
     QSet<int> quoted;
-    QStringList older;   // "AAA (price of 1/10/2024)"
-    QSet<QString> olderTickers;
     const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
-    QStringList refused;   // the quotes no stock can have, each told once
-    QStringList noPrice;   // the tickers the service sent a price of 0 for
+    // An answer may hold a ticker more than once. A row takes the newest price among its
+    // lines, and is named for a line it did not take only when it took none.
+    QHash<int, ssg::PriceQuote> standing;   // by row: the price it has so far, stored or taken
+    QHash<int, qsizetype> taken;            // by row: its place in update.apply
+    enum class Why { NoPrice, Refused, Older };
+    struct NotTaken { int row; Why why; QString told; };
+    QVector<NotTaken> notTaken;   // in the answer's order
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
             // A price of 0 (a ticker the service does not know) or a negative one is none:
             // the row, its study and its holdings keep theirs.
             if (IsNoPrice(quote.price)) {
-                if (!noPrice.contains(list->Cell(r, 0))) noPrice << list->Cell(r, 0);
+                notTaken << NotTaken{r, Why::NoPrice, {}};
                 continue;
             }
             if (const auto refusal = QuoteRefusal(list->Cell(r, 0), quote.price)) {
-                const QString told = *refusal + QStringLiteral(" Its price was not updated.");
-                if (!refused.contains(told)) refused << told;
+                notTaken << NotTaken{r, Why::Refused, *refusal + QStringLiteral(" Its price was not updated.")};
                 continue;
             }
             // A price of a later day than the quote's (a data set made since, a price saved
             // from a window) is the newer one: the quote does not put an older price back.
-            const ssg::PriceQuote stored{list->Cell(r, priceCol), list->Cell(r, dateCol)}, answer{quote.price, quote.date};
+            const ssg::PriceQuote answer{quote.price, quote.date};
+            const ssg::PriceQuote stored =
+                standing.value(r, ssg::PriceQuote{list->Cell(r, priceCol), list->Cell(r, dateCol)});
             if (&ssg::NewerQuote(stored, answer) != &answer) {
                 // Named with the stored date, which the user may see to be wrong.
-                if (!olderTickers.contains(list->Cell(r, 0))) {
-                    olderTickers.insert(list->Cell(r, 0));
-                    older << list->Cell(r, 0) + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')');
-                }
+                notTaken << NotTaken{r, Why::Older,
+                                     list->Cell(r, 0) + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')')};
                 continue;
             }
-            update.apply << QuoteUpdate::Row{r, quote.price, quote.date};
+            standing.insert(r, answer);
+            const QuoteUpdate::Row row{r, quote.price, quote.date};
+            if (const auto at = taken.constFind(r); at != taken.cend()) {
+                update.apply[*at] = row;
+            } else {
+                taken.insert(r, update.apply.size());
+                update.apply << row;
+            }
         }
+    QStringList refused;   // the quotes no stock can have, each told once
+    QStringList noPrice;   // the tickers the service sent a price of 0 for
+    QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
+    QSet<QString> olderTickers;
+    // A row that was sent a price, older than its own, is told that alone.
+    QSet<int> priced;
+    for (const NotTaken& n : notTaken)
+        if (n.why == Why::Older) priced.insert(n.row);
+    for (const NotTaken& n : notTaken) {
+        if (taken.contains(n.row) || (n.why != Why::Older && priced.contains(n.row))) continue;
+        const QString ticker = list->Cell(n.row, 0);
+        if (n.why == Why::NoPrice && !noPrice.contains(ticker)) noPrice << ticker;
+        if (n.why == Why::Refused && !refused.contains(n.told)) refused << n.told;
+        if (n.why == Why::Older && !olderTickers.contains(ticker)) {
+            olderTickers.insert(ticker);
+            older << n.told;
+        }
+    }
     // An answer cut short, or one that leaves stocks out or has no whole quote for them,
     // updates the rest; the user hears once which were left as they were.
     QStringList missing;

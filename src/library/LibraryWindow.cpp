@@ -766,39 +766,29 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     }
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
-    // A negative share count, cost or price, or one too large for any figure, is refused as
-    // the analysis window refuses it: the stored holding shows again, and the user hears
-    // which cell it was.
+    // A share count, cost or price that holds no figure (a word, "$5"), a negative one, or one
+    // too large for any figure is refused: the stored holding shows again, and the user hears
+    // which cell it was. A cell left blank empties its amount.
     const QString ticker = rows[row][HTicker];
     const QString name = QStringLiteral("The ") + list->Heading(column).trimmed() +
                          (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
+    auto refuse = [&](const QString& why) {
+        ShowStoredHolding(row);
+        MsgBox(why + QStringLiteral(" The cell shows its last figure again."));
+    };
     if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
-        QString refusal = entry::AmountRefusal(rows[row][column], name);
+        QString refusal = entry::FigureRefusal(rows[row][column], name);
         // Each figure may be held, and still their product not (1e200 shares at 1e200).
         const double q = Val(rows[row][HQuantity]);
         if (refusal.isEmpty() && (!std::isfinite(q * Val(rows[row][HUnitCost])) || !std::isfinite(q * Val(rows[row][HPrice]))))
             refusal = name + QStringLiteral(" cannot be so large: \"") + BoundedText(rows[row][column], 40) +
                       QStringLiteral("\" was not taken.");
-        if (!refusal.isEmpty()) {
-            ShowStoredHolding(row);
-            MsgBox(refusal + QStringLiteral(" The cell shows its last figure again."));
-            return;
-        }
+        if (!refusal.isEmpty()) return refuse(refusal);
     }
     // A total cost is kept as the cost of one share: without a share count there is nothing
     // to divide it by, and a total shown but never stored would be gone at the next refill.
-    if (column == HTotalCost && Val(rows[row][HQuantity]) == 0 && Val(rows[row][HTotalCost]) != 0) {
-        ShowStoredHolding(row);
-        MsgBox(name + QStringLiteral(" cannot be kept without a Quantity: enter the Quantity first. "
-                                     "The cell shows its last figure again."));
-        return;
-    }
-    // A share count that is no number is refused: the stored one stands again.
-    if (column == HQuantity && !IsQuantityText(rows[row][HQuantity])) {
-        QApplication::beep();
-        ShowStoredHolding(row);
-        return;
-    }
+    if (column == HTotalCost && Val(rows[row][HQuantity]) == 0 && Val(rows[row][HTotalCost]) != 0)
+        return refuse(name + QStringLiteral(" cannot be kept without a Quantity: enter the Quantity first."));
     EditHolding(rows[row], column);
     ShowTotal(library::CalculateInvestPort(rows));
     WriteHoldingRows(rows);

@@ -375,6 +375,11 @@ private slots:
         QTest::newRow("no network") << "network" << "There is no network connection. No data was fetched for XYZ.";
         QTest::newRow("no pages") << "pages" << "No data was received for XYZ.\nPlease try again.";
         QTest::newRow("every page on an error status") << "error status" << "No data was received for XYZ.\nPlease try again.";
+        // The one answer is a quote that cannot be taken: told as such, and nothing is stored.
+        QTest::newRow("a quote without price alone")
+            << "quote of 0" << "The quote received for XYZ was not taken: it has no price (the quote service sent a "
+                               "price of \"0\"). No other data was received for XYZ, so nothing was stored.\n"
+                               "Please try again.";
         QTest::newRow("insert fails") << "database" << "Database Error: ";
         QTest::newRow("no ticker") << "ticker" << "Enter stock ticker symbol before fetching data";
     }
@@ -385,10 +390,11 @@ private slots:
         LibraryWindow* w = open(f, 500);
         Dialogs d;
         if (failure == "network") w->NetworkAvailable = [] { return false; };
-        if (failure == "pages") m_server->handler = [](const TestHttpServer::Request&) {
+        if (failure == "pages" || failure == "quote of 0") m_server->handler = [failure](const TestHttpServer::Request& r) {
             Answer a;
             a.status = 404;
             a.body = "<html>Not found</html>";
+            if (failure == "quote of 0" && r.path == "/d/quotes.csv") a = Answer{200, {}, "0,30.00,50.25,\"3/4/2011\"\r\n"};
             return a;
         };
         if (failure == "error status") {   // the pages themselves, with their figures, sent as errors
@@ -405,6 +411,7 @@ private slots:
         QTest::qWait(1200);
         QCOMPARE(d.messages.size(), 1);
         QVERIFY2(d.messages[0].startsWith(message), qPrintable(d.messages[0]));
+        if (failure != "database") QCOMPARE(d.messages[0], message);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
         QVERIFY(!wheel(w));
         QVERIFY(!w->PendingFreeData());

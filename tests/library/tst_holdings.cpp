@@ -46,6 +46,7 @@ bool typeInto(ListBox* l, int row, int column, const QString& text) {
     QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
     if (!ed) return false;
     ed->selectAll();
+    if (text.isEmpty()) QTest::keyClick(ed, Qt::Key_Delete);
     QTest::keyClicks(ed, text);
     QTest::keyClick(ed, Qt::Key_Return);
     return true;
@@ -126,16 +127,40 @@ private slots:
         QCOMPARE(got.join('|'), expected);
     }
 
-    void quantityText_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("number");
-        for (const char* t : {"", "12", " 12 ", "1,500", "1,500.25", "-3", "2.5", ".5"}) QTest::newRow(t) << t << true;
-        for (const char* t : {"abc", "12abc", "1,50", "1.2.3", "-", "."}) QTest::newRow(t) << t << false;
+    // A text that begins with a figure is that figure, as in the analysis window's amount
+    // fields, and is stored as typed; a cell emptied, or left blank, empties its amount.
+    // Neither is told anything.
+    void typedAmountIsTaken_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // Shares|Cost|Price
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quantity with separator") << int(HQuantity) << "1,000" << "1,000|50|60" << "60000.00";
+        QTest::newRow("quantity with a word after") << int(HQuantity) << "5 shares" << "5 shares|50|60" << "300.00";
+        QTest::newRow("quantity with blanks") << int(HQuantity) << " 12 " << " 12 |50|60" << "720.00";
+        QTest::newRow("quantity part of a share") << int(HQuantity) << ".5" << ".5|50|60" << "30.00";
+        QTest::newRow("unit cost with a word after") << int(HUnitCost) << "45 each" << "100|45 each|60" << "6000.00";
+        QTest::newRow("total cost with separator") << int(HTotalCost) << "4,500" << "100|45.0000|60" << "6000.00";
+        QTest::newRow("share price with separator") << int(HPrice) << "1,060" << "100|50|1,060" << "106000.00";
+        QTest::newRow("quantity emptied") << int(HQuantity) << "" << "|50|60" << ".00";
+        QTest::newRow("unit cost emptied") << int(HUnitCost) << "" << "100||60" << "6000.00";
+        QTest::newRow("total cost emptied") << int(HTotalCost) << "" << "100|.0000|60" << "6000.00";
+        QTest::newRow("share price emptied") << int(HPrice) << "" << "100|50|" << ".00";
+        QTest::newRow("share price blank") << int(HPrice) << " " << "100|50| " << ".00";
     }
-    void quantityText() {
-        QFETCH(QString, text);
-        QFETCH(bool, number);
-        QCOMPARE(IsQuantityText(text), number);
+    void typedAmountIsTaken() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, value);
+        LibraryFixture f;
+        showPortfolio(f, {"10, 'KO', 'Coca-Cola', '100', '50', '60', '1/2/2024', NULL"});
+        ListBox* l = f.holdings();
+        TakeDialogLog();
+        QVERIFY(typeInto(l, 0, column, typed));
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(f.value("SELECT Shares || '|' || Cost || '|' || Price FROM Investments WHERE ID = 10"), stored);
+        QCOMPARE(l->Cell(0, HValue), value);
     }
 
     void editInWindowWritesBack() {
@@ -172,7 +197,7 @@ private slots:
         QCOMPARE(l->Cell(sortedKo, HQuantity), QString("1000"));
         QCOMPARE(l->Cell(sortedKo, HValue), QString("3000.00"));
         QCOMPARE(f.value("SELECT Shares FROM Investments WHERE ID = 10"), QString("1000"));
-        QVERIFY(TakeDialogLog().isEmpty());
+        QCOMPARE(TakeDialogLog().size(), 1);
         // An edit the database refuses is reported and the stored value shows again.
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Investments BEGIN SELECT RAISE(ABORT, 'locked'); END");
         TakeDialogLog();
@@ -228,9 +253,9 @@ private slots:
         QCOMPARE(f.value("SELECT Shares || '|' || Cost FROM Investments WHERE ID = 10"), stored);
     }
 
-    // A negative or too large share count, cost or price typed into a holding is refused as
-    // the analysis window refuses it: the user hears which cell, and the cell, the holding's
-    // row in the database, its other cells and the portfolio total stay as they were.
+    // A share count, cost or price typed into a holding that is negative, too large or no
+    // figure at all is refused: the user hears which cell, and the cell, the holding's row in
+    // the database, its other cells and the portfolio total stay as they were.
     void refusedAmount_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
@@ -244,6 +269,11 @@ private slots:
             QTest::addRow("%s 1e400", name) << column << "1e400"
                                             << QString("The %1 of KO cannot be so large: \"1e400\" was not taken. "
                                                        "The cell shows its last figure again.").arg(name);
+            // A text without a figure is no amount of 0.
+            for (const char* typed : {"abc", "$5", "twenty"})
+                QTest::addRow("%s %s", name, typed) << column << typed
+                                                    << QString("The %1 of KO must be a number: \"%2\" was not taken. "
+                                                               "The cell shows its last figure again.").arg(name, typed);
         }
         // Each figure a double holds, their product (the value, the total cost) not.
         QTest::addRow("Share Price 1e307") << int(HPrice) << "1e307"

@@ -387,6 +387,72 @@ private slots:
                  QString("31.50"));
         if (to == "holdings") QCOMPARE(lib->stPortTotal()->Text(), QString("Total: $12,157.00"));
     }
+
+    // An answer may name a ticker twice, once with a price and once without one (0) or with a
+    // negative one, in either order: the price is taken, and the stock is not named as one
+    // that got none. Of two prices, the newer stands, whichever comes first; a stock that
+    // took none is told why, and only that.
+    void quoteTwiceIsTakenOnce_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("lines");   // HBRI's lines, in the answer's order
+        QTest::addColumn<QString>("taken");       // HBRI's price and date after the update
+        QTest::addColumn<QStringList>("told");
+        for (const char* to : {"library", "holdings"}) {
+            QTest::addRow("%s, price then 0", to) << to << QStringList{"61.00,5/1/2024", "0,5/1/2024"}
+                                                  << "61.00 05/01/2024" << QStringList();
+            QTest::addRow("%s, 0 then price", to) << to << QStringList{"0,5/1/2024", "61.00,5/1/2024"}
+                                                  << "61.00 05/01/2024" << QStringList();
+            QTest::addRow("%s, negative then price", to) << to << QStringList{"-3,5/1/2024", "61.00,5/1/2024"}
+                                                         << "61.00 05/01/2024" << QStringList();
+            QTest::addRow("%s, newer then older", to) << to << QStringList{"62.00,5/2/2024", "61.00,5/1/2024"}
+                                                      << "62.00 05/02/2024" << QStringList();
+            // A price came, older than the stock's own: that is why it was not updated.
+            const QString own = QString(to) == "library" ? "12/1/2023" : "4/19/2024";
+            QTest::addRow("%s, older price then 0", to)
+                << to << QStringList{"61.00,11/1/2023", "0,11/1/2023"} << "118.42 " + own
+                << QStringList{"The stored price is newer than the quote received for HBRI (price of " + own +
+                               "). Its price was not updated."};
+        }
+    }
+    void quoteTwiceIsTakenOnce() {
+        QFETCH(QString, to);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, taken);
+        QFETCH(QStringList, told);
+        QByteArray answer;
+        for (const QString& l : lines) answer += "\"HBRI\"," + l.toUtf8() + "\r\n";
+        answer += "\"KO\",31.50,\"5/1/2024\"\r\n";
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", answer, 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* lib = startWithGrower(f, true);
+        QVERIFY(lib);
+        ListBox* list = f.stocks();
+        int priceCol = 3;
+        QString stored = "SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1";
+        if (to == "holdings") {
+            f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+            list = f.holdings();
+            priceCol = library::HPrice;
+            stored = "SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10";
+        }
+        const QString before = f.value(stored);
+        list->SetCellCheck(rowOfTicker(list, "HBRI"), 0, true);
+        list->SetCellCheck(rowOfTicker(list, "KO"), 0, true);
+        DialogLog messages;
+        lib->UpdateQuotes();
+        QTRY_COMPARE(list->Cell(rowOfTicker(list, "KO"), priceCol), QString("31.50"));
+        QTest::qWait(50);
+        QCOMPARE(messages.shown, told);
+        const QString price = taken.section(' ', 0, 0);
+        QCOMPARE(list->Cell(rowOfTicker(list, "HBRI"), priceCol), price);
+        QCOMPARE(f.value(stored), told.isEmpty() ? taken : before);
+        if (to == "library")
+            QCOMPARE(ssg::Line(ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")), 91), price);
+        else
+            QCOMPARE(lib->stPortTotal()->Text(), "Total: $" + Format(Val(price) * 100 + 315, "-#,.00"));
+    }
 };
 
 ARBELO_TEST(TestOutsideFigures)

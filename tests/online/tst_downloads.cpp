@@ -532,24 +532,46 @@ private slots:
     }
 
     // A quote with a price of 0 (a ticker the service does not know) brings no price into
-    // the free data: the price, its range and date stay as they were, the user hears once
-    // that the stock got no price, and the other pages fill the window all the same.
+    // the free data: the price, its range and date stay as the fetch found them, the other
+    // pages fill the window all the same, and the user hears once, in the fetch's one
+    // message, that the stock got no price, beside any page that could not be read.
+    void freeDataQuoteWithoutPrice_data() {
+        QTest::addColumn<QString>("study");     // the window's study: "" new, else its ticker
+        QTest::addColumn<QString>("unread");    // a page that fails too, or ""
+        QTest::addColumn<QString>("told");
+        const QString refused = "The quote received for XYZ was not taken: it has no price (the quote service sent a "
+                                "price of \"0\"). The current price, its date and the 52-week range ";
+        QTest::newRow("new window") << "" << "" << refused + "stay as they were.";
+        QTest::newRow("its study, a page unread")
+            << "XYZ" << "ratios"
+            << refused + "stay as they were." + EndOfLine() + "Some free data could not be read for XYZ: ratios." +
+                   EndOfLine() + "What those pages hold was left as it was.";
+        QTest::newRow("another stock's study, a page unread")
+            << "HBRI" << "ratios"
+            << refused + "are left empty." + EndOfLine() + "Some free data could not be read for XYZ: ratios." +
+                   EndOfLine() + "Left empty: the book values.";
+    }
     void freeDataQuoteWithoutPrice() {
+        QFETCH(QString, study);
+        QFETCH(QString, unread);
+        QFETCH(QString, told);
         m_app->DataService = "Free";
         serveFreePages(*m_server);
-        m_server->setAnswer("/d/quotes.csv", "0,28.50,40.00,\"6/3/2008\"\r\n", 200, "text/csv");
-        auto w = window();
+        // Dated today: an older quote would leave the study's own price as it is anyway.
+        m_server->setAnswer("/d/quotes.csv", "0,28.50,40.00," + DateMDY(QDate::currentDate()).toUtf8() + "\r\n", 200,
+                            "text/csv");
+        for (const FreePage& p : freePages())
+            if (unread == QLatin1String(p.name)) m_server->setAnswer(p.target, Answer{500, {}, onlinePage(p.file)});
+        auto w = window(study.isEmpty() ? QString() : dataSet({{237, study}}));
         type(w.get(), "XYZ");
+        const QStringList before = freePages()[0].probe(w.get());
         Messages messages;
         w->pbFreeData()->Push();
         QTRY_COMPARE(w->efCompanyName()->Text(), QStringLiteral("Xyz Widgets Inc"));
         QTRY_VERIFY(!wheel(w.get()));
-        QCOMPARE(messages.shown, QStringList{"The quote received for XYZ was not taken: it has no price (the quote "
-                                             "service sent a price of \"0\"). The current price, its date and the "
-                                             "52-week range stay as they were."});
-        QCOMPARE((QStringList{w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
-                              w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97]}),
-                 QStringList(7));
+        QTest::qWait(50);
+        QCOMPARE(messages.shown, QStringList{told});
+        QCOMPARE(freePages()[0].probe(w.get()), study == "HBRI" ? QStringList(7) : before);
     }
 
     void freeDataNeedsTicker() {
