@@ -171,6 +171,9 @@ struct StudyMembers {
     QHash<const HTTPSocket*, QString> FreeDataPending;
     QStringList FreeDataUnread;
     QString FreeDataQuoteRefused;   // why the fetch's quote was not taken, told with the rest
+    // The price the study held when the fetch began: the fetch's quote is weighed against it,
+    // not against the date the fetch's own company page gives the study.
+    ssg::PriceQuote FreeDataPriceBefore;
     QString FreeDataTicker;
     bool FreeDataAfresh = false;   // the fetch started the study afresh: another stock's
     bool DescriptionAskedByUser = false;

@@ -307,7 +307,8 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     // A quote of a day before the price the window shows of the stock (a data set fetched
     // since, a later quote) leaves that price, its range and its date as they are. The price
     // of a stock the window no longer holds is no price of this one.
-    const ssg::PriceQuote shown = ShownPrice(), received{q->price, q->date};
+    const ssg::PriceQuote shown = FreeDataPending.contains(sender) ? FreeDataPriceBefore : ShownPrice();
+    const ssg::PriceQuote received{q->price, q->date};
     // A price the user typed gives way only to a quote the user asked for.
     if (PriceTyped && !askedByUser && IsStudyOf(textOf(efTickerSymbol()))) {
         if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
@@ -409,6 +410,7 @@ void ssWindow::pbFreeData_Action(PushButton*) {
         FreeDataPending.clear();
         FreeDataUnread.clear();
         FreeDataQuoteRefused.clear();
+        FreeDataPriceBefore = ShownPrice();
         FreeDataTicker = ticker;
         FreeDataAfresh = afresh;
         showWheel(progresswheel2(), true);

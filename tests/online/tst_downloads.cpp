@@ -531,6 +531,26 @@ private slots:
         QVERIFY(!wheel(w.get()));
     }
 
+    // The fetch's company page dates the study today; the fetch's own quote is weighed
+    // against the price the study held before the fetch, not against that date, whichever
+    // page comes first.
+    void freeDataQuoteWeighedAgainstPriceBefore() {
+        m_app->DataService = "Free";
+        serveFreePages(*m_server);
+        Answer late{200, {{"Content-Type", "text/csv"}}, onlinePage("quote.csv")};
+        late.delayMs = 400;   // after the company page
+        m_server->setAnswer("/d/quotes.csv", late);
+        auto w = window(dataSet({{237, "XYZ"}, {91, "20.00"}, {240, "1/5/2008"}}));
+        type(w.get(), "XYZ");
+        Messages messages;
+        w->pbFreeData()->Push();
+        QTRY_VERIFY(!wheel(w.get()));
+        QCOMPARE(w->efSourceDate()->Text(), w->stDate()->Text());
+        QCOMPARE(w->ssgdata[91], QStringLiteral("35.12"));
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("35.12"));
+        QCOMPARE(w->efQuoteDate()->Text(), QStringLiteral("06/03/2008"));
+    }
+
     // A quote with a price of 0 (a ticker the service does not know) brings no price into
     // the free data: the price, its range and date stay as the fetch found them, the other
     // pages fill the window all the same, and the user hears once, in the fetch's one
