@@ -356,6 +356,34 @@ private slots:
         QVERIFY(!findPhrase(words, "continues"));
     }
 
+    // The company data report's title keeps the exchange and the ticker whole after a name
+    // too long for the room: the name is shortened further where its letters, drawn in other
+    // fonts, make the line wider than its parts measured apart.
+    void reportTitleKeepsExchangeAndTicker_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin letters") << longTexts().name;
+        QTest::newRow("letters of other fonts")
+            << QString::fromUtf8("Harbor Instruments \u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 \u0939\u093f\u0928\u094d\u0926\u0940 "
+                                 "\u1019\u103c\u1014\u103a\u1019\u102c \u1781\u17d2\u1798\u17c2\u179a Holdings "
+                                 "\u0995\u09cd\u09b7\u09c7\u09a4\u09cd\u09b0");
+    }
+    void reportTitleKeepsExchangeAndTicker() {
+        QFETCH(QString, name);
+        Texts t = shortTexts();
+        t.name = name;
+        t.ticker = "HBRI";
+        t.exchange = "NYSE";
+        PdfFolder folder;
+        const QVector<Word> words = pdfWords(print(CompanyData, t, folder));
+        const auto tail = findPhrase(words, "(NYSE: HBRI)", 0);
+        const auto price = findPhrase(words, "Current Price: $118.42", 0);
+        QVERIFY(tail && price);
+        QVERIFY(qAbs(baselineOf(*tail) - (kMargin + 20)) < 1.5);
+        QVERIFY(tail->xMax < price->xMin);
+        const auto start = findPhraseAt(words, name.section(' ', 0, 0), kMargin + 20, 0);
+        QVERIFY(start && qAbs(start->xMin - (kMargin + 25)) < 1);
+    }
+
     // The recent quarterly results box keeps its "Latest Quarter" line, of any length, within
     // its frame, on the Graph page's picture and on the company data report's reduced graph:
     // against the same study with a short one, nothing differs outside the box.
