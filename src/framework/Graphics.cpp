@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPolygonF>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -128,17 +129,18 @@ public:
     QString span(int from, int to) const {
         return m_text.mid(m_bounds[from], m_bounds[to] - m_bounds[from]).toString();
     }
-    // The most letters from `from` on that, followed by tail, are at most width wide as
-    // drawn; -1 when not even the tail is.
-    int fitting(int from, const QString& tail, double width) const {
+    // The most letters from `from` on that, after head and followed by tail, are at most
+    // width wide as drawn; -1 when not even head and tail are.
+    int fitting(int from, const QString& tail, double width, const QString& head = QString()) const {
         const int most = count() - from;
         // A first guess from the letters' own widths; then the guess measured as it is drawn
-        // (kerning and joined forms make a run differ from its letters), moved by steps that
-        // double until the answer lies between two measures, and halved down to it.
-        double sum = tail.isEmpty() ? 0 : m_fm.horizontalAdvance(tail);
+        // (kerning, joined forms and letters of a fallback font make a run differ from its
+        // letters), moved by steps that double until the answer lies between two measures,
+        // and halved down to it.
+        double sum = (tail.isEmpty() ? 0 : m_fm.horizontalAdvance(tail)) + (head.isEmpty() ? 0 : m_fm.horizontalAdvance(head));
         int guess = 0;
         while (guess < most && (sum += advance(from + guess)) <= width) ++guess;
-        const auto fits = [&](int n) { return m_fm.horizontalAdvance(span(from, from + n) + tail) <= width; };
+        const auto fits = [&](int n) { return m_fm.horizontalAdvance(head + span(from, from + n) + tail) <= width; };
         int lo, hi;   // lo fits (-1: nothing does), hi does not (most + 1: everything fits)
         if (fits(guess)) {
             lo = guess;
@@ -187,6 +189,73 @@ QString elided(const QFontMetricsF& fm, const QString& text, double width) {
 }
 
 }  // namespace
+
+double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt) {
+    // Shaping every line of a long list costs seconds. A line of plain ASCII characters in
+    // which no two neighbours are kerned or joined is as wide as its characters' advances
+    // added up; every other line is measured as drawn, each distinct one once. The texts are
+    // read character by character, lines ending at each line break, without splitting them:
+    // a list of 10,000 rows is read twice per column.
+    const QFontMetricsF fm(font);
+    bool used[128] = {};
+    for (qsizetype r = 0; r < count; ++r)
+        if (const QString* t = textAt(r))
+            for (QChar ch : *t)
+                if (ch.unicode() < 128) used[ch.unicode()] = true;
+    double advance[128] = {};
+    bool known[128] = {};
+    QVector<char16_t> chars;
+    for (char16_t c = 32; c < 127; ++c)
+        if (used[c]) {
+            chars << c;
+            advance[c] = fm.horizontalAdvance(QString(QChar(c)));
+            known[c] = true;
+        }
+    // kerned[a * 128 + b]: the pair "ab" is not as wide as its two advances.
+    QVector<bool> kerned(128 * 128, false);
+    for (char16_t a : chars)
+        for (char16_t b : chars) {
+            const QChar pair[2] = {QChar(a), QChar(b)};
+            if (qAbs(fm.horizontalAdvance(QString(pair, 2)) - advance[a] - advance[b]) > 1e-6)
+                kerned[a * 128 + b] = true;
+        }
+    QSet<QStringView> measured;   // the views point into the texts, which stay put
+    double widest = 0;
+    for (qsizetype r = 0; r < count; ++r) {
+        const QString* t = textAt(r);
+        if (!t)
+            continue;
+        const QChar* p = t->constData();
+        const qsizetype n = t->size();
+        qsizetype start = 0;
+        double sum = 0;
+        bool plain = true;
+        char16_t previous = 0;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (i == n || p[i] == u'\r' || p[i] == u'\n') {
+                if (plain) {
+                    widest = qMax(widest, sum);
+                } else if (const QStringView part(p + start, i - start); !measured.contains(part)) {
+                    measured.insert(part);
+                    widest = qMax(widest, fm.horizontalAdvance(part.toString()));
+                }
+                start = i + 1;
+                sum = 0;
+                plain = true;
+                previous = 0;
+            } else if (plain) {
+                const char16_t c = p[i].unicode();
+                if (c >= 128 || !known[c] || (previous && kerned[previous * 128 + c])) {
+                    plain = false;
+                } else {
+                    sum += advance[c];
+                    previous = c;
+                }
+            }
+        }
+    }
+    return widest;
+}
 
 qsizetype FittingLetters(const QFont& font, QStringView text, double width) {
     const QFontMetricsF fm(font);
@@ -290,10 +359,13 @@ QString Graphics::ElidedString(const QString& text, double width) const {
 QString Graphics::FittedString(const QString& head, const QString& text, const QString& tail, double room) const {
     const QString whole = head + text + tail;
     if (StringWidth(whole) <= room) return whole;
-    const QString shortened = ElidedString(text, room - StringWidth(head) - StringWidth(tail));
-    const QString line = head + shortened + tail;
-    // Shortened to nothing but the ellipsis, the text would be lost: the line's end goes instead.
-    if (shortened.size() > 1 && StringWidth(line) <= room) return line;
+    // The line is measured whole: letters of a fallback font, kerning and joined forms make
+    // it differ from its parts measured one by one.
+    const QFontMetricsF fm(CurrentFont());
+    const MeasuredLetters letters(fm, text);
+    const int n = letters.fitting(0, kEllipsis + tail, room, head);
+    if (n >= 0) return head + letters.span(0, n) + kEllipsis + tail;
+    if (fm.horizontalAdvance(head + tail) <= room) return head + tail;
     return ElidedString(whole, room);
 }
 

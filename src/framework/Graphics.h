@@ -26,6 +26,12 @@ quint32 ColorToRGB(const QColor& c);
 // whole letters: text.size() when it all fits, 0 when not even its first letter does.
 qsizetype FittingLetters(const QFont& font, QStringView text, double width);
 
+// The width of the widest line of `count` texts drawn in font, lines ending at each line
+// break; textAt(i) gives text i (null: no text), and the texts must stay put during the
+// call. Quick over a long list of figures: a line of plain characters is summed from their
+// advances, any other is measured as drawn, each distinct one once.
+double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt);
+
 class Picture;
 
 class Graphics {
@@ -78,9 +84,9 @@ public:
     // Text as it fits in width: whole, or its beginning in whole letters and an ellipsis
     // (nothing where not even the ellipsis fits).
     QString ElidedString(const QString& text, double width) const;
-    // head + text + tail in no more than `room`: whole when it fits, else with text shortened
-    // to its beginning and an ellipsis; when head and tail leave no room for any of it, the
-    // whole line shortened so.
+    // head + text + tail in no more than `room`: whole when it fits, else head and tail whole
+    // with text shortened to its beginning and an ellipsis, down to the ellipsis alone or to
+    // nothing; only when head and tail alone are too wide, the whole line shortened so.
     QString FittedString(const QString& head, const QString& text, const QString& tail, double room) const;
     double StringWidth(const QString& text) const;
     double StringHeight(const QString& text, double wrapWidth) const;

@@ -632,73 +632,10 @@ int ListBox::CellWidthFor(int col, const QString& text) const {
 }
 
 int ListBox::WidestCellWidth(int col) const {
-    // Shaping every line of a long list costs seconds. A line of plain ASCII characters in
-    // which no two neighbours are kerned or joined is as wide as its characters' advances
-    // added up; every other line is measured as drawn, each distinct one once. The texts are
-    // read character by character, lines ending at each line break, without splitting them:
-    // a list of 10,000 rows is read twice per column.
-    const QFontMetricsF fm(font());
-    auto textOf = [&](int r) -> const QString* {
+    const double widest = WidestLineWidth(font(), ListCount(), [&](qsizetype r) -> const QString* {
         const QStringList& texts = m_model->rows[r].texts;
         return col >= 0 && col < texts.size() ? &texts[col] : nullptr;
-    };
-    bool used[128] = {};
-    for (int r = 0; r < ListCount(); ++r)
-        if (const QString* t = textOf(r))
-            for (QChar ch : *t)
-                if (ch.unicode() < 128) used[ch.unicode()] = true;
-    double advance[128] = {};
-    bool known[128] = {};
-    QVector<char16_t> chars;
-    for (char16_t c = 32; c < 127; ++c)
-        if (used[c]) {
-            chars << c;
-            advance[c] = fm.horizontalAdvance(QString(QChar(c)));
-            known[c] = true;
-        }
-    // kerned[a * 128 + b]: the pair "ab" is not as wide as its two advances.
-    QVector<bool> kerned(128 * 128, false);
-    for (char16_t a : chars)
-        for (char16_t b : chars) {
-            const QChar pair[2] = {QChar(a), QChar(b)};
-            if (qAbs(fm.horizontalAdvance(QString(pair, 2)) - advance[a] - advance[b]) > 1e-6)
-                kerned[a * 128 + b] = true;
-        }
-    QSet<QStringView> measured;   // the views point into the model's texts, which stay put
-    double widest = 0;
-    for (int r = 0; r < ListCount(); ++r) {
-        const QString* t = textOf(r);
-        if (!t)
-            continue;
-        const QChar* p = t->constData();
-        const qsizetype n = t->size();
-        qsizetype start = 0;
-        double sum = 0;
-        bool plain = true;
-        char16_t previous = 0;
-        for (qsizetype i = 0; i <= n; ++i) {
-            if (i == n || p[i] == u'\r' || p[i] == u'\n') {
-                if (plain) {
-                    widest = qMax(widest, sum);
-                } else if (const QStringView part(p + start, i - start); !measured.contains(part)) {
-                    measured.insert(part);
-                    widest = qMax(widest, fm.horizontalAdvance(part.toString()));
-                }
-                start = i + 1;
-                sum = 0;
-                plain = true;
-                previous = 0;
-            } else if (plain) {
-                const char16_t c = p[i].unicode();
-                if (c >= 128 || !known[c] || (previous && kerned[previous * 128 + c])) {
-                    plain = false;
-                } else {
-                    sum += advance[c];
-                    previous = c;
-                }
-            }
-        }
-    }
+    });
     const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
     return qCeil(widest) + box + 2 * kPad + 1;
 }

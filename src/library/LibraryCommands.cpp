@@ -491,5 +491,6 @@ void LibraryWindow::ImportDataBase() {
 // Printing
 
 void LibraryWindow::PrintLibrary() {
-    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), PrinterSettings);
+    // The name is the one column of free text in both lists.
+    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {1}, PrinterSettings);
 }

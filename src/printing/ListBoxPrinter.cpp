@@ -31,6 +31,11 @@ constexpr quint32 kHeadingFill = 0xE0E0E0;
 constexpr quint32 kHeadingFrame = 0xC0C0C0;
 constexpr quint32 kRule = 0xA0A0A0;
 constexpr quint32 kLibraryBand = 0xEDF3FE;
+// The comparison's row of the exchanges where the stocks trade.
+constexpr int kWhereTradedRow = 42;
+// What a column of free text keeps at the least, as wide as four of the widest letters and
+// "...": the start of a name to know it by.
+const QString kLeastName = QStringLiteral("WWWW...");
 
 // What makes the comparison's rows differ: best-value fills, one shortened caption and
 // the text sizes of its rows.
@@ -42,6 +47,20 @@ int listTextSize(const ListBox* list) {
 }
 
 int widthOf(int column) { return column < ColumnWidths.size() ? ColumnWidths[column] : 0; }
+
+// Fixed for one print by its layout: which cells hold free text (the rest print whole), and
+// how many device pixels smaller than the list's own sizes the rows' text is set.
+std::function<bool(int row, int column)> freeText;
+int sizeDrop = 0;
+
+bool isFreeText(int row, int column) { return !freeText || freeText(row, column); }
+
+// The room a cell's box of width w leaves its text (after the check box), and the width
+// whose room holds a text of the given width whole.
+int textRoom(const PrinterSetup& setup, int w, bool check) { return w - (check ? TextHeight : 0) - PixelScale(setup, 6); }
+int widthFor(const PrinterSetup& setup, double text, bool check) {
+    return int(std::ceil(text)) + 1 + (check ? TextHeight : 0) + PixelScale(setup, 6);
+}
 
 bool isCheckCell(const ListBox* list, int row, int column) {
     return list->CellTypeAt(row, column) == ListBox::TypeCheckbox || list->ColumnType(column) == ListBox::TypeCheckbox;
@@ -73,7 +92,7 @@ void drawTitle(Graphics& g, const PrinterSetup& setup, const QString& title, int
 
 void bodyFont(Graphics& g, const PrinterSetup& setup, ListBox* list, int extraPitch) {
     g.SetTextFont(list->TextFont());
-    g.SetTextSize(TextScale(setup, listTextSize(list)));
+    g.SetTextSize(TextScale(setup, listTextSize(list)) - sizeDrop);
     g.SetBold(false);
     g.SetUnderline(false);
     TextHeight = int(g.TextHeight()) + PixelScale(setup, 2) + extraPitch;
@@ -105,11 +124,14 @@ int drawCellText(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int c
     const int c = check ? w : w - PixelScale(setup, 2);
     // Paper shows no more of a cell than the screen does.
     QString text = ListBox::DrawnPrefix(list->Cell(row, column));
-    // One line a row: a text that does not fit is shortened to the room its box leaves
-    // (after the check box), so that it never runs into the next column or row.
-    const int room = w - (check ? TextHeight : 0) - PixelScale(setup, 6);
+    // One line a row: free text that does not fit is shortened to the room its box leaves
+    // (after the check box), so that it never runs into the next column or row. A whole
+    // cell's column holds it; the blanks that place it give way where they do not fit.
+    const int room = textRoom(setup, w, check);
+    const auto fits = [&](const QString& t) { return g.StringWidth(t) <= room - 1; };
     if (!Wrap && kind == Kind::Comparison && row == 10 && column == 0) text = QStringLiteral("(7) % of Common Owned by Mgt");
-    else if (!Wrap) text = TruncateString(g, text, room, true);
+    if (!Wrap && isFreeText(row, column)) text = TruncateString(g, text, room, true);
+    else if (!Wrap && !fits(text)) text = TruncateString(g, text.trimmed(), room, true);
     int offset;
     switch (list->ColumnAlignment(column)) {
     case 2: offset = int((c - int(g.StringWidth(text))) / 2); break;
@@ -147,10 +169,196 @@ QString fittedHeading(Graphics& g, const QString& heading, int room) {
 // The comparison's text size of a row: captions one size up, values two, the blank first
 // row one, the price-range and zone rows the body size.
 int comparisonRowSize(const PrinterSetup& setup, ListBox* list, int row) {
-    const int ts = TextScale(setup, listTextSize(list));
+    const int ts = TextScale(setup, listTextSize(list)) - sizeDrop;
     if (row == 0) return ts + 1;
     if (row == 14 || (row >= 26 && row <= 28)) return ts;
     return ts + 2;
+}
+
+// The text size of a cell: the body size in a library list; in the comparison its row's
+// size, the captions one above the body size.
+int cellTextSize(const PrinterSetup& setup, ListBox* list, Kind kind, int row, int column) {
+    const int body = TextScale(setup, listTextSize(list)) - sizeDrop;
+    if (kind == Kind::Library) return body;
+    return column == 0 ? body + 1 : comparisonRowSize(setup, list, row);
+}
+
+// ---- Room for the cells that print whole ----
+
+// The trimmed texts of a column's whole cells, by their size above the body size (the
+// comparison's rows differ), and whether one of them has a check box.
+struct WholeColumn {
+    QMap<int, QStringList> texts;
+    bool check = false;
+};
+
+// Whether column c is printed: it has a heading and a width.
+bool printed(int c) { return c < Headers.size() && widthOf(c) > 0; }
+
+QVector<WholeColumn> wholeCells(const PrinterSetup& setup, ListBox* list, Kind kind, int first, int last) {
+    QVector<WholeColumn> columns(ColumnWidths.size());
+    const int body = TextScale(setup, listTextSize(list)) - sizeDrop;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!printed(c)) continue;
+        for (int row = first; row <= last; ++row) {
+            if (isFreeText(row, c)) continue;
+            columns[c].texts[cellTextSize(setup, list, kind, row, c) - body] << ListBox::DrawnPrefix(list->Cell(row, c)).trimmed();
+            columns[c].check = columns[c].check || isCheckCell(list, row, c);
+        }
+    }
+    return columns;
+}
+
+// What each printed column needs at the body size g is set to. A whole column: the width
+// of its widest cell and of its heading at the half size a heading may take (a comparison's
+// ticker), and to keep its heading as it prints, its width in the body size. A column of
+// free text: at the least its heading's width in the body size and a few letters.
+struct Needs {
+    QVector<int> need, comfort;
+    QVector<bool> whole;
+};
+
+Needs needsAt(Graphics& g, const PrinterSetup& setup, const QVector<WholeColumn>& cells) {
+    Needs n;
+    const double body = g.TextSize();
+    for (int c = 0; c < cells.size(); ++c) {
+        const bool whole = !cells[c].texts.isEmpty();
+        n.whole << whole;
+        if (!printed(c)) {
+            n.need << 0;
+            n.comfort << 0;
+            continue;
+        }
+        const int heading = widthFor(setup, g.StringWidth(Headers[c].trimmed()), false);
+        g.SetTextSize((body + 2) / 2);
+        int need = whole ? widthFor(setup, g.StringWidth(Headers[c].trimmed()), false)
+                         : std::max(heading, widthFor(setup, page::WidthAt(g, kLeastName, body), false));
+        for (auto it = cells[c].texts.cbegin(); it != cells[c].texts.cend(); ++it) {
+            g.SetTextSize(body + it.key());
+            const QStringList& texts = it.value();
+            const double widest = WidestLineWidth(g.CurrentFont(), texts.size(), [&](qsizetype i) { return &texts[i]; });
+            need = std::max(need, widthFor(setup, widest, cells[c].check));
+        }
+        g.SetTextSize(body);
+        n.need << need;
+        n.comfort << std::max(need, heading);
+    }
+    return n;
+}
+
+// Takes `amount` from the widths in proportion to what each column can give; returns what
+// is left to take when all of it is not enough.
+int takeFrom(QVector<int>& widths, const QVector<int>& give, int amount) {
+    qint64 total = 0;
+    for (int g : give) total += std::max(0, g);
+    if (amount <= 0 || total <= 0) return std::max(0, amount);
+    QVector<int> taken(give.size(), 0);
+    int left = amount;
+    for (int c = 0; c < give.size(); ++c) {
+        taken[c] = total <= amount ? std::max(0, give[c]) : int(qint64(amount) * std::max(0, give[c]) / total);
+        left -= taken[c];
+    }
+    for (int c = 0; c < give.size() && left > 0; ++c)
+        if (taken[c] < give[c]) ++taken[c], --left;
+    for (int c = 0; c < give.size(); ++c) widths[c] -= taken[c];
+    return std::max(0, left);
+}
+
+// The base widths with every whole column as wide as it needs; the table keeps its width.
+// The room comes first from whole columns' room beyond their cells and heading, then from
+// the columns of free text down to their least, last from whole columns' headings, which
+// print smaller. Returns what could not be found.
+int spread(QVector<int>& widths, const Needs& n) {
+    int more = 0;
+    for (int c = 0; c < widths.size(); ++c)
+        if (printed(c) && n.whole[c] && n.need[c] > widths[c]) more += n.need[c] - widths[c], widths[c] = n.need[c];
+    const auto above = [&](const QVector<int>& floor, bool whole) {
+        QVector<int> give(widths.size(), 0);
+        for (int c = 0; c < widths.size(); ++c)
+            if (printed(c) && n.whole[c] == whole) give[c] = widths[c] - floor[c];
+        return give;
+    };
+    more = takeFrom(widths, above(n.comfort, true), more);
+    more = takeFrom(widths, above(n.need, false), more);
+    return takeFrom(widths, above(n.need, true), more);
+}
+
+// Columns wide enough for every whole cell of rows first to last at the largest text size
+// down to half the list's own that lets them fit the table's width; sets ColumnWidths, the
+// size and TextHeight. Only a table that does not fit even then cuts whole cells.
+void fitColumns(Graphics& g, const PrinterSetup& setup, ListBox* list, Kind kind, int first, int last, int extraPitch) {
+    sizeDrop = 0;
+    const QVector<WholeColumn> cells = wholeCells(setup, list, kind, first, last);
+    const QVector<int> base = ColumnWidths;
+    const int full = TextScale(setup, listTextSize(list));
+    struct Layout {
+        QVector<int> widths;
+        Needs needs;
+        int missing = 0;
+    };
+    const auto layoutAt = [&](int body) {
+        sizeDrop = full - body;
+        bodyFont(g, setup, list, extraPitch);
+        Layout l{base, needsAt(g, setup, cells)};
+        l.missing = spread(l.widths, l.needs);
+        return l;
+    };
+    Layout best = layoutAt(full);
+    int body = full;
+    if (best.missing > 0) {
+        // The largest size that fits, found by halving; first a guess in proportion to the
+        // room the columns find, and its neighbour, as the widths follow the size closely.
+        qint64 room = 0, needed = 0;
+        for (int c = 0; c < base.size(); ++c)
+            if (printed(c)) room += base[c], needed += best.needs.need[c];
+        const int smallest = std::max(1, full / 2);
+        QMap<int, Layout> tried;
+        const auto fitsAt = [&](int size) {
+            if (!tried.contains(size)) tried.insert(size, layoutAt(size));
+            return tried[size].missing == 0;
+        };
+        int fits = smallest - 1, over = full;   // the largest size known to fit, the least known not to
+        const int guess = std::clamp(int(full * double(room) / double(std::max<qint64>(1, needed))), smallest, full - 1);
+        if (fitsAt(guess)) {
+            fits = guess;
+            if (guess + 1 < over) (fitsAt(guess + 1) ? fits : over) = guess + 1;
+        } else {
+            over = guess;
+            if (guess - 1 >= smallest) (fitsAt(guess - 1) ? fits : over) = guess - 1;
+        }
+        while (over - fits > 1) {
+            const int mid = fits + (over - fits) / 2;
+            (fitsAt(mid) ? fits : over) = mid;
+        }
+        body = std::max(fits, smallest);
+        fitsAt(body);
+        best = tried[body];
+        sizeDrop = full - body;
+        bodyFont(g, setup, list, extraPitch);
+        // Too wide even so (a ticker of hundreds of letters): the widest whole columns are
+        // made narrower, to one width, and their widest cells cut.
+        if (best.missing > 0) {
+            const auto excess = [&](int cap) {
+                qint64 sum = 0;
+                for (int c = 0; c < base.size(); ++c)
+                    if (best.needs.whole[c] && printed(c)) sum += std::max(0, best.widths[c] - cap);
+                return sum;
+            };
+            int cap = 0, wider = *std::max_element(best.widths.cbegin(), best.widths.cend());   // excess(cap) is enough
+            while (wider - cap > 1) {
+                const int mid = cap + (wider - cap) / 2;
+                (excess(mid) >= best.missing ? cap : wider) = mid;
+            }
+            qint64 surplus = excess(cap) - best.missing;
+            for (int c = 0; c < base.size(); ++c)
+                if (best.needs.whole[c] && printed(c) && best.widths[c] > cap) {
+                    const int back = int(std::min<qint64>(surplus, best.widths[c] - cap));
+                    best.widths[c] = cap + back;
+                    surplus -= back;
+                }
+        }
+    }
+    ColumnWidths = best.widths;
 }
 
 // One row: its height, a new page first when it does not fit (a list longer than the page
@@ -317,8 +525,7 @@ int DoCell(Graphics& g, PrinterSetup& setup, ListBox* list, int row, int column,
         g.DrawLine(x + W, top, x + W, top + height);
         if (row == 42) g.DrawLine(x, top + height, x + W, top + height);
     }
-    if (!isCheckCell(list, row, column))
-        g.SetTextSize(column == 0 ? TextScale(setup, listTextSize(list)) + 1 : comparisonRowSize(setup, list, row));
+    if (!isCheckCell(list, row, column)) g.SetTextSize(cellTextSize(setup, list, Kind::Comparison, row, column));
     return drawCellText(g, setup, list, row, column, x, Kind::Comparison);
 }
 
@@ -336,12 +543,16 @@ void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos
     MyColor = RGBColor(a && a->CARcolor != 0 ? a->CARcolor : 0xFFFF88);
     if (!list) return;
     drawTitle(g, setup, QStringLiteral("Stock Comparison"), 36, QString());
+    // The captions and the exchanges' names are the comparison's free text.
+    freeText = [](int row, int column) { return column == 0 || row == kWhereTradedRow; };
+    sizeDrop = 0;
     // The comparison's extra row pitch is 6 device pixels at any resolution: a table of
     // five stocks fits one sheet.
     bodyFont(g, setup, list, 6);
     prepare(g, setup, list, startVPos, wrap, pageWidth);
-    vPos = PrintHeader(g, setup, list);
     const int last = lastRowOf(list, lastRow);
+    fitColumns(g, setup, list, Kind::Comparison, std::max(0, firstRow), last - 1, 6);
+    vPos = PrintHeader(g, setup, list);
     for (int row = std::max(0, firstRow); row <= last - 1; ++row) vPos = PrintRow(g, setup, list, row);
 }
 
@@ -382,16 +593,19 @@ int PrintLibraryRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row, in
 }
 
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
-                      const QString& pageWidth, int firstRow, int lastRow) {
+                      const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns) {
     ColumnWidths.clear();
     Headers.clear();
     if (!list) return;
     drawTitle(g, setup, PortfolioTitle, 24,
               QStringLiteral("Total Number of Stocks: ") + QString::number(list->ListCount()));
+    freeText = [textColumns](int, int column) { return textColumns.contains(column); };
+    sizeDrop = 0;
     bodyFont(g, setup, list, 0);
     prepare(g, setup, list, startVPos, wrap, pageWidth);
-    vPos = PrintLibraryHeader(g, setup, list);
     const int last = lastRowOf(list, lastRow);
+    fitColumns(g, setup, list, Kind::Library, std::max(0, firstRow), last, 0);
+    vPos = PrintLibraryHeader(g, setup, list);
     for (int row = std::max(0, firstRow); row <= last; ++row) vPos = PrintLibraryRow(g, setup, list, row, last);
 }
 
@@ -413,14 +627,15 @@ void PrintComparison(ListBox* lbCAR, QString& printerSettings) {
     PrintListBox(job->graphics(), setup, lbCAR, 65, false, QStringLiteral("100%"), 0, -1);
 }
 
-void PrintLibrary(ListBox* list, const QString& title, const QString& total, QString& printerSettings) {
+void PrintLibrary(ListBox* list, const QString& title, const QString& total, const QList<int>& textColumns,
+                  QString& printerSettings) {
     PrinterSetup setup;
     loadOrStore(setup, printerSettings);
     auto job = OpenPrintJob(setup, nullptr, PrintJob::Units::DevicePixels);
     if (!job) return;
     PortfolioTitle = title;
     PortfolioTotal = total;
-    PrintLibraryList(job->graphics(), setup, list, 60, false, QStringLiteral("100%"), 0, -1);
+    PrintLibraryList(job->graphics(), setup, list, 60, false, QStringLiteral("100%"), 0, -1, textColumns);
 }
 
 bool PageSetupToSettings(QString& printerSettings) {

@@ -7,8 +7,14 @@
 // Two printouts share the machinery: the stock comparison (PrintListBox) and the
 // library's stock and holdings lists (PrintLibraryList), which run over as many pages as
 // they need with the heading row repeated.
+//
+// Only free text (a name, a caption) is shortened to its column. A figure, a ticker or a
+// date prints whole: its column takes the room its widest cell needs from the columns of
+// free text, and where even then the table is wider than the page, the rows' text is set
+// smaller, one size for the whole print.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,9 +45,9 @@ void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos
                   const QString& pageWidth, int firstRow, int lastRow);
 // A library list: PortfolioTitle, the row count and the date on the first page, then rows
 // first to last, both included (last -1: the list's last row), over as many pages as
-// needed, and PortfolioTotal under the last row.
+// needed, and PortfolioTotal under the last row. textColumns: the columns of free text.
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
-                      const QString& pageWidth, int firstRow, int lastRow);
+                      const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns);
 
 int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list);
 int PrintRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row);
@@ -66,8 +72,10 @@ void NextPage(Graphics& g);
 // The comparison window's Print: its page setup (stored in printerSettings on first use),
 // the print dialog, and the comparison list from row 0.
 void PrintComparison(ListBox* lbCAR, QString& printerSettings);
-// The library window's Print: the list on show with its title and total line.
-void PrintLibrary(ListBox* list, const QString& title, const QString& total, QString& printerSettings);
+// The library window's Print: the list on show with its title and total line;
+// textColumns: its columns of free text.
+void PrintLibrary(ListBox* list, const QString& title, const QString& total, const QList<int>& textColumns,
+                  QString& printerSettings);
 // Page Setup of the review and comparison windows: a free-standing dialog on the default
 // setup; on confirmation printerSettings takes the new setup text.
 bool PageSetupToSettings(QString& printerSettings);

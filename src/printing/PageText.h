@@ -25,9 +25,8 @@ int DrawCentred(Graphics& g, const QString& text, double c, int y);
 int Width(Graphics& g, const QString& text);
 // The width of text at `size` points, bold or not, in g's font family; g's font stays as it was.
 double WidthAt(Graphics& g, const QString& text, double size, bool bold = false);
-// head + text + tail in no more than `room` in the current font: whole when it fits, else
-// with text shortened to its beginning and an ellipsis; when head and tail leave no room
-// for any of it, the whole line shortened so.
+// head + text + tail in no more than `room` in the current font (Graphics::FittedString):
+// head and tail whole, text shortened to its beginning and an ellipsis where it must be.
 QString Fit(Graphics& g, const QString& head, const QString& text, const QString& tail, double room);
 
 // The text a control shows, empty for a control that does not exist.

@@ -66,15 +66,19 @@ double widestLine(Graphics& g, const QString& text) {
 
 // A cell's text at its column's place; a text too wide to end before the next rule moves
 // left to end there, and one wider than the column is set smaller, so that no figure
-// runs into the next column ("331.61" beside an RV of "103.5").
+// runs into the next column ("331.61" beside an RV of "103.5"). Every column but the name
+// holds figures and dates, which print whole however small that takes.
 void drawInColumn(Graphics& g, QString text, int column, int y) {
     const int left = kRuleX[size_t(column)] + 1;
     const int right = (column + 1 < int(kRuleX.size()) ? kRuleX[size_t(column) + 1] : g.Width() - 5) - 1;
     // Blanks that place a figure on screen give way first.
     if (widestLine(g, text) > right - kCellX[size_t(column)]) text = text.trimmed();
-    const double size = g.TextSize();
-    while (widestLine(g, text) > right - left && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
-    // Too wide even at the smallest size: each line shortened to the column.
+    const double size = g.TextSize(), room = right - left;
+    // Far too wide: straight to about the size it fits at, then down to the first that does.
+    if (const double w = widestLine(g, text); w > 1.5 * room) g.SetTextSize(std::max(1.0, std::ceil(size * room / w) + 1));
+    while (widestLine(g, text) > room && g.TextSize() > 1) g.SetTextSize(std::max(1.0, g.TextSize() - 0.5));
+    // Too wide even at the smallest size a text can take (a line of a thousand letters):
+    // each line shortened to the column.
     if (widestLine(g, text) > right - left) {
         QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         for (QString& line : lines) line = g.ElidedString(line, right - left);

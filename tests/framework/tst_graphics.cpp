@@ -56,6 +56,8 @@ private slots:
     void wordsBreakBetweenLetters();
     void ellipsisFitsItsWidth_data();
     void ellipsisFitsItsWidth();
+    void fittedLineKeepsHeadAndTail_data();
+    void fittedLineKeepsHeadAndTail();
     void blankLinesAtTheEndTakeNoRoom_data();
     void blankLinesAtTheEndTakeNoRoom();
     void clipAndClearClip();
@@ -315,6 +317,63 @@ void TestGraphics::ellipsisFitsItsWidth() {
         const QStringList lines = g.WrapLines(text, width, 1);
         QCOMPARE(lines.size(), 1);
         shortened(lines[0], width, g.WrapLines(text, width)[0]);
+    }
+}
+
+void TestGraphics::fittedLineKeepsHeadAndTail_data() {
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("a name and its ticker") << "" << "Amalgamated Northwestern Consolidated Holdings" << " (NYSE: TICKR)";
+    QTest::newRow("a heading and a text") << "Industry: " << "Scientific and Technical Instruments" << "";
+    // Letters of fallback fonts: a line of them is not as wide as its parts measured apart.
+    const QString scripts = QString::fromUtf8("Harbor \u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 \u0939\u093f\u0928\u094d\u0926\u0940 "
+                                              "\u1019\u103c\u1014\u103a\u1019\u102c \u1781\u17d2\u1798\u17c2\u179a "
+                                              "\u0995\u09cd\u09b7\u09c7\u09a4\u09cd\u09b0 \u4e2d\u6587\u516c\u53f8 "
+                                              "\u0627\u0644\u0639\u0631\u0628\u064a\u0629");
+    QTest::newRow("a name in many scripts and its ticker") << "" << scripts << " (NYSE: TICKR)";
+    QTest::newRow("head, many scripts, tail") << "Company: " << scripts << " (NYSE: TICKR)";
+}
+
+// A line of head + text + tail fitted to a room keeps head and tail whole and as much of the
+// text as fits, cut between letters and ended by an ellipsis, down to the ellipsis alone or
+// to nothing; never wider than the room. Only where head and tail alone are wider is the
+// whole line shortened.
+void TestGraphics::fittedLineKeepsHeadAndTail() {
+    QFETCH(QString, head);
+    QFETCH(QString, text);
+    QFETCH(QString, tail);
+    Picture pic(10, 10);
+    Graphics& g = pic.graphics();
+    g.SetTextFont("Arial");
+    g.SetTextSize(12);
+    g.SetBold(true);
+    const QChar ellipsis(0x2026);
+    const QList<qsizetype> letters = letterEnds(text);
+    const double ends = g.StringWidth(head + tail);
+    for (double room = 10; room < g.StringWidth(head + text + tail) + 2; room += 1.5) {
+        const QString fitted = g.FittedString(head, text, tail, room);
+        const QString at = QString("%1 in %2").arg(fitted).arg(room);
+        QVERIFY2(g.StringWidth(fitted) <= room, qPrintable(at));
+        if (fitted == head + text + tail) continue;
+        if (ends > room) {
+            if (fitted.isEmpty()) {
+                QVERIFY2(g.StringWidth(ellipsis) > room, qPrintable(at));
+                continue;
+            }
+            QVERIFY2(fitted.endsWith(ellipsis) && (head + text + tail).startsWith(fitted.chopped(1)), qPrintable(at));
+            continue;
+        }
+        QVERIFY2(fitted.startsWith(head) && fitted.endsWith(tail), qPrintable(at));
+        const QString middle = fitted.mid(head.size(), fitted.size() - head.size() - tail.size());
+        if (middle.isEmpty()) {
+            QVERIFY2(g.StringWidth(head + ellipsis + tail) > room, qPrintable(at));
+            continue;
+        }
+        QVERIFY2(middle.endsWith(ellipsis) && text.startsWith(middle.chopped(1)) && letters.contains(middle.size() - 1), qPrintable(at));
+        // As much of the text as fits: one more letter does not.
+        const qsizetype next = letters[letters.indexOf(middle.size() - 1) + 1];
+        QVERIFY2(g.StringWidth(head + text.left(next) + ellipsis + tail) > room, qPrintable(at));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <optional>
+#include <set>
 
 namespace printtest {
 
@@ -109,6 +110,49 @@ inline std::optional<Word> findPhraseAt(const QVector<Word>& words, const QStrin
         if (!w) return std::nullopt;
         if (qAbs(baselineOf(*w) - y) < 1.5) return w;
     }
+}
+
+inline bool overlap(const Word& a, const Word& b) {
+    return a.page == b.page && std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > 0.5 &&
+           std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > 0.5;
+}
+
+// The pairs of words drawn over each other, as "a / b" texts.
+inline std::set<QString> overlaps(const QVector<Word>& words) {
+    std::set<QString> out;
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j)
+            if (overlap(words[i], words[j])) out.insert(words[i].text + " / " + words[j].text);
+    return out;
+}
+
+struct PageSize {
+    double width = 0, height = 0;
+};
+
+inline QVector<PageSize> pageSizes(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression re(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    QVector<PageSize> out;
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out << PageSize{m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return out;
+}
+
+// Words off the printable width of their page, or off the paper.
+inline QStringList offPage(const QString& pdf, const QVector<Word>& words) {
+    const QVector<PageSize> sizes = pageSizes(pdf);
+    QStringList out;
+    for (const Word& w : words) {
+        const PageSize s = sizes.value(w.page);
+        if (w.xMin < kMargin - 0.5 || w.xMax > s.width - kMargin + 0.5 || w.yMin < 0 || w.yMax > s.height)
+            out << QStringLiteral("%1 at (%2, %3)-(%4, %5)").arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax);
+    }
+    return out;
 }
 
 // The newest PDF in folder.

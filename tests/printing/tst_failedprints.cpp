@@ -44,7 +44,7 @@ class tst_FailedPrints : public QObject {
     void print(Kind kind) {
         switch (kind) {
         case Kind::StudyPages: m_study->_FilePrintBoth_Action(); break;
-        case Kind::LibraryList: ListBoxPrinter::PrintLibrary(m_list, "Stock Library", "", m_settings); break;
+        case Kind::LibraryList: ListBoxPrinter::PrintLibrary(m_list, "Stock Library", "", {1}, m_settings); break;
         case Kind::Review: ReviewPrint::PrintReview(m_list, 1, true, {}, m_settings); break;
         }
     }

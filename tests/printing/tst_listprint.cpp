@@ -94,10 +94,10 @@ private slots:
     void libraryOverPages() {
         QFETCH(int, dpi);
         makeLibrary(90);
-        library->SetCell(3, 0, "AVERYLONGTICKERSYMBOL");
+        library->SetCell(3, 1, "Averylongcompanynamewithoutablank");
         QString settings = setupAt(dpi);
         PdfFolder folder;
-        ListBoxPrinter::PrintLibrary(library, "Stock Library", "Total Value: $12,345.67", settings);
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "Total Value: $12,345.67", {1}, settings);
         QCOMPARE(folder.count(), 1);
         const QVector<Word> words = pdfWords(folder.newest());
         const int pages = pageCount(folder.newest());
@@ -109,29 +109,27 @@ private slots:
         QVERIFY(findPhrase(words, "Total Number of Stocks: 90", 0));
         for (const Word& w : words) QVERIFY2(w.text != "HiddenOne" && w.text != "secret", qPrintable(w.text));
 
-        // A text too wide for its column is shortened with "..." inside its box (9 % of the
-        // page, after the check box), never wrapped into the next row.
-        int pieces = 0;
-        for (const Word& w : words)
-            if (w.text.startsWith("AVERY")) {
-                ++pieces;
-                QVERIFY(w.text.endsWith("..."));
-                QVERIFY(w.xMax - kMargin <= 15 + int(0.09 * 500) + 4);
-            }
-        QCOMPARE(pieces, 1);
-
-        // Company names stand in the second column: 15 + 9 % of the width + the gap.
+        // Company names stand in the second column: 15 + 9 % of the width + the gap. A name too
+        // wide for it is shortened with "..." inside its box (25 % of the page), never wrapped
+        // into the next row.
         const auto company = findPhrase(words, "Company0", 0);
         QVERIFY(company);
         const double colX = kMargin + 15 + int(0.09 * (544 - 44)) + 4 + 2;
         QVERIFY2(qAbs(company->xMin - colX) < 3, qPrintable(QString::number(company->xMin)));
+        int pieces = 0;
+        for (const Word& w : words)
+            if (w.text.startsWith("Averylong")) {
+                ++pieces;
+                QVERIFY(w.text.endsWith("..."));
+                QVERIFY(w.xMax - kMargin <= colX - kMargin + int(0.25 * 500) + 4);
+            }
+        QCOMPARE(pieces, 1);
 
         const auto rows = tickers(words);
-        QCOMPARE(rows.size(), 89);   // all but the shortened one
+        QCOMPARE(rows.size(), 90);
         int expected = 0;
         double pitch = 0;
         for (int i = 0; i < rows.size(); ++i) {
-            if (expected == 3) ++expected;
             QCOMPARE(rows[i].first, expected++);
             if (i > 0 && rows[i].second.page == rows[i - 1].second.page && pitch == 0)
                 pitch = baselineOf(rows[i].second) - baselineOf(rows[i - 1].second);
@@ -189,7 +187,7 @@ private slots:
         for (int r = 0; r < 90; ++r) library->AddRow({QString("R%1").arg(r, 3, 10, QLatin1Char('0')), "Name"});
         QString settings = setupAt(dpi);
         PdfFolder folder;
-        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", settings);
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", {1}, settings);
         const QVector<Word> words = pdfWords(folder.newest());
         QVERIFY(pageCount(folder.newest()) >= 2);
         // The boxes in points: the widths at 72 dots per inch.
@@ -216,7 +214,7 @@ private slots:
         library->SetCell(1, 1, QString("Huge").repeated(250000));
         QString settings = setupAt(72);
         PdfFolder folder;
-        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", settings);
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", {1}, settings);
         QCOMPARE(folder.count(), 1);
         const QVector<Word> words = pdfWords(folder.newest());
         int pieces = 0;
@@ -227,6 +225,24 @@ private slots:
             }
         QCOMPARE(pieces, 1);
         QVERIFY(findPhrase(words, "Company2"));
+    }
+
+    // A ticker of hundreds of letters, too wide for the page at any size: the last thing the
+    // print does is to cut it, within its column; every other ticker, date and figure whole.
+    void tickerTooWideForThePage() {
+        makeLibrary(3);
+        library->SetCell(1, 0, QString("W").repeated(300));
+        QString settings = setupAt(72);
+        PdfFolder folder;
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "", {1}, settings);
+        const QVector<Word> words = pdfWords(folder.newest());
+        const auto cut = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text.startsWith("WWW"); });
+        QVERIFY(cut != words.end());
+        QVERIFY2(cut->text.endsWith("...") && cut->xMax < kMargin + 544, qPrintable(cut->text));
+        for (const QString& whole : {"R000", "R002", "1/2/2024", "12.50", "100.0", "90"})
+            QVERIFY2(findPhrase(words, whole), qPrintable(whole));
+        const auto date = findPhrase(words, "1/2/2024", 0, 1);
+        QVERIFY(date && cut->xMax < date->xMin);
     }
 
     // A cell too wide for its column keeps the most whole letters that fit with "..." after
@@ -268,12 +284,12 @@ private slots:
             r.answer = DialogAnswer::Cancel;
             return r;
         });
-        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "", settings);
+        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "", {1}, settings);
         QCOMPARE(settings, PrinterSetup().SetupString());
         SetDialogHook({});
         PdfFolder folder;
         settings = setupAt(72);
-        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "Total: 0", settings);
+        ListBoxPrinter::PrintLibrary(library, "Portfolio: Core", "Total: 0", {1}, settings);
         QCOMPARE(folder.count(), 1);
         const QVector<Word> words = pdfWords(folder.newest());
         QVERIFY(findPhrase(words, "Portfolio: Core"));
@@ -291,7 +307,7 @@ private slots:
         Picture page(setup.Width(), setup.Height());
         ListBoxPrinter::PortfolioTitle = "Stock Library";
         ListBoxPrinter::PortfolioTotal.clear();
-        ListBoxPrinter::PrintLibraryList(page.graphics(), setup, library, 60, false, "100%", 0, -1);
+        ListBoxPrinter::PrintLibraryList(page.graphics(), setup, library, 60, false, "100%", 0, -1, {1});
         page.EndDrawing();
         const int th = ListBoxPrinter::TextHeight;
         QVERIFY(th > 0);
@@ -408,8 +424,8 @@ private slots:
     }
 
     // Each figure of the review form stays between its column's rules: a six-character
-    // price beside its RV, and a text too wide for its column even in the smallest size
-    // shortened there, on a landscape page and on an upright one, where the whole form
+    // price beside its RV, and a text far too wide for its column set as small as it takes
+    // to print whole there, on a landscape page and on an upright one, where the whole form
     // stands smaller.
     void reviewColumnsFit_data() {
         QTest::addColumn<bool>("landscape");
@@ -443,11 +459,9 @@ private slots:
         const auto high = findPhrase(words, "1234.5");
         QVERIFY(high);
         QVERIFY(high->xMax <= pageWidth - kMargin);
-        const auto estimate = std::find_if(words.begin(), words.end(), [](const Word& w) {
-            return w.text.size() > 1 && w.text.endsWith(QChar(0x2026)) && QString("withheld").startsWith(w.text.chopped(1));
-        });
-        QVERIFY(estimate != words.end());
-        QVERIFY2(estimate->xMin >= x(117) && estimate->xMax <= x(141), qPrintable(estimate->text));
+        const auto estimate = findPhrase(words, "withheld pending restatement");
+        QVERIFY(estimate);
+        QVERIFY2(estimate->xMin >= x(117) && estimate->xMax <= x(141), qPrintable(QString::number(estimate->xMax)));
         const auto letters = findPhrase(words, "AB");
         QVERIFY(letters);
         QVERIFY(letters->xMax <= pageWidth - kMargin);

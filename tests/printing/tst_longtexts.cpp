@@ -148,49 +148,6 @@ bool allInOrder(const QVector<Word>& words, const QString& text) {
     return k == parts.size();
 }
 
-bool overlap(const Word& a, const Word& b) {
-    return a.page == b.page && std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > 0.5 &&
-           std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > 0.5;
-}
-
-// The pairs of words drawn over each other, as "a / b" texts.
-std::set<QString> overlaps(const QVector<Word>& words) {
-    std::set<QString> out;
-    for (int i = 0; i < words.size(); ++i)
-        for (int j = i + 1; j < words.size(); ++j)
-            if (overlap(words[i], words[j])) out.insert(words[i].text + " / " + words[j].text);
-    return out;
-}
-
-struct PageSize {
-    double width = 0, height = 0;
-};
-
-QVector<PageSize> pageSizes(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    static const QRegularExpression re(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
-    QVector<PageSize> out;
-    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        out << PageSize{m.captured(1).toDouble(), m.captured(2).toDouble()};
-    }
-    return out;
-}
-
-// Words off the printable width of their page, or off the paper.
-QStringList offPage(const QString& pdf, const QVector<Word>& words) {
-    const QVector<PageSize> sizes = pageSizes(pdf);
-    QStringList out;
-    for (const Word& w : words) {
-        const PageSize s = sizes.value(w.page);
-        if (w.xMin < kMargin - 0.5 || w.xMax > s.width - kMargin + 0.5 || w.yMin < 0 || w.yMax > s.height)
-            out << QStringLiteral("%1 at (%2, %3)-(%4, %5)").arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax);
-    }
-    return out;
-}
-
 QString sqlText(QString s) { return "'" + s.replace('\'', "''") + "'"; }
 
 }  // namespace
@@ -354,6 +311,34 @@ private slots:
         const QVector<Word> words = pdfWords(pdf);
         QVERIFY(findPhrase(words, "Brisk crafts zephyr gauges for the trade.", 0));
         QVERIFY(!findPhrase(words, "continues"));
+    }
+
+    // The company data report's title keeps the exchange and the ticker whole after a name
+    // too long for the room: the name is shortened further where its letters, drawn in other
+    // fonts, make the line wider than its parts measured apart.
+    void reportTitleKeepsExchangeAndTicker_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin letters") << longTexts().name;
+        QTest::newRow("letters of other fonts")
+            << QString::fromUtf8("Harbor Instruments \u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 \u0939\u093f\u0928\u094d\u0926\u0940 "
+                                 "\u1019\u103c\u1014\u103a\u1019\u102c \u1781\u17d2\u1798\u17c2\u179a Holdings "
+                                 "\u0995\u09cd\u09b7\u09c7\u09a4\u09cd\u09b0");
+    }
+    void reportTitleKeepsExchangeAndTicker() {
+        QFETCH(QString, name);
+        Texts t = shortTexts();
+        t.name = name;
+        t.ticker = "HBRI";
+        t.exchange = "NYSE";
+        PdfFolder folder;
+        const QVector<Word> words = pdfWords(print(CompanyData, t, folder));
+        const auto tail = findPhrase(words, "(NYSE: HBRI)", 0);
+        const auto price = findPhrase(words, "Current Price: $118.42", 0);
+        QVERIFY(tail && price);
+        QVERIFY(qAbs(baselineOf(*tail) - (kMargin + 20)) < 1.5);
+        QVERIFY(tail->xMax < price->xMin);
+        const auto start = findPhraseAt(words, name.section(' ', 0, 0), kMargin + 20, 0);
+        QVERIFY(start && qAbs(start->xMin - (kMargin + 25)) < 1);
     }
 
     // The recent quarterly results box keeps its "Latest Quarter" line, of any length, within
