@@ -966,9 +966,9 @@ void ssWindow::efPrefDiv_LostFocus(TextField* sender) { storeOnLeave(this, sende
 
 void ssWindow::efDividend_TextChange(TextField* sender) {
     if (sender->Text() == QLatin1String(" ")) return;
-    // The field showing its line (the figure without its blanks, nothing for a word), as the
-    // loader fills it, is no edit: the line stays as the study holds it.
-    if (sender->Text() == HeldFigure(ssg::Line(ssgdata, 93))) return;
+    // The field showing its figure without its blanks, as the loader fills it, is no edit: the
+    // line stays as the study holds it.
+    if (!sender->Text().isEmpty() && sender->Text() == HeldFigure(ssg::Line(ssgdata, 93))) return;
     entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 93));
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.
