@@ -49,8 +49,8 @@ const QList<int> kOldestHigh{1};
 // The latest quarter's end, and the fiscal year's end month: dates that name the quarters.
 const QList<int> kQuarterEnd{255};
 const QList<int> kYearEnd{232};
-// The projected EPS of a study without a fiscal year, which has no graph to project it.
-const QList<int> kProjectionWithoutGraph{94, 141};
+// The projected EPS of a study without a growth estimate, whose graph projects none.
+const QList<int> kProjectionWithoutGraph{126, 141};
 // The current price and the 52-week range.
 const QList<int> kPrices{91, 96, 97};
 
@@ -232,7 +232,7 @@ private slots:
         for (auto it = seen[0].pictures.begin(); it != seen[0].pictures.end(); ++it)
             if (it.value() != seen[1].pictures.value(it.key())) wrong << it.key() + " drawn otherwise";
         // Without a fiscal year there is no SSG graph to draw, for a word as for an empty line.
-        const bool noYear = against.isEmpty() && (lines == kFiscalYear || lines == kProjectionWithoutGraph);
+        const bool noYear = against.isEmpty() && lines == kFiscalYear;
         QCOMPARE(seen[0].pictures.size(), noYear ? 12 : 13);
         QCOMPARE(seen[1].pictures.size(), seen[0].pictures.size());
         for (int p = 0; p < 2; ++p)
@@ -240,7 +240,6 @@ private slots:
         // The save works out every other line as for empty lines, and keeps the words. A figure
         // after a blank is kept too where the save does not work it out: a user's average P/E.
         QList<int> workedOut = against.isEmpty() ? kSaveWorksOut : QList<int>{150, 151};
-        if (lines == kProjectionWithoutGraph) workedOut << 141;
         for (int n = 1; n <= ssg::kLineCount; ++n) {
             const QString want = lines.contains(n) && !workedOut.contains(n) ? held.value(n) : seen[1].saved.value(n);
             if (seen[0].saved.value(n) != want)
@@ -296,10 +295,9 @@ private slots:
                 QCOMPARE(exported[k].value(236), QString("Harbor Instruments Inc"));
             }
             // A row kept as stored is worked out only where a word leaves it no forecast high; a
-            // figure after a blank is one, and so is a projection's word beside it.
+            // figure after a blank is one.
             QList<int> rowWorkedOut = workedOut;
             if (words.keptAsStored && !against.isEmpty()) rowWorkedOut.clear();
-            if (words.keptAsStored && lines == kProjectionWithoutGraph) rowWorkedOut.removeAll(141);
             for (int n = 1; n <= ssg::kLineCount; ++n) {
                 if (n == 237) continue;   // the tickers
                 const QString what = QString("%1 line %2: ").arg(words.ticker).arg(n);
