@@ -35,12 +35,6 @@ double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
 bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
 // A line holds a figure: not empty, and no word a data service sent for one ("n/a").
 bool has(const QStringList& lines, int n) { return HasFigure(ssg::Line(lines, n)); }
-bool hasAll(const QStringList& lines, std::initializer_list<int> ns) {
-    for (int n : ns)
-        if (!has(lines, n))
-            return false;
-    return true;
-}
 
 // A figure of the review is only one the study holds or that is worked out from figures
 // it holds: a missing line, or a division by zero, gives an empty text, never a made-up 0.
@@ -58,11 +52,16 @@ Figure percentOf(Figure part, Figure whole) {
         return std::nullopt;
     return *part * 100 / *whole;
 }
-// The sum of the four quarters, when the study holds all four.
+// The sum of the four quarters, when the study holds all four (each line read once).
 Figure quarters(const QStringList& lines, int first) {
-    if (!hasAll(lines, {first, first + 1, first + 2, first + 3}))
-        return std::nullopt;
-    return v(lines, first) + v(lines, first + 1) + v(lines, first + 2) + v(lines, first + 3);
+    double sum = 0;
+    for (int n = first; n < first + 4; ++n) {
+        const Figure q = line(lines, n);
+        if (!q)
+            return std::nullopt;
+        sum += *q;
+    }
+    return sum;
 }
 QString text(Figure f, const char* mask, const char* after = "") {
     return f ? Format(*f, QLatin1String(mask)) + QLatin1String(after) : QString();
