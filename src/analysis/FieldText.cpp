@@ -24,7 +24,8 @@ QString FigureRefusal(const QString& typed, const QString& name) {
 }
 
 QString Shown(const QString& line, const QString& mask) {
-    return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line), mask) : QString();
+    const std::optional<double> v = FigureOf(line);
+    return v ? evaluation::Fmt(*v, mask) : QString();
 }
 
 std::optional<double> WorkingPrice(const QString& line) {
@@ -33,7 +34,8 @@ std::optional<double> WorkingPrice(const QString& line) {
 }
 
 QString HoldingsFieldText(const QString& line) {
-    return evaluation::HasFigure(line) ? evaluation::Fmt(Val(line) / 1000, QStringLiteral("0,.0")) : QString();
+    const std::optional<double> v = FigureOf(line);
+    return v ? evaluation::Fmt(*v / 1000, QStringLiteral("0,.0")) : QString();
 }
 
 QString PreciseText(double value, const QString& mask) {
@@ -44,7 +46,8 @@ QString PreciseText(double value, const QString& mask) {
 }
 
 QString GrowthFieldText(const QString& line) {
-    return HasFigure(line) ? Format(Val(line) * 100, QStringLiteral("-#.00")) : QString();
+    const std::optional<double> v = FigureOf(line);
+    return v ? Format(*v * 100, QStringLiteral("-#.00")) : QString();
 }
 
 QString FractionText(double percent) {

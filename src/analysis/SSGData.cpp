@@ -31,6 +31,16 @@ std::optional<qint64> FiscalYear(const QStringList& lines) {
     return qint64(ValDatePart(year));
 }
 
+QString FiscalYearEnd(const QStringList& lines) {
+    const QString end = Line(lines, 232);
+    return HasFigure(end.section(QLatin1Char('/'), 0, 0)) ? end : QString();
+}
+
+QString QuarterEndDate(const QStringList& lines) {
+    const QString end = Line(lines, 255);
+    return DateFields(end) ? end : QString();
+}
+
 void SetLine(QStringList& lines, int n, const QString& text) {
     if (n < 0 || n > kUpperBound) return;
     EnsureSize(lines);
@@ -473,7 +483,7 @@ QuarterAdd AddQuarterToLines(QStringList& lines, const QString& qtrEnds, Quarter
     lines[255] = r.date;
 
     const std::optional<qint64> fy = FiscalYear(lines);
-    const qint64 fyEnd = qint64(ValDatePart(lines[232]));
+    const qint64 fyEnd = qint64(ValDatePart(FiscalYearEnd(lines)));
     bool wrapped = false;
     const auto months = FiscalQuarterMonths(fyEnd, &wrapped);
     r.plotqtrsSet = wrapped;
@@ -522,7 +532,7 @@ void AddYearToLines(QStringList& lines, LineCopy& undo) {
 void UndoAddYear(QStringList& lines, const LineCopy& undo) { RestoreLines(lines, undo); }
 
 QString FiscalYearText(const QStringList& lines) {
-    const QString fyEnd = Line(lines, 232);
+    const QString fyEnd = FiscalYearEnd(lines);
     QString monthText = fyEnd.left(fyEnd.indexOf(QLatin1Char('\n')));
     // A whole date typed into the fiscal-year field: its month is the part before the "/".
     if (monthText.contains(QLatin1Char('/'))) monthText = monthText.section(QLatin1Char('/'), 0, 0);
@@ -554,15 +564,8 @@ const std::array<SplitGroup, 19> kSplitGroups = {{
 }};
 
 namespace {
-// Whether the text starts with a number, as the lenient reading would take it.
-bool startsWithNumber(const QString& t) {
-    int i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    if (i < t.size() && t[i] == QLatin1Char('.')) ++i;
-    return i < t.size() && t[i].isDigit();
-}
-bool rescaled(const QString& line) { return !line.isEmpty() && startsWithNumber(line); }
+// Only a line that holds a figure is rescaled: a word ("NA") keeps its meaning.
+bool rescaled(const QString& line) { return HasFigure(line); }
 } // namespace
 
 double SplitPerShareFactor(const QString& newShares, const QString& oldShares) {

@@ -34,6 +34,12 @@ void SetLine(QStringList& lines, int n, const QString& text);
 // The latest fiscal year, line 94 read as a year; nothing when the line is empty or beyond
 // any calendar (the study then names no year on its pages).
 std::optional<qint64> FiscalYear(const QStringList& lines);
+// Line 232, the fiscal year's end month (or a whole date whose first "/"-part is the month),
+// where it names one: that part is a figure. Empty otherwise (a word such as "--" or "n/a"),
+// so that such a line names no quarter and no year end, as an empty one does.
+QString FiscalYearEnd(const QStringList& lines);
+// Line 255, the latest quarter's end, where it holds a date (DateFields); empty otherwise.
+QString QuarterEndDate(const QStringList& lines);
 
 enum class Separator { CRLF, LF, CR };
 // CR+LF when the first one starts within the first 538 characters (UTF-16 units, as a

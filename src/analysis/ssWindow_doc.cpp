@@ -189,9 +189,9 @@ void ssWindow::ShowStudysOwnFigures() {
     // A document without its own average P/E keeps the averages section 3 just computed.
     // A stored 0 is no average of the user's: the field keeps the computed one, as the
     // Analysis page and the saves read it.
-    if (evaluation::UserPE(ssgdata[111])) setText(efAveHighPE(), ssgdata[111]);
-    if (evaluation::UserPE(ssgdata[112])) setText(efAveLowPE(), ssgdata[112]);
-    if (evaluation::HasFigure(ssgdata[150])) setText(efProjEPS(), ssgdata[150]);
+    if (evaluation::UserPE(ssgdata[111])) setText(efAveHighPE(), HeldFigure(ssgdata[111]));
+    if (evaluation::UserPE(ssgdata[112])) setText(efAveLowPE(), HeldFigure(ssgdata[112]));
+    if (evaluation::HasFigure(ssgdata[150])) setText(efProjEPS(), HeldFigure(ssgdata[150]));
 }
 
 void ssWindow::LoadSSG() {
@@ -307,16 +307,17 @@ void ssWindow::SSGdataToCompany() {
     setText(efDebt(), entry::Shown(L[102], QStringLiteral("-#.00")));
     setText(efTotCap(), entry::Shown(L[164], QStringLiteral("-#.00")));
     ShowDebtShare();
-    if (L[240].contains(QLatin1Char('-'))) L[240].replace(QLatin1Char('-'), QLatin1Char('/'));
+    L[240] = SlashedDate(L[240]);
     setText(efSourceDate(), L[240]);
 
-    QString m = L[232];
+    // A year-end month of a word ("n/a") is none, as an empty line is.
+    QString m = WithoutBlanks(ssg::FiscalYearEnd(L));
     if (const int lf = m.indexOf(QLatin1Char('\n')); lf >= 0) m = m.left(lf);
     if (m.contains(QLatin1Char('/'))) {
         setText(efFiscalYear(), m);
     } else {
         // A fiscal year of a word ("n/a") is none, as an empty line is.
-        const QString year = HasDatePart(L[94]) ? L[94] : QString();
+        const QString year = HasDatePart(L[94]) ? WithoutBlanks(L[94]) : QString();
         if (Val(m) > 0 && Val(m) < 13)
             setText(efFiscalYear(), m + '/' + MonthDays.value(ValInt(m)) + '/' + year);
         else if (!year.isEmpty())
@@ -416,25 +417,29 @@ void ssWindow::SSGdataToQuarterly() {
     const ssg::Cells cells = ssg::QuarterlyCellsFromLines(L);
     for (int r = 0; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c) setCell(lb, r, c, cells[r][c]);
-    if (L[255].contains(QLatin1Char('-'))) L[255].replace(QLatin1Char('-'), QLatin1Char('/'));
-    setText(efQtrEnds(), L[255]);
+    // Only a date is written with "/" and shown: a line without one ("--") stays as the study
+    // holds it, and the field, the labels and the graph's box show nothing of it, as of an
+    // empty line; so does a year-end month of a word.
+    L[255] = SlashedDate(L[255]);
+    const QString ends = ssg::QuarterEndDate(L), yearEnd = ssg::FiscalYearEnd(L);
+    setText(efQtrEnds(), WithoutBlanks(ends));
 
     auto upToCRLF = [](const QString& s) { return s.left(s.indexOf(QLatin1String("\r\n"))); };
     QStringList labels;
-    if (upToCRLF(L[255]).isEmpty() && !upToCRLF(L[232]).isEmpty()) {
+    if (upToCRLF(ends).isEmpty() && !upToCRLF(yearEnd).isEmpty()) {
         int unused = 0;
         labels = ssg::QuarterRowLabels(0, 0, ssg::FiscalYear(L), {-1, -1, -1, -1}, &unused);
     } else {
         qint64 m = 0, y = 0;
-        if (!L[255].isEmpty()) {
+        if (!ends.isEmpty()) {
             const QStringList parts = text(efQtrEnds()).split(QLatin1Char('/'));
             m = qint64(ValDatePart(parts.value(0)));
             y = qint64(ValDatePart(parts.value(2)));
         }
         qint64 e = 0;
         std::optional<qint64> fy;
-        if (!L[232].isEmpty()) {
-            e = qint64(ValDatePart(L[232]));
+        if (!yearEnd.isEmpty()) {
+            e = qint64(ValDatePart(yearEnd));
             fy = ssg::FiscalYear(L);
         }
         bool wrapped = false;
@@ -443,7 +448,7 @@ void ssWindow::SSGdataToQuarterly() {
         // A fiscal year is named by the year it ends in (December 2011 of a September year
         // is in 2012, June 2012 still in 2012).
         const qint64 year = ssg::FiscalYearOfQuarter(m, y, e);
-        if (QString::number(year) == L[94]) plotqtrs = false;
+        if (QString::number(year) == WithoutBlanks(L[94])) plotqtrs = false;
         int quarter = 0;
         labels = ssg::QuarterRowLabels(m, year, fy, months, &quarter);
         if (quarter > 0) numQtrs = quarter;
@@ -492,10 +497,9 @@ void ssWindow::SSGdataToQtrPRT() {
     auto value = [&](int line) { return Val(ssg::Line(L, line)); };
     const QString pct = QStringLiteral("-#.0%");
 
-    if (!L[255].isEmpty()) {
-        const QStringList labels = QuarterLabels(L[255], 16, false);
+    // Without a date (none, or a word) the rows keep their labels.
+    if (const QStringList labels = QuarterLabels(L[255], 16, false); !labels.isEmpty())
         for (int r = 0; r <= 15; ++r) setCell(t, r, 0, labels.value(r));
-    }
     // Sales and pretax profit with their change against the same quarter a year earlier.
     auto amounts = [&](int col, int changeCol, int (*line)(int)) {
         for (int r = 0; r <= 15; ++r)

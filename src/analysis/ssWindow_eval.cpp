@@ -253,7 +253,8 @@ bool ssWindow::EvaluateAnalysis() {
     DataToGraphListBox();
     FillPlot();
     PlotSemiLog();
-    SetTextOf(efProjEPS(), ssgdata.value(141));
+    // A projection of a word ("n/a", left where no graph projects one) is none.
+    SetTextOf(efProjEPS(), HeldFigure(ssgdata.value(141)));
     FillSection2();
     FillSection3();
     CompleteSection3();

@@ -399,8 +399,7 @@ bool ssWindow::efSourceDate_KeyDown(TextField*, const QString&) { return false; 
 
 void ssWindow::efSourceDate_LostFocus(TextField* sender) {
     if (entry::Unchanged(sender, false)) return;
-    const QString t = sender->Text();
-    if (t.contains(QLatin1Char('-'))) sender->SetText(QString(t).replace(QLatin1Char('-'), QLatin1Char('/')));
+    sender->SetText(SlashedDate(sender->Text()));
 }
 
 void ssWindow::efSourceDate_TextChange(TextField* sender) {

@@ -30,7 +30,11 @@ void ssWindow::FillExtended() {
             ext->SetCell(r, 2, rows[size_t(r)].shares);
         }
     }
-    ssgdata[255] = efQtrEnds() ? efQtrEnds()->Text() : QString();
+    // The quarter's end as its field shows it: a line the field shows as it is (a date) or not
+    // at all (a word) is kept as the study holds it.
+    if (const QString shown = efQtrEnds() ? efQtrEnds()->Text() : QString();
+        shown != WithoutBlanks(ssg::QuarterEndDate(ssgdata)))
+        ssg::SetLine(ssgdata, 255, shown);
     ListBox* prt = lbPRTdata();
     if (!prt) return;
     const QStringList labels = QuarterLabels(ssgdata[255], 20, false);

@@ -50,8 +50,6 @@ MenuItem* menuItem(const char* name) {
 void enable(MenuItem* m, bool on = true) {
     if (m) m->SetEnabled(on);
 }
-// Dashes typed in a date become the slashes the program reads.
-QString slashDate(const QString& t) { return QString(t).replace(QLatin1Char('-'), QLatin1Char('/')); }
 // A fiscal year end is a whole date: the year is its third part. A bare "2025" would leave
 // the latest fiscal year empty and label the years -9 to 0.
 bool isFiscalYearEnd(const QString& t) {
@@ -731,7 +729,7 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
     if (entry::Unchanged(sender, false)) return;
     QString t = sender->Text();
     if (t.contains(QLatin1Char('-'))) {
-        t = slashDate(t);
+        t = SlashedDate(t);
         sender->SetText(t);
     }
     if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender)) return;
@@ -751,7 +749,7 @@ bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
     if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
-    if (!isFiscalYearEnd(slashDate(t))) {
+    if (!isFiscalYearEnd(SlashedDate(t))) {
         // The Return was answered by the refusal: it presses no default button as well.
         RefuseFiscalYearEnd(sender);
         return true;
@@ -770,7 +768,7 @@ void ssWindow::efQtrEnds_LostFocus(TextField* sender) {
     QString t = sender->Text();
     if (entry::Unchanged(sender, false)) return;
     if (t.contains(QLatin1Char('-'))) {
-        t = slashDate(t);
+        t = SlashedDate(t);
         sender->SetText(t);
     }
     if (EmptyOrBlank(t)) return;
@@ -968,6 +966,9 @@ void ssWindow::efPrefDiv_LostFocus(TextField* sender) { storeOnLeave(this, sende
 
 void ssWindow::efDividend_TextChange(TextField* sender) {
     if (sender->Text() == QLatin1String(" ")) return;
+    // The field showing its figure without its blanks, as the loader fills it, is no edit: the
+    // line stays as the study holds it.
+    if (!sender->Text().isEmpty() && sender->Text() == HeldFigure(ssg::Line(ssgdata, 93))) return;
     entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 93));
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.

@@ -73,7 +73,9 @@ ExtraQuarters ComputeExtraQuarters(const QStringList& ssgdata, const QString& ne
     if (!newestEarnings.isEmpty() && !qtrEnds.isEmpty())
         m = int(ValDatePart(qtrEnds.split(QLatin1Char('/')).value(0)));
     int f = 0;
-    if (!ssgdata.value(255).isEmpty()) f = int(ValDatePart(ssgdata.value(232)));
+    // A quarter's end without a date ("--") is none; a word for the year-end month reads 0,
+    // as none does.
+    if (DateFields(ssgdata.value(255))) f = int(ValDatePart(ssgdata.value(232)));
     int q[5] = {0};
     for (int i = 1; i <= 4; ++i) {
         q[i] = f + 3 * i;

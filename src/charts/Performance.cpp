@@ -32,12 +32,14 @@ struct MonthYear {
     bool named = false;   // a month 1..12 and a year: the date names a quarter
 };
 
-MonthYear dateParts(const QString& endDate) {
-    const QStringList f = endDate.split(QLatin1Char('/'));
+// None for a line that holds no date ("--"), as for an empty one.
+std::optional<MonthYear> dateParts(const QString& endDate) {
+    const auto f = DateFields(endDate);
+    if (!f) return std::nullopt;
     MonthYear my;
-    my.month = int(ValDatePart(f.value(0)));
-    my.year = int(ValDatePart(f.value(2)));
-    my.named = my.month >= 1 && my.month <= 12 && HasDatePart(f.value(2));
+    my.month = int(ValDatePart((*f)[0]));
+    my.year = int(ValDatePart((*f)[2]));
+    my.named = my.month >= 1 && my.month <= 12 && HasDatePart((*f)[2]);
     return my;
 }
 
@@ -48,15 +50,14 @@ QString twoDigits(int year) {
 }
 
 std::optional<QuarterEnd> NamedQuarter(const QString& endDate) {
-    if (endDate.isEmpty()) return std::nullopt;
-    const MonthYear my = dateParts(endDate);
-    if (!my.named) return std::nullopt;
-    return QuarterEnd{my.month, my.year};
+    const std::optional<MonthYear> my = dateParts(endDate);
+    if (!my || !my->named) return std::nullopt;
+    return QuarterEnd{my->month, my->year};
 }
 
 QStringList QuarterLabels(const QString& endDate, int count, bool fullYear) {
     QStringList out;
-    if (endDate.isEmpty()) return out;
+    if (!DateFields(endDate)) return out;
     const std::optional<QuarterEnd> named = NamedQuarter(endDate);
     // A date without a month or a year names no quarter ("0-23", "12-0"): empty labels.
     if (!named) {
@@ -79,10 +80,10 @@ QStringList QuarterLabels(const QString& endDate, int count, bool fullYear) {
 }
 
 std::optional<QuarterMonth> NextQuarterAfter(const QString& endDate) {
-    if (endDate.isEmpty()) return std::nullopt;
-    const MonthYear my = dateParts(endDate);
-    int month = my.month + 3;
-    int year = my.year;
+    const std::optional<MonthYear> my = dateParts(endDate);
+    if (!my) return std::nullopt;
+    int month = my->month + 3;
+    int year = my->year;
     if (month > 12) {
         month -= 12;
         year += 1;

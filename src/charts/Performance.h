@@ -29,8 +29,8 @@ bool PerfYrGreyed(int row, int column);
 // ---- Quarter labels ----
 
 // The quarter a quarter-end date (month/day/year) names: its month 1..12 and its year.
-// Nothing when the date is empty or has no such month or no year ("0/30/23", "12/31/"):
-// such a date names no period, and its labels are empty.
+// Nothing when the line holds no date (DateFields: empty, "--", "12/31/") or the date has
+// no such month or no year ("0/30/23"): such a date names no period, and its labels are empty.
 struct QuarterEnd {
     int month = 0;
     int year = 0;
@@ -39,15 +39,15 @@ std::optional<QuarterEnd> NamedQuarter(const QString& endDate);
 
 // Labels of `count` quarters, newest first, stepping back three months from the quarter
 // that ends on `endDate` (month/day/year). Two-digit years ("3-24") or the year as
-// written ("3-2024"). Empty when the date is empty; `count` empty labels when it has no
-// month 1..12 or no year.
+// written ("3-2024"). Empty when the line holds no date (DateFields), as when it is empty;
+// `count` empty labels when the date has no month 1..12 or no year.
 QStringList QuarterLabels(const QString& endDate, int count, bool fullYear);
 
 struct QuarterMonth {
     QString month;   // 1..12 as text
     QString year;    // as many digits as the date's year
 };
-// The quarter after the one ending on endDate; nothing when the date is empty.
+// The quarter after the one ending on endDate; nothing when the line holds no date.
 std::optional<QuarterMonth> NextQuarterAfter(const QString& endDate);
 
 // ---- Extended Data page ----

@@ -85,7 +85,7 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     r.average = PEAdjust(r.count ? sum / r.count : 0);
     r.allCounted = r.count == 5;
     r.label = r.count ? Fmt(r.average, QStringLiteral("-#.0")) : QString();
-    r.field = UserPE(userLine) ? userLine : r.label;
+    r.field = UserPE(userLine) ? HeldFigure(userLine) : r.label;
     return r;
 }
 

@@ -66,8 +66,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         u.highPrice = r.highPrice;
         u.currentPrice = in.currentPrice;
         u.lowPrice = lowPrice;
-        if (atPrice.upside)
-            u.upDown = atPrice.ratio ? Fmt(*atPrice.ratio, QStringLiteral("-#.0")) : atPrice.line133;
+        u.upDown = UpDownText(atPrice.ratio, atPrice.upside, QStringLiteral("-#.0"));
         u.line133 = atPrice.line133;
         r.upside = u;
 
@@ -207,6 +206,24 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     return r;
 }
 
+namespace {
+const QString kNoDownside = QStringLiteral("99.9+");
+}
+
+QString UpDownText(std::optional<double> ratio, bool upside, const QString& mask)
+{
+    if (ratio)
+        return Fmt(*ratio, mask);
+    return upside ? kNoDownside : QString();
+}
+
+QString UpDownText(const QString& line133, const QString& mask)
+{
+    if (WithoutBlanks(line133) == kNoDownside)
+        return kNoDownside;
+    return UpDownText(FigureOf(line133), false, mask);
+}
+
 double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice)
 {
     const double H = Val(highPrice);
@@ -230,7 +247,7 @@ PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& l
             f.ratio = (H - P) / (P - L);
             f.line133 = LineFmt(*f.ratio, QStringLiteral("-#.0"));
         } else {
-            f.line133 = QStringLiteral("99.9+");
+            f.line133 = UpDownText(std::nullopt, true, QString());
         }
     }
 

@@ -88,6 +88,13 @@ struct Section45Result {
     RelativeValue rv;                           // CalculateRV (step 16)
 };
 
+// The Up/Down as every place shows it: the ratio under `mask` ("-#.0" on the page, the list
+// and the comparison, "-#.00" in the review), or "99.9+" at or below the selected low, where
+// no downside is left; empty where there is none (no forecast prices, no price).
+QString UpDownText(std::optional<double> ratio, bool upside, const QString& mask);
+// The same of a line 133 as the Analysis page writes it (a ratio, or "99.9+").
+QString UpDownText(const QString& line133, const QString& mask);
+
 // The high-case yield (stAveYield1): the payout in use times the projected EPS over the
 // forecast high price, 0 without a high. The price plays no part in it.
 double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice);

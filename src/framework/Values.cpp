@@ -170,13 +170,21 @@ QString Format(double value, const QString& mask) {
 
 namespace {
 
-// The lenient reading of Val; `tooLarge`, when given, tells a number whose magnitude no
-// double holds ("1e400", which reads as 0) from one too small to tell from 0 ("1e-400").
-double readNumber(const QString& text, bool* tooLarge) {
+// One reading of a text: the figure at its start (Val), whether it holds one (HasFigure),
+// and whether its number is too large for any figure (ValOverflows). The three are one
+// pass: a table of many stocks asks two of them of each of its figures.
+struct Reading {
+    double value = 0;
+    bool figure = false;
+    bool tooLarge = false;
+};
+
+Reading readNumber(const QString& text) {
+    Reading out;
     const QString& s = text;
     const int n = s.size();
     int i = 0;
-    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < n && IsBlank(s[i])) ++i;
     // The number is gathered on the stack and read without a detour through a string on
     // the heap: a table of many stocks reads figures by the hundred thousand.
     QVarLengthArray<char, 64> num;
@@ -208,7 +216,7 @@ double readNumber(const QString& text, bool* tooLarge) {
             i = k;
         }
     }
-    if (intDigits == 0 && fracDigits == 0) return 0;
+    if (intDigits == 0 && fracDigits == 0) return out;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         int k = i + 1;
         if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
@@ -222,7 +230,7 @@ double readNumber(const QString& text, bool* tooLarge) {
     // be infinite) or one too small to be told from 0 reads as 0.
     double v = 0;
     const auto r = std::from_chars(num.constData(), num.constData() + num.size(), v);
-    if (r.ec == std::errc::result_out_of_range && tooLarge) {
+    if (r.ec == std::errc::result_out_of_range) {
         // Out of range either way: the place of the first significant digit and the exponent
         // say which way (only the error path pays for this).
         int magnitude = 0;
@@ -253,41 +261,36 @@ double readNumber(const QString& text, bool* tooLarge) {
             for (; c != num.cend(); ++c) exponent = std::min(exponent * 10 + (*c - '0'), 1000000L);
             if (down) exponent = -exponent;
         }
-        *tooLarge = found && magnitude + exponent > 0;
+        out.tooLarge = found && magnitude + exponent > 0;
     }
-    if (r.ec != std::errc() || r.ptr != num.constData() + num.size() || !std::isfinite(v)) return 0;
-    return negative ? -v : v;
+    // A number no double holds ("1e400") is none; one too small to tell from 0 is a 0.
+    out.figure = !out.tooLarge;
+    if (r.ec != std::errc() || r.ptr != num.constData() + num.size() || !std::isfinite(v)) return out;
+    out.value = negative ? -v : v;
+    return out;
 }
 
 }  // namespace
 
-double Val(const QString& text) { return readNumber(text, nullptr); }
-
-bool ValOverflows(const QString& text) {
-    bool tooLarge = false;
-    readNumber(text, &tooLarge);
-    return tooLarge;
+QString WithoutBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && IsBlank(text[from])) ++from;
+    while (to > from && IsBlank(text[to - 1])) --to;
+    return from == 0 && to == text.size() ? text : text.sliced(from, to - from);
 }
 
+double Val(const QString& text) { return readNumber(text).value; }
 
-bool HasFigure(const QString& text) {
-    // Blanks, a sign, then a digit or a point and a digit (read by hand: the list asks this
-    // of every row's price).
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i].isSpace()) ++i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
-    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    if (!digit(i) && !(i < n && text[i] == u'.' && digit(i + 1))) return false;
-    // A number no double holds ("1e400") is none: the lenient reading takes it as 0.
-    return Val(text) != 0 || !ValOverflows(text);
-}
+bool ValOverflows(const QString& text) { return readNumber(text).tooLarge; }
+
+bool HasFigure(const QString& text) { return readNumber(text).figure; }
 
 std::optional<double> FigureOf(const QString& text) {
-    return HasFigure(text) ? std::optional<double>(Val(text)) : std::nullopt;
+    const Reading r = readNumber(text);
+    return r.figure ? std::optional<double>(r.value) : std::nullopt;
 }
 
-QString HeldFigure(const QString& text) { return HasFigure(text) ? text : QString(); }
+QString HeldFigure(const QString& text) { return HasFigure(text) ? WithoutBlanks(text) : QString(); }
 
 int ValInt(const QString& text) {
     const double v = std::trunc(Val(text));
@@ -305,7 +308,10 @@ double ValDatePart(const QString& text) {
     return withinDateBound(v) ? v : 0;
 }
 
-bool HasDatePart(const QString& text) { return HasFigure(text) && withinDateBound(Val(text)); }
+bool HasDatePart(const QString& text) {
+    const Reading r = readNumber(text);
+    return r.figure && withinDateBound(r.value);
+}
 
 QString Str(double value) {
     if (!std::isfinite(value)) return QStringLiteral("NMF");
@@ -347,7 +353,8 @@ QString SQLDate(const QDate& d) {
 }
 
 QDate ParseDate(const QString& text) {
-    const QStringView t = QStringView(text).trimmed();
+    const QString trimmed = WithoutBlanks(text);
+    const QStringView t(trimmed);
     auto allDigits = [](QStringView s) {
         if (s.isEmpty()) return false;
         for (QChar c : s)
@@ -375,6 +382,25 @@ QDate ParseDate(const QString& text) {
     if (t.size() == 8 && allDigits(t))
         return QDate(t.first(4).toInt(), t.sliced(4, 2).toInt(), t.sliced(6, 2).toInt());
     return {};
+}
+
+std::optional<std::array<QString, 3>> DateFields(const QString& text) {
+    const qsizetype a = text.indexOf(QLatin1Char('/'));
+    const qsizetype b = a < 0 ? -1 : text.indexOf(QLatin1Char('/'), a + 1);
+    if (b < 0) return std::nullopt;
+    const qsizetype c = text.indexOf(QLatin1Char('/'), b + 1);
+    std::array<QString, 3> f{text.first(a), text.sliced(a + 1, b - a - 1),
+                             c < 0 ? text.sliced(b + 1) : text.sliced(b + 1, c - b - 1)};
+    for (const QString& part : f)
+        if (!HasFigure(part)) return std::nullopt;
+    return f;
+}
+
+QString SlashedDate(const QString& text) {
+    if (!text.contains(QLatin1Char('-'))) return text;
+    QString slashed = text;
+    slashed.replace(QLatin1Char('-'), QLatin1Char('/'));
+    return DateFields(slashed) ? slashed : text;
 }
 
 QString EncodeBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }

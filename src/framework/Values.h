@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // Formats a number through a mask:
@@ -23,6 +24,13 @@
 // writes a minus only where it has a "-"; a section without digit places is copied as is.
 QString Format(double value, const QString& mask);
 
+// The blanks a figure or a date may stand between in a line: the space, the tab, the line
+// breaks and every other white space of Unicode (the no-break space that web pages send
+// among them). Every reader of a figure or a date skips these, and only these, at either end.
+inline bool IsBlank(QChar c) { return c.isSpace(); }
+// The text without the blanks at its ends (the text itself, shared, when it has none).
+QString WithoutBlanks(const QString& text);
+
 // Lenient reading: the longest decimal number at the start of the text (after leading
 // blanks) is taken and the rest ignored: "24.8%" -> 24.8, "12/31/2010" -> 12, "" -> 0,
 // "abc" -> 0. A leading sign, a decimal point, thousands separators between digit groups
@@ -36,10 +44,11 @@ bool ValOverflows(const QString& text);
 // Empty text, a blank, "NMF", any other word ("n/a", "--") or "1e400" holds none, though Val
 // reads each as 0: what a line without a figure shows is empty, and a work-out passes it over.
 bool HasFigure(const QString& text);
-// The figure a text holds (Val), or none where HasFigure finds none.
+// The figure a text holds (Val), or none where HasFigure finds none: one reading of the
+// text for both.
 std::optional<double> FigureOf(const QString& text);
-// The text as it is where it holds a figure, else the empty text: a line as the places that
-// show it unformatted show it.
+// The text without its blanks where it holds a figure, else the empty text: a line as the
+// places that show it unformatted show it.
 QString HeldFigure(const QString& text);
 
 // Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
@@ -76,6 +85,15 @@ QString SQLDate(const QDate& d);          // "2024-03-07"
 // Reads "m/d/y" (two-digit years mean 20yy below 50, 19yy otherwise), "m-d-yyyy",
 // "yyyy-mm-dd", "yyyy/mm/dd" or "yyyymmdd"; an invalid QDate when the text is none of these.
 QDate ParseDate(const QString& text);
+
+// The month, day and year of a date line written month/day/year, as texts; none where the
+// line holds no date: fewer than three "/"-parted parts, or one that is no figure (empty, a
+// word such as "--" or "n/a", "12/31/"). A line without a date is shown, normalised and
+// named into labels as an empty one is: nowhere. A fourth part and more are not looked at.
+std::optional<std::array<QString, 3>> DateFields(const QString& text);
+// The same for a date that may be parted by "-" ("3-31-2011", as files and pages write it):
+// the text with every "-" made "/" where that makes it a date, else the text as it is.
+QString SlashedDate(const QString& text);
 
 // Base64 of the UTF-8 bytes, and back (invalid input gives the empty text).
 QString EncodeBase64(const QString& text);

@@ -113,7 +113,7 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& hold
     // and a save writes it to both.
     if (!holdingId.isEmpty()) {
         price = RowPrice(price, row->holdingPrice.price, row->holdingPrice.date);
-        if (price.price != lines[91]) StudyAtPrice(lines, price.price);
+        if (!SamePrice(price.price, lines[91])) StudyAtPrice(lines, price.price);
     }
 
     App* a = app();

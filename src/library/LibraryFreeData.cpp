@@ -174,7 +174,7 @@ void LibraryWindow::ReadFreeBookValues(FreeDataFetch& f, const QString& page) { 
 void LibraryWindow::ReadFreeHighlights(FreeDataFetch& f, const QString& page) { apply(f, online::ReadHighlights(page)); }
 
 void LibraryWindow::ReadFreeQuarter(FreeDataFetch& f, const QString& page) {
-    apply(f, online::ReadQuarterlyStatement(page, ssg::Line(f.lines, 255).isEmpty()));
+    apply(f, online::ReadQuarterlyStatement(page, ssg::QuarterEndDate(f.lines).isEmpty()));
 }
 
 void LibraryWindow::ReadFreeCashFlow(FreeDataFetch& f, const QString& page) {

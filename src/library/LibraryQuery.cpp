@@ -274,9 +274,11 @@ QVariant StudyBytes(QByteArrayView stored, const QString& text) {
     return out;
 }
 
+bool SamePrice(const QString& a, const QString& b) { return a == b || WithoutBlanks(a) == WithoutBlanks(b); }
+
 ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, const QString& line240,
                          QDate today) {
-    if (columns.price == line91 || line91.isEmpty()) return columns;
+    if (SamePrice(columns.price, line91) || line91.isEmpty()) return columns;
     if (columns.price.isEmpty()) return {line91, line240};
     // Both are stored: a date of a day still to come is none, on either side. (The clock is
     // read only here: for many rows, on many threads, it is not cheap.)
@@ -292,7 +294,7 @@ ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, 
 ssg::PriceQuote CarryRowPrice(QStringList& lines, const ssg::PriceQuote& columns, QDate today) {
     ssg::EnsureSize(lines);
     const ssg::PriceQuote price = RowPrice(columns, lines[91], lines[240], today);
-    if (price.price != lines[91]) StudyAtPrice(lines, price.price);
+    if (!SamePrice(price.price, lines[91])) StudyAtPrice(lines, price.price);
     return price;
 }
 
@@ -348,7 +350,7 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
     c[3] = price.price;
     c[4] = price.date;
     std::array<QString, 5> figures = figureCells(str(L126), str(L133), str(L197), str(L229), str(L354));
-    if (!l91.isEmpty() && price.price != l91) {
+    if (!l91.isEmpty() && !SamePrice(price.price, l91)) {
         // A price its study was not worked out at (a quote given to a row that is kept as
         // stored): the figures that move with it are those a window on the row shows.
         QStringList lines = ssg::Parse(DecodeText(text));
@@ -358,8 +360,9 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
         figures[1] = moved[1];
         figures[4] = moved[2];
     }
-    // A price that holds no figure ("abc") is shown as a window on the row shows it: empty.
-    if (!evaluation::HasFigure(c[3])) c[3].clear();
+    // The price as a window on the row shows it: the figure without its blanks, and nothing
+    // for a price that holds none ("abc").
+    c[3] = HeldFigure(c[3]);
     for (const QString& f : figures) c << f;
     c << DateSortKey(c[2]) << DateSortKey(c[4]);
     r.workedOut = workedOut(highPrice, l[L126], l[L133], l[L141], l[L151], l[L197]);

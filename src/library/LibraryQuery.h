@@ -112,6 +112,10 @@ bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* text = nullptr);
 // is stored as text.
 QVariant StudyBytes(QByteArrayView stored, const QString& text);
 
+// Whether two price texts are one price: the same text without their blanks (a study's
+// line 91 written after a no-break space is the price its row's column holds without it).
+bool SamePrice(const QString& a, const QString& b);
+
 // The price a row shows wherever it is shown (the list, a window opened on it, its file,
 // the review): of its Price and PriceDate and its study's line 91 with the date of its data
 // (line 240), the newer pair by their dates, a date of a day still to come counting as none.

@@ -71,16 +71,11 @@ QString Squeeze(QString text) {
 
 bool IsNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
-    const QString t = text.trimmed();
+    const QString t = WithoutBlanks(text);
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("-") || t == QLatin1String("+")) return false;
     // Digits beyond what a figure can hold (read as 0): no figure either.
     return re.match(t).hasMatch() && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }) &&
            !ValOverflows(t);
-}
-
-bool StartsWithNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[ \\t]*[-+]?(\\d|\\.\\d)"));
-    return re.match(text).hasMatch() && !ValOverflows(text);
 }
 
 std::optional<QString> FigureText(double value, const QString& mask) {
@@ -92,6 +87,6 @@ std::optional<QString> FigureText(double value, const QString& mask) {
     return text;
 }
 
-bool IsFigure(const QString& text) { return IsNumber(text) || text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0; }
+bool IsFigure(const QString& text) { return IsNumber(text) || WithoutBlanks(text).compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0; }
 
 }

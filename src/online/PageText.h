@@ -28,14 +28,11 @@ bool HasField(const QString& text, const QString& sep, int k);
 // Drops spaces, carriage returns and line feeds.
 QString Squeeze(QString text);
 
-// Whether the trimmed text is a plain number: an optional sign, digits with optional
+// Whether the text without its blanks (WithoutBlanks) is a plain number: an optional sign, digits with optional
 // thousands commas, an optional decimal part. "NA", "", "12abc" and tags are not.
 bool IsNumber(const QString& text);
 // A number, or "NA": the pages' word for a period not (yet) reported.
 bool IsFigure(const QString& text);
-// Whether the text begins (after blanks) with a number, as the number of a text reads it;
-// markup may follow ("0.36</table>"), a word may not come first ("N/A", "--", "RetryE2").
-bool StartsWithNumber(const QString& text);
 
 // A figure worked out from a page, as a line or cell holds it: through `mask` (Format),
 // or without one in plain decimal form (Str). Nothing when the value has no such form:

@@ -386,7 +386,7 @@ PageResult ReadIncomeStatement(const QString& pg) {
     d = Replace(d, QStringLiteral("<td>"), kStar);
     d.remove(QLatin1Char(' '));
     for (int i = 1; i <= 5; ++i)
-        if (const QString v = Field(d, kStar, i + 1); StartsWithNumber(v))
+        if (const QString v = Field(d, kStar, i + 1); HasFigure(v))
             if (const auto div = FigureText(Val(v), QStringLiteral("-#.00")))
                 r.annual << CellWrite{10 - i, annualcol::Div, *div};
     return r;
@@ -503,7 +503,8 @@ PageResult ReadFinancialResults(const QString& pg) {
     // The latest quarter's end: the heading's fiscal month moved back by the quarters not
     // yet reported. A heading without a month 1-12 gives no date.
     const int headingMonth = monthOf(hMonth);
-    if (!hasHeading || headingMonth == 0 || hYear.trimmed().isEmpty() || !hYear.trimmed().front().isDigit()) return r;
+    const QString headingYear = WithoutBlanks(hYear);
+    if (!hasHeading || headingMonth == 0 || headingYear.isEmpty() || !headingYear.front().isDigit()) return r;
     int month = headingMonth + 12 - 3 * m;
     if (month > 12) month -= 12;
     // A two-digit heading year is this century's; the date is written with four digits,
@@ -554,7 +555,7 @@ PageResult ReadBalanceSheet(const QString& pg) {
     const auto cash = list("CashandShortTermInvestments", 490, false);
     if (cash) {
         for (int i = 1; i <= 5; ++i) {
-            if (!HasField(*shares, kStar, i + 1) || !StartsWithNumber(Field(*cash, kStar, i + 1))) continue;
+            if (!HasField(*shares, kStar, i + 1) || !HasFigure(Field(*cash, kStar, i + 1))) continue;
             const double s = Val(Field(*shares, kStar, i + 1));
             const auto perShare = s == 0 ? std::optional<QString>(QStringLiteral("NA"))
                                          : FigureText(Val(Field(*cash, kStar, i + 1)) / s, QStringLiteral("-#.00"));

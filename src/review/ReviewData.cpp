@@ -35,12 +35,6 @@ double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
 bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
 // A line holds a figure: not empty, and no word a data service sent for one ("n/a").
 bool has(const QStringList& lines, int n) { return HasFigure(ssg::Line(lines, n)); }
-bool hasAll(const QStringList& lines, std::initializer_list<int> ns) {
-    for (int n : ns)
-        if (!has(lines, n))
-            return false;
-    return true;
-}
 
 // A figure of the review is only one the study holds or that is worked out from figures
 // it holds: a missing line, or a division by zero, gives an empty text, never a made-up 0.
@@ -58,11 +52,16 @@ Figure percentOf(Figure part, Figure whole) {
         return std::nullopt;
     return *part * 100 / *whole;
 }
-// The sum of the four quarters, when the study holds all four.
+// The sum of the four quarters, when the study holds all four (each line read once).
 Figure quarters(const QStringList& lines, int first) {
-    if (!hasAll(lines, {first, first + 1, first + 2, first + 3}))
-        return std::nullopt;
-    return v(lines, first) + v(lines, first + 1) + v(lines, first + 2) + v(lines, first + 3);
+    double sum = 0;
+    for (int n = first; n < first + 4; ++n) {
+        const Figure q = line(lines, n);
+        if (!q)
+            return std::nullopt;
+        sum += *q;
+    }
+    return sum;
 }
 QString text(Figure f, const char* mask, const char* after = "") {
     return f ? Format(*f, QLatin1String(mask)) + QLatin1String(after) : QString();
@@ -164,7 +163,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     // Analysis page.
     if (price)
         c[2] = Format(div.value_or(0) * 100 / *price, "-#.00");
-    c[3] = ssg::Line(lines, 141);
+    c[3] = HeldFigure(ssg::Line(lines, 141));
 
     QString label, labelAgo;
     quarterLabels(ssg::Line(lines, 255), label, labelAgo);
@@ -212,8 +211,8 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
     if (pe && growth && *growth != 0)
         c[13] = "  " + Format(*pe / *growth, "-#.0");
-    if (!line133.isEmpty())
-        c[14] = "  " + Format(Val(line133), "-#.00");
+    if (const QString upDown = evaluation::UpDownText(line133, QStringLiteral("-#.00")); !upDown.isEmpty())
+        c[14] = "  " + upDown;
     if (!line197.isEmpty())
         c[15] = "  " + Format(Val(line197), "-#.0");
     c[16] = pad(1, text(line(lines, 110), "-#.0"));
@@ -403,10 +402,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (price) {
         const evaluation::PriceFigures at =
             evaluation::FiguresAtPrice(*price, ssg::Line(lines, 151), ssg::Line(lines, 110), 0, QString());
-        if (at.ratio)
-            c[31] = Format(*at.ratio, "-#.0");
-        else if (at.upside)
-            c[31] = at.line133;
+        c[31] = evaluation::UpDownText(at.ratio, at.upside, QStringLiteral("-#.0"));
     }
 
     // As on the Analysis page: without a price no yield; without a dividend figure a yield of 0.
@@ -434,21 +430,6 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     return c;
 }
 
-namespace {
-// Whether a cell holds a number to compare: "NMF" (a division by zero) and empty cells do not.
-bool holdsNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    int i = 0;
-    if (t[0] == '-' || t[0] == '+')
-        ++i;
-    if (i < t.size() && t[i] == '.')
-        ++i;
-    return i < t.size() && t[i].isDigit();
-}
-} // namespace
-
 QVector<QVector<bool>> BestValueMarks(const QVector<QStringList>& cells, int filled) {
     QVector<QVector<bool>> marks(kComparisonRows, QVector<bool>(kComparisonStocks, false));
     const int n = std::min<int>({filled, kComparisonStocks, static_cast<int>(cells.size())});
@@ -457,7 +438,8 @@ QVector<QVector<bool>> BestValueMarks(const QVector<QStringList>& cells, int fil
         double value = 0;
         for (int c = 0; c < n; ++c) {
             const QString text = cells[c].value(row);
-            if (!holdsNumber(text))
+            // "NMF" (a division by zero) and empty cells hold no number to compare.
+            if (!HasFigure(text))
                 continue;
             const double x = Val(text);
             if (!std::isfinite(x))

@@ -64,6 +64,8 @@ private slots:
         QCOMPARE(labels.mid(0, first.size()), first);
         QCOMPARE(labels[19], row19);
         QVERIFY(QuarterLabels(QString(), 20, false).isEmpty());
+        // A line without a date names no quarter, as an empty one.
+        for (const char* none : {"--", "//", "n/a", "12/31/"}) QVERIFY(QuarterLabels(none, 20, false).isEmpty());
     }
 
     void nextQuarter_data() {
@@ -83,6 +85,7 @@ private slots:
         QTEST(next->month, "month");
         QTEST(next->year, "year");
         QVERIFY(!NextQuarterAfter(QString()).has_value());
+        QVERIFY(!NextQuarterAfter("--").has_value());
     }
 
     void historyLines() {

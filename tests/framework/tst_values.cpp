@@ -160,6 +160,10 @@ void TestValues::val_data() {
     };
     for (const Row& r : rows)
         QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.v << r.tooLarge;
+    // The blanks of web pages (a no-break space, a thin space, an ideographic space) as a
+    // space: the figure between them is read.
+    for (const char16_t blank : {u'\u00a0', u'\u2009', u'\u202f', u'\u3000'})
+        QTest::addRow("U+%04X before and after", unsigned(blank)) << QChar(blank) + QString("0.76") + QChar(blank) << 0.76 << false;
     QTest::newRow("400 digits") << "1" + QString(400, '0') << 0.0 << true;
     QTest::newRow("400 decimals") << "0." + QString(400, '0') + "1" << 0.0 << false;
 }
@@ -170,6 +174,14 @@ void TestValues::val() {
     QFETCH(bool, tooLarge);
     QCOMPARE(Val(text), expected);
     QCOMPARE(ValOverflows(text), tooLarge);
+    // One reading: a text holds a figure where it has a number that is not too large, and that
+    // figure is Val's; it shows without the blanks around it.
+    QCOMPARE(FigureOf(text).has_value(), HasFigure(text));
+    if (HasFigure(text)) {
+        QCOMPARE(*FigureOf(text), expected);
+        QCOMPARE(HeldFigure(text), text.trimmed());
+    }
+    if (expected != 0) QVERIFY(HasFigure(text));
 }
 
 void TestValues::valInt_data() {

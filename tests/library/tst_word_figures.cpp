@@ -2,7 +2,8 @@
 // or a quarter they have no figure for ("n/a", "--"), and a file may hold any text or a
 // number no double holds ("1e400"): the study then shows, works out, prints, lists and
 // stores exactly what the same study shows with those lines empty, and keeps the words in
-// its lines as they came.
+// its lines as they came. A date line without a date is as empty. And a figure after a
+// blank of the web's (a no-break space) is that figure everywhere, the blank kept in its line.
 #include "../printing/PrintTestSupport.h"
 #include "AnalysisTestSupport.h"
 #include "LibraryFixture.h"
@@ -45,13 +46,26 @@ const QList<int> kSaveWorksOut{150, 111, 112, 151};
 const QList<int> kFiscalYear{94};
 // The oldest year's high price, the next year's being empty (a 0 there then is a stray one).
 const QList<int> kOldestHigh{1};
+// The latest quarter's end, and the fiscal year's end month: dates that name the quarters.
+const QList<int> kQuarterEnd{255};
+const QList<int> kYearEnd{232};
+// The projected EPS of a study without a growth estimate, whose graph projects none.
+const QList<int> kProjectionWithoutGraph{126, 141};
+// The current price and the 52-week range.
+const QList<int> kPrices{91, 96, 97};
 
-QString studyWith(const QList<int>& lines, const QString& text) {
+// What a row puts into its lines: a word, or the line's own figure with a blank before it
+// (a pattern holding "%1"). What it is compared with: the lines empty, or as they are.
+const QString kAsTheyAre = QStringLiteral("%1");
+const QString kNoBreakSpaceBefore = QStringLiteral("\u00a0%1");
+
+QString studyWith(const QList<int>& lines, const QString& put) {
+    static const QStringList plain = ssg::Parse(fixture("steady-grower.ssg"));
     Lines set;
     if (lines == kOldestHigh) set[2] = QString();
     // Nothing worked out from the forecast either, so that the library works both out.
     if (lines == kForecastLines) set[133] = set[197] = set[354] = QString();
-    for (int n : lines) set[n] = text;
+    for (int n : lines) set[n] = put.contains(kAsTheyAre) ? QString(put).arg(plain.value(n)) : put;
     return fixture("steady-grower.ssg", set);
 }
 
@@ -141,19 +155,29 @@ private slots:
     // stay in their lines, in the saved file and in the library row alike.
     void wordIsNoFigure_data() {
         QTest::addColumn<QList<int>>("lines");
-        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("word");      // what the lines hold: a word, or a pattern of their figure
+        QTest::addColumn<QString>("against");   // the study it shows as: the lines empty, or as they are
         for (const char* word : {"n/a", "--", "abc", "1e400"}) {
-            QTest::addRow("figures, %s", word) << kFigureLines << QString(word);
-            QTest::addRow("estimates, %s", word) << kEstimateLines << QString(word);
-            QTest::addRow("oldest high price, %s", word) << kOldestHigh << QString(word);
-            QTest::addRow("forecast, %s", word) << kForecastLines << QString(word);
-            QTest::addRow("fiscal year, %s", word) << kFiscalYear << QString(word);
+            QTest::addRow("figures, %s", word) << kFigureLines << QString(word) << QString();
+            QTest::addRow("estimates, %s", word) << kEstimateLines << QString(word) << QString();
+            QTest::addRow("oldest high price, %s", word) << kOldestHigh << QString(word) << QString();
+            QTest::addRow("forecast, %s", word) << kForecastLines << QString(word) << QString();
+            QTest::addRow("fiscal year, %s", word) << kFiscalYear << QString(word) << QString();
         }
+        for (const char* word : {"--", "n/a"}) {
+            QTest::addRow("quarter end, %s", word) << kQuarterEnd << QString(word) << QString();
+            QTest::addRow("year-end month, %s", word) << kYearEnd << QString(word) << QString();
+            QTest::addRow("projection without a graph, %s", word) << kProjectionWithoutGraph << QString(word) << QString();
+        }
+        for (const QList<int>& lines : {kFigureLines, kEstimateLines, kForecastLines, kFiscalYear, kPrices})
+            QTest::addRow("no-break space before lines %d...", lines.first()) << lines << kNoBreakSpaceBefore << kAsTheyAre;
     }
     void wordIsNoFigure() {
         QFETCH(QList<int>, lines);
         QFETCH(QString, word);
-        const QString withWords = studyWith(lines, word), withEmpties = studyWith(lines, QString());
+        QFETCH(QString, against);
+        const QString withWords = studyWith(lines, word), withEmpties = studyWith(lines, against);
+        const QStringList held = ssg::Parse(withWords);
         LibraryFixture f;
         app()->updatequote = false;
         QString savePath;
@@ -174,7 +198,7 @@ private slots:
             QVERIFY(seen[k].prints.value(0).contains("3 PRICE & EARNINGS HISTORY"));
             QVERIFY(seen[k].prints.value(1).contains("ANNUAL DATA"));
             QCOMPARE(seen[k].saved.value(236), QString("Harbor Instruments Inc"));
-            if (k == 0 && lines == kFigureLines) {
+            if (k == 0 && lines == kFigureLines && against.isEmpty()) {
                 // As the user meets it: the annual grid, the quarterly grid, section 3, the
                 // analysts' estimate and the dividend show nothing for those lines.
                 QCOMPARE(w->lbAnnualData()->Cell(9, 1), QString());   // line 10, the latest high price
@@ -189,18 +213,35 @@ private slots:
                 QCOMPARE(w->efDividend()->Text(), QString());
                 QVERIFY(!w->stACEestimate()->Visible());
             }
+            if (k == 0 && lines == kFigureLines && !against.isEmpty()) {
+                // The dividend as its field shows it, and the yield worked out from it.
+                QCOMPARE(w->efDividend()->Text(), QString("1.12"));
+                QVERIFY(w->stCurrentYield()->Text().endsWith("100 * 1.12 / 118.4 = .9%"));
+            }
+            if (k == 0 && lines == kPrices && !against.isEmpty()) {
+                QCOMPARE(w->efCurrentPrice()->Text(), QString("118.42"));
+                QVERIFY(!w->stBuyZone()->Text().isEmpty());
+            }
+            if (k == 0 && lines == kQuarterEnd) {
+                QCOMPARE(w->efQtrEnds()->Text(), QString());
+                QVERIFY(!seen[k].prints.value(0).contains("Latest Quarter: /"));
+            }
+            if (k == 0 && lines == kProjectionWithoutGraph) QVERIFY(!w->efProjEPS()->Text().contains(word));
         }
         QStringList wrong = differences(seen[0].texts, seen[1].texts);
         for (auto it = seen[0].pictures.begin(); it != seen[0].pictures.end(); ++it)
             if (it.value() != seen[1].pictures.value(it.key())) wrong << it.key() + " drawn otherwise";
         // Without a fiscal year there is no SSG graph to draw, for a word as for an empty line.
-        QCOMPARE(seen[0].pictures.size(), lines == kFiscalYear ? 12 : 13);
+        const bool noYear = against.isEmpty() && lines == kFiscalYear;
+        QCOMPARE(seen[0].pictures.size(), noYear ? 12 : 13);
         QCOMPARE(seen[1].pictures.size(), seen[0].pictures.size());
         for (int p = 0; p < 2; ++p)
             if (seen[0].prints.value(p) != seen[1].prints.value(p)) wrong << QString("print %1 differs").arg(p);
-        // The save works out every other line as for empty lines, and keeps the words.
+        // The save works out every other line as for empty lines, and keeps the words. A figure
+        // after a blank is kept too where the save does not work it out: a user's average P/E.
+        QList<int> workedOut = against.isEmpty() ? kSaveWorksOut : QList<int>{150, 151};
         for (int n = 1; n <= ssg::kLineCount; ++n) {
-            const QString want = lines.contains(n) && !kSaveWorksOut.contains(n) ? word : seen[1].saved.value(n);
+            const QString want = lines.contains(n) && !workedOut.contains(n) ? held.value(n) : seen[1].saved.value(n);
             if (seen[0].saved.value(n) != want)
                 wrong << QString("saved line %1: '%2', not '%3'").arg(n).arg(seen[0].saved.value(n), want);
         }
@@ -241,7 +282,7 @@ private slots:
                 QCOMPARE(QString("%1 column %2: %3").arg(words.ticker).arg(c).arg(list->Cell(r0, c)),
                          QString("%1 column %2: %3").arg(words.ticker).arg(c).arg(list->Cell(r1, c)));
             QCOMPARE(list->Cell(r0, 3), QString(words.keptAsStored ? "50.00" : "118.42"));
-            if (lines == kFigureLines) QCOMPARE(list->Cell(r0, 8), QString());   // ACE %
+            if (lines == kFigureLines && against.isEmpty()) QCOMPARE(list->Cell(r0, 8), QString());   // ACE %
             QCOMPARE(f.value(rowFigures.arg(words.id)), f.value(rowFigures.arg(empties.id)));
             QStringList stored[2], exported[2];
             for (int k = 0; k < 2; ++k) {
@@ -253,12 +294,18 @@ private slots:
                 exported[k] = ssg::Parse(readFile(savePath));
                 QCOMPARE(exported[k].value(236), QString("Harbor Instruments Inc"));
             }
+            // A row kept as stored is worked out only where a word leaves it no forecast high; a
+            // figure after a blank is one.
+            QList<int> rowWorkedOut = workedOut;
+            if (words.keptAsStored && !against.isEmpty()) rowWorkedOut.clear();
             for (int n = 1; n <= ssg::kLineCount; ++n) {
                 if (n == 237) continue;   // the tickers
                 const QString what = QString("%1 line %2: ").arg(words.ticker).arg(n);
-                const bool kept = lines.contains(n) && !kSaveWorksOut.contains(n);
-                QCOMPARE(what + stored[0].value(n), what + (kept ? word : stored[1].value(n)));
-                QCOMPARE(what + exported[0].value(n), what + (kept ? word : exported[1].value(n)));
+                const bool kept = lines.contains(n) && !rowWorkedOut.contains(n);
+                // The export of a row kept as stored writes the row's own quote.
+                const bool exportKept = kept && !(words.keptAsStored && n == 91);
+                QCOMPARE(what + stored[0].value(n), what + (kept ? held.value(n) : stored[1].value(n)));
+                QCOMPARE(what + exported[0].value(n), what + (exportKept ? held.value(n) : exported[1].value(n)));
             }
         }
 

@@ -37,7 +37,7 @@ struct Texts {
 };
 
 Texts shortTexts() {
-    return {"Brisk Gauge Ltd", "BRGZ", "Zephyrmart", "Gaugework", "Precise Gaugeries", "Lee Quill", "Quaver 3/31/2024",
+    return {"Brisk Gauge Ltd", "BRGZ", "Zephyrmart", "Gaugework", "Precise Gaugeries", "Lee Quill", "9/30/2023 Quaver",
             "Nonesuch", "Quillfolio", "Brisk crafts zephyr gauges."};
 }
 
@@ -49,7 +49,8 @@ Texts longTexts() {
     t.sector = "Information Technology Hardware Storage and Peripheral Devices";
     t.industry = "Scientific and Technical Instruments for Laboratories Hospitals and Universities";
     t.preparer = "Maximiliana Theodora Featherstonehaugh-Cholmondeley of Research";
-    t.quarter = "the quarter that ended on the last Saturday of September 2023 as restated";
+    // A date with words after it (a line without a date shows nothing).
+    t.quarter = "9/30/2023 the quarter that ended on the last Saturday of September as restated";
     t.shares = "None authorized under the articles of incorporation as amended in 2019";
     t.portfolio = "Retirement Savings of the Whole Extended Family Held Across Four Brokerage Accounts";
     static const char* vocabulary[] = {"The", "company", "designs", "manufactures", "and", "sells", "precision",
@@ -346,7 +347,7 @@ private slots:
     // against the same study with a short one, nothing differs outside the box.
     void quarterLineStaysInItsBox_data() {
         QTest::addColumn<QString>("quarter");
-        QTest::newRow("a word of 80 letters") << QString("Supercalifragilistic").repeated(4);
+        QTest::newRow("a word of 80 letters") << "3/31/" + QString("Supercalifragilistic").repeated(4).prepend("2024");
         QTest::newRow("73 letters with spaces") << longTexts().quarter;
     }
     void quarterLineStaysInItsBox() {
@@ -367,7 +368,7 @@ private slots:
             d.page = firstPageImage(folder);
             return d;
         };
-        const Drawn shortOne = draw("Q"), longOne = draw(quarter);
+        const Drawn shortOne = draw("3/31/2024"), longOne = draw(quarter);
         QVERIFY(!shortOne.graph.isNull() && !shortOne.page.isNull());
         QCOMPARE(longOne.graph.size(), shortOne.graph.size());
         QCOMPARE(longOne.page.size(), shortOne.page.size());

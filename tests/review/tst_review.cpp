@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(c[11], QStringLiteral("High: 22.0\r Ave: 17.0\r Low: 12.0"));
         QCOMPARE(c[12], QStringLiteral(" 10.0%"));
         QCOMPARE(c[13], QStringLiteral("  180.0"));
-        QCOMPARE(c[14], QStringLiteral("  99.90"));
+        QCOMPARE(c[14], QStringLiteral("  99.9+"));   // no downside left, as the page shows it
         QCOMPARE(c[15], QStringLiteral("  14.2"));
         QCOMPARE(c[16], QStringLiteral(" 15.0"));
         QCOMPARE(c[17], QStringLiteral(" 45.0"));
