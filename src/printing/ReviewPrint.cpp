@@ -56,11 +56,17 @@ const std::pair<const char*, int> kLetters[] = {
     {"V", 530},    {"W   X", 560}, {"Y", 600},     {"Z", 635},    {"AA", 665},      {"AB", 700},
 };
 
+// The lines of a cell's text, made once: a page asks it of every cell, often more than once.
+QStringList cellLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
 // The widest line of a cell's text.
 double widestLine(Graphics& g, const QString& text) {
+    if (text.isEmpty()) return 0;
     double w = 0;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        w = std::max(w, g.StringWidth(line));
+    for (const QString& line : cellLines(text)) w = std::max(w, g.StringWidth(line));
     return w;
 }
 
@@ -72,19 +78,29 @@ void drawInColumn(Graphics& g, QString text, int column, int y) {
     const int left = kRuleX[size_t(column)] + 1;
     const int right = (column + 1 < int(kRuleX.size()) ? kRuleX[size_t(column) + 1] : g.Width() - 5) - 1;
     // Blanks that place a figure on screen give way first.
-    if (widestLine(g, text) > right - kCellX[size_t(column)]) text = text.trimmed();
+    double w = widestLine(g, text);
+    if (w > right - kCellX[size_t(column)]) {
+        text = text.trimmed();
+        w = widestLine(g, text);
+    }
     const double size = g.TextSize(), room = right - left;
     // Far too wide: straight to about the size it fits at, then down to the first that does.
-    if (const double w = widestLine(g, text); w > 1.5 * room) g.SetTextSize(std::max(1.0, std::ceil(size * room / w) + 1));
-    while (widestLine(g, text) > room && g.TextSize() > 1) g.SetTextSize(std::max(1.0, g.TextSize() - 0.5));
+    if (w > 1.5 * room) {
+        g.SetTextSize(std::max(1.0, std::ceil(size * room / w) + 1));
+        w = widestLine(g, text);
+    }
+    while (w > room && g.TextSize() > 1) {
+        g.SetTextSize(std::max(1.0, g.TextSize() - 0.5));
+        w = widestLine(g, text);
+    }
     // Too wide even at the smallest size a text can take (a line of a thousand letters):
     // each line shortened to the column.
-    if (widestLine(g, text) > right - left) {
-        QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        for (QString& line : lines) line = g.ElidedString(line, right - left);
+    if (w > room) {
+        QStringList lines = cellLines(text);
+        for (QString& line : lines) line = g.ElidedString(line, room);
         text = lines.join(QLatin1Char('\n'));
+        w = widestLine(g, text);
     }
-    const double w = widestLine(g, text);
     const int x = w > right - kCellX[size_t(column)] ? std::max(left, int(std::ceil(right - w))) : kCellX[size_t(column)];
     g.DrawString(text, x, y);
     g.SetTextSize(size);
