@@ -95,8 +95,9 @@ public:
     void CloseThisWindow(Window* w);                  // drops a closing window's entry
     // At start: opens the library dblocation names (a held one offers to try again or to
     // quit, a chosen one that cannot be opened gives way to the default, told in one
-    // message, and a default one that cannot serve offers a new library beside it). Later: takes the library dblocation names only when it opens, else keeps the
-    // one in use and says why.
+    // message, and a default one that cannot serve offers a new library beside it). Later:
+    // takes the library dblocation names only when it opens, else keeps the one in use and
+    // says why.
     void ConnectToDB();
     // Creates the file of the connection with the four library tables; the error when it
     // cannot.

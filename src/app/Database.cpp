@@ -46,6 +46,12 @@ QString SymbolsPath() {
     return QDir(DocumentsFolder()).filePath(QStringLiteral("StockSymbols.rsd"));
 }
 
+QString ReadOnlyFileName(const QString& path) {
+    // Encoded, so that no "?" or "#" of the path is read as an option.
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=ro");
+}
+
 QString MakeFileReference(const QString& path) {
     return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
 }
@@ -291,16 +297,14 @@ bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
 }
 
 // Looks at the file on a read-only connection of its own, so that a file that is no library
-// is left exactly as it was: a read-write connection would fold a WAL beside it into the
-// file when it closes. The URI form keeps SQLite from reading a name as options.
+// is left exactly as it was.
 bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {
     const QString name = QStringLiteral("LibraryLook_") + QString::number(++g_connectionSerial);
     bool read = false;
     {
         QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         look.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        look.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                             QStringLiteral("?mode=ro"));
+        look.setDatabaseName(ReadOnlyFileName(path));
         if (!look.open()) *error = look.lastError();
         else read = Probe(look, *error) && LookAtTables(look, shape, error);
         look.close();
@@ -470,6 +474,8 @@ bool OpenedLibrary::Open(const QString& path) {
     const bool existed = QFileInfo::exists(path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                      QStringLiteral("StockLibrary_") + QString::number(++g_connectionSerial));
+    // A plain path is read as one; the option lets a file be attached read-only by its URI.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     m_db.setDatabaseName(path);
     if (!existed) {
         m_created = true;   // whatever creating leaves of the file goes with a failure

@@ -30,6 +30,12 @@ QString ResolveFileReference(const QString& stored, QString* why = nullptr);
 // The path a stored reference names, for the user to read, whether or not it resolves.
 QString StoredReferencePath(const QString& stored);
 
+// The name under which SQLite opens or attaches the file at `path` only to read it (a URI
+// with mode=ro): nothing of the file changes, not even a WAL beside it folded into it, as a
+// connection that may write does when it lets the file go. Taken as a URI by a connection
+// opened with QSQLITE_OPEN_URI (and by ATTACH on one), as the library's is.
+QString ReadOnlyFileName(const QString& path);
+
 // Ticker look-up for the ticker fields: up to four characters match the start of the
 // symbol; longer text also matches anywhere in the company name. Values are bound, never
 // spliced into the statement. Returns (symbol, company name as stored) pairs.

@@ -265,8 +265,10 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         return false;
     };
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("The file cannot be found."));
+    // The file is only read: attached read-write, a WAL beside it would be folded into it
+    // when it is let go.
     QSqlError e;
-    if (!attach(library, path, &e)) return fail(fileProblem(e));
+    if (!attach(library, ReadOnlyFileName(path), &e)) return fail(fileProblem(e));
     // Only a table is copied: a view of that name could yield rows without end (a
     // recursive one of a few bytes fills the disk). Every column a stock is taken by must
     // be there, or nothing is.

@@ -516,6 +516,35 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
     }
 
+    // An imported file is only read: a library in WAL mode, its newest stock still in the WAL
+    // beside it, comes in whole, and the file and its WAL keep every byte.
+    void importLeavesTheFileAsItWas() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fullStock(f, 1, "AAA");
+        LibraryWindow* lib = f.start();
+        const QString live = dir.filePath("live.rsd"), chosen = dir.filePath("other.rsd");
+        {
+            apptest::Peek p(live);
+            QVERIFY(p.exec("PRAGMA journal_mode = WAL"));
+            QVERIFY(p.exec("PRAGMA wal_autocheckpoint = 0"));
+            for (const QString& s : LibraryCreateStatements()) QVERIFY(p.exec(s));
+            QVERIFY(p.exec("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
+                           "Description, Notes, HighPrice, LowPrice, Yield, website) "
+                           "VALUES ('WALL', 'Wall Co', '', '', '', '', '', '', '', '', '', '', '')"));
+            QVERIFY(QFile::copy(live, chosen));
+            QVERIFY(QFile::copy(live + "-wal", chosen + "-wal"));
+        }
+        const QByteArray fileBytes = readBytes(chosen), walBytes = readBytes(chosen + "-wal");
+        QVERIFY(!walBytes.isEmpty());
+        QStringList* said = answerFiles(chosen);
+        lib->ImportDataBase();
+        QVERIFY(said->isEmpty());
+        QCOMPARE(f.value("SELECT Name FROM Stocks WHERE StockTicker = 'WALL'"), QString("Wall Co"));
+        QCOMPARE(readBytes(chosen), fileBytes);
+        QCOMPARE(readBytes(chosen + "-wal"), walBytes);
+    }
+
     // An export over a file already there, the program killed between making the new file
     // and putting it in place: the chosen file is still the old one, whole.
     void exportKilledKeepsTheOldFile_data() {
