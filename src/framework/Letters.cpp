@@ -110,10 +110,28 @@ bool surelyStarts(QStringView t, qsizetype i) {
     return !(isRegionalIndicator(before) && isRegionalIndicator(after));
 }
 
-// The stretch around [from, to] that letters can be found in alone.
+// Characters that Qt's finder reads in the script of the letters around them: those of no
+// script of their own (an emoji, a space, a digit) and marks.
+bool borrowsScript(QStringView t, qsizetype i) {
+    const char32_t u = codePointAt(t, i);
+    return QChar::script(u) <= QChar::Script_Common || isMark(u);
+}
+
+// The stretch around [from, to] that letters can be found in alone. Qt's finder cuts the
+// letters of some scripts (Khmer, Myanmar) by rules of their own, and gives characters that
+// borrow a script the one of the letters before them, or at the start of what it reads those
+// after them: a stretch that starts with such characters and holds letters of a script is
+// read from the letter before them, so that it is cut as the whole text is.
 std::pair<qsizetype, qsizetype> stretchAround(QStringView t, qsizetype from, qsizetype to) {
     while (!surelyStarts(t, from)) --from;
     while (!surelyStarts(t, to)) ++to;
+    if (from > 0 && borrowsScript(t, from)) {
+        bool ownScript = false;
+        for (qsizetype i = from; i < to && !ownScript; ++i) ownScript = !t[i].isLowSurrogate() && !borrowsScript(t, i);
+        if (ownScript)
+            do --from;
+            while (from > 0 && (!surelyStarts(t, from) || borrowsScript(t, from)));
+    }
     return {from, to};
 }
 

@@ -314,6 +314,12 @@ void TestValues::lettersAgreeAfterEveryCharacter_data() {
     QTest::newRow("after a reph") << ka + QChar(0x0D4E) << "a";
     QTest::newRow("joined to an emoji") << ka << zwj + grin;
     QTest::newRow("an emoji joined to it") << ka + grin + zwj << "x";
+    // A sign written on to the next letter after characters of no script of their own (an
+    // emoji, a space, a digit), which the letters before them give theirs.
+    QTest::newRow("on an emoji, before a Khmer letter") << "a" + grin << QString(QChar(0x1780));
+    QTest::newRow("on an emoji, before a Myanmar letter") << "a" + grin << QString(QChar(0x1000));
+    QTest::newRow("on an emoji after a Thai letter") << QChar(0x0E01) + grin << QString(QChar(0x1000));
+    QTest::newRow("after a space and a digit, before a Khmer letter") << QString("a 1") << QString(QChar(0x1780));
 }
 
 void TestValues::lettersAgreeAfterEveryCharacter() {
