@@ -214,7 +214,7 @@ void ssWindow::PrintGraph(Graphics& g, PrinterSetup&) {
         page::DrawRight(g, sales, r3 == 2 ? 188 : 190, y);
         page::DrawRight(g, eps, r3 == 2 ? 245 : 240, y);
     }
-    g.DrawString(page::Fit(g, "Latest Quarter: ", page::Text(efQtrEnds()), "", kChartLeft + 201 - kGap - 60), 60, 305);
+    g.DrawString(g.FittedDateLine("Latest Quarter: ", page::Text(efQtrEnds()), kChartLeft + 201 - kGap - 60), 60, 305);
 
     // Stock prices.
     g.SetBold(true);

@@ -79,7 +79,7 @@ void ssWindow::PrintCompanyData() {
     style(12, true);
     g.DrawString("ANNUAL DATA", 250, kAnnualY);
     style(10, false);
-    g.DrawString(page::Fit(g, "Fiscal Year Ends: ", Text(efFiscalYear()), "", right - 410), 410, kAnnualY);
+    g.DrawString(g.FittedDateLine("Fiscal Year Ends: ", Text(efFiscalYear()), right - 410), 410, kAnnualY);
     style(10, true);
     g.DrawString("Year      High Price     Low Price         E/S              Div           Bk Val                Sales"
                  "             Net Profit          % Tax",

@@ -224,6 +224,6 @@ void DrawQuarterlyResultBox(Graphics& g, const QuarterlyResultBox& b) {
     sc.placeYears();
     const QRect box = sc.quarterBox();
     const int frame = box.isEmpty() ? b.canvasW - b.Xinset : box.right() - 1;
-    g.DrawString(g.FittedString(QStringLiteral("Latest Quarter: "), b.quarterEnds, QString(), frame - 2 - (X + 5)), X + 5,
+    g.DrawString(g.FittedDateLine(QStringLiteral("Latest Quarter: "), b.quarterEnds, frame - 2 - (X + 5)), X + 5,
                  Y + 145);
 }

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "framework/Letters.h"
+#include "framework/Values.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>
@@ -367,6 +368,11 @@ QString Graphics::FittedString(const QString& head, const QString& text, const Q
     if (n >= 0) return head + letters.span(0, n) + kEllipsis + tail;
     if (fm.horizontalAdvance(head + tail) <= room) return head + tail;
     return ElidedString(whole, room);
+}
+
+QString Graphics::FittedDateLine(const QString& head, const QString& text, double room) const {
+    const qsizetype dateEnd = LeadingDateEnd(text);
+    return FittedString(head + text.left(dateEnd), text.mid(dateEnd), QString(), room);
 }
 
 double Graphics::StringWidth(const QString& text) const {

@@ -88,6 +88,9 @@ public:
     // with text shortened to its beginning and an ellipsis, down to the ellipsis alone or to
     // nothing; only when head and tail alone are too wide, the whole line shortened so.
     QString FittedString(const QString& head, const QString& text, const QString& tail, double room) const;
+    // head + a line that begins with a date ("12/31/2024 est.") in no more than `room`: the
+    // date stays whole with the head, and the words after it give way first.
+    QString FittedDateLine(const QString& head, const QString& text, double room) const;
     double StringWidth(const QString& text) const;
     double StringHeight(const QString& text, double wrapWidth) const;
     double TextHeight() const;      // line height

@@ -403,6 +403,24 @@ QString SlashedDate(const QString& text) {
     return DateFields(slashed) ? slashed : text;
 }
 
+qsizetype LeadingDateEnd(const QString& text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsBlank(text[i])) ++i;
+    auto digitsFrom = [&](qsizetype k) {
+        while (k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9')) ++k;
+        return k;
+    };
+    qsizetype end = digitsFrom(i);
+    if (end == i) return 0;
+    for (int group = 0; group < 2 && end + 1 < n && text[end] == QLatin1Char('/'); ++group) {
+        const qsizetype next = digitsFrom(end + 1);
+        if (next == end + 1) break;
+        end = next;
+    }
+    return end;
+}
+
 QString EncodeBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
 QString DecodeBase64(const QString& text) {

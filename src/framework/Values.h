@@ -95,6 +95,11 @@ std::optional<std::array<QString, 3>> DateFields(const QString& text);
 // the text with every "-" made "/" where that makes it a date, else the text as it is.
 QString SlashedDate(const QString& text);
 
+// Where the date at the start of a text ends: after its blanks, digits and up to two more
+// "/"-parted groups of digits ("12/31/2024" of "12/31/2024 est.", "2024" of a year alone);
+// 0 where the text begins with none. A line shortened to its room keeps this much whole.
+qsizetype LeadingDateEnd(const QString& text);
+
 // Base64 of the UTF-8 bytes, and back (invalid input gives the empty text).
 QString EncodeBase64(const QString& text);
 QString DecodeBase64(const QString& text);

@@ -342,6 +342,30 @@ private slots:
         QVERIFY(start && qAbs(start->xMin - (kMargin + 25)) < 1);
     }
 
+    // The year end, a date with words after it, prints its date whole where the line is
+    // shortened to its room: the words give way first.
+    void yearEndKeepsItsDate_data() {
+        QTest::addColumn<QString>("yearEnd");
+        QTest::newRow("a word after it") << "12/31/2024 est.";
+        QTest::newRow("many words after it") << "12/31/2024 estimated by the company after it changed its year";
+    }
+    void yearEndKeepsItsDate() {
+        QFETCH(QString, yearEnd);
+        PdfFolder folder;
+        {
+            auto w = std::make_unique<ssWindow>();
+            QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg", {{232, yearEnd}}));
+            w->TextHasChanged = false;
+            w->show();
+            w->TabPanel1()->SetValue(0);
+            w->_FilePrintPage_Action();
+        }
+        const QVector<Word> words = pdfWords(folder.newest());
+        QStringList all;
+        for (const Word& w : words) all << w.text;
+        QVERIFY2(findPhrase(words, "Fiscal Year Ends: 12/31/2024", 0), qPrintable(all.join(' ')));
+    }
+
     // The recent quarterly results box keeps its "Latest Quarter" line, of any length, within
     // its frame, on the Graph page's picture and on the company data report's reduced graph:
     // against the same study with a short one, nothing differs outside the box.
