@@ -219,7 +219,8 @@ struct LibraryShape {
 
 // Whether the library table of that name, as the file holds it, is one the program can read
 // and write: every column the program uses (the later one aside) and the integer ID key it
-// finds rows by. False with the error when the table cannot be read.
+// finds rows by, which is the row's own number. False with the error when the table cannot
+// be read.
 bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, bool* lacksLaterColumn,
                     QSqlError* error) {
     QSqlQuery q(db);
@@ -243,6 +244,22 @@ bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, boo
     if (q.lastError().isValid()) {
         *error = q.lastError();
         return false;
+    }
+    q.finish();
+    // A key declared "integer" is the row's number only in a table that numbers its rows: one
+    // WITHOUT ROWID (or a key declared DESC on its column) keeps it in an index of its own and
+    // gives a new row none, so no row could be added.
+    if (keys == 1 && idKey) {
+        if (!q.exec(QStringLiteral("PRAGMA index_list ('") + table.name + QStringLiteral("')"))) {
+            *error = q.lastError();
+            return false;
+        }
+        while (q.next())
+            if (q.value(3).toString() == QLatin1String("pk")) idKey = false;
+        if (q.lastError().isValid()) {
+            *error = q.lastError();
+            return false;
+        }
     }
     *fits = keys == 1 && idKey;
     *lacksLaterColumn = false;

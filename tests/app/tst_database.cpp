@@ -176,6 +176,7 @@ private slots:
         QTest::newRow("another program's database") << "other program" << "it is not a library database";
         QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
         QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
+        QTest::newRow("a Stocks WITHOUT ROWID") << "without rowid" << "it is not a library database";
     }
     void chosenLibraryGivesWayAtStart() {
         QFETCH(QString, kind);
@@ -194,8 +195,10 @@ private slots:
                 p.exec("create table trades (symbol text, qty integer)");
                 p.exec("create table stocks (symbol text, qty integer)");
             } else {
-                for (const QString& s : LibraryCreateStatements()) p.exec(s);
-                p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
+                QStringList statements = LibraryCreateStatements();
+                if (kind == "without rowid") statements[0] += " WITHOUT ROWID";
+                for (const QString& s : statements) QVERIFY(p.exec(s));
+                QVERIFY(p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')"));
             }
         }
         if (kind == "unreadable") {

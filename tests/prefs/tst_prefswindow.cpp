@@ -591,6 +591,9 @@ private slots:
         QTest::newRow("an index named as a library table") << "index" << notLibrary;
         QTest::newRow("a trigger named as a library table") << "trigger" << notLibrary;
         QTest::newRow("Stocks without its ID key") << "no key" << notLibrary;
+        QTest::newRow("a Stocks WITHOUT ROWID") << "stocks without rowid" << notLibrary;
+        QTest::newRow("an InvestList WITHOUT ROWID") << "investlist without rowid" << notLibrary;
+        QTest::newRow("an ID key declared DESC, no row number") << "key desc" << notLibrary;
         QTest::newRow("another program's WAL database, its WAL beside it") << "wal" << notLibrary;
         QTest::newRow("a library lacking a table, its folder not writable")
             << "lacking, read-only folder" << "the library tables it lacks could not be made (attempt to write a readonly database)";
@@ -649,7 +652,12 @@ private slots:
             for (const QString& end : {"", "-wal", "-shm"}) QFile::remove(live + end);
         } else if (kind == "empty, read-only folder") {
             apptest::writeBytes(chosen, QByteArray());
-        } else if (kind != "folder gone") {
+        } else if (kind != "folder gone" && kind != "new, read-only folder") {
+            auto library = [](int table, const QString& from, const QString& to) {
+                QStringList statements = LibraryCreateStatements();
+                statements[table].replace(from, to);
+                return statements;
+            };
             const QMap<QString, QStringList> made = {
                 {"other program", {"CREATE TABLE contacts (name varchar, phone varchar)"}},
                 {"stocks beside trades",
@@ -661,6 +669,9 @@ private slots:
                              "CREATE TRIGGER stocks AFTER INSERT ON contacts BEGIN SELECT 1; END"}},
                 {"no key", {QString(kCreateStocks).replace("ID integer NOT NULL PRIMARY KEY", "ID varchar")}},
                 {"lacking, read-only folder", LibraryCreateStatements().mid(0, 3)},
+                {"stocks without rowid", library(0, "website varchar)", "website varchar) WITHOUT ROWID")},
+                {"investlist without rowid", library(3, "IDlist varchar)", "IDlist varchar) WITHOUT ROWID")},
+                {"key desc", library(0, "ID integer NOT NULL PRIMARY KEY", "ID integer PRIMARY KEY DESC")},
             };
             QVERIFY(made.contains(kind));
             apptest::Peek other(chosen);
