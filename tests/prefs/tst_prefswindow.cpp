@@ -582,8 +582,10 @@ private slots:
         const QString notLibrary = "it is not a library database";
         QTest::newRow("held by another program") << "held" << "it is in use by another program";
         QTest::newRow("not a database") << "not a database" << notLibrary;
-        QTest::newRow("cannot be created") << "cannot be created"
-                                           << "it could not be created (unable to open database file)";
+        QTest::newRow("a link into a folder that is gone")
+            << "link" << "it is a link to \"" + arbelotest::homePath() + "/no-such-folder/Other.rsd\", whose folder does "
+                         "not exist";
+        QTest::newRow("a new file, its folder not writable") << "new, read-only folder" << "its folder cannot be written";
         QTest::newRow("another program's database") << "other program" << notLibrary;
         QTest::newRow("its folder gone before Save") << "folder gone" << "its folder does not exist";
         QTest::newRow("a Stocks of other columns beside a table of its own") << "stocks beside trades" << notLibrary;
@@ -634,7 +636,7 @@ private slots:
             QVERIFY(lock->Held());
         } else if (kind == "not a database") {
             apptest::writeBytes(chosen, QByteArray(4096, 'x'));
-        } else if (kind == "cannot be created") {
+        } else if (kind == "link") {
             QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/Other.rsd", chosen));
         } else if (kind == "wal") {
             // Its tables only in the WAL, as a program killed before it folded them in leaves
@@ -716,11 +718,12 @@ private slots:
 
         if (kind != "held") {
             // Nothing was made of the chosen file, nor written into it.
-            if (kind == "cannot be created") QVERIFY(QFileInfo(chosen).isSymLink());
+            if (kind == "link") QVERIFY(QFileInfo(chosen).isSymLink());
+            if (kind == "new, read-only folder") QVERIFY(!QFileInfo::exists(chosen));
             QVERIFY(!QFile::exists(arbelotest::homePath() + "/no-such-folder"));
             if (kind == "folder gone") {
                 QVERIFY(!QFileInfo::exists(folder));
-            } else if (kind != "cannot be created") {
+            } else if (kind != "link") {
                 QCOMPARE(bytes(chosen), chosenBytes);
                 QCOMPARE(bytes(chosen + "-wal"), walBytes);
                 QCOMPARE(QFileInfo::exists(chosen + "-wal"), kind == "wal");
