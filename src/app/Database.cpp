@@ -771,7 +771,8 @@ bool App::StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp) {
         text += QStringLiteral("The library you go on with is named in your preferences from now on. Or you may "
                                "quit. ") + left;
         buttons << choose << quit;
-        // Quit goes first where nothing is made at once: a box nobody can answer ends there.
+        // Without a new library to offer, Quit is the default: a box that no one can answer
+        // (no display) ends the start, rather than opening file dialogs without end.
         const int pressed = AskButtons(text, buttons, noFresh.isEmpty() ? 0 : int(buttons.size()) - 1,
                                        int(buttons.size()) - 1);
         const QString answer = pressed >= 0 ? buttons[pressed] : quit;
