@@ -95,7 +95,8 @@ public:
     void CloseThisWindow(Window* w);                  // drops a closing window's entry
     // At start: opens the library dblocation names (a held one offers to try again or to
     // quit, a chosen one that cannot be opened gives way to the default, told in one
-    // message, and a default one that cannot serve offers a new library beside it). Later:
+    // message, and a default one that cannot serve offers another way on: a new library
+    // beside it, one chosen elsewhere, or to quit). Later:
     // takes the library dblocation names only when it opens, else keeps the one in use and
     // says why.
     void ConnectToDB();
@@ -159,10 +160,14 @@ private:
     QPointer<Window> m_front;
     void EndProgram();
     bool OpenLibraryAtStart(OpenedLibrary& library);
-    // The default library (and the chosen one, given up in `givenUp`) is there but cannot
-    // serve: asks whether to start with a new, empty library beside it, named in the
-    // preferences from then on, or to quit. True with the new library opened.
-    bool StartOnNewLibrary(OpenedLibrary& library, const QString& givenUp);
+    // The default library (and the chosen one, given up in `givenUp`) cannot serve: one box
+    // names the file and why, and offers a new, empty library beside it where one can be made,
+    // a library file chosen elsewhere or the place for a new one, or to quit. A way that does
+    // not open is told and asked again. True with the library opened, named in the
+    // preferences from then on; the unusable files are left as they are.
+    bool StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp);
+    // Names the library the start went on with in the preferences file, its other lines kept.
+    void NameLibraryAtStart(const QString& path);
 };
 
 // The registered application object, or nullptr while there is none.

@@ -3,6 +3,7 @@
 #include "app/Database.h"
 
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Resources.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSet>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QUrl>
 
 const char* const kCreateStocks =
@@ -219,7 +221,8 @@ struct LibraryShape {
 
 // Whether the library table of that name, as the file holds it, is one the program can read
 // and write: every column the program uses (the later one aside) and the integer ID key it
-// finds rows by. False with the error when the table cannot be read.
+// finds rows by, which is the row's own number. False with the error when the table cannot
+// be read.
 bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, bool* lacksLaterColumn,
                     QSqlError* error) {
     QSqlQuery q(db);
@@ -243,6 +246,22 @@ bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, boo
     if (q.lastError().isValid()) {
         *error = q.lastError();
         return false;
+    }
+    q.finish();
+    // A key declared "integer" is the row's number only in a table that numbers its rows: one
+    // WITHOUT ROWID (or a key declared DESC on its column) keeps it in an index of its own and
+    // gives a new row none, so no row could be added.
+    if (keys == 1 && idKey) {
+        if (!q.exec(QStringLiteral("PRAGMA index_list ('") + table.name + QStringLiteral("')"))) {
+            *error = q.lastError();
+            return false;
+        }
+        while (q.next())
+            if (q.value(3).toString() == QLatin1String("pk")) idKey = false;
+        if (q.lastError().isValid()) {
+            *error = q.lastError();
+            return false;
+        }
     }
     *fits = keys == 1 && idKey;
     *lacksLaterColumn = false;
@@ -462,7 +481,35 @@ void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(erro
 
 namespace {
 const QString kNotLibrary = QStringLiteral("it is not a library database");
+
+// Whether a file can be made in the folder now: tried, with a file of its own that goes at once,
+// since the folder's mode does not tell (a read-only disk, a process that may pass over modes).
+bool CanWriteIn(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".arbelo-XXXXXX")));
+    return probe.open();
 }
+
+// Why the database cannot be at `path`, for a sentence; "" when a file there may be looked at,
+// or, where there is none, one can be made. A link is never written through: what it leads to
+// may be on a drive that is not there now, and a file made in its place would take the saves
+// meant for the one there. No folder is made.
+QString WhyNoDatabaseAt(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isDir()) return QStringLiteral("it is a folder");
+        return info.isFile() ? QString() : QStringLiteral("it is not an ordinary file");
+    }
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        return QStringLiteral("it is a link to \"") + QDir::toNativeSeparators(target) +
+               (QFileInfo(target).absoluteDir().exists() ? QStringLiteral("\", which is not there")
+                                                         : QStringLiteral("\", whose folder does not exist"));
+    }
+    if (!info.absoluteDir().exists()) return QStringLiteral("its folder does not exist");
+    if (!CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
+    return QString();
+}
+}  // namespace
 
 bool OpenedLibrary::Open(const QString& path) {
     Drop();
@@ -471,6 +518,10 @@ bool OpenedLibrary::Open(const QString& path) {
     m_refusal.clear();
     m_completion.clear();
     m_creationFailed = false;
+    if (const QString why = WhyNoDatabaseAt(path); !why.isEmpty()) {
+        Refuse(path, why);
+        return false;
+    }
     const bool existed = QFileInfo::exists(path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                      QStringLiteral("StockLibrary_") + QString::number(++g_connectionSerial));
@@ -652,21 +703,14 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
             continue;
         }
         // A chosen file that is no library gives way to the default one, told once the
-        // default one is open; only a broken default library leaves nothing to work with.
+        // default one is open.
         if (!SameFile(path, fallback)) {
             givenUp = library.NotOpened();
             opened = library.Open(fallback);
             continue;
         }
-        // A file there that cannot serve is left as it is, and the user may go on with a new
-        // library beside it. Where none could be made, none could be made beside it either.
-        if (!library.CreationFailed()) return StartOnNewLibrary(library, givenUp);
-        if (!givenUp.isEmpty())
-            MsgBox(givenUp + eol + eol + QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(fallback) +
-                   QStringLiteral("\" could not be opened either: ") + library.Reason() + QStringLiteral("."));
-        else
-            CreationFailed();
-        return false;
+        // A default library that cannot serve is left as it is; the user goes on with another.
+        return StartOnOtherLibrary(library, givenUp);
     }
     // The preferences still name the chosen library: the next start tries it again.
     if (!givenUp.isEmpty())
@@ -694,36 +738,86 @@ QString FreeNameBeside(const QString& path) {
 }
 }  // namespace
 
-bool App::StartOnNewLibrary(OpenedLibrary& library, const QString& givenUp) {
+bool App::StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp) {
     const QString eol = EndOfLine();
-    const QString unusable = QDir::toNativeSeparators(library.Path());
-    const QString fresh = FreeNameBeside(library.Path());
-    QString text = givenUp.isEmpty() ? library.NotOpened()
-                                     : givenUp + eol + eol + QStringLiteral("The Stock Library \"") + unusable +
-                                           QStringLiteral("\" could not be opened either: ") + library.Reason() +
-                                           QStringLiteral(".");
-    text += eol + eol + QStringLiteral("You may start with a new, empty library made beside it, \"") +
-            QDir::toNativeSeparators(fresh) +
-            QStringLiteral("\", which your preferences will name from now on, or quit. Either way, ") +
-            (givenUp.isEmpty() ? QStringLiteral("the file that could not be opened is left as it is.")
-                               : QStringLiteral("the files that could not be opened are left as they are."));
-    if (AskButtons(text, {QStringLiteral("Start with New Library"), QStringLiteral("Quit")}, 0, 1) != 0) return false;
-    if (!library.Open(fresh)) {
-        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
-               QStringLiteral("\" could not be made either: ") + library.Reason() + QStringLiteral(".") + eol + eol +
-               QStringLiteral("The program cannot go on without a library, and ends now."));
-        return false;
+    const QString unusable = library.Path(), unusableWhy = library.Reason();
+    const QString told = givenUp.isEmpty() ? library.NotOpened()
+                                           : givenUp + eol + eol + QStringLiteral("The Stock Library \"") +
+                                                 QDir::toNativeSeparators(unusable) +
+                                                 QStringLiteral("\" could not be opened either: ") + unusableWhy +
+                                                 QStringLiteral(".");
+    const QString left = givenUp.isEmpty() ? QStringLiteral("The file that could not be opened is left as it is.")
+                                           : QStringLiteral("The files that could not be opened are left as they are.");
+    // A new library beside the unusable one is offered only where one can be made now.
+    const QString fresh = FreeNameBeside(unusable);
+    QString noFresh = WhyNoDatabaseAt(fresh);
+    QString refused;   // the way on tried last that did not open, and why
+    const QString choose = QStringLiteral("Choose Library..."), quit = QStringLiteral("Quit"),
+                  start = QStringLiteral("Start with New Library");
+    for (;;) {
+        QString text = refused.isEmpty() ? told : refused + eol + eol + told;
+        text += eol + eol;
+        QStringList buttons;
+        if (noFresh.isEmpty()) {
+            buttons << start;
+            text += QStringLiteral("You may start with a new, empty library made beside it, \"") +
+                    QDir::toNativeSeparators(fresh) +
+                    QStringLiteral("\", or choose a library file elsewhere or the place for a new one. ");
+        } else {
+            if (noFresh != unusableWhy)
+                text += QStringLiteral("No new library can be made beside it: ") + noFresh + QStringLiteral(".") + eol + eol;
+            text += QStringLiteral("You may choose a library file elsewhere or the place for a new one. ");
+        }
+        text += QStringLiteral("The library you go on with is named in your preferences from now on. Or you may "
+                               "quit. ") + left;
+        buttons << choose << quit;
+        // Without a new library to offer, Quit is the default: a box that no one can answer
+        // (no display) ends the start, rather than opening file dialogs without end.
+        const int pressed = AskButtons(text, buttons, noFresh.isEmpty() ? 0 : int(buttons.size()) - 1,
+                                       int(buttons.size()) - 1);
+        const QString answer = pressed >= 0 ? buttons[pressed] : quit;
+        if (answer == quit) return false;
+        QString path = fresh;
+        if (answer == choose) {
+            path = GetOpenOrNewFilePath(QStringLiteral("Choose a Stock Library, or the place for a new one"),
+                                        FileTypes::DialogFilter(QStringLiteral("application/rsd")), DocumentsFolder(),
+                                        QStringLiteral("rsd"));
+            if (path.isEmpty()) {
+                refused.clear();
+                continue;
+            }
+        }
+        if (library.Open(path)) {
+            NameLibraryAtStart(path);
+            return true;
+        }
+        // Told, and asked again: a file that does not open is not taken.
+        if (answer == start) {
+            refused = QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+                      QStringLiteral("\" could not be made: ") + library.Reason() + QStringLiteral(".");
+            noFresh = library.Reason();
+        } else {
+            refused = library.NotOpened();
+        }
     }
-    // From now on the preferences name the new library: the next start opens it.
-    dblocation = prefsfile::LocationLines(prefsfile::WrappedBase64(QFileInfo(fresh).absoluteFilePath().toUtf8()));
+}
+
+void App::NameLibraryAtStart(const QString& path) {
+    // From now on the preferences name the library the start went on with; the default one
+    // stays named as such.
+    const QFileInfo info(path);
+    dblocation = SameFile(path, DefaultLibraryPath())
+                     ? QStringLiteral("Default")
+                     : prefsfile::LocationLines(prefsfile::WrappedBase64(info.absoluteFilePath().toUtf8()));
     QString why;
-    if (!prefsfile::SaveLocation(*this, &why))
-        MsgBox(QStringLiteral("The new library \"") + QDir::toNativeSeparators(fresh) +
+    if (!prefsfile::SaveLocation(*this, &why)) {
+        const QString eol = EndOfLine();
+        MsgBox(QStringLiteral("The library \"") + QDir::toNativeSeparators(info.absoluteFilePath()) +
                QStringLiteral("\" is open, but your preferences could not be saved to the file \"ARB3 prefs\" to name "
                               "it: ") +
                why + QStringLiteral(".") + eol + eol +
                QStringLiteral("Choose it in Preferences to have it opened at the next start."));
-    return true;
+    }
 }
 
 void App::UseLibrary(OpenedLibrary& library) {
@@ -773,6 +867,13 @@ void App::CreateSymbolsDB() {
     Reconnect(SymbolsDB, QStringLiteral("StockSymbols_"), path);
     // The symbol list only helps typing tickers: when it cannot be opened or built the
     // program goes on, and the look-up finds nothing (it needs an open connection).
+    if (const QString why = WhyNoDatabaseAt(path); !why.isEmpty()) {
+        MsgBox(QStringLiteral("The stock symbol list \"") + QDir::toNativeSeparators(path) +
+               QStringLiteral("\" could not be opened: ") + why +
+               QStringLiteral(". The ticker look-up finds no symbols until it can be."));
+        SymbolsDB.close();
+        return;
+    }
     const bool existed = QFileInfo::exists(path);
     if (!SymbolsDB.open()) {
         if (existed) ReportSymbolsError(SymbolsDB, false, SymbolsDB.lastError());

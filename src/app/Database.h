@@ -92,19 +92,20 @@ public:
     OpenedLibrary(const OpenedLibrary&) = delete;
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
 
-    // Opens the file at `path`, or creates it with the four tables when there is none. A file
-    // there is first looked at read-only: another program's database (tables of its own and
-    // none of the library's, or an object of a library table's name that is no table of the
-    // library's columns) is refused untouched. A library lacking tables (an empty file
-    // included) gets them in one transaction, or is refused as it was. False when it is not
-    // taken; Reason() then says why.
+    // Opens the file at `path`, or creates it with the four tables when there is none. A
+    // folder there, a link to no file (nothing is made through it) or a place where no file
+    // can be made (its folder gone or not writable) is refused with its reason. A file there
+    // is first looked at read-only: another program's database (tables of its own and none of
+    // the library's, or an object of a library table's name that is no table of the library's
+    // columns or gives its rows no number of their own) is refused untouched. A library
+    // lacking tables (an empty file included) gets them in one transaction, or is refused as
+    // it was. False when it is not taken; Reason() then says why.
     bool Open(const QString& path);
     // Not opened at all, for the reason given: the file at `path` cannot be the library.
     void Refuse(const QString& path, const QString& reason);
     bool IsOpen() const { return m_db.isOpen(); }
     QString Path() const { return m_path; }
     QSqlError Error() const { return m_error; }
-    bool CreationFailed() const { return m_creationFailed; }
     // Why the file was not taken, for a sentence: "it is in use by another program".
     QString Reason() const;
     // The sentence: "The library "<path>" could not be opened: <reason>."

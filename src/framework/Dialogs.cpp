@@ -247,6 +247,22 @@ QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, con
     return QFileDialog::getSaveFileName(parentWindow(), prompt, suggestedName, filter);
 }
 
+QString GetOpenOrNewFilePath(const QString& prompt, const QString& filter, const QString& startFolder,
+                             const QString& defaultSuffix) {
+    DialogRequest r{"open or new", prompt, {}, filter, startFolder, {}};
+    DialogReply reply;
+    if (answered(r, reply)) return reply.answer == DialogAnswer::Cancel ? QString() : reply.path;
+    QFileDialog dialog(parentWindow(), prompt, startFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+    const ModalScope scope;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString GetFolderPath(const QString& prompt) {
     DialogRequest r{"folder", prompt, {}, {}, {}, {}};
     DialogReply reply;

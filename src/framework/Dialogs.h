@@ -13,7 +13,7 @@ class QMessageBox;
 enum class DialogAnswer { OK, Cancel, Yes, No };
 
 struct DialogRequest {
-    QString kind;          // "message", "question", "open", "save", "folder", "url"
+    QString kind;          // "message", "question", "open", "save", "open or new", "folder", "url"
     QString text;          // the message or the dialog's prompt
     QStringList buttons;   // button captions, default first
     QString filter;        // file dialogs: the file-type filter
@@ -59,6 +59,11 @@ int AskButtons(const QString& text, const QStringList& buttons, int defaultButto
 // File dialogs; "" when cancelled. The open dialog starts in startFolder when one is given.
 QString GetOpenFilePath(const QString& prompt, const QString& filter, const QString& startFolder = QString());
 QString GetSaveFilePath(const QString& prompt, const QString& suggestedName, const QString& filter);
+// A file to open that need not be there yet: a file that is there is chosen as it is (nothing
+// asks to replace it), a new name gives the place for a new one. Kind "open or new"; "" when
+// cancelled. A name typed without an extension gets `defaultSuffix`.
+QString GetOpenOrNewFilePath(const QString& prompt, const QString& filter, const QString& startFolder,
+                             const QString& defaultSuffix = QString());
 QString GetFolderPath(const QString& prompt);
 // A modal colour chooser preset to `colour`; true with the chosen colour when confirmed.
 // A hook answers kind "color" with OK and the colour as "#rrggbb" in path (empty: the preset).

@@ -143,8 +143,10 @@ private slots:
     void unusableSymbolListIsNotFatal_data() {
         QTest::addColumn<bool>("folderInTheWay");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a folder where the file belongs") << true << "Database Error: ";
-        QTest::newRow("the file cannot be created") << false << "There was an error when creating the database.";
+        QTest::newRow("a folder where the file belongs") << true << "it is a folder.";
+        QTest::newRow("a link into a folder that is gone")
+            << false << "it is a link to \"" + arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd\", whose folder "
+                        "does not exist.";
     }
     void unusableSymbolListIsNotFatal() {
         QFETCH(bool, folderInTheWay);
@@ -161,9 +163,11 @@ private slots:
         a->ConnectToDB();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
-        const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The stock symbol list \"" + path + "\" could not be opened: " +
+                                              message + " The ticker look-up finds no symbols until it can be."});
         QVERIFY(LookupSymbols(a->SymbolsDB, "KO").isEmpty());
+        QVERIFY(folderInTheWay ? QFileInfo(path).isDir() : QFileInfo(path).isSymLink());
+        QVERIFY(!QFileInfo::exists(arbelotest::homePath() + "/no-such-folder"));
     }
 
     // A chosen library that cannot be opened at the start gives way to the default one, told
@@ -176,6 +180,7 @@ private slots:
         QTest::newRow("another program's database") << "other program" << "it is not a library database";
         QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
         QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
+        QTest::newRow("a Stocks WITHOUT ROWID") << "without rowid" << "it is not a library database";
     }
     void chosenLibraryGivesWayAtStart() {
         QFETCH(QString, kind);
@@ -194,8 +199,10 @@ private slots:
                 p.exec("create table trades (symbol text, qty integer)");
                 p.exec("create table stocks (symbol text, qty integer)");
             } else {
-                for (const QString& s : LibraryCreateStatements()) p.exec(s);
-                p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')");
+                QStringList statements = LibraryCreateStatements();
+                if (kind == "without rowid") statements[0] += " WITHOUT ROWID";
+                for (const QString& s : statements) QVERIFY(p.exec(s));
+                QVERIFY(p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')"));
             }
         }
         if (kind == "unreadable") {
@@ -427,7 +434,7 @@ private slots:
     // chosen one unusable too) does not end the start: one question names the file and why,
     // and offers a new, empty library beside it, under a name no file uses, named in the
     // preferences from then on; or to quit, which writes nothing. The unusable files stay as
-    // they were. Where the new library cannot be made either, the start ends saying so.
+    // they were.
     void unusableDefaultLibraryOffersNewOne_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("answer");
@@ -436,7 +443,6 @@ private slots:
         QTest::newRow("the chosen one unusable too") << "chosen too" << "Start with New Library";
         QTest::newRow("the first free name in use") << "name in use" << "Start with New Library";
         QTest::newRow("quit") << "overwritten" << "Quit";
-        QTest::newRow("no new library can be made") << "read-only folder" << "Start with New Library";
     }
     void unusableDefaultLibraryOffersNewOne() {
         QFETCH(QString, kind);
@@ -482,13 +488,7 @@ private slots:
             asked << r;
             return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
         });
-        std::optional<arbelotest::ReadOnlyFolder> readOnly;
-        if (kind == "read-only folder") {
-            readOnly.emplace(DocumentsFolder());
-            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
-        }
         a->ConnectToDB();
-        readOnly.reset();
         arbelotest::restoreDialogHook();
 
         QVERIFY(!asked.isEmpty());
@@ -499,23 +499,16 @@ private slots:
                                   "library database."
                                 : "The library \"" + unusable + "\" could not be opened: it is not a library database.";
         QCOMPARE(asked[0].text, why + "\n\nYou may start with a new, empty library made beside it, \"" + fresh +
-                                    "\", which your preferences will name from now on, or quit. Either way, " +
-                                    (kind == "chosen too" ? "the files that could not be opened are left as they are."
-                                                          : "the file that could not be opened is left as it is."));
-        QCOMPARE(asked[0].buttons, (QStringList{"Start with New Library", "Quit"}));
+                                    "\", or choose a library file elsewhere or the place for a new one. The library "
+                                    "you go on with is named in your preferences from now on. Or you may quit. " +
+                                    (kind == "chosen too" ? "The files that could not be opened are left as they are."
+                                                          : "The file that could not be opened is left as it is."));
+        QCOMPARE(asked[0].buttons, (QStringList{"Start with New Library", "Choose Library...", "Quit"}));
         QCOMPARE(bytes(unusable), before);
         QCOMPARE(bytes(chosen), chosenBefore);
         if (kind == "name in use") QCOMPARE(bytes(taken), takenBefore);
-        if (answer == "Quit" || kind == "read-only folder") {
-            if (kind == "read-only folder") {
-                QCOMPARE(asked.size(), 2);
-                QCOMPARE(asked[1].kind, QString("message"));
-                QCOMPARE(asked[1].text, "The new library \"" + fresh + "\" could not be made either: it could not be "
-                                        "created (unable to open database file).\n\nThe program cannot go on "
-                                        "without a library, and ends now.");
-            } else {
-                QCOMPARE(asked.size(), 1);
-            }
+        if (answer == "Quit") {
+            QCOMPARE(asked.size(), 1);
             QVERIFY(a->Failed());
             QVERIFY(!a->L);
             QVERIFY(!QFileInfo::exists(fresh));
@@ -547,6 +540,210 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(QFileInfo(next->StocksDB.databaseName()), QFileInfo(fresh));
         QCOMPARE(bytes(unusable), before);
+    }
+
+    // A start whose default library cannot be there (a link into a folder that is gone, as a
+    // drive not mounted leaves it, or to a file that is not there; a folder in its place;
+    // Documents not writable) tells it in one box naming the file and why, and has a way on
+    // that works: a new library beside it where one can be made, offered only then, or a file
+    // chosen elsewhere or the place for a new one in the file dialog. A chosen file that does
+    // not open is told and asked again; a cancelled dialog asks again. The library the start
+    // goes on with opens in the library window and is named in the preferences, their other
+    // lines kept, so the next start opens it asking nothing. No folder is made, nothing is
+    // written through the link, and the unusable file is left as it was.
+    void everyStartHasAWayOn_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("steps");   // the answers: a button, or a path for the file dialog ("" cancels)
+        QTest::addColumn<QString>("goesOnWith");   // "" when the start ends
+        QTest::newRow("a link into a gone folder, a library chosen elsewhere")
+            << "link, folder gone" << QStringList{"Choose Library...", "@lib"} << "@lib";
+        QTest::newRow("a link into a gone folder, a new library beside it")
+            << "link, folder gone" << QStringList{"Start with New Library"} << "@fresh";
+        QTest::newRow("a link to a file not there, the place for a new one")
+            << "link, file gone" << QStringList{"Choose Library...", "@new"} << "@new";
+        QTest::newRow("a folder in its place, a new library beside it")
+            << "folder" << QStringList{"Start with New Library"} << "@fresh";
+        QTest::newRow("a folder in its place, another program's file chosen, then a library")
+            << "folder" << QStringList{"Choose Library...", "@foreign", "Choose Library...", "@lib"} << "@lib";
+        QTest::newRow("Documents not writable, the place for a new one elsewhere")
+            << "Documents not writable" << QStringList{"Choose Library...", "@new"} << "@new";
+        QTest::newRow("Documents not writable, its library overwritten, a library chosen")
+            << "Documents not writable, overwritten" << QStringList{"Choose Library...", "@lib"} << "@lib";
+        QTest::newRow("Documents not writable, a place there chosen, then one elsewhere")
+            << "Documents not writable" << QStringList{"Choose Library...", "@docs", "Choose Library...", "@new"}
+            << "@new";
+        QTest::newRow("the dialog cancelled, then quit")
+            << "link, folder gone" << QStringList{"Choose Library...", "", "Quit"} << "";
+        QTest::newRow("the chosen library's folder gone too, a library chosen")
+            << "chosen gone, link, folder gone" << QStringList{"Choose Library...", "@lib"} << "@lib";
+    }
+    void everyStartHasAWayOn() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, goesOnWith);
+        FreshApp a;
+        const QString home = arbelotest::homePath();
+        const QString library = docsFile("StockLibrary.rsd"), fresh = docsFile("StockLibrary 2.rsd");
+        const QString elsewhere = home + "/elsewhere", drive = home + "/drive", mount = home + "/mnt";
+        const QString chosenGone = home + "/gone/Mine.rsd";
+        const QMap<QString, QString> paths = {{"@lib", elsewhere + "/Lib.rsd"},
+                                              {"@new", elsewhere + "/New.rsd"},
+                                              {"@foreign", elsewhere + "/Contacts.rsd"},
+                                              {"@docs", docsFile("Mine.rsd")},
+                                              {"@fresh", fresh}};
+        std::optional<arbelotest::ReadOnlyFolder> readOnly;
+        const auto cleanUp = qScopeGuard([&] {
+            readOnly.reset();
+            QFile::remove(library);
+            QDir().rmdir(library);
+            for (const QString& f : {fresh, docsFile("Mine.rsd"), docsFile("StockSymbols.rsd")}) QFile::remove(f);
+            for (const QString& d : {elsewhere, drive, mount}) QDir(d).removeRecursively();
+        });
+        QVERIFY(QDir().mkpath(elsewhere));
+        {
+            Peek lib(paths["@lib"]);
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(lib.exec(sql));
+            QVERIFY(lib.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')"));
+            Peek foreign(paths["@foreign"]);
+            QVERIFY(foreign.exec("create table contacts (name varchar, phone varchar)"));
+        }
+        QString target;   // where the link leads
+        if (kind.contains("link, folder gone")) target = drive + "/Library/StockLibrary.rsd";
+        if (kind == "link, file gone") {
+            QVERIFY(QDir().mkpath(mount));   // a mount point without its drive
+            target = mount + "/StockLibrary.rsd";
+        }
+        if (!target.isEmpty()) QVERIFY(QFile::link(target, library));
+        if (kind == "folder") QVERIFY(QDir().mkpath(library));
+        if (kind.endsWith("overwritten")) writeBytes(library, "overwritten by mistake");
+        const QStringList prefsLines = {"ann@example.com", "", "Ann Lee", "Normal", "3", "Free", "Updates", "1/2/2024",
+                                        "1,2,3", "4,5,6", "7,8,9", "10,11,12", "Dotted", "PlotCashFlow",
+                                        "UpdateQuote", "", "", "13,14,15", "Helptags"};
+        writeBytes(prefsFile("ARB3 prefs"),
+                   (prefsLines.join("\r\n") + "\r\n" +
+                    (kind.startsWith("chosen gone") ? MakeFileReference(chosenGone) : QString("Default")) + "\r\n")
+                       .toUtf8());
+        a->ReadPreferences();
+        auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray prefsBefore = bytes(prefsFile("ARB3 prefs")), libraryBefore = bytes(library),
+                         foreignBefore = bytes(paths["@foreign"]);
+
+        QList<DialogRequest> asked;
+        int step = 0;
+        SetDialogHook([&](const DialogRequest& r) {
+            asked << r;
+            if (r.kind == "message") return DialogReply{};
+            const QString answer = steps.value(step++);
+            if (r.kind == "open or new")
+                return answer.isEmpty() ? DialogReply{DialogAnswer::Cancel, {}, 0}
+                                        : DialogReply{DialogAnswer::OK, paths.value(answer, answer), 0};
+            return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
+        });
+        if (kind.startsWith("Documents not writable")) {
+            readOnly.emplace(DocumentsFolder());
+            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
+        }
+        a->ConnectToDB();
+        readOnly.reset();
+        arbelotest::restoreDialogHook();
+
+        // One box names the file and why, and offers what can be done.
+        const bool docsReadOnly = kind.startsWith("Documents not writable");
+        QString why;
+        if (!target.isEmpty())
+            why = "it is a link to \"" + target + (kind == "link, file gone" ? "\", which is not there"
+                                                                               : "\", whose folder does not exist");
+        else if (kind == "folder") why = "it is a folder";
+        else if (kind.endsWith("overwritten")) why = "it is not a library database";
+        else why = "its folder cannot be written";
+        QString told = "The library \"" + library + "\" could not be opened: " + why + ".";
+        if (kind.startsWith("chosen gone"))
+            told = "The library \"" + chosenGone + "\" could not be opened: its folder does not exist.\n\n"
+                   "The Stock Library \"" + library + "\" could not be opened either: " + why + ".";
+        const QString offer =
+            docsReadOnly ? QString(kind.endsWith("overwritten")
+                                       ? "No new library can be made beside it: its folder cannot be written.\n\n"
+                                       : "") +
+                               "You may choose a library file elsewhere or the place for a new one. "
+                         : "You may start with a new, empty library made beside it, \"" + fresh +
+                               "\", or choose a library file elsewhere or the place for a new one. ";
+        const QString first = told + "\n\n" + offer + "The library you go on with is named in your preferences from "
+                              "now on. Or you may quit. " +
+                              (kind.startsWith("chosen gone") ? "The files that could not be opened are left as they are."
+                                                              : "The file that could not be opened is left as it is.");
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked[0].kind, QString("question"));
+        QCOMPARE(asked[0].text, first);
+        // Where nothing is made at once, Quit is the box's default.
+        QCOMPARE(asked[0].buttons, (docsReadOnly ? QStringList{"Quit", "Choose Library..."}
+                                                 : QStringList{"Start with New Library", "Choose Library...", "Quit"}));
+        // Each answer met the next request; only the symbol list, which cannot be made in a
+        // Documents folder not writable, is told besides.
+        QCOMPARE(step, steps.size());
+        const bool symbolsTold = docsReadOnly && !goesOnWith.isEmpty();
+        QCOMPARE(asked.size(), steps.size() + (symbolsTold ? 1 : 0));
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(asked[i].kind, QString(steps[i].startsWith("@") || steps[i].isEmpty() ? "open or new" : "question"));
+        if (symbolsTold)
+            QCOMPARE(asked.last().text, "The stock symbol list \"" + docsFile("StockSymbols.rsd") +
+                                            "\" could not be opened: its folder cannot be written. The ticker look-up "
+                                            "finds no symbols until it can be.");
+        // A chosen file that did not open is told in the box asked again; a cancelled dialog
+        // asks the same again.
+        for (int i = 1; i + 1 < steps.size(); ++i) {
+            if (asked[i].kind != "open or new") continue;
+            QCOMPARE(asked[i + 1].kind, QString("question"));
+            const QString refused =
+                steps[i] == "@foreign" ? "The library \"" + paths["@foreign"] + "\" could not be opened: it is not a "
+                                         "library database.\n\n"
+                : steps[i] == "@docs"  ? "The library \"" + paths["@docs"] + "\" could not be opened: its folder "
+                                         "cannot be written.\n\n"
+                                       : QString();
+            QCOMPARE(asked[i + 1].text, refused + first);
+        }
+
+        // Nothing of the unusable place changed: no folder made, nothing written through the link.
+        if (!target.isEmpty()) {
+            QVERIFY(QFileInfo(library).isSymLink());
+            QCOMPARE(QFileInfo(library).symLinkTarget(), target);
+            QVERIFY(!QFileInfo::exists(target));
+            QVERIFY(!QFileInfo::exists(drive));
+            if (kind == "link, file gone") QVERIFY(QDir(mount).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+        if (kind == "folder")
+            QVERIFY(QFileInfo(library).isDir() && QDir(library).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        if (kind.endsWith("overwritten")) QCOMPARE(bytes(library), libraryBefore);
+        if (kind.startsWith("Documents not writable") && !kind.endsWith("overwritten")) QVERIFY(!QFileInfo::exists(library));
+        QVERIFY(!QFileInfo::exists(home + "/gone"));
+        QCOMPARE(bytes(paths["@foreign"]), foreignBefore);
+
+        if (goesOnWith.isEmpty()) {
+            QVERIFY(a->Failed());
+            QVERIFY(!a->L);
+            QVERIFY(!QFileInfo::exists(fresh));
+            QVERIFY(!QFileInfo::exists(paths["@new"]));
+            QCOMPARE(bytes(prefsFile("ARB3 prefs")), prefsBefore);
+            return;
+        }
+        const QString opened = paths[goesOnWith];
+        QVERIFY(!a->Failed());
+        QVERIFY(a->L && a->L->isVisible());
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(opened));
+        QCOMPARE(a->L->StockLibrary()->ListCount(), goesOnWith == "@lib" ? 1 : 0);
+        if (goesOnWith != "@lib") QCOMPARE(schema(Peek(opened), "type='table' order by rowid"), LibraryCreateStatements());
+        if (goesOnWith != "@fresh") QVERIFY(!QFileInfo::exists(fresh));
+        // The preferences name it from now on, every other line as it was.
+        const QStringList lines = QString::fromUtf8(bytes(prefsFile("ARB3 prefs"))).split("\r\n");
+        QCOMPARE(lines.mid(0, 19), prefsLines);
+        FreshApp next(true);
+        next->ReadPreferences();
+        QCOMPARE(ResolveFileReference(next->dblocation), opened);
+        next->ConnectToDB();
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(QFileInfo(next->StocksDB.databaseName()), QFileInfo(opened));
     }
 
     void displayDatabaseErrorRollsBack() {

@@ -582,8 +582,10 @@ private slots:
         const QString notLibrary = "it is not a library database";
         QTest::newRow("held by another program") << "held" << "it is in use by another program";
         QTest::newRow("not a database") << "not a database" << notLibrary;
-        QTest::newRow("cannot be created") << "cannot be created"
-                                           << "it could not be created (unable to open database file)";
+        QTest::newRow("a link into a folder that is gone")
+            << "link" << "it is a link to \"" + arbelotest::homePath() + "/no-such-folder/Other.rsd\", whose folder does "
+                         "not exist";
+        QTest::newRow("a new file, its folder not writable") << "new, read-only folder" << "its folder cannot be written";
         QTest::newRow("another program's database") << "other program" << notLibrary;
         QTest::newRow("its folder gone before Save") << "folder gone" << "its folder does not exist";
         QTest::newRow("a Stocks of other columns beside a table of its own") << "stocks beside trades" << notLibrary;
@@ -591,6 +593,9 @@ private slots:
         QTest::newRow("an index named as a library table") << "index" << notLibrary;
         QTest::newRow("a trigger named as a library table") << "trigger" << notLibrary;
         QTest::newRow("Stocks without its ID key") << "no key" << notLibrary;
+        QTest::newRow("a Stocks WITHOUT ROWID") << "stocks without rowid" << notLibrary;
+        QTest::newRow("an InvestList WITHOUT ROWID") << "investlist without rowid" << notLibrary;
+        QTest::newRow("an ID key declared DESC, no row number") << "key desc" << notLibrary;
         QTest::newRow("another program's WAL database, its WAL beside it") << "wal" << notLibrary;
         QTest::newRow("a library lacking a table, its folder not writable")
             << "lacking, read-only folder" << "the library tables it lacks could not be made (attempt to write a readonly database)";
@@ -631,7 +636,7 @@ private slots:
             QVERIFY(lock->Held());
         } else if (kind == "not a database") {
             apptest::writeBytes(chosen, QByteArray(4096, 'x'));
-        } else if (kind == "cannot be created") {
+        } else if (kind == "link") {
             QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/Other.rsd", chosen));
         } else if (kind == "wal") {
             // Its tables only in the WAL, as a program killed before it folded them in leaves
@@ -649,7 +654,12 @@ private slots:
             for (const QString& end : {"", "-wal", "-shm"}) QFile::remove(live + end);
         } else if (kind == "empty, read-only folder") {
             apptest::writeBytes(chosen, QByteArray());
-        } else if (kind != "folder gone") {
+        } else if (kind != "folder gone" && kind != "new, read-only folder") {
+            auto library = [](int table, const QString& from, const QString& to) {
+                QStringList statements = LibraryCreateStatements();
+                statements[table].replace(from, to);
+                return statements;
+            };
             const QMap<QString, QStringList> made = {
                 {"other program", {"CREATE TABLE contacts (name varchar, phone varchar)"}},
                 {"stocks beside trades",
@@ -661,6 +671,9 @@ private slots:
                              "CREATE TRIGGER stocks AFTER INSERT ON contacts BEGIN SELECT 1; END"}},
                 {"no key", {QString(kCreateStocks).replace("ID integer NOT NULL PRIMARY KEY", "ID varchar")}},
                 {"lacking, read-only folder", LibraryCreateStatements().mid(0, 3)},
+                {"stocks without rowid", library(0, "website varchar)", "website varchar) WITHOUT ROWID")},
+                {"investlist without rowid", library(3, "IDlist varchar)", "IDlist varchar) WITHOUT ROWID")},
+                {"key desc", library(0, "ID integer NOT NULL PRIMARY KEY", "ID integer PRIMARY KEY DESC")},
             };
             QVERIFY(made.contains(kind));
             apptest::Peek other(chosen);
@@ -705,11 +718,12 @@ private slots:
 
         if (kind != "held") {
             // Nothing was made of the chosen file, nor written into it.
-            if (kind == "cannot be created") QVERIFY(QFileInfo(chosen).isSymLink());
+            if (kind == "link") QVERIFY(QFileInfo(chosen).isSymLink());
+            if (kind == "new, read-only folder") QVERIFY(!QFileInfo::exists(chosen));
             QVERIFY(!QFile::exists(arbelotest::homePath() + "/no-such-folder"));
             if (kind == "folder gone") {
                 QVERIFY(!QFileInfo::exists(folder));
-            } else if (kind != "cannot be created") {
+            } else if (kind != "link") {
                 QCOMPARE(bytes(chosen), chosenBytes);
                 QCOMPARE(bytes(chosen + "-wal"), walBytes);
                 QCOMPARE(QFileInfo::exists(chosen + "-wal"), kind == "wal");
