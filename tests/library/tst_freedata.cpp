@@ -2,6 +2,7 @@
 // sends, the row its pages build, where the row goes, and what happens when the pages do
 // not come, the network is down, or a second fetch is asked for while the first is open.
 #include "../online/OnlineFixture.h"
+#include "FreePages.h"
 #include "LibraryFixture.h"
 
 #include "analysis/SSGData.h"
@@ -15,25 +16,6 @@ using namespace libtest;
 using Answer = TestHttpServer::Answer;
 
 namespace {
-
-QByteArray freePage(const QString& name) {
-    QFile f(arbelotest::dataPath(QStringLiteral("library/free/") + name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The fixture page that answers a request, or none.
-QString pageFor(const QByteArray& target) {
-    const QString t = QString::fromUtf8(target);
-    if (t.contains("lstStatement=10YearSummary")) return "summary.html";
-    if (t.contains("lstStatement=CashFlow")) return "cashflow.html";
-    if (t.contains("lstStatement=Income")) return "income.html";
-    if (t.contains("stmtView=Qtr")) return "quarter.html";
-    if (t.contains("compare.asp")) return "compare.html";
-    if (t.contains("hilite.asp")) return "highlights.html";
-    if (t.contains("chartdl.aspx")) return "history.html";
-    if (t.contains("quotes.csv")) return "quote.csv";
-    return {};
-}
 
 struct Dialogs {
     QStringList messages, questions;
@@ -85,7 +67,7 @@ private slots:
         m_hosts = std::make_unique<HostsOnServer>(m_server->url());
         m_server->handler = [](const TestHttpServer::Request& r) {
             Answer a;
-            const QString name = pageFor(r.target);
+            const QString name = freePageFor(r.target);
             if (name.isEmpty()) {
                 a.status = 404;
                 a.body = "<html>Not found</html>";
