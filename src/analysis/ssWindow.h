@@ -171,6 +171,7 @@ struct StudyMembers {
     QHash<const HTTPSocket*, QString> FreeDataPending;
     QStringList FreeDataUnread;
     QString FreeDataQuoteRefused;   // why the fetch's quote was not taken, told with the rest
+    QString FreeDataQuoteWithoutRange;   // the fetch's quote came without its 52-week range: said with the rest
     // The price the study held when the fetch began: the fetch's quote is weighed against it,
     // not against the date the fetch's own company page gives the study.
     ssg::PriceQuote FreeDataPriceBefore;

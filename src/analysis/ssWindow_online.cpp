@@ -298,54 +298,69 @@ void ssWindow::UpdateQuote() {
 }
 
 void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
-    // Only a whole quote line reaches the price fields and lines: an error page, an empty,
-    // garbled or cut answer, or a line short of its range or date leaves them as they
-    // were, and says so.
-    const auto q = answered(httpStatus) ? ReadQuoteCSV(pageText(content)) : std::nullopt;
-    if (!q) return QuoteFailed(sender);
+    // An answer without a quote line (an error page, an empty, garbled or cut answer) is told
+    // as a failed connection: nothing came from the service.
+    const QuoteReading reading = answered(httpStatus) ? ReadQuoteCSV(pageText(content)) : QuoteReading{};
+    if (reading.kind == QuoteReading::NoLine) return QuoteFailed(sender);
     const bool askedByUser = std::exchange(QuoteAskedByUser, false);
-    // A quote of a day before the price the window shows of the stock (a data set fetched
-    // since, a later quote) leaves that price, its range and its date as they are. The price
-    // of a stock the window no longer holds is no price of this one.
-    const ssg::PriceQuote shown = FreeDataPending.contains(sender) ? FreeDataPriceBefore : ShownPrice();
-    const ssg::PriceQuote received{q->price, q->date};
+    const QString ticker = textOf(efTickerSymbol());
     // A price the user typed gives way only to a quote the user asked for.
-    if (PriceTyped && !askedByUser && IsStudyOf(textOf(efTickerSymbol()))) {
+    if (PriceTyped && !askedByUser && IsStudyOf(ticker)) {
         if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
         showWheel(progresswheel2(), false);
         return;
     }
-    if (IsStudyOf(textOf(efTickerSymbol())) && &ssg::NewerQuote(shown, received) == &shown) {
+    // A quote that cannot be taken leaves the price, its range and its date as they were, and
+    // the user hears why; in a free-data fetch with the fetch's other pages, once.
+    auto refuse = [&](const QString& why) {
+        if (FreeDataPending.contains(sender)) {
+            FreeDataQuoteRefused = why;
+            return FreeDataPageDone(sender, true);
+        }
+        MsgBox(why + QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
+        showWheel(progresswheel2(), false);
+    };
+    // The service's line without a price or a date that reads: the rest of it goes with them.
+    if (reading.kind != QuoteReading::Quoted) return refuse(QuoteNotTaken(ticker, reading.why));
+    const online::Quote& q = reading.quote;
+    // A quote of a day before the price the window shows of the stock (a data set fetched
+    // since, a later quote) leaves that price, its range and its date as they are. The price
+    // of a stock the window no longer holds is no price of this one.
+    const ssg::PriceQuote shown = FreeDataPending.contains(sender) ? FreeDataPriceBefore : ShownPrice();
+    const ssg::PriceQuote received{q.price, q.date};
+    if (IsStudyOf(ticker) && &ssg::NewerQuote(shown, received) == &shown) {
         if (askedByUser)
             MsgBox(QStringLiteral("The price shown, dated ") + ssg::ListDate(shown.date) +
-                   QStringLiteral(", is newer than the quote received for ") + textOf(efTickerSymbol()) +
-                   QStringLiteral(", dated ") + q->date + QStringLiteral(". The price was not updated."));
+                   QStringLiteral(", is newer than the quote received for ") + ticker + QStringLiteral(", dated ") +
+                   q.date + QStringLiteral(". The price was not updated."));
         if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
         showWheel(progresswheel2(), false);
         return;
     }
     // A negative price or 52-week figure is no quote of any stock: none of it is taken, as a
     // negative price typed is not, and the user hears which figure it was.
-    if (const auto refusal = QuoteRefusal(textOf(efTickerSymbol()), q->price, q->low, q->high)) {
-        // In a free-data fetch it is told with the fetch's other pages, once.
-        if (FreeDataPending.contains(sender)) {
-            FreeDataQuoteRefused = *refusal;
-            return FreeDataPageDone(sender, true);
-        }
-        MsgBox(*refusal + QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
-        showWheel(progresswheel2(), false);
-        return;
+    if (const auto refusal = QuoteRefusal(ticker, q.price, q.low, q.high)) return refuse(*refusal);
+    // A quote without its 52-week range brings its price and date; the range shown stays
+    // with the price it came with, and is no 0.
+    QVector<std::pair<TextField*, const QString*>> quoted = {{efCurrentPrice(), &q.price}, {efQuoteDate(), &q.date}};
+    QVector<std::pair<int, TextField*>> lines = {{91, efCurrentPrice()}};
+    if (q.HasRange()) {
+        quoted << std::pair{efYearLow(), &q.low} << std::pair{efYearHigh(), &q.high};
+        lines << std::pair{96, efYearHigh()} << std::pair{97, efYearLow()};
     }
-    const std::pair<TextField*, const QString*> quoted[] = {
-        {efCurrentPrice(), &q->price}, {efYearLow(), &q->low}, {efYearHigh(), &q->high}, {efQuoteDate(), &q->date}};
     for (const auto& [field, value] : quoted)
         if (field) field->SetText(*value);
     PriceTyped = false;
-    const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
     for (const auto& [line, field] : lines)
         if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
-    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+    const QString noRange = q.HasRange() ? QString() : QuoteWithoutRange(ticker, reading.lowSent, reading.highSent);
+    if (FreeDataPending.contains(sender)) {
+        FreeDataQuoteWithoutRange = noRange;
+        return FreeDataPageDone(sender, true);
+    }
     showWheel(progresswheel2(), false);
+    if (!noRange.isEmpty())
+        MsgBox(noRange + QStringLiteral(" Its price and date were taken; the 52-week range stays as it was."));
 }
 
 void ssWindow::HTTPquote_Error(HTTPSocket* sender, int) {
@@ -410,6 +425,7 @@ void ssWindow::pbFreeData_Action(PushButton*) {
         FreeDataPending.clear();
         FreeDataUnread.clear();
         FreeDataQuoteRefused.clear();
+        FreeDataQuoteWithoutRange.clear();
         FreeDataPriceBefore = ShownPrice();
         FreeDataTicker = ticker;
         FreeDataAfresh = afresh;
@@ -477,6 +493,10 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
         told << std::exchange(FreeDataQuoteRefused, QString()) +
                     (FreeDataAfresh ? QStringLiteral(" The current price, its date and the 52-week range are left empty.")
                                     : QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
+    if (!FreeDataQuoteWithoutRange.isEmpty())
+        told << std::exchange(FreeDataQuoteWithoutRange, QString()) +
+                    (FreeDataAfresh ? QStringLiteral(" Its price and date were taken; the 52-week range is left empty.")
+                                    : QStringLiteral(" Its price and date were taken; the 52-week range stays as it was."));
     if (FreeDataUnread.isEmpty()) {
         if (!told.isEmpty()) MsgBox(told.join(EndOfLine()));
         return;
@@ -599,6 +619,7 @@ void ssWindow::StopDownloads() {
     FreeDataPending.clear();
     FreeDataUnread.clear();
     FreeDataQuoteRefused.clear();
+    FreeDataQuoteWithoutRange.clear();
     showWheel(progresswheel2(), false);
 }
 

@@ -23,6 +23,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -30,9 +31,29 @@ QSqlDatabase& db() { return app()->StocksDB; }
 
 constexpr int kTickerLine = 237, kSourceLine = 239;
 
-void apply(FreeDataFetch& f, const online::PageResult& r) {
+// Writes a page's lines into the fetch; whether the page gave any.
+bool apply(FreeDataFetch& f, const online::PageResult& r) {
     for (const auto& [line, text] : r.lines) ssg::SetLine(f.lines, line, text);
+    return !r.lines.isEmpty();
 }
+
+// What a stored free-data stock holds, as the user knows it, by the lines that hold it.
+struct LineGroup {
+    const char* what;
+    std::pair<int, int> ranges[3];   // first and last line; {0, -1} for none
+};
+constexpr LineGroup kLineGroups[] = {
+    {"the current price and its date", {{91, 91}, {240, 240}, {0, -1}}},
+    {"the 52-week range", {{96, 97}, {0, -1}, {0, -1}}},
+    {"the annual sales, net profit, EPS and tax rates", {{21, 40}, {51, 60}, {71, 80}}},
+    {"the debt and the shares", {{98, 98}, {102, 102}, {165, 184}}},
+    {"the dividends and the fiscal year", {{86, 90}, {94, 94}, {232, 232}}},
+    {"the cash flow per share", {{190, 194}, {0, -1}, {0, -1}}},
+    {"the yearly high and low prices", {{1, 20}, {0, -1}, {0, -1}}},
+    {"the book values", {{61, 70}, {0, -1}, {0, -1}}},
+    {"the quarterly sales and EPS", {{202, 217}, {410, 413}, {422, 425}}},
+    {"the quarterly pretax profit and dividends and the quarter's end", {{318, 322}, {221, 225}, {255, 255}}},
+};
 
 const char* const kFreeSockets[] = {"HTTPquote",     "HTTPmsn",    "HTTPmsnCash", "HTTPmsnIncome",
                                     "HistoricalQuotes", "HTTPbookvalue", "HTTPmsnQTR", "HTTPmsnLastqtr"};
@@ -43,6 +64,24 @@ bool FreeDataFetch::HasData() const {
     for (int i = 1; i < lines.size(); ++i)
         if (i != kTickerLine && i != kSourceLine && !lines[i].isEmpty()) return true;
     return false;
+}
+
+QStringList FreeDataFetch::Unread() const {
+    QStringList unread;
+    for (const QString& p : pages)
+        if (!read.contains(p)) unread << p;
+    return unread;
+}
+
+QString FreeDataFetch::Held(bool held) const {
+    QStringList out;
+    for (const LineGroup& g : kLineGroups) {
+        bool holds = false;
+        for (const auto& [first, last] : g.ranges)
+            for (int n = first; n <= last && !holds; ++n) holds = HasFigure(ssg::Line(lines, n));
+        if (holds == held) out << QLatin1String(g.what);
+    }
+    return out.join(QStringLiteral("; "));
 }
 
 namespace library {
@@ -130,27 +169,39 @@ std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
     ProgressWheel1()->SetVisible(true);
 
     const QString exchange = online::ExchangeForm(ticker);
-    if (!ticker.contains(u':')) SendFreeDataRequest(f, "HTTPquote", online::YahooQuoteRequest(ticker), &LibraryWindow::ReadFreeQuote);
-    SendFreeDataRequest(f, "HTTPmsn", online::MSNTenYearSummaryRequest(ticker), &LibraryWindow::ReadFreeSummary);
-    SendFreeDataRequest(f, "HTTPmsnCash", online::MSNCashFlowRequest(ticker), &LibraryWindow::ReadFreeCashFlow);
-    SendFreeDataRequest(f, "HTTPbookvalue", online::MSNTenYearCompareRequest(exchange), &LibraryWindow::ReadFreeBookValues);
-    SendFreeDataRequest(f, "HTTPmsnQTR", online::MSNHighlightsRequest(exchange), &LibraryWindow::ReadFreeHighlights);
-    SendFreeDataRequest(f, "HTTPmsnLastqtr", online::MSNQuarterlyStatementRequest(exchange), &LibraryWindow::ReadFreeQuarter);
+    // A ticker of another market has no quote to ask for (its price comes with no page).
+    if (!ticker.contains(u':')) f->pages << QStringLiteral("quote");
+    f->pages << QStringLiteral("ten-year summary") << QStringLiteral("cash flow") << QStringLiteral("annual income")
+             << QStringLiteral("price history") << QStringLiteral("ten-year compare") << QStringLiteral("highlights")
+             << QStringLiteral("quarterly statement");
+    if (!ticker.contains(u':'))
+        SendFreeDataRequest(f, "HTTPquote", QStringLiteral("quote"), online::YahooQuoteRequest(ticker),
+                            &LibraryWindow::ReadFreeQuote);
+    SendFreeDataRequest(f, "HTTPmsn", QStringLiteral("ten-year summary"), online::MSNTenYearSummaryRequest(ticker),
+                        &LibraryWindow::ReadFreeSummary);
+    SendFreeDataRequest(f, "HTTPmsnCash", QStringLiteral("cash flow"), online::MSNCashFlowRequest(ticker),
+                        &LibraryWindow::ReadFreeCashFlow);
+    SendFreeDataRequest(f, "HTTPbookvalue", QStringLiteral("ten-year compare"), online::MSNTenYearCompareRequest(exchange),
+                        &LibraryWindow::ReadFreeBookValues);
+    SendFreeDataRequest(f, "HTTPmsnQTR", QStringLiteral("highlights"), online::MSNHighlightsRequest(exchange),
+                        &LibraryWindow::ReadFreeHighlights);
+    SendFreeDataRequest(f, "HTTPmsnLastqtr", QStringLiteral("quarterly statement"),
+                        online::MSNQuarterlyStatementRequest(exchange), &LibraryWindow::ReadFreeQuarter);
     return f;
 }
 
-void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
-                                        void (LibraryWindow::*read)(FreeDataFetch&, const QString&)) {
+void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket,
+                                        const QString& pageName, const QString& url, FreePageReader read) {
     auto* s = Find<HTTPSocket>(QString::fromLatin1(socket));
     if (!s) return;
     std::weak_ptr<FreeDataFetch> owner = fetch;
     // An answer to a fetch that has been saved (or given way to another) is dropped. An
     // error page, or an answer that did not come whole, is read as an empty page, whatever
     // it holds: it yields no lines, and the pages chained on to it are still asked for.
-    auto take = [this, owner, read](const QString& page) {
+    auto take = [this, owner, read, pageName](const QString& page) {
         const std::shared_ptr<FreeDataFetch> f = owner.lock();
         if (!f || f != m_freeFetch) return;
-        (this->*read)(*f, page);
+        if ((this->*read)(*f, page) && !f->read.contains(pageName)) f->read << pageName;
     };
     s->PageReceived = [take](const QString&, int status, const QByteArray& content) {
         take(status >= 200 && status <= 299 ? DecodeText(content) : QString());
@@ -159,38 +210,51 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
     s->Get(url);
 }
 
-void LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) {
-    // A price of 0 or a negative price or 52-week figure is no quote of any stock: none of it
-    // is taken, and the user hears why once the fetch ends, with what became of the stock.
-    if (const auto q = online::ReadQuoteCSV(page))
-        if (const auto refusal = online::QuoteRefusal(f.ticker, q->price, q->low, q->high)) {
-            f.quoteRefused = *refusal;
-            return;
-        }
-    apply(f, online::ReadLibraryQuote(page));
+bool LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) {
+    // A quote without a price or date that reads, a price of 0 or a negative price or
+    // 52-week figure is no quote of any stock: none of it is taken, and the user hears why
+    // once the fetch ends, with what became of the stock. A range that did not come costs
+    // the price nothing, and is said likewise.
+    const online::QuoteReading q = online::ReadQuoteCSV(page);
+    if (q.kind == online::QuoteReading::NoLine) return false;
+    if (q.kind != online::QuoteReading::Quoted) {
+        f.quoteRefused = online::QuoteNotTaken(f.ticker, q.why);
+        return true;
+    }
+    if (const auto refusal = online::QuoteRefusal(f.ticker, q.quote.price, q.quote.low, q.quote.high)) {
+        f.quoteRefused = *refusal;
+        return true;
+    }
+    if (!q.quote.HasRange()) f.quoteWithoutRange = online::QuoteWithoutRange(f.ticker, q.lowSent, q.highSent);
+    return apply(f, online::ReadLibraryQuote(page));
 }
-void LibraryWindow::ReadFreeSummary(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearSummary(page)); }
-void LibraryWindow::ReadFreeBookValues(FreeDataFetch& f, const QString& page) { apply(f, online::ReadTenYearCompare(page)); }
-void LibraryWindow::ReadFreeHighlights(FreeDataFetch& f, const QString& page) { apply(f, online::ReadHighlights(page)); }
+bool LibraryWindow::ReadFreeSummary(FreeDataFetch& f, const QString& page) { return apply(f, online::ReadTenYearSummary(page)); }
+bool LibraryWindow::ReadFreeBookValues(FreeDataFetch& f, const QString& page) {
+    return apply(f, online::ReadTenYearCompare(page));
+}
+bool LibraryWindow::ReadFreeHighlights(FreeDataFetch& f, const QString& page) { return apply(f, online::ReadHighlights(page)); }
 
-void LibraryWindow::ReadFreeQuarter(FreeDataFetch& f, const QString& page) {
-    apply(f, online::ReadQuarterlyStatement(page, ssg::QuarterEndDate(f.lines).isEmpty()));
+bool LibraryWindow::ReadFreeQuarter(FreeDataFetch& f, const QString& page) {
+    return apply(f, online::ReadQuarterlyStatement(page, ssg::QuarterEndDate(f.lines).isEmpty()));
 }
 
-void LibraryWindow::ReadFreeCashFlow(FreeDataFetch& f, const QString& page) {
+bool LibraryWindow::ReadFreeCashFlow(FreeDataFetch& f, const QString& page) {
     f.cash = online::ReadCashFromOperations(page);
     // The chained pages are asked for this fetch's stock, whatever the ticker field holds now.
-    SendFreeDataRequest(m_freeFetch, "HTTPmsnIncome", online::MSNAnnualIncomeRequest(f.ticker), &LibraryWindow::ReadFreeIncome);
+    SendFreeDataRequest(m_freeFetch, "HTTPmsnIncome", QStringLiteral("annual income"),
+                        online::MSNAnnualIncomeRequest(f.ticker), &LibraryWindow::ReadFreeIncome);
+    return std::any_of(f.cash.cbegin(), f.cash.cend(), [](const QString& c) { return !c.isEmpty(); });
 }
 
-void LibraryWindow::ReadFreeIncome(FreeDataFetch& f, const QString& page) {
-    apply(f, online::ReadAnnualIncome(page, f.cash));
-    SendFreeDataRequest(m_freeFetch, "HistoricalQuotes", online::MSNPriceHistoryDownloadRequest(f.ticker),
-                        &LibraryWindow::ReadFreePriceHistory);
+bool LibraryWindow::ReadFreeIncome(FreeDataFetch& f, const QString& page) {
+    const bool read = apply(f, online::ReadAnnualIncome(page, f.cash));
+    SendFreeDataRequest(m_freeFetch, "HistoricalQuotes", QStringLiteral("price history"),
+                        online::MSNPriceHistoryDownloadRequest(f.ticker), &LibraryWindow::ReadFreePriceHistory);
+    return read;
 }
 
-void LibraryWindow::ReadFreePriceHistory(FreeDataFetch& f, const QString& page) {
-    apply(f, online::ReadMonthlyPriceHistory(page, ssg::Line(f.lines, 94)));
+bool LibraryWindow::ReadFreePriceHistory(FreeDataFetch& f, const QString& page) {
+    return apply(f, online::ReadMonthlyPriceHistory(page, ssg::Line(f.lines, 94)));
 }
 
 double LibraryWindow::MoneyToDouble(const QString& text) { return online::MoneyToDouble(text); }
@@ -223,9 +287,7 @@ void LibraryWindow::TimerSaveFreeData_Action() {
         if (auto* s = Find<HTTPSocket>(QString::fromLatin1(name))) s->Disconnect();
     if (f) {
         if (f->HasData()) {
-            if (SaveDatatoDatabase(f->lines, f->target) && !f->quoteRefused.isEmpty())
-                MsgBox(f->quoteRefused +
-                       QStringLiteral(" The stock is stored without a price, its date and its 52-week range."));
+            if (SaveDatatoDatabase(f->lines, f->target)) TellStoredFreeData(*f);
         } else {
             ProgressWheel1()->SetVisible(false);
             // Only a quote that could not be taken came: that is why nothing was stored.
@@ -241,6 +303,26 @@ void LibraryWindow::TimerSaveFreeData_Action() {
         efTickerSymbol()->SetText(m_freeQueue.takeFirst());
         FetchFreeData();
     }
+}
+
+void LibraryWindow::TellStoredFreeData(const FreeDataFetch& f) {
+    QStringList told;
+    const QStringList unread = f.Unread();
+    // With pages unread, what the stock is stored without is said once, for them all.
+    if (!f.quoteRefused.isEmpty())
+        told << f.quoteRefused +
+                    (unread.isEmpty() ? QStringLiteral(" The stock is stored without a price, its date and its 52-week range.")
+                                      : QString());
+    if (!f.quoteWithoutRange.isEmpty())
+        told << f.quoteWithoutRange + QStringLiteral(" The stock is stored with its price and date, without a 52-week range.");
+    if (!unread.isEmpty()) {
+        told << QStringLiteral("Some free data could not be read for ") + f.ticker + QStringLiteral(": ") +
+                    WholeNameList(unread) + QLatin1Char('.');
+        if (const QString held = f.Held(true); !held.isEmpty()) told << QStringLiteral("Stored: ") + held + QLatin1Char('.');
+        if (const QString lacking = f.Held(false); !lacking.isEmpty())
+            told << QStringLiteral("Left empty: ") + lacking + QLatin1Char('.');
+    }
+    if (!told.isEmpty()) MsgBox(told.join(EndOfLine()));
 }
 
 bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {

@@ -15,9 +15,17 @@ struct FreeDataFetch {
     QString target;       // side-list tag the new stock joins ("" for the library only)
     QStringList lines;    // SSG lines 0..538 being assembled
     QStringList cash;     // cash from operations, 1 (newest) to 5
+    QStringList pages;    // the pages the fetch reads, chained ones included, in order
+    QStringList read;     // those that gave it something
     QString quoteRefused; // why the quote was not taken, told with the fetch's end
+    QString quoteWithoutRange;   // the quote came without its 52-week range, said with the fetch's end
     // Whether any page has given a line beyond the ticker and the data source.
     bool HasData() const;
+    // The pages that gave nothing by the time the fetch is stored: failed, empty, or still
+    // on their way.
+    QStringList Unread() const;
+    // What the stored lines hold and what they lack, each as "the book values; the ...".
+    QString Held(bool held) const;
 };
 
 namespace library {

@@ -204,8 +204,9 @@ void LibraryWindow::UpdateQuotes() {
 void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus) {
     ProgressWheel1()->SetVisible(false);
     QVector<BatchQuote> quotes;
-    // An error page, a page of another kind, stray bytes or nothing at all: the update
-    // failed, as when the connection does, and nothing of it is applied.
+    // An error page, a page of another kind, stray bytes or nothing at all: no quote line
+    // came, as when the connection fails, and nothing of it is applied. An answer with any
+    // quote line in it is the service's: each line is taken or told on its own.
     if (httpStatus < 200 || httpStatus > 299 || !ReadBatchQuotes(content, quotes)) {
         MsgBox(kQuoteConnectionMessage);
         return;
@@ -231,6 +232,13 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (const BatchQuote& quote : quotes)
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
+            // A line whose price or date does not read is no quote: the row keeps its own.
+            if (!quote.refused.isEmpty()) {
+                notTaken << NotTaken{r, Why::Refused,
+                                     QuoteNotTaken(list->Cell(r, 0), quote.refused) +
+                                         QStringLiteral(" Its price was not updated.")};
+                continue;
+            }
             // A price of 0 (a ticker the service does not know) or a negative one is none:
             // the row, its study and its holdings keep theirs.
             if (IsNoPrice(quote.price)) {
@@ -262,6 +270,7 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
             }
         }
     QStringList refused;   // the quotes no stock can have, each told once
+    QSet<QString> refusedTold;
     QStringList noPrice;   // the tickers the service sent a price of 0 for
     QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
     QSet<QString> olderTickers;
@@ -273,7 +282,10 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
         if (taken.contains(n.row) || (n.why != Why::Older && priced.contains(n.row))) continue;
         const QString ticker = list->Cell(n.row, 0);
         if (n.why == Why::NoPrice && !noPrice.contains(ticker)) noPrice << ticker;
-        if (n.why == Why::Refused && !refused.contains(n.told)) refused << n.told;
+        if (n.why == Why::Refused && !refusedTold.contains(n.told)) {
+            refusedTold.insert(n.told);
+            refused << n.told;
+        }
         if (n.why == Why::Older && !olderTickers.contains(ticker)) {
             olderTickers.insert(ticker);
             older << n.told;

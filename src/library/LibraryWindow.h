@@ -426,16 +426,21 @@ private:
     // The stock list's cells of rows just worked out, sorted again when its sorted column
     // changed.
     void ShowWorkedOutRows(const QVector<library::StockRowCache::Rewritten>& rows);
-    void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& url,
-                             void (LibraryWindow::*read)(FreeDataFetch&, const QString&));
-    void ReadFreeQuote(FreeDataFetch& f, const QString& page);
-    void ReadFreeSummary(FreeDataFetch& f, const QString& page);
-    void ReadFreeCashFlow(FreeDataFetch& f, const QString& page);
-    void ReadFreeIncome(FreeDataFetch& f, const QString& page);
-    void ReadFreePriceHistory(FreeDataFetch& f, const QString& page);
-    void ReadFreeBookValues(FreeDataFetch& f, const QString& page);
-    void ReadFreeHighlights(FreeDataFetch& f, const QString& page);
-    void ReadFreeQuarter(FreeDataFetch& f, const QString& page);
+    // Each page's reader says whether the page gave the fetch anything.
+    using FreePageReader = bool (LibraryWindow::*)(FreeDataFetch&, const QString&);
+    void SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fetch, const char* socket, const QString& page,
+                             const QString& url, FreePageReader read);
+    bool ReadFreeQuote(FreeDataFetch& f, const QString& page);
+    bool ReadFreeSummary(FreeDataFetch& f, const QString& page);
+    bool ReadFreeCashFlow(FreeDataFetch& f, const QString& page);
+    bool ReadFreeIncome(FreeDataFetch& f, const QString& page);
+    bool ReadFreePriceHistory(FreeDataFetch& f, const QString& page);
+    bool ReadFreeBookValues(FreeDataFetch& f, const QString& page);
+    bool ReadFreeHighlights(FreeDataFetch& f, const QString& page);
+    bool ReadFreeQuarter(FreeDataFetch& f, const QString& page);
+    // The fetch's one message after its stock is stored: a quote not taken or taken without
+    // its range, the pages that gave nothing, and what the stored stock holds and lacks.
+    void TellStoredFreeData(const FreeDataFetch& f);
     std::shared_ptr<FreeDataFetch> m_freeFetch;   // the fetch collecting its pages
     QStringList m_freeQueue;                      // tickers waiting for it
 

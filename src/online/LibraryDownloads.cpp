@@ -105,15 +105,6 @@ bool IsQuoteSymbol(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9.^=:_&/-]{1,24}$"));
     return re.match(s).hasMatch();
 }
-// A service's mark for a missing value ("N/A", "NA", "-", or nothing).
-bool IsPlaceholder(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^(N/?A|-+|)$"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(s).hasMatch();
-}
-bool HasDateForm(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}$"));
-    return re.match(s).hasMatch();
-}
 }  // namespace
 
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
@@ -126,20 +117,26 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     for (QString line : parts) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
-        // Every line is a symbol, then a price and a date, or a service's mark for either: a
-        // page, an error text or stray bytes are no answer at all, and nothing of them is
-        // applied.
+        // Each line stands for its own stock: one that does not read costs no other stock
+        // its quote.
         const QStringList f = line.split(QLatin1Char(','));
-        const QString symbol = f[0].trimmed(), price = f.value(1).trimmed(), date = f.value(2).trimmed();
-        if (f.size() > 3 || !IsQuoteSymbol(symbol) || !(page::IsNumber(price) || IsPlaceholder(price)) ||
-            !(HasDateForm(date) || IsPlaceholder(date)))
-            return false;
+        const QString symbol = f[0].trimmed();
+        if (!IsQuoteSymbol(symbol)) continue;
+        // The date is the last field: a price split at a comma of its own, or fields no one
+        // asked for, leave the line's price unsure, and it is told.
+        QuoteReading r = ReadQuoteFields(f.mid(1, qMax(1, f.size() - 2)).join(QLatin1Char(',')), {}, {},
+                                         f.size() > 2 ? f.last() : QString());
+        if (f.size() > 3 && r.kind != QuoteReading::NoLine) {
+            r.kind = QuoteReading::Refused;
+            r.why = QStringLiteral("its line holds more than a price and a date (\"") +
+                    BoundedText(f.mid(1).join(QLatin1Char(',')), 40) + QStringLiteral("\").");
+        }
+        if (r.kind == QuoteReading::NoLine) continue;
         anyLine = true;
-        // A line short of a price or of a date of the calendar ("N/A", a field missing) is no
-        // quote for its stock: that stock keeps its price and date.
-        const auto day = ReadQuoteDate(date);
-        if (!page::IsNumber(price) || !day) continue;
-        quotes << BatchQuote{symbol, price, *day};
+        if (r.kind == QuoteReading::Quoted) quotes << BatchQuote{symbol, r.quote.price, r.quote.date, {}};
+        if (r.kind == QuoteReading::Refused) quotes << BatchQuote{symbol, {}, {}, r.why};
+        // The service's mark for no price or no date: that stock keeps its price and date,
+        // and is named as one that got no quote.
     }
     return anyLine;
 }

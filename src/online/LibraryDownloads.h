@@ -51,15 +51,18 @@ QString BatchQuoteSymbol(const QString& ticker);
 QString YahooBatchQuoteRequest(const QStringList& tickers);
 
 struct BatchQuote {
-    QString symbol;   // as the answer spells it
-    QString price;    // a plain number
-    QString date;     // MM/DD/YYYY
+    QString symbol;    // as the answer spells it
+    QString price;     // a plain number
+    QString date;      // MM/DD/YYYY
+    QString refused;   // why a line of this symbol that does not read is not taken; then no price or date
 };
 // Reads the complete lines of a batch quote answer (a line not ended by a line break may be
-// cut off and is not read). Only whole lines, with a price and a date of the calendar
-// (ReadQuoteDate), become quotes; a line short of either (a placeholder such as "N/A", a
-// field missing) names a stock that gets none. False when the answer is not one: empty, or
-// a line that is not symbol, price and date (a web page, an error text, stray bytes).
+// cut off and is not read), each on its own: a line with a price and a date of the calendar
+// is a quote; one with a price or a date that does not read ("abc", "1 234.50") names its
+// symbol and why (ReadQuoteFields); one with the service's mark for no price or no date
+// ("N/A", a field missing) names a stock that gets none, and is left out. A line that is no
+// quote line (symbol, price, date) is passed over. False when the answer holds no quote line
+// at all: empty, a web page, an error text, stray bytes.
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 
 }  // namespace online

@@ -301,12 +301,15 @@ PageResult ReadQuarterlyStatement(const QString& pg, bool withQuarterEnd) {
 
 PageResult ReadLibraryQuote(const QString& content) {
     PageResult r;
-    const auto q = ReadQuoteCSV(content);
-    if (!q) return r;
-    put(r, 91, q->price);
-    put(r, 97, q->low);
-    put(r, 96, q->high);
-    put(r, 240, q->date);
+    const QuoteReading q = ReadQuoteCSV(content);
+    if (q.kind != QuoteReading::Quoted) return r;
+    put(r, 91, q.quote.price);
+    // A range that did not come leaves its lines empty, never 0.
+    if (q.quote.HasRange()) {
+        put(r, 97, q.quote.low);
+        put(r, 96, q.quote.high);
+    }
+    put(r, 240, q.quote.date);
     return r;
 }
 

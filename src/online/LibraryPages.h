@@ -53,7 +53,8 @@ PageResult ReadHighlights(const QString& page);
 // Quarterly statement: pretax profit (318-322), sales (205-209), EPS (213-217), dividends
 // (221-225) and, when `withQuarterEnd`, the latest quarter's end (255).
 PageResult ReadQuarterlyStatement(const QString& page, bool withQuarterEnd);
-// The quotes CSV, whole or not at all: price (91), 52-week high and low (96, 97), quote date (240).
+// The quotes CSV: price (91) and quote date (240) together or not at all, with the 52-week
+// high and low (96, 97) when the range came whole.
 PageResult ReadLibraryQuote(const QString& content);
 
 }

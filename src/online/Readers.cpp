@@ -246,6 +246,26 @@ std::optional<QString> ReadAustralianSummary(const QString& pg) {
 
 // ---- Quotes ----
 
+namespace {
+// A service's mark for a missing value ("N/A", "NA", "-"), or nothing.
+bool IsPlaceholder(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^(N/?A|-+|)$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(s).hasMatch();
+}
+bool HasDateForm(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}$"));
+    return re.match(s).hasMatch();
+}
+// A text sent in a figure's place, quoted in a message: a long one is cut.
+QString sent(const QString& s) { return QLatin1Char('"') + BoundedText(s, 40) + QLatin1Char('"'); }
+QuoteReading notTaken(QuoteReading::Kind kind, const QString& why) {
+    QuoteReading r;
+    r.kind = kind;
+    r.why = why;
+    return r;
+}
+}  // namespace
+
 std::optional<QString> ReadQuoteDate(const QString& mdy) {
     static const QRegularExpression date(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
     const auto m = date.match(mdy.trimmed());
@@ -255,35 +275,80 @@ std::optional<QString> ReadQuoteDate(const QString& mdy) {
            m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
 }
 
-std::optional<Quote> ReadQuoteCSV(const QString& content) {
+QuoteReading ReadQuoteFields(const QString& priceSent, const QString& lowSent, const QString& highSent,
+                             const QString& dateSent) {
+    const QString price = priceSent.trimmed(), date = dateSent.trimmed();
+    const bool priceNone = IsPlaceholder(price), priceNumber = IsNumber(price);
+    // A date of a date's form marks the service's line whatever its price; otherwise both
+    // fields are the service's own (a number or its mark for none), not an error text's
+    // ("Error, 503, Service Unavailable").
+    const bool serviceLine = HasDateForm(date) || ((priceNumber || priceNone) && IsPlaceholder(date) &&
+                                                   !(price.isEmpty() && date.isEmpty()));
+    if (!serviceLine) return {};
+    if (priceNone)
+        return notTaken(QuoteReading::NotSent,
+                        price.isEmpty() ? QStringLiteral("it has no price.")
+                                        : QStringLiteral("it has no price (the quote service sent ") + sent(price) +
+                                              QStringLiteral(")."));
+    if (!priceNumber)
+        return notTaken(QuoteReading::Refused,
+                        QStringLiteral("its current price, ") + sent(price) + QStringLiteral(", is not a number."));
+    if (IsPlaceholder(date))
+        return notTaken(QuoteReading::NotSent,
+                        date.isEmpty() ? QStringLiteral("it has no date.")
+                                       : QStringLiteral("it has no date (the quote service sent ") + sent(date) +
+                                             QStringLiteral(")."));
+    const auto day = ReadQuoteDate(date);
+    if (!day)
+        return notTaken(QuoteReading::Refused, QStringLiteral("its date, ") + sent(date) +
+                                                   QStringLiteral(", does not read as a day of the calendar."));
+    QuoteReading r;
+    r.kind = QuoteReading::Quoted;
+    r.quote.price = price;
+    r.quote.date = *day;
+    const QString low = lowSent.trimmed(), high = highSent.trimmed();
+    if (IsNumber(low) && IsNumber(high)) {
+        r.quote.low = low;
+        r.quote.high = high;
+    } else {
+        r.lowSent = low;
+        r.highSent = high;
+    }
+    return r;
+}
+
+QuoteReading ReadQuoteCSV(const QString& content) {
     // One line is asked for; whatever follows it is not read.
     QString c = Before(content, QStringLiteral("\n"));
     c.remove(QLatin1Char('"'));
     const QString comma = QStringLiteral(",");
-    Quote q;
-    q.price = Field(c, comma, 1).trimmed();
-    q.low = Field(c, comma, 2).trimmed();
-    q.high = Field(c, comma, 3).trimmed();
-    const auto date = ReadQuoteDate(Field(c, comma, 4));
-    // A line cut short, or one with a placeholder in any place, is no quote at all: a new
-    // price beside an old range or date would be a quote nobody sent.
-    if (!IsNumber(q.price) || !IsNumber(q.low) || !IsNumber(q.high) || !date) return std::nullopt;
-    q.date = *date;
-    return q;
+    return ReadQuoteFields(Field(c, comma, 1), Field(c, comma, 2), Field(c, comma, 3), Field(c, comma, 4));
+}
+
+QString QuoteNotTaken(const QString& ticker, const QString& why) {
+    return QStringLiteral("The quote received for ") + ticker + QStringLiteral(" was not taken: ") + why;
+}
+
+QString QuoteWithoutRange(const QString& ticker, const QString& low, const QString& high) {
+    QString s = QStringLiteral("The quote received for ") + ticker + QStringLiteral(" came without its 52-week range");
+    if (!low.trimmed().isEmpty() || !high.trimmed().isEmpty())
+        s += QStringLiteral(" (the quote service sent ") + sent(low.trimmed()) + QStringLiteral(" and ") +
+             sent(high.trimmed()) + QLatin1Char(')');
+    return s + QLatin1Char('.');
 }
 
 bool IsNoPrice(const QString& price) { return IsNumber(price) && Val(price) == 0; }
 
 std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low, const QString& high) {
     if (IsNoPrice(price))
-        return QStringLiteral("The quote received for ") + ticker + QStringLiteral(" was not taken: it has no price (") +
-               QStringLiteral("the quote service sent a price of \"") + price.trimmed() + QStringLiteral("\").");
+        return QuoteNotTaken(ticker, QStringLiteral("it has no price (the quote service sent a price of \"") +
+                                         price.trimmed() + QStringLiteral("\")."));
     const std::pair<const char*, const QString*> figures[] = {
         {"current price", &price}, {"52-week low", &low}, {"52-week high", &high}};
     for (const auto& [name, value] : figures)
         if (IsNumber(*value) && Val(*value) < 0)
-            return QStringLiteral("The quote received for ") + ticker + QStringLiteral(" was not taken: its ") +
-                   QLatin1String(name) + QStringLiteral(", \"") + *value + QStringLiteral("\", is negative.");
+            return QuoteNotTaken(ticker, QStringLiteral("its ") + QLatin1String(name) + QStringLiteral(", \"") + *value +
+                                             QStringLiteral("\", is negative."));
     return std::nullopt;
 }
 

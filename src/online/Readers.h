@@ -96,15 +96,39 @@ std::optional<QString> ReadAustralianSummary(const QString& page);
 
 // ---- Quotes ----
 struct Quote {
-    QString price, low, high;   // numbers, as sent
+    QString price, low, high;   // numbers, as sent; low and high both empty when no range came
     QString date;               // MM/DD/YYYY
+    // The 52-week range comes whole or not at all: a low without a high is no range.
+    bool HasRange() const { return !low.isEmpty(); }
+};
+// What a quote service's answer brought for one stock. A line is the service's when its
+// date has a date's form, or when its price is a number or the service's mark for none
+// ("N/A", "-") and its date that mark or left out; anything else (a web page, an error
+// text, nothing) is no quote line, which only a failed connection explains.
+struct QuoteReading {
+    enum Kind {
+        NoLine,    // no quote line at all
+        Quoted,    // a price and a day of the calendar: `quote`
+        NotSent,   // the service's mark for no price or no date, or the field left out
+        Refused,   // a price or a date that does not read ("abc", "1 234.50", "2/30/2024")
+    } kind = NoLine;
+    Quote quote;
+    QString why;                 // NotSent and Refused: why the quote is not taken, as QuoteNotTaken says it
+    QString lowSent, highSent;   // what came in the range's place, when a quote came without one
 };
 // A quote's month/day/year (a year of four digits) that is a day of the calendar, as
 // MM/DD/YYYY; nothing for anything else ("N/A", "2/30/2024", "1/5/24").
 std::optional<QString> ReadQuoteDate(const QString& mdy);
-// The quotes CSV line, whole: a price, the 52-week low and high, and a date. Nothing for
-// anything less (an error page, an empty answer, a line cut short, a placeholder).
-std::optional<Quote> ReadQuoteCSV(const QString& content);
+// One quote's fields as sent. What came together goes together: a price is taken only with
+// its date, and the 52-week range (when `low` and `high` are asked for) only as two
+// numbers; a range that does not read leaves the quote without one, never a price the less.
+QuoteReading ReadQuoteFields(const QString& price, const QString& low, const QString& high, const QString& date);
+// The quotes CSV line (price, 52-week low and high, date); what follows it is not read.
+QuoteReading ReadQuoteCSV(const QString& content);
+// "The quote received for AAA was not taken: " followed by why.
+QString QuoteNotTaken(const QString& ticker, const QString& why);
+// Said of a quote taken without its 52-week range: which texts came in its place.
+QString QuoteWithoutRange(const QString& ticker, const QString& low, const QString& high);
 // A price of 0 ("0", "-0", "0.00"): what a quote service sends for a ticker it does not
 // know. It is no price of any stock, so no quote that brings it is taken.
 bool IsNoPrice(const QString& price);

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(pagecheck::misfit(ReadBalanceSheet(page)), "balance sheet");
     require(pagecheck::misfit(ReadGrowthEstimate(page)), "growth estimate");
     for (bool free : {false, true}) require(pagecheck::misfit(ReadCompanyPage(page, free)), "company page");
-    if (const auto q = ReadQuoteCSV(page)) require(pagecheck::misfit(*q), "quote");
+    if (const QuoteReading q = ReadQuoteCSV(page); q.kind == QuoteReading::Quoted) require(pagecheck::misfit(q.quote), "quote");
     (void)ReadAustralianSummary(page);
     (void)ReadEarningsDate(page);
     (void)ReadQuotePage(page);
@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVector<BatchQuote> quotes;
     if (ReadBatchQuotes(page, quotes))
         for (const BatchQuote& b : quotes)
-            if (b.symbol.isEmpty() || !page::IsNumber(b.price) ||
-                !QDate::fromString(b.date, QStringLiteral("MM/dd/yyyy")).isValid())
+            if (b.symbol.isEmpty() ||
+                (b.refused.isEmpty() ? !page::IsNumber(b.price) || !QDate::fromString(b.date, QStringLiteral("MM/dd/yyyy")).isValid()
+                                     : !b.price.isEmpty() || !b.date.isEmpty()))
                 require(QStringLiteral("'%1' '%2' '%3'").arg(b.symbol, b.price, b.date), "batch quotes");
 
     // The update feed.

@@ -5,6 +5,7 @@
 // server where the command downloads. And a save, or a new stock's place in a portfolio,
 // the library refuses half-way changes nothing either.
 #include "../online/OnlineFixture.h"
+#include "FreePages.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
 #include "TestMain.h"
@@ -58,12 +59,12 @@ TestHttpServer::Answer answer(const QByteArray& body, const QByteArray& type) {
     return a;
 }
 
-// A quote of the library and of the free data; the service's data set of the ticker asked
+// A quote of the library; the free-data pages; the service's data set of the ticker asked
 // for; no page of anything else.
 TestHttpServer::Answer serve(const TestHttpServer::Request& r) {
     const QString target = QString::fromUtf8(r.target);
     if (target.startsWith("/d/quotes.csv?f=sl1d1")) return answer("AAA,11.00,1/5/2024\r\n", "text/csv");
-    if (target.startsWith("/d/quotes.csv")) return answer("45.10,30.00,50.25,\"3/4/2011\"\r\n", "text/csv");
+    if (const QString page = freePageFor(r.target); !page.isEmpty()) return answer(freePage(page), "text/html");
     if (r.path == "/ssgfile") {
         const QString ticker =
             QUrlQuery(QUrl(target).query()).queryItemValue(QStringLiteral("ticker"), QUrl::FullyDecoded);

@@ -2,6 +2,7 @@
 // sends, the row its pages build, where the row goes, and what happens when the pages do
 // not come, the network is down, or a second fetch is asked for while the first is open.
 #include "../online/OnlineFixture.h"
+#include "FreePages.h"
 #include "LibraryFixture.h"
 
 #include "analysis/SSGData.h"
@@ -15,25 +16,6 @@ using namespace libtest;
 using Answer = TestHttpServer::Answer;
 
 namespace {
-
-QByteArray freePage(const QString& name) {
-    QFile f(arbelotest::dataPath(QStringLiteral("library/free/") + name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The fixture page that answers a request, or none.
-QString pageFor(const QByteArray& target) {
-    const QString t = QString::fromUtf8(target);
-    if (t.contains("lstStatement=10YearSummary")) return "summary.html";
-    if (t.contains("lstStatement=CashFlow")) return "cashflow.html";
-    if (t.contains("lstStatement=Income")) return "income.html";
-    if (t.contains("stmtView=Qtr")) return "quarter.html";
-    if (t.contains("compare.asp")) return "compare.html";
-    if (t.contains("hilite.asp")) return "highlights.html";
-    if (t.contains("chartdl.aspx")) return "history.html";
-    if (t.contains("quotes.csv")) return "quote.csv";
-    return {};
-}
 
 struct Dialogs {
     QStringList messages, questions;
@@ -85,7 +67,7 @@ private slots:
         m_hosts = std::make_unique<HostsOnServer>(m_server->url());
         m_server->handler = [](const TestHttpServer::Request& r) {
             Answer a;
-            const QString name = pageFor(r.target);
+            const QString name = freePageFor(r.target);
             if (name.isEmpty()) {
                 a.status = 404;
                 a.body = "<html>Not found</html>";
@@ -210,6 +192,12 @@ private slots:
         QCOMPARE(l.value(90), QString(".500"));                            // the income page did
         QCOMPARE(l.value(94), QString("2010"));
         QCOMPARE(l.value(10), QString("1234.500"));                        // and the price history
+        // The user hears of that page alone, once the stock is stored.
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].section('\n', 0, 0), QString("Some free data could not be read for MSFT: cash flow."));
+        QVERIFY2(d.messages[0].section('\n', 2, 2).startsWith("Left empty: ") &&
+                     d.messages[0].section('\n', 2, 2).contains("the cash flow per share"),
+                 qPrintable(d.messages[0]));
     }
 
     // A quote without a price (a price of 0, what the service sends for a ticker it does not
@@ -248,6 +236,73 @@ private slots:
         for (int n : {91, 96, 97, 240}) QCOMPARE(QString("%1: %2").arg(n).arg(l.value(n)), QString("%1: ").arg(n));
         QCOMPARE(f.value("SELECT Price FROM Stocks"), QString());
         QCOMPARE(l.value(30), QString("1234.5"));   // the other pages' figures
+    }
+
+    // A stock stored with pages that gave nothing (failed, or on an error status), or with a
+    // quote not taken or taken without its range, is told once, after it is stored: which
+    // pages could not be read, what the stock was stored with and what was left empty. A
+    // range that did not come is stored as nothing, never as 0, and costs the price nothing.
+    void toldWhatWasStored_data() {
+        QTest::addColumn<QStringList>("failing");   // the requests that fail, by a part of their address
+        QTest::addColumn<QByteArray>("quote");      // the quote's answer, or the fixture's
+        QTest::addColumn<QStringList>("told");      // the message's lines
+        QTest::addColumn<QString>("quoteLines");    // lines 91, 96, 97 and 240 as stored
+        const QString allButQuote = "the annual sales, net profit, EPS and tax rates; the debt and the shares; the "
+                                    "dividends and the fiscal year; the cash flow per share; the yearly high and low "
+                                    "prices; the book values; the quarterly sales and EPS; the quarterly pretax profit "
+                                    "and dividends and the quarter's end";
+        const QStringList companyPages{"10YearSummary", "CashFlow", "lstStatement=Income", "chartdl", "compare.asp",
+                                       "hilite.asp", "stmtView=Qtr"};
+        QTest::newRow("quote page fails")
+            << QStringList{"quotes.csv"} << QByteArray()
+            << QStringList{"Some free data could not be read for MSFT: quote.", "Stored: " + allButQuote + ".",
+                           "Left empty: the current price and its date; the 52-week range."}
+            << "|||";
+        QTest::newRow("company pages fail")
+            << companyPages << QByteArray()
+            << QStringList{"Some free data could not be read for MSFT: ten-year summary, cash flow, annual income, price "
+                           "history, ten-year compare, highlights and quarterly statement.",
+                           "Stored: the current price and its date; the 52-week range.", "Left empty: " + allButQuote + "."}
+            << "45.10|50.25|30.00|03/04/2011";
+        QTest::newRow("quote without its range")
+            << QStringList() << QByteArray("45.10,n/a,n/a,\"3/4/2011\"\r\n")
+            << QStringList{"The quote received for MSFT came without its 52-week range (the quote service sent \"n/a\" "
+                           "and \"n/a\"). The stock is stored with its price and date, without a 52-week range."}
+            << "45.10|||03/04/2011";
+        QTest::newRow("a word for the price and a page failing")
+            << QStringList{"compare.asp"} << QByteArray("abc,30.00,50.25,\"3/4/2011\"\r\n")
+            << QStringList{"The quote received for MSFT was not taken: its current price, \"abc\", is not a number.",
+                           "Some free data could not be read for MSFT: ten-year compare.",
+                           "Stored: the annual sales, net profit, EPS and tax rates; the debt and the shares; the "
+                           "dividends and the fiscal year; the cash flow per share; the yearly high and low prices; the "
+                           "quarterly sales and EPS; the quarterly pretax profit and dividends and the quarter's end.",
+                           "Left empty: the current price and its date; the 52-week range; the book values."}
+            << "|||";
+    }
+    void toldWhatWasStored() {
+        QFETCH(QStringList, failing);
+        QFETCH(QByteArray, quote);
+        QFETCH(QStringList, told);
+        QFETCH(QString, quoteLines);
+        auto pages = m_server->handler;
+        m_server->handler = [pages, failing, quote](const TestHttpServer::Request& r) {
+            Answer a = pages(r);
+            if (r.path == "/d/quotes.csv" && !quote.isEmpty()) a.body = quote;
+            for (const QString& part : failing)
+                if (QString::fromUtf8(r.target).contains(part)) a = Answer{404, {}, "<html>Not found</html>"};
+            return a;
+        };
+        LibraryFixture f;
+        LibraryWindow* w = open(f);
+        Dialogs d;
+        fetch(w, "MSFT");
+        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        QTest::qWait(100);
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].split('\n'), told);
+        const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(QStringList({l.value(91), l.value(96), l.value(97), l.value(240)}).join('|'), quoteLines);
+        QCOMPARE(f.value("SELECT Price FROM Stocks"), quoteLines.section('|', 0, 0));
     }
 
     // The file-saving timer stores the pending fetch with its quarterly lines tidied and
@@ -320,7 +375,15 @@ private slots:
         QCOMPARE(aaa.value(94), QString());
         // The first stock's chain ended with its save: no price history was asked for it.
         for (const QString& t : targets()) QVERIFY2(!(t.contains("chartdl") && t.contains("AAA")), qPrintable(t));
-        QVERIFY(d.messages.isEmpty());
+        // Each stock is told of the pages it was stored without: the first one's late pages
+        // among them, and none of them counted for the second.
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(d.messages[0].section('\n', 0, 0),
+                 QString("Some free data could not be read for AAA: ten-year summary, annual income, price history, "
+                         "ten-year compare, highlights and quarterly statement."));
+        QCOMPARE(d.messages[1].section('\n', 0, 0),
+                 QString("Some free data could not be read for BBB: ten-year summary, price history, ten-year compare, "
+                         "highlights and quarterly statement."));
         QVERIFY(!wheel(w));
     }
 

@@ -234,12 +234,14 @@ private slots:
     }
 
     // An answer with fewer whole lines than symbols (cut, with no length to tell, after its
-    // second line; a line with "N/A" for its date; one of two fields) updates the stocks it
-    // quotes whole and names the others once; they keep price, date, cells and lines.
+    // second line; a line with "N/A" for its date; one of two fields; one of another shape)
+    // updates the stocks it quotes whole and names the others once; they keep price, date,
+    // cells and lines.
     void quoteAnswerCoversFewer() {
         TestHttpServer server;
         TestHttpServer::Answer a;
-        a.body = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"N/A\"\r\n\"CCC\",33.00\r\n\"DDD\",44.";
+        a.body = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"N/A\"\r\n\"CCC\",33.00\r\nEEE;55.00;1/5/2024\r\n"
+                 "\"DDD\",44.";
         a.noLength = true;
         server.setAnswer("/d/quotes.csv", a);
         HostsOnServer hosts(server.url());
@@ -250,13 +252,13 @@ private slots:
         f.exec("UPDATE Stocks SET HighPrice = '80', LowPrice = '5'");
         const QString before = f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1");
         LibraryWindow* w = f.start();
-        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD"});
+        checkRows(f.stocks(), {"AAA", "BBB", "CCC", "DDD", "EEE"});
         QStringList cells;
         for (int c : {3, 4, 5, 6, 11}) cells << LibraryFixture::column(f.stocks(), c).mid(1);
         Messages messages;
         w->UpdateQuotes();
         QTRY_VERIFY(!w->ProgressWheel1()->Visible());
-        QTRY_COMPARE(notUpdated(messages.shown), (QStringList{"BBB", "CCC", "DDD"}));
+        QTRY_COMPARE(notUpdated(messages.shown), (QStringList{"BBB", "CCC", "DDD", "EEE"}));
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1"), QString("11.00 01/05/2024"));
         QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "AAA"), 3), QString("11.00"));
         QCOMPARE(f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1"), before);
@@ -463,8 +465,10 @@ private slots:
         app()->StocksDB.rollback();
     }
 
-    // An answer that is not a whole quote answer changes nothing and is told as a failed
-    // connection is: the wheel stops, the message shows, no price, date or line moves.
+    // An answer without a quote line in it (a page, an error text, stray bytes, nothing), or
+    // one that did not come whole or came on an error status, changes nothing and is told as
+    // a failed connection is: the wheel stops, the message shows, no price, date or line
+    // moves.
     void quoteFailures_data() {
         QTest::addColumn<TestHttpServer::Answer>("answer");
         const QByteArray good = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"1/5/2024\"\r\n";
@@ -476,7 +480,8 @@ private slots:
         };
         QTest::newRow("cut short") << TestHttpServer::cutShort(good);
         QTest::newRow("over the cap") << TestHttpServer::oversized(5 * 1024 * 1024, false);
-        QTest::newRow("misshapen") << answer("\"AAA\",11.00,\"1/5/2024\"\r\nBBB;22.00;1/5/2024\r\n");
+        QTest::newRow("misshapen") << answer("AAA;11.00;1/5/2024\r\nBBB;22.00;1/5/2024\r\n");
+        QTest::newRow("error text") << answer("Error, 503, Service Unavailable\r\nAAA, please, retry\r\n");
         QTest::newRow("error status with a quote page") << answer(good, 500);
         QTest::newRow("error page") << answer("<html><body>Service unavailable, 1,2</body></html>\r\n", 200);
         QTest::newRow("garbage") << answer(QByteArray("\x8f\x01,\xfe\r\n\x00\x7f,,,\r\n", 12));

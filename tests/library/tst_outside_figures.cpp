@@ -302,27 +302,45 @@ private slots:
         QCOMPARE(LibraryFixture::column(f.stocks(), 3) + LibraryFixture::column(f.stocks(), 4), stockCells);
     }
 
-    // A quote service answers a ticker it does not know with a price of 0. That is no price:
-    // the window (asked with its toolbar button), the library's Update $ of stocks and of
-    // holdings take none of that quote, the user hears once which stock got no price, and the
-    // other stock of the same answer takes its quote.
+    // A quote service answers a ticker it does not know with a price of 0. That is no price,
+    // nor is a word, a figure grouped by a no-break space, or a price without a date of the
+    // calendar: the window (asked with its toolbar button), the library's Update $ of stocks
+    // and of holdings take none of that line, the user hears once which stock got no price
+    // and why (never that the connection failed), and the other stock of the same answer
+    // takes its quote.
     void quoteWithoutPriceIsRefused_data() {
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("price");
-        QTest::newRow("window, 0") << "window" << "0";
-        QTest::newRow("window, -0") << "window" << "-0";
-        QTest::newRow("library, 0") << "library" << "0";
-        QTest::newRow("library, 0.00") << "library" << "0.00";
-        QTest::newRow("holdings, 0") << "holdings" << "0";
-        QTest::newRow("holdings, -0") << "holdings" << "-0";
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("why");   // why HBRI's line was not taken; "" for a price of 0
+        QTest::newRow("window, 0") << "window" << "0" << "5/1/2024" << "";
+        QTest::newRow("window, -0") << "window" << "-0" << "5/1/2024" << "";
+        QTest::newRow("library, 0") << "library" << "0" << "5/1/2024" << "";
+        QTest::newRow("library, 0.00") << "library" << "0.00" << "5/1/2024" << "";
+        QTest::newRow("holdings, 0") << "holdings" << "0" << "5/1/2024" << "";
+        QTest::newRow("holdings, -0") << "holdings" << "-0" << "5/1/2024" << "";
+        const QString grouped = QString("1") + QChar(0xA0) + "234.50";
+        for (const char* to : {"window", "library", "holdings"}) {
+            QTest::addRow("%s, a word", to) << to << "abc" << "5/1/2024" << "its current price, \"abc\", is not a number.";
+            QTest::addRow("%s, grouped by a no-break space", to)
+                << to << grouped << "5/1/2024" << "its current price, \"" + grouped + "\", is not a number.";
+            QTest::addRow("%s, no such day", to)
+                << to << "61.00" << "2/30/2024" << "its date, \"2/30/2024\", does not read as a day of the calendar.";
+        }
+        for (const char* to : {"library", "holdings"})
+            QTest::addRow("%s, a price split at its comma", to)
+                << to << "1,234.50" << "5/1/2024"
+                << "its line holds more than a price and a date (\"1,234.50,5/1/2024\").";
     }
     void quoteWithoutPriceIsRefused() {
         QFETCH(QString, to);
         QFETCH(QString, price);
+        QFETCH(QString, date);
+        QFETCH(QString, why);
         TestHttpServer server;
         server.setAnswer("/d/quotes.csv",
-                         to == "window" ? (price + ",28.50,40.00,\"5/1/2024\"\r\n").toUtf8()
-                                        : ("\"HBRI\"," + price + ",\"5/1/2024\"\r\n\"KO\",31.50,\"5/1/2024\"\r\n").toUtf8(),
+                         to == "window" ? (price + ",28.50,40.00,\"" + date + "\"\r\n").toUtf8()
+                                        : ("\"HBRI\"," + price + ",\"" + date + "\"\r\n\"KO\",31.50,\"5/1/2024\"\r\n").toUtf8(),
                          200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
@@ -342,9 +360,11 @@ private slots:
             w->ARBtoolbar1()->Press("QuoteButton");
             QTRY_VERIFY(!server.requests().isEmpty());
             QTRY_VERIFY(!w->HTTPquote()->IsBusy());
-            QCOMPARE(messages.shown, QStringList{"The quote received for HBRI was not taken: it has no price (the quote "
-                                                 "service sent a price of \"" + price + "\"). The current price, its "
-                                                 "date and the 52-week range stay as they were."});
+            QCOMPARE(messages.shown, QStringList{"The quote received for HBRI was not taken: " +
+                                                 (why.isEmpty() ? "it has no price (the quote service sent a price of \"" +
+                                                                      price + "\")."
+                                                                : why) +
+                                                 " The current price, its date and the 52-week range stay as they were."});
             QCOMPARE(QStringList({w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
                                   w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[96], w->ssgdata[97]}),
                      before);
@@ -372,8 +392,10 @@ private slots:
         list->SetCellCheck(ko, 0, true);
         lib->UpdateQuotes();
         QTRY_VERIFY(!messages.shown.isEmpty());
-        QCOMPARE(messages.shown, QStringList{"No price was received for HBRI (the quote service sent a price of 0). "
-                                             "Its price was not updated."});
+        QCOMPARE(messages.shown, QStringList{why.isEmpty() ? "No price was received for HBRI (the quote service sent a "
+                                                             "price of 0). Its price was not updated."
+                                                           : "The quote received for HBRI was not taken: " + why +
+                                                                 " Its price was not updated."});
         const int hbriNow = rowOfTicker(list, "HBRI"), koNow = rowOfTicker(list, "KO");
         QStringList after;
         for (int c : kept) after << list->Cell(hbriNow, c);

@@ -52,10 +52,11 @@ inline QString misfit(const online::CompanyPage& p) {
     return {};
 }
 
-// A quote is whole: three numbers and a day of the calendar.
+// A quote is a price and a day of the calendar, with a range of two numbers or none.
 inline QString misfit(const online::Quote& q) {
-    for (const QString& v : {q.price, q.low, q.high})
-        if (!online::page::IsNumber(v)) return QStringLiteral("price: '%1'").arg(v);
+    if (!online::page::IsNumber(q.price)) return QStringLiteral("price: '%1'").arg(q.price);
+    const bool range = online::page::IsNumber(q.low) && online::page::IsNumber(q.high);
+    if (!range && !(q.low.isEmpty() && q.high.isEmpty())) return QStringLiteral("range: '%1' '%2'").arg(q.low, q.high);
     if (!QDate::fromString(q.date, QStringLiteral("MM/dd/yyyy")).isValid())
         return QStringLiteral("date: '%1'").arg(q.date);
     return {};

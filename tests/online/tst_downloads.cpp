@@ -381,32 +381,55 @@ private slots:
         QCOMPARE(w->stEarnings()->Text(), QStringLiteral("Earnings Announcement: Jul-21-08"));
     }
 
-    // A quote line short of its range or date changes nothing: no new price beside an old
-    // date or range.
-    void quoteLineNotWhole_data() {
+    // A quote is taken as it came. Its price and date go together: a line without a date,
+    // or with a price that is no number, changes nothing and says why. A range that did not
+    // come (a mark for none, half of it) costs the price nothing: the price and date are
+    // taken, the range and its lines stay, and the one message says so. None of these is
+    // told as a failed connection.
+    void quoteTakenAsItCame_data() {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("N/A as its date") << QByteArray("35.12,28.50,40.00,\"N/A\"\r\n");
-        QTest::newRow("only two fields") << QByteArray("35.12,28.50\r\n");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("told");
+        const QString noRange = "The quote received for CA:RY came without its 52-week range (the quote service sent "
+                                "%1). Its price and date were taken; the 52-week range stays as it was.";
+        const QString refused = "The quote received for CA:RY was not taken: %1 The current price, its date and the "
+                                "52-week range stay as they were.";
+        QTest::newRow("n/a range") << QByteArray("35.12,n/a,n/a,\"6/3/2008\"\r\n") << true
+                                   << noRange.arg("\"n/a\" and \"n/a\"");
+        QTest::newRow("-- range") << QByteArray("35.12,--,--,\"6/3/2008\"\r\n") << true
+                                  << noRange.arg("\"--\" and \"--\"");
+        QTest::newRow("half a range") << QByteArray("35.12,28.50,N/A,\"6/3/2008\"\r\n") << true
+                                      << noRange.arg("\"28.50\" and \"N/A\"");
+        QTest::newRow("N/A as its date") << QByteArray("35.12,28.50,40.00,\"N/A\"\r\n") << false
+                                         << refused.arg("it has no date (the quote service sent \"N/A\").");
+        QTest::newRow("only two fields") << QByteArray("35.12,28.50\r\n") << false << refused.arg("it has no date.");
+        QTest::newRow("a word for the price") << QByteArray("abc,28.50,40.00,\"6/3/2008\"\r\n") << false
+                                              << refused.arg("its current price, \"abc\", is not a number.");
     }
-    void quoteLineNotWhole() {
+    void quoteTakenAsItCame() {
         QFETCH(QByteArray, answer);
+        QFETCH(bool, taken);
+        QFETCH(QString, told);
         m_server->setAnswer("/d/quotes.csv", answer, 200, "text/csv");
         m_server->setFileAnswer("/q/ce", arbelotest::dataPath("online/events.html"));
-        auto w = window();
+        auto w = window(dataSet({{237, "CA:RY"}, {91, "10.00"}, {96, "12.00"}, {97, "8.00"}, {240, "1/2/2008"}}));
         type(w.get(), "CA:RY");   // a quote request only
-        w->efCurrentPrice()->SetText("10.00");
-        w->efYearLow()->SetText("8.00");
-        w->efYearHigh()->SetText("12.00");
         w->efQuoteDate()->SetText("01/02/2008");
-        const QStringList before = w->ssgdata;
+        w->TextHasChanged = false;
+        const QStringList fields{w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
+                                 w->efQuoteDate()->Text()};
+        QCOMPARE(fields, (QStringList{"10.00", "8.00", "12.00", "01/02/2008"}));
+        QStringList expected = w->ssgdata;
+        if (taken) expected[91] = "35.12";
         Messages messages;
         w->UpdateQuote();
-        QTRY_COMPARE(messages.shown, QStringList{"Internet Connection Error, Please Try Again."});
+        QTRY_COMPARE(messages.shown, QStringList{told});
         QVERIFY(!wheel(w.get()));
         QCOMPARE(QStringList({w->efCurrentPrice()->Text(), w->efYearLow()->Text(), w->efYearHigh()->Text(),
                               w->efQuoteDate()->Text()}),
-                 QStringList({"10.00", "8.00", "12.00", "01/02/2008"}));
-        QCOMPARE(w->ssgdata, before);
+                 taken ? QStringList({"35.12", "8.00", "12.00", "06/03/2008"}) : fields);
+        QCOMPARE(w->ssgdata, expected);
+        QCOMPARE(w->TextHasChanged, taken);
     }
 
     void quoteFailures_data() {
@@ -551,47 +574,63 @@ private slots:
         QCOMPARE(w->efQuoteDate()->Text(), QStringLiteral("06/03/2008"));
     }
 
-    // A quote with a price of 0 (a ticker the service does not know) brings no price into
-    // the free data: the price, its range and date stay as the fetch found them, the other
-    // pages fill the window all the same, and the user hears once, in the fetch's one
-    // message, that the stock got no price, beside any page that could not be read.
+    // A quote with a price of 0 (a ticker the service does not know) or a word for its price
+    // brings no price into the free data: the price, its range and date stay as the fetch
+    // found them. A quote without its range brings its price and date, and the range stays
+    // as the fetch found it. The other pages fill the window all the same, and the user
+    // hears once, in the fetch's one message, what became of the quote, beside any page
+    // that could not be read.
     void freeDataQuoteWithoutPrice_data() {
         QTest::addColumn<QString>("study");     // the window's study: "" new, else its ticker
+        QTest::addColumn<QString>("quote");     // price, low and high of the quote, dated today
         QTest::addColumn<QString>("unread");    // a page that fails too, or ""
         QTest::addColumn<QString>("told");
         const QString refused = "The quote received for XYZ was not taken: it has no price (the quote service sent a "
                                 "price of \"0\"). The current price, its date and the 52-week range ";
-        QTest::newRow("new window") << "" << "" << refused + "stay as they were.";
+        const QString word = "The quote received for XYZ was not taken: its current price, \"abc\", is not a number. "
+                             "The current price, its date and the 52-week range ";
+        const QString noRange = "The quote received for XYZ came without its 52-week range (the quote service sent "
+                                "\"n/a\" and \"n/a\"). Its price and date were taken; the 52-week range ";
+        QTest::newRow("new window") << "" << "0,28.50,40.00" << "" << refused + "stay as they were.";
         QTest::newRow("its study, a page unread")
-            << "XYZ" << "ratios"
+            << "XYZ" << "0,28.50,40.00" << "ratios"
             << refused + "stay as they were." + EndOfLine() + "Some free data could not be read for XYZ: ratios." +
                    EndOfLine() + "What those pages hold was left as it was.";
         QTest::newRow("another stock's study, a page unread")
-            << "HBRI" << "ratios"
+            << "HBRI" << "0,28.50,40.00" << "ratios"
             << refused + "are left empty." + EndOfLine() + "Some free data could not be read for XYZ: ratios." +
                    EndOfLine() + "Left empty: the book values.";
+        QTest::newRow("a word for the price") << "XYZ" << "abc,28.50,40.00" << "" << word + "stay as they were.";
+        QTest::newRow("no range, its study") << "XYZ" << "35.12,n/a,n/a" << "" << noRange + "stays as it was.";
+        QTest::newRow("no range, another stock's study") << "HBRI" << "35.12,n/a,n/a" << "" << noRange + "is left empty.";
     }
     void freeDataQuoteWithoutPrice() {
         QFETCH(QString, study);
+        QFETCH(QString, quote);
         QFETCH(QString, unread);
         QFETCH(QString, told);
         m_app->DataService = "Free";
         serveFreePages(*m_server);
         // Dated today: an older quote would leave the study's own price as it is anyway.
-        m_server->setAnswer("/d/quotes.csv", "0,28.50,40.00," + DateMDY(QDate::currentDate()).toUtf8() + "\r\n", 200,
-                            "text/csv");
+        const QString today = DateMDY(QDate::currentDate());
+        m_server->setAnswer("/d/quotes.csv", (quote + "," + today + "\r\n").toUtf8(), 200, "text/csv");
         for (const FreePage& p : freePages())
             if (unread == QLatin1String(p.name)) m_server->setAnswer(p.target, Answer{500, {}, onlinePage(p.file)});
         auto w = window(study.isEmpty() ? QString() : dataSet({{237, study}}));
         type(w.get(), "XYZ");
-        const QStringList before = freePages()[0].probe(w.get());
+        QStringList expected = study == "HBRI" ? QStringList(7) : freePages()[0].probe(w.get());
+        const QString price = quote.section(',', 0, 0);
+        if (HasFigure(price) && Val(price) > 0) {   // taken: its price and date, not its range
+            expected[0] = expected[4] = price;
+            expected[3] = QDate::currentDate().toString("MM/dd/yyyy");
+        }
         Messages messages;
         w->pbFreeData()->Push();
         QTRY_COMPARE(w->efCompanyName()->Text(), QStringLiteral("Xyz Widgets Inc"));
         QTRY_VERIFY(!wheel(w.get()));
         QTest::qWait(50);
         QCOMPARE(messages.shown, QStringList{told});
-        QCOMPARE(freePages()[0].probe(w.get()), study == "HBRI" ? QStringList(7) : before);
+        QCOMPARE(freePages()[0].probe(w.get()), expected);
     }
 
     void freeDataNeedsTicker() {

@@ -95,7 +95,7 @@ private slots:
                 QVERIFY2(misfit.isEmpty(), qPrintable(QString(file) + ": " + misfit));
             }
             QVERIFY2(pagecheck::misfit(ReadCompanyPage(pg, true)).isEmpty(), file);
-            QVERIFY(!ReadQuoteCSV(pg));
+            QCOMPARE(int(ReadQuoteCSV(pg).kind), int(QuoteReading::NoLine));
         }
     }
 
@@ -210,41 +210,69 @@ private slots:
         QTEST(p.helpTag.value_or("?"), "tag");
     }
 
+    // A quote line is taken with its price and date, and with its range only when that came
+    // whole; a line whose price or date does not read is refused whole and says why; an
+    // answer without a quote line (a page, an error text, nothing) is none at all.
     void quoteCSV_data() {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("range");   // "low high", "" when none was taken
         QTest::addColumn<QString>("date");
-        QTest::newRow("quote") << pageOf("quote.csv") << true << "35.12" << "28.50" << "06/03/2008";
-        QTest::newRow("padded date, no line end") << "1.5,1,2,\"1/5/2009\"" << true << "1.5" << "1" << "01/05/2009";
-        QTest::newRow("a second line is not read") << "1.5,1,2,\"1/5/2009\"\r\nN/A,x" << true << "1.5" << "1"
-                                                   << "01/05/2009";
-        QTest::newRow("error page") << pageOf("quote-error.html") << false << "" << "" << "";
-        QTest::newRow("empty") << "" << false << "" << "" << "";
-        QTest::newRow("missing price") << "N/A,1,2,\"1/5/2009\"" << false << "" << "" << "";
-        // Only a whole line is a quote: nothing of a line short of its range or date.
-        QTest::newRow("N/A as its date") << "35.12,28.50,40.00,\"N/A\"\r\n" << false << "" << "" << "";
-        QTest::newRow("only two fields") << "35.12,28.50" << false << "" << "" << "";
-        QTest::newRow("no high") << "35.12,28.50,N/A,\"6/3/2008\"\r\n" << false << "" << "" << "";
-        QTest::newRow("no low") << "35.12,N/A,40.00,\"6/3/2008\"\r\n" << false << "" << "" << "";
-        QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << false << "" << "" << "";
-        QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << false << "" << "" << "";
-        QTest::newRow("month 13") << "35.12,28.50,40.00,\"13/3/2008\"" << false << "" << "" << "";
+        QTest::addColumn<QString>("why");     // why not taken, or what came in the range's place
+        const int quoted = QuoteReading::Quoted, none = QuoteReading::NoLine, notSent = QuoteReading::NotSent,
+                  refused = QuoteReading::Refused;
+        QTest::newRow("quote") << pageOf("quote.csv") << quoted << "35.12" << "28.50 40.00" << "06/03/2008" << "";
+        QTest::newRow("padded date, no line end") << "1.5,1,2,\"1/5/2009\"" << quoted << "1.5" << "1 2" << "01/05/2009" << "";
+        QTest::newRow("a second line is not read") << "1.5,1,2,\"1/5/2009\"\r\nN/A,x" << quoted << "1.5" << "1 2"
+                                                   << "01/05/2009" << "";
+        QTest::newRow("error page") << pageOf("quote-error.html") << none << "" << "" << "" << "";
+        QTest::newRow("error text") << "Error, 404, Not Found\r\n" << none << "" << "" << "" << "";
+        QTest::newRow("empty") << "" << none << "" << "" << "" << "";
+        // The range goes whole or not at all, and never costs the price and date.
+        QTest::newRow("n/a range") << "35.12,n/a,n/a,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
+                                   << "n/a n/a";
+        QTest::newRow("-- range") << "35.12,--,--,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008" << "-- --";
+        QTest::newRow("no high") << "35.12,28.50,N/A,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
+                                 << "28.50 N/A";
+        QTest::newRow("no low") << "35.12,,40.00,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008" << " 40.00";
+        // No price or no date: nothing of the line is taken.
+        QTest::newRow("N/A as its price") << "N/A,1,2,\"1/5/2009\"" << notSent << "" << "" << ""
+                                          << "it has no price (the quote service sent \"N/A\").";
+        QTest::newRow("N/A as its date") << "35.12,28.50,40.00,\"N/A\"\r\n" << notSent << "" << "" << ""
+                                         << "it has no date (the quote service sent \"N/A\").";
+        QTest::newRow("only two fields") << "35.12,28.50" << notSent << "" << "" << "" << "it has no date.";
+        QTest::newRow("a word for the price") << "abc,28.50,40.00,\"6/3/2008\"" << refused << "" << "" << ""
+                                              << "its current price, \"abc\", is not a number.";
+        QTest::newRow("grouped by a no-break space")
+            << QString("1\u00A0234.50,28.50,40.00,\"6/3/2008\"") << refused << "" << "" << ""
+            << QString("its current price, \"1\u00A0234.50\", is not a number.");
         // Digits beyond any figure read as 0: no price of 0.
-        QTest::newRow("price beyond any figure") << "1" + QString(400, '0') + ",28.50,40.00,\"6/3/2008\"" << false
-                                                 << "" << "" << "";
+        QTest::newRow("price beyond any figure") << "1" + QString(400, '0') + ",28.50,40.00,\"6/3/2008\"" << refused
+                                                 << "" << "" << ""
+                                                 << "its current price, \"1" + QString(39, '0') + QChar(0x2026) +
+                                                        "\", is not a number.";
+        QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << refused << "" << "" << ""
+                                             << "its date, \"6/3/20\", does not read as a day of the calendar.";
+        QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << refused << "" << "" << ""
+                                     << "its date, \"2/30/2008\", does not read as a day of the calendar.";
+        QTest::newRow("month 13") << "35.12,28.50,40.00,\"13/3/2008\"" << refused << "" << "" << ""
+                                  << "its date, \"13/3/2008\", does not read as a day of the calendar.";
     }
     void quoteCSV() {
         QFETCH(QString, answer);
-        QFETCH(bool, read);
-        const auto q = ReadQuoteCSV(answer);
-        QCOMPARE(bool(q), read);
-        if (!q) return;
-        QTEST(q->price, "price");
-        QTEST(q->low, "low");
-        QTEST(q->date, "date");
-        QCOMPARE(pagecheck::misfit(*q), QString());
+        QFETCH(int, kind);
+        const QuoteReading r = ReadQuoteCSV(answer);
+        QCOMPARE(int(r.kind), kind);
+        if (r.kind != QuoteReading::Quoted) {
+            QTEST(r.why, "why");
+            return;
+        }
+        QTEST(r.quote.price, "price");
+        QTEST(r.quote.HasRange() ? r.quote.low + " " + r.quote.high : QString(), "range");
+        QTEST(r.quote.date, "date");
+        QTEST(r.quote.HasRange() ? QString() : r.lowSent + " " + r.highSent, "why");
+        QCOMPARE(pagecheck::misfit(r.quote), QString());
     }
 
     // Which quotes are taken: a price of 0, however spelt, is none (what a service sends for
