@@ -74,6 +74,25 @@ class tst_Shell : public QObject {
         lb->SetCell(row, column, text);
         lb->CellAction(row, column);
     }
+    // The same typed into the cell's editor of the active window and entered with Return.
+    static bool typeIntoCell(ListBox* lb, int row, int column, const QString& text) {
+        lb->EditCell(row, column);
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!ed || !lb->IsEditing()) return false;
+        ed->selectAll();
+        QTest::keyClicks(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        return true;
+    }
+    // What `typed` gives (a control's texts, a study's lines) for "1,50" is what it gives for a
+    // word, and not what it gives for 1.
+    static void takenAsAWord(const std::function<QStringList(const QString&)>& typed) {
+        const QStringList word = typed(QStringLiteral("abc")), comma = typed(QStringLiteral("1,50")),
+                          one = typed(QStringLiteral("1"));
+        QVERIFY(word.size() > 1);
+        QCOMPARE(comma, word);
+        QVERIFY(comma != one);
+    }
 
 private slots:
     void init() {
@@ -460,25 +479,15 @@ private slots:
         QFETCH(int, column);
         // The cell and the whole study after the text is typed into the cell's editor and
         // entered with Return, in a window just opened on the steady grower.
-        auto typed = [&](const QString& text) {
+        takenAsAWord([&](const QString& text) {
             auto w = openWindow(fixture("steady-grower.ssg"));
             w->TabPanel1()->SetValue(page);
             auto* lb = w->Find<ListBox>(grid);
             w->activateWindow();
             if (!lb || !QTest::qWaitForWindowActive(w.get())) return QStringList{"(no grid)"};
-            lb->EditCell(row, column);
-            auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!ed || !lb->IsEditing()) return QStringList{"(no editor)"};
-            ed->selectAll();
-            QTest::keyClicks(ed, text);
-            QTest::keyClick(ed, Qt::Key_Return);
+            if (!typeIntoCell(lb, row, column, text)) return QStringList{"(no editor)"};
             return QStringList{lb->Cell(row, column)} + w->ssgdata;
-        };
-        const QStringList word = typed(QStringLiteral("abc")), comma = typed(QStringLiteral("1,50")),
-                          one = typed(QStringLiteral("1"));
-        QVERIFY(word.size() > 1);
-        QCOMPARE(comma, word);
-        QVERIFY(comma != one);
+        });
     }
 
     // The monthly prices keep a word as typed; "1,50", kept so, would be read as 1 (a split
@@ -493,12 +502,7 @@ private slots:
         const QStringList study = w->ssgdata;
         const QString shown = lb->Cell(2, 4), month = lb->Cell(2, 3);
         QVERIFY(!shown.isEmpty());
-        lb->EditCell(2, 4);
-        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(ed && lb->IsEditing());
-        ed->selectAll();
-        QTest::keyClicks(ed, QStringLiteral("1,50"));
-        QTest::keyClick(ed, Qt::Key_Return);
+        QVERIFY(typeIntoCell(lb, 2, 4, QStringLiteral("1,50")));
         QCOMPARE(answers.messages, QStringList{"The closing price of " + month +
                                                " cannot have a comma that separates no thousands: \"1,50\" was not "
                                                "taken. The cell shows its last figure again."});
@@ -523,7 +527,7 @@ private slots:
         QFETCH(QString, field);
         // Every field of the dialog after the text is typed into `field` and the field is left
         // with Tab, in a dialog just made.
-        auto typed = [&](const QString& text) {
+        takenAsAWord([&](const QString& text) {
             std::unique_ptr<Window> d(dialog == "split" ? static_cast<Window*>(new SplitWindow)
                                                         : static_cast<Window*>(new PreferredScreen));
             d->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -546,12 +550,7 @@ private slots:
             for (TextField* t : d->findChildren<TextField*>())
                 texts << t->objectName() + "=" + (t == f && t->Text() == text ? QStringLiteral("(as typed)") : t->Text());
             return texts;
-        };
-        const QStringList word = typed(QStringLiteral("abc")), comma = typed(QStringLiteral("1,50")),
-                          one = typed(QStringLiteral("1"));
-        QVERIFY(word.size() > 1);
-        QCOMPARE(comma, word);
-        QVERIFY(comma != one);
+        });
     }
 
     void companyFields() {
