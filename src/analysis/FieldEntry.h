@@ -50,11 +50,10 @@ QString AmountRefusal(const QString& typed, const QString& name, bool negativeAl
 QString FigureRefusal(const QString& typed, const QString& name);
 
 // Why a typed text cannot be kept as it is typed where its line holds the text (a share
-// count, the inside ownership, a monthly price): AmountRefusal's reasons (a negative number
-// is refused unless `negativeAllowed`), and a comma right after its number that separates no
-// thousands ("1,50"), as the line would be read as the 1 before it. A word is kept: no reader
-// of the line takes it for a figure.
-QString KeptTextRefusal(const QString& typed, const QString& name, bool negativeAllowed = false);
+// count, the inside ownership): AmountRefusal's reasons, and a comma right after its number
+// that separates no thousands ("1,50"), as the line would be read as the 1 before it. A word
+// is kept: no reader of the line takes it for a figure.
+QString KeptTextRefusal(const QString& typed, const QString& name);
 // The comma's part of that ("The closing price of 3-2024 cannot have a comma that separates
 // no thousands: "1,50" was not taken."); empty for any other text.
 QString StrayCommaRefusal(const QString& typed, const QString& name);

@@ -31,8 +31,8 @@ QString StrayCommaRefusal(const QString& typed, const QString& name) {
            QStringLiteral("\" was not taken.");
 }
 
-QString KeptTextRefusal(const QString& typed, const QString& name, bool negativeAllowed) {
-    const QString refusal = AmountRefusal(typed, name, negativeAllowed);
+QString KeptTextRefusal(const QString& typed, const QString& name) {
+    const QString refusal = AmountRefusal(typed, name);
     return refusal.isEmpty() ? StrayCommaRefusal(typed, name) : refusal;
 }
 

@@ -323,15 +323,13 @@ std::optional<QString> WholeFigure(const QString& text) {
     const QStringView number = QStringView(text).sliced(from, r.end - from);
     if (number.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
     // The plain digits: no "+", no separators, no leading zeros, and a point only before
-    // decimals ("+0,012.50" is "12.50", ".5" is "0.5", "5." is "5", "-0" is "0").
-    QString plain;
-    if (number.startsWith(QLatin1Char('-')) && r.value != 0) plain += QLatin1Char('-');
+    // decimals ("+012.50" is "12.50", "1,000" "1000", ".5" "0.5", "5." "5", "-0" "0").
     const qsizetype point = number.indexOf(QLatin1Char('.'));
-    const QStringView whole = number.first(point < 0 ? number.size() : point);
-    for (const QChar c : whole)
-        if (c.isDigit() && (c != QLatin1Char('0') || plain.size() > (plain.startsWith(QLatin1Char('-')) ? 1 : 0)))
-            plain += c;
-    if (plain.isEmpty() || plain == QLatin1String("-")) plain += QLatin1Char('0');
+    QString digits;
+    for (const QChar c : number.first(point < 0 ? number.size() : point))
+        if (c.isDigit() && !(digits.isEmpty() && c == QLatin1Char('0'))) digits += c;
+    QString plain = number.startsWith(QLatin1Char('-')) && r.value != 0 ? QStringLiteral("-") : QString();
+    plain += digits.isEmpty() ? QStringLiteral("0") : digits;
     if (point >= 0 && point + 1 < number.size()) plain += number.sliced(point);
     return plain;
 }
