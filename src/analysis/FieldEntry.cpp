@@ -1,6 +1,5 @@
 #include "analysis/FieldEntry.h"
 
-#include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 #include "framework/Window.h"
@@ -43,9 +42,10 @@ bool Unchanged(const TextField* f, bool number) {
     const QString before = f->property(kStart).toString();
     const QString now = f->Text();
     if (now == before) return true;
-    // "1e400" reads as 0 and is no 0.
+    // "1e400" reads as 0 and is no 0; "1,50" holds no figure, though Val reads it as 1.
     if (!number || now.trimmed().isEmpty() || before.trimmed().isEmpty() || ValOverflows(now)) return false;
-    return Val(now) == Val(before);
+    const std::optional<double> a = TypedFigure(now), b = TypedFigure(before);
+    return a.has_value() == b.has_value() && Val(now) == Val(before);
 }
 
 void Restart(TextField* f) {
@@ -79,7 +79,7 @@ QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise
 }
 
 bool ClearWithoutFigure(TextField* f) {
-    if (!f || f->Text().isEmpty() || evaluation::HasFigure(f->Text())) return false;
+    if (!f || f->Text().isEmpty() || HasTypedFigure(f->Text())) return false;
     f->SetText(QString());
     return true;
 }

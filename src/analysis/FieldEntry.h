@@ -43,12 +43,22 @@ inline const QString kLine = QStringLiteral("line");
 // `name` ("The current price cannot be negative: "-5" was not taken."); empty when the
 // text can be taken (a word among them: that is the caller's to clear or refuse).
 QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed = false);
-// The same, where a word cannot be cleared either (a holding's amount, stored as typed): a
-// text that holds no figure ("abc", "$5", "twenty") is refused too ("The Unit Cost of KO
-// must be a number: "abc" was not taken."). A blank text passes: it empties the amount.
+// The same, where a word cannot be cleared either (a holding's amount): a text that is not
+// one whole figure (WholeFigure: "abc", "$5", "1,50", "5 shares") is refused too ("The Unit
+// Cost of KO must be a number: "abc" was not taken."). A blank text passes: it empties the
+// amount.
 QString FigureRefusal(const QString& typed, const QString& name);
 
-// A field left with a text that holds no figure (a word) is emptied, so that its line is
+// Why a typed text cannot be kept as it is typed where its line holds the text (a share
+// count, the inside ownership): AmountRefusal's reasons, and a comma right after its number
+// that separates no thousands ("1,50"), as the line would be read as the 1 before it. A word
+// is kept: no reader of the line takes it for a figure.
+QString KeptTextRefusal(const QString& typed, const QString& name);
+// The comma's part of that ("The closing price of 3-2024 cannot have a comma that separates
+// no thousands: "1,50" was not taken."); empty for any other text.
+QString StrayCommaRefusal(const QString& typed, const QString& name);
+
+// A field left with a text that holds no figure (a word, "1,50") is emptied, so that its line is
 // no amount of 0; true when it was.
 bool ClearWithoutFigure(TextField* f);
 

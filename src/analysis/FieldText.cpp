@@ -12,15 +12,28 @@ namespace entry {
 
 QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed) {
     const bool tooLarge = ValOverflows(typed);
-    if (!tooLarge && (negativeAllowed || !evaluation::HasFigure(typed) || Val(typed) >= 0)) return {};
+    const std::optional<double> v = TypedFigure(typed);
+    if (!tooLarge && (negativeAllowed || !v || *v >= 0)) return {};
     return name + (tooLarge ? QStringLiteral(" cannot be so large: \"") : QStringLiteral(" cannot be negative: \"")) +
            BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
 }
 
 QString FigureRefusal(const QString& typed, const QString& name) {
     if (QString refusal = AmountRefusal(typed, name); !refusal.isEmpty()) return refusal;
-    if (evaluation::HasFigure(typed) || QStringView(typed).trimmed().isEmpty()) return {};
+    if (WholeFigure(typed) || WithoutBlanks(typed).isEmpty()) return {};
     return name + QStringLiteral(" must be a number: \"") + BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
+}
+
+QString StrayCommaRefusal(const QString& typed, const QString& name) {
+    // Read as a stored line reads it, the text has a figure; typed, it has none.
+    if (!HasFigure(typed) || HasTypedFigure(typed)) return {};
+    return name + QStringLiteral(" cannot have a comma that separates no thousands: \"") + BoundedText(typed, 40) +
+           QStringLiteral("\" was not taken.");
+}
+
+QString KeptTextRefusal(const QString& typed, const QString& name) {
+    const QString refusal = AmountRefusal(typed, name);
+    return refusal.isEmpty() ? StrayCommaRefusal(typed, name) : refusal;
 }
 
 QString Shown(const QString& line, const QString& mask) {

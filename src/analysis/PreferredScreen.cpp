@@ -15,9 +15,10 @@ QPointer<PreferredScreen>& shared() {
     static QPointer<PreferredScreen> instance;
     return instance;
 }
-double ValueOf(const TextField* f) { return f ? Val(f->Text()) : 0; }
+// Typed figures: a word, or "1,50", is none (0), neither 1 nor 150.
+double ValueOf(const TextField* f) { return f ? TypedVal(f->Text()) : 0; }
 void Reformat(TextField* f) {
-    if (f) f->SetText(ev::Fmt(Val(f->Text()), QStringLiteral("-#.00")));
+    if (f) f->SetText(ev::Fmt(TypedVal(f->Text()), QStringLiteral("-#.00")));
 }
 } // namespace
 
@@ -200,7 +201,7 @@ void PreferredScreen::efnumshares_LostFocus(TextField* sender) {
 }
 
 void PreferredScreen::eftaxrate_LostFocus(TextField* sender) {
-    if (TextField* f = eftaxes()) f->SetText(ev::Fmt(Income * (Val(sender->Text()) / 100), QStringLiteral("-#.00")));
+    if (TextField* f = eftaxes()) f->SetText(ev::Fmt(Income * (ValueOf(sender) / 100), QStringLiteral("-#.00")));
     Recompute();
 }
 

@@ -569,14 +569,15 @@ bool rescaled(const QString& line) { return HasFigure(line); }
 } // namespace
 
 double SplitPerShareFactor(const QString& newShares, const QString& oldShares) {
-    return Val(oldShares) / Val(newShares);
+    return TypedVal(oldShares) / TypedVal(newShares);
 }
 
 bool ApplyStockSplit(QStringList& lines, const QString& newShares, const QString& oldShares) {
-    // A split turns n old shares into m new ones, both counts above zero.
-    if (newShares.isEmpty() || oldShares.isEmpty() || !(Val(newShares) > 0) || !(Val(oldShares) > 0)) return false;
+    // A split turns n old shares into m new ones, both counts above zero (as typed: "1,50"
+    // is none).
+    const double n = TypedVal(newShares), o = TypedVal(oldShares);
+    if (newShares.isEmpty() || oldShares.isEmpty() || !(n > 0) || !(o > 0)) return false;
     EnsureSize(lines);
-    const double n = Val(newShares), o = Val(oldShares);
     const double perShare = o / n, shareCount = n / o;
     if (!std::isfinite(perShare) || !std::isfinite(shareCount) || perShare == 0 || shareCount == 0) return false;
     // An absurd ratio must not leave "NMF" in a line that holds a number: all or nothing.

@@ -70,7 +70,8 @@ PushButton* SplitWindow::PushButton1() const { return Find<PushButton>(QStringLi
 PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2"), -1, Qt::CaseInsensitive); }
 
 void SplitWindow::Reformat(TextField* field) {
-    if (field) field->SetText(Format(Val(field->Text()), QStringLiteral("#.0")));
+    // A word, or "1,50", is no count of shares: 0, neither 1 nor 150.
+    if (field) field->SetText(Format(TypedVal(field->Text()), QStringLiteral("#.0")));
 }
 
 void SplitWindow::efOldShares_Open(TextField* sender) { sender->SetText(QStringLiteral("1.0")); }

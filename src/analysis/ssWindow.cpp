@@ -271,7 +271,7 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efPrefIssued()) {
         c->TextChange = [this, c] { efPrefIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseEntry(c, 100); };
+        c->LostFocus = [this, c] { RefuseKeptEntry(c, 100); };
     }
     if (TextField* c = efCommonAuth()) {
         c->LostFocus = [this, c] { efCommonAuth_LostFocus(c); };

@@ -899,6 +899,10 @@ public:
     // an ownership), or a figure too large for any field, is refused: the field, its line and
     // the window's mark of changes as they were, and the user told why.
     bool RefuseEntry(TextField* f, int line, bool negativeAllowed = false);
+    // The same where the line keeps the text as typed (a share count, the inside ownership):
+    // a word is kept, and a text a comma would make a figure of ("1,50" as 1) refused too.
+    bool RefuseKeptEntry(TextField* f, int line);
+    bool RefuseEntryWith(TextField* f, int line, const QString& refusal);   // refused when `refusal` says why
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);

@@ -680,7 +680,8 @@ void ssWindow::PositionToSSG(int row, int column) {
     if (line > 0 && cell(lb, row, column) != positionCellText(ssgdata, row, column)) {
         const QString typed = gridwb::CellValueText(cell(lb, row, column));
         // Stored without thousands separators: the lines stay plain numbers for every reader.
-        ssgdata[line] = evaluation::HasFigure(typed) ? Format(Val(typed), QString(mask).remove(QLatin1Char(','))) : QString();
+        const std::optional<double> figure = TypedFigure(typed);
+        ssgdata[line] = figure ? Format(*figure, QString(mask).remove(QLatin1Char(','))) : QString();
     }
     SSGtoPosition();
 }
@@ -765,13 +766,14 @@ void ssWindow::ComputeStoredFigures() {
         const QString t = text(f).trimmed();
         // An empty field that shows a line without a figure (a word) leaves the line as it is.
         if (t.isEmpty()) return HasFigure(line) ? QString() : line;
-        if (!line.isEmpty() && Format(Val(line) * scale, QLatin1String(mask)) == Format(Val(t), QLatin1String(mask)))
+        const double typed = TypedVal(t);
+        if (!line.isEmpty() && Format(Val(line) * scale, QLatin1String(mask)) == Format(typed, QLatin1String(mask)))
             return line;
-        return scale == 1 ? Format(Val(t), QLatin1String(mask)) : entry::FractionText(Val(t));
+        return scale == 1 ? Format(typed, QLatin1String(mask)) : entry::FractionText(typed);
     };
     // An average P/E of 0 is none (nothing to average): it adds no zero to the study.
     auto enteredPE = [&](TextField* f, const QString& line) {
-        if (Val(text(f)) == 0) return evaluation::UserPE(line) ? QString() : line;
+        if (TypedVal(text(f)) == 0) return evaluation::UserPE(line) ? QString() : line;
         return entered(f, line, 1, "-#.0");
     };
     L[111] = enteredPE(efAveHighPE(), L[111]);

@@ -728,8 +728,8 @@ namespace {
 // 0 is none): the computed average is in use again and the line is emptied. The recompute
 // carries the P/E into the forecast high or the calculated low and their lines.
 void commitAvePE(ssWindow* w, TextField* f, const Label* average, int line) {
-    const double P = Val(f->Text());
-    f->SetText(ev::HasFigure(f->Text()) && P != 0 ? Fmt(P, "-#.0") : TextOf(average));
+    const double P = TypedVal(f->Text());
+    f->SetText(P != 0 ? Fmt(P, "-#.0") : TextOf(average));
     ssg::SetLine(w->ssgdata, line, f->Text() != TextOf(average) ? f->Text() : QString());
     // Red marks the user's own P/E; the page's average put back is not one.
     f->SetTextColor(ssg::Line(w->ssgdata, line).isEmpty() ? kBlack : kRed);
@@ -771,8 +771,9 @@ namespace {
 // A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty. A
 // text without a figure (emptied, a word) is none either: the latest EPS is in use again.
 void commitLowEPS(ssWindow* w, TextField* f) {
-    const double e = Val(f->Text());
-    const bool figure = ev::HasFigure(f->Text());
+    const std::optional<double> typed = TypedFigure(f->Text());
+    const double e = typed.value_or(0);
+    const bool figure = typed.has_value();
     f->SetText(figure ? entry::PreciseText(e, QStringLiteral("-#.00")) : ev::DefaultLowEPS(w->ssgdata));
     ssg::SetLine(w->ssgdata, 124, figure && e != ev::LineValue(w->ssgdata, 80) ? f->Text() : QString());
     w->CompleteSection3();
@@ -808,7 +809,8 @@ namespace {
 // A field emptied or left with a word stays empty instead of becoming a chosen low price of
 // 0, which would zone the stock and store line 110 without the user ever choosing a price.
 void commitLowPrice(ssWindow* w, TextField* f) {
-    f->SetText(ev::HasFigure(f->Text()) ? Fmt(Val(f->Text()), "#.0") : QString());
+    const std::optional<double> typed = TypedFigure(f->Text());
+    f->SetText(typed ? Fmt(*typed, "#.0") : QString());
     ssg::SetLine(w->ssgdata, 110, f->Text());
     w->CompleteSection3();
     entry::Restart(f);
@@ -930,11 +932,12 @@ void ssWindow::efProjEPS_TextChange(TextField* sender) {
 void ssWindow::CommitProjectedEPS(TextField* f) {
     // A text without a figure (emptied, a word) is no projected EPS of 0: the field shows
     // again what it showed, the projection the lines hold.
-    if (!ev::HasFigure(f->Text())) {
+    const std::optional<double> typed = TypedFigure(f->Text());
+    if (!typed) {
         entry::Revert(f);
         return;
     }
-    const double E = Val(f->Text());
+    const double E = *typed;
     if (lastepsplotted != 0)
         if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
             SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));

@@ -102,7 +102,7 @@ void ssWindow::BindFormB() {
     if (auto* c = efSector()) c->TextChange = [this, c] { efSector_TextChange(c); };
     if (auto* c = efCommonIssued()) {
         c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseEntry(c, 98); };
+        c->LostFocus = [this, c] { RefuseKeptEntry(c, 98); };
     }
     if (auto* c = RefreshDescrip()) c->MouseDown = [this, c](int x, int y) { return RefreshDescrip_MouseDown(c, x, y); };
     if (auto* c = efDividend()) {
@@ -137,7 +137,7 @@ void ssWindow::BindFormB() {
     }
     if (auto* c = efDiluted()) {
         c->TextChange = [this, c] { efDiluted_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseEntry(c, 103); };
+        c->LostFocus = [this, c] { RefuseKeptEntry(c, 103); };
     }
     if (auto* c = efNotes()) {
         c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
@@ -352,7 +352,7 @@ void ssWindow::efDiluted_TextChange(TextField* sender) {
 }
 
 // No one owns a negative share of the stock.
-void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseEntry(sender, 226); }
+void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseKeptEntry(sender, 226); }
 
 void ssWindow::efInsider_TextChange(TextField* sender) {
     entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 226));
@@ -363,11 +363,12 @@ void ssWindow::efInsider_TextChange(TextField* sender) {
 void ssWindow::efInst_TextChange(TextField* sender) {
     // Shown in millions of shares with one decimal, stored in thousands. The field showing
     // the stored holdings (as the loader fills it) is no edit: writing the rounded figure
-    // back would change the document on every load. A field emptied, or holding no figure,
-    // is no holding of 0: the line is emptied.
+    // back would change the document on every load. A field emptied, or holding no figure
+    // (a word, "1,50"), is no holding of 0: the line is emptied.
     const QString stored = ssg::Line(ssgdata, 227);
     if (sender->Text() == entry::HoldingsFieldText(stored)) return;
-    const QString line = evaluation::HasFigure(sender->Text()) ? Format(Val(sender->Text()) * 1000, QStringLiteral("0.000")) : QString();
+    const std::optional<double> typed = TypedFigure(sender->Text());
+    const QString line = typed ? Format(*typed * 1000, QStringLiteral("0.000")) : QString();
     if (line == stored) return;
     entry::Keep(sender, entry::kLine, stored);
     ssg::SetLine(ssgdata, 227, line);
@@ -809,7 +810,7 @@ bool ssWindow::lbExtended_CellKeyDown(ListBox* sender, int row, int column, cons
 
 void ssWindow::lbExtended_CellAction(ListBox* sender, int row, int column) {
     const QString cell = sender->Cell(row, column);
-    if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(Val(cell), QStringLiteral("-#.0")));
+    if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(TypedVal(cell), QStringLiteral("-#.0")));
     if (column == 1) ssg::SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
     else if (column == 2) ssg::SetLine(ssgdata, 175 + row, sender->Cell(row, 2));
     TextHasChanged = true;
@@ -852,10 +853,22 @@ bool ssWindow::lbmonthly_SortColumn(ListBox* sender, int) {
 bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
 
 void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int column) {
-    TextHasChanged = true;
     // Only the edited cell goes into its line, and only when it no longer shows the line: a
     // month the grid shows empty for a word keeps the word until a figure is typed over it.
-    for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}})
-        if (col == column && sender->Cell(row, col) != HeldFigure(ssg::Line(ssgdata, line)))
-            ssg::SetLine(ssgdata, line, sender->Cell(row, col));
+    // A price with a comma that separates no thousands ("1,50") is no figure, yet kept as typed
+    // its line would be read as the 1 before the comma: it is refused.
+    for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}}) {
+        if (col != column) continue;
+        const QString typed = sender->Cell(row, col), shown = HeldFigure(ssg::Line(ssgdata, line));
+        const QString refusal =
+            entry::StrayCommaRefusal(typed, QStringLiteral("The closing price of ") + sender->Cell(row, col - 1));
+        if (!refusal.isEmpty()) {
+            sender->SetCell(row, col, shown);
+            MsgBox(refusal + (shown.isEmpty() ? QStringLiteral(" The cell is left empty.")
+                                              : QStringLiteral(" The cell shows its last figure again.")));
+            return;
+        }
+        if (typed != shown) ssg::SetLine(ssgdata, line, typed);
+    }
+    TextHasChanged = true;
 }

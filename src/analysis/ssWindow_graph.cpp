@@ -444,14 +444,15 @@ void ssWindow::ShowPrefGrowthRate() {
 }
 
 namespace {
-// A typed rate: the field shows it with two decimals, the line keeps it in full. A word is
-// no rate of 0: the field shows again what it showed.
+// A typed rate: the field shows it with two decimals, the line keeps it in full. A word (or
+// "1,50") is no rate of 0: the field shows again what it showed.
 void commitGrowth(ssWindow* w, TextField* f, int line) {
-    if (!evaluation::HasFigure(f->Text())) {
+    const std::optional<double> typed = TypedFigure(f->Text());
+    if (!typed) {
         entry::Revert(f);
         return;
     }
-    const double v = Val(f->Text());
+    const double v = *typed;
     ssg::SetLine(w->ssgdata, line, entry::FractionText(v));
     f->SetText(Format(v, QStringLiteral("-#.00")));
     entry::Restart(f);

@@ -839,15 +839,15 @@ void storeAmount(ssWindow* w, TextField* f, int line) {
     entry::Keep(f, entry::kLine, stored);
     ssg::SetLine(w->ssgdata, line, f->Text());
 }
-// A price field left with a new figure: thousands separators out, two decimals, and the
-// line holds the figure as the field shows it, in plain digits ("1e9" is 1000000000.00);
-// empty stays empty, a word goes, and a negative figure or one too large is refused.
+// A price field left with a new figure: two decimals, and the line holds the figure as the
+// field shows it, in plain digits ("1,234.5" is 1234.50, "1e9" is 1000000000.00); empty
+// stays empty, a word goes (and "1,50", which is neither 1 nor 150), and a negative figure
+// or one too large is refused.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
     if (w->RefuseEntry(f, line)) return false;
     if (entry::ClearWithoutFigure(f)) return true;
     if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
-    f->SetText(QString(f->Text()).remove(QLatin1Char(',')));
-    const double price = Val(f->Text());
+    const double price = TypedVal(f->Text());
     f->SetText(Format(price, QStringLiteral("#.00")));
     ssg::SetLine(w->ssgdata, line, entry::PreciseText(price, QStringLiteral("#.00")));
     return true;
@@ -877,7 +877,15 @@ QString refusedFigureName(const QString& field) {
 
 bool ssWindow::RefuseEntry(TextField* f, int line, bool negativeAllowed) {
     if (!f || entry::Unchanged(f)) return false;
-    const QString refusal = entry::AmountRefusal(f->Text(), refusedFigureName(f->objectName()), negativeAllowed);
+    return RefuseEntryWith(f, line, entry::AmountRefusal(f->Text(), refusedFigureName(f->objectName()), negativeAllowed));
+}
+
+bool ssWindow::RefuseKeptEntry(TextField* f, int line) {
+    if (!f || entry::Unchanged(f)) return false;
+    return RefuseEntryWith(f, line, entry::KeptTextRefusal(f->Text(), refusedFigureName(f->objectName())));
+}
+
+bool ssWindow::RefuseEntryWith(TextField* f, int line, const QString& refusal) {
     if (refusal.isEmpty()) return false;
     const QString lineBefore = entry::Kept(f, entry::kLine, ssg::Line(ssgdata, line)).toString();
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
@@ -953,7 +961,7 @@ namespace {
 // Fields stored when left: only a changed value counts as an edit, and no count is negative
 // or beyond any figure.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseEntry(f, line)) return;
+    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseKeptEntry(f, line)) return;
     ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();
@@ -1048,7 +1056,7 @@ void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
     if (EmptyOrBlank(t))
         sender->SetCell(row, column, QString());   // an emptied cell empties its line
     else
-        sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
+        sender->SetCell(row, column, Format(TypedVal(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
     QuarterlyToSSGdata(row, column);
     SSGdatatoLastQuarter();
     FillQrtlyPRTtable();
@@ -1063,7 +1071,7 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
     if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
     RecountAnnualYears();
     if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
-    if (!EmptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(Val(t), QStringLiteral("-#.000")));
+    if (!EmptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(TypedVal(t), QStringLiteral("-#.000")));
     AnnualtoSSGdata(row, column);
     DataToGraphListBox();
     YearAdded = false;
@@ -1113,7 +1121,7 @@ void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
     const QString t = sender->Cell(row, column);
     if (column > 0) {
         if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
-        else sender->SetCell(row, column, Format(Val(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
+        else sender->SetCell(row, column, Format(TypedVal(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
     }
     // The edited cell goes into its line; a cell that shows its line as one of the grid's two
     // fills shows it (EPS in single precision, sales with one or two decimals) keeps the

@@ -338,7 +338,7 @@ QString CalculatedLow(const QString& aveLowPE, const QString& lowEPS)
 
 QString CalculatedLowLine(const QString& calcLow)
 {
-    return calcLow.isEmpty() ? QString() : LineFmt(Val(calcLow), QStringLiteral("-#.0"));
+    return calcLow.isEmpty() ? QString() : LineFmt(TypedVal(calcLow), QStringLiteral("-#.0"));
 }
 
 ZoningRule ZoningFromPref(const QString& zoningPref)
@@ -356,8 +356,9 @@ ZoningRule ToggleZoning(const QString& zoningType)
 PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel)
 {
     PayoutCommit c;
-    // A word is no payout of 0: the computed average is in use again.
-    c.field = HasFigure(fieldText) ? Fmt(Val(fieldText), QStringLiteral("-#.0")) : avePayoutLabel;
+    // A word (or "1,50") is no payout of 0: the computed average is in use again.
+    const std::optional<double> typed = TypedFigure(fieldText);
+    c.field = typed ? Fmt(*typed, QStringLiteral("-#.0")) : avePayoutLabel;
     c.userPayout = c.field != avePayoutLabel;
     c.line148 = c.userPayout ? c.field : QString();
     return c;
@@ -372,10 +373,11 @@ QString aceLabel(const QString& field)
 
 std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
 {
-    if (!HasFigure(fieldText))   // empty, a blank or a word: no estimate, not one of 0
+    const std::optional<double> typed = TypedFigure(fieldText);
+    if (!typed)   // empty, a blank, a word or "1,50": no estimate, not one of 0
         return std::nullopt;
     ACECommit c;
-    c.field = Fmt(Val(fieldText), QStringLiteral("-#.0"));
+    c.field = Fmt(*typed, QStringLiteral("-#.0"));
     c.line229 = LineFmt(Val(c.field) / 100, QStringLiteral("-#.000"));
     c.label = aceLabel(c.field);
     return c;

@@ -177,6 +177,7 @@ struct Reading {
     double value = 0;
     bool figure = false;
     bool tooLarge = false;
+    int end = 0;   // where the number stops (0 where there is none)
 };
 
 Reading readNumber(const QString& text) {
@@ -224,8 +225,10 @@ Reading readNumber(const QString& text) {
             while (isDigit(k)) ++k;
             num.append('e');
             append(i + 1, k);
+            i = k;
         }
     }
+    out.end = i;
     // Correctly rounded, as the locale-free conversion was: too large a number (which would
     // be infinite) or one too small to be told from 0 reads as 0.
     double v = 0;
@@ -291,6 +294,45 @@ std::optional<double> FigureOf(const QString& text) {
 }
 
 QString HeldFigure(const QString& text) { return HasFigure(text) ? WithoutBlanks(text) : QString(); }
+
+namespace {
+// A number that stops at a comma: one that separates no thousands there ("1,50", "5,00",
+// "1.000,50", "1,0000"). Typed, it is a decimal comma or a slip, and neither is the number
+// before it.
+bool stopsAtComma(const QString& text, const Reading& r) {
+    return r.end < text.size() && text[r.end] == QLatin1Char(',');
+}
+}  // namespace
+
+std::optional<double> TypedFigure(const QString& text) {
+    const Reading r = readNumber(text);
+    return r.figure && !stopsAtComma(text, r) ? std::optional<double>(r.value) : std::nullopt;
+}
+
+bool HasTypedFigure(const QString& text) { return TypedFigure(text).has_value(); }
+
+double TypedVal(const QString& text) { return TypedFigure(text).value_or(0); }
+
+std::optional<QString> WholeFigure(const QString& text) {
+    const Reading r = readNumber(text);
+    if (!r.figure) return std::nullopt;
+    for (int k = r.end; k < text.size(); ++k)
+        if (!IsBlank(text[k])) return std::nullopt;
+    int from = 0;
+    while (IsBlank(text[from])) ++from;
+    const QStringView number = QStringView(text).sliced(from, r.end - from);
+    if (number.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
+    // The plain digits: no "+", no separators, no leading zeros, and a point only before
+    // decimals ("+012.50" is "12.50", "1,000" "1000", ".5" "0.5", "5." "5", "-0" "0").
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    QString digits;
+    for (const QChar c : number.first(point < 0 ? number.size() : point))
+        if (c.isDigit() && !(digits.isEmpty() && c == QLatin1Char('0'))) digits += c;
+    QString plain = number.startsWith(QLatin1Char('-')) && r.value != 0 ? QStringLiteral("-") : QString();
+    plain += digits.isEmpty() ? QStringLiteral("0") : digits;
+    if (point >= 0 && point + 1 < number.size()) plain += number.sliced(point);
+    return plain;
+}
 
 int ValInt(const QString& text) {
     const double v = std::trunc(Val(text));

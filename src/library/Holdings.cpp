@@ -45,10 +45,8 @@ void EditHolding(HoldingCells& row, int column) {
         break;
     case HTotalCost:
         // The unit cost follows, and the typed total shows in the form it has after a refill.
-        if (q != 0) {
-            row[HUnitCost] = unitCostOf(t, q);
-            if (!row[HTotalCost].isEmpty()) row[HTotalCost] = money(t);
-        }
+        if (q != 0) row[HUnitCost] = unitCostOf(t, q);
+        if (!row[HTotalCost].isEmpty()) row[HTotalCost] = money(t);
         break;
     case HDate:
         row[HDateKey] = DateSortKey(row[HDate]);

@@ -766,22 +766,26 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     }
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
-    // A share count, cost or price that holds no figure (a word, "$5"), a negative one, or one
-    // too large for any figure is refused: the stored holding shows again, and the user hears
-    // which cell it was. A cell left blank empties its amount.
+    // A share count, cost or price that is not one whole figure ("1,50", "5 shares", "$5"), a
+    // negative one, or one too large for any figure is refused: the stored holding shows
+    // again, and the user hears which cell it was. A figure taken is kept in its plain digits,
+    // not as typed ("1,000" is 1000); a cell left blank empties its amount.
     const QString ticker = rows[row][HTicker];
     const QString name = QStringLiteral("The ") + list->Heading(column).trimmed() +
                          (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
     auto refuse = [&](const QString& why) {
         ShowStoredHolding(row);
-        MsgBox(why + QStringLiteral(" The cell shows its last figure again."));
+        MsgBox(why + (list->Cell(row, column).isEmpty() ? QStringLiteral(" The cell is left empty.")
+                                                         : QStringLiteral(" The cell shows its last figure again.")));
     };
     if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
-        QString refusal = entry::FigureRefusal(rows[row][column], name);
+        QString& typed = rows[row][column];
+        QString refusal = entry::FigureRefusal(typed, name);
+        if (refusal.isEmpty()) typed = WholeFigure(typed).value_or(QString());
         // Each figure may be held, and still their product not (1e200 shares at 1e200).
         const double q = Val(rows[row][HQuantity]);
         if (refusal.isEmpty() && (!std::isfinite(q * Val(rows[row][HUnitCost])) || !std::isfinite(q * Val(rows[row][HPrice]))))
-            refusal = name + QStringLiteral(" cannot be so large: \"") + BoundedText(rows[row][column], 40) +
+            refusal = name + QStringLiteral(" cannot be so large: \"") + BoundedText(list->Cell(row, column), 40) +
                       QStringLiteral("\" was not taken.");
         if (!refusal.isEmpty()) return refuse(refusal);
     }

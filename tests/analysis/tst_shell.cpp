@@ -4,9 +4,12 @@
 #include "TestMain.h"
 #include "AnalysisTestSupport.h"
 
+#include "analysis/PreferredScreen.h"
 #include "analysis/SSGData.h"
+#include "analysis/StockSplitDialog.h"
 #include "analysis/SymbolLookup.h"
 #include "analysis/ssWindow.h"
+#include "evaluation/Preferred.h"
 #include "app/App.h"
 #include "app/Database.h"
 #include "app/Menus.h"
@@ -18,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -69,6 +73,25 @@ class tst_Shell : public QObject {
     static void editCell(ListBox* lb, int row, int column, const QString& text) {
         lb->SetCell(row, column, text);
         lb->CellAction(row, column);
+    }
+    // The same typed into the cell's editor of the active window and entered with Return.
+    static bool typeIntoCell(ListBox* lb, int row, int column, const QString& text) {
+        lb->EditCell(row, column);
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!ed || !lb->IsEditing()) return false;
+        ed->selectAll();
+        QTest::keyClicks(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        return true;
+    }
+    // What `typed` gives (a control's texts, a study's lines) for "1,50" is what it gives for a
+    // word, and not what it gives for 1.
+    static void takenAsAWord(const std::function<QStringList(const QString&)>& typed) {
+        const QStringList word = typed(QStringLiteral("abc")), comma = typed(QStringLiteral("1,50")),
+                          one = typed(QStringLiteral("1"));
+        QVERIFY(word.size() > 1);
+        QCOMPARE(comma, word);
+        QVERIFY(comma != one);
     }
 
 private slots:
@@ -432,6 +455,102 @@ private slots:
         QCOMPARE(lb->EditRow(), target.y());
         QCOMPARE(lb->EditColumn(), target.x());
         QVERIFY(!lb->CellKeyDown(row, column, QStringLiteral("a")));
+    }
+
+    // A grid cell typed with a comma that separates no thousands ("1,50") is taken as a word
+    // typed there is, in the cell and in every line of the study: never as the 1 before the
+    // comma, nor as 150.
+    void commaInGridIsNoFigure_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("quarterly sales") << "lbQTRdata" << 0 << 4 << 1;
+        QTest::newRow("quarterly dividend") << "lbQTRdata" << 0 << 2 << 3;
+        QTest::newRow("annual EPS") << "lbAnnualData" << 0 << 9 << 3;
+        QTest::newRow("twenty quarters' EPS") << "lbPRTdata" << 7 << 0 << 3;
+        QTest::newRow("extended debt") << "lbExtended" << 7 << 3 << 1;
+        QTest::newRow("position") << "lbPosition" << 6 << 0 << 1;
+    }
+    void commaInGridIsNoFigure() {
+        QFETCH(QString, grid);
+        QFETCH(int, page);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        // The cell and the whole study after the text is typed into the cell's editor and
+        // entered with Return, in a window just opened on the steady grower.
+        takenAsAWord([&](const QString& text) {
+            auto w = openWindow(fixture("steady-grower.ssg"));
+            w->TabPanel1()->SetValue(page);
+            auto* lb = w->Find<ListBox>(grid);
+            w->activateWindow();
+            if (!lb || !QTest::qWaitForWindowActive(w.get())) return QStringList{"(no grid)"};
+            if (!typeIntoCell(lb, row, column, text)) return QStringList{"(no editor)"};
+            return QStringList{lb->Cell(row, column)} + w->ssgdata;
+        });
+    }
+
+    // The monthly prices keep a word as typed; "1,50", kept so, would be read as 1 (a split
+    // rescales it): it is refused, and the cell and the study stay as they were.
+    void commaInMonthlyPriceIsRefused() {
+        Answers answers;
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        w->TabPanel1()->SetValue(7);
+        auto* lb = w->lbmonthly();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const QStringList study = w->ssgdata;
+        const QString shown = lb->Cell(2, 4), month = lb->Cell(2, 3);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(typeIntoCell(lb, 2, 4, QStringLiteral("1,50")));
+        QCOMPARE(answers.messages, QStringList{"The closing price of " + month +
+                                               " cannot have a comma that separates no thousands: \"1,50\" was not "
+                                               "taken. The cell shows its last figure again."});
+        QCOMPARE(lb->Cell(2, 4), shown);
+        QCOMPARE(w->ssgdata, study);
+        QVERIFY(!w->TextHasChanged);
+    }
+
+    // The stock split dialog and the preferred worksheet take a typed "1,50" as they take a
+    // word: no count or amount, neither 1 nor 150.
+    void commaInDialogIsNoFigure_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("new shares of a split") << "split" << "efNewShares";
+        QTest::newRow("old shares of a split") << "split" << "efOldShares";
+        QTest::newRow("preferred sales") << "preferred" << "efsales";
+        QTest::newRow("preferred share count") << "preferred" << "efnumshares";
+        QTest::newRow("preferred tax rate") << "preferred" << "eftaxrate";
+    }
+    void commaInDialogIsNoFigure() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        // Every field of the dialog after the text is typed into `field` and the field is left
+        // with Tab, in a dialog just made.
+        takenAsAWord([&](const QString& text) {
+            std::unique_ptr<Window> d(dialog == "split" ? static_cast<Window*>(new SplitWindow)
+                                                        : static_cast<Window*>(new PreferredScreen));
+            d->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (auto* p = qobject_cast<PreferredScreen*>(d.get())) {
+                evaluation::PreferredWorksheet sheet;
+                sheet.income = 1000;   // a pretax income for the tax rate to work on
+                p->Fill(sheet);
+            }
+            d->show();
+            d->activateWindow();
+            auto* f = d->findChild<TextField*>(field);
+            if (!f || !QTest::qWaitForWindowActive(d.get())) return QStringList{"(no field)"};
+            f->setFocus(Qt::MouseFocusReason);
+            if (!QTest::qWaitFor([f] { return f->hasFocus(); })) return QStringList{"(no focus)"};
+            typeInto(f, text);
+            QTest::keyClick(f, Qt::Key_Tab);
+            if (!QTest::qWaitFor([f] { return !f->hasFocus(); })) return QStringList{"(not left)"};
+            QStringList texts;
+            // A field that keeps the text as typed (the tax rate) shows just that.
+            for (TextField* t : d->findChildren<TextField*>())
+                texts << t->objectName() + "=" + (t == f && t->Text() == text ? QStringLiteral("(as typed)") : t->Text());
+            return texts;
+        });
     }
 
     void companyFields() {

@@ -679,7 +679,9 @@ private slots:
     // page and entered as the user enters it, is no figure of 0: an amount or the selected
     // low price is emptied with its line; an override of the user's gives way to the figure
     // the page works out (its line emptied); an estimate shows again what it showed. A price
-    // of 0 is no price to work a current P/E out from.
+    // of 0 is no price to work a current P/E out from. A comma that separates no thousands
+    // ("1,50", "5,00") leaves no figure either: each field takes it as it takes a word, and
+    // never as 1 or 150.
     void textWithoutFigure_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("field");
@@ -690,39 +692,45 @@ private slots:
         QTest::addColumn<Lines>("exported");           // lines of the export; "=before": as exported before,
                                                        // "=shown": the field's text
         const QString word = QStringLiteral("n/a");
-        QTest::newRow("price, a word") << 0 << "efCurrentPrice" << word << "" << QStringList{"stCurrentPE", "stUpDown"}
-                                       << Lines{{91, ""}, {133, ""}};
-        QTest::newRow("price of 0") << 0 << "efCurrentPrice" << "0" << ".00"
-                                    << QStringList{"stCurrentPE", "stRelValue", "stPEG"} << Lines{};
-        QTest::newRow("52-week high, a word") << 0 << "efYearHigh" << word << "" << QStringList{} << Lines{{96, ""}};
-        QTest::newRow("debt, a word") << 0 << "efDebt" << word << "" << QStringList{"efCapital"} << Lines{{102, ""}};
-        QTest::newRow("debt emptied") << 0 << "efDebt" << "" << "" << QStringList{"efCapital"} << Lines{{102, ""}};
-        QTest::newRow("institutional holdings emptied") << 0 << "efInst" << "" << "" << QStringList{} << Lines{{227, ""}};
-        QTest::newRow("institutional holdings, a word") << 0 << "efInst" << word << "" << QStringList{}
-                                                        << Lines{{227, ""}};
-        // No dividend figure: the stock pays none, a current yield of 0.
-        QTest::newRow("dividend, a word") << 0 << "efDividend" << word << "" << QStringList{}
-                                          << Lines{{93, ""}, {354, Format(0, "#.000")}};
-        QTest::newRow("analysts' estimate, a word") << 0 << "efACEestimate" << word << "=before" << QStringList{}
-                                                    << Lines{{229, "=before"}};
-        QTest::newRow("EPS growth estimate, a word") << 1 << "EstEPSGrowth" << word << "=before" << QStringList{}
-                                                     << Lines{{126, "=before"}, {141, "=before"}, {151, "=before"}};
-        QTest::newRow("EPS growth estimate emptied")
-            << 1 << "EstEPSGrowth" << "" << "" << QStringList{"st5YrYield", "stAveTotReturn", "stprojratio", "stProjRV"}
-            << Lines{{126, ""}, {92, ""}};
-        QTest::newRow("selected low, a word") << 2 << "efLowPrice" << word << "" << QStringList{"stUpDown"}
-                                              << Lines{{110, ""}, {133, ""}};
-        QTest::newRow("high P/E, a word") << 2 << "efAveHighPE" << word << "=stAveHighPE" << QStringList{}
-                                          << Lines{{111, "=shown"}};
-        QTest::newRow("high P/E emptied") << 2 << "efAveHighPE" << "" << "=stAveHighPE" << QStringList{}
-                                          << Lines{{111, "=shown"}};
-        QTest::newRow("low P/E, a word") << 2 << "efAveLowPE" << word << "=stAveLowPE" << QStringList{}
-                                         << Lines{{112, "=shown"}};
-        QTest::newRow("low P/E emptied") << 2 << "efAveLowPE" << "" << "=stAveLowPE" << QStringList{}
-                                         << Lines{{112, "=shown"}};
-        QTest::newRow("low EPS, a word") << 2 << "efLowEPS" << word << "2.73" << QStringList{} << Lines{{124, ""}};
-        QTest::newRow("projected EPS, a word") << 2 << "efProjEPS" << word << "=before" << QStringList{}
-                                               << Lines{{141, "=before"}, {150, "=before"}, {151, "=before"}};
+        struct Case {
+            const char* name;
+            int page;
+            const char* field;
+            QString typed, shown;
+            QStringList emptyAfter;
+            Lines exported;
+        };
+        const Case cases[] = {
+            {"price, a word", 0, "efCurrentPrice", word, "", {"stCurrentPE", "stUpDown"}, {{91, ""}, {133, ""}}},
+            {"price of 0", 0, "efCurrentPrice", "0", ".00", {"stCurrentPE", "stRelValue", "stPEG"}, {}},
+            {"52-week high, a word", 0, "efYearHigh", word, "", {}, {{96, ""}}},
+            {"debt, a word", 0, "efDebt", word, "", {"efCapital"}, {{102, ""}}},
+            {"debt emptied", 0, "efDebt", "", "", {"efCapital"}, {{102, ""}}},
+            {"institutional holdings emptied", 0, "efInst", "", "", {}, {{227, ""}}},
+            {"institutional holdings, a word", 0, "efInst", word, "", {}, {{227, ""}}},
+            // No dividend figure: the stock pays none, a current yield of 0.
+            {"dividend, a word", 0, "efDividend", word, "", {}, {{93, ""}, {354, Format(0, "#.000")}}},
+            {"analysts' estimate, a word", 0, "efACEestimate", word, "=before", {}, {{229, "=before"}}},
+            {"EPS growth estimate, a word", 1, "EstEPSGrowth", word, "=before", {},
+             {{126, "=before"}, {141, "=before"}, {151, "=before"}}},
+            {"EPS growth estimate emptied", 1, "EstEPSGrowth", "", "",
+             {"st5YrYield", "stAveTotReturn", "stprojratio", "stProjRV"}, {{126, ""}, {92, ""}}},
+            {"selected low, a word", 2, "efLowPrice", word, "", {"stUpDown"}, {{110, ""}, {133, ""}}},
+            {"high P/E, a word", 2, "efAveHighPE", word, "=stAveHighPE", {}, {{111, "=shown"}}},
+            {"high P/E emptied", 2, "efAveHighPE", "", "=stAveHighPE", {}, {{111, "=shown"}}},
+            {"low P/E, a word", 2, "efAveLowPE", word, "=stAveLowPE", {}, {{112, "=shown"}}},
+            {"low P/E emptied", 2, "efAveLowPE", "", "=stAveLowPE", {}, {{112, "=shown"}}},
+            {"low EPS, a word", 2, "efLowEPS", word, "2.73", {}, {{124, ""}}},
+            {"projected EPS, a word", 2, "efProjEPS", word, "=before", {}, {{141, "=before"}, {150, "=before"}, {151, "=before"}}},
+        };
+        int twins = 0;
+        for (const Case& c : cases) {
+            QTest::newRow(c.name) << c.page << c.field << c.typed << c.shown << c.emptyAfter << c.exported;
+            if (c.typed != word) continue;
+            const QString comma = twins++ % 2 ? QStringLiteral("5,00") : QStringLiteral("1,50");
+            QTest::newRow(qPrintable(QString::fromLatin1(c.name).replace(QLatin1String("a word"), comma)))
+                << c.page << c.field << comma << c.shown << c.emptyAfter << c.exported;
+        }
     }
     void textWithoutFigure() {
         QFETCH(int, page);

@@ -19,6 +19,10 @@ private slots:
     void formatNotFinite();
     void val_data();
     void val();
+    void typedFigure_data();
+    void typedFigure();
+    void wholeFigure_data();
+    void wholeFigure();
     void valInt_data();
     void valInt();
     void str_data();
@@ -182,6 +186,63 @@ void TestValues::val() {
         QCOMPARE(HeldFigure(text), text.trimmed());
     }
     if (expected != 0) QVERIFY(HasFigure(text));
+}
+
+// A typed text reads as Val reads it, but a comma right after its number that separates no
+// thousands leaves no figure at all: "1,50" is neither 1 nor 150.
+void TestValues::typedFigure_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("figure");
+    QTest::addColumn<double>("value");
+    struct Row { const char* text; bool figure; double v; };
+    const Row rows[] = {
+        {"1,50", false, 0},     {"5,00", false, 0},     {"1.000,50", false, 0}, {"1,0000", false, 0},
+        {"12,5%", false, 0},    {"0,5", false, 0},      {"5,", false, 0},       {"1,000,5", false, 0},
+        {"2.5,3", false, 0},    {"1e3,5", false, 0},    {"abc", false, 0},      {"", false, 0},
+        {"1e400", false, 0},    {"1,000", true, 1000},  {"-1,234.5", true, -1234.5},
+        {"24.8%", true, 24.8},  {"12abc", true, 12},    {"1e3", true, 1000},    {" 7 ", true, 7},
+        {"5 ,50", true, 5},     {"12/31/2010", true, 12},
+    };
+    for (const Row& r : rows) QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.figure << r.v;
+}
+
+void TestValues::typedFigure() {
+    QFETCH(QString, text);
+    QFETCH(bool, figure);
+    QFETCH(double, value);
+    QCOMPARE(TypedFigure(text).has_value(), figure);
+    QCOMPARE(HasTypedFigure(text), figure);
+    QCOMPARE(TypedVal(text), value);
+    if (figure) QCOMPARE(*TypedFigure(text), value);
+}
+
+// A typed amount taken only as one whole figure, and kept in plain digits.
+void TestValues::wholeFigure_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");   // "-" for none
+    const std::pair<const char*, const char*> rows[] = {
+        {"1,000", "1000"}, {"1,234.56", "1234.56"}, {"-1,234,567", "-1234567"}, {" 7 ", "7"},
+        {"\t12.50\u00a0", "12.50"}, {".5", "0.5"}, {"5.", "5"}, {"+5", "5"}, {"-.25", "-0.25"},
+        {"-0", "0"}, {"007", "7"}, {"0.00", "0.00"}, {"0", "0"},
+        {"1,50", "-"}, {"1.000,50", "-"}, {"5 shares", "-"}, {"12abc", "-"}, {"5e", "-"}, {"$5", "-"},
+        {"abc", "-"}, {"", "-"}, {" ", "-"}, {"1e3", "-"}, {"1E-2", "-"}, {"1,0000", "-"}, {"12,5", "-"},
+        {"1,,000", "-"}, {",5", "-"}, {"5,", "-"}, {"1 000", "-"}, {"--5", "-"}, {"1.2.3", "-"},
+        {"0,000", "-"}, {"12,34,567", "-"}, {"5%", "-"}, {".", "-"}, {"-", "-"},
+    };
+    for (const auto& [text, plain] : rows) QTest::addRow("\"%s\"", text) << QString::fromUtf8(text) << QString(plain);
+    QTest::newRow("400 digits") << "1" + QString(400, '0') << "-";
+}
+
+void TestValues::wholeFigure() {
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    const std::optional<QString> taken = WholeFigure(text);
+    QCOMPARE(taken.value_or("-"), plain);
+    // What is taken reads as the figure typed, and is taken again as itself.
+    if (taken) {
+        QCOMPARE(Val(*taken), Val(text));
+        QCOMPARE(WholeFigure(*taken).value_or("-"), *taken);
+    }
 }
 
 void TestValues::valInt_data() {

@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& m : masks) (void)Format(read, m);
     (void)Format(read, text);
     (void)Val(Str(read));
+    // The text as typed: a whole figure is taken again as itself and reads as the text.
+    (void)TypedVal(text);
+    if (const std::optional<QString> whole = WholeFigure(text)) {
+        if (WholeFigure(*whole) != whole || Val(*whole) != read) __builtin_trap();
+    }
 
     // The raw bytes as doubles: NaN, infinities, the extremes of the range.
     for (size_t i = 0; i + sizeof(double) <= size && i < 128; i += sizeof(double)) {

@@ -127,40 +127,50 @@ private slots:
         QCOMPARE(got.join('|'), expected);
     }
 
-    // A text that begins with a figure is that figure, as in the analysis window's amount
-    // fields, and is stored as typed; a cell emptied, or left blank, empties its amount.
-    // Neither is told anything.
+    // A typed amount that is one whole figure is taken and kept in its plain digits, as the
+    // list shows it when it is filled again; a cell emptied, or left blank, empties its
+    // amount. Neither is told anything.
     void typedAmountIsTaken_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");   // Shares|Cost|Price
+        QTest::addColumn<QString>("shown");    // the cell
         QTest::addColumn<QString>("value");
-        QTest::newRow("quantity with separator") << int(HQuantity) << "1,000" << "1,000|50|60" << "60000.00";
-        QTest::newRow("quantity with a word after") << int(HQuantity) << "5 shares" << "5 shares|50|60" << "300.00";
-        QTest::newRow("quantity with blanks") << int(HQuantity) << " 12 " << " 12 |50|60" << "720.00";
-        QTest::newRow("quantity part of a share") << int(HQuantity) << ".5" << ".5|50|60" << "30.00";
-        QTest::newRow("unit cost with a word after") << int(HUnitCost) << "45 each" << "100|45 each|60" << "6000.00";
-        QTest::newRow("total cost with separator") << int(HTotalCost) << "4,500" << "100|45.0000|60" << "6000.00";
-        QTest::newRow("share price with separator") << int(HPrice) << "1,060" << "100|50|1,060" << "106000.00";
-        QTest::newRow("quantity emptied") << int(HQuantity) << "" << "|50|60" << ".00";
-        QTest::newRow("unit cost emptied") << int(HUnitCost) << "" << "100||60" << "6000.00";
-        QTest::newRow("total cost emptied") << int(HTotalCost) << "" << "100|.0000|60" << "6000.00";
-        QTest::newRow("share price emptied") << int(HPrice) << "" << "100|50|" << ".00";
-        QTest::newRow("share price blank") << int(HPrice) << " " << "100|50| " << ".00";
+        QTest::newRow("quantity with separator") << int(HQuantity) << "1,000" << "1000|50|60" << "1000" << "60000.00";
+        QTest::newRow("quantity with blanks") << int(HQuantity) << " 7 " << "7|50|60" << "7" << "420.00";
+        QTest::newRow("quantity part of a share") << int(HQuantity) << ".5" << "0.5|50|60" << "0.5" << "30.00";
+        QTest::newRow("unit cost with separator") << int(HUnitCost) << "1,000" << "100|1000|60" << "1000" << "6000.00";
+        QTest::newRow("unit cost with blanks") << int(HUnitCost) << " 7 " << "100|7|60" << "7" << "6000.00";
+        QTest::newRow("unit cost in cents") << int(HUnitCost) << "+45.50" << "100|45.50|60" << "45.50" << "6000.00";
+        QTest::newRow("total cost with separator") << int(HTotalCost) << "4,500" << "100|45.0000|60" << "4500.00"
+                                                   << "6000.00";
+        QTest::newRow("total cost with blanks") << int(HTotalCost) << " 7 " << "100|.0700|60" << "7.00" << "6000.00";
+        QTest::newRow("share price with separator") << int(HPrice) << "1,060" << "100|50|1060" << "1060" << "106000.00";
+        QTest::newRow("share price with blanks") << int(HPrice) << " 7 " << "100|50|7" << "7" << "700.00";
+        QTest::newRow("quantity emptied") << int(HQuantity) << "" << "|50|60" << "" << ".00";
+        QTest::newRow("unit cost emptied") << int(HUnitCost) << "" << "100||60" << "" << "6000.00";
+        QTest::newRow("total cost emptied") << int(HTotalCost) << "" << "100|.0000|60" << ".00" << "6000.00";
+        QTest::newRow("share price emptied") << int(HPrice) << "" << "100|50|" << "" << ".00";
+        QTest::newRow("share price blank") << int(HPrice) << " " << "100|50|" << "" << ".00";
     }
     void typedAmountIsTaken() {
         QFETCH(int, column);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         QFETCH(QString, value);
         LibraryFixture f;
-        showPortfolio(f, {"10, 'KO', 'Coca-Cola', '100', '50', '60', '1/2/2024', NULL"});
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '100', '50', '60', '1/2/2024', NULL"});
         ListBox* l = f.holdings();
         TakeDialogLog();
         QVERIFY(typeInto(l, 0, column, typed));
         QCOMPARE(TakeDialogLog(), QStringList());
         QCOMPARE(f.value("SELECT Shares || '|' || Cost || '|' || Price FROM Investments WHERE ID = 10"), stored);
+        QCOMPARE(l->Cell(0, column), shown);
         QCOMPARE(l->Cell(0, HValue), value);
+        // The one form: the list filled again from the database shows the same.
+        w->UpdateLibraryList();
+        QCOMPARE(l->Cell(0, column), shown);
     }
 
     void editInWindowWritesBack() {
@@ -269,16 +279,18 @@ private slots:
             QTest::addRow("%s 1e400", name) << column << "1e400"
                                             << QString("The %1 of KO cannot be so large: \"1e400\" was not taken. "
                                                        "The cell shows its last figure again.").arg(name);
-            // A text without a figure is no amount of 0.
-            for (const char* typed : {"abc", "$5", "twenty"})
+            // A text that is not one whole figure is no amount: neither a word, nor the figure it
+            // begins with, nor what its commas would make of it.
+            for (const char* typed : {"abc", "$5", "twenty", "1,50", "1.000,50", "5 shares", "12abc", "5e", "1e3"})
                 QTest::addRow("%s %s", name, typed) << column << typed
                                                     << QString("The %1 of KO must be a number: \"%2\" was not taken. "
                                                                "The cell shows its last figure again.").arg(name, typed);
         }
         // Each figure a double holds, their product (the value, the total cost) not.
-        QTest::addRow("Share Price 1e307") << int(HPrice) << "1e307"
-                                          << QString("The Share Price of KO cannot be so large: \"1e307\" was not taken. "
-                                                     "The cell shows its last figure again.");
+        const QString huge = "1" + QString(307, '0');
+        QTest::addRow("Share Price 1e307") << int(HPrice) << huge
+                                          << QString("The Share Price of KO cannot be so large: \"%1\" was not taken. "
+                                                     "The cell shows its last figure again.").arg(BoundedText(huge, 40));
     }
     void refusedAmount() {
         QFETCH(int, column);
@@ -309,6 +321,34 @@ private slots:
         QCOMPARE(rows(), before);
         QCOMPARE(w->stPortTotal()->Text(), total);
         QCOMPARE(f.value(rowQuery), stored);
+    }
+
+    // A cell that held nothing is left empty by a refusal, and says so.
+    void refusedAmountOfEmptyCell_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Quantity") << int(HQuantity) << "1,50";
+        QTest::newRow("Unit Cost") << int(HUnitCost) << "5 shares";
+        QTest::newRow("Share Price") << int(HPrice) << "-5";
+    }
+    void refusedAmountOfEmptyCell() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '', '', '', '1/2/2024', NULL",
+                                             "11, 'PG', 'Procter', '10', '9', '9', '1/3/2024', NULL"});
+        ListBox* l = f.holdings();
+        const int ko = LibraryFixture::column(l, 0).indexOf("KO");
+        const QString total = w->stPortTotal()->Text();
+        TakeDialogLog();
+        QVERIFY(typeInto(l, ko, column, typed));
+        const QStringList told = TakeDialogLog();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains("\"" + typed + "\" was not taken.") && told[0].endsWith(" The cell is left empty."),
+                 qPrintable(told[0]));
+        QCOMPARE(l->Cell(ko, column), QString());
+        QCOMPARE(w->stPortTotal()->Text(), total);
+        QCOMPARE(f.value("SELECT Shares || '|' || Cost || '|' || Price FROM Investments WHERE ID = 10"), QString("||"));
     }
 
     void deleteKeyRemovesHolding() {

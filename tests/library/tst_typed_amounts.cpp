@@ -86,14 +86,17 @@ class TestTypedAmounts : public QObject {
 private slots:
     void cleanup() { arbelotest::restoreDialogHook(); }
 
-    // Each figure field of the page with a negative number, a word and an exponent.
-    // "=before": what the field or the line held before the entry. A field that cannot hold a
-    // negative figure refuses it; the debt, the total capitalisation and beta keep its sign,
-    // also when opened again. A word leaves no figure in a price, the debt, the total
-    // capitalisation, the dividend, the institutional holdings or beta, stays as typed where
-    // the line is the text typed, and gives the growth estimate back its figure. A price
-    // typed with an exponent is stored in the plain digits its field shows; one too large for
-    // any figure is refused in every field.
+    // Each figure field of the page with a negative number, a word, an exponent and a comma
+    // that separates no thousands. "=before": what the field or the line held before the
+    // entry. A field that cannot hold a negative figure refuses it; the debt, the total
+    // capitalisation and beta keep its sign, also when opened again. A word leaves no figure
+    // in a price, the debt, the total capitalisation, the dividend, the institutional
+    // holdings or beta, stays as typed where the line is the text typed, and gives the growth
+    // estimate back its figure; "1,50" and "5,00" are taken as a word is, but where the line
+    // keeps the text as typed, where they would be read as 1 and 5, they are refused. A price
+    // typed with an exponent is stored in the plain digits its field shows, and one typed
+    // with thousands separators likewise; one too large for any figure is refused in every
+    // field.
     void amountIsKeptAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("line");
@@ -119,43 +122,52 @@ private slots:
             {"efPrefDiv", 137, Field::Text},      {"efInsider", 226, Field::Text},
             {"efDividend", 93, Field::Dividend},  {"efInst", 227, Field::Holdings},
             {"efBeta", 286, Field::Signed},       {"efACEestimate", 229, Field::Estimate}};
+        int fieldNumber = 0;
         for (const Field& f : fields) {
             auto row = [&](const char* what, const QString& typed, const QString& shown, const QString& stored,
                            const QString& reopened, bool told = false) {
                 QTest::addRow("%s, %s", f.name, what)
                     << f.name << f.line << typed << shown << stored << reopened << told << false;
             };
+            const QString comma = fieldNumber++ % 2 ? QStringLiteral("5,00") : QStringLiteral("1,50");
             // A figure beyond any a field holds reads as 0: refused as a negative one is.
             row("too large", "1e400", before, before, before, true);
             switch (f.kind) {
             case Field::Price:
                 row("negative", "-5", before, before, before, true);
                 row("a word", word, "", "", "");
+                row("a comma", comma, "", "", "");
                 row("exponent", "1e9", "1000000000.00", "1000000000.00", "1000000000.00");
+                row("thousands", "1,234.5", "1234.50", "1234.50", "1234.50");
                 break;
             case Field::Signed:
                 row("negative", "-5", "-5", "-5", "-5.00");
                 row("a word", word, "", "", "");
+                row("a comma", comma, "", "", "");
                 row("exponent", "1e9", "1e9", "1e9", "1000000000.00");
                 break;
             case Field::Text:
                 row("negative", "-5", before, before, before, true);
                 row("a word", word, word, word, word);
+                row("a comma", comma, before, before, before, true);
                 row("exponent", "1e9", "1e9", "1e9", "1e9");
                 break;
             case Field::Dividend:
                 row("negative", "-5", before, before, before, true);
                 row("a word", word, "", "", "");
+                row("a comma", comma, "", "", "");
                 row("exponent", "1e9", "1000000000.000", "1000000000.000", "1000000000.000");
                 break;
             case Field::Holdings:   // millions of shares in the field, thousands in the line
                 row("negative", "-5", before, before, before, true);
                 row("a word", word, "", "", "");
+                row("a comma", comma, "", "", "");
                 row("exponent", "1e3", "1e3", "1000000.000", "1,000.0");
                 break;
             case Field::Estimate:   // a growth rate in percent in the field, a fraction in the line
                 row("negative", "-5", "-5.0", "-.050", "-5.0");
                 row("a word", word, before, before, before);
+                row("a comma", comma, before, before, before);
                 row("exponent", "1e2", "100.0", "1.000", "100.0");
                 break;
             }
@@ -204,9 +216,10 @@ private slots:
         w->_SaveToLibrary_Action();
         QVERIFY(shownNow.focusMoved);
         QCOMPARE(shownNow.shown.size(), told ? 1 : 0);
+        const char* why = typed.startsWith('-') ? "negative" : typed.contains(',') ? "comma that separates no thousands"
+                                                                                   : "so large";
         if (told)
-            QVERIFY2(shownNow.shown[0].contains(QString("\"%1\" was not taken").arg(typed)) &&
-                         shownNow.shown[0].contains(typed.startsWith('-') ? "negative" : "so large"),
+            QVERIFY2(shownNow.shown[0].contains(QString("\"%1\" was not taken").arg(typed)) && shownNow.shown[0].contains(why),
                      qPrintable(shownNow.shown[0]));
         QCOMPARE(t->Text(), shown);
         QCOMPARE(w->ssgdata[line], stored);
@@ -234,6 +247,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         for (const char* field : {"efCurrentPrice", "efYearLow", "efCommonIssued", "efPrefAuth", "efDividend", "efInst"})
             for (const char* typed : {"-5", "1e400"}) QTest::addRow("%s, %s", field, typed) << field << typed;
+        // Where the line keeps the text as typed, a comma that would make 1 of "1,50".
+        for (const char* field : {"efCommonIssued", "efPrefAuth", "efDiluted", "efInsider"})
+            QTest::addRow("%s, 1,50", field) << field << "1,50";
         for (const char* field : {"efDebt", "efBeta", "efACEestimate"})
             QTest::addRow("%s, 1e400", field) << field << "1e400";
     }
