@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "ColumnFit.h"
 #include "Graphics.h"
 #include "Values.h"
 #include "Window.h"
@@ -30,6 +31,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 
@@ -98,6 +100,7 @@ public:
         bool check = false;
         bool bold = false;
         bool editable = false;
+        bool freeText = false;   // cut to a whole column rather than widening it
     };
     struct RowData {
         QStringList texts;   // one per column
@@ -385,9 +388,11 @@ public:
                     // alignment point.
                     const qsizetype dot = shown.indexOf(u'.');
                     const int before = dot < 0 ? w : fm.horizontalAdvance(shown.left(dot));
-                    tx = qMax(x, right + 1 + offset - before);
+                    // A figure whose decimals reach past the alignment point's room moves
+                    // left rather than lose its end.
+                    tx = qMax(x, qMin(right + 1 + offset - before, right + 1 - w));
                 } else if (a & Qt::AlignRight)
-                    tx = qMax(x, right - w + 1 + offset);
+                    tx = qMax(x, qMin(right - w + 1 + offset, right + 1 - w));
                 else if (a & Qt::AlignHCenter)
                     tx = qMax(x, x + (avail - w) / 2);
                 p->setFont(f);
@@ -457,6 +462,8 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     setTabKeyNavigation(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a list whose whole cells are wider than it scrolls sideways, by the pixel.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -479,6 +486,20 @@ ListBox::ListBox(Window* w, const QString& name, int index)
         if (Change)
             Change();
     });
+    // A cell changed other than by SetCell (an edit, a mark that changes its width): its
+    // column is measured again.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (m_settingCell)
+            return;
+        bool any = false;
+        for (int c = from.column(); c <= to.column(); ++c)
+            if (ColumnWhole(c)) {
+                m_wholeWidth[c] = -1;
+                any = true;
+            }
+        if (any)
+            scheduleColumnWidths();
+    });
     SetColumnCount(1);
     ApplyFont();
 }
@@ -500,7 +521,26 @@ void ListBox::SetColumnCount(int n) {
     m_sortDir.resize(n);
     for (int i = old; i < n; ++i)
         m_sortDir[i] = 1;
+    m_columnWhole.resize(n);
+    m_wholeWidth.fill(-1, n);
     applyColumnWidths();
+}
+
+void ListBox::SetColumnWhole(int col, bool whole) {
+    if (col < 0 || col >= m_columnWhole.size() || m_columnWhole[col] == whole)
+        return;
+    m_columnWhole[col] = whole;
+    m_wholeWidth[col] = -1;
+    applyColumnWidths();
+}
+
+bool ListBox::ColumnWhole(int col) const { return col >= 0 && col < m_columnWhole.size() && m_columnWhole[col]; }
+
+void ListBox::SetCellFreeText(int row, int col, bool on) {
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->freeText = on;
+        m_model->changed(row, col);
+    }
 }
 
 void ListBox::SetColumnWidths(const QString& widths) {
@@ -559,60 +599,108 @@ void ListBox::applyColumnWidths() {
     }
     if (lastStar >= 0 && shares > 0)
         px[lastStar] += int(rest) - given;
-    if (ColumnMinWidth)
-        fitToNeeds(px);
+    const bool fits = fitToNeeds(px, avail);
     for (int c = 0; c < n; ++c)
         if (columnWidth(c) != px[c])
             setColumnWidth(c, px[c]);
+    // Whole cells wider than the list: it scrolls sideways until they fit again.
+    if (fits == m_overflow && SidewaysScrollBar) {
+        if (!fits)
+            m_ownHorizontalPolicy = horizontalScrollBarPolicy();
+        m_overflow = !fits;
+        setHorizontalScrollBarPolicy(fits ? m_ownHorizontalPolicy : Qt::ScrollBarAsNeeded);
+    }
     m_applyingWidths = false;
 }
 
-// Columns short of their need take room from the others' spare, each in proportion
-// to its shortfall or its spare; the total stays what it was.
-void ListBox::fitToNeeds(QVector<int>& px) const {
+bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
     const int n = px.size();
-    QVector<int> need(n, 0);
-    qint64 shortfall = 0, spare = 0;
+    const bool own = bool(ColumnMinWidth);
+    if (!own && !m_columnWhole.contains(true))
+        return true;
+    QVector<columnfit::Column> columns(n);
     for (int c = 0; c < n; ++c) {
+        columnfit::Column& col = columns[c];
+        col.width = px[c];
         if (px[c] <= 0)
             continue;
-        need[c] = qMax(0, ColumnMinWidth(c));
-        if (need[c] > px[c])
-            shortfall += need[c] - px[c];
-        else
-            spare += px[c] - need[c];
-    }
-    const qint64 moved = qMin(shortfall, spare);
-    if (moved <= 0)
-        return;
-    QVector<int> out = px;
-    qint64 given = 0, taken = 0;
-    for (int c = 0; c < n; ++c) {
-        if (px[c] <= 0)
-            continue;
-        if (need[c] > px[c]) {
-            const qint64 add = moved * (need[c] - px[c]) / shortfall;
-            out[c] += int(add);
-            given += add;
+        if (own) {
+            col.whole = true;
+            col.need = col.comfort = qMax(0, ColumnMinWidth(c));
+        } else if (ColumnWhole(c)) {
+            col.whole = true;
+            col.need = wholeNeed(c);
+            const int heading = m_hasHeading ? HeadingWidthFor(c) : 0;
+            if (WholeHeadings)
+                col.need = qMax(col.need, heading);
+            col.comfort = qMax(col.need, heading);
         } else {
-            const qint64 cut = moved * (px[c] - need[c]) / spare;
-            out[c] -= int(cut);
-            taken += cut;
+            col.need = col.comfort = LeastFreeWidth(c);
         }
     }
-    // The pixels the shares rounded away go one by one to columns still short, and come
-    // from columns still above their need.
-    for (int c = 0; given < moved; c = (c + 1) % n)
-        if (px[c] > 0 && out[c] < need[c]) {
-            ++out[c];
-            ++given;
-        }
-    for (int c = 0; taken < moved; c = (c + 1) % n)
-        if (px[c] > 0 && out[c] > need[c]) {
-            --out[c];
-            ++taken;
-        }
-    px = out;
+    // Headings whole while the free text can make room for them, else only the cells.
+    QVector<columnfit::Column> headed = columns;
+    for (columnfit::Column& col : headed)
+        if (col.whole)
+            col.need = col.comfort;
+    int missing = columnfit::Spread(headed, avail);
+    if (missing == 0 || own) {
+        columns = headed;
+    } else {
+        missing = columnfit::Spread(columns, avail);
+    }
+    for (int c = 0; c < n; ++c)
+        px[c] = columns[c].width;
+    return missing == 0;
+}
+
+int ListBox::LeastFreeWidth(int col) const {
+    // Four of the widest letters and an ellipsis: the start of a name to know it by.
+    return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, CellWidthFor(col, QStringLiteral("WWWW\u2026")));
+}
+
+int ListBox::wholeNeed(int col) const {
+    if (font() != m_measuredFont) {
+        m_measuredFont = font();
+        m_wholeWidth.fill(-1);
+    }
+    if (m_wholeWidth.value(col, 0) < 0)
+        m_wholeWidth[col] = measureWhole(col, 0, ListCount() - 1);
+    return m_wholeWidth.value(col, 0);
+}
+
+int ListBox::measureWhole(int col, int first, int last) const {
+    const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
+    first = qMax(0, first);
+    last = qMin(last, int(rows.size()) - 1);
+    if (last < first)
+        return 0;
+    // Bold cells are measured in bold, in a pass of their own when there are any; a text
+    // longer than a cell draws, as far as it is drawn.
+    bool anyBold = false;
+    std::deque<QString> bounded;
+    const auto pass = [&](bool bold) {
+        QFont f = font();
+        f.setBold(bold);
+        return WidestLineWidth(f, last - first + 1, [&](qsizetype i) -> const QString* {
+            const ListBoxModel::RowData& r = rows[first + i];
+            const ListBoxModel::CellExtra* e = r.extras.isEmpty() ? nullptr : r.extra(col);
+            const bool cellBold = e && e->bold;
+            anyBold = anyBold || cellBold;
+            if ((e && e->freeText) || cellBold != bold || col >= r.texts.size())
+                return nullptr;
+            const QString& text = r.texts[col];
+            if (text.size() <= kMaxDrawnChars)
+                return &text;
+            bounded.push_back(DrawnPrefix(text));
+            return &bounded.back();
+        });
+    };
+    double widest = pass(false);
+    if (anyBold)
+        widest = qMax(widest, pass(true));
+    const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
+    return widest > 0 ? qCeil(widest) + box + 2 * kPad + 1 : 0;
 }
 
 namespace {
@@ -816,8 +904,38 @@ void ListBox::SetCell(int row, int col, const QString& text) {
     QString& t = m_model->rows[row].texts[col];
     if (t == text)
         return;
+    cellChanging(row, col, t, text);
     t = text;
+    m_settingCell = true;
     m_model->changed(row, col);
+    m_settingCell = false;
+}
+
+// A whole column's widest cell follows a cell's new text without measuring the column
+// again, unless the cell was the widest.
+void ListBox::cellChanging(int row, int col, const QString& before, const QString& after) {
+    if (!ColumnWhole(col) || m_wholeWidth.value(col, -1) < 0 || font() != m_measuredFont)
+        return;
+    const ListBoxModel::CellExtra* e = m_model->extra(row, col);
+    if (e && e->freeText)
+        return;
+    QFont f = font();
+    f.setBold(e && e->bold);
+    const QFontMetricsF fm(f);
+    const auto width = [&](const QString& text) {
+        double w = 0;
+        forEachLine(DrawnPrefix(text), [&](QStringView line) { w = qMax(w, fm.horizontalAdvance(line.toString())); });
+        const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
+        return w > 0 ? qCeil(w) + box + 2 * kPad + 1 : 0;
+    };
+    const int now = width(after);
+    if (now > m_wholeWidth[col])
+        m_wholeWidth[col] = now;
+    else if (now < m_wholeWidth[col] && width(before) >= m_wholeWidth[col])
+        m_wholeWidth[col] = -1;
+    else
+        return;
+    scheduleColumnWidths();
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -1218,11 +1336,20 @@ void ListBox::showEvent(QShowEvent* e) {
 // have: widths are worked out again once the rows of this event have all arrived.
 void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
+    // Only the new rows are measured: the widest of a list filled at once is known at once.
+    for (int c = 0; c < m_wholeWidth.size(); ++c)
+        if (ColumnWhole(c) && m_wholeWidth[c] >= 0 && font() == m_measuredFont)
+            m_wholeWidth[c] = qMax(m_wholeWidth[c], measureWhole(c, start, end));
     scheduleColumnWidths();
 }
 
 void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     QTableView::rowsAboutToBeRemoved(parent, start, end);
+    // The widest may go with the rows; with all of them, nothing is left to measure.
+    const bool all = start <= 0 && end >= ListCount() - 1;
+    for (int c = 0; c < m_wholeWidth.size(); ++c)
+        if (ColumnWhole(c))
+            m_wholeWidth[c] = all ? 0 : -1;
     scheduleColumnWidths();
 }
 
