@@ -31,7 +31,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <memory>
 #include <numeric>
 
@@ -196,9 +198,10 @@ public:
         return r;
     }
 
-    void changed(int row, int col) {
+    // roles: what of the cell changed (none: all of it).
+    void changed(int row, int col, const QList<int>& roles = {}) {
         const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
+        emit dataChanged(i, i, roles);
     }
 
     void setColumns(int n) {
@@ -445,10 +448,83 @@ private:
     ListBox* m_lb;
 };
 
+// The widths of the texts of rows met before, found by the address of the rows' texts: a
+// row added again shares its texts with the one met before (the rows of a search come from
+// the same list each time), and the table holds those texts, so that no other row takes
+// their address while it knows them. Rows come again in the order they came before, less
+// some: each is looked for first after the one found last, in order, and only then by its
+// address.
+class ListBox::RowWidthTable {
+public:
+    // The widths of a row's cells (NaN: not yet measured), found or made; null for a row
+    // without texts.
+    float* widthsOf(const QStringList& texts, int columns) {
+        const void* key = texts.constData();
+        if (!key || columns <= 0)
+            return nullptr;
+        if (columns != m_stride) {
+            clear();
+            m_stride = columns;
+        }
+        if (m_next < m_held.size() && m_held[m_next].constData() == key)
+            return rowAt(m_next++);
+        if (2 * (m_held.size() + 1) > m_slots.size())
+            grow();
+        const quintptr mask = quintptr(m_slots.size() - 1);
+        for (quintptr at = slotOf(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.key == key) {
+                m_next = slot.row + 1;
+                return rowAt(slot.row);
+            }
+            if (!slot.key) {
+                slot = {key, int(m_held.size())};
+                m_held.push_back(texts);
+                m_widths.resize(m_widths.size() + m_stride, qQNaN());
+                m_next = m_held.size();
+                return rowAt(slot.row);
+            }
+        }
+    }
+    qsizetype size() const { return m_held.size(); }
+    void clear() {
+        m_slots.clear();
+        m_widths.clear();
+        m_held.clear();
+        m_next = 0;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        int row = 0;
+    };
+    float* rowAt(qsizetype row) { return m_widths.data() + row * m_stride; }
+    static quintptr slotOf(const void* key) { return (quintptr(key) >> 4) * quintptr(0x9E3779B97F4A7C15ull) >> 20; }
+    void grow() {
+        QVector<Slot> old = std::move(m_slots);
+        m_slots = QVector<Slot>(qMax<qsizetype>(1024, 2 * old.size()));
+        const quintptr mask = quintptr(m_slots.size() - 1);
+        for (const Slot& s : std::as_const(old))
+            if (s.key) {
+                quintptr at = slotOf(s.key) & mask;
+                while (m_slots[at].key)
+                    at = (at + 1) & mask;
+                m_slots[at] = s;
+            }
+    }
+    QVector<Slot> m_slots;        // open addressing, a power of two in size, at most half full
+    QVector<float> m_widths;      // m_stride a row
+    QVector<QStringList> m_held;  // each row's texts, in the order they came
+    int m_stride = 0;
+    qsizetype m_next = 0;         // the row after the one found last
+};
+
 // ---------------------------------------------------------------------------
 
 ListBox::ListBox(Window* w, const QString& name, int index)
-    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)) {
+    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)),
+      m_rowWidths(std::make_unique<RowWidthTable>()) {
     setModel(m_model);
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
@@ -486,10 +562,12 @@ ListBox::ListBox(Window* w, const QString& name, int index)
         if (Change)
             Change();
     });
-    // A cell changed other than by SetCell (an edit, a mark that changes its width): its
-    // column is measured again.
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        if (m_settingCell)
+    // A cell changed other than by SetCell (an edit, a bold mark): its column is measured
+    // again. A check mark, a colour or a type leaves its width as it was.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+        if (m_settingCell || !(roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole) ||
+                               roles.contains(BoldRole)))
             return;
         bool any = false;
         for (int c = from.column(); c <= to.column(); ++c)
@@ -503,6 +581,8 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     SetColumnCount(1);
     ApplyFont();
 }
+
+ListBox::~ListBox() = default;
 
 QString ListBox::DrawnPrefix(const QString& text) { return BoundedText(text, kMaxDrawnChars); }
 
@@ -618,6 +698,13 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
     const bool own = bool(ColumnMinWidth);
     if (!own && !m_columnWhole.contains(true))
         return true;
+    if (!own) {
+        QVector<int> whole;
+        for (int c = 0; c < n; ++c)
+            if (px[c] > 0 && ColumnWhole(c))
+                whole << c;
+        measureWholeColumns(whole);
+    }
     QVector<columnfit::Column> columns(n);
     for (int c = 0; c < n; ++c) {
         columnfit::Column& col = columns[c];
@@ -629,7 +716,7 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
             col.need = col.comfort = qMax(0, ColumnMinWidth(c));
         } else if (ColumnWhole(c)) {
             col.whole = true;
-            col.need = wholeNeed(c);
+            col.need = m_wholeWidth[c];
             const int heading = m_hasHeading ? HeadingWidthFor(c) : 0;
             if (WholeHeadings)
                 col.need = qMax(col.need, heading);
@@ -659,48 +746,88 @@ int ListBox::LeastFreeWidth(int col) const {
     return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, CellWidthFor(col, QStringLiteral("WWWW\u2026")));
 }
 
-int ListBox::wholeNeed(int col) const {
+void ListBox::measureWholeColumns(const QVector<int>& cols) const {
     if (font() != m_measuredFont) {
         m_measuredFont = font();
         m_wholeWidth.fill(-1);
+        m_rowWidths->clear();
     }
-    if (m_wholeWidth.value(col, 0) < 0)
-        m_wholeWidth[col] = measureWhole(col, 0, ListCount() - 1);
-    return m_wholeWidth.value(col, 0);
+    QVector<int> unknown;
+    for (int c : cols)
+        if (m_wholeWidth.value(c, 0) < 0)
+            unknown << c;
+    if (unknown.isEmpty())
+        return;
+    const QVector<int> widths = measureWhole(unknown, 0, ListCount() - 1);
+    for (int k = 0; k < unknown.size(); ++k)
+        m_wholeWidth[unknown[k]] = widths[k];
 }
 
-int ListBox::measureWhole(int col, int first, int last) const {
+QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last) const {
     const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
     first = qMax(0, first);
     last = qMin(last, int(rows.size()) - 1);
-    if (last < first)
-        return 0;
-    // Bold cells are measured in bold, in a pass of their own when there are any; a text
+    if (cols.isEmpty() || last < first)
+        return QVector<int>(cols.size(), 0);
+    QVector<double> widest(cols.size(), 0);
+    // One pass over the rows for all the columns. Bold cells are measured in bold; a text
     // longer than a cell draws, as far as it is drawn.
-    bool anyBold = false;
     std::deque<QString> bounded;
-    const auto pass = [&](bool bold) {
-        QFont f = font();
-        f.setBold(bold);
-        return WidestLineWidth(f, last - first + 1, [&](qsizetype i) -> const QString* {
-            const ListBoxModel::RowData& r = rows[first + i];
-            const ListBoxModel::CellExtra* e = r.extras.isEmpty() ? nullptr : r.extra(col);
-            const bool cellBold = e && e->bold;
-            anyBold = anyBold || cellBold;
-            if ((e && e->freeText) || cellBold != bold || col >= r.texts.size())
-                return nullptr;
-            const QString& text = r.texts[col];
-            if (text.size() <= kMaxDrawnChars)
-                return &text;
-            bounded.push_back(DrawnPrefix(text));
-            return &bounded.back();
-        });
-    };
-    double widest = pass(false);
-    if (anyBold)
-        widest = qMax(widest, pass(true));
+    TextWidths regular(font());
+    std::optional<TextWidths> bold;
+    // Rows once shown and long gone are not kept for ever: a few times the most rows shown.
+    m_mostRows = qMax(m_mostRows, ListCount());
+    if (m_rowWidths->size() > 4 * qMax(1024, m_mostRows))
+        m_rowWidths->clear();
+    const int columns = ColumnCount();
+    for (int r = first; r <= last; ++r) {
+        const ListBoxModel::RowData& row = rows[r];
+        float* known = m_rowWidths->widthsOf(row.texts, columns);
+        for (int k = 0; k < cols.size(); ++k) {
+            const int col = cols[k];
+            const ListBoxModel::CellExtra* e = row.extras.isEmpty() ? nullptr : row.extra(col);
+            if (e && e->freeText)
+                continue;
+            float* remembered = known && !(e && e->bold) ? known + col : nullptr;
+            if (remembered && !qIsNaN(*remembered)) {
+                widest[k] = qMax(widest[k], double(*remembered));
+                continue;
+            }
+            double width = 0;
+            if (col < row.texts.size() && !row.texts.at(col).isEmpty()) {
+                TextWidths* widths = &regular;
+                if (e && e->bold) {
+                    if (!bold) {
+                        QFont f = font();
+                        f.setBold(true);
+                        bold.emplace(f);
+                    }
+                    widths = &*bold;
+                }
+                const QString* text = &row.texts.at(col);
+                if (text->size() > kMaxDrawnChars) {
+                    bounded.push_back(DrawnPrefix(*text));
+                    text = &bounded.back();
+                }
+                width = widths->Widest(*text);
+            }
+            if (remembered) {
+                *remembered = float(width);
+                if (double(*remembered) < width)   // never below the measure
+                    *remembered = std::nextafter(*remembered, HUGE_VALF);
+            }
+            widest[k] = qMax(widest[k], width);
+        }
+    }
+    QVector<int> out(cols.size(), 0);
+    for (int k = 0; k < cols.size(); ++k)
+        out[k] = wholeWidthOf(cols[k], widest[k]);
+    return out;
+}
+
+int ListBox::wholeWidthOf(int col, double text) const {
     const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
-    return widest > 0 ? qCeil(widest) + box + 2 * kPad + 1 : 0;
+    return text > 0 ? qCeil(text) + box + 2 * kPad + 1 : 0;
 }
 
 namespace {
@@ -921,12 +1048,10 @@ void ListBox::cellChanging(int row, int col, const QString& before, const QStrin
         return;
     QFont f = font();
     f.setBold(e && e->bold);
-    const QFontMetricsF fm(f);
+    TextWidths widths(f);
     const auto width = [&](const QString& text) {
-        double w = 0;
-        forEachLine(DrawnPrefix(text), [&](QStringView line) { w = qMax(w, fm.horizontalAdvance(line.toString())); });
-        const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
-        return w > 0 ? qCeil(w) + box + 2 * kPad + 1 : 0;
+        const QString drawn = DrawnPrefix(text);
+        return wholeWidthOf(col, widths.Widest(drawn));
     };
     const int now = width(after);
     if (now > m_wholeWidth[col])
@@ -965,7 +1090,7 @@ bool ListBox::CellCheck(int row, int col) const {
 void ListBox::SetCellCheck(int row, int col, bool on) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->check = on;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {CheckRole});
     }
 }
 
@@ -977,7 +1102,7 @@ ListBox::CellType ListBox::CellTypeAt(int row, int col) const {
 void ListBox::SetCellType(int row, int col, CellType t) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->type = qint8(t);
-        m_model->changed(row, col);
+        m_model->changed(row, col, {TypeRole});
     }
 }
 
@@ -989,28 +1114,28 @@ int ListBox::effectiveType(int row, int col) const {
 void ListBox::SetCellAlignment(int row, int col, int align) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->align = qint8(align);
-        m_model->changed(row, col);
+        m_model->changed(row, col, {AlignRole});
     }
 }
 
 void ListBox::SetCellBold(int row, int col, bool on) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->bold = on;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {BoldRole});
     }
 }
 
 void ListBox::SetCellTextColor(int row, int col, const QColor& color) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->textColor = color;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {TextColorRole});
     }
 }
 
 void ListBox::SetCellBackColor(int row, int col, const QColor& color) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->backColor = color;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {BackColorRole});
     }
 }
 
@@ -1267,7 +1392,7 @@ void ListBox::SetExpanded(int row, bool on) {
     if (!RowIsFolder(row) || Expanded(row) == on)
         return;
     m_model->rows[row].expanded = on;
-    m_model->changed(row, 0);
+    m_model->changed(row, 0, {ExpandedRole});
     const int depth = RowDepth(row);
     if (on) {
         const int savedAt = m_expandInsertAt, savedDepth = m_expandDepth;
@@ -1336,10 +1461,19 @@ void ListBox::showEvent(QShowEvent* e) {
 // have: widths are worked out again once the rows of this event have all arrived.
 void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
-    // Only the new rows are measured: the widest of a list filled at once is known at once.
+    // Only the new rows are measured, in one pass: the widest of a list filled at once is
+    // known at once. A hidden column is measured when it shows.
+    QVector<int> known;
     for (int c = 0; c < m_wholeWidth.size(); ++c)
-        if (ColumnWhole(c) && m_wholeWidth[c] >= 0 && font() == m_measuredFont)
-            m_wholeWidth[c] = qMax(m_wholeWidth[c], measureWhole(c, start, end));
+        if (ColumnWhole(c) && m_wholeWidth[c] >= 0) {
+            if (columnWidth(c) > 0 && font() == m_measuredFont)
+                known << c;
+            else
+                m_wholeWidth[c] = -1;
+        }
+    const QVector<int> added = measureWhole(known, start, end);
+    for (int k = 0; k < known.size(); ++k)
+        m_wholeWidth[known[k]] = qMax(m_wholeWidth[known[k]], added[k]);
     scheduleColumnWidths();
 }
 

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class Graphics;
 class ListBoxModel;
@@ -28,6 +29,7 @@ public:
     enum CellType { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
 
     ListBox(Window* w, const QString& name, int index = -1);
+    ~ListBox() override;
 
     // Columns and headings.
     int ColumnCount() const;
@@ -42,8 +44,9 @@ public:
     // first from other whole columns' room beyond that, then from the other columns (free
     // text, such as names, which end in "..." where they are cut) down to a few letters and
     // their heading, last from whole columns' headings. Where the list is too narrow even
-    // so, it scrolls sideways: a whole cell is never cut. A column of width 0 stays hidden.
-    // The widest cell of each column is measured once as its cells change.
+    // so, it scrolls sideways: a whole cell is never cut. Width text shares of more than
+    // the whole list give way alike, so the columns fill it; a column of width 0 stays
+    // hidden. The widest cell of each column is measured once as its cells change.
     void SetColumnWhole(int col, bool whole);
     bool ColumnWhole(int col) const;
     // A cell of a whole column that holds free text all the same (an exchange's name among
@@ -65,8 +68,6 @@ public:
     // distinct line is measured once, so a long list of repeated figures is quick.
     int WidestCellWidth(int col) const;
     int HeadingWidthFor(int col) const;
-    // What a column of free text keeps at the least: its heading and a few letters.
-    int LeastFreeWidth(int col) const;
     // Works the widths out again, after what ColumnMinWidth answers has changed.
     void RefitColumns() { applyColumnWidths(); }
     bool HasHeading() const { return m_hasHeading; }
@@ -234,15 +235,22 @@ private:
     // of more than all of it included); false when even so they are wider than the list
     // (it then scrolls sideways).
     bool fitToNeeds(QVector<int>& px, int avail) const;
-    // The width the widest whole cell of col takes among rows first to last.
-    int measureWhole(int col, int first, int last) const;
-    // The widest whole cell of col, measured when it is not known.
-    int wholeNeed(int col) const;
-    void forgetWholeWidths(int first, int last);
+    // What a column of free text keeps at the least: its heading and a few letters.
+    int LeastFreeWidth(int col) const;
+    // The widths the widest whole cells of columns cols take among rows first to last.
+    QVector<int> measureWhole(const QVector<int>& cols, int first, int last) const;
+    // The widest whole cell of each of cols, measured where it is not known.
+    void measureWholeColumns(const QVector<int>& cols) const;
+    int wholeWidthOf(int col, double text) const;   // with the cell's insets and check box
     void cellChanging(int row, int col, const QString& before, const QString& after);
     QVector<bool> m_columnWhole;
     mutable QVector<int> m_wholeWidth;   // per column; -1: to be measured
     mutable QFont m_measuredFont;
+    // The widths of rows' texts met before: a list filled again with the rows it had (at each
+    // key typed into a search) reads a row's widths rather than its texts.
+    class RowWidthTable;
+    std::unique_ptr<RowWidthTable> m_rowWidths;
+    mutable int m_mostRows = 0;
     bool m_settingCell = false;
     bool m_overflow = false;
     Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;

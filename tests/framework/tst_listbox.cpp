@@ -250,6 +250,8 @@ void TestListBox::wholeColumnsFollowTheirCells() {
 void TestListBox::widestCellMatchesEachCell_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("figures") << QStringList{"12.5\r\n-3.04\r\n170.2", "9.99", "1,234.50%", "-100.0"};
+    // Figures, dates and tickers whose neighbours a font kerns ("11", "AV"), summed with it.
+    QTest::newRow("kerned figures") << QStringList{"1111.11", "11/11/2011", "71.17%", "$1,111,111.11", "AVTY.L", "WAV-17"};
     // Letter pairs a font may kern, and text it must shape.
     QTest::newRow("kerned letters") << QStringList{"AVAVAVAV", "WAWAWA", "To Ty Yo", "LT"};
     // Letters a font kerns as neighbours, standing apart: only neighbours are kerned.

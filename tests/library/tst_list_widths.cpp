@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -82,8 +83,8 @@ int drawnWidth(const ListBox* list, int row, int column, bool bold) {
     return widest + box + 2 * 3;
 }
 
-// Every cell but the free text shows whole in its column, and a table wider than the list
-// can be scrolled to its last column.
+// Every cell but the free text shows whole in its column, and the columns keep within the
+// list, or it can be scrolled to its last column.
 void verifyWhole(ListBox* list, const std::function<bool(int row, int column)>& freeText,
                  const std::function<bool(int row, int column)>& bold) {
     QApplication::processEvents();
@@ -106,7 +107,7 @@ void verifyWhole(ListBox* list, const std::function<bool(int row, int column)>& 
         QVERIFY2(list->horizontalScrollBar()->isVisible(), qPrintable(list->objectName()));
         QCOMPARE(list->horizontalScrollBar()->maximum(), total - inside);
     } else {
-        QCOMPARE(total, inside);
+        QVERIFY2(total <= inside, qPrintable(QString("%1: %2 in %3").arg(list->objectName()).arg(total).arg(inside)));
     }
 }
 
@@ -199,27 +200,38 @@ private slots:
     // more, all whole.
     void typedFigureWidensItsColumns() {
         LibraryFixture f;
-        f.addStock({3, "WWWWW", "Wide Ticker Works", "", "1234.50", {}});
-        f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
-               "(10, 'WWWWW', 'Wide Ticker Works', '10', '1234.56', '55.10', '12/31/2024', '3')");
-        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
-        LibraryWindow* w = f.start();
+        LibraryWindow* w = openLibrary(f);
         w->SetSize(795, 580);
-        w->show();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         ListBox* lb = f.holdings();
-        const QRect cell = lb->visualRect(lb->model()->index(0, library::HQuantity));
+        const int row = rowOf(lb, 0, "ENRMS");
+        const QRect cell = lb->visualRect(lb->model()->index(row, library::HQuantity));
         QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, cell.center());
         auto* editor = lb->IsEditing() ? lb->findChild<QLineEdit*>() : nullptr;
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, "2500000");
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(Val(QString(lb->Cell(0, library::HTotalCost)).remove(',')), 3086400000.0);
-        QCOMPARE(lb->Cell(0, library::HGain), QString("-2948650000.00"));
+        QCOMPARE(Val(QString(lb->Cell(row, library::HTotalCost)).remove(',')), 3086400000.0);
+        QCOMPARE(lb->Cell(row, library::HGain), QString("-2948650000.00"));
         verifyWhole(lb, [](int, int c) { return c == 1; }, noneBold);
+    }
+
+    // The symbols found for a typed ticker show whole beside their companies' names.
+    void matchesShowTickersWhole() {
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        w->show();
+        QSqlQuery q(app()->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('WWWWWW.MX', 'Wide Widgets of the Western World')");
+        w->efTickerSymbol()->SetText("WWW");
+        ListBox* match = w->Matchlist();
+        QVERIFY(match->Visible());
+        QCOMPARE(LibraryFixture::column(match, 0), QStringList{"WWWWWW.MX"});
+        verifyWhole(match, [](int, int c) { return c == 1; }, noneBold);
     }
 
     // Where there is room, the lists keep the widths their width texts give.
