@@ -236,7 +236,7 @@ struct TextWidths::Font {
 namespace {
 bool isSmallLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
 
-TextWidths::Font& fontWidths(const QFont& font) {
+std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
     thread_local QHash<QString, std::shared_ptr<TextWidths::Font>> fonts;
     const QString key = font.key();
     auto it = fonts.find(key);
@@ -245,11 +245,11 @@ TextWidths::Font& fontWidths(const QFont& font) {
             fonts.clear();
         it = fonts.insert(key, std::make_shared<TextWidths::Font>(font));
     }
-    return **it;
+    return *it;
 }
 }  // namespace
 
-TextWidths::TextWidths(const QFont& font) : m_font(&fontWidths(font)) {}
+TextWidths::TextWidths(const QFont& font) : m_font(fontWidths(font)) {}
 
 double TextWidths::Widest(const QString& text) {
     // Shaping every line of a long list costs seconds. A line of plain ASCII characters is

@@ -45,7 +45,7 @@ public:
     struct Font;   // what is known of a font, kept from one measure to the next
 
 private:
-    Font* m_font;
+    std::shared_ptr<Font> m_font;   // kept while in use, even when the fonts remembered are many
     QSet<QStringView> m_measured;   // long lines, measured once each
 };
 

@@ -551,6 +551,11 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    // A heading kept whole makes room for the sort arrow wherever it stands.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        if (fitsColumns())
+            scheduleColumnWidths();
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int now = ListIndex();
         // Rows coming and going above the selection move it without changing it; only
@@ -693,10 +698,12 @@ void ListBox::applyColumnWidths() {
     m_applyingWidths = false;
 }
 
+bool ListBox::fitsColumns() const { return ColumnMinWidth || m_columnWhole.contains(true); }
+
 bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
     const int n = px.size();
     const bool own = bool(ColumnMinWidth);
-    if (!own && !m_columnWhole.contains(true))
+    if (!fitsColumns())
         return true;
     if (!own) {
         QVector<int> whole;
@@ -886,6 +893,8 @@ void ListBox::SetHeading(int col, const QString& text) {
         return;
     m_model->headings[col] = text;
     emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+    if (fitsColumns())
+        scheduleColumnWidths();   // a heading kept whole takes its room
 }
 
 void ListBox::SetInitialValue(const QString& tabbedHeadings) {
@@ -1326,7 +1335,7 @@ void ListBox::Sort() {
     const int dir = ColumnSortDirection(col) < 0 ? -1 : 1;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, dir > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    if (ColumnMinWidth)
+    if (fitsColumns())
         applyColumnWidths();   // the arrow now stands in another heading
     if (n < 2)
         return;
@@ -1510,7 +1519,7 @@ void ListBox::ApplyFont() {
     horizontalHeader()->setFont(font());
     if (!m_rowHeightSet)
         verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 5);
-    if (ColumnMinWidth)
+    if (fitsColumns())
         applyColumnWidths();   // what each column needs follows the font
 }
 

@@ -237,6 +237,7 @@ private:
     bool fitToNeeds(QVector<int>& px, int avail) const;
     // What a column of free text keeps at the least: its heading and a few letters.
     int LeastFreeWidth(int col) const;
+    bool fitsColumns() const;   // whether the columns are fitted to what they hold
     // The widths the widest whole cells of columns cols take among rows first to last.
     QVector<int> measureWhole(const QVector<int>& cols, int first, int last) const;
     // The widest whole cell of each of cols, measured where it is not known.

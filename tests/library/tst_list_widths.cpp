@@ -46,12 +46,14 @@ QMap<int, QString> hugeStudy() {
     return m;
 }
 
-// The library of the tests: the huge company, a stock of a long name and one of a wide
-// ticker; a portfolio of the three; and holdings of 100,000 shares at 1,234.56.
-LibraryWindow* openLibrary(LibraryFixture& f) {
+// The library of the tests: the huge company, a stock of a long name, one of a wide ticker
+// and one of a long ticker; a portfolio of the first three; and holdings of 100,000 shares
+// at 1,234.56.
+LibraryWindow* openLibrary(LibraryFixture& f, bool longTicker = true) {
     f.addStock({1, "ENRMS", "Enormous Corp", "3/31/2024", "123456789.12", hugeStudy()});
     f.addStock({2, "LONGN", kLongName, "", "", {}});
     f.addStock({3, "WWWWW", "Wide Ticker Works", "", "1234.50", {}});
+    if (longTicker) f.addStock({4, "BRK.B.LONGTICKER", "Long Ticker Holdings", "", "", {}});
     f.exec("INSERT INTO PortfolioList VALUES (1, 'Core', '1,2,3')");
     f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
            "(10, 'ENRMS', 'Enormous Corp', '100000', '1234.56', '55.10', '12/31/2024', '1'), "
@@ -168,23 +170,34 @@ private slots:
                 std::unique_ptr<PARwindow> par(topWindow<PARwindow>());
                 QVERIFY(par);
                 QCOMPARE(QSize(par->Width(), par->Height()), size);
-                QCOMPARE(par->lbPAR()->ListCount(), 3);
+                QCOMPARE(par->lbPAR()->ListCount(), 4);
                 verifyWhole(par->lbPAR(), nameColumn, noneBold);
             } else {
                 std::unique_ptr<CARwindow> car(topWindow<CARwindow>());
                 QVERIFY(car);
                 QCOMPARE(QSize(car->Width(), car->Height()), size);
-                QCOMPARE(car->lbCAR()->Cell(14, 1), QString("$100000000.00 - $240000000.00"));
+                ListBox* lb = car->lbCAR();
+                int huge = -1;
+                for (int c = 1; c <= 5; ++c)
+                    if (lb->Heading(c).trimmed() == "ENRMS") huge = c;
+                QVERIFY(huge > 0);
+                QCOMPARE(lb->Cell(14, huge), QString("$100000000.00 - $240000000.00"));
                 // The captions and the exchanges' names are its free text.
-                verifyWhole(car->lbCAR(), [](int r, int c) { return c == 0 || r == 42; },
+                verifyWhole(lb, [](int r, int c) { return c == 0 || r == 42; },
                             [](int r, int c) { return review::ComparisonRowBold(r, c); });
+                // Its headings are the tickers: whole too.
+                QHeaderView* head = lb->horizontalHeader();
+                QCOMPARE(lb->Heading(1).trimmed(), QString("BRK.B.LONGTICKER"));
+                for (int c = 1; c <= 4; ++c)
+                    QVERIFY2(head->fontMetrics().horizontalAdvance(lb->Heading(c)) + 6 <= head->sectionSize(c),
+                             qPrintable(lb->Heading(c)));
             }
             return;
         }
         w->SetSize(size.width(), size.height());
         if (list != "stock list") f.side()->SetSelectedIndex(f.rowOf(list == "holdings" ? "Retirement" : "Core"));
         ListBox* lb = list == "holdings" ? f.holdings() : f.stocks();
-        QCOMPARE(lb->ListCount(), list == "holdings" ? 2 : 3);
+        QCOMPARE(lb->ListCount(), list == "holdings" ? 2 : list == "portfolio" ? 3 : 4);
         if (list == "holdings") {
             QCOMPARE(lb->Cell(rowOf(lb, 0, "ENRMS"), library::HTotalCost), QString("123456000.00"));
             QCOMPARE(lb->Cell(rowOf(lb, 0, "ENRMS"), library::HGain), QString("-117946000.00"));
@@ -237,7 +250,7 @@ private slots:
     // Where there is room, the lists keep the widths their width texts give.
     void widthTextHoldsWithRoom() {
         LibraryFixture f;
-        openLibrary(f)->SetSize(1900, 900);
+        openLibrary(f, false)->SetSize(1900, 900);
         QApplication::processEvents();
         const QList<double> stockShares{9, 25, 10, 9, 10, 7, 7, 8, 8, 8, 0, 0}, holdingShares{7, 22, 7, 8, 8, 8, 10, 8, 8, 8, 7, 0};
         for (ListBox* lb : {f.stocks(), f.holdings()}) {
