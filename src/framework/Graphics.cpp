@@ -4,11 +4,14 @@
 #include "framework/Values.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QtNumeric>
 #include <QPolygonF>
 #include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 QString ScreenFontFamily(const QString& family) {
     const QString f = family.trimmed();
@@ -191,70 +194,123 @@ QString elided(const QFontMetricsF& fm, const QString& text, double width) {
 
 }  // namespace
 
-double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt) {
-    // Shaping every line of a long list costs seconds. A line of plain ASCII characters in
-    // which no two neighbours are kerned or joined is as wide as its characters' advances
-    // added up; every other line is measured as drawn, each distinct one once. The texts are
-    // read character by character, lines ending at each line break, without splitting them:
-    // a list of 10,000 rows is read twice per column.
-    const QFontMetricsF fm(font);
-    bool used[128] = {};
-    for (qsizetype r = 0; r < count; ++r)
-        if (const QString* t = textAt(r))
-            for (QChar ch : *t)
-                if (ch.unicode() < 128) used[ch.unicode()] = true;
-    double advance[128] = {};
-    bool known[128] = {};
-    QVector<char16_t> chars;
-    for (char16_t c = 32; c < 127; ++c)
-        if (used[c]) {
-            chars << c;
+// What the measure of widest lines has learnt of a font, kept for its next call: a list
+// filled again (each key typed into a search) measures only what it has not met before.
+struct TextWidths::Font {
+    explicit Font(const QFont& font) : fm(font) {
+        for (char16_t c = 32; c < 127; ++c)
             advance[c] = fm.horizontalAdvance(QString(QChar(c)));
-            known[c] = true;
+        std::fill(std::begin(pairs), std::end(pairs), qQNaN());
+    }
+    // How much narrower (or wider) the pair "ab" of printable ASCII characters is than its
+    // two advances: 0 for most, a kerned pair's kerning.
+    double pair(char16_t a, char16_t b) {
+        double& k = pairs[a * 128 + b];
+        if (qIsNaN(k)) {
+            const QChar both[2] = {QChar(a), QChar(b)};
+            k = fm.horizontalAdvance(QString(both, 2)) - advance[a] - advance[b];
+            if (qAbs(k) <= 1e-6)
+                k = 0;
         }
-    // kerned[a * 128 + b]: the pair "ab" is not as wide as its two advances.
-    QVector<bool> kerned(128 * 128, false);
-    for (char16_t a : chars)
-        for (char16_t b : chars) {
-            const QChar pair[2] = {QChar(a), QChar(b)};
-            if (qAbs(fm.horizontalAdvance(QString(pair, 2)) - advance[a] - advance[b]) > 1e-6)
-                kerned[a * 128 + b] = true;
+        return k;
+    }
+    // A line measured as drawn; one of up to kRememberedLine characters is remembered.
+    double line(const QString& text) {
+        if (text.size() > kRememberedLine)
+            return fm.horizontalAdvance(text);
+        auto it = lines.constFind(text);
+        if (it == lines.constEnd()) {
+            if (lines.size() >= kRememberedLines)
+                lines.clear();
+            it = lines.insert(text, fm.horizontalAdvance(text));
         }
-    QSet<QStringView> measured;   // the views point into the texts, which stay put
-    double widest = 0;
-    for (qsizetype r = 0; r < count; ++r) {
-        const QString* t = textAt(r);
-        if (!t)
-            continue;
-        const QChar* p = t->constData();
-        const qsizetype n = t->size();
-        qsizetype start = 0;
-        double sum = 0;
-        bool plain = true;
-        char16_t previous = 0;
-        for (qsizetype i = 0; i <= n; ++i) {
-            if (i == n || p[i] == u'\r' || p[i] == u'\n') {
-                if (plain) {
-                    widest = qMax(widest, sum);
-                } else if (const QStringView part(p + start, i - start); !measured.contains(part)) {
-                    measured.insert(part);
-                    widest = qMax(widest, fm.horizontalAdvance(part.toString()));
-                }
-                start = i + 1;
-                sum = 0;
-                plain = true;
-                previous = 0;
-            } else if (plain) {
-                const char16_t c = p[i].unicode();
-                if (c >= 128 || !known[c] || (previous && kerned[previous * 128 + c])) {
-                    plain = false;
-                } else {
-                    sum += advance[c];
-                    previous = c;
-                }
+        return *it;
+    }
+    static constexpr qsizetype kRememberedLine = 256;
+    static constexpr qsizetype kRememberedLines = 200000;
+    const QFontMetricsF fm;
+    double advance[128] = {};
+    double pairs[128 * 128];
+    QHash<QString, double> lines;
+};
+
+namespace {
+bool isSmallLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
+
+std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
+    thread_local QHash<QString, std::shared_ptr<TextWidths::Font>> fonts;
+    const QString key = font.key();
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        if (fonts.size() >= 64)
+            fonts.clear();
+        it = fonts.insert(key, std::make_shared<TextWidths::Font>(font));
+    }
+    return *it;
+}
+}  // namespace
+
+TextWidths::TextWidths(const QFont& font) : m_font(fontWidths(font)) {}
+
+double TextWidths::Widest(const QString& text) {
+    // Shaping every line of a long list costs seconds. A line of plain ASCII characters is
+    // as wide as its characters' advances added up, with the kerning of each pair of
+    // neighbours (a figure's "11", a ticker's "AV"); a line in which a small letter is
+    // kerned or joined (a font may join "fi" into one letter) and every other line is
+    // measured as drawn, each distinct one once. The text is read character by character,
+    // lines ending at each line break, without splitting it.
+    Font& known = *m_font;
+    const double* advance = known.advance;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    double widest = 0, sum = 0;
+    qsizetype start = 0;
+    bool plain = true;
+    char16_t previous = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char16_t c = i < n ? p[i].unicode() : u'\n';
+        if (c == u'\r' || c == u'\n') {
+            const QStringView part(p + start, i - start);
+            if (plain) {
+                widest = qMax(widest, sum);
+            } else if (part.size() == n) {
+                widest = qMax(widest, known.line(text));   // the whole text: its own key, shared
+            } else if (part.size() <= Font::kRememberedLine) {
+                widest = qMax(widest, known.line(part.toString()));
+            } else if (!m_measured.contains(part)) {
+                m_measured.insert(part);
+                widest = qMax(widest, known.fm.horizontalAdvance(part.toString()));
             }
+            start = i + 1;
+            sum = 0;
+            plain = true;
+            previous = 0;
+        } else if (plain) {
+            if (char16_t(c - 32) >= 95) {
+                plain = false;
+                continue;
+            }
+            if (previous) {
+                const double kerning = known.pair(previous, c);
+                if (kerning != 0 && (isSmallLetter(previous) || isSmallLetter(c))) {
+                    plain = false;
+                    continue;
+                }
+                sum += kerning;
+            }
+            sum += advance[c];
+            previous = c;
         }
     }
+    return widest;
+}
+
+double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt) {
+    TextWidths widths(font);
+    double widest = 0;
+    for (qsizetype r = 0; r < count; ++r)
+        if (const QString* t = textAt(r))
+            widest = qMax(widest, widths.Widest(*t));
     return widest;
 }
 

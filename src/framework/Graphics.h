@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSet>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -29,8 +30,24 @@ qsizetype FittingLetters(const QFont& font, QStringView text, double width);
 // The width of the widest line of `count` texts drawn in font, lines ending at each line
 // break; textAt(i) gives text i (null: no text), and the texts must stay put during the
 // call. Quick over a long list of figures: a line of plain characters is summed from their
-// advances, any other is measured as drawn, each distinct one once.
+// advances and their kerning, any other is measured as drawn, each distinct one once; what
+// it measures of a font is remembered for the next call.
 double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt);
+
+// The same measure text by text, for a caller that reads many texts in a loop of its own
+// (several columns of a list in one pass). The texts measured must stay put while it lives.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font);
+    // The width of the widest line of text.
+    double Widest(const QString& text);
+
+    struct Font;   // what is known of a font, kept from one measure to the next
+
+private:
+    std::shared_ptr<Font> m_font;   // kept while in use, even when the fonts remembered are many
+    QSet<QStringView> m_measured;   // long lines, measured once each
+};
 
 class Picture;
 

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "ColumnFit.h"
 #include "Graphics.h"
 #include "Values.h"
 #include "Window.h"
@@ -30,6 +31,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <optional>
 #include <memory>
 #include <numeric>
 
@@ -98,6 +102,7 @@ public:
         bool check = false;
         bool bold = false;
         bool editable = false;
+        bool freeText = false;   // cut to a whole column rather than widening it
     };
     struct RowData {
         QStringList texts;   // one per column
@@ -193,9 +198,10 @@ public:
         return r;
     }
 
-    void changed(int row, int col) {
+    // roles: what of the cell changed (none: all of it).
+    void changed(int row, int col, const QList<int>& roles = {}) {
         const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
+        emit dataChanged(i, i, roles);
     }
 
     void setColumns(int n) {
@@ -385,9 +391,11 @@ public:
                     // alignment point.
                     const qsizetype dot = shown.indexOf(u'.');
                     const int before = dot < 0 ? w : fm.horizontalAdvance(shown.left(dot));
-                    tx = qMax(x, right + 1 + offset - before);
+                    // A figure whose decimals reach past the alignment point's room moves
+                    // left rather than lose its end.
+                    tx = qMax(x, qMin(right + 1 + offset - before, right + 1 - w));
                 } else if (a & Qt::AlignRight)
-                    tx = qMax(x, right - w + 1 + offset);
+                    tx = qMax(x, qMin(right - w + 1 + offset, right + 1 - w));
                 else if (a & Qt::AlignHCenter)
                     tx = qMax(x, x + (avail - w) / 2);
                 p->setFont(f);
@@ -440,10 +448,83 @@ private:
     ListBox* m_lb;
 };
 
+// The widths of the texts of rows met before, found by the address of the rows' texts: a
+// row added again shares its texts with the one met before (the rows of a search come from
+// the same list each time), and the table holds those texts, so that no other row takes
+// their address while it knows them. Rows come again in the order they came before, less
+// some: each is looked for first after the one found last, in order, and only then by its
+// address.
+class ListBox::RowWidthTable {
+public:
+    // The widths of a row's cells (NaN: not yet measured), found or made; null for a row
+    // without texts.
+    float* widthsOf(const QStringList& texts, int columns) {
+        const void* key = texts.constData();
+        if (!key || columns <= 0)
+            return nullptr;
+        if (columns != m_stride) {
+            clear();
+            m_stride = columns;
+        }
+        if (m_next < m_held.size() && m_held[m_next].constData() == key)
+            return rowAt(m_next++);
+        if (2 * (m_held.size() + 1) > m_slots.size())
+            grow();
+        const quintptr mask = quintptr(m_slots.size() - 1);
+        for (quintptr at = slotOf(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.key == key) {
+                m_next = slot.row + 1;
+                return rowAt(slot.row);
+            }
+            if (!slot.key) {
+                slot = {key, int(m_held.size())};
+                m_held.push_back(texts);
+                m_widths.resize(m_widths.size() + m_stride, qQNaN());
+                m_next = m_held.size();
+                return rowAt(slot.row);
+            }
+        }
+    }
+    qsizetype size() const { return m_held.size(); }
+    void clear() {
+        m_slots.clear();
+        m_widths.clear();
+        m_held.clear();
+        m_next = 0;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        int row = 0;
+    };
+    float* rowAt(qsizetype row) { return m_widths.data() + row * m_stride; }
+    static quintptr slotOf(const void* key) { return (quintptr(key) >> 4) * quintptr(0x9E3779B97F4A7C15ull) >> 20; }
+    void grow() {
+        QVector<Slot> old = std::move(m_slots);
+        m_slots = QVector<Slot>(qMax<qsizetype>(1024, 2 * old.size()));
+        const quintptr mask = quintptr(m_slots.size() - 1);
+        for (const Slot& s : std::as_const(old))
+            if (s.key) {
+                quintptr at = slotOf(s.key) & mask;
+                while (m_slots[at].key)
+                    at = (at + 1) & mask;
+                m_slots[at] = s;
+            }
+    }
+    QVector<Slot> m_slots;        // open addressing, a power of two in size, at most half full
+    QVector<float> m_widths;      // m_stride a row
+    QVector<QStringList> m_held;  // each row's texts, in the order they came
+    int m_stride = 0;
+    qsizetype m_next = 0;         // the row after the one found last
+};
+
 // ---------------------------------------------------------------------------
 
 ListBox::ListBox(Window* w, const QString& name, int index)
-    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)) {
+    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)),
+      m_rowWidths(std::make_unique<RowWidthTable>()) {
     setModel(m_model);
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
@@ -457,6 +538,8 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     setTabKeyNavigation(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a list whose whole cells are wider than it scrolls sideways, by the pixel.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -468,6 +551,11 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    // A heading kept whole makes room for the sort arrow wherever it stands.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        if (fitsColumns())
+            scheduleColumnWidths();
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int now = ListIndex();
         // Rows coming and going above the selection move it without changing it; only
@@ -479,9 +567,27 @@ ListBox::ListBox(Window* w, const QString& name, int index)
         if (Change)
             Change();
     });
+    // A cell changed other than by SetCell (an edit, a bold mark): its column is measured
+    // again. A check mark, a colour or a type leaves its width as it was.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+        if (m_settingCell || !(roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole) ||
+                               roles.contains(BoldRole)))
+            return;
+        bool any = false;
+        for (int c = from.column(); c <= to.column(); ++c)
+            if (ColumnWhole(c)) {
+                m_wholeWidth[c] = -1;
+                any = true;
+            }
+        if (any)
+            scheduleColumnWidths();
+    });
     SetColumnCount(1);
     ApplyFont();
 }
+
+ListBox::~ListBox() = default;
 
 QString ListBox::DrawnPrefix(const QString& text) { return BoundedText(text, kMaxDrawnChars); }
 
@@ -500,7 +606,26 @@ void ListBox::SetColumnCount(int n) {
     m_sortDir.resize(n);
     for (int i = old; i < n; ++i)
         m_sortDir[i] = 1;
+    m_columnWhole.resize(n);
+    m_wholeWidth.fill(-1, n);
     applyColumnWidths();
+}
+
+void ListBox::SetColumnWhole(int col, bool whole) {
+    if (col < 0 || col >= m_columnWhole.size() || m_columnWhole[col] == whole)
+        return;
+    m_columnWhole[col] = whole;
+    m_wholeWidth[col] = -1;
+    applyColumnWidths();
+}
+
+bool ListBox::ColumnWhole(int col) const { return col >= 0 && col < m_columnWhole.size() && m_columnWhole[col]; }
+
+void ListBox::SetCellFreeText(int row, int col, bool on) {
+    if (auto* c = m_model->extraRef(row, col)) {
+        c->freeText = on;
+        m_model->changed(row, col);
+    }
 }
 
 void ListBox::SetColumnWidths(const QString& widths) {
@@ -559,60 +684,157 @@ void ListBox::applyColumnWidths() {
     }
     if (lastStar >= 0 && shares > 0)
         px[lastStar] += int(rest) - given;
-    if (ColumnMinWidth)
-        fitToNeeds(px);
+    const bool fits = fitToNeeds(px, avail);
     for (int c = 0; c < n; ++c)
         if (columnWidth(c) != px[c])
             setColumnWidth(c, px[c]);
+    // Whole cells wider than the list: it scrolls sideways until they fit again.
+    if (fits == m_overflow && SidewaysScrollBar) {
+        if (!fits)
+            m_ownHorizontalPolicy = horizontalScrollBarPolicy();
+        m_overflow = !fits;
+        setHorizontalScrollBarPolicy(fits ? m_ownHorizontalPolicy : Qt::ScrollBarAsNeeded);
+    }
     m_applyingWidths = false;
 }
 
-// Columns short of their need take room from the others' spare, each in proportion
-// to its shortfall or its spare; the total stays what it was.
-void ListBox::fitToNeeds(QVector<int>& px) const {
+bool ListBox::fitsColumns() const { return ColumnMinWidth || m_columnWhole.contains(true); }
+
+bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
     const int n = px.size();
-    QVector<int> need(n, 0);
-    qint64 shortfall = 0, spare = 0;
-    for (int c = 0; c < n; ++c) {
-        if (px[c] <= 0)
-            continue;
-        need[c] = qMax(0, ColumnMinWidth(c));
-        if (need[c] > px[c])
-            shortfall += need[c] - px[c];
-        else
-            spare += px[c] - need[c];
+    const bool own = bool(ColumnMinWidth);
+    if (!fitsColumns())
+        return true;
+    if (!own) {
+        QVector<int> whole;
+        for (int c = 0; c < n; ++c)
+            if (px[c] > 0 && ColumnWhole(c))
+                whole << c;
+        measureWholeColumns(whole);
     }
-    const qint64 moved = qMin(shortfall, spare);
-    if (moved <= 0)
-        return;
-    QVector<int> out = px;
-    qint64 given = 0, taken = 0;
+    QVector<columnfit::Column> columns(n);
     for (int c = 0; c < n; ++c) {
+        columnfit::Column& col = columns[c];
+        col.width = px[c];
         if (px[c] <= 0)
             continue;
-        if (need[c] > px[c]) {
-            const qint64 add = moved * (need[c] - px[c]) / shortfall;
-            out[c] += int(add);
-            given += add;
+        if (own) {
+            col.whole = true;
+            col.need = col.comfort = qMax(0, ColumnMinWidth(c));
+        } else if (ColumnWhole(c)) {
+            col.whole = true;
+            col.need = m_wholeWidth[c];
+            const int heading = m_hasHeading ? HeadingWidthFor(c) : 0;
+            if (WholeHeadings)
+                col.need = qMax(col.need, heading);
+            col.comfort = qMax(col.need, heading);
         } else {
-            const qint64 cut = moved * (px[c] - need[c]) / spare;
-            out[c] -= int(cut);
-            taken += cut;
+            col.need = col.comfort = LeastFreeWidth(c);
         }
     }
-    // The pixels the shares rounded away go one by one to columns still short, and come
-    // from columns still above their need.
-    for (int c = 0; given < moved; c = (c + 1) % n)
-        if (px[c] > 0 && out[c] < need[c]) {
-            ++out[c];
-            ++given;
+    // Headings whole while the free text can make room for them, else only the cells.
+    QVector<columnfit::Column> headed = columns;
+    for (columnfit::Column& col : headed)
+        if (col.whole)
+            col.need = col.comfort;
+    int missing = columnfit::Spread(headed, avail);
+    if (missing == 0 || own) {
+        columns = headed;
+    } else {
+        missing = columnfit::Spread(columns, avail);
+    }
+    for (int c = 0; c < n; ++c)
+        px[c] = columns[c].width;
+    return missing == 0;
+}
+
+int ListBox::LeastFreeWidth(int col) const {
+    // Four of the widest letters and an ellipsis: the start of a name to know it by.
+    return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, CellWidthFor(col, QStringLiteral("WWWW\u2026")));
+}
+
+void ListBox::measureWholeColumns(const QVector<int>& cols) const {
+    if (font() != m_measuredFont) {
+        m_measuredFont = font();
+        m_wholeWidth.fill(-1);
+        m_rowWidths->clear();
+    }
+    QVector<int> unknown;
+    for (int c : cols)
+        if (m_wholeWidth.value(c, 0) < 0)
+            unknown << c;
+    if (unknown.isEmpty())
+        return;
+    const QVector<int> widths = measureWhole(unknown, 0, ListCount() - 1);
+    for (int k = 0; k < unknown.size(); ++k)
+        m_wholeWidth[unknown[k]] = widths[k];
+}
+
+QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last) const {
+    const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
+    first = qMax(0, first);
+    last = qMin(last, int(rows.size()) - 1);
+    if (cols.isEmpty() || last < first)
+        return QVector<int>(cols.size(), 0);
+    QVector<double> widest(cols.size(), 0);
+    // One pass over the rows for all the columns. Bold cells are measured in bold; a text
+    // longer than a cell draws, as far as it is drawn.
+    std::deque<QString> bounded;
+    TextWidths regular(font());
+    std::optional<TextWidths> bold;
+    // Rows once shown and long gone are not kept for ever: a few times the most rows shown.
+    m_mostRows = qMax(m_mostRows, ListCount());
+    if (m_rowWidths->size() > 4 * qMax(1024, m_mostRows))
+        m_rowWidths->clear();
+    const int columns = ColumnCount();
+    for (int r = first; r <= last; ++r) {
+        const ListBoxModel::RowData& row = rows[r];
+        float* known = m_rowWidths->widthsOf(row.texts, columns);
+        for (int k = 0; k < cols.size(); ++k) {
+            const int col = cols[k];
+            const ListBoxModel::CellExtra* e = row.extras.isEmpty() ? nullptr : row.extra(col);
+            if (e && e->freeText)
+                continue;
+            float* remembered = known && !(e && e->bold) ? known + col : nullptr;
+            if (remembered && !qIsNaN(*remembered)) {
+                widest[k] = qMax(widest[k], double(*remembered));
+                continue;
+            }
+            double width = 0;
+            if (col < row.texts.size() && !row.texts.at(col).isEmpty()) {
+                TextWidths* widths = &regular;
+                if (e && e->bold) {
+                    if (!bold) {
+                        QFont f = font();
+                        f.setBold(true);
+                        bold.emplace(f);
+                    }
+                    widths = &*bold;
+                }
+                const QString* text = &row.texts.at(col);
+                if (text->size() > kMaxDrawnChars) {
+                    bounded.push_back(DrawnPrefix(*text));
+                    text = &bounded.back();
+                }
+                width = widths->Widest(*text);
+            }
+            if (remembered) {
+                *remembered = float(width);
+                if (double(*remembered) < width)   // never below the measure
+                    *remembered = std::nextafter(*remembered, HUGE_VALF);
+            }
+            widest[k] = qMax(widest[k], width);
         }
-    for (int c = 0; taken < moved; c = (c + 1) % n)
-        if (px[c] > 0 && out[c] > need[c]) {
-            --out[c];
-            ++taken;
-        }
-    px = out;
+    }
+    QVector<int> out(cols.size(), 0);
+    for (int k = 0; k < cols.size(); ++k)
+        out[k] = wholeWidthOf(cols[k], widest[k]);
+    return out;
+}
+
+int ListBox::wholeWidthOf(int col, double text) const {
+    const int box = ColumnType(col) == TypeCheckbox ? kCheckSpace : 0;
+    return text > 0 ? qCeil(text) + box + 2 * kPad + 1 : 0;
 }
 
 namespace {
@@ -671,6 +893,8 @@ void ListBox::SetHeading(int col, const QString& text) {
         return;
     m_model->headings[col] = text;
     emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+    if (fitsColumns())
+        scheduleColumnWidths();   // a heading kept whole takes its room
 }
 
 void ListBox::SetInitialValue(const QString& tabbedHeadings) {
@@ -816,8 +1040,36 @@ void ListBox::SetCell(int row, int col, const QString& text) {
     QString& t = m_model->rows[row].texts[col];
     if (t == text)
         return;
+    cellChanging(row, col, t, text);
     t = text;
+    m_settingCell = true;
     m_model->changed(row, col);
+    m_settingCell = false;
+}
+
+// A whole column's widest cell follows a cell's new text without measuring the column
+// again, unless the cell was the widest.
+void ListBox::cellChanging(int row, int col, const QString& before, const QString& after) {
+    if (!ColumnWhole(col) || m_wholeWidth.value(col, -1) < 0 || font() != m_measuredFont)
+        return;
+    const ListBoxModel::CellExtra* e = m_model->extra(row, col);
+    if (e && e->freeText)
+        return;
+    QFont f = font();
+    f.setBold(e && e->bold);
+    TextWidths widths(f);
+    const auto width = [&](const QString& text) {
+        const QString drawn = DrawnPrefix(text);
+        return wholeWidthOf(col, widths.Widest(drawn));
+    };
+    const int now = width(after);
+    if (now > m_wholeWidth[col])
+        m_wholeWidth[col] = now;
+    else if (now < m_wholeWidth[col] && width(before) >= m_wholeWidth[col])
+        m_wholeWidth[col] = -1;
+    else
+        return;
+    scheduleColumnWidths();
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -847,7 +1099,7 @@ bool ListBox::CellCheck(int row, int col) const {
 void ListBox::SetCellCheck(int row, int col, bool on) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->check = on;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {CheckRole});
     }
 }
 
@@ -859,7 +1111,7 @@ ListBox::CellType ListBox::CellTypeAt(int row, int col) const {
 void ListBox::SetCellType(int row, int col, CellType t) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->type = qint8(t);
-        m_model->changed(row, col);
+        m_model->changed(row, col, {TypeRole});
     }
 }
 
@@ -871,28 +1123,28 @@ int ListBox::effectiveType(int row, int col) const {
 void ListBox::SetCellAlignment(int row, int col, int align) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->align = qint8(align);
-        m_model->changed(row, col);
+        m_model->changed(row, col, {AlignRole});
     }
 }
 
 void ListBox::SetCellBold(int row, int col, bool on) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->bold = on;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {BoldRole});
     }
 }
 
 void ListBox::SetCellTextColor(int row, int col, const QColor& color) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->textColor = color;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {TextColorRole});
     }
 }
 
 void ListBox::SetCellBackColor(int row, int col, const QColor& color) {
     if (auto* c = m_model->extraRef(row, col)) {
         c->backColor = color;
-        m_model->changed(row, col);
+        m_model->changed(row, col, {BackColorRole});
     }
 }
 
@@ -1083,7 +1335,7 @@ void ListBox::Sort() {
     const int dir = ColumnSortDirection(col) < 0 ? -1 : 1;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, dir > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    if (ColumnMinWidth)
+    if (fitsColumns())
         applyColumnWidths();   // the arrow now stands in another heading
     if (n < 2)
         return;
@@ -1149,7 +1401,7 @@ void ListBox::SetExpanded(int row, bool on) {
     if (!RowIsFolder(row) || Expanded(row) == on)
         return;
     m_model->rows[row].expanded = on;
-    m_model->changed(row, 0);
+    m_model->changed(row, 0, {ExpandedRole});
     const int depth = RowDepth(row);
     if (on) {
         const int savedAt = m_expandInsertAt, savedDepth = m_expandDepth;
@@ -1218,11 +1470,29 @@ void ListBox::showEvent(QShowEvent* e) {
 // have: widths are worked out again once the rows of this event have all arrived.
 void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
+    // Only the new rows are measured, in one pass: the widest of a list filled at once is
+    // known at once. A hidden column is measured when it shows.
+    QVector<int> known;
+    for (int c = 0; c < m_wholeWidth.size(); ++c)
+        if (ColumnWhole(c) && m_wholeWidth[c] >= 0) {
+            if (columnWidth(c) > 0 && font() == m_measuredFont)
+                known << c;
+            else
+                m_wholeWidth[c] = -1;
+        }
+    const QVector<int> added = measureWhole(known, start, end);
+    for (int k = 0; k < known.size(); ++k)
+        m_wholeWidth[known[k]] = qMax(m_wholeWidth[known[k]], added[k]);
     scheduleColumnWidths();
 }
 
 void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     QTableView::rowsAboutToBeRemoved(parent, start, end);
+    // The widest may go with the rows; with all of them, nothing is left to measure.
+    const bool all = start <= 0 && end >= ListCount() - 1;
+    for (int c = 0; c < m_wholeWidth.size(); ++c)
+        if (ColumnWhole(c))
+            m_wholeWidth[c] = all ? 0 : -1;
     scheduleColumnWidths();
 }
 
@@ -1249,7 +1519,7 @@ void ListBox::ApplyFont() {
     horizontalHeader()->setFont(font());
     if (!m_rowHeightSet)
         verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 5);
-    if (ColumnMinWidth)
+    if (fitsColumns())
         applyColumnWidths();   // what each column needs follows the font
 }
 

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class Graphics;
 class ListBoxModel;
@@ -28,6 +29,7 @@ public:
     enum CellType { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
 
     ListBox(Window* w, const QString& name, int index = -1);
+    ~ListBox() override;
 
     // Columns and headings.
     int ColumnCount() const;
@@ -37,9 +39,26 @@ public:
     void SetColumnWidths(const QString& widths);
     QString ColumnWidths() const { return m_columnWidths; }
     int ColumnWidthActual(int col) const { return columnWidth(col); }
-    // The least width a column needs (0: none). A column its width text makes narrower
-    // takes the difference from columns with room beyond their own need; the list keeps
-    // its width, and a column of width 0 stays hidden.
+    // Columns whose cells show whole: figures, tickers, dates. Such a column is as wide as
+    // its widest cell, and while there is room its heading shows whole too; the room comes
+    // first from other whole columns' room beyond that, then from the other columns (free
+    // text, such as names, which end in "..." where they are cut) down to a few letters and
+    // their heading, last from whole columns' headings. Where the list is too narrow even
+    // so, it scrolls sideways: a whole cell is never cut. Width text shares of more than
+    // the whole list give way alike, so the columns fill it; a column of width 0 stays
+    // hidden. The widest cell of each column is measured once as its cells change.
+    void SetColumnWhole(int col, bool whole);
+    bool ColumnWhole(int col) const;
+    // A cell of a whole column that holds free text all the same (an exchange's name among
+    // figures): it is cut to its column rather than widening it.
+    void SetCellFreeText(int row, int col, bool on);
+    // Headings that name what their columns hold (a ticker each): kept whole as the cells.
+    bool WholeHeadings = false;
+    // Whether a list wider than its view shows a scroll bar of its own; one without (a row
+    // of headings over another list) is scrolled by its owner.
+    bool SidewaysScrollBar = true;
+    // A window's own least widths, in place of the whole columns' measure: every column is
+    // then whole, as wide as the answer (0: nothing), the room taken as above.
     std::function<int(int col)> ColumnMinWidth;
     // Widths that show whole: a text in a cell of the column (its longest line, with the
     // column's check box and the cell's insets), and the column's heading (with the sort
@@ -212,7 +231,30 @@ protected:
 private:
     friend class ListBoxDelegate;
     void applyColumnWidths();
-    void fitToNeeds(QVector<int>& px) const;
+    // Sets px (the width text's widths) so that whole cells show whole within avail (shares
+    // of more than all of it included); false when even so they are wider than the list
+    // (it then scrolls sideways).
+    bool fitToNeeds(QVector<int>& px, int avail) const;
+    // What a column of free text keeps at the least: its heading and a few letters.
+    int LeastFreeWidth(int col) const;
+    bool fitsColumns() const;   // whether the columns are fitted to what they hold
+    // The widths the widest whole cells of columns cols take among rows first to last.
+    QVector<int> measureWhole(const QVector<int>& cols, int first, int last) const;
+    // The widest whole cell of each of cols, measured where it is not known.
+    void measureWholeColumns(const QVector<int>& cols) const;
+    int wholeWidthOf(int col, double text) const;   // with the cell's insets and check box
+    void cellChanging(int row, int col, const QString& before, const QString& after);
+    QVector<bool> m_columnWhole;
+    mutable QVector<int> m_wholeWidth;   // per column; -1: to be measured
+    mutable QFont m_measuredFont;
+    // The widths of rows' texts met before: a list filled again with the rows it had (at each
+    // key typed into a search) reads a row's widths rather than its texts.
+    class RowWidthTable;
+    std::unique_ptr<RowWidthTable> m_rowWidths;
+    mutable int m_mostRows = 0;
+    bool m_settingCell = false;
+    bool m_overflow = false;
+    Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;
     void finishEdit(bool commit);
     void headerClicked(int col);
     ListBoxModel* m_model;

@@ -491,6 +491,5 @@ void LibraryWindow::ImportDataBase() {
 // Printing
 
 void LibraryWindow::PrintLibrary() {
-    // The name is the one column of free text in both lists.
-    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {1}, PrinterSettings);
+    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {kNameColumn}, PrinterSettings);
 }

@@ -64,13 +64,10 @@ const char* const kHoldingHeadings =
 const char* const kHoldingWidths = "7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%";
 constexpr int kDecimal = 4;
 
-// Every heading shows whole, and the ticker column (with its check box) a ticker of five
-// of the widest letters.
-void fitHeadingsAndTickers(ListBox* list) {
-    list->ColumnMinWidth = [list](int c) {
-        const int heading = list->HeadingWidthFor(c);
-        return c == 0 ? qMax(heading, list->CellWidthFor(0, QStringLiteral("WWWWW"))) : heading;
-    };
+// Tickers, figures and dates show whole, and their headings while there is room: only the
+// names give way, as on paper.
+void showWhole(ListBox* list) {
+    for (int c = 0; c < list->ColumnCount(); ++c) list->SetColumnWhole(c, c != LibraryWindow::kNameColumn);
 }
 }  // namespace
 
@@ -134,7 +131,7 @@ void LibraryWindow::CreateControls() {
     inv->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbInvestments_CellTextPaint(g, r, c, x, y); };
     inv->SortNumeric = [](int c) { return (c >= 2 && c <= 5) || (c >= 7 && c <= 10); };
     inv->HeaderPressed = [this](int c) { return lbInvestments_HeaderPressed(c); };
-    fitHeadingsAndTickers(inv);
+    showWhole(inv);
 
     auto* stocks = new ListBox(this, QStringLiteral("StockLibrary"));
     stocks->SetBounds(125, 39, 728, 548);
@@ -157,7 +154,7 @@ void LibraryWindow::CreateControls() {
     stocks->SortNumeric = [](int c) { return c == 3 || (c >= 5 && c <= 9); };
     stocks->DragRow = [this](QMimeData* m, QImage& p, int r) { return StockLibrary_DragRow(m, p, r); };
     stocks->HeaderPressed = [this](int c) { return StockLibrary_HeaderPressed(c); };
-    fitHeadingsAndTickers(stocks);
+    showWhole(stocks);
 
     auto* check = new Canvas(this, QStringLiteral("CheckButton"));
     check->SetBackdrop(MACcheckmark());
@@ -195,6 +192,7 @@ void LibraryWindow::CreateControls() {
     match->SetTextSize(10);
     match->SetColumnCount(2);
     match->SetColumnWidths(QStringLiteral("20%, 80%"));
+    match->SetColumnWhole(0, true);   // the ticker: the company's name gives way to it
     match->SetVisible(false);
 
     auto* search = new SearchField(this, QStringLiteral("DWSearchField1"));

@@ -46,6 +46,10 @@ public:
     LibraryWindow();
     ~LibraryWindow() override;
 
+    // The one column of free text in the stock and holdings lists, on screen and on paper:
+    // the name, which may be shortened; the others show whole.
+    static constexpr int kNameColumn = 1;
+
     // ---- Properties ----
     QVector<QStringList> CARdata;   // SSG lines of the comparison's stocks (up to five)
     QString Description;

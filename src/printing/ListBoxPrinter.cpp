@@ -1,6 +1,7 @@
 #include "printing/ListBoxPrinter.h"
 
 #include "app/App.h"
+#include "framework/ColumnFit.h"
 #include "framework/Graphics.h"
 #include "framework/Letters.h"
 #include "framework/ListBox.h"
@@ -246,41 +247,18 @@ Needs needsAt(Graphics& g, const PrinterSetup& setup, const QVector<WholeColumn>
     return n;
 }
 
-// Takes `amount` from the widths in proportion to what each column can give; returns what
-// is left to take when all of it is not enough.
-int takeFrom(QVector<int>& widths, const QVector<int>& give, int amount) {
-    qint64 total = 0;
-    for (int g : give) total += std::max(0, g);
-    if (amount <= 0 || total <= 0) return std::max(0, amount);
-    QVector<int> taken(give.size(), 0);
-    int left = amount;
-    for (int c = 0; c < give.size(); ++c) {
-        taken[c] = total <= amount ? std::max(0, give[c]) : int(qint64(amount) * std::max(0, give[c]) / total);
-        left -= taken[c];
-    }
-    for (int c = 0; c < give.size() && left > 0; ++c)
-        if (taken[c] < give[c]) ++taken[c], --left;
-    for (int c = 0; c < give.size(); ++c) widths[c] -= taken[c];
-    return std::max(0, left);
-}
-
-// The base widths with every whole column as wide as it needs; the table keeps its width.
-// The room comes first from whole columns' room beyond their cells and heading, then from
-// the columns of free text down to their least, last from whole columns' headings, which
-// print smaller. Returns what could not be found.
+// The base widths with every whole column as wide as it needs, by the rule a list on screen
+// follows too: the table keeps its width, the room comes first from whole columns' room
+// beyond their cells and heading, then from the columns of free text down to their least,
+// last from whole columns' headings, which print smaller. Returns what could not be found.
 int spread(QVector<int>& widths, const Needs& n) {
-    int more = 0;
+    QVector<columnfit::Column> columns(widths.size());
     for (int c = 0; c < widths.size(); ++c)
-        if (printed(c) && n.whole[c] && n.need[c] > widths[c]) more += n.need[c] - widths[c], widths[c] = n.need[c];
-    const auto above = [&](const QVector<int>& floor, bool whole) {
-        QVector<int> give(widths.size(), 0);
-        for (int c = 0; c < widths.size(); ++c)
-            if (printed(c) && n.whole[c] == whole) give[c] = widths[c] - floor[c];
-        return give;
-    };
-    more = takeFrom(widths, above(n.comfort, true), more);
-    more = takeFrom(widths, above(n.need, false), more);
-    return takeFrom(widths, above(n.need, true), more);
+        if (printed(c)) columns[c] = {widths[c], n.need[c], n.comfort[c], bool(n.whole[c])};
+    const int missing = columnfit::Spread(columns);
+    for (int c = 0; c < widths.size(); ++c)
+        if (printed(c)) widths[c] = columns[c].width;
+    return missing;
 }
 
 // Columns wide enough for every whole cell of rows first to last at the largest text size

@@ -12,6 +12,11 @@
 #include <QApplication>
 #include <QPalette>
 
+namespace {
+// The comparison's row of the exchanges where the stocks trade: free text among figures.
+constexpr int kWhereTradedRow = 42;
+}  // namespace
+
 CARwindow::CARwindow() {
     setObjectName(QStringLiteral("CARwindow"));
     InstallMenuBar(this);
@@ -48,11 +53,20 @@ void CARwindow::CreateControls() {
     lb->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbCAR_CellTextPaint(g, r, c, x, y); };
     lb->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return lbCAR_CellBackgroundPaint(g, r, c); };
     lb->HeaderPressed = [this](int c) { return lbCAR_SortColumn(c); };
-    // Stock columns: centred and typed over in place.
+    // Stock columns: centred and typed over in place. Their figures, dates and tickers show
+    // whole, the captions and the exchanges' names giving way, as on paper.
     for (int c = 1; c <= review::kComparisonStocks; ++c) {
         lb->SetColumnAlignment(c, 2);
         lb->SetColumnType(c, ListBox::TypeEditable);
+        lb->SetColumnWhole(c, true);
+        lb->SetCellFreeText(kWhereTradedRow, c, true);
     }
+    lb->WholeHeadings = true;
+    // The section titles' cells are bold, and measured so.
+    for (int row = 0; row < review::kComparisonRows; ++row)
+        for (int c = 0; c <= review::kComparisonStocks; ++c)
+            if (review::ComparisonRowBold(row, c))
+                lb->SetCellBold(row, c, true);
 
     auto* tb = new CARtoolbar(this, QStringLiteral("CARtoolbar1"));
     tb->Action = [this](ToolItem* item) { CARtoolbar1_Action(item); };
@@ -133,9 +147,12 @@ bool CARwindow::lbCAR_CellTextPaint(Graphics& g, int row, int column, int x, int
     if (!bold && row != 0)
         return false;
     g.SetBold(bold);
-    const QString text = lbCAR()->Cell(row, column);
+    QString text = lbCAR()->Cell(row, column);
     if (row == 0)
         g.SetTextSize(9);
+    // A caption cut to its column ends in an ellipsis, as the list's own do.
+    if (column == 0)
+        text = g.ElidedString(text, g.Width() - x - 3);
     double tx = x;
     if (row == 0 || (column > 0 && lbCAR()->ColumnAlignment(column) == 2))
         tx = std::max<double>(x, (g.Width() - g.StringWidth(text)) / 2);

@@ -94,8 +94,11 @@ void PARwindow::CreateControls() {
     key->SetTextFont(QStringLiteral("Arial"));
     key->LockLeft = key->LockTop = key->LockRight = true;
     key->HeaderPressed = [this](int c) { return lbKey_HeaderPressed(c); };
-    // The letters stand over their columns, however the figures widened them.
+    // The letters stand over their columns, however the figures widened them, and follow
+    // the table where it is too wide for the window and scrolls.
     key->ColumnMinWidth = [this](int c) { return ColumnNeed(c); };
+    key->SidewaysScrollBar = false;
+    connect(lb->horizontalScrollBar(), &QScrollBar::valueChanged, key->horizontalScrollBar(), &QScrollBar::setValue);
     key->SetVisible(false);
 
     auto* tb = new PARtoolbar(this, QStringLiteral("PARtoolbar1"));

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -41,6 +42,9 @@ private slots:
     void columnsTakeWhatTheyNeed_data();
     void columnsTakeWhatTheyNeed();
     void widthsFollowResize();
+    void wholeColumnsShowWhole_data();
+    void wholeColumnsShowWhole();
+    void wholeColumnsFollowTheirCells();
     void widestCellMatchesEachCell_data();
     void widestCellMatchesEachCell();
     void cellsTagsAndChecks();
@@ -92,7 +96,8 @@ void TestListBox::columnWidths() {
 }
 
 // A column short of its need takes room from the others' spare; the list keeps its width,
-// no giver drops below its own need, and a hidden column stays hidden.
+// no giver drops below its own need, and a hidden column stays hidden. Needs that the
+// list cannot hold are met all the same, and the list scrolls sideways.
 void TestListBox::columnsTakeWhatTheyNeed_data() {
     QTest::addColumn<QString>("widths");
     QTest::addColumn<QList<int>>("needs");
@@ -101,8 +106,9 @@ void TestListBox::columnsTakeWhatTheyNeed_data() {
     QTest::newRow("nothing short") << "25%,25%,25%,25%" << QList<int>{70, 70, 0, 0} << QList<int>{75, 75, 75, 75};
     QTest::newRow("rounding spares a tight giver") << "25%,25%,25%,25%" << QList<int>{0, 0, 74, 85}
                                                    << QList<int>{70, 70, 75, 85};
+    // Nothing is cut: the columns are wider than the list, which scrolls sideways.
     QTest::newRow("more need than room") << "25%,25%,25%,25%" << QList<int>{200, 200, 0, 0}
-                                         << QList<int>{150, 150, 0, 0};
+                                         << QList<int>{200, 200, 0, 0};
     QTest::newRow("hidden column") << "50%,0,50%" << QList<int>{200, 50, 0} << QList<int>{200, 0, 100};
 }
 
@@ -115,14 +121,137 @@ void TestListBox::columnsTakeWhatTheyNeed() {
     f.w.show();
     f.lb->SetColumnWidths(widths);
     QList<int> got;
-    for (int c = 0; c < needs.size(); ++c)
+    int total = 0;
+    for (int c = 0; c < needs.size(); ++c) {
         got << f.lb->ColumnWidthActual(c);
+        total += got.last();
+    }
     QCOMPARE(got, expected);
+    QApplication::processEvents();
+    QCOMPARE(f.lb->horizontalScrollBar()->isVisible(), total > 300);
+}
+
+namespace {
+// Ticker, name and figure columns of 20%, 50% and 30% of 300 pixels, the ticker and the
+// figure whole, with headings.
+struct WholeFixture : ListFixture {
+    WholeFixture() : ListFixture(3) {
+        lb->SetHasHeading(true);
+        lb->SetInitialValue("Ticker\tName\tValue");
+        lb->SetColumnWidths("20%,50%,30%");
+        lb->SetColumnWhole(0, true);
+        lb->SetColumnWhole(2, true);
+    }
+    QList<int> widths() const {
+        QList<int> w;
+        for (int c = 0; c < lb->ColumnCount(); ++c) w << lb->ColumnWidthActual(c);
+        return w;
+    }
+    // Every ticker and figure whole as the list draws it, and the room they take from the
+    // list: the columns fill it, or it scrolls as far as they reach.
+    void verify() const {
+        QApplication::processEvents();
+        const QFontMetrics fm(lb->font());
+        int total = 0;
+        for (int c = 0; c < 3; ++c) {
+            total += lb->ColumnWidthActual(c);
+            for (int r = 0; c != 1 && r < lb->ListCount(); ++r)
+                QVERIFY2(fm.horizontalAdvance(lb->Cell(r, c)) + 6 <= lb->ColumnWidthActual(c),
+                         qPrintable(QString("\"%1\" in %2").arg(lb->Cell(r, c)).arg(lb->ColumnWidthActual(c))));
+        }
+        const int inside = lb->viewport()->width();
+        QCOMPARE(lb->horizontalScrollBar()->isVisible(), total > inside);
+        QCOMPARE(qMax(total, inside) - inside, lb->horizontalScrollBar()->maximum());
+        // A name keeps four letters and an ellipsis.
+        QVERIFY(lb->ColumnWidthActual(1) >= fm.horizontalAdvance(QString("WWWW\u2026")) + 6);
+    }
+};
+}  // namespace
+
+// Tickers and figures show whole: their columns take the room their widest cell needs, and
+// their headings', from the name, which keeps a few letters; where that is not enough the
+// list scrolls sideways. With room to spare, the width text holds.
+void TestListBox::wholeColumnsShowWhole_data() {
+    QTest::addColumn<QStringList>("tickers");
+    QTest::addColumn<QStringList>("figures");
+    QTest::addColumn<QString>("heading");   // of the figures
+    QTest::addColumn<bool>("asWritten");    // the width text's widths
+    QTest::newRow("room to spare") << QStringList{"IBM", "KO"} << QStringList{"12.50", "1,234.56"} << "Value" << true;
+    QTest::newRow("a figure of the name's room") << QStringList{"IBM"} << QStringList{"123456789012345.67", "1.00"}
+                                                 << "Value" << false;
+    QTest::newRow("a long ticker and a figure") << QStringList{"VERYLONGTICKER.X"} << QStringList{"123456789012.50"}
+                                                << "Value" << false;
+    QTest::newRow("a heading of the name's room") << QStringList{"IBM"} << QStringList{"1.00"}
+                                                  << "Market Value of the Holding" << false;
+    QTest::newRow("more than the list holds") << QStringList{"IBM"} << QStringList{QString(60, '9') + ".00"} << "Value" << false;
+}
+
+void TestListBox::wholeColumnsShowWhole() {
+    QFETCH(QStringList, tickers);
+    QFETCH(QStringList, figures);
+    QFETCH(QString, heading);
+    QFETCH(bool, asWritten);
+    WholeFixture f;
+    f.lb->SetHeading(2, heading);
+    for (int r = 0; r < std::max(tickers.size(), figures.size()); ++r)
+        f.lb->AddRow({tickers.value(r), "Acme Widgets and Sprockets of the World", figures.value(r)});
+    f.w.show();
+    f.verify();
+    if (asWritten)
+        QCOMPARE(f.widths(), (QList<int>{60, 150, 90}));
+    else
+        QVERIFY(f.lb->ColumnWidthActual(1) < 150);
+    // A heading shows whole while the name can give it room.
+    const int head = f.lb->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 6;
+    if (head + f.lb->ColumnWidthActual(0) + QFontMetrics(f.lb->font()).horizontalAdvance(QString("WWWW\u2026")) + 6 < 300)
+        QVERIFY2(head <= f.lb->ColumnWidthActual(2), qPrintable(QString("%1 in %2").arg(head).arg(f.lb->ColumnWidthActual(2))));
+}
+
+// The columns follow their cells as they change, are added and go, and the list's width.
+void TestListBox::wholeColumnsFollowTheirCells() {
+    WholeFixture f;
+    f.fill({{"IBM", "International Business Machines", "120.50"}, {"KO", "Coca-Cola", "61.25"}});
+    f.w.show();
+    f.verify();
+    QCOMPARE(f.widths(), (QList<int>{60, 150, 90}));
+    f.lb->SetCell(1, 2, "98765432109876.25");   // wider than its column
+    f.verify();
+    QVERIFY(f.lb->ColumnWidthActual(2) > 90);
+    f.lb->SetCell(1, 2, "61.25");               // the widest shrinks again
+    f.verify();
+    QCOMPARE(f.widths(), (QList<int>{60, 150, 90}));
+    f.lb->AddRow({"GOOGL.XNAS.LONG", "Alphabet", QString(40, '8')});
+    f.verify();
+    QVERIFY(f.lb->horizontalScrollBar()->isVisible());
+    f.lb->SetWidth(900);
+    f.verify();
+    QVERIFY(!f.lb->horizontalScrollBar()->isVisible());
+    f.lb->SetWidth(300);
+    f.verify();
+    f.lb->RemoveRow(2);
+    f.verify();
+    QCOMPARE(f.widths(), (QList<int>{60, 150, 90}));
+    // Typed over in place: the edit's text is measured too.
+    f.lb->SetCellType(0, 2, ListBox::TypeEditable);
+    f.lb->EditCell(0, 2);
+    QLineEdit* ed = f.editor();
+    QVERIFY(ed);
+    ed->selectAll();
+    QTest::keyClicks(ed, "5555555555555555.55");
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCOMPARE(f.lb->Cell(0, 2), QString("5555555555555555.55"));
+    f.verify();
+    QVERIFY(f.lb->ColumnWidthActual(2) > 90);
+    // The same with a larger font.
+    f.lb->SetTextSize(20);
+    f.verify();
 }
 
 void TestListBox::widestCellMatchesEachCell_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("figures") << QStringList{"12.5\r\n-3.04\r\n170.2", "9.99", "1,234.50%", "-100.0"};
+    // Figures, dates and tickers whose neighbours a font kerns ("11", "AV"), summed with it.
+    QTest::newRow("kerned figures") << QStringList{"1111.11", "11/11/2011", "71.17%", "$1,111,111.11", "AVTY.L", "WAV-17"};
     // Letter pairs a font may kern, and text it must shape.
     QTest::newRow("kerned letters") << QStringList{"AVAVAVAV", "WAWAWA", "To Ty Yo", "LT"};
     // Letters a font kerns as neighbours, standing apart: only neighbours are kerned.
@@ -430,7 +559,8 @@ void TestListBox::decimalAlignment() {
     f.lb->SetColumnWidths("200");
     f.lb->SetColumnAlignment(0, 4);
     f.lb->SetColumnAlignmentOffset(0, -40);
-    f.fill({{"1.5"}, {"123.25"}, {"7"}});
+    // The last one's decimals are wider than the room beside the alignment point.
+    f.fill({{"1.5"}, {"123.25"}, {"7"}, {"2.123456789012"}});
     f.w.show();
     QApplication::processEvents();
     const QImage img = f.lb->viewport()->grab().toImage();
@@ -447,6 +577,9 @@ void TestListBox::decimalAlignment() {
     const int point = right + 1 - 40;
     for (auto [row, before] : {std::pair{0, QString("1")}, {1, QString("123")}, {2, QString("7")}})
         QVERIFY2(qAbs(inkLeft(row) - (point - fm.horizontalAdvance(before))) <= 2, qPrintable(QString::number(row)));
+    // It moves left and shows whole: its last digit ends inside the cell.
+    const int width = fm.horizontalAdvance(f.lb->Cell(3, 0));
+    QVERIFY2(qAbs(inkLeft(3) - (right + 1 - width)) <= 2, qPrintable(QString("%1 for %2").arg(inkLeft(3)).arg(right + 1 - width)));
 }
 
 void TestListBox::cellPainting() {

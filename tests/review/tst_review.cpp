@@ -652,6 +652,38 @@ private slots:
         w->close();
     }
 
+    // Figures too wide for the table even in its smallest text: each shows whole, and the
+    // table scrolls sideways with the column key above it, which shows no scroll bar.
+    void tooWideReviewScrollsWithItsKey() {
+        QStringList huge = largeCompany();
+        huge[91] = "123456789012345.67";
+        huge[110] = "98765432109876.50";
+        huge[151] = "234567890123456.75";
+        huge[93] = "1234567890123.45";
+        QPointer<PARwindow> w = openReview({huge, stockA()});
+        w->PARtoolbar1()->Press("ColumnKey");
+        QCoreApplication::processEvents();
+        ListBox* lb = w->lbPAR();
+        ListBox* key = w->lbKey();
+        const QFontMetrics fm(lb->font());
+        int total = 0;
+        for (int c = 0; c < 18; ++c) {
+            total += lb->ColumnWidthActual(c);
+            QCOMPARE(key->ColumnWidthActual(c), lb->ColumnWidthActual(c));
+            for (int r = 0; c != 1 && r < lb->ListCount(); ++r)
+                for (const QString& line : lb->Cell(r, c).split('\r'))
+                    QVERIFY2(fm.horizontalAdvance(line) + 6 <= lb->ColumnWidthActual(c),
+                             qPrintable(QString("%1: \"%2\" in %3").arg(lb->Heading(c), line).arg(lb->ColumnWidthActual(c))));
+        }
+        QVERIFY(total > lb->viewport()->width());
+        QVERIFY(lb->horizontalScrollBar()->isVisible());
+        QVERIFY(!key->horizontalScrollBar()->isVisible());
+        lb->horizontalScrollBar()->setValue(lb->horizontalScrollBar()->maximum());
+        QCOMPARE(key->horizontalHeader()->offset(), lb->horizontalHeader()->offset());
+        QCOMPARE(lb->horizontalHeader()->sectionViewportPosition(17) + lb->ColumnWidthActual(17), lb->viewport()->width());
+        w->close();
+    }
+
     // A large review window: the three-line cells keep inside their rows, and the column
     // key, from either toggle, stands above the table, which ends inside the window.
     void enlargedReviewKeepsRowsAndKey() {
