@@ -237,20 +237,24 @@ struct TextWidths::Font {
 namespace {
 bool isSmallLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
 
+// What is known of a font lives as long as something measuring with it, or keeping it, does:
+// a list keeps its font's measures while it is open, and a closed list gives them back.
 std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
-    thread_local QHash<QString, std::shared_ptr<TextWidths::Font>> fonts;
+    thread_local QHash<QString, std::weak_ptr<TextWidths::Font>> fonts;
     const QString key = font.key();
-    auto it = fonts.find(key);
-    if (it == fonts.end()) {
-        if (fonts.size() >= 64)
-            fonts.clear();
-        it = fonts.insert(key, std::make_shared<TextWidths::Font>(font));
-    }
-    return *it;
+    if (std::shared_ptr<TextWidths::Font> known = fonts.value(key).lock())
+        return known;
+    for (auto it = fonts.begin(); it != fonts.end();)
+        it = it->expired() ? fonts.erase(it) : std::next(it);
+    auto made = std::make_shared<TextWidths::Font>(font);
+    fonts.insert(key, made);
+    return made;
 }
 }  // namespace
 
 TextWidths::TextWidths(const QFont& font) : m_font(fontWidths(font)) {}
+
+std::shared_ptr<const void> TextWidths::Keep(const QFont& font) { return fontWidths(font); }
 
 double TextWidths::Widest(const QString& text) {
     // Shaping every line of a long list costs seconds. A line of plain ASCII characters is

@@ -41,11 +41,13 @@ public:
     explicit TextWidths(const QFont& font);
     // The width of the widest line of text.
     double Widest(const QString& text);
+    // Keeps what is learnt of font for every measure while the handle lives.
+    static std::shared_ptr<const void> Keep(const QFont& font);
 
     struct Font;   // what is known of a font, kept from one measure to the next
 
 private:
-    std::shared_ptr<Font> m_font;   // kept while in use, even when the fonts remembered are many
+    std::shared_ptr<Font> m_font;   // kept while in use
     QSet<QStringView> m_measured;   // long lines, measured once each
 };
 

@@ -756,6 +756,7 @@ int ListBox::LeastFreeWidth(int col) const {
 void ListBox::measureWholeColumns(const QVector<int>& cols) const {
     if (font() != m_measuredFont) {
         m_measuredFont = font();
+        m_fontKept = TextWidths::Keep(m_measuredFont);
         m_wholeWidth.fill(-1);
         m_rowWidths->clear();
     }

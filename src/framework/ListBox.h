@@ -247,6 +247,7 @@ private:
     QVector<bool> m_columnWhole;
     mutable QVector<int> m_wholeWidth;   // per column; -1: to be measured
     mutable QFont m_measuredFont;
+    mutable std::shared_ptr<const void> m_fontKept;   // its measures, while the list lives
     // The widths of rows' texts met before: a list filled again with the rows it had (at each
     // key typed into a search) reads a row's widths rather than its texts.
     class RowWidthTable;
