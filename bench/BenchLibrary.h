@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+
 inline void OpenBenchLibrary(const QString& dir, const QString& connection) {
     qputenv("HOME", dir.toUtf8());
     _InitFileTypes();
@@ -62,8 +64,8 @@ inline QString ssgText(int i) {
 }
 
 // The library tables with kStocks stocks (IDs 1..kStocks) and portfolio 1 of kPortfolio of
-// them, on an open connection.
-inline void fillLibrary(QSqlDatabase& db) {
+// them, on an open connection; stock i's study is text(i).
+inline void fillLibrary(QSqlDatabase& db, const std::function<QString(int)>& text = ssgText) {
     for (const QString& s : LibraryCreateStatements()) QSqlQuery(db).exec(s);
     db.transaction();
     QSqlQuery q(db);
@@ -72,15 +74,15 @@ inline void fillLibrary(QSqlDatabase& db) {
               "VALUES (?,?,?,?,?,?,?,?,?,?)");
     QStringList members;
     for (int i = 1; i <= kStocks; ++i) {
-        const QString text = ssgText(i);
-        const QStringList l = text.split("\r\n");
+        const QString study = text(i);
+        const QStringList l = study.split("\r\n");
         q.addBindValue(i);
         q.addBindValue(l[236]);
         q.addBindValue(l[235]);
         q.addBindValue(l[239]);
         q.addBindValue(l[90]);
         q.addBindValue(l[239]);
-        q.addBindValue(text);
+        q.addBindValue(study);
         q.addBindValue(l[150]);
         q.addBindValue(l[109]);
         q.addBindValue(QStringLiteral("2.5"));

@@ -16,6 +16,10 @@
 //   BM_DeleteChecked      Delete Stock on checked stocks (all 10,000, or 200), answered Yes
 //   BM_HugeName           a study whose company name is arg MB long: arg/0 its import by a
 //                         drop on the window, arg/1 a click on a row while it is listed
+//   BM_FirstClickAfterImport  the first click on a row after a study is imported by a drop,
+//                         alone: arg 0 a study of its own name, arg 1 of a name of 1 MB
+//   BM_OpenWideFigures    the opening of 10,000 rows whose every figure has twelve digits
+//                         before its point, beside names of seventy letters, to a painted list
 // and over libraries whose rows an older version stored (a forecast high that is not the
 // study's), which the window works out in steps while it answers:
 //   BM_OpenToAnswer       the opening of 10,000 such rows until the window has painted and
@@ -190,9 +194,9 @@ void closeOthers(LibraryWindow* keep) {
     paint();
 }
 
-}  // namespace
-
-static void BM_OpenFilled(benchmark::State& state) {
+// Each iteration the library window gone, then opened as the program opens it to a painted
+// list, timed; check looks at the window opened.
+void timeOpening(benchmark::State& state, const std::function<void(LibraryWindow*)>& check) {
     Program& p = program();
     PaintsElsewhere painted(nullptr);
     for (auto _ : state) {
@@ -202,10 +206,18 @@ static void BM_OpenFilled(benchmark::State& state) {
         state.ResumeTiming();
         LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
-        if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
+        check(w);
         if (painted.paints == 0) state.SkipWithError("the library window did not paint");
         state.ResumeTiming();
     }
+}
+
+}  // namespace
+
+static void BM_OpenFilled(benchmark::State& state) {
+    timeOpening(state, [&](LibraryWindow* w) {
+        if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
+    });
 }
 BENCHMARK(BM_OpenFilled)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -374,12 +386,13 @@ static void BM_DeleteChecked(benchmark::State& state) {
 BENCHMARK(BM_DeleteChecked)->Arg(kStocks)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// A study whose company name is `mb` megabytes, ticker AAAA (the first row by ticker).
+// A study whose company name is `mb` megabytes (0: its own name), ticker AAAA (the first row
+// by ticker).
 QString hugeStudy(const Program& p, int mb) {
     const QString path = p.dir.filePath(QString("huge%1.ssg").arg(mb));
     if (!QFile::exists(path)) {
         QStringList l = ssgText(1).split("\r\n");
-        l[236 - 1] = QString(mb * 1024 * 1024, QChar('N'));
+        if (mb > 0) l[236 - 1] = QString(mb * 1024 * 1024, QChar('N'));
         l[237 - 1] = "AAAA";
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -436,6 +449,68 @@ static void BM_HugeName(benchmark::State& state) {
 }
 BENCHMARK(BM_HugeName)->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMillisecond)
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+static void BM_FirstClickAfterImport(benchmark::State& state) {
+    Program& p = program();
+    LibraryWindow* w = p.library();
+    const QString path = hugeStudy(p, int(state.range(0)));
+    ListBox* list = w->StockLibrary();
+    for (auto _ : state) {
+        w->Event_DropObject({path});
+        paint();
+        if (list->ListCount() != kStocks + 1) state.SkipWithError("not imported");
+        QElapsedTimer clock;
+        clock.start();
+        clickRow(list, 1);
+        paint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (list->ListIndex() != 1) state.SkipWithError("the row was not selected");
+        removeHuge(w);
+    }
+}
+BENCHMARK(BM_FirstClickAfterImport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+namespace {
+// A library of kStocks rows whose figures have twelve digits before their point and whose
+// names are seventy letters long, made once.
+QString wideLibrary() {
+    const QString path = program().dir.filePath("wide.rsd");
+    if (QFile::exists(path)) return path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_wide");
+        db.setDatabaseName(path);
+        db.open();
+        fillLibrary(db, [](int i) {
+            QStringList l = ssgText(i).split("\r\n");
+            const qint64 digits = 100000000000 + qint64(i) * 7919 % 900000000000;   // twelve of them
+            l[91 - 1] = QString::number(digits) + QStringLiteral(".25");
+            l[133 - 1] = QString::number(digits + 3) + QStringLiteral(".5");
+            l[197 - 1] = QString::number(digits + 5) + QStringLiteral(".5");
+            // Fractions: shown as percentages, a hundred times as many.
+            for (int n : {126, 229, 354}) l[n - 1] = QString::number(digits / 100 + n) + QStringLiteral(".123");
+            l[236 - 1] = (l[236 - 1] + QStringLiteral(" of the Northern and Southern Hemispheres Incorporated "))
+                             .repeated(2).left(70);
+            return l.join("\r\n");
+        });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench_wide");
+    return path;
+}
+}  // namespace
+
+static void BM_OpenWideFigures(benchmark::State& state) {
+    Program& p = program();
+    p.replaceFile(wideLibrary());
+    timeOpening(state, [&](LibraryWindow* w) {
+        ListBox* list = w->StockLibrary();
+        if (list->ListCount() != kStocks) state.SkipWithError("not filled");
+        if (list->Cell(0, 3).size() < 15) state.SkipWithError("no figure of twelve digits");
+    });
+    p.restoreFile();
+}
+BENCHMARK(BM_OpenWideFigures)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- Rows an older library stored ----
 

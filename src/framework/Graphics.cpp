@@ -4,11 +4,13 @@
 #include "framework/Values.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QtNumeric>
 #include <QPolygonF>
 #include <QSet>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <memory>
@@ -194,26 +196,100 @@ QString elided(const QFontMetricsF& fm, const QString& text, double width) {
 
 }  // namespace
 
-// What the measure of widest lines has learnt of a font, kept for its next call: a list
-// filled again (each key typed into a search) measures only what it has not met before.
-struct TextWidths::Font {
-    explicit Font(const QFont& font) : fm(font) {
-        for (char16_t c = 32; c < 127; ++c)
+namespace {
+bool isSmallLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
+
+// A line in which every ordered pair of `letters` stands side by side once (each letter
+// followed by each, itself too): the Lyndon words of one and two letters in their order, run
+// together, and the first letter again to close the ring.
+QString everyPairOnce(const QString& letters) {
+    const int k = int(letters.size());
+    QString line;
+    line.reserve(k * k + 1);
+    for (int a = 0; a < k; ++a) {
+        line += letters[a];
+        for (int b = a + 1; b < k; ++b) {
+            line += letters[a];
+            line += letters[b];
+        }
+    }
+    line += letters[0];
+    return line;
+}
+}  // namespace
+
+// What a font's printable ASCII characters measure, learnt once for the program's life (some
+// dozens of kilobytes a font): each one's advance, and how much each pair of neighbours kerns.
+// The pairs of all but the small letters are learnt at once, from one line drawn with every
+// such pair in it; a pair with a small letter, which a font may join into one letter, is
+// measured alone when met.
+struct PlainCharacters {
+    explicit PlainCharacters(const QFont& font) {
+        const QFontMetricsF fm(font);
+        std::fill(std::begin(bounds.advance), std::end(bounds.advance), kUnbounded);
+        for (char16_t c = 32; c < 127; ++c) {
             advance[c] = fm.horizontalAdvance(QString(QChar(c)));
+            if (!isSmallLetter(c))
+                bounds.advance[c] = float(advance[c]);
+        }
         std::fill(std::begin(pairs), std::end(pairs), qQNaN());
     }
     // How much narrower (or wider) the pair "ab" of printable ASCII characters is than its
     // two advances: 0 for most, a kerned pair's kerning.
-    double pair(char16_t a, char16_t b) {
-        double& k = pairs[a * 128 + b];
+    double pair(const QFontMetricsF& fm, char16_t a, char16_t b) {
+        float& k = pairs[a * 128 + b];
         if (qIsNaN(k)) {
             const QChar both[2] = {QChar(a), QChar(b)};
-            k = fm.horizontalAdvance(QString(both, 2)) - advance[a] - advance[b];
-            if (qAbs(k) <= 1e-6)
+            k = float(fm.horizontalAdvance(QString(both, 2)) - advance[a] - advance[b]);
+            if (qAbs(k) <= 1e-6f)
                 k = 0;
         }
         return k;
     }
+    // Every pair of the characters a bound is summed from, where each glyph of the line drawn
+    // stands for its character; else bounds are not given.
+    void learnPairs(const QFont& font) {
+        learnt = true;
+        QString letters;
+        for (char16_t c = 32; c < 127; ++c)
+            if (bounds.advance[c] >= 0)
+                letters += QChar(c);
+        const QString line = everyPairOnce(letters);
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e9);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QList<QPointF> at = runs.size() == 1 ? runs[0].positions() : QList<QPointF>();
+        if (at.size() != line.size())
+            return;
+        double most = 0;
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            const char16_t a = line[i].unicode(), b = line[i + 1].unicode();
+            float k = float(at[i + 1].x() - at[i].x() - advance[a]);
+            if (qAbs(k) <= 1e-6f)
+                k = 0;
+            pairs[a * 128 + b] = k;
+            most = qMax(most, double(k));
+        }
+        bounds.widening = most;
+        bounds.known = true;
+    }
+    static constexpr float kUnbounded = -1e30f;
+    double advance[128] = {};
+    float pairs[128 * 128];
+    TextWidths::Bounds bounds;
+    bool learnt = false;   // the pairs were looked at
+};
+
+// What the measure of widest lines has learnt of a font, kept for its next call: a list
+// filled again (each key typed into a search) measures only what it has not met before.
+struct TextWidths::Font {
+    Font(const QFont& font, std::shared_ptr<PlainCharacters> plain) : fm(font), font(font), plain(std::move(plain)) {}
+    double pair(char16_t a, char16_t b) { return plain->pair(fm, a, b); }
     // A line measured as drawn; one of up to kRememberedLine characters is remembered.
     double line(const QString& text) {
         if (text.size() > kRememberedLine)
@@ -229,16 +305,25 @@ struct TextWidths::Font {
     static constexpr qsizetype kRememberedLine = 256;
     static constexpr qsizetype kRememberedLines = 200000;
     const QFontMetricsF fm;
-    double advance[128] = {};
-    double pairs[128 * 128];
+    const QFont font;
+    const std::shared_ptr<PlainCharacters> plain;
     QHash<QString, double> lines;
 };
 
 namespace {
-bool isSmallLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
+// A font's characters are kept for the program's life, a few dozen fonts of them at the most.
+std::shared_ptr<PlainCharacters> plainCharacters(const QFont& font, const QString& key) {
+    thread_local QHash<QString, std::shared_ptr<PlainCharacters>> fonts;
+    auto it = fonts.constFind(key);
+    if (it != fonts.constEnd())
+        return *it;
+    if (fonts.size() >= 32)
+        fonts.clear();
+    return *fonts.insert(key, std::make_shared<PlainCharacters>(font));
+}
 
-// What is known of a font lives as long as something measuring with it, or keeping it, does:
-// a list keeps its font's measures while it is open, and a closed list gives them back.
+// The lines measured in a font live as long as something measuring with it, or keeping it,
+// does: a list keeps its font's measures while it is open, and a closed list gives them back.
 std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
     thread_local QHash<QString, std::weak_ptr<TextWidths::Font>> fonts;
     const QString key = font.key();
@@ -246,7 +331,7 @@ std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
         return known;
     for (auto it = fonts.begin(); it != fonts.end();)
         it = it->expired() ? fonts.erase(it) : std::next(it);
-    auto made = std::make_shared<TextWidths::Font>(font);
+    auto made = std::make_shared<TextWidths::Font>(font, plainCharacters(font, key));
     fonts.insert(key, made);
     return made;
 }
@@ -264,7 +349,7 @@ double TextWidths::Widest(const QString& text) {
     // measured as drawn, each distinct one once. The text is read character by character,
     // lines ending at each line break, without splitting it.
     Font& known = *m_font;
-    const double* advance = known.advance;
+    const double* advance = known.plain->advance;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
     double widest = 0, sum = 0;
@@ -309,12 +394,19 @@ double TextWidths::Widest(const QString& text) {
     return widest;
 }
 
+void TextWidths::learnBounds() {
+    PlainCharacters& plain = *m_font->plain;
+    if (!plain.learnt)
+        plain.learnPairs(m_font->font);
+    m_bounds = &plain.bounds;
+}
+
 double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt) {
     TextWidths widths(font);
     double widest = 0;
     for (qsizetype r = 0; r < count; ++r)
         if (const QString* t = textAt(r))
-            widest = qMax(widest, widths.Widest(*t));
+            widths.Widen(widest, *t);
     return widest;
 }
 

@@ -30,8 +30,9 @@ qsizetype FittingLetters(const QFont& font, QStringView text, double width);
 // The width of the widest line of `count` texts drawn in font, lines ending at each line
 // break; textAt(i) gives text i (null: no text), and the texts must stay put during the
 // call. Quick over a long list of figures: a line of plain characters is summed from their
-// advances and their kerning, any other is measured as drawn, each distinct one once; what
-// it measures of a font is remembered for the next call.
+// advances and their kerning, any other is measured as drawn, each distinct one once, and a
+// text that cannot be wider than the widest met is not measured; what it measures of a font
+// is remembered for the next call.
 double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt);
 
 // The same measure text by text, for a caller that reads many texts in a loop of its own
@@ -41,13 +42,49 @@ public:
     explicit TextWidths(const QFont& font);
     // The width of the widest line of text.
     double Widest(const QString& text);
-    // Keeps what is learnt of font for every measure while the handle lives.
+    // No less than the width of text's one line, and more only by what kerning could add: its
+    // characters' advances added up, read without measuring; -1 where that is no bound (a
+    // line break, a small letter, a character beyond ASCII).
+    double Bound(const QString& text) {
+        if (!m_bounds)
+            learnBounds();
+        const qsizetype n = text.size();
+        if (!m_bounds->known || n > Bounds::kLongest)
+            return -1;
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        float sum = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            sum += m_bounds->advance[p[i] < 127 ? p[i] : 127];
+        if (sum < 0)
+            return -1;
+        return n > 1 ? sum + double(n - 1) * m_bounds->widening : sum;
+    }
+    // widest made the width of the widest line of text where that is wider. A text whose
+    // bound is no more than widest is not measured: in a column of figures, nearly every one.
+    void Widen(double& widest, const QString& text) {
+        const double bound = Bound(text);
+        if (bound < 0 || bound > widest)
+            widest = qMax(widest, Widest(text));
+    }
+    // Keeps the lines measured in font for every measure while the handle lives; a font's
+    // characters and their pairs are kept for the program's life.
     static std::shared_ptr<const void> Keep(const QFont& font);
 
     struct Font;   // what is known of a font, kept from one measure to the next
+    // What bounds a line of plain characters from above: its characters' advances added up
+    // (a negative one for a character that gives no bound: a line break, a small letter, one
+    // beyond ASCII), and with each pair of neighbours the most a kerned pair widens a line.
+    struct Bounds {
+        static constexpr qsizetype kLongest = 256;
+        float advance[128];
+        double widening = 0;
+        bool known = false;
+    };
 
 private:
+    void learnBounds();
     std::shared_ptr<Font> m_font;   // kept while in use
+    const Bounds* m_bounds = nullptr;
     QSet<QStringView> m_measured;   // long lines, measured once each
 };
 

@@ -31,7 +31,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 #include <deque>
 #include <optional>
 #include <memory>
@@ -448,48 +450,52 @@ private:
     ListBox* m_lb;
 };
 
-// The widths of the texts of rows met before, found by the address of the rows' texts: a
-// row added again shares its texts with the one met before (the rows of a search come from
-// the same list each time), and the table holds those texts, so that no other row takes
-// their address while it knows them. Rows come again in the order they came before, less
-// some: each is looked for first after the one found last, in order, and only then by its
-// address.
-class ListBox::RowWidthTable {
+// What is known of the widths of the cells of rows met before, found by the address of the
+// rows' texts: a row filled again shares its texts with the one met before (the rows of a
+// search come from the same list each time), and the memo holds those texts, so that no other
+// row takes their address while it is known. A list filled again reads what it knows of a
+// row rather than its texts. Rows come again in the order they came before, less some: each
+// is looked for first after the one found last, and only then by its address.
+class ListBox::KnownWidths {
 public:
-    // The widths of a row's cells (NaN: not yet measured), found or made; null for a row
-    // without texts.
-    float* widthsOf(const QStringList& texts, int columns) {
-        const void* key = texts.constData();
-        if (!key || columns <= 0)
-            return nullptr;
+    // Room for `rows` more rows of `columns` cells.
+    void reserve(qsizetype rows, int columns) {
         if (columns != m_stride) {
             clear();
             m_stride = columns;
         }
-        if (m_next < m_held.size() && m_held[m_next].constData() == key)
-            return rowAt(m_next++);
-        if (2 * (m_held.size() + 1) > m_slots.size())
-            grow();
-        const quintptr mask = quintptr(m_slots.size() - 1);
-        for (quintptr at = slotOf(key) & mask;; at = (at + 1) & mask) {
-            Slot& slot = m_slots[at];
-            if (slot.key == key) {
-                m_next = slot.row + 1;
-                return rowAt(slot.row);
-            }
-            if (!slot.key) {
-                slot = {key, int(m_held.size())};
-                m_held.push_back(texts);
-                m_widths.resize(m_widths.size() + m_stride, qQNaN());
-                m_next = m_held.size();
-                return rowAt(slot.row);
-            }
-        }
+        const qsizetype want = m_held.size() + rows;
+        m_held.reserve(want);
+        m_values.reserve(size_t(want * 2 * m_stride));
+        m_known.reserve(size_t(want));
+        if (size_t(2 * want) > m_slots.size())
+            rehash(want);
+    }
+    // The row known of texts, found or made; -1 for a row without texts.
+    qsizetype of(const QStringList& texts) {
+        if (m_next < m_held.size() && std::as_const(m_held)[m_next].constData() == texts.constData())
+            return m_next++;
+        return find(texts);
+    }
+    // Of row i: what each cell takes at the most (its width where measured, else what its
+    // characters' advances tell), its width where measured (else 0), and which cells are known.
+    float* upper(qsizetype i) { return m_values.data() + i * 2 * m_stride; }
+    float* exact(qsizetype i) { return upper(i) + m_stride; }
+    quint64& known(qsizetype i) { return m_known[size_t(i)]; }
+    // A width or bound kept as a float, never below it.
+    static float atLeast(double w) {
+        const float f = float(w);
+        return double(f) < w ? std::nextafter(f, HUGE_VALF) : f;
+    }
+    void setWidth(qsizetype i, int col, double width) {
+        upper(i)[col] = exact(i)[col] = atLeast(width);
+        known(i) |= quint64(1) << col;
     }
     qsizetype size() const { return m_held.size(); }
     void clear() {
         m_slots.clear();
-        m_widths.clear();
+        m_values.clear();
+        m_known.clear();
         m_held.clear();
         m_next = 0;
     }
@@ -497,34 +503,61 @@ public:
 private:
     struct Slot {
         const void* key = nullptr;
-        int row = 0;
+        qsizetype row = 0;
     };
-    float* rowAt(qsizetype row) { return m_widths.data() + row * m_stride; }
-    static quintptr slotOf(const void* key) { return (quintptr(key) >> 4) * quintptr(0x9E3779B97F4A7C15ull) >> 20; }
-    void grow() {
-        QVector<Slot> old = std::move(m_slots);
-        m_slots = QVector<Slot>(qMax<qsizetype>(1024, 2 * old.size()));
+    qsizetype find(const QStringList& texts) {
+        const void* key = texts.constData();
+        if (!key || m_stride <= 0 || m_stride > 64)
+            return -1;
+        if (size_t(2 * (m_held.size() + 1)) > m_slots.size())
+            rehash(m_held.size() + 1);
         const quintptr mask = quintptr(m_slots.size() - 1);
-        for (const Slot& s : std::as_const(old))
+        for (quintptr at = slotOf(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.key == key) {
+                m_next = slot.row + 1;
+                return slot.row;
+            }
+            if (!slot.key) {
+                slot = {key, m_held.size()};
+                m_held.push_back(texts);
+                m_values.insert(m_values.end(), size_t(2 * m_stride), 0.0f);
+                m_known.push_back(0);
+                m_next = m_held.size();
+                return slot.row;
+            }
+        }
+    }
+    static quintptr slotOf(const void* key) { return (quintptr(key) >> 4) * quintptr(0x9E3779B97F4A7C15ull) >> 20; }
+    // Slots for at least twice `rows`, a power of two.
+    void rehash(qsizetype rows) {
+        qsizetype n = 1024;
+        while (n < 2 * rows)
+            n *= 2;
+        std::vector<Slot> table(static_cast<size_t>(n));
+        const quintptr mask = quintptr(n - 1);
+        for (const Slot& s : m_slots)
             if (s.key) {
                 quintptr at = slotOf(s.key) & mask;
-                while (m_slots[at].key)
+                while (table[at].key)
                     at = (at + 1) & mask;
-                m_slots[at] = s;
+                table[at] = s;
             }
+        m_slots = std::move(table);
     }
-    QVector<Slot> m_slots;        // open addressing, a power of two in size, at most half full
-    QVector<float> m_widths;      // m_stride a row
-    QVector<QStringList> m_held;  // each row's texts, in the order they came
+    std::vector<Slot> m_slots;     // open addressing, at most half full
+    std::vector<float> m_values;   // 2 m_stride a row
+    std::vector<quint64> m_known;  // a row
+    QVector<QStringList> m_held;   // each row's texts, in the order they came
     int m_stride = 0;
-    qsizetype m_next = 0;         // the row after the one found last
+    qsizetype m_next = 0;          // the row after the one found last
 };
 
 // ---------------------------------------------------------------------------
 
 ListBox::ListBox(Window* w, const QString& name, int index)
-    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)),
-      m_rowWidths(std::make_unique<RowWidthTable>()) {
+    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index),
+      m_known(std::make_unique<KnownWidths>()), m_model(new ListBoxModel(this)) {
     setModel(m_model);
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
@@ -550,11 +583,33 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->hide();
+    // The table repaints a column's change one event after it, on a timer of its own: after
+    // the paint of the rows filled or sorted with it, so that the next event paints every row
+    // again. Columns changed by their fit are shown in the paint under way instead, or in the
+    // first one of a list shown later.
+    disconnect(horizontalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int)));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int before, int now) {
+        if (m_applyingWidths)
+            m_columnsMoved = true;
+        else
+            columnResized(col, before, now);
+    });
+    // Likewise rows whose height changes, each of them told to the table.
+    disconnect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int before, int now) {
+        if (!m_settingRowHeights)
+            rowResized(row, before, now);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    // Rows brought into view before all are measured show whole too.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_restPending)
+            applyColumnWidths();
+    });
     // A heading kept whole makes room for the sort arrow wherever it stands.
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
         if (fitsColumns())
-            scheduleColumnWidths();
+            scheduleLayout();
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int now = ListIndex();
@@ -581,7 +636,7 @@ ListBox::ListBox(Window* w, const QString& name, int index)
                 any = true;
             }
         if (any)
-            scheduleColumnWidths();
+            scheduleLayout();
     });
     SetColumnCount(1);
     ApplyFont();
@@ -608,6 +663,7 @@ void ListBox::SetColumnCount(int n) {
         m_sortDir[i] = 1;
     m_columnWhole.resize(n);
     m_wholeWidth.fill(-1, n);
+    m_headingWidths.clear();
     applyColumnWidths();
 }
 
@@ -643,10 +699,12 @@ void ListBox::applyColumnWidths() {
         // A hidden list has no laid-out viewport yet: allow for the vertical scroll bar
         // it will show, so percentage columns are not cut off when its page appears.
         const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-        const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
         const int rowsHeight = ListCount() * verticalHeader()->defaultSectionSize();
+        const int inside = height() - 2 * frameWidth();
+        // The heading's height is looked up only where it decides.
+        const auto header = [this] { return horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height(); };
         const bool needed = policy == Qt::ScrollBarAlwaysOn ||
-            (policy == Qt::ScrollBarAsNeeded && rowsHeight > height() - 2 * frameWidth() - header);
+            (policy == Qt::ScrollBarAsNeeded && rowsHeight > 0 && (rowsHeight > inside || rowsHeight > inside - header()));
         if (needed)
             avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     }
@@ -688,6 +746,11 @@ void ListBox::applyColumnWidths() {
     for (int c = 0; c < n; ++c)
         if (columnWidth(c) != px[c])
             setColumnWidth(c, px[c]);
+    if (m_columnsMoved && isVisible()) {
+        m_columnsMoved = false;
+        updateGeometries();
+        viewport()->update();
+    }
     // Whole cells wider than the list: it scrolls sideways until they fit again.
     if (fits == m_overflow && SidewaysScrollBar) {
         if (!fits)
@@ -750,7 +813,11 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
 
 int ListBox::LeastFreeWidth(int col) const {
     // Four of the widest letters and an ellipsis: the start of a name to know it by.
-    return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, CellWidthFor(col, QStringLiteral("WWWW\u2026")));
+    if (m_leastFree < 0 || font() != m_leastFreeFont) {
+        m_leastFreeFont = font();
+        m_leastFree = QFontMetrics(m_leastFreeFont).horizontalAdvance(QStringLiteral("WWWW\u2026"));
+    }
+    return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, wholeWidthOf(col, m_leastFree));
 }
 
 void ListBox::measureWholeColumns(const QVector<int>& cols) const {
@@ -758,78 +825,236 @@ void ListBox::measureWholeColumns(const QVector<int>& cols) const {
         m_measuredFont = font();
         m_fontKept = TextWidths::Keep(m_measuredFont);
         m_wholeWidth.fill(-1);
-        m_rowWidths->clear();
+        m_known->clear();
+        m_restRow = 0;
     }
     QVector<int> unknown;
     for (int c : cols)
         if (m_wholeWidth.value(c, 0) < 0)
             unknown << c;
-    if (unknown.isEmpty())
-        return;
-    const QVector<int> widths = measureWhole(unknown, 0, ListCount() - 1);
-    for (int k = 0; k < unknown.size(); ++k)
-        m_wholeWidth[unknown[k]] = widths[k];
+    if (!unknown.isEmpty()) {
+        Reading reading = readingNow();
+        const QVector<int> widths = measureWhole(unknown, 0, ListCount() - 1, &reading);
+        for (int k = 0; k < unknown.size(); ++k)
+            m_wholeWidth[unknown[k]] = widths[k];
+        m_restPending = m_restPending || reading.left;
+    }
+    // The rows that show now are whole, the rest measured or not.
+    if (m_restPending) {
+        int first = 0, last = -1;
+        rowsInView(first, last);
+        const QVector<int> widths = measureWhole(cols, first, last);
+        for (int k = 0; k < cols.size(); ++k)
+            m_wholeWidth[cols[k]] = qMax(m_wholeWidth[cols[k]], widths[k]);
+    }
 }
 
-QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last) const {
+void ListBox::rowsInView(int& first, int& last) const {
+    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+    const int room = isVisible() ? viewport()->height() : height();
+    first = qMax(0, verticalScrollBar()->value());
+    last = qMin(ListCount() - 1, first + room / rowHeight + 1);
+}
+
+ListBox::Reading ListBox::readingNow() const {
+    Reading reading;
+    // A list painted once shows its new rows with their widths in the paint that shows them;
+    // until then (the list opening) the rest may wait.
+    reading.more = m_painted ? INT_MAX : kReadAtOnce;
+    rowsInView(reading.viewFirst, reading.viewLast);
+    return reading;
+}
+
+void ListBox::measureRest() {
+    m_restScheduled = false;
+    if (!m_restPending)
+        return;
+    QVector<int> whole;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (ColumnWhole(c) && columnWidth(c) > 0)
+            whole << c;
+    // A few rows at a time, holding the window no longer than a moment.
+    Reading reading;
+    reading.more = kRestStepRows;
+    reading.stop = true;
+    measureWhole(whole, m_restRow, ListCount() - 1, &reading);
+    if (reading.left) {
+        m_restRow = reading.next;
+        m_restScheduled = true;
+        QTimer::singleShot(0, this, [this] { measureRest(); });
+        return;
+    }
+    // Every row is known now: the widths are worked out from all of them, and the columns
+    // change only where a row not shown yet is wider.
+    m_restPending = false;
+    m_restRow = 0;
+    for (int c : whole)
+        m_wholeWidth[c] = -1;
+    applyColumnWidths();
+}
+
+namespace {
+// Each of most made v's where that is more.
+void raiseEach(float* __restrict most, const float* __restrict v, int count) {
+    for (int j = 0; j < count; ++j)
+        most[j] = v[j] > most[j] ? v[j] : most[j];
+}
+}  // namespace
+
+QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last, Reading* reading) const {
     const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
     first = qMax(0, first);
     last = qMin(last, int(rows.size()) - 1);
-    if (cols.isEmpty() || last < first)
+    const int columns = ColumnCount();
+    if (cols.isEmpty() || last < first || columns <= 0)
         return QVector<int>(cols.size(), 0);
-    QVector<double> widest(cols.size(), 0);
-    // One pass over the rows for all the columns. Bold cells are measured in bold; a text
-    // longer than a cell draws, as far as it is drawn.
-    std::deque<QString> bounded;
-    TextWidths regular(font());
-    std::optional<TextWidths> bold;
+
     // Rows once shown and long gone are not kept for ever: a few times the most rows shown.
     m_mostRows = qMax(m_mostRows, ListCount());
-    if (m_rowWidths->size() > 4 * qMax(1024, m_mostRows))
-        m_rowWidths->clear();
-    const int columns = ColumnCount();
+    if (m_known->size() > 4 * qMax(1024, m_mostRows))
+        m_known->clear();
+    m_known->reserve(last - first + 1, columns);
+    std::deque<QString> drawn;
+    TextWidths regular(font());
+    std::optional<TextWidths> bold;
+    const auto boldWidths = [&] {
+        if (!bold) {
+            QFont f = font();
+            f.setBold(true);
+            bold.emplace(f);
+        }
+        return &*bold;
+    };
+    const auto drawnPrefix = [&](const QString& text) {
+        drawn.push_back(DrawnPrefix(text));
+        return &drawn.back();
+    };
+    // A cell's text as it is drawn (null: none), and the font it is drawn in.
+    const auto textOf = [&](const ListBoxModel::RowData& row, int col, bool inBold, TextWidths*& widths) -> const QString* {
+        if (col >= row.texts.size())
+            return nullptr;
+        const QString* text = &row.texts.at(col);
+        if (text->isEmpty())
+            return nullptr;
+        widths = inBold ? boldWidths() : &regular;
+        return text->size() > kMaxDrawnChars ? drawnPrefix(*text) : text;
+    };
+    // One pass over the rows for every column: of each column, the widest cell measured
+    // (exact) and the most a cell takes (upper), read from what is known of a row met before,
+    // else from its characters' advances added up: only a cell that could be wider than the
+    // widest measured yet is measured. Bold cells are measured in bold and not kept; cells of
+    // free text are not measured.
+    const int n = int(cols.size());
+    quint64 wanted = 0;   // the columns measured, as a row's known cells; none beyond 64
+    for (int col : cols)
+        wanted |= col < 64 ? quint64(1) << col : ~quint64(0);
+    // What the cells take at the most, then what the cells measured take, column by column,
+    // laid out as a row's known cells are.
+    std::vector<float> most(size_t(2 * columns), 0.0f);
+    float* const upper = most.data();
+    float* const exact = upper + columns;
+    std::vector<double> measured(size_t(n), 0);   // of cells not kept
+    std::vector<qsizetype> rowKnown(size_t(last - first + 1), -1);
     for (int r = first; r <= last; ++r) {
         const ListBoxModel::RowData& row = rows[r];
-        float* known = m_rowWidths->widthsOf(row.texts, columns);
-        for (int k = 0; k < cols.size(); ++k) {
+        const qsizetype i = rowKnown[size_t(r - first)] = m_known->of(row.texts);
+        quint64 special = 0;
+        for (const ListBoxModel::CellExtra& e : row.extras)
+            if ((e.freeText || e.bold) && e.col < 64)
+                special |= quint64(1) << e.col;
+        // The cells kept of a known row: all but those of free text and bold ones.
+        quint64 none = 0;
+        quint64& known = i >= 0 ? m_known->known(i) : none;
+        float* const keptUpper = i >= 0 ? m_known->upper(i) : nullptr;
+        float* const keptExact = keptUpper + columns;
+        const quint64 kept = i >= 0 ? wanted & ~special : 0;
+        if (kept == wanted && (known & wanted) == wanted) {
+            raiseEach(upper, keptUpper, 2 * columns);
+            continue;
+        }
+        // Where the rest may wait, a row not known is read where it shows, and a few more.
+        if (reading && (r < reading->viewFirst || r > reading->viewLast) && reading->more-- <= 0) {
+            reading->left = true;
+            if (reading->stop) {
+                reading->next = r;
+                break;
+            }
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
             const int col = cols[k];
-            const ListBoxModel::CellExtra* e = row.extras.isEmpty() ? nullptr : row.extra(col);
-            if (e && e->freeText)
-                continue;
-            float* remembered = known && !(e && e->bold) ? known + col : nullptr;
-            if (remembered && !qIsNaN(*remembered)) {
-                widest[k] = qMax(widest[k], double(*remembered));
+            const quint64 bit = col < 64 ? quint64(1) << col : 0;
+            if (kept & known & bit) {
+                upper[col] = std::max(upper[col], keptUpper[col]);
+                exact[col] = std::max(exact[col], keptExact[col]);
                 continue;
             }
+            const ListBoxModel::CellExtra* e = kept & bit ? nullptr : row.extra(col);
+            if (e && e->freeText)
+                continue;
+            const QString* text = col < row.texts.size() ? &row.texts.at(col) : nullptr;
             double width = 0;
-            if (col < row.texts.size() && !row.texts.at(col).isEmpty()) {
-                TextWidths* widths = &regular;
-                if (e && e->bold) {
-                    if (!bold) {
-                        QFont f = font();
-                        f.setBold(true);
-                        bold.emplace(f);
+            if (text && !text->isEmpty()) {
+                TextWidths* widths = e && e->bold ? boldWidths() : &regular;
+                if (text->size() > kMaxDrawnChars)
+                    text = drawnPrefix(*text);
+                // Measured only where it could be wider than the widest measured yet.
+                const double bound = widths->Bound(*text);
+                if (bound >= 0 && bound <= std::max(measured[size_t(k)], double(exact[col]))) {
+                    if (kept & bit) {
+                        keptUpper[col] = KnownWidths::atLeast(bound);
+                        keptExact[col] = 0;
+                        known |= bit;
+                        upper[col] = std::max(upper[col], keptUpper[col]);
                     }
-                    widths = &*bold;
-                }
-                const QString* text = &row.texts.at(col);
-                if (text->size() > kMaxDrawnChars) {
-                    bounded.push_back(DrawnPrefix(*text));
-                    text = &bounded.back();
+                    continue;
                 }
                 width = widths->Widest(*text);
             }
-            if (remembered) {
-                *remembered = float(width);
-                if (double(*remembered) < width)   // never below the measure
-                    *remembered = std::nextafter(*remembered, HUGE_VALF);
+            if (kept & bit) {
+                keptUpper[col] = keptExact[col] = KnownWidths::atLeast(width);
+                known |= bit;
+                upper[col] = std::max(upper[col], keptUpper[col]);
+                exact[col] = std::max(exact[col], keptExact[col]);
+            } else {
+                measured[size_t(k)] = std::max(measured[size_t(k)], width);
             }
-            widest[k] = qMax(widest[k], width);
         }
     }
+    // A column whose widest cell is not measured yet (the rows known bring what their cells
+    // could take): the cells that could be wider than the widest measured are measured, kept
+    // for next time, the one that could be widest first; in a column of figures, it is.
     QVector<int> out(cols.size(), 0);
-    for (int k = 0; k < cols.size(); ++k)
-        out[k] = wholeWidthOf(cols[k], widest[k]);
+    for (int k = 0; k < n; ++k) {
+        const int col = cols[k];
+        double widest = std::max(measured[size_t(k)], double(exact[col]));
+        const auto unmeasured = [&](int r) {
+            const qsizetype i = rowKnown[size_t(r - first)];
+            return i >= 0 && (m_known->known(i) >> col & 1) && m_known->upper(i)[col] > widest &&
+                   m_known->exact(i)[col] < m_known->upper(i)[col];
+        };
+        const auto measure = [&](int r) {
+            const qsizetype i = rowKnown[size_t(r - first)];
+            TextWidths* widths = nullptr;
+            const QString* text = textOf(rows[r], col, false, widths);
+            const double width = text ? widths->Widest(*text) : 0;
+            m_known->setWidth(i, col, width);
+            widest = std::max(widest, width);
+        };
+        if (col < 64 && upper[col] > widest) {
+            int most = -1;
+            for (int r = first; r <= last; ++r)
+                if (unmeasured(r) && (most < 0 || m_known->upper(rowKnown[size_t(r - first)])[col] >
+                                                       m_known->upper(rowKnown[size_t(most - first)])[col]))
+                    most = r;
+            if (most >= 0)
+                measure(most);
+            for (int r = first; r <= last; ++r)
+                if (unmeasured(r))
+                    measure(r);
+        }
+        out[k] = wholeWidthOf(col, widest);
+    }
     return out;
 }
 
@@ -865,6 +1090,27 @@ int ListBox::WidestCellWidth(int col) const {
 
 int ListBox::HeadingWidthFor(int col) const {
     QHeaderView* head = horizontalHeader();
+    // Each heading is measured once for its text, the heading's font and style, and the sort
+    // arrow.
+    const int arrow = !head->isSortIndicatorShown() || head->sortIndicatorSection() != col ? 0
+                      : head->sortIndicatorOrder() == Qt::AscendingOrder                    ? 1
+                                                                                            : 2;
+    if (m_headingWidths.size() != ColumnCount() || head->font() != m_headingFont || head->style() != m_headingStyle) {
+        m_headingFont = head->font();
+        m_headingStyle = head->style();
+        m_headingWidths.fill({}, ColumnCount());
+    }
+    if (col >= 0 && col < m_headingWidths.size()) {
+        HeadingWidth& known = m_headingWidths[col];
+        if (known.width < 0 || known.arrow != arrow)
+            known = {measureHeading(col), arrow};
+        return known.width;
+    }
+    return measureHeading(col);
+}
+
+int ListBox::measureHeading(int col) const {
+    QHeaderView* head = horizontalHeader();
     QStyleOptionHeader opt;
     opt.initFrom(head);
     opt.section = col;
@@ -893,9 +1139,11 @@ void ListBox::SetHeading(int col, const QString& text) {
     if (col >= ColumnCount())
         return;
     m_model->headings[col] = text;
+    if (col < m_headingWidths.size())
+        m_headingWidths[col] = {};
     emit m_model->headerDataChanged(Qt::Horizontal, col, col);
     if (fitsColumns())
-        scheduleColumnWidths();   // a heading kept whole takes its room
+        scheduleLayout();   // a heading kept whole takes its room
 }
 
 void ListBox::SetInitialValue(const QString& tabbedHeadings) {
@@ -950,7 +1198,18 @@ void ListBox::SetDefaultRowHeight(int h) {
     m_rowHeightSet = h > 0;
     if (h <= 0)
         h = QFontMetrics(font()).height() + 5;
+    setRowHeights(h);
+}
+
+void ListBox::setRowHeights(int h) {
+    if (h == verticalHeader()->defaultSectionSize())
+        return;
+    m_settingRowHeights = true;
     verticalHeader()->setDefaultSectionSize(h);
+    m_settingRowHeights = false;
+    // Every row moves: laid out again, as a fill is, before the next paint.
+    scheduleDelayedItemsLayout();
+    scheduleLayout();
 }
 
 void ListBox::SetGridLines(bool horizontal, bool vertical) {
@@ -1070,7 +1329,7 @@ void ListBox::cellChanging(int row, int col, const QString& before, const QStrin
         m_wholeWidth[col] = -1;
     else
         return;
-    scheduleColumnWidths();
+    scheduleLayout();
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -1308,6 +1567,7 @@ void ListBox::SetFormState(const std::any& state) {
         m_model->replaceRows(s->rows);
         if (m_model->headings != s->headings) {
             m_model->headings = s->headings;
+            m_headingWidths.clear();
             if (s->cols > 0) emit m_model->headerDataChanged(Qt::Horizontal, 0, s->cols - 1);
         }
         m_lastIndex = s->lastIndex;
@@ -1336,14 +1596,19 @@ void ListBox::Sort() {
     const int dir = ColumnSortDirection(col) < 0 ? -1 : 1;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, dir > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    if (fitsColumns())
-        applyColumnWidths();   // the arrow now stands in another heading
-    if (n < 2)
-        return;
     // Hierarchical lists keep their rows' order under their folders.
-    for (int r = 0; r < n; ++r)
-        if (RowDepth(r) > 0)
-            return;
+    bool flat = n >= 2;
+    for (int r = 0; flat && r < n; ++r)
+        flat = RowDepth(r) == 0;
+    if (flat)
+        sortRows(col, dir);
+    // Laid out at once, the arrow in its heading too, so that a paint that comes before the
+    // events of the moment are done (a window drawn at once) shows the rows as they now stand.
+    layOut();
+}
+
+void ListBox::sortRows(int col, int dir) {
+    const int n = ListCount();
     QVector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     // Read only: a row's texts may be shared with its owner's copy, which a write access
@@ -1481,10 +1746,12 @@ void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
             else
                 m_wholeWidth[c] = -1;
         }
-    const QVector<int> added = measureWhole(known, start, end);
+    Reading reading = readingNow();
+    const QVector<int> added = measureWhole(known, start, end, &reading);
     for (int k = 0; k < known.size(); ++k)
         m_wholeWidth[known[k]] = qMax(m_wholeWidth[known[k]], added[k]);
-    scheduleColumnWidths();
+    m_restPending = m_restPending || reading.left;
+    scheduleLayout();
 }
 
 void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
@@ -1494,17 +1761,33 @@ void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end
     for (int c = 0; c < m_wholeWidth.size(); ++c)
         if (ColumnWhole(c))
             m_wholeWidth[c] = all ? 0 : -1;
-    scheduleColumnWidths();
+    if (all) {
+        m_restPending = false;
+        m_restRow = 0;
+    }
+    scheduleLayout();
 }
 
-void ListBox::scheduleColumnWidths() {
-    if (m_widthsPending)
+void ListBox::scheduleLayout() {
+    if (m_layoutPending)
         return;
-    m_widthsPending = true;
+    m_layoutPending = true;
     QTimer::singleShot(0, this, [this] {
-        m_widthsPending = false;
-        applyColumnWidths();
+        m_layoutPending = false;
+        layOut();
     });
+}
+
+void ListBox::layOut() {
+    // The rows laid out first, and the vertical scroll bar shown or hidden by them, here
+    // rather than in events of their own: it decides the room.
+    executeDelayedItemsLayout();
+    const QScrollBar* bar = verticalScrollBar();
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    const bool wanted = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
+    if (wanted != bar->isVisibleTo(this))
+        updateGeometries();
+    applyColumnWidths();
 }
 
 bool ListBox::viewportEvent(QEvent* e) {
@@ -1512,6 +1795,13 @@ bool ListBox::viewportEvent(QEvent* e) {
     // The viewport narrows when the scroll bar appears: the columns follow.
     if (e->type() == QEvent::Resize)
         applyColumnWidths();
+    if (e->type() == QEvent::Paint)
+        m_painted = true;
+    // The rows not shown are measured once the list has painted what it shows.
+    if (e->type() == QEvent::Paint && m_restPending && !m_restScheduled) {
+        m_restScheduled = true;
+        QTimer::singleShot(0, this, [this] { measureRest(); });
+    }
     return r;
 }
 
@@ -1519,7 +1809,7 @@ void ListBox::ApplyFont() {
     Control::ApplyFont();
     horizontalHeader()->setFont(font());
     if (!m_rowHeightSet)
-        verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 5);
+        setRowHeights(QFontMetrics(font()).height() + 5);
     if (fitsColumns())
         applyColumnWidths();   // what each column needs follows the font
 }

@@ -19,6 +19,7 @@ class ListBoxModel;
 class QDrag;
 class QDropEvent;
 class QMimeData;
+class QStyle;
 
 // The rows live in the list's own model (plain text and flags per cell), so a list of
 // thousands of rows fills and sorts without a widget item per cell.
@@ -237,27 +238,61 @@ private:
     bool fitToNeeds(QVector<int>& px, int avail) const;
     // What a column of free text keeps at the least: its heading and a few letters.
     int LeastFreeWidth(int col) const;
+    mutable QFont m_leastFreeFont;
+    mutable int m_leastFree = -1;   // the few letters in that font
+    int measureHeading(int col) const;
+    struct HeadingWidth {
+        int width = -1;   // -1: to be measured
+        int arrow = 0;    // with no sort arrow, one up, one down
+    };
+    mutable QVector<HeadingWidth> m_headingWidths;
+    mutable QFont m_headingFont;
+    mutable const QStyle* m_headingStyle = nullptr;
     bool fitsColumns() const;   // whether the columns are fitted to what they hold
-    // The widths the widest whole cells of columns cols take among rows first to last.
-    QVector<int> measureWhole(const QVector<int>& cols, int first, int last) const;
-    // The widest whole cell of each of cols, measured where it is not known.
+    // How many rows not known yet a measure reads: those that show, and `more` besides; the
+    // others are left (left then set), or with stop the measure ends at the first of them
+    // (next).
+    struct Reading {
+        int viewFirst = 0, viewLast = -1;
+        int more = 0;
+        bool stop = false;
+        bool left = false;
+        int next = -1;
+    };
+    Reading readingNow() const;   // those that show and a few more
+    // The widths the widest whole cells of columns cols take among rows first to last, of the
+    // rows read (all without reading).
+    QVector<int> measureWhole(const QVector<int>& cols, int first, int last, Reading* reading = nullptr) const;
+    // The widest whole cell of each of cols, measured where it is not known; of the rows that
+    // show at least, while the rest waits.
     void measureWholeColumns(const QVector<int>& cols) const;
+    void rowsInView(int& first, int& last) const;   // those the list shows, or would
+    // The rows left for later measured, a few at a time after the list has painted; the
+    // widths follow once all are.
+    void measureRest();
+    static constexpr int kReadAtOnce = 256;   // rows not showing read at once
+    static constexpr int kRestStepRows = 2000;   // rows read at a step: about a millisecond
+    bool m_painted = false;   // once: a list opening measures what it shows first
+    mutable bool m_restPending = false;
+    bool m_restScheduled = false;
+    mutable int m_restRow = 0;   // the first row not measured of those left
     int wholeWidthOf(int col, double text) const;   // with the cell's insets and check box
     void cellChanging(int row, int col, const QString& before, const QString& after);
     QVector<bool> m_columnWhole;
     mutable QVector<int> m_wholeWidth;   // per column; -1: to be measured
     mutable QFont m_measuredFont;
     mutable std::shared_ptr<const void> m_fontKept;   // its measures, while the list lives
-    // The widths of rows' texts met before: a list filled again with the rows it had (at each
-    // key typed into a search) reads a row's widths rather than its texts.
-    class RowWidthTable;
-    std::unique_ptr<RowWidthTable> m_rowWidths;
+    // What is known of the widths of rows' cells met before: a list filled again with the
+    // rows it had (at each key typed into a search) reads them rather than their texts.
+    class KnownWidths;
+    std::unique_ptr<KnownWidths> m_known;
     mutable int m_mostRows = 0;
     bool m_settingCell = false;
     bool m_overflow = false;
     Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;
     void finishEdit(bool commit);
     void headerClicked(int col);
+    void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
     ListBoxModel* m_model;
     int effectiveType(int row, int col) const;
     int checkBoxLeft(int row, int col) const;   // x of the check box in the cell, -1 when none
@@ -266,9 +301,15 @@ private:
     QPointer<QLineEdit> m_editor;
     bool m_hierarchical = false;
     bool m_rowHeightSet = false;
+    bool m_settingRowHeights = false;
+    void setRowHeights(int h);
     bool m_applyingWidths = false;
-    bool m_widthsPending = false;
-    void scheduleColumnWidths();
+    bool m_columnsMoved = false;   // by the widths applied, not yet shown
+    // Lays the rows out and works the widths out again once the events of the moment are
+    // done, before the list is painted.
+    bool m_layoutPending = false;
+    void scheduleLayout();
+    void layOut();
     bool m_rowsMoving = false;   // rows inserted, removed or sorted: the selection only shifts
     int m_expandInsertAt = -1;
     int m_expandDepth = 0;

@@ -45,6 +45,8 @@ private slots:
     void wholeColumnsShowWhole_data();
     void wholeColumnsShowWhole();
     void wholeColumnsFollowTheirCells();
+    void refillPaintsOnce();
+    void longListShowsWholeAtEveryPaint();
     void widestCellMatchesEachCell_data();
     void widestCellMatchesEachCell();
     void cellsTagsAndChecks();
@@ -247,6 +249,95 @@ void TestListBox::wholeColumnsFollowTheirCells() {
     f.verify();
 }
 
+// A list emptied, filled again with a wider figure and sorted, as after a study is imported,
+// is painted once, with the columns that figure takes; the next event paints nothing more. So
+// is a list sorted again after its names changed.
+void TestListBox::refillPaintsOnce() {
+    WholeFixture f;
+    f.fill({{"IBM", "International Business Machines", "120.50"}, {"KO", "Coca-Cola", "61.25"}});
+    f.lb->SetSortedColumn(1);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const int before = f.lb->ColumnWidthActual(2);
+    // The width of the figures' column at each paint of the rows.
+    struct Paints : QObject {
+        ListBox* lb = nullptr;
+        QList<int> widths;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                widths << lb->ColumnWidthActual(2);
+            return false;
+        }
+    } paints;
+    paints.lb = f.lb;
+    f.lb->viewport()->installEventFilter(&paints);
+    f.lb->DeleteAllRows();
+    f.lb->AddRows({{"KO", "Coca-Cola", "98765432109876.25"}, {"IBM", "International Business Machines", "120.50"}});
+    f.lb->Sort();
+    QApplication::processEvents();
+    QCOMPARE(paints.widths.size(), 1);
+    QVERIFY2(paints.widths.first() > before, qPrintable(QString("%1, before %2").arg(paints.widths.first()).arg(before)));
+    QApplication::processEvents();
+    QCOMPARE(paints.widths.size(), 1);
+    f.verify();
+    f.lb->SetCell(0, 1, "Zenith Cola");
+    f.lb->Sort();
+    QCOMPARE(f.lb->Cell(0, 0), QString("IBM"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QCOMPARE(paints.widths.size(), 2);
+}
+
+// A list of many rows whose widest figure lies far down, shown for the first time, shows whole
+// whatever it paints: the rows in view at once, that figure as soon as it is scrolled to
+// (before every row is measured), every row in the end.
+void TestListBox::longListShowsWholeAtEveryPaint() {
+    WholeFixture f;
+    QVector<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QString("T%1").arg(i), "Acme", QString::number(i % 97) + ".25"});
+    rows[2500][2] = "98765432109876.25";
+    // Each cell shown cut at a paint, by the column's width at that moment.
+    struct Shown : QObject {
+        ListBox* lb = nullptr;
+        QStringList cut;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::Paint)
+                return false;
+            const QFontMetrics fm(lb->font());
+            const int first = lb->rowAt(0), bottom = lb->rowAt(lb->viewport()->height() - 1);
+            const int last = bottom < 0 ? lb->ListCount() - 1 : bottom;
+            for (int r = qMax(0, first); first >= 0 && r <= last; ++r)
+                for (int c : {0, 2})
+                    if (fm.horizontalAdvance(lb->Cell(r, c)) + 6 > lb->ColumnWidthActual(c))
+                        cut << lb->Cell(r, c);
+            return false;
+        }
+    } shown;
+    shown.lb = f.lb;
+    f.lb->viewport()->installEventFilter(&shown);
+    f.lb->SetVisible(false);
+    f.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.lb->AddRows(rows);
+    f.lb->SetVisible(true);
+    // Laid out and painted, the rows below not yet measured: brought into view, shown whole.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(f.lb->ColumnWidthActual(2) < QFontMetrics(f.lb->font()).horizontalAdvance(rows[2500][2]) + 6);
+    f.lb->SetScrollPosition(2495);
+    QVERIFY(f.lb->rowAt(0) >= 2490 && f.lb->rowAt(0) <= 2500);
+    const QFontMetrics fm(f.lb->font());
+    QVERIFY(f.lb->ColumnWidthActual(2) >= fm.horizontalAdvance(rows[2500][2]) + 6);
+    QTest::qWait(50);
+    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(", ")));
+    f.lb->SetScrollPosition(0);
+    QApplication::processEvents();
+    f.verify();
+    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(", ")));
+}
+
 void TestListBox::widestCellMatchesEachCell_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("figures") << QStringList{"12.5\r\n-3.04\r\n170.2", "9.99", "1,234.50%", "-100.0"};
@@ -254,6 +345,8 @@ void TestListBox::widestCellMatchesEachCell_data() {
     QTest::newRow("kerned figures") << QStringList{"1111.11", "11/11/2011", "71.17%", "$1,111,111.11", "AVTY.L", "WAV-17"};
     // Letter pairs a font may kern, and text it must shape.
     QTest::newRow("kerned letters") << QStringList{"AVAVAVAV", "WAWAWA", "To Ty Yo", "LT"};
+    // Letters a font kerns, whose advances add up to more than a wider line's after them.
+    QTest::newRow("kerned before wider") << QStringList{"AVAVAVAV", "BBBBBBB."};
     // Letters a font kerns as neighbours, standing apart: only neighbours are kerned.
     QTest::newRow("kerned letters apart") << QStringList{"A x V x T o", "AxVxAxV\r\nAV", "Y.o T,o", "AAAAAAAAAAAAV"};
     QTest::newRow("shaped text") << QStringList{"Société Générale", "\u00c5ngstr\u00f6m\r\nffi", "\u05e9\u05dc\u05d5\u05dd"};
