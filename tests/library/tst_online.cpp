@@ -268,6 +268,26 @@ private slots:
         QTRY_COMPARE(messages.shown, QStringList{"No quote was received for DDD. Its price was not updated."});
     }
 
+    // An answer that is not UTF-8 is read as Windows-1252, as every other page is: what a line
+    // that cannot be taken sent is told with its letters.
+    void quoteAnswerInWindows1252() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"d\xe9" "c\"\r\n"), 200,
+                         "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Stock", "", "10.00", {}});
+        f.addStock({2, "BBB", "Stock", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].contains(QString::fromUtf8("\"d\u00e9c\"")), qPrintable(messages.shown[0]));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("11.00"));
+    }
+
     // With 1,500 stocks checked and an answer that quotes two, the message names the first
     // twenty of the rest in list order and counts the others, the details name them all,
     // and the box shown fits an 800 x 600 screen.
