@@ -680,7 +680,7 @@ void ssWindow::PositionToSSG(int row, int column) {
     if (line > 0 && cell(lb, row, column) != positionCellText(ssgdata, row, column)) {
         const QString typed = gridwb::CellValueText(cell(lb, row, column));
         // Stored without thousands separators: the lines stay plain numbers for every reader.
-        const std::optional<double> figure = TypedFigure(typed);
+        const std::optional<double> figure = TypedFigure(typed, row == 6 ? TypedAs::Percentage : TypedAs::Amount);
         ssgdata[line] = figure ? Format(*figure, QString(mask).remove(QLatin1Char(','))) : QString();
     }
     SSGtoPosition();

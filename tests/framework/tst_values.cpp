@@ -189,32 +189,39 @@ void TestValues::val() {
     if (expected != 0) QVERIFY(HasFigure(text));
 }
 
-// A typed text reads as Val reads it, but a comma right after its number that separates no
-// thousands leaves no figure at all: "1,50" is neither 1 nor 150.
+// A typed text is one figure only as a whole, whatever Val would read at its start; where
+// the figure is a percentage, a "%" may follow it, and nowhere else.
 void TestValues::typedFigure_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("figure");
     QTest::addColumn<double>("value");
-    struct Row { const char* text; bool figure; double v; };
+    QTest::addColumn<bool>("percentage");   // a figure where the field holds a percentage
+    struct Row { const char* text; bool figure; double v; bool percentage; };
     const Row rows[] = {
-        {"1,50", false, 0},     {"5,00", false, 0},     {"1.000,50", false, 0}, {"1,0000", false, 0},
-        {"12,5%", false, 0},    {"0,5", false, 0},      {"5,", false, 0},       {"1,000,5", false, 0},
-        {"2.5,3", false, 0},    {"1e3,5", false, 0},    {"abc", false, 0},      {"", false, 0},
-        {"1e400", false, 0},    {"1,000", true, 1000},  {"-1,234.5", true, -1234.5},
-        {"24.8%", true, 24.8},  {"12abc", true, 12},    {"1e3", true, 1000},    {" 7 ", true, 7},
-        {"5 ,50", true, 5},     {"12/31/2010", true, 12},
+        {"1,50", false, 0, false},     {"5,00", false, 0, false},        {"1.000,50", false, 0, false},
+        {"12,5%", false, 0, false},    {"abc", false, 0, false},         {"", false, 0, false},
+        {"1e400", false, 0, false},    {"12abc", false, 0, false},       {"1e3", false, 0, false},
+        {"5 ,50", false, 0, false},    {"12/31/2010", false, 0, false},  {"%", false, 0, false},
+        {"12%%", false, 0, false},     {"%12", false, 0, false},         {"12% abc", false, 0, false},
+        {"1,000", true, 1000, true},   {"-1,234.5", true, -1234.5, true}, {" 7 ", true, 7, true},
+        {"24.8%", false, 24.8, true},  {" -3.5 % ", false, -3.5, true},  {"1,000%", false, 1000, true},
     };
-    for (const Row& r : rows) QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.figure << r.v;
+    for (const Row& r : rows)
+        QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.figure << r.v << r.percentage;
 }
 
 void TestValues::typedFigure() {
     QFETCH(QString, text);
     QFETCH(bool, figure);
     QFETCH(double, value);
+    QFETCH(bool, percentage);
     QCOMPARE(TypedFigure(text).has_value(), figure);
     QCOMPARE(HasTypedFigure(text), figure);
-    QCOMPARE(TypedVal(text), value);
-    if (figure) QCOMPARE(*TypedFigure(text), value);
+    QCOMPARE(TypedVal(text), figure ? value : 0);
+    QCOMPARE(TypedFigure(text, TypedAs::Percentage).has_value(), percentage);
+    QCOMPARE(TypedVal(text, TypedAs::Percentage), percentage ? value : 0);
+    // One reading: the figure is the one the plain digits give.
+    QCOMPARE(TypedFigure(text, TypedAs::Percentage).has_value(), WholeFigure(text, TypedAs::Percentage).has_value());
 }
 
 // A typed amount taken only as one whole figure, and kept in plain digits.
