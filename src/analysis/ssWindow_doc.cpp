@@ -820,9 +820,11 @@ ssg::StoredStudy ssWindow::StudyAsStored() const { return {ssg::Join(ssgdata), S
 
 // ---- Saving to the library ----
 
-// A figure typed into the field that has the focus is entered before the document is
-// stored, as leaving the field would enter it.
+// A figure typed into the field that has the focus, or into a grid's cell still open, is
+// entered before the document is stored or the window closes, as leaving it would enter it.
 void ssWindow::CommitPendingEntry() {
+    for (ListBox* l : findChildren<ListBox*>())
+        if (l->IsEditing()) l->CommitEdit();
     auto* f = qobject_cast<TextField*>(QApplication::focusWidget());
     if (!f || f->QWidget::window() != this || entry::Unchanged(f, false)) return;
     if (f->LostFocus) f->LostFocus();

@@ -339,6 +339,7 @@ void ssWindow::Event_Moved() {
 }
 
 bool ssWindow::Event_CancelClose(bool) {
+    CommitPendingEntry();
     if (TextHasChanged) {
         const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
         if (answer == DialogAnswer::Yes) {
@@ -357,6 +358,7 @@ bool ssWindow::Event_CancelClose(bool) {
 }
 
 bool ssWindow::ConfirmReplaceDocument() {
+    CommitPendingEntry();
     if (!TextHasChanged) return true;
     const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
     if (answer == DialogAnswer::No) return true;

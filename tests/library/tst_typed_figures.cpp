@@ -445,6 +445,67 @@ private slots:
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(analysisPage(w.get()), page);
     }
+
+    // A figure typed and not yet entered is the user's all the same: closing the window asks
+    // to save it, and a save stores it, from a field as from a grid's cell.
+    void typedAndNotEnteredIsKept_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("row");   // of a grid's cell; -1 for a field
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::newRow("current price") << "efCurrentPrice" << -1 << -1 << 91;
+        QTest::newRow("latest year's high") << "lbAnnualData" << 9 << 1 << 10;
+    }
+    void typedAndNotEnteredIsKept() {
+        QFETCH(QString, control);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        QVERIFY(importGrower(f, dir));
+        for (const bool save : {false, true}) {
+            ssWindow* w = openFromList(f.stocks(), 0);
+            QVERIFY(w);
+            QPointer<ssWindow> alive(w);
+            if (row < 0) {
+                auto* t = w->Find<TextField>(control);
+                QVERIFY(showPage(w, 0) && clickInto(w, t));
+                t->selectAll();
+                QTest::keyClicks(t, save ? "61.25" : "62.5");
+            } else {
+                auto* l = w->Find<ListBox>(control);
+                QVERIFY(showPage(w, l->Page()));
+                const QRect cell = l->visualRect(l->model()->index(row, column));
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(l->IsEditing() && editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, save ? "61.25" : "62.5");
+            }
+            QStringList asked;
+            SetDialogHook([&asked](const DialogRequest& r) {
+                asked << r.text;
+                DialogReply reply;
+                reply.answer = DialogAnswer::Yes;
+                return reply;
+            });
+            if (save) {
+                w->SaveSSGtoLibrary();
+                QVERIFY(!w->TextHasChanged);
+                w->close();
+            } else {
+                w->close();
+                QCOMPARE(asked, QStringList{"Do you want to save changes to the Library?"});
+            }
+            arbelotest::restoreDialogHook();
+            QTRY_VERIFY(!alive);
+            ssWindow* again = openFromList(f.stocks(), 0);
+            QVERIFY(again);
+            QCOMPARE(FigureOf(again->ssgdata[line]).value_or(0), save ? 61.25 : 62.5);
+            again->close();
+        }
+    }
 };
 
 ARBELO_TEST(TestTypedFigures)
