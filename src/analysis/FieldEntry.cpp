@@ -1,10 +1,13 @@
 #include "analysis/FieldEntry.h"
 
 #include "framework/Controls.h"
+#include "framework/Dialogs.h"
 #include "framework/Values.h"
 #include "framework/Window.h"
 
 #include <QEvent>
+
+#include <algorithm>
 
 namespace entry {
 namespace {
@@ -12,6 +15,7 @@ namespace {
 const char* const kStart = "entryStartText";
 const char* const kEdited = "entryEdited";
 const char* const kKept = "entryKept";
+const char* const kLines = "entryLines";
 
 class FocusWatcher : public QObject {
 public:
@@ -42,10 +46,11 @@ bool Unchanged(const TextField* f, bool number) {
     const QString before = f->property(kStart).toString();
     const QString now = f->Text();
     if (now == before) return true;
-    // "1e400" reads as 0 and is no 0; "1,50" holds no figure, though Val reads it as 1.
+    // "1e400" reads as 0 and is no 0; "1,50" holds no figure, though Val reads it as 1; and
+    // two texts without a figure are two entries, not one figure of 0.
     if (!number || now.trimmed().isEmpty() || before.trimmed().isEmpty() || ValOverflows(now)) return false;
     const std::optional<double> a = TypedFigure(now), b = TypedFigure(before);
-    return a.has_value() == b.has_value() && Val(now) == Val(before);
+    return a && b && *a == *b;
 }
 
 void Restart(TextField* f) {
@@ -53,6 +58,7 @@ void Restart(TextField* f) {
     f->setProperty(kStart, f->Text());
     f->setProperty(kEdited, false);
     f->setProperty(kKept, QVariant());
+    f->setProperty(kLines, QVariant());
 }
 
 void RestartAll(Window* w) {
@@ -76,6 +82,55 @@ void Keep(TextField* f, const QString& name, const QVariant& value) {
 
 QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise) {
     return f ? f->property(kKept).toMap().value(name, otherwise) : otherwise;
+}
+
+void KeepLines(TextField* f, const QStringList& before, const QStringList& now) {
+    if (!f) return;
+    QVariantMap kept = f->property(kLines).toMap();
+    const qsizetype n = std::max(before.size(), now.size());
+    bool added = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString was = before.value(i);
+        if (was == now.value(i)) continue;
+        const QString key = QString::number(i);
+        if (kept.contains(key)) continue;
+        kept.insert(key, was);
+        added = true;
+    }
+    if (added) f->setProperty(kLines, kept);
+}
+
+QMap<int, QString> KeptLines(const TextField* f) {
+    QMap<int, QString> lines;
+    if (!f) return lines;
+    const QVariantMap kept = f->property(kLines).toMap();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) lines.insert(it.key().toInt(), it.value().toString());
+    return lines;
+}
+
+bool Restored(const TextField* f, const QStringList& lines) {
+    if (!f || f->Text() != f->property(kStart).toString()) return false;
+    const QMap<int, QString> kept = KeptLines(f);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        if (lines.value(it.key()) != it.value()) return false;
+    return true;
+}
+
+void TellRefusal(const QString& refusal, bool shownEmpty, bool cell) {
+    const QString what = cell ? QStringLiteral(" The cell") : QStringLiteral(" The field");
+    MsgBox(refusal + what +
+           (shownEmpty ? QStringLiteral(" is left empty.") : QStringLiteral(" shows its last figure again.")));
+}
+
+bool RefuseField(TextField* f, const QString& name, const FigureRule& rule) {
+    if (!f || Unchanged(f)) return false;
+    const QString refusal = FigureRefusal(f->Text(), name, rule);
+    if (refusal.isEmpty()) return false;
+    // The entry is over before the message shows: the focus its box takes (and gives back)
+    // finds nothing left to commit, so the user is told once.
+    Revert(f);
+    TellRefusal(refusal, f->Text().isEmpty(), false);
+    return true;
 }
 
 bool ClearWithoutFigure(TextField* f) {

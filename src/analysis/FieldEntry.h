@@ -1,8 +1,13 @@
 #pragma once
 // What the user did in a text field since it took the focus: leaving a field, or pressing
-// Return in it, without a new value must change nothing, whatever the commit would round.
+// Return in it, without a new value must change nothing, whatever the commit would round;
+// and an entry refused must leave everything as the entry found it.
 
+#include "framework/Values.h"
+
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -29,37 +34,46 @@ void RestartAll(Window* w);
 // The entry is taken back: the field shows again what it held when the entry started.
 void Revert(TextField* f);
 
-// What the entry changed beside the field's text (the field's line, a flag of the window's)
-// as it stood before: a refused entry puts it back. Within one entry only the first value
-// kept under a name counts.
+// What the entry changed beside the field's text (a flag of the window's) as it stood
+// before: a refused entry puts it back. Within one entry only the first value kept under a
+// name counts.
 void Keep(TextField* f, const QString& name, const QVariant& value);
 // The value kept under `name` in this entry; `otherwise` when none was.
 QVariant Kept(const TextField* f, const QString& name, const QVariant& otherwise);
-// The name a field that writes its line at each change keeps the line's text under.
-inline const QString kLine = QStringLiteral("line");
+// The lines of a document the entry changed, kept as they were before it: `before` the
+// document as it stood before the change, `now` after it.
+void KeepLines(TextField* f, const QStringList& before, const QStringList& now);
+// Those lines as they were when the entry began, by line number.
+QMap<int, QString> KeptLines(const TextField* f);
+// True when the field shows the text it had when the entry began and the lines hold what
+// they held then: the entry has changed nothing.
+bool Restored(const TextField* f, const QStringList& lines);
 
-// Why a typed amount cannot be taken: a figure too large for any field ("1e400"), or a
-// negative one where the figure has no sign (a price, a share count, a cost). Said of
-// `name` ("The current price cannot be negative: "-5" was not taken."); empty when the
-// text can be taken (a word among them: that is the caller's to clear or refuse).
-QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed = false);
-// The same, where a word cannot be cleared either (a holding's amount): a text that is not
-// one whole figure (WholeFigure: "abc", "$5", "1,50", "5 shares") is refused too ("The Unit
-// Cost of KO must be a number: "abc" was not taken."). A blank text passes: it empties the
-// amount.
-QString FigureRefusal(const QString& typed, const QString& name);
+// How a typed figure is taken where it is typed.
+struct FigureRule {
+    bool negativeAllowed = false;      // the figure has a sign (a debt, a rate of growth)
+    TypedAs as = TypedAs::Amount;      // a percentage may be typed with its "%"
+    // The line keeps the text as typed (a share count, the monthly prices): a word that no
+    // reader takes for a figure ("n/a", "abc") is kept as a word.
+    bool wordKept = false;
+};
 
-// Why a typed text cannot be kept as it is typed where its line holds the text (a share
-// count, the inside ownership): AmountRefusal's reasons, and a comma right after its number
-// that separates no thousands ("1,50"), as the line would be read as the 1 before it. A word
-// is kept: no reader of the line takes it for a figure.
-QString KeptTextRefusal(const QString& typed, const QString& name);
-// The comma's part of that ("The closing price of 3-2024 cannot have a comma that separates
-// no thousands: "1,50" was not taken."); empty for any other text.
-QString StrayCommaRefusal(const QString& typed, const QString& name);
+// The one answer to a text typed as a figure, said of `name`: why it cannot be taken, or
+// empty when it can. It cannot when it is a figure too large for any field ("1e400"), a
+// negative one where the figure has no sign, or anything else that is not one whole figure
+// (WholeFigure: "1,50", "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a
+// word. ("The Unit Cost of KO must be a number: "abc" was not taken.") A blank text passes:
+// it empties the field or cell as it always has.
+QString FigureRefusal(const QString& typed, const QString& name, const FigureRule& rule = {});
+// The refusal told, once, and what the field or cell shows now: its last figure, or nothing.
+void TellRefusal(const QString& refusal, bool shownEmpty, bool cell);
+// A field of a dialog whose entry is refused (FigureRefusal) shows again what it held when
+// the entry began, and the user is told; true when it was. An entry that changed nothing
+// is never refused.
+bool RefuseField(TextField* f, const QString& name, const FigureRule& rule = {});
 
-// A field left with a text that holds no figure (a word, "1,50") is emptied, so that its line is
-// no amount of 0; true when it was.
+// A field left with a text that holds no figure (blanks, or a word it was given rather than
+// typed) is emptied, so that its line is no amount of 0; true when it was.
 bool ClearWithoutFigure(TextField* f);
 
 // A line as its field shows it under `mask`, and as every list and print shows that field:

@@ -10,30 +10,17 @@
 
 namespace entry {
 
-QString AmountRefusal(const QString& typed, const QString& name, bool negativeAllowed) {
-    const bool tooLarge = ValOverflows(typed);
-    const std::optional<double> v = TypedFigure(typed);
-    if (!tooLarge && (negativeAllowed || !v || *v >= 0)) return {};
-    return name + (tooLarge ? QStringLiteral(" cannot be so large: \"") : QStringLiteral(" cannot be negative: \"")) +
-           BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
-}
-
-QString FigureRefusal(const QString& typed, const QString& name) {
-    if (QString refusal = AmountRefusal(typed, name); !refusal.isEmpty()) return refusal;
-    if (WholeFigure(typed) || WithoutBlanks(typed).isEmpty()) return {};
-    return name + QStringLiteral(" must be a number: \"") + BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
-}
-
-QString StrayCommaRefusal(const QString& typed, const QString& name) {
-    // Read as a stored line reads it, the text has a figure; typed, it has none.
-    if (!HasFigure(typed) || HasTypedFigure(typed)) return {};
-    return name + QStringLiteral(" cannot have a comma that separates no thousands: \"") + BoundedText(typed, 40) +
-           QStringLiteral("\" was not taken.");
-}
-
-QString KeptTextRefusal(const QString& typed, const QString& name) {
-    const QString refusal = AmountRefusal(typed, name);
-    return refusal.isEmpty() ? StrayCommaRefusal(typed, name) : refusal;
+QString FigureRefusal(const QString& typed, const QString& name, const FigureRule& rule) {
+    const auto refused = [&](const QString& why) {
+        return name + why + QStringLiteral(": \"") + BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
+    };
+    if (ValOverflows(typed)) return refused(QStringLiteral(" cannot be so large"));
+    if (const std::optional<double> v = TypedFigure(typed, rule.as))
+        return rule.negativeAllowed || *v >= 0 ? QString() : refused(QStringLiteral(" cannot be negative"));
+    // Blanks empty the field; a word is kept where the line keeps the text as typed, as long
+    // as no reader of the line would take it for a figure ("12abc" would be 12).
+    if (WithoutBlanks(typed).isEmpty() || (rule.wordKept && !HasFigure(typed))) return {};
+    return refused(QStringLiteral(" must be a number"));
 }
 
 QString Shown(const QString& line, const QString& mask) {

@@ -1,9 +1,12 @@
 #include "analysis/PreferredScreen.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/ssWindow.h"
 #include "evaluation/Preferred.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -15,11 +18,29 @@ QPointer<PreferredScreen>& shared() {
     static QPointer<PreferredScreen> instance;
     return instance;
 }
-// Typed figures: a word, or "1,50", is none (0), neither 1 nor 150.
-double ValueOf(const TextField* f) { return f ? TypedVal(f->Text()) : 0; }
-void Reformat(TextField* f) {
-    if (f) f->SetText(ev::Fmt(TypedVal(f->Text()), QStringLiteral("-#.00")));
+// The worksheet's figures as typed (the tax rate with its "%", if it has one); an empty field
+// is 0.
+TypedAs unitOf(const TextField* f) {
+    return f && f->objectName() == QLatin1String("eftaxrate") ? TypedAs::Percentage : TypedAs::Amount;
 }
+double ValueOf(const TextField* f) { return f ? TypedVal(f->Text(), unitOf(f)) : 0; }
+void Reformat(TextField* f) {
+    if (f) f->SetText(ev::Fmt(ValueOf(f), QStringLiteral("-#.00")));
+}
+// What a refusal calls each field of the worksheet.
+QString figureName(const TextField* f) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("efsales"), QStringLiteral("The projected sales")},
+        {QStringLiteral("efexpenses"), QStringLiteral("The average expenses")},
+        {QStringLiteral("eftaxes"), QStringLiteral("The taxes")},
+        {QStringLiteral("efprefdiv"), QStringLiteral("The preferred dividend")},
+        {QStringLiteral("efnumshares"), QStringLiteral("The number of shares outstanding")},
+        {QStringLiteral("eftotal"), QStringLiteral("The projected EPS")},
+        {QStringLiteral("eftaxrate"), QStringLiteral("The tax rate")}};
+    return names.value(f->objectName(), QStringLiteral("This figure"));
+}
+// A typed text that is no figure is refused: the field shows what it held before.
+bool refused(TextField* f) { return entry::RefuseField(f, figureName(f), {true, unitOf(f)}); }
 } // namespace
 
 PreferredScreen::PreferredScreen() {
@@ -27,6 +48,7 @@ PreferredScreen::PreferredScreen() {
     Layout();
     CreateControls();
     if (TextField* e = efEarnings()) efEarnings_Open(e);
+    entry::WatchFields(this);
     Open();
     RecordFormState();
 }
@@ -127,6 +149,7 @@ void PreferredScreen::CreateControls() {
     taxrate->LostFocus = [this, taxrate] { eftaxrate_LostFocus(taxrate); };
     total->TextChange = [this, total] { eftotal_TextChange(total); };
     total->KeyDown = [this, total](const QString& k) { return eftotal_KeyDown(total, k); };
+    total->LostFocus = [this, total] { eftotal_LostFocus(total); };
 }
 
 Label* PreferredScreen::StaticText1() const { return Find<Label>(QStringLiteral("StaticText1")); }
@@ -176,24 +199,29 @@ void PreferredScreen::Recompute() {
 }
 
 void PreferredScreen::efsales_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     Reformat(sender);
     Recompute();
 }
 void PreferredScreen::efexpenses_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     Reformat(sender);
     Recompute();
 }
 void PreferredScreen::eftaxes_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     Reformat(sender);
     Recompute();
 }
 void PreferredScreen::efprefdiv_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     Reformat(sender);
     Recompute();
 }
 
 // The share count enters the Total as typed; only then is it shown with two decimals.
 void PreferredScreen::efnumshares_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
                                                       ValueOf(efprefdiv()), ValueOf(sender));
     if (TextField* f = eftotal()) f->SetText(Str(t.total));
@@ -201,14 +229,33 @@ void PreferredScreen::efnumshares_LostFocus(TextField* sender) {
 }
 
 void PreferredScreen::eftaxrate_LostFocus(TextField* sender) {
+    if (refused(sender)) return;
     if (TextField* f = eftaxes()) f->SetText(ev::Fmt(Income * (ValueOf(sender) / 100), QStringLiteral("-#.00")));
     Recompute();
 }
 
-// The Total always shows two decimals; setting the text it already has raises nothing.
-void PreferredScreen::eftotal_TextChange(TextField* sender) { Reformat(sender); }
+// The Total always shows two decimals; setting the text it already has raises nothing. What
+// the user types there is taken as a whole when it is entered (Return, leaving the field, or
+// Use): reformatted at each key, no Total of more than one digit could be typed.
+void PreferredScreen::eftotal_TextChange(TextField* sender) {
+    if (!sender->isModified()) Reformat(sender);
+}
 
-bool PreferredScreen::eftotal_KeyDown(TextField*, const QString&) { return false; }
+bool PreferredScreen::eftotal_KeyDown(TextField* sender, const QString& key) {
+    if (key == QLatin1String("\r") || key == QLatin1String("\n") || key == QString(QChar(3))) CommitTotal(sender);
+    return false;
+}
+
+void PreferredScreen::eftotal_LostFocus(TextField* sender) { CommitTotal(sender); }
+
+bool PreferredScreen::CommitTotal(TextField* sender) {
+    if (!sender || !sender->isModified()) return true;
+    if (refused(sender)) return false;
+    sender->setModified(false);
+    Reformat(sender);
+    entry::Restart(sender);
+    return true;
+}
 
 void PreferredScreen::efEarnings_Open(TextField* sender) {
     sender->SetText(ev::Fmt(ev::PreferredTotals(0, 0, 0, 0, 0).earnings, QStringLiteral("-#.00")));
@@ -217,6 +264,8 @@ void PreferredScreen::efEarnings_Open(TextField* sender) {
 void PreferredScreen::PushButton1_Action(PushButton*) { Dismiss(); }
 
 void PreferredScreen::PushButton2_Action(PushButton*) {
+    // A Total typed and not yet entered is entered first; one refused keeps the dialog open.
+    if (!CommitTotal(eftotal())) return;
     ssWindow* t = target;
     if (t) {
         const double total = ValueOf(eftotal());

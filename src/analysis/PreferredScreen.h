@@ -68,6 +68,7 @@ public:
     void efnumshares_LostFocus(TextField* sender);
     void eftotal_TextChange(TextField* sender);
     bool eftotal_KeyDown(TextField* sender, const QString& key);
+    void eftotal_LostFocus(TextField* sender);
     void efEarnings_Open(TextField* sender);
     void eftaxrate_LostFocus(TextField* sender);
 
@@ -75,5 +76,6 @@ private:
     void Layout();
     void CreateControls();
     void Recompute();            // efEarnings and eftotal from the fields as they stand
+    bool CommitTotal(TextField* total);   // a typed Total entered; false when it was refused
     void Dismiss();
 };

@@ -1,5 +1,6 @@
 #include "analysis/StockSplitDialog.h"
 
+#include "analysis/FieldEntry.h"
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
@@ -58,6 +59,7 @@ SplitWindow::SplitWindow() {
     ok->Action = [this, ok] { PushButton2_Action(ok); };
 
     efOldShares_Open(oldShares);
+    entry::WatchFields(this);
     Open();
     RecordFormState();
 }
@@ -70,8 +72,14 @@ PushButton* SplitWindow::PushButton1() const { return Find<PushButton>(QStringLi
 PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2"), -1, Qt::CaseInsensitive); }
 
 void SplitWindow::Reformat(TextField* field) {
-    // A word, or "1,50", is no count of shares: 0, neither 1 nor 150.
-    if (field) field->SetText(Format(TypedVal(field->Text()), QStringLiteral("#.0")));
+    // A text that is no count of shares ("1,50" is neither 1 nor 150) is refused: the field
+    // shows the count it held. An emptied field is 0.
+    if (!field) return;
+    const QString name = field == efNewShares() ? QStringLiteral("The number of new shares")
+                                                : QStringLiteral("The number of old shares");
+    if (entry::RefuseField(field, name, {true})) return;
+    field->SetText(Format(TypedVal(field->Text()), QStringLiteral("#.0")));
+    entry::Restart(field);
 }
 
 void SplitWindow::efOldShares_Open(TextField* sender) { sender->SetText(QStringLiteral("1.0")); }

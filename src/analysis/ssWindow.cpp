@@ -95,19 +95,70 @@ ssWindow::ssWindow() : ElasticWindow(nullptr) {
     BindFormA();
     BindFormB();
     BindMembers();
-    entry::WatchFields(this);
-    // A refused entry leaves the window as it was: whether it had changes to save (and the
-    // title's mark of them) as at the entry's first keystroke.
-    for (int i = 0; i < ControlCount(); ++i)
-        if (auto* f = dynamic_cast<TextField*>(ControlAt(i)))
-            QObject::connect(f, &QLineEdit::textEdited, this,
-                             [this, f] { entry::Keep(f, ChangedKept, bool(TextHasChanged)); });
+    WatchEntries();
     OpenControlsA();
     OpenControlsB();
     OpenMembers();
     ClearFigureLabels();
     AddMenuHandlers();
     Open();
+}
+
+namespace {
+// Every key pressed in a control, before the control handles it.
+class KeyPressHook : public QObject {
+public:
+    KeyPressHook(QObject* parent, std::function<void(QObject*)> pressed) : QObject(parent), m_pressed(std::move(pressed)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) m_pressed(o);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> m_pressed;
+};
+} // namespace
+
+// A refused entry leaves the window as it was before the entry: the marks its keys set,
+// whether the window had changes to save (and the title's mark of them) as at its first
+// keystroke, and every line its changes wrote, however they came to be written.
+void ssWindow::WatchEntries() {
+    entry::WatchFields(this);
+    auto* keys = new KeyPressHook(this, [this](QObject* o) {
+        auto* f = qobject_cast<TextField*>(o);
+        if (!f) return;
+        entry::Keep(f, QStringLiteral("highpechange"), highpechange);
+        entry::Keep(f, QStringLiteral("lowpechange"), lowpechange);
+        entry::Keep(f, QStringLiteral("highepschange"), highepschange);
+        entry::Keep(f, QStringLiteral("lowepschange"), lowepschange);
+    });
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (auto* f = dynamic_cast<TextField*>(ControlAt(i))) {
+            f->installEventFilter(keys);
+            // The user's change is signalled before the field's change handling runs: what
+            // that handling writes, the changes of other fields it makes included, is the
+            // entry's.
+            QObject::connect(f, &QLineEdit::textEdited, this, [this, f] {
+                entry::Keep(f, ChangedKept, bool(TextHasChanged));
+                m_fieldEdited = f;
+            });
+            f->TextChange = [this, f, handle = std::move(f->TextChange)] {
+                if (m_fieldEdited != f) {
+                    if (handle) handle();
+                    return;
+                }
+                m_fieldEdited = nullptr;
+                const QStringList before = ssgdata;
+                if (handle) handle();
+                entry::KeepLines(f, before, ssgdata);
+                // A change that leaves the field and the study as the entry found them (a
+                // figure the field works out put back at once) is no edit.
+                if (entry::Restored(f, ssgdata)) TextHasChanged = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();
+            };
+        } else if (auto* lb = dynamic_cast<ListBox*>(ControlAt(i)); lb && !lb->CellGotFocus) {
+            lb->CellGotFocus = [this, lb](int row, int column) { m_cellEntry = {lb, row, column, lb->Cell(row, column)}; };
+        }
+    }
 }
 
 // Hidden first, while the document still exists: hiding moves the focus, and the field
@@ -244,6 +295,7 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efCapital()) {
         c->TextChange = [this, c] { efCapital_TextChange(c); };
+        c->LostFocus = [this, c] { FigureField_LostFocus(c); };
     }
     if (TextField* c = efIndustry()) {
         c->TextChange = [this, c] { efIndustry_TextChange(c); };
@@ -271,7 +323,7 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efPrefIssued()) {
         c->TextChange = [this, c] { efPrefIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseKeptEntry(c, 100); };
+        c->LostFocus = [this, c] { RefuseTyped(c); };
     }
     if (TextField* c = efCommonAuth()) {
         c->LostFocus = [this, c] { efCommonAuth_LostFocus(c); };
@@ -325,7 +377,10 @@ void ssWindow::BindFormA() {
     }
     if (TextField* c = efCalcLow()) {
         c->TextChange = [this, c] { efCalcLow_TextChange(c); };
+        c->LostFocus = [this, c] { FigureField_LostFocus(c); };
     }
+    for (TextField* c : {efAveLowPrice(), efSevereLow(), efDivSupport(), efPriceVariant()})
+        if (c) c->LostFocus = [this, c] { FigureField_LostFocus(c); };
     if (TextField* c = efAveLowPE()) {
         mouse(c).down = [this, c](int x, int y) { return efAveLowPE_MouseDown(c, x, y); };
         mouse(c).exit = [this, c] { efAveLowPE_MouseExit(c); };

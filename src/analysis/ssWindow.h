@@ -19,6 +19,7 @@
 //   ssWindow_online.cpp          online data
 //   ssWindow_print.cpp           printing
 
+#include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
 #include "app/ElasticWindow.h"
 #include "evaluation/Preferred.h"
@@ -774,6 +775,16 @@ private:
 
     void CreateSteps(int first, int last);
 
+    // The entries in progress: the field whose change by the user is about to be handled,
+    // and the text a grid's cell held when its edit began.
+    void WatchEntries();
+    TextField* m_fieldEdited = nullptr;
+    struct CellEntry {
+        const ListBox* list = nullptr;
+        int row = -1, column = -1;
+        QString text;
+    } m_cellEntry;
+
 public:
     // ---- Control event handlers ----
     // First half of the form (bodies in the subsystem files named above):
@@ -895,14 +906,21 @@ public:
     bool RequestsOff = false;                    // loading asks for no chart and no quote
     QString DocumentFileName;                    // the file the document came from, when it came from one
     void CommitPendingEntry();                   // a figure typed in the focused field, before a save or print
-    // A negative figure left in a field that holds none (a price, a share count, a dividend,
-    // an ownership), or a figure too large for any field, is refused: the field, its line and
-    // the window's mark of changes as they were, and the user told why.
-    bool RefuseEntry(TextField* f, int line, bool negativeAllowed = false);
-    // The same where the line keeps the text as typed (a share count, the inside ownership):
-    // a word is kept, and a text a comma would make a figure of ("1,50" as 1) refused too.
-    bool RefuseKeptEntry(TextField* f, int line);
-    bool RefuseEntryWith(TextField* f, int line, const QString& refusal);   // refused when `refusal` says why
+    // A figure typed into a field of the window, taken or refused by the one rule of typed
+    // figures (entry::FigureRefusal) with the field's name and rule. A refused entry leaves the
+    // window as it was before it: the field's text, every line the entry wrote, the marks it
+    // set, whether the window has changes to save; and the user is told once. True when it
+    // was refused; an entry that changed nothing never is.
+    bool RefuseTyped(TextField* f);
+    // The same for a cell of a data grid whose edit just ended, before anything is written:
+    // the cell shows again what it held when its edit began. `name` names the cell.
+    bool RefuseCell(ListBox* lb, int row, int column, const QString& name, const entry::FigureRule& rule = {});
+    // What a refusal calls a cell of a data grid: its column's heading and its row's label
+    // ("The High Price of 2019"), or the row's number where the row has no label.
+    static QString GridCellName(const ListBox* lb, int row, int column);
+    // The Analysis page's fields that show figures worked out (the low-price candidates, the
+    // debt's share) take a typed figure and refuse any other text, as every field does.
+    void FigureField_LostFocus(TextField* sender);
     void pmExchange_Open(PopupMenu* sender);
     void pmExchange_Change(PopupMenu* sender);
     void pmDataSource_Open(PopupMenu* sender);

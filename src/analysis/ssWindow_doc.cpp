@@ -680,7 +680,7 @@ void ssWindow::PositionToSSG(int row, int column) {
     if (line > 0 && cell(lb, row, column) != positionCellText(ssgdata, row, column)) {
         const QString typed = gridwb::CellValueText(cell(lb, row, column));
         // Stored without thousands separators: the lines stay plain numbers for every reader.
-        const std::optional<double> figure = TypedFigure(typed);
+        const std::optional<double> figure = TypedFigure(typed, row == 6 ? TypedAs::Percentage : TypedAs::Amount);
         ssgdata[line] = figure ? Format(*figure, QString(mask).remove(QLatin1Char(','))) : QString();
     }
     SSGtoPosition();
@@ -820,9 +820,11 @@ ssg::StoredStudy ssWindow::StudyAsStored() const { return {ssg::Join(ssgdata), S
 
 // ---- Saving to the library ----
 
-// A figure typed into the field that has the focus is entered before the document is
-// stored, as leaving the field would enter it.
+// A figure typed into the field that has the focus, or into a grid's cell still open, is
+// entered before the document is stored or the window closes, as leaving it would enter it.
 void ssWindow::CommitPendingEntry() {
+    for (ListBox* l : findChildren<ListBox*>())
+        if (l->IsEditing()) l->CommitEdit();
     auto* f = qobject_cast<TextField*>(QApplication::focusWidget());
     if (!f || f->QWidget::window() != this || entry::Unchanged(f, false)) return;
     if (f->LostFocus) f->LostFocus();

@@ -724,10 +724,11 @@ void ssWindow::efAveLowPE_TextChange(TextField* sender) {
 
 namespace {
 // An average P/E entered in efAveHighPE or efAveLowPE, the user's when it differs from the
-// computed average beside it. A P/E emptied, a word or 0 is none of the user's (as a stored
+// computed average beside it; a text that is no figure is refused. A P/E emptied or 0 is none of the user's (as a stored
 // 0 is none): the computed average is in use again and the line is emptied. The recompute
 // carries the P/E into the forecast high or the calculated low and their lines.
 void commitAvePE(ssWindow* w, TextField* f, const Label* average, int line) {
+    if (w->RefuseTyped(f)) return;
     const double P = TypedVal(f->Text());
     f->SetText(P != 0 ? Fmt(P, "-#.0") : TextOf(average));
     ssg::SetLine(w->ssgdata, line, f->Text() != TextOf(average) ? f->Text() : QString());
@@ -768,9 +769,11 @@ void ssWindow::efLowEPS_TextChange(TextField* sender) {
 }
 
 namespace {
-// A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty. A
-// text without a figure (emptied, a word) is none either: the latest EPS is in use again.
+// A low EPS equal to the latest EPS is no estimate of the user's: line 124 stays empty. An
+// emptied field is none either: the latest EPS is in use again. Any other text but a
+// figure is refused.
 void commitLowEPS(ssWindow* w, TextField* f) {
+    if (w->RefuseTyped(f)) return;
     const std::optional<double> typed = TypedFigure(f->Text());
     const double e = typed.value_or(0);
     const bool figure = typed.has_value();
@@ -806,9 +809,11 @@ bool ssWindow::efLowPrice_MouseDown(TextField*, int, int) {
 void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
 namespace {
-// A field emptied or left with a word stays empty instead of becoming a chosen low price of
-// 0, which would zone the stock and store line 110 without the user ever choosing a price.
+// A field emptied stays empty instead of becoming a chosen low price of 0, which would zone
+// the stock and store line 110 without the user ever choosing a price. Any other text but a
+// price is refused.
 void commitLowPrice(ssWindow* w, TextField* f) {
+    if (w->RefuseTyped(f)) return;
     const std::optional<double> typed = TypedFigure(f->Text());
     f->SetText(typed ? Fmt(*typed, "#.0") : QString());
     ssg::SetLine(w->ssgdata, 110, f->Text());
@@ -872,9 +877,10 @@ void ssWindow::efHighPrice_TextChange(TextField* sender) {
     CompleteSection3();
 }
 
-// The price is always the product; typing in it is undone at once.
+// The price is always the product; typing in it is undone at once (a text that is no price
+// is refused as in every field).
 void ssWindow::efHighPrice_LostFocus(TextField* sender) {
-    if (entry::Unchanged(sender)) return;
+    if (entry::Unchanged(sender) || RefuseTyped(sender)) return;
     sender->SetText(HighPriceText(this));
     ssg::SetLine(ssgdata, 151, sender->Text());
 }
@@ -930,8 +936,9 @@ void ssWindow::efProjEPS_TextChange(TextField* sender) {
 // so that the graph's projection, drawn again, ends at the same EPS. Without a plotted EPS
 // or a real growth (a negative ratio) the growth field and line 126 are left alone.
 void ssWindow::CommitProjectedEPS(TextField* f) {
-    // A text without a figure (emptied, a word) is no projected EPS of 0: the field shows
-    // again what it showed, the projection the lines hold.
+    // An emptied field is no projected EPS of 0: the field shows again what it showed, the
+    // projection the lines hold. Any other text but a figure is refused.
+    if (RefuseTyped(f)) return;
     const std::optional<double> typed = TypedFigure(f->Text());
     if (!typed) {
         entry::Revert(f);
@@ -975,7 +982,8 @@ void ssWindow::st5YrYield_MouseEnter(Label*) { SetPointer(Pointer::Click); }
 void ssWindow::st5YrYield_MouseExit(Label*) { SetPointer(Pointer::Arrow); }
 
 void ssWindow::CommitAvePayout(TextField* field) {
-    if (!field) return;
+    // A text that is no payout is refused; the box stays open with the payout it showed.
+    if (!field || RefuseTyped(field)) return;
     for (Control* c : std::initializer_list<Control*>{field, stAvePayoutLabel(), closewidgetcanvas()})
         if (c) c->SetVisible(false);
     if (Control* r = ControlByName(QStringLiteral("rectAvePayout"), -1, Qt::CaseInsensitive)) r->SetVisible(false);

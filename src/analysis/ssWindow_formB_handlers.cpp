@@ -102,7 +102,7 @@ void ssWindow::BindFormB() {
     if (auto* c = efSector()) c->TextChange = [this, c] { efSector_TextChange(c); };
     if (auto* c = efCommonIssued()) {
         c->TextChange = [this, c] { efCommonIssued_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseKeptEntry(c, 98); };
+        c->LostFocus = [this, c] { RefuseTyped(c); };
     }
     if (auto* c = RefreshDescrip()) c->MouseDown = [this, c](int x, int y) { return RefreshDescrip_MouseDown(c, x, y); };
     if (auto* c = efDividend()) {
@@ -126,7 +126,7 @@ void ssWindow::BindFormB() {
         c->TextChange = [this, c] { efBeta_TextChange(c); };
         // A word is no beta: emptied with its line, as a window opened on the study shows it.
         c->LostFocus = [this, c] {
-            if (!RefuseEntry(c, 286, true)) entry::ClearWithoutFigure(c);
+            if (!RefuseTyped(c)) entry::ClearWithoutFigure(c);
         };
     }
     if (auto* c = efSIC()) c->TextChange = [this, c] { efSIC_TextChange(c); };
@@ -137,7 +137,7 @@ void ssWindow::BindFormB() {
     }
     if (auto* c = efDiluted()) {
         c->TextChange = [this, c] { efDiluted_TextChange(c); };
-        c->LostFocus = [this, c] { RefuseKeptEntry(c, 103); };
+        c->LostFocus = [this, c] { RefuseTyped(c); };
     }
     if (auto* c = efNotes()) {
         c->KeyDown = [this, c](const QString& k) { return efNotes_KeyDown(c, k); };
@@ -340,22 +340,19 @@ void ssWindow::efNotes_TextChange(TextArea* sender) {
 }
 
 void ssWindow::efCommonIssued_TextChange(TextField* sender) {
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 98));
     ssg::SetLine(ssgdata, 98, sender->Text());
     TextHasChanged = true;
 }
 
 void ssWindow::efDiluted_TextChange(TextField* sender) {
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 103));
     ssg::SetLine(ssgdata, 103, sender->Text());
     TextHasChanged = true;
 }
 
-// No one owns a negative share of the stock.
-void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseKeptEntry(sender, 226); }
+// No one owns a negative share of the stock, nor one a reader would take for another figure.
+void ssWindow::efInsider_LostFocus(TextField* sender) { RefuseTyped(sender); }
 
 void ssWindow::efInsider_TextChange(TextField* sender) {
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 226));
     ssg::SetLine(ssgdata, 226, sender->Text());
     TextHasChanged = true;
 }
@@ -364,28 +361,25 @@ void ssWindow::efInst_TextChange(TextField* sender) {
     // Shown in millions of shares with one decimal, stored in thousands. The field showing
     // the stored holdings (as the loader fills it) is no edit: writing the rounded figure
     // back would change the document on every load. A field emptied, or holding no figure
-    // (a word, "1,50"), is no holding of 0: the line is emptied.
+    // yet, is no holding of 0: the line is emptied (leaving the field refuses all but a figure).
     const QString stored = ssg::Line(ssgdata, 227);
     if (sender->Text() == entry::HoldingsFieldText(stored)) return;
     const std::optional<double> typed = TypedFigure(sender->Text());
     const QString line = typed ? Format(*typed * 1000, QStringLiteral("0.000")) : QString();
     if (line == stored) return;
-    entry::Keep(sender, entry::kLine, stored);
     ssg::SetLine(ssgdata, 227, line);
     TextHasChanged = true;
 }
 
-// A word left in the field is emptied, as in the other amount fields: its line is already.
-// No holding is negative.
+// Blanks left in the field are emptied, as in the other amount fields: its line is already.
 void ssWindow::efInst_LostFocus(TextField* sender) {
-    if (!RefuseEntry(sender, 227)) entry::ClearWithoutFigure(sender);
+    if (!RefuseTyped(sender)) entry::ClearWithoutFigure(sender);
 }
 
 void ssWindow::efBeta_TextChange(TextField* sender) {
     // The loader shows beta rounded to two decimals (an empty one empty); that display is
     // not an edit.
     if (gridwb::CellShowsLine(sender->Text(), ssg::Line(ssgdata, 286), {QStringLiteral("-0.00")})) return;
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 286));
     ssg::SetLine(ssgdata, 286, sender->Text());
     TextHasChanged = true;
 }
@@ -414,8 +408,8 @@ bool ssWindow::efDividend_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::efDividend_LostFocus(TextField* sender) {
-    if (EmptyOrBlank(sender->Text()) || RefuseEntry(sender, 93)) return;
-    // A word is no dividend of .000: the field and its line are emptied.
+    if (EmptyOrBlank(sender->Text()) || RefuseTyped(sender)) return;
+    // Blanks are no dividend of .000: the field and its line are emptied.
     if (entry::ClearWithoutFigure(sender)) {
         entry::Restart(sender);
         return;
@@ -429,10 +423,10 @@ void ssWindow::efDividend_LostFocus(TextField* sender) {
 
 // The commit of the analysts' growth estimate, shared by Return and leaving the field.
 static bool CommitACE(ssWindow* w, TextField* f) {
-    if (w->RefuseEntry(f, 229, true)) return false;
+    if (w->RefuseTyped(f)) return false;
     const auto c = evaluation::CommitACEestimate(f->Text());
     if (!c) {
-        // A word is no estimate of 0: the field shows what it held before.
+        // Blanks are no estimate of 0: the field shows what it held before.
         if (!EmptyOrBlank(f->Text())) entry::Revert(f);
         return false;
     }
@@ -809,6 +803,7 @@ bool ssWindow::lbExtended_CellKeyDown(ListBox* sender, int row, int column, cons
 }
 
 void ssWindow::lbExtended_CellAction(ListBox* sender, int row, int column) {
+    if (column != 0 && RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
     const QString cell = sender->Cell(row, column);
     if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(TypedVal(cell), QStringLiteral("-#.0")));
     if (column == 1) ssg::SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
@@ -836,7 +831,16 @@ bool ssWindow::lbPosition_SortColumn(ListBox* sender, int) {
     return true;
 }
 
-void ssWindow::lbPosition_CellAction(ListBox*, int row, int column) { PositionToSSG(row, column); }
+void ssWindow::lbPosition_CellAction(ListBox* sender, int row, int column) {
+    // "The Cash on Hand (Year Ago)"; the change and the interest coverage are percentages.
+    const QString caption = WithoutBlanks(sender->Cell(row, 0));
+    const QString name = QStringLiteral("The ") + (caption.isEmpty() ? QStringLiteral("row ") + QString::number(row + 1) : caption) +
+                         QStringLiteral(" (") + WithoutBlanks(sender->Heading(column)) + QLatin1Char(')');
+    if (column != 0 &&
+        RefuseCell(sender, row, column, name, {true, column == 3 || row == 6 ? TypedAs::Percentage : TypedAs::Amount}))
+        return;
+    PositionToSSG(row, column);
+}
 
 void ssWindow::lbmonthly_Open(ListBox* sender) {
     for (int c = 0; c <= 4; ++c) {
@@ -855,20 +859,14 @@ bool ssWindow::lbmonthly_CellBackgroundPaint(ListBox*, Graphics& g, int row, int
 void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int column) {
     // Only the edited cell goes into its line, and only when it no longer shows the line: a
     // month the grid shows empty for a word keeps the word until a figure is typed over it.
-    // A price with a comma that separates no thousands ("1,50") is no figure, yet kept as typed
-    // its line would be read as the 1 before the comma: it is refused.
+    // A price is kept as typed, a word included; a text a reader of the line would take for
+    // another figure ("1,50" as 1) is refused.
     for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}}) {
         if (col != column) continue;
-        const QString typed = sender->Cell(row, col), shown = HeldFigure(ssg::Line(ssgdata, line));
-        const QString refusal =
-            entry::StrayCommaRefusal(typed, QStringLiteral("The closing price of ") + sender->Cell(row, col - 1));
-        if (!refusal.isEmpty()) {
-            sender->SetCell(row, col, shown);
-            MsgBox(refusal + (shown.isEmpty() ? QStringLiteral(" The cell is left empty.")
-                                              : QStringLiteral(" The cell shows its last figure again.")));
-            return;
-        }
-        if (typed != shown) ssg::SetLine(ssgdata, line, typed);
+        const QString name = QStringLiteral("The closing price of ") + sender->Cell(row, col - 1);
+        if (RefuseCell(sender, row, col, name, {false, TypedAs::Amount, true})) return;
+        const QString typed = sender->Cell(row, col);
+        if (typed != HeldFigure(ssg::Line(ssgdata, line))) ssg::SetLine(ssgdata, line, typed);
     }
     TextHasChanged = true;
 }

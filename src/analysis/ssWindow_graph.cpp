@@ -444,10 +444,11 @@ void ssWindow::ShowPrefGrowthRate() {
 }
 
 namespace {
-// A typed rate: the field shows it with two decimals, the line keeps it in full. A word (or
-// "1,50") is no rate of 0: the field shows again what it showed.
+// A typed rate: the field shows it with two decimals, the line keeps it in full. A text that
+// is no rate is refused; blanks are no rate of 0: the field shows again what it showed.
 void commitGrowth(ssWindow* w, TextField* f, int line) {
-    const std::optional<double> typed = TypedFigure(f->Text());
+    if (w->RefuseTyped(f)) return;
+    const std::optional<double> typed = TypedFigure(f->Text(), TypedAs::Percentage);
     if (!typed) {
         entry::Revert(f);
         return;

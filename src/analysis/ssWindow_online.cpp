@@ -213,10 +213,9 @@ void ssWindow::TimerForWindow_Action(Timer*) {
     if (!OpenedFromLibrary || !HTTPSocket::NetworkAvailable()) return;
     App* a = app();
     const QString ticker = textOf(efTickerSymbol());
-    if (a && a->updatequote && !ticker.isEmpty()) {
-        UpdateQuote();
-        TextHasChanged = true;
-    }
+    // The load asked for the quote already (LoadSSG): a second request would bring the same
+    // answer, and the same message, again.
+    if (a && a->updatequote && !ticker.isEmpty()) TextHasChanged = true;
     if (!HasFigure(ssg::Line(ssgdata, 229)) && !ticker.isEmpty())
         SendRequest(HTTPmsnAnalyst(), MSNGrowthEstimatesRequest(ticker));
     if (efDescription() && efDescription()->Text().isEmpty() && !ticker.isEmpty() && !startsWithNoCase(ticker, "AU:")) {
@@ -339,7 +338,7 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     }
     // A negative price or 52-week figure is no quote of any stock: none of it is taken, as a
     // negative price typed is not, and the user hears which figure it was.
-    if (const auto refusal = QuoteRefusal(ticker, q.price, q.low, q.high)) return refuse(*refusal);
+    if (const auto refusal = QuoteRefusal(ticker, reading.priceSent, q.low, q.high)) return refuse(*refusal);
     // A quote without its 52-week range brings its price and date; the range shown stays
     // with the price it came with, and is no 0.
     QVector<std::pair<TextField*, const QString*>> quoted = {{efCurrentPrice(), &q.price}, {efQuoteDate(), &q.date}};

@@ -339,6 +339,7 @@ void ssWindow::Event_Moved() {
 }
 
 bool ssWindow::Event_CancelClose(bool) {
+    CommitPendingEntry();
     if (TextHasChanged) {
         const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
         if (answer == DialogAnswer::Yes) {
@@ -357,6 +358,7 @@ bool ssWindow::Event_CancelClose(bool) {
 }
 
 bool ssWindow::ConfirmReplaceDocument() {
+    CommitPendingEntry();
     if (!TextHasChanged) return true;
     const DialogAnswer answer = AskYesNoCancel(QStringLiteral("Do you want to save changes to the Library?"));
     if (answer == DialogAnswer::No) return true;
@@ -836,15 +838,13 @@ namespace {
 void storeAmount(ssWindow* w, TextField* f, int line) {
     const QString stored = ssg::Line(w->ssgdata, line);
     if (gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00"), QStringLiteral("-#.00")})) return;
-    entry::Keep(f, entry::kLine, stored);
     ssg::SetLine(w->ssgdata, line, f->Text());
 }
 // A price field left with a new figure: two decimals, and the line holds the figure as the
-// field shows it, in plain digits ("1,234.5" is 1234.50, "1e9" is 1000000000.00); empty
-// stays empty, a word goes (and "1,50", which is neither 1 nor 150), and a negative figure
-// or one too large is refused.
+// field shows it, in plain digits ("1,234.5" is 1234.50); empty stays empty, and any text that
+// is no price is refused.
 bool formatPrice(ssWindow* w, TextField* f, int line) {
-    if (w->RefuseEntry(f, line)) return false;
+    if (w->RefuseTyped(f)) return false;
     if (entry::ClearWithoutFigure(f)) return true;
     if (f->Text().isEmpty() || entry::Unchanged(f)) return false;
     const double price = TypedVal(f->Text());
@@ -852,55 +852,106 @@ bool formatPrice(ssWindow* w, TextField* f, int line) {
     ssg::SetLine(w->ssgdata, line, entry::PreciseText(price, QStringLiteral("#.00")));
     return true;
 }
-// What the refusal names: the field's figure.
-QString refusedFigureName(const QString& field) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("efCurrentPrice"), QStringLiteral("The current price")},
-        {QStringLiteral("efYearHigh"), QStringLiteral("The 52-week high")},
-        {QStringLiteral("efYearLow"), QStringLiteral("The 52-week low")},
-        {QStringLiteral("efDividend"), QStringLiteral("The annual dividend")},
-        {QStringLiteral("efPrefAuth"), QStringLiteral("The number of preferred shares authorized")},
-        {QStringLiteral("efPrefIssued"), QStringLiteral("The number of preferred shares issued")},
-        {QStringLiteral("efCommonAuth"), QStringLiteral("The number of common shares authorized")},
-        {QStringLiteral("efCommonIssued"), QStringLiteral("The number of common shares issued")},
-        {QStringLiteral("efDiluted"), QStringLiteral("The number of diluted shares")},
-        {QStringLiteral("efPrefDiv"), QStringLiteral("The preferred stock dividend")},
-        {QStringLiteral("efInsider"), QStringLiteral("The inside ownership")},
-        {QStringLiteral("efInst"), QStringLiteral("The institutional ownership")},
-        {QStringLiteral("efDebt"), QStringLiteral("The debt")},
-        {QStringLiteral("efTotCap"), QStringLiteral("The total capitalization")},
-        {QStringLiteral("efBeta"), QStringLiteral("Beta")},
-        {QStringLiteral("efACEestimate"), QStringLiteral("The analysts' growth estimate")}};
-    return names.value(field, QStringLiteral("This figure"));
-}
+
+// Every field of the window that takes a figure: what a refusal calls it, and how it takes
+// a figure. A price, a count or an amount has no sign; a rate, a ratio, an EPS or a debt may.
+struct TypedField {
+    const char* control;
+    const char* name;
+    entry::FigureRule rule;
+};
+constexpr entry::FigureRule kAmount{};
+constexpr entry::FigureRule kSigned{true};
+constexpr entry::FigureRule kSignedPercent{true, TypedAs::Percentage};
+constexpr entry::FigureRule kCount{false, TypedAs::Amount, true};
+const TypedField kTypedFields[] = {
+    {"efCurrentPrice", "The current price", kAmount},
+    {"efYearHigh", "The 52-week high", kAmount},
+    {"efYearLow", "The 52-week low", kAmount},
+    {"efDividend", "The annual dividend", kAmount},
+    {"efInst", "The institutional ownership", kAmount},
+    {"efTotCap", "The total capitalization", kSigned},
+    {"efDebt", "The debt", kSigned},
+    {"efCapital", "The debt's share of the total capitalization", kSignedPercent},
+    {"efBeta", "Beta", kSigned},
+    {"efACEestimate", "The analysts' growth estimate", kSignedPercent},
+    {"efPrefAuth", "The number of preferred shares authorized", kCount},
+    {"efPrefIssued", "The number of preferred shares issued", kCount},
+    {"efCommonAuth", "The number of common shares authorized", kCount},
+    {"efCommonIssued", "The number of common shares issued", kCount},
+    {"efDiluted", "The number of diluted shares", kCount},
+    {"efPrefDiv", "The preferred stock dividend", kCount},
+    {"efInsider", "The inside ownership", {false, TypedAs::Percentage, true}},
+    {"EstSalesGrowth", "The estimated sales growth", kSignedPercent},
+    {"EstEPSGrowth", "The estimated EPS growth", kSignedPercent},
+    {"efAveHighPE", "The average high P/E", kSigned},
+    {"efAveLowPE", "The average low P/E", kSigned},
+    {"efLowEPS", "The estimated low EPS", kSigned},
+    {"efProjEPS", "The projected EPS", kSigned},
+    {"efHighPrice", "The forecast high price", kAmount},
+    {"efCalcLow", "The calculated low price", kAmount},
+    {"efAveLowPrice", "The average low price", kAmount},
+    {"efSevereLow", "The recent market low", kAmount},
+    {"efDivSupport", "The dividend price support", kAmount},
+    {"efPriceVariant", "The price variant", kAmount},
+    {"efLowPrice", "The selected low price", kAmount},
+    {"efAvePayout", "The average payout", kSignedPercent},
+};
 } // namespace
 
-bool ssWindow::RefuseEntry(TextField* f, int line, bool negativeAllowed) {
+bool ssWindow::RefuseTyped(TextField* f) {
     if (!f || entry::Unchanged(f)) return false;
-    return RefuseEntryWith(f, line, entry::AmountRefusal(f->Text(), refusedFigureName(f->objectName()), negativeAllowed));
-}
-
-bool ssWindow::RefuseKeptEntry(TextField* f, int line) {
-    if (!f || entry::Unchanged(f)) return false;
-    return RefuseEntryWith(f, line, entry::KeptTextRefusal(f->Text(), refusedFigureName(f->objectName())));
-}
-
-bool ssWindow::RefuseEntryWith(TextField* f, int line, const QString& refusal) {
+    const TypedField* typed = nullptr;
+    for (const TypedField& t : kTypedFields)
+        if (f->objectName() == QLatin1String(t.control)) typed = &t;
+    const QString refusal = entry::FigureRefusal(f->Text(), typed ? QString::fromUtf8(typed->name) : QStringLiteral("This figure"),
+                                                 typed ? typed->rule : entry::FigureRule{});
     if (refusal.isEmpty()) return false;
-    const QString lineBefore = entry::Kept(f, entry::kLine, ssg::Line(ssgdata, line)).toString();
+    const QMap<int, QString> lines = entry::KeptLines(f);
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
     const bool changed = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();
+    // The marks first, so that the field's change handling shows the text it gets back as it
+    // showed it before.
+    highpechange = entry::Kept(f, QStringLiteral("highpechange"), highpechange).toBool();
+    lowpechange = entry::Kept(f, QStringLiteral("lowpechange"), lowpechange).toBool();
+    highepschange = entry::Kept(f, QStringLiteral("highepschange"), highepschange).toBool();
+    lowepschange = entry::Kept(f, QStringLiteral("lowepschange"), lowepschange).toBool();
     // The entry is over before the message shows: the focus its box takes (and gives back)
-    // finds nothing left to commit, so the user is told once. The window is as it was
-    // before the entry: its line, and whether it has changes to save.
+    // finds nothing left to commit, so the user is told once. The field's text comes back
+    // through its own change handling, and every line the entry wrote as it was.
     entry::Revert(f);
-    ssg::SetLine(ssgdata, line, lineBefore);
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) ssg::SetLine(ssgdata, it.key(), it.value());
     if (f == efCurrentPrice()) PriceTyped = priceTyped;
     TextHasChanged = changed;
-    MsgBox(refusal + QLatin1Char(' ') +
-           (f->Text().isEmpty() ? QStringLiteral("The field is left empty.")
-                                : QStringLiteral("The field shows its last figure again.")));
+    entry::TellRefusal(refusal, f->Text().isEmpty(), false);
     return true;
+}
+
+bool ssWindow::RefuseCell(ListBox* lb, int row, int column, const QString& name, const entry::FigureRule& rule) {
+    if (!lb) return false;
+    const QString refusal = entry::FigureRefusal(lb->Cell(row, column), name, rule);
+    if (refusal.isEmpty()) return false;
+    if (m_cellEntry.list == lb && m_cellEntry.row == row && m_cellEntry.column == column) {
+        lb->SetCell(row, column, m_cellEntry.text);
+    } else {
+        // An edit that did not begin in the cell's editor: the grid shows its lines again.
+        if (lb == lbQTRdata()) SSGdataToQuarterly();
+        else if (lb == lbAnnualData()) SSGdataToAnnual();
+        else if (lb == lbPRTdata()) FillQrtlyPRTtable();
+        else if (lb == lbExtended()) FillExtended();
+        else if (lb == lbPosition()) SSGtoPosition();
+        else if (lb == lbmonthly()) SSGdataToMonthly();
+    }
+    entry::TellRefusal(refusal, lb->Cell(row, column).isEmpty(), true);
+    return true;
+}
+
+void ssWindow::FigureField_LostFocus(TextField* sender) { RefuseTyped(sender); }
+
+QString ssWindow::GridCellName(const ListBox* lb, int row, int column) {
+    const QString label = WithoutBlanks(lb->Cell(row, 0));
+    return QStringLiteral("The ") + WithoutBlanks(lb->Heading(column)) + QStringLiteral(" of ") +
+           (label.isEmpty() ? QStringLiteral("row ") + QString::number(row + 1) : label);
 }
 
 void ssWindow::efCurrentPrice_TextChange(TextField* sender) {
@@ -939,7 +990,7 @@ void ssWindow::efTotCap_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 void ssWindow::efTotCap_LostFocus(TextField* sender) {
-    if (RefuseEntry(sender, 164, true)) return;
+    if (RefuseTyped(sender)) return;
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efDebt_TextChange(TextField* sender) {
@@ -947,21 +998,20 @@ void ssWindow::efDebt_TextChange(TextField* sender) {
     TextHasChanged = true;
 }
 void ssWindow::efDebt_LostFocus(TextField* sender) {
-    if (RefuseEntry(sender, 102, true)) return;
+    if (RefuseTyped(sender)) return;
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efCapital_TextChange(TextField*) { TextHasChanged = true; }
 void ssWindow::efPrefIssued_TextChange(TextField* sender) {
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 100));
     ssg::SetLine(ssgdata, 100, sender->Text());
     TextHasChanged = true;
 }
 
 namespace {
-// Fields stored when left: only a changed value counts as an edit, and no count is negative
-// or beyond any figure.
+// Fields stored when left: only a changed value counts as an edit, and no count is negative,
+// beyond any figure or a text any reader would take for another figure.
 void storeOnLeave(ssWindow* w, TextField* f, int line) {
-    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseKeptEntry(f, line)) return;
+    if (entry::Unchanged(f, false) || ssg::Line(w->ssgdata, line) == f->Text() || w->RefuseTyped(f)) return;
     ssg::SetLine(w->ssgdata, line, f->Text());
     w->TextHasChanged = true;
     w->ChangeTitle();
@@ -977,7 +1027,6 @@ void ssWindow::efDividend_TextChange(TextField* sender) {
     // The field showing its figure without its blanks, as the loader fills it, is no edit: the
     // line stays as the study holds it.
     if (!sender->Text().isEmpty() && sender->Text() == HeldFigure(ssg::Line(ssgdata, 93))) return;
-    entry::Keep(sender, entry::kLine, ssg::Line(ssgdata, 93));
     if (sender->Text().isEmpty()) {
         // An emptied dividend is no dividend, not the last digit left standing.
         if (ssg::Line(ssgdata, 93).isEmpty()) return;
@@ -1052,6 +1101,7 @@ void ssWindow::lbAnnualData_Open(ListBox* sender) {
 
 void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
     if (column < 1 || column > 3) return;
+    if (RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
     const QString t = sender->Cell(row, column);
     if (EmptyOrBlank(t))
         sender->SetCell(row, column, QString());   // an emptied cell empties its line
@@ -1067,11 +1117,25 @@ void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
 }
 
 void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
+    // A year is a figure too, or "NA", which leaves the year out.
+    const bool leftOut = column == 0 && WithoutBlanks(sender->Cell(row, 0)).compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0;
+    if (leftOut) {
+        sender->SetCell(row, 0, QStringLiteral("NA"));
+    } else {
+        const entry::FigureRule rule{true, column == 8 ? TypedAs::Percentage : TypedAs::Amount};
+        if (RefuseCell(sender, row, column,
+                       column == 0 ? QStringLiteral("The Year of row ") + QString::number(row + 1) : GridCellName(sender, row, column),
+                       rule))
+            return;
+        if (column == 0 && !EmptyOrBlank(sender->Cell(row, 0)))
+            sender->SetCell(row, 0, WholeFigure(sender->Cell(row, 0)).value_or(QString()));
+    }
     const QString t = sender->Cell(row, column);
     if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
     RecountAnnualYears();
     if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
-    if (!EmptyOrBlank(t) && column != 0) sender->SetCell(row, column, Format(TypedVal(t), QStringLiteral("-#.000")));
+    if (!EmptyOrBlank(t) && column != 0)
+        sender->SetCell(row, column, Format(TypedVal(t, column == 8 ? TypedAs::Percentage : TypedAs::Amount), QStringLiteral("-#.000")));
     AnnualtoSSGdata(row, column);
     DataToGraphListBox();
     YearAdded = false;
@@ -1118,6 +1182,7 @@ bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int) {
 }
 
 void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
+    if (column > 0 && RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
     const QString t = sender->Cell(row, column);
     if (column > 0) {
         if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());

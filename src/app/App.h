@@ -160,12 +160,13 @@ private:
     QPointer<Window> m_front;
     void EndProgram();
     bool OpenLibraryAtStart(OpenedLibrary& library);
-    // The default library (and the chosen one, given up in `givenUp`) cannot serve: one box
-    // names the file and why, and offers a new, empty library beside it where one can be made,
-    // a library file chosen elsewhere or the place for a new one, or to quit. A way that does
-    // not open is told and asked again. True with the library opened, named in the
-    // preferences from then on; the unusable files are left as they are.
-    bool StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp);
+    // The default library (and the chosen one, given up in `givenUp`; `givenUpThere` when
+    // something stands at its path) cannot serve: one box names the file and why, and offers
+    // a new, empty library beside it where one can be made, a library file chosen elsewhere or
+    // the place for a new one, or to quit. A way that does not open is told and asked again.
+    // True with the library opened, named in the preferences from then on; the unusable files
+    // are left as they are.
+    bool StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp, bool givenUpThere);
     // Names the library the start went on with in the preferences file, its other lines kept.
     void NameLibraryAtStart(const QString& path);
 };

@@ -19,8 +19,19 @@
 #include <QSqlQuery>
 #include <QSet>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 const char* const kCreateStocks =
     "create table Stocks (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate varchar, "
@@ -178,21 +189,104 @@ QString ErrorText(const QSqlError& e) {
     return QStringLiteral("Database Error: ") + code + eol + eol + message;
 }
 
-// The symbol list that could not be read or written: another program's lock in one
-// sentence for every step that meets it (the list is a file of its own, not the library),
-// any other failure with SQLite's code and reason. Rolled back first, so that nothing of
-// the step holds the file while the user reads why.
-void ReportSymbolsError(QSqlDatabase& db, bool rollback, const QSqlError& given) {
-    const QSqlError error = given.isValid() ? given : db.lastError();
-    if (rollback) db.rollback();
-    MsgBox(IsLockError(error) ? QStringLiteral("The stock symbol list is in use by another program. Nothing was "
-                                               "changed; the ticker look-up may miss symbols until the next start.")
-                              : ErrorText(error));
+const QString kNotLibrary = QStringLiteral("it is not a library database");
+const QString kNotSymbolList = QStringLiteral("it is not a symbol list database");
+
+// Whether a file can be made in the folder now: tried, with a file of its own that goes at once,
+// since the folder's mode does not tell (a read-only disk, a process that may pass over modes).
+// Named for this process, so that one left by a process stopped meanwhile is known for a
+// leftover (ClearLeftovers).
+bool CanWriteIn(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".arbelo-%1-XXXXXX.probe")
+                                                   .arg(QCoreApplication::applicationPid())));
+    return probe.open();
 }
 
-void CreationFailed() {
-    const QString eol = EndOfLine();
-    MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database."));
+// Why the database cannot be at `path`, for a sentence; "" when a file there may be looked at,
+// or, where there is none, one can be made. A link is never written through: what it leads to
+// may be on a drive that is not there now, and a file made in its place would take the saves
+// meant for the one there. No folder is made.
+QString WhyNoDatabaseAt(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isDir()) return QStringLiteral("it is a folder");
+        return info.isFile() ? QString() : QStringLiteral("it is not an ordinary file");
+    }
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        return QStringLiteral("it is a link to \"") + QDir::toNativeSeparators(target) +
+               (QFileInfo(target).absoluteDir().exists() ? QStringLiteral("\", which is not there")
+                                                         : QStringLiteral("\", whose folder does not exist"));
+    }
+    if (!info.absoluteDir().exists()) return QStringLiteral("its folder does not exist");
+    if (!CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
+    return QString();
+}
+
+// Whether anything stands at the path: a file, a folder, a link (wherever it leads).
+bool Something(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Whether nothing stands at the path, not even a link, where its folder is: a database there
+// would have been made, not opened.
+bool NothingAt(const QString& path) { return !Something(path) && QFileInfo(path).absoluteDir().exists(); }
+
+// Why SQLite could not read (or write) the database at `path`, for a sentence: what the user
+// can mend where the file system tells it (a file that may not be read, a folder or a file
+// that may not be written), else SQLite's own reason. `notDatabase` says what a file that is
+// no database is not.
+QString FileFailure(const QString& path, const QSqlError& error, const QString& notDatabase, bool writing) {
+    const int code = PrimaryErrorCode(error);
+    switch (code) {
+    case 26: return notDatabase;                          // SQLITE_NOTADB
+    case 11: return QStringLiteral("it is damaged");      // SQLITE_CORRUPT
+    case 13: return QStringLiteral("the disk is full");   // SQLITE_FULL
+    default: break;
+    }
+    // SQLITE_PERM, SQLITE_READONLY, SQLITE_IOERR, SQLITE_CANTOPEN, SQLITE_AUTH: the file system's
+    // rights, as far as it tells them.
+    if (code == 3 || code == 8 || code == 10 || code == 14 || code == 23) {
+        const QFileInfo info(path);
+        QFile file(path);
+        if (info.exists() && !file.open(QIODevice::ReadOnly))
+            return QStringLiteral("it could not be read (") + file.errorString() + u')';
+        file.close();
+        if (writing && !CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
+        if (writing && info.exists() && !file.open(QIODevice::ReadWrite))
+            return QStringLiteral("it may not be written (") + file.errorString() + u')';
+    }
+    const QString why = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return (writing ? QStringLiteral("it could not be written (") : QStringLiteral("it could not be read (")) + why +
+           u')';
+}
+
+// What the symbol list could not be, and what the ticker look-up does meanwhile.
+enum class SymbolsStep { Open, Make, Build, Update };
+
+void TellSymbolsUnusable(const QString& path, SymbolsStep step, const QString& why) {
+    static const char* const done[] = {"opened", "made", "built", "updated"};
+    MsgBox(QStringLiteral("The stock symbol list \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" could not be ") + QLatin1String(done[int(step)]) + QStringLiteral(": ") + why +
+           (step == SymbolsStep::Update ? QStringLiteral(". The ticker look-up goes on with the symbols it holds.")
+                                        : QStringLiteral(". The ticker look-up finds no symbols until it can be.")));
+}
+
+// The symbol list that could not be read or written: another program's lock in one
+// sentence for every step that meets it (the list is a file of its own, not the library),
+// any other failure naming the file and why. Rolled back first, so that nothing of the step
+// holds the file while the user reads why.
+void ReportSymbolsError(QSqlDatabase& db, bool rollback, const QSqlError& given, SymbolsStep step) {
+    const QSqlError error = given.isValid() ? given : db.lastError();
+    if (rollback) db.rollback();
+    if (IsLockError(error)) {
+        MsgBox(QStringLiteral("The stock symbol list is in use by another program. Nothing was changed; the ticker "
+                              "look-up may miss symbols until the next start."));
+        return;
+    }
+    const QString path = db.databaseName();
+    TellSymbolsUnusable(path, step, FileFailure(path, error, kNotSymbolList, step != SymbolsStep::Open));
 }
 
 bool HasTable(QSqlDatabase& db, const QString& table) {
@@ -315,21 +409,96 @@ bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
     return true;
 }
 
-// Looks at the file on a read-only connection of its own, so that a file that is no library
-// is left exactly as it was.
-bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {
-    const QString name = QStringLiteral("LibraryLook_") + QString::number(++g_connectionSerial);
+// Looks at the file on a read-only connection of its own, so that a file that is not the
+// program's is left exactly as it was: `look` reads it once it is known for a database.
+bool LookReadOnly(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& look, QSqlError* error) {
+    const QString name = QStringLiteral("Look_") + QString::number(++g_connectionSerial);
     bool read = false;
     {
-        QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        look.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        look.setDatabaseName(ReadOnlyFileName(path));
-        if (!look.open()) *error = look.lastError();
-        else read = Probe(look, *error) && LookAtTables(look, shape, error);
-        look.close();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(ReadOnlyFileName(path));
+        if (!db.open()) *error = db.lastError();
+        else read = Probe(db, *error) && look(db, error);
+        db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return read;
+}
+
+bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {
+    return LookReadOnly(path, [shape](QSqlDatabase& db, QSqlError* e) { return LookAtTables(db, shape, e); }, error);
+}
+
+qint64 RowCount(QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next()) return -1;
+    return q.value(0).toLongLong();
+}
+
+// Whether the file is a whole library that holds nothing: its four tables alone, without a
+// row. A start killed before the preferences named a new library leaves one; it is taken
+// again as the new library rather than passed over.
+bool IsUnusedLibrary(const QString& path) {
+    QSqlError error;
+    return LookReadOnly(
+        path,
+        [](QSqlDatabase& db, QSqlError* e) {
+            LibraryShape shape;
+            if (!LookAtTables(db, &shape, e) || shape.foreign || !shape.Whole()) return false;
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next() ||
+                q.value(0).toInt() != int(std::size(kLibraryTables)))
+                return false;
+            q.finish();
+            for (const LibraryTable& table : kLibraryTables)
+                if (RowCount(db, table.name) != 0) return false;
+            return true;
+        },
+        &error);
+}
+
+// What a symbol list file holds: nothing of the list yet (no table, or one without rows),
+// the list, or another program's database (tables of its own and no list, or an object of
+// the list's name that is no table of its columns).
+enum class SymbolsShape { Unbuilt, Built, Foreign };
+
+bool LookAtSymbols(QSqlDatabase& db, SymbolsShape* shape, QSqlError* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+        *error = q.lastError();
+        return false;
+    }
+    bool list = false, others = false, foreign = false;
+    while (q.next()) {
+        if (q.value(1).toString().compare(QLatin1String("SymbolsList"), Qt::CaseInsensitive) != 0) others = true;
+        else if (q.value(0).toString() != QLatin1String("table")) foreign = true;
+        else list = true;
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        return false;
+    }
+    q.finish();
+    if (foreign || (!list && others)) {
+        *shape = SymbolsShape::Foreign;
+        return true;
+    }
+    if (!list) {
+        *shape = SymbolsShape::Unbuilt;
+        return true;
+    }
+    for (const QString& column : DeclaredColumns(QString::fromLatin1(kCreateSymbolsList)))
+        if (!HasColumn(db, QStringLiteral("SymbolsList"), column)) {
+            *shape = SymbolsShape::Foreign;
+            return true;
+        }
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM SymbolsList")) || !q.next()) {
+        *error = q.lastError();
+        return false;
+    }
+    *shape = q.value(0).toLongLong() > 0 ? SymbolsShape::Built : SymbolsShape::Unbuilt;
+    return true;
 }
 
 // Adds what the library lacks in one transaction, looked at again inside it: a failure
@@ -365,12 +534,6 @@ bool SameFile(const QString& a, const QString& b) {
     return QDir::cleanPath(x.absoluteFilePath()) == QDir::cleanPath(y.absoluteFilePath());
 }
 
-qint64 RowCount(QSqlDatabase& db, const QString& table) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next()) return -1;
-    return q.value(0).toLongLong();
-}
-
 // Rebuilds one table into its current declaration, keeping every row and key. Runs inside
 // the caller's transaction; false at the first failing step.
 bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create) {
@@ -393,7 +556,7 @@ bool RebuildTable(QSqlDatabase& db, const QString& table, const QString& create)
 // list that looks finished. Records end with "#" and CR; fields are separated by TAB.
 bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     if (const QSqlError begun = BeginTransaction(db); begun.isValid()) {
-        ReportSymbolsError(db, false, begun);
+        ReportSymbolsError(db, false, begun, SymbolsStep::Build);
         return false;
     }
     QSqlError failed;
@@ -422,7 +585,7 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
     }
     if (!failed.isValid()) failed = CommitTransaction(db);
     if (failed.isValid()) {
-        ReportSymbolsError(db, true, failed);
+        ReportSymbolsError(db, true, failed, SymbolsStep::Build);
         return false;
     }
     return true;
@@ -480,35 +643,86 @@ QString UnreadLibraryText(const QSqlError& error) {
 void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(error)); }
 
 namespace {
-const QString kNotLibrary = QStringLiteral("it is not a library database");
 
-// Whether a file can be made in the folder now: tried, with a file of its own that goes at once,
-// since the folder's mode does not tell (a read-only disk, a process that may pass over modes).
-bool CanWriteIn(const QString& folder) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".arbelo-XXXXXX")));
-    return probe.open();
+// A new library is made under a hidden name in its folder that names the process making it,
+// ".arbelo-<process>.making": no longer than most names, so that a library at a path as long
+// as SQLite takes can be made too.
+QString MakingPath(const QString& path) {
+    return QFileInfo(path).absoluteDir().filePath(QStringLiteral(".arbelo-") +
+                                                  QString::number(QCoreApplication::applicationPid()) +
+                                                  QStringLiteral(".making"));
 }
 
-// Why the database cannot be at `path`, for a sentence; "" when a file there may be looked at,
-// or, where there is none, one can be made. A link is never written through: what it leads to
-// may be on a drive that is not there now, and a file made in its place would take the saves
-// meant for the one there. No folder is made.
-QString WhyNoDatabaseAt(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir()) return QStringLiteral("it is a folder");
-        return info.isFile() ? QString() : QStringLiteral("it is not an ordinary file");
-    }
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        return QStringLiteral("it is a link to \"") + QDir::toNativeSeparators(target) +
-               (QFileInfo(target).absoluteDir().exists() ? QStringLiteral("\", which is not there")
-                                                         : QStringLiteral("\", whose folder does not exist"));
-    }
-    if (!info.absoluteDir().exists()) return QStringLiteral("its folder does not exist");
-    if (!CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
-    return QString();
+bool ProcessLives(qint64 pid) {
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+#else
+    return pid > 0;
+#endif
 }
+
+// Removes the program's own hidden files that a process stopped midway left in the folder: a
+// library being made, with SQLite's journal beside it, or a probe whether the folder takes a
+// file. Only those of a process that is gone, or of this one, which has none under way.
+void ClearLeftovers(const QString& folder) {
+    static const QRegularExpression own(
+        QStringLiteral("^\\.arbelo-(\\d+)(?:\\.making(?:-journal)?|-[^.]+\\.probe)$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".arbelo-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = own.match(name);
+        if (!m.hasMatch()) continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || !ProcessLives(pid)) QFile::remove(dir.filePath(name));
+    }
+}
+
+// Puts the file `made` at `path` in one step, never over a file that came there meanwhile: 0,
+// or the system's error (EEXIST for a file there).
+int PutInPlace(const QString& made, const QString& path) {
+    const QByteArray from = QFile::encodeName(made), to = QFile::encodeName(path);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+#ifdef Q_OS_UNIX
+    // A file system that cannot rename so: a second name, then the first one gone. Stopped
+    // between them, the hidden name is a leftover like any other.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+#endif
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return EEXIST;
+    return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Makes a new library at `path` whole: its tables are made under a hidden name beside it, and
+// the file is then put in place in one step, so that whatever stops the program the path holds
+// no file or the whole library. *there when a file came to the path meanwhile (nothing made).
+QSqlError MakeLibraryFile(const QString& path, bool* there) {
+    *there = false;
+    ClearLeftovers(QFileInfo(path).absolutePath());
+    const QString making = MakingPath(path);
+    const QString name = QStringLiteral("LibraryMaking_") + QString::number(++g_connectionSerial);
+    QSqlError error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(making);
+        error = App::CreateDatabaseFile(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isValid()) {
+        const int failed = PutInPlace(making, path);
+        *there = failed == EEXIST;
+        if (failed != 0) error = QSqlError(QString(), qt_error_string(failed), QSqlError::ConnectionError);
+    }
+    if (error.isValid())
+        for (const QString& f : {making, making + QStringLiteral("-journal")}) QFile::remove(f);
+    return error;
+}
+
 }  // namespace
 
 bool OpenedLibrary::Open(const QString& path) {
@@ -518,22 +732,35 @@ bool OpenedLibrary::Open(const QString& path) {
     m_refusal.clear();
     m_completion.clear();
     m_creationFailed = false;
+    m_nothingThere = false;
     if (const QString why = WhyNoDatabaseAt(path); !why.isEmpty()) {
         Refuse(path, why);
+        m_nothingThere = NothingAt(path);
         return false;
     }
-    const bool existed = QFileInfo::exists(path);
+    if (!QFileInfo::exists(path)) {
+        bool there = false;
+        m_error = MakeLibraryFile(path, &there);
+        m_creationFailed = m_error.isValid() && !there;
+        if (m_creationFailed) {
+            m_nothingThere = NothingAt(path);
+            return false;
+        }
+        m_error = QSqlError();
+        m_created = !there;   // otherwise someone else's file came there: looked at as any other
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                      QStringLiteral("StockLibrary_") + QString::number(++g_connectionSerial));
     // A plain path is read as one; the option lets a file be attached read-only by its URI.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     m_db.setDatabaseName(path);
-    if (!existed) {
-        m_created = true;   // whatever creating leaves of the file goes with a failure
-        m_error = App::CreateDatabaseFile(m_db);
-        m_creationFailed = m_error.isValid();
-        if (m_creationFailed) Drop();
-        return !m_creationFailed;
+    if (m_created) {
+        if (m_db.open()) return true;
+        m_error = m_db.lastError();
+        m_creationFailed = true;
+        Drop();   // the library made goes with it
+        m_nothingThere = NothingAt(path);
+        return false;
     }
     // Looked at before anything is written: another program's file is left as it is.
     LibraryShape shape;
@@ -573,6 +800,7 @@ void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
     m_path = path;
     m_error = QSqlError();
     m_creationFailed = false;
+    m_nothingThere = false;
     m_completion.clear();
     m_refusal = reason;
 }
@@ -580,21 +808,15 @@ void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
 QString OpenedLibrary::Reason() const {
     if (!m_refusal.isEmpty()) return m_refusal;
     if (IsLockError(m_error)) return QStringLiteral("it is in use by another program");
+    if (m_creationFailed) return FileFailure(m_path, m_error, kNotLibrary, true);
     const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
-    if (m_creationFailed)
-        return why.isEmpty() ? QStringLiteral("it could not be created") : QStringLiteral("it could not be created (") + why + u')';
     if (!m_completion.isEmpty()) return why.isEmpty() ? m_completion : m_completion + QStringLiteral(" (") + why + u')';
-    switch (PrimaryErrorCode(m_error)) {
-    case 26: return kNotLibrary;   // SQLITE_NOTADB
-    case 11: return QStringLiteral("it is damaged");   // SQLITE_CORRUPT
-    default: break;
-    }
-    return QStringLiteral("it could not be read (") + why + u')';
+    return FileFailure(m_path, m_error, kNotLibrary, false);
 }
 
 QString OpenedLibrary::NotOpened() const {
-    return QStringLiteral("The library \"") + QDir::toNativeSeparators(m_path) + QStringLiteral("\" could not be opened: ") +
-           Reason() + QStringLiteral(".");
+    return QStringLiteral("The library \"") + QDir::toNativeSeparators(m_path) + QStringLiteral("\" could not be ") +
+           (m_nothingThere ? QStringLiteral("made: ") : QStringLiteral("opened: ")) + Reason() + QStringLiteral(".");
 }
 
 QSqlDatabase OpenedLibrary::Take() {
@@ -688,6 +910,7 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
     const QString fallback = DefaultLibraryPath();
     const QString eol = EndOfLine();
     QString givenUp;   // the chosen library that gave way to the default one, and why
+    bool givenUpThere = false;   // whether a file (or a link, a folder) stands where it is
     bool opened = OpenLibrary(dblocation, library);
     while (!opened) {
         const QString path = library.Path();
@@ -706,11 +929,12 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
         // default one is open.
         if (!SameFile(path, fallback)) {
             givenUp = library.NotOpened();
+            givenUpThere = Something(path);
             opened = library.Open(fallback);
             continue;
         }
         // A default library that cannot serve is left as it is; the user goes on with another.
-        return StartOnOtherLibrary(library, givenUp);
+        return StartOnOtherLibrary(library, givenUp, givenUpThere);
     }
     // The preferences still name the chosen library: the next start tries it again.
     if (!givenUp.isEmpty())
@@ -721,33 +945,36 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
 
 namespace {
 // A path beside `path` that no file uses: "<name> 2.<ext>", "<name> 3.<ext>"... A name whose
-// journal or WAL is still there is in use too: SQLite would take them for the new file's.
+// journal or WAL is still there is in use too: SQLite would take them for the new file's. A
+// library there that holds nothing (a start stopped before it was named leaves one) is taken
+// again rather than passed over.
 QString FreeNameBeside(const QString& path) {
     const QFileInfo info(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 2;; ++n) {
         const QString candidate =
             info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + QString::number(n) + suffix);
-        bool used = false;
-        for (const char* end : {"", "-journal", "-wal", "-shm"}) {
-            const QFileInfo f(candidate + QLatin1String(end));
-            used = used || f.exists() || f.isSymLink();
-        }
-        if (!used) return candidate;
+        bool besides = false;
+        for (const char* end : {"-journal", "-wal", "-shm"}) besides = besides || Something(candidate + QLatin1String(end));
+        if (!besides && (!Something(candidate) || (QFileInfo(candidate).isFile() && IsUnusedLibrary(candidate))))
+            return candidate;
     }
 }
 }  // namespace
 
-bool App::StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp) {
+bool App::StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp, bool givenUpThere) {
     const QString eol = EndOfLine();
     const QString unusable = library.Path(), unusableWhy = library.Reason();
     const QString told = givenUp.isEmpty() ? library.NotOpened()
                                            : givenUp + eol + eol + QStringLiteral("The Stock Library \"") +
-                                                 QDir::toNativeSeparators(unusable) +
-                                                 QStringLiteral("\" could not be opened either: ") + unusableWhy +
-                                                 QStringLiteral(".");
-    const QString left = givenUp.isEmpty() ? QStringLiteral("The file that could not be opened is left as it is.")
-                                           : QStringLiteral("The files that could not be opened are left as they are.");
+                                                 QDir::toNativeSeparators(unusable) + QStringLiteral("\" could not be ") +
+                                                 (library.NothingThere() ? QStringLiteral("made") : QStringLiteral("opened")) +
+                                                 QStringLiteral(" either: ") + unusableWhy + QStringLiteral(".");
+    // Only what is there is said to be left as it was.
+    const int left = (givenUpThere ? 1 : 0) + (Something(unusable) ? 1 : 0);
+    const QString leftAsItWas = left == 0   ? QString()
+                                : left == 1 ? QStringLiteral(" The file that could not be opened is left as it is.")
+                                            : QStringLiteral(" The files that could not be opened are left as they are.");
     // A new library beside the unusable one is offered only where one can be made now.
     const QString fresh = FreeNameBeside(unusable);
     QString noFresh = WhyNoDatabaseAt(fresh);
@@ -769,7 +996,7 @@ bool App::StartOnOtherLibrary(OpenedLibrary& library, const QString& givenUp) {
             text += QStringLiteral("You may choose a library file elsewhere or the place for a new one. ");
         }
         text += QStringLiteral("The library you go on with is named in your preferences from now on. Or you may "
-                               "quit. ") + left;
+                               "quit.") + leftAsItWas;
         buttons << choose << quit;
         // Without a new library to offer, Quit is the default: a box that no one can answer
         // (no display) ends the start, rather than opening file dialogs without end.
@@ -868,28 +1095,36 @@ void App::CreateSymbolsDB() {
     // The symbol list only helps typing tickers: when it cannot be opened or built the
     // program goes on, and the look-up finds nothing (it needs an open connection).
     if (const QString why = WhyNoDatabaseAt(path); !why.isEmpty()) {
-        MsgBox(QStringLiteral("The stock symbol list \"") + QDir::toNativeSeparators(path) +
-               QStringLiteral("\" could not be opened: ") + why +
-               QStringLiteral(". The ticker look-up finds no symbols until it can be."));
+        TellSymbolsUnusable(path, NothingAt(path) ? SymbolsStep::Make : SymbolsStep::Open, why);
         SymbolsDB.close();
         return;
     }
     const bool existed = QFileInfo::exists(path);
-    if (!SymbolsDB.open()) {
-        if (existed) ReportSymbolsError(SymbolsDB, false, SymbolsDB.lastError());
-        else CreationFailed();
-        SymbolsDB.close();
-        return;
+    // A file there is looked at before anything is written: one that is no list (another
+    // program's database, a text) is left as it is.
+    SymbolsShape shape = SymbolsShape::Unbuilt;
+    if (existed) {
+        QSqlError error;
+        if (!LookReadOnly(path, [&shape](QSqlDatabase& db, QSqlError* e) { return LookAtSymbols(db, &shape, e); },
+                          &error)) {
+            ReportSymbolsError(SymbolsDB, false, error, SymbolsStep::Open);
+            SymbolsDB.close();
+            return;
+        }
+        if (shape == SymbolsShape::Foreign) {
+            TellSymbolsUnusable(path, SymbolsStep::Open, kNotSymbolList);
+            SymbolsDB.close();
+            return;
+        }
     }
-    QSqlError error;
-    if (!Probe(SymbolsDB, error)) {
-        ReportSymbolsError(SymbolsDB, false, error);
+    if (!SymbolsDB.open()) {
+        ReportSymbolsError(SymbolsDB, false, SymbolsDB.lastError(), existed ? SymbolsStep::Open : SymbolsStep::Make);
         SymbolsDB.close();
         return;
     }
     // A list with rows is kept; a new file, or one left without rows (a first start cut
     // short, an emptied file), is built again from the text.
-    if (HasTable(SymbolsDB, QStringLiteral("SymbolsList")) && RowCount(SymbolsDB, QStringLiteral("SymbolsList")) > 0) {
+    if (shape == SymbolsShape::Built) {
         UpdateSymbols();
         return;
     }
@@ -911,7 +1146,7 @@ void App::UpdateSymbols() {
             failed = add.exec() ? CommitTransaction(SymbolsDB) : add.lastError();
         }
         if (failed.isValid()) {
-            ReportSymbolsError(SymbolsDB, true, failed);
+            ReportSymbolsError(SymbolsDB, true, failed, SymbolsStep::Update);
             return;
         }
     }

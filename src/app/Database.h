@@ -92,9 +92,11 @@ public:
     OpenedLibrary(const OpenedLibrary&) = delete;
     OpenedLibrary& operator=(const OpenedLibrary&) = delete;
 
-    // Opens the file at `path`, or creates it with the four tables when there is none. A
-    // folder there, a link to no file (nothing is made through it) or a place where no file
-    // can be made (its folder gone or not writable) is refused with its reason. A file there
+    // Opens the file at `path`, or makes it with the four tables when there is none: whole,
+    // under a hidden name beside it, then put in place in one step, so that nothing stopped
+    // midway leaves a file there that is less than a library. A folder there, a link to no
+    // file (nothing is made through it) or a place where no file can be made (its folder gone
+    // or not writable) is refused with its reason. A file there
     // is first looked at read-only: another program's database (tables of its own and none of
     // the library's, or an object of a library table's name that is no table of the library's
     // columns or gives its rows no number of their own) is refused untouched. A library
@@ -108,7 +110,10 @@ public:
     QSqlError Error() const { return m_error; }
     // Why the file was not taken, for a sentence: "it is in use by another program".
     QString Reason() const;
-    // The sentence: "The library "<path>" could not be opened: <reason>."
+    // Whether there was no file to open at the path (its folder there): one was to be made.
+    bool NothingThere() const { return m_nothingThere; }
+    // The sentence: "The library "<path>" could not be opened: <reason>.", or "could not be
+    // made" where nothing was there.
     QString NotOpened() const;
     // The connection, now the caller's; nothing is removed any more.
     QSqlDatabase Take();
@@ -122,6 +127,7 @@ private:
     QString m_completion;   // what could not be added to a library that lacks it (m_error says why)
     bool m_created = false;
     bool m_creationFailed = false;
+    bool m_nothingThere = false;
 };
 
 // The value to bind for a text column: the empty text where the text is null. Qt binds a

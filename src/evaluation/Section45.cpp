@@ -356,8 +356,8 @@ ZoningRule ToggleZoning(const QString& zoningType)
 PayoutCommit CommitAvePayout(const QString& fieldText, const QString& avePayoutLabel)
 {
     PayoutCommit c;
-    // A word (or "1,50") is no payout of 0: the computed average is in use again.
-    const std::optional<double> typed = TypedFigure(fieldText);
+    // Blanks are no payout of 0: the computed average is in use again.
+    const std::optional<double> typed = TypedFigure(fieldText, TypedAs::Percentage);
     c.field = typed ? Fmt(*typed, QStringLiteral("-#.0")) : avePayoutLabel;
     c.userPayout = c.field != avePayoutLabel;
     c.line148 = c.userPayout ? c.field : QString();
@@ -373,8 +373,8 @@ QString aceLabel(const QString& field)
 
 std::optional<ACECommit> CommitACEestimate(const QString& fieldText)
 {
-    const std::optional<double> typed = TypedFigure(fieldText);
-    if (!typed)   // empty, a blank, a word or "1,50": no estimate, not one of 0
+    const std::optional<double> typed = TypedFigure(fieldText, TypedAs::Percentage);
+    if (!typed)   // empty or blanks (the window refuses any other text): no estimate, not one of 0
         return std::nullopt;
     ACECommit c;
     c.field = Fmt(*typed, QStringLiteral("-#.0"));

@@ -259,9 +259,10 @@ qsizetype LettersBefore(QStringView text, qsizetype end, qsizetype count) {
     end = qBound<qsizetype>(0, end, text.size());
     if (count <= 0) return end;
     count = qMin(count, end);
-    // Only the stretch before end is read, as LettersEnd reads the start.
+    // Only the stretch before end is read, as LettersEnd reads the start. Its start is found
+    // from all of it: characters that borrow a script there take the one of letters later on.
     for (qsizetype span = count * 4 + 16;; span *= 2) {
-        const qsizetype start = span >= end ? 0 : stretchAround(text, end - span, end - span).first;
+        const qsizetype start = span >= end ? 0 : stretchAround(text, end - span, end).first;
         Cuts cuts(text, start, end);
         qsizetype n = 0;
         for (qsizetype at = end; at > start;) {

@@ -1515,6 +1515,8 @@ void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
     finishEdit(true);
 }
 
+void ListBox::CommitEdit() { finishEdit(true); }
+
 void ListBox::finishEdit(bool commit) {
     if (m_editRow < 0)
         return;

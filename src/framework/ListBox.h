@@ -129,6 +129,8 @@ public:
     // Editing a cell in place; the edit ends with Return, Tab or focus loss.
     void EditCell(int row, int col);
     bool IsEditing() const;
+    // The cell being edited takes what its editor holds and the edit ends, as leaving it would.
+    void CommitEdit();
     int EditRow() const { return m_editRow; }
     int EditColumn() const { return m_editCol; }
     QString ActiveCellText() const;

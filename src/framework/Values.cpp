@@ -295,29 +295,14 @@ std::optional<double> FigureOf(const QString& text) {
 
 QString HeldFigure(const QString& text) { return HasFigure(text) ? WithoutBlanks(text) : QString(); }
 
-namespace {
-// A number that stops at a comma: one that separates no thousands there ("1,50", "5,00",
-// "1.000,50", "1,0000"). Typed, it is a decimal comma or a slip, and neither is the number
-// before it.
-bool stopsAtComma(const QString& text, const Reading& r) {
-    return r.end < text.size() && text[r.end] == QLatin1Char(',');
-}
-}  // namespace
-
-std::optional<double> TypedFigure(const QString& text) {
-    const Reading r = readNumber(text);
-    return r.figure && !stopsAtComma(text, r) ? std::optional<double>(r.value) : std::nullopt;
-}
-
-bool HasTypedFigure(const QString& text) { return TypedFigure(text).has_value(); }
-
-double TypedVal(const QString& text) { return TypedFigure(text).value_or(0); }
-
-std::optional<QString> WholeFigure(const QString& text) {
+std::optional<QString> WholeFigure(const QString& text, TypedAs as) {
     const Reading r = readNumber(text);
     if (!r.figure) return std::nullopt;
-    for (int k = r.end; k < text.size(); ++k)
-        if (!IsBlank(text[k])) return std::nullopt;
+    int k = r.end;
+    while (k < text.size() && IsBlank(text[k])) ++k;
+    if (as == TypedAs::Percentage && k < text.size() && text[k] == QLatin1Char('%'))
+        for (++k; k < text.size() && IsBlank(text[k]);) ++k;
+    if (k < text.size()) return std::nullopt;
     int from = 0;
     while (IsBlank(text[from])) ++from;
     const QStringView number = QStringView(text).sliced(from, r.end - from);
@@ -333,6 +318,15 @@ std::optional<QString> WholeFigure(const QString& text) {
     if (point >= 0 && point + 1 < number.size()) plain += number.sliced(point);
     return plain;
 }
+
+std::optional<double> TypedFigure(const QString& text, TypedAs as) {
+    const std::optional<QString> plain = WholeFigure(text, as);
+    return plain ? std::optional<double>(Val(*plain)) : std::nullopt;
+}
+
+bool HasTypedFigure(const QString& text, TypedAs as) { return WholeFigure(text, as).has_value(); }
+
+double TypedVal(const QString& text, TypedAs as) { return TypedFigure(text, as).value_or(0); }
 
 int ValInt(const QString& text) {
     const double v = std::trunc(Val(text));

@@ -51,21 +51,23 @@ std::optional<double> FigureOf(const QString& text);
 // places that show it unformatted show it.
 QString HeldFigure(const QString& text);
 
-// A figure as the user types it into a field that reads leniently: FigureOf, except that a
-// comma right after the number that does not separate thousands there ("1,50", "5,00",
-// "1.000,50") leaves the text without a figure, as a word is: it is neither 1 nor 150.
-// "1,000" is 1000 and "24.8%" 24.8, as Val reads them. Stored lines are read by FigureOf.
-std::optional<double> TypedFigure(const QString& text);
-bool HasTypedFigure(const QString& text);
+// Where a typed figure stands: in a field or cell that holds a percentage a "%" may follow it.
+enum class TypedAs { Amount, Percentage };
+
+// The one reading of a text the user types as a figure, wherever it is typed: all of it,
+// blanks aside, is one number written plainly: an optional sign, digits with commas only
+// between groups of three ("1,000", "1,234.56"), an optional decimal part (".5", "5."); no
+// exponent, no other character, except a "%" after the number where the figure is a
+// percentage. Its plain digits, as it is kept and shown ("1,000" gives "1000", " 7 " "7",
+// ".5" "0.5", "12.50" "12.50", "12 %" "12"); none for any other text ("1,50", "5 shares",
+// "12abc", "1e3", "5e", "$5", a word, a blank) or a number no double holds. Stored lines are
+// read leniently instead (Val, FigureOf).
+std::optional<QString> WholeFigure(const QString& text, TypedAs as = TypedAs::Amount);
+// The figure of that reading; none where it finds none.
+std::optional<double> TypedFigure(const QString& text, TypedAs as = TypedAs::Amount);
+bool HasTypedFigure(const QString& text, TypedAs as = TypedAs::Amount);
 // TypedFigure, 0 where there is none (as Val reads a word).
-double TypedVal(const QString& text);
-// A typed amount taken only as a whole: all of the text, blanks aside, is one number written
-// plainly: an optional sign, digits with commas only between groups of three ("1,000",
-// "1,234.56"), an optional decimal part (".5", "5."); no exponent, no other character. Its
-// plain digits, as it is kept and shown ("1,000" gives "1000", " 7 " "7", ".5" "0.5",
-// "12.50" "12.50"); none for any other text ("1,50", "5 shares", "12abc", "5e", "$5") or a
-// number no double holds.
-std::optional<QString> WholeFigure(const QString& text);
+double TypedVal(const QString& text, TypedAs as = TypedAs::Amount);
 
 // Val converted to a 32-bit integer (truncated toward zero, clamped to the int range).
 int ValInt(const QString& text);

@@ -169,8 +169,13 @@ std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
     ProgressWheel1()->SetVisible(true);
 
     const QString exchange = online::ExchangeForm(ticker);
-    // A ticker of another market has no quote to ask for (its price comes with no page).
-    if (!ticker.contains(u':')) f->pages << QStringLiteral("quote");
+    // A ticker of another market has no quote to ask for (its price comes with no page);
+    // the user hears so when the fetch ends, or its row's empty price would go unexplained.
+    if (!ticker.contains(u':'))
+        f->pages << QStringLiteral("quote");
+    else
+        f->quoteNotAsked = QStringLiteral("No quote was asked for ") + ticker +
+                           QStringLiteral(": free data asks for quotes of United States tickers only.");
     f->pages << QStringLiteral("ten-year summary") << QStringLiteral("cash flow") << QStringLiteral("annual income")
              << QStringLiteral("price history") << QStringLiteral("ten-year compare") << QStringLiteral("highlights")
              << QStringLiteral("quarterly statement");
@@ -221,7 +226,7 @@ bool LibraryWindow::ReadFreeQuote(FreeDataFetch& f, const QString& page) {
         f.quoteRefused = online::QuoteNotTaken(f.ticker, q.why);
         return true;
     }
-    if (const auto refusal = online::QuoteRefusal(f.ticker, q.quote.price, q.quote.low, q.quote.high)) {
+    if (const auto refusal = online::QuoteRefusal(f.ticker, q.priceSent, q.quote.low, q.quote.high)) {
         f.quoteRefused = *refusal;
         return true;
     }
@@ -291,10 +296,13 @@ void LibraryWindow::TimerSaveFreeData_Action() {
         } else {
             ProgressWheel1()->SetVisible(false);
             // Only a quote that could not be taken came: that is why nothing was stored.
-            MsgBox((f->quoteRefused.isEmpty() ? QStringLiteral("No data was received for ") + f->ticker + QLatin1Char('.')
-                                              : f->quoteRefused + QStringLiteral(" No other data was received for ") +
-                                                    f->ticker + QStringLiteral(", so nothing was stored.")) +
-                   EndOfLine() + QStringLiteral("Please try again."));
+            QStringList told;
+            if (!f->quoteNotAsked.isEmpty()) told << f->quoteNotAsked;
+            told << (f->quoteRefused.isEmpty() ? QStringLiteral("No data was received for ") + f->ticker + QLatin1Char('.')
+                                               : f->quoteRefused + QStringLiteral(" No other data was received for ") +
+                                                     f->ticker + QStringLiteral(", so nothing was stored."))
+                 << QStringLiteral("Please try again.");
+            MsgBox(told.join(EndOfLine()));
         }
     } else {
         ProgressWheel1()->SetVisible(false);
@@ -308,6 +316,10 @@ void LibraryWindow::TimerSaveFreeData_Action() {
 void LibraryWindow::TellStoredFreeData(const FreeDataFetch& f) {
     QStringList told;
     const QStringList unread = f.Unread();
+    if (!f.quoteNotAsked.isEmpty())
+        told << f.quoteNotAsked +
+                    (unread.isEmpty() ? QStringLiteral(" The stock is stored without a price, its date and its 52-week range.")
+                                      : QString());
     // With pages unread, what the stock is stored without is said once, for them all.
     if (!f.quoteRefused.isEmpty())
         told << f.quoteRefused +

@@ -19,6 +19,7 @@ struct FreeDataFetch {
     QStringList read;     // those that gave it something
     QString quoteRefused; // why the quote was not taken, told with the fetch's end
     QString quoteWithoutRange;   // the quote came without its 52-week range, said with the fetch's end
+    QString quoteNotAsked;       // why no quote was asked for, said with the fetch's end
     // Whether any page has given a line beyond the ticker and the data source.
     bool HasData() const;
     // The pages that gave nothing by the time the fetch is stored: failed, empty, or still

@@ -170,7 +170,7 @@ void LibraryWindow::HookUpOnline() {
     HTTPSocket* quotes = QuoteUpdateSocket();
     quotes->SetTimeout(kDownloadSeconds * 1000);
     quotes->PageReceived = [this](const QString&, int status, const QByteArray& content) {
-        QuoteUpdateSocket_PageReceived(QString::fromUtf8(content), status);
+        QuoteUpdateSocket_PageReceived(DecodeText(content), status);
     };
     quotes->Error = [this](int) {
         ProgressWheel1()->SetVisible(false);

@@ -773,8 +773,7 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
                          (ticker.isEmpty() ? QString() : QStringLiteral(" of ") + ticker);
     auto refuse = [&](const QString& why) {
         ShowStoredHolding(row);
-        MsgBox(why + (list->Cell(row, column).isEmpty() ? QStringLiteral(" The cell is left empty.")
-                                                         : QStringLiteral(" The cell shows its last figure again.")));
+        entry::TellRefusal(why, list->Cell(row, column).isEmpty(), true);
     };
     if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
         QString& typed = rows[row][column];

@@ -109,34 +109,18 @@ bool IsQuoteSymbol(const QString& s) {
 
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     quotes.clear();
-    QString text = content;
-    text.remove(QLatin1Char('"'));
-    QStringList parts = text.split(QLatin1Char('\n'));
-    parts.removeLast();   // after the last line break: empty, or a line cut short
     bool anyLine = false;
-    for (QString line : parts) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.trimmed().isEmpty()) continue;
-        // Each line stands for its own stock: one that does not read costs no other stock
-        // its quote.
-        const QStringList f = line.split(QLatin1Char(','));
-        const QString symbol = f[0].trimmed();
+    for (const CSVLine& line : ReadCSVLines(content, 3)) {
+        if (!line.ended) continue;   // after the last line break: a line perhaps cut short
+        const QString symbol = WithoutBlanks(line.fields.value(0));
         if (!IsQuoteSymbol(symbol)) continue;
-        // The date is the last field: a price split at a comma of its own, or fields no one
-        // asked for, leave the line's price unsure, and it is told.
-        QuoteReading r = ReadQuoteFields(f.mid(1, qMax(1, f.size() - 2)).join(QLatin1Char(',')), {}, {},
-                                         f.size() > 2 ? f.last() : QString());
-        if (f.size() > 3 && r.kind != QuoteReading::NoLine) {
-            r.kind = QuoteReading::Refused;
-            r.why = QStringLiteral("its line holds more than a price and a date (\"") +
-                    BoundedText(f.mid(1).join(QLatin1Char(',')), 40) + QStringLiteral("\").");
-        }
-        if (r.kind == QuoteReading::NoLine) continue;
-        anyLine = true;
-        if (r.kind == QuoteReading::Quoted) quotes << BatchQuote{symbol, r.quote.price, r.quote.date, {}};
-        if (r.kind == QuoteReading::Refused) quotes << BatchQuote{symbol, {}, {}, r.why};
-        // The service's mark for no price or no date: that stock keeps its price and date,
-        // and is named as one that got no quote.
+        // Each line stands for its own stock: one that does not read costs no other stock
+        // its quote, and its stock is told why.
+        const QuoteReading r = ReadQuoteFields(line.fields.value(1), {}, {}, line.fields.value(2));
+        quotes << (r.kind == QuoteReading::Quoted ? BatchQuote{symbol, r.quote.price, r.quote.date, {}}
+                                                  : BatchQuote{symbol, {}, {}, r.why});
+        // Only the service's lines say that the service answered.
+        anyLine = anyLine || r.kind != QuoteReading::NoLine;
     }
     return anyLine;
 }

@@ -52,17 +52,16 @@ QString YahooBatchQuoteRequest(const QStringList& tickers);
 
 struct BatchQuote {
     QString symbol;    // as the answer spells it
-    QString price;     // a plain number
+    QString price;     // a plain figure
     QString date;      // MM/DD/YYYY
-    QString refused;   // why a line of this symbol that does not read is not taken; then no price or date
+    QString refused;   // why a line of this symbol is not taken; then no price or date
 };
-// Reads the complete lines of a batch quote answer (a line not ended by a line break may be
-// cut off and is not read), each on its own: a line with a price and a date of the calendar
-// is a quote; one with a price or a date that does not read ("abc", "1 234.50") names its
-// symbol and why (ReadQuoteFields); one with the service's mark for no price or no date
-// ("N/A", a field missing) names a stock that gets none, and is left out. A line that is no
-// quote line (symbol, price, date) is passed over. False when the answer holds no quote line
-// at all: empty, a web page, an error text, stray bytes.
+// Reads the complete lines of a batch quote answer (symbol, price, date; a line not ended by
+// a line break may be cut off and is not read), each on its own, through ReadCSVLines and
+// ReadQuoteFields: a line with a price and a date of the calendar is a quote; any other line
+// of a symbol names it and why ("N/A" for its price, a price that does not read, no date).
+// Fields after the date are not read. False when the answer holds no quote line of the
+// service at all: empty, a web page, an error text, stray bytes.
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 
 }  // namespace online

@@ -247,6 +247,74 @@ std::optional<QString> ReadAustralianSummary(const QString& pg) {
 // ---- Quotes ----
 
 namespace {
+
+// A field from `at` to its comma or the line's end; `at` moves past the comma, and `more`
+// says whether one came (a field follows it).
+QString csvField(QStringView line, qsizetype& at, bool& more) {
+    const qsizetype n = line.size();
+    auto upTo = [&](qsizetype from) {
+        const qsizetype comma = line.indexOf(u',', from);
+        const qsizetype stop = comma < 0 ? n : comma;
+        QString field = line.sliced(at, stop - at).toString();
+        more = comma >= 0;
+        at = stop + 1;
+        return field;
+    };
+    qsizetype k = at;
+    while (k < n && IsBlank(line[k])) ++k;
+    if (k == n || line[k] != u'"') return upTo(at);
+    QString content;
+    qsizetype q = k + 1;
+    bool closed = false;
+    while (q < n) {
+        if (line[q] == u'"') {
+            if (q + 1 < n && line[q + 1] == u'"') {
+                content += u'"';
+                q += 2;
+                continue;
+            }
+            closed = true;
+            ++q;
+            break;
+        }
+        content += line[q++];
+    }
+    qsizetype r = q;
+    while (r < n && IsBlank(line[r])) ++r;
+    // Closed before its comma or the line's end; or cut short inside its quotes, and then
+    // what came of it.
+    if (!closed || r == n || line[r] == u',') {
+        more = r < n;
+        at = r + 1;
+        return content;
+    }
+    // Text after the closing quote: no quoted field, so none of it is taken for a figure.
+    return upTo(r);
+}
+
+}  // namespace
+
+QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines) {
+    QVector<CSVLine> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n && (maxLines < 0 || lines.size() < maxLines)) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
+        CSVLine line;
+        line.ended = end < n;
+        const QStringView view = QStringView(text).sliced(start, end - start);
+        qsizetype at = 0;
+        bool more = true;
+        while (more && line.fields.size() < fields) line.fields << csvField(view, at, more);
+        lines << std::move(line);
+        start = end + 1;
+        if (end < n && text[end] == u'\r' && start < n && text[start] == u'\n') ++start;
+    }
+    return lines;
+}
+
+namespace {
 // A service's mark for a missing value ("N/A", "NA", "-"), or nothing.
 bool IsPlaceholder(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^(N/?A|-+|)$"), QRegularExpression::CaseInsensitiveOption);
@@ -264,33 +332,21 @@ QuoteReading notTaken(QuoteReading::Kind kind, const QString& why) {
     r.why = why;
     return r;
 }
-}  // namespace
-
-std::optional<QString> ReadQuoteDate(const QString& mdy) {
-    static const QRegularExpression date(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
-    const auto m = date.match(mdy.trimmed());
-    if (!m.hasMatch() || !QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).isValid())
-        return std::nullopt;
-    return m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
-           m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
+// A 52-week figure that is one: a whole figure other than 0.
+std::optional<QString> rangeFigure(const QString& text) {
+    auto f = WholeFigure(text);
+    if (f && Val(*f) == 0) return std::nullopt;
+    return f;
 }
 
-QuoteReading ReadQuoteFields(const QString& priceSent, const QString& lowSent, const QString& highSent,
-                             const QString& dateSent) {
-    const QString price = priceSent.trimmed(), date = dateSent.trimmed();
-    const bool priceNone = IsPlaceholder(price), priceNumber = IsNumber(price);
-    // A date of a date's form marks the service's line whatever its price; otherwise both
-    // fields are the service's own (a number or its mark for none), not an error text's
-    // ("Error, 503, Service Unavailable").
-    const bool serviceLine = HasDateForm(date) || ((priceNumber || priceNone) && IsPlaceholder(date) &&
-                                                   !(price.isEmpty() && date.isEmpty()));
-    if (!serviceLine) return {};
-    if (priceNone)
+QuoteReading readQuote(const QString& price, const std::optional<QString>& figure, const QString& lowSent,
+                       const QString& highSent, const QString& date) {
+    if (IsPlaceholder(price))
         return notTaken(QuoteReading::NotSent,
                         price.isEmpty() ? QStringLiteral("it has no price.")
                                         : QStringLiteral("it has no price (the quote service sent ") + sent(price) +
                                               QStringLiteral(")."));
-    if (!priceNumber)
+    if (!figure)
         return notTaken(QuoteReading::Refused,
                         QStringLiteral("its current price, ") + sent(price) + QStringLiteral(", is not a number."));
     if (IsPlaceholder(date))
@@ -304,25 +360,49 @@ QuoteReading ReadQuoteFields(const QString& priceSent, const QString& lowSent, c
                                                    QStringLiteral(", does not read as a day of the calendar."));
     QuoteReading r;
     r.kind = QuoteReading::Quoted;
-    r.quote.price = price;
+    r.quote.price = *figure;
     r.quote.date = *day;
-    const QString low = lowSent.trimmed(), high = highSent.trimmed();
-    if (IsNumber(low) && IsNumber(high)) {
-        r.quote.low = low;
-        r.quote.high = high;
+    const auto low = rangeFigure(lowSent), high = rangeFigure(highSent);
+    if (low && high) {
+        r.quote.low = *low;
+        r.quote.high = *high;
     } else {
-        r.lowSent = low;
-        r.highSent = high;
+        r.lowSent = WithoutBlanks(lowSent);
+        r.highSent = WithoutBlanks(highSent);
     }
+    return r;
+}
+}  // namespace
+
+std::optional<QString> ReadQuoteDate(const QString& mdy) {
+    static const QRegularExpression date(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const auto m = date.match(mdy.trimmed());
+    if (!m.hasMatch() || !QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).isValid())
+        return std::nullopt;
+    return m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +
+           m.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') + m.captured(3);
+}
+
+QuoteReading ReadQuoteFields(const QString& priceSent, const QString& lowSent, const QString& highSent,
+                             const QString& dateSent) {
+    const QString price = WithoutBlanks(priceSent), date = WithoutBlanks(dateSent);
+    const std::optional<QString> figure = WholeFigure(price);
+    // A date of a date's form marks the service's line whatever its price; otherwise both
+    // fields are the service's own (a figure or its mark for none), not an error text's
+    // ("Error, 503, Service Unavailable").
+    const bool serviceLine = HasDateForm(date) || ((figure || IsPlaceholder(price)) && IsPlaceholder(date) &&
+                                                   !(price.isEmpty() && date.isEmpty()));
+    QuoteReading r = readQuote(price, figure, lowSent, highSent, date);
+    r.priceSent = price;
+    if (!serviceLine) r.kind = QuoteReading::NoLine;
     return r;
 }
 
 QuoteReading ReadQuoteCSV(const QString& content) {
-    // One line is asked for; whatever follows it is not read.
-    QString c = Before(content, QStringLiteral("\n"));
-    c.remove(QLatin1Char('"'));
-    const QString comma = QStringLiteral(",");
-    return ReadQuoteFields(Field(c, comma, 1), Field(c, comma, 2), Field(c, comma, 3), Field(c, comma, 4));
+    const QVector<CSVLine> lines = ReadCSVLines(content, 4, 1);
+    if (lines.isEmpty()) return {};
+    const QStringList& f = lines.front().fields;
+    return ReadQuoteFields(f.value(0), f.value(1), f.value(2), f.value(3));
 }
 
 QString QuoteNotTaken(const QString& ticker, const QString& why) {
@@ -337,7 +417,10 @@ QString QuoteWithoutRange(const QString& ticker, const QString& low, const QStri
     return s + QLatin1Char('.');
 }
 
-bool IsNoPrice(const QString& price) { return IsNumber(price) && Val(price) == 0; }
+bool IsNoPrice(const QString& price) {
+    const auto figure = WholeFigure(price);
+    return figure && Val(*figure) == 0;
+}
 
 std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low, const QString& high) {
     if (IsNoPrice(price))
@@ -346,7 +429,7 @@ std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price,
     const std::pair<const char*, const QString*> figures[] = {
         {"current price", &price}, {"52-week low", &low}, {"52-week high", &high}};
     for (const auto& [name, value] : figures)
-        if (IsNumber(*value) && Val(*value) < 0)
+        if (const auto figure = WholeFigure(*value); figure && Val(*figure) < 0)
             return QuoteNotTaken(ticker, QStringLiteral("its ") + QLatin1String(name) + QStringLiteral(", \"") + *value +
                                              QStringLiteral("\", is negative."));
     return std::nullopt;

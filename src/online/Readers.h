@@ -95,35 +95,53 @@ CompanyPage ReadCompanyPage(const QString& page, bool freeData);
 std::optional<QString> ReadAustralianSummary(const QString& page);
 
 // ---- Quotes ----
+
+// One line of a comma-separated answer.
+struct CSVLine {
+    QStringList fields;   // its first fields, quote marks taken off; fewer where the line has fewer
+    bool ended = false;   // its line end came (an answer's last line may be cut short)
+};
+// The lines of a comma-separated answer (at most `maxLines`, all when negative), each cut
+// into at most `fields` fields; the fields after those are not read. A field in double
+// quotes may hold commas and doubled quote marks (each one quote mark); one that text
+// follows after its closing quote is no quoted field and stays as it came, quote marks and
+// all. Lines end in CR LF, LF or CR, inside quotes too, so a stray quote mark costs no
+// other line. The one reader of every quote answer.
+QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines = -1);
+
 struct Quote {
-    QString price, low, high;   // numbers, as sent; low and high both empty when no range came
+    QString price, low, high;   // plain figures (WholeFigure); low and high both empty when no range came
     QString date;               // MM/DD/YYYY
     // The 52-week range comes whole or not at all: a low without a high is no range.
     bool HasRange() const { return !low.isEmpty(); }
 };
 // What a quote service's answer brought for one stock. A line is the service's when its
-// date has a date's form, or when its price is a number or the service's mark for none
+// date has a date's form, or when its price is a figure or the service's mark for none
 // ("N/A", "-") and its date that mark or left out; anything else (a web page, an error
 // text, nothing) is no quote line, which only a failed connection explains.
 struct QuoteReading {
     enum Kind {
-        NoLine,    // no quote line at all
+        NoLine,    // no quote line at all (`why` says what its fields would have been)
         Quoted,    // a price and a day of the calendar: `quote`
         NotSent,   // the service's mark for no price or no date, or the field left out
         Refused,   // a price or a date that does not read ("abc", "1 234.50", "2/30/2024")
     } kind = NoLine;
     Quote quote;
     QString why;                 // NotSent and Refused: why the quote is not taken, as QuoteNotTaken says it
+    QString priceSent;           // the price as it came (blanks aside), for what is said of it
     QString lowSent, highSent;   // what came in the range's place, when a quote came without one
 };
 // A quote's month/day/year (a year of four digits) that is a day of the calendar, as
 // MM/DD/YYYY; nothing for anything else ("N/A", "2/30/2024", "1/5/24").
 std::optional<QString> ReadQuoteDate(const QString& mdy);
-// One quote's fields as sent. What came together goes together: a price is taken only with
-// its date, and the 52-week range (when `low` and `high` are asked for) only as two
-// numbers; a range that does not read leaves the quote without one, never a price the less.
+// One quote's fields as sent, each figure read whole (WholeFigure: "1,234.50" is 1234.50,
+// "1,50" and "12abc" are none). What came together goes together: a price is taken only
+// with its date, and the 52-week range (when `low` and `high` are asked for) only as two
+// figures other than 0 (a service's 0 there, as for a price, stands for none); a range that
+// does not read leaves the quote without one, never a price the less.
 QuoteReading ReadQuoteFields(const QString& price, const QString& low, const QString& high, const QString& date);
-// The quotes CSV line (price, 52-week low and high, date); what follows it is not read.
+// The quotes CSV answer's first line (price, 52-week low and high, date); the fields after
+// the date and the lines after the first are not read.
 QuoteReading ReadQuoteCSV(const QString& content);
 // "The quote received for AAA was not taken: " followed by why.
 QString QuoteNotTaken(const QString& ticker, const QString& why);
@@ -136,7 +154,7 @@ bool IsNoPrice(const QString& price);
 // figure is negative. Named by its first such figure ("its current price, "-5", is
 // negative."), so that the user hears why the quote was not taken; nothing for a quote to
 // take. The range may be left out (a quote of the price alone). A 52-week figure of 0 is
-// no reason to refuse a quote: it is the range's, not the price.
+// no reason to refuse a quote: it costs the quote its range (ReadQuoteFields), not its price.
 std::optional<QString> QuoteRefusal(const QString& ticker, const QString& price, const QString& low = {},
                                     const QString& high = {});
 // The earnings label's text from the company-events page.

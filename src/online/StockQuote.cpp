@@ -1,6 +1,7 @@
 #include "online/StockQuote.h"
 
 #include "framework/Controls.h"
+#include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
 #include "online/Readers.h"
@@ -93,7 +94,7 @@ void StockQuote::PushButton1_Action() {
 void StockQuote::TCPSocket1_PageReceived(const QString&, int httpStatus, const QByteArray& content) {
     // An error page is no quote, whatever it holds.
     const bool answered = httpStatus >= 200 && httpStatus <= 299;
-    const online::QuotePage page = online::ReadQuotePage(answered ? QString::fromUtf8(content) : QString());
+    const online::QuotePage page = online::ReadQuotePage(answered ? DecodeText(content) : QString());
     QuoteText()->SetText(page.quote);
     efYrRange()->SetText(page.range);
     progresswheel1()->SetVisible(false);

@@ -457,9 +457,9 @@ private slots:
         QVERIFY(!lb->CellKeyDown(row, column, QStringLiteral("a")));
     }
 
-    // A grid cell typed with a comma that separates no thousands ("1,50") is taken as a word
-    // typed there is, in the cell and in every line of the study: never as the 1 before the
-    // comma, nor as 150.
+    // A grid cell typed with a comma that separates no thousands ("1,50") is refused as a word
+    // typed there is, in the cell and in every line of the study: never taken as the 1 before
+    // the comma, nor as 150.
     void commaInGridIsNoFigure_data() {
         QTest::addColumn<QString>("grid");
         QTest::addColumn<int>("page");
@@ -491,7 +491,7 @@ private slots:
     }
 
     // The monthly prices keep a word as typed; "1,50", kept so, would be read as 1 (a split
-    // rescales it): it is refused, and the cell and the study stay as they were.
+    // rescales it): it is refused as in every cell, and the cell and the study stay as they were.
     void commaInMonthlyPriceIsRefused() {
         Answers answers;
         auto w = openWindow(fixture("steady-grower.ssg"));
@@ -504,15 +504,15 @@ private slots:
         QVERIFY(!shown.isEmpty());
         QVERIFY(typeIntoCell(lb, 2, 4, QStringLiteral("1,50")));
         QCOMPARE(answers.messages, QStringList{"The closing price of " + month +
-                                               " cannot have a comma that separates no thousands: \"1,50\" was not "
-                                               "taken. The cell shows its last figure again."});
+                                               " must be a number: \"1,50\" was not taken. The cell shows its last "
+                                               "figure again."});
         QCOMPARE(lb->Cell(2, 4), shown);
         QCOMPARE(w->ssgdata, study);
         QVERIFY(!w->TextHasChanged);
     }
 
-    // The stock split dialog and the preferred worksheet take a typed "1,50" as they take a
-    // word: no count or amount, neither 1 nor 150.
+    // The stock split dialog and the preferred worksheet refuse a typed "1,50" as they refuse
+    // a word: no count or amount, neither 1 nor 150; the field keeps the figure it held.
     void commaInDialogIsNoFigure_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
@@ -540,6 +540,7 @@ private slots:
             d->activateWindow();
             auto* f = d->findChild<TextField*>(field);
             if (!f || !QTest::qWaitForWindowActive(d.get())) return QStringList{"(no field)"};
+            f->SetText(QStringLiteral("3.0"));   // the figure it held
             f->setFocus(Qt::MouseFocusReason);
             if (!QTest::qWaitFor([f] { return f->hasFocus(); })) return QStringList{"(no focus)"};
             typeInto(f, text);

@@ -675,13 +675,13 @@ private slots:
         }
     }
 
-    // A text that holds no figure, typed into a field of the Company Data or the Analysis
-    // page and entered as the user enters it, is no figure of 0: an amount or the selected
-    // low price is emptied with its line; an override of the user's gives way to the figure
-    // the page works out (its line emptied); an estimate shows again what it showed. A price
-    // of 0 is no price to work a current P/E out from. A comma that separates no thousands
-    // ("1,50", "5,00") leaves no figure either: each field takes it as it takes a word, and
-    // never as 1 or 150.
+    // A field of the Company Data or the Analysis page emptied and entered as the user enters
+    // it is no figure of 0: an amount or the selected low price is emptied with its line; an
+    // override of the user's gives way to the figure the page works out (its line emptied);
+    // an estimate shows again what it showed. A price of 0 is no price to work a current P/E
+    // out from. A text that holds no figure (a word, or "1,50", "5,00": neither 1 nor 150) is
+    // refused with one message in each of these fields: the field, the page and every line
+    // of the study stay as they were.
     void textWithoutFigure_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("field");
@@ -691,7 +691,7 @@ private slots:
                                                        // formula line its blank form
         QTest::addColumn<Lines>("exported");           // lines of the export; "=before": as exported before,
                                                        // "=shown": the field's text
-        const QString word = QStringLiteral("n/a");
+        QTest::addColumn<bool>("told");                // refused with one message
         struct Case {
             const char* name;
             int page;
@@ -701,35 +701,33 @@ private slots:
             Lines exported;
         };
         const Case cases[] = {
-            {"price, a word", 0, "efCurrentPrice", word, "", {"stCurrentPE", "stUpDown"}, {{91, ""}, {133, ""}}},
+            {"price emptied", 0, "efCurrentPrice", "", "", {"stCurrentPE", "stUpDown"}, {{91, ""}, {133, ""}}},
             {"price of 0", 0, "efCurrentPrice", "0", ".00", {"stCurrentPE", "stRelValue", "stPEG"}, {}},
-            {"52-week high, a word", 0, "efYearHigh", word, "", {}, {{96, ""}}},
-            {"debt, a word", 0, "efDebt", word, "", {"efCapital"}, {{102, ""}}},
+            {"52-week high emptied", 0, "efYearHigh", "", "", {}, {{96, ""}}},
             {"debt emptied", 0, "efDebt", "", "", {"efCapital"}, {{102, ""}}},
             {"institutional holdings emptied", 0, "efInst", "", "", {}, {{227, ""}}},
-            {"institutional holdings, a word", 0, "efInst", word, "", {}, {{227, ""}}},
             // No dividend figure: the stock pays none, a current yield of 0.
-            {"dividend, a word", 0, "efDividend", word, "", {}, {{93, ""}, {354, Format(0, "#.000")}}},
-            {"analysts' estimate, a word", 0, "efACEestimate", word, "=before", {}, {{229, "=before"}}},
-            {"EPS growth estimate, a word", 1, "EstEPSGrowth", word, "=before", {},
-             {{126, "=before"}, {141, "=before"}, {151, "=before"}}},
+            {"dividend emptied", 0, "efDividend", "", "", {}, {{93, ""}, {354, Format(0, "#.000")}}},
+            {"analysts' estimate emptied", 0, "efACEestimate", "", "", {}, {{229, "=before"}}},
             {"EPS growth estimate emptied", 1, "EstEPSGrowth", "", "",
              {"st5YrYield", "stAveTotReturn", "stprojratio", "stProjRV"}, {{126, ""}, {92, ""}}},
-            {"selected low, a word", 2, "efLowPrice", word, "", {"stUpDown"}, {{110, ""}, {133, ""}}},
-            {"high P/E, a word", 2, "efAveHighPE", word, "=stAveHighPE", {}, {{111, "=shown"}}},
+            {"selected low emptied", 2, "efLowPrice", "", "", {"stUpDown"}, {{110, ""}, {133, ""}}},
             {"high P/E emptied", 2, "efAveHighPE", "", "=stAveHighPE", {}, {{111, "=shown"}}},
-            {"low P/E, a word", 2, "efAveLowPE", word, "=stAveLowPE", {}, {{112, "=shown"}}},
             {"low P/E emptied", 2, "efAveLowPE", "", "=stAveLowPE", {}, {{112, "=shown"}}},
-            {"low EPS, a word", 2, "efLowEPS", word, "2.73", {}, {{124, ""}}},
-            {"projected EPS, a word", 2, "efProjEPS", word, "=before", {}, {{141, "=before"}, {150, "=before"}, {151, "=before"}}},
+            {"low EPS emptied", 2, "efLowEPS", "", "2.73", {}, {{124, ""}}},
+            {"projected EPS emptied", 2, "efProjEPS", "", "=before", {}, {{141, "=before"}, {150, "=before"}, {151, "=before"}}},
         };
         int twins = 0;
         for (const Case& c : cases) {
-            QTest::newRow(c.name) << c.page << c.field << c.typed << c.shown << c.emptyAfter << c.exported;
-            if (c.typed != word) continue;
-            const QString comma = twins++ % 2 ? QStringLiteral("5,00") : QStringLiteral("1,50");
-            QTest::newRow(qPrintable(QString::fromLatin1(c.name).replace(QLatin1String("a word"), comma)))
-                << c.page << c.field << comma << c.shown << c.emptyAfter << c.exported;
+            QTest::newRow(c.name) << c.page << c.field << c.typed << c.shown << c.emptyAfter << c.exported << false;
+            if (!c.typed.isEmpty()) continue;
+            // Refused: the lines the emptied field changes, and the rest, as they were.
+            Lines kept;
+            for (auto it = c.exported.begin(); it != c.exported.end(); ++it) kept.insert(it.key(), QStringLiteral("=before"));
+            const QString field = QString::fromLatin1(c.name).remove(QLatin1String(" emptied"));
+            for (const QString& typed : {QStringLiteral("n/a"), twins++ % 2 ? QStringLiteral("5,00") : QStringLiteral("1,50")})
+                QTest::newRow(qPrintable(field + QStringLiteral(", ") + typed))
+                    << c.page << c.field << typed << QStringLiteral("=before") << QStringList{} << kept << true;
         }
     }
     void textWithoutFigure() {
@@ -739,6 +737,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QStringList, emptyAfter);
         QFETCH(Lines, exported);
+        QFETCH(bool, told);
         Answers answers;
         auto w = openActive(fixture("steady-grower.ssg"));
         QVERIFY(w);
@@ -763,6 +762,8 @@ private slots:
                              : shown.startsWith(QLatin1Char('=')) ? w->findChild<Label*>(shown.mid(1))->Text()
                                                                   : shown;
         QCOMPARE(f->Text(), want);
+        QCOMPARE(answers.messages.size(), told ? 1 : 0);
+        if (told) QVERIFY2(answers.messages[0].contains("\"" + typed + "\" was not taken"), qPrintable(answers.messages[0]));
         // A field showing the page's own average again is not marked as the user's figure.
         if (shown.startsWith(QLatin1String("=st"))) QCOMPARE(f->TextColor(), QColor(Qt::black));
         w->TabPanel1()->SetValue(2);

@@ -9,9 +9,11 @@
 #include "framework/ListBox.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QtTest>
+#include <dlfcn.h>
 #include <optional>
 
 using namespace apptest;
@@ -50,6 +52,31 @@ QStringList typesOf(const Peek& p, const QString& table) {
     while (q.next()) out << q.value(1).toString() + ":" + q.value(2).toString();
     return out;
 }
+// The program as the user starts it with the home folder given (its default library
+// unusable), going on with a new library: the box's new one beside it, or the place given
+// for one. Killed at the step given that changes a file, counted from the start's connection.
+const int newLibraryChild = arbelotest::registerChild("newLibraryKilledAtStep", [](const QStringList& args) {
+    const QString home = args.value(0), chosen = args.value(2);
+    QDir(arbelotest::homePath()).removeRecursively();   // this run's own home is not used
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+    const auto arm = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "arbelo_kill_at_step"));
+    if (!arm) return 3;
+    FreshApp a(true);
+    a->ReadPreferences();
+    SetDialogHook([chosen](const DialogRequest& r) {
+        if (r.kind == "open or new") return DialogReply{DialogAnswer::OK, chosen, 0};
+        const QString answer = chosen.isEmpty() ? "Start with New Library" : "Choose Library...";
+        return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
+    });
+    arm(args.value(1).toLong());
+    a->ConnectToDB();
+    arm(0);
+    return a->Failed() ? 1 : 0;
+});
+
 }  // namespace
 
 class TestDatabase : public QObject {
@@ -138,36 +165,95 @@ private slots:
         QCOMPARE(LookupSymbols(a->SymbolsDB, "MCD").size(), 1);
     }
 
-    // A symbol list that cannot be opened or created costs the look-up only: a message,
-    // then the library as usual.
+    // A symbol list that cannot be opened, made or added to costs the look-up only: one
+    // message names the file, why, and what the look-up does meanwhile, then the library as
+    // usual. What is there is left as it was: another program's database at its name is not
+    // written into, and a file that is no list is not taken for an empty one.
     void unusableSymbolListIsNotFatal_data() {
-        QTest::addColumn<bool>("folderInTheWay");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("a folder where the file belongs") << true << "it is a folder.";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");   // what follows "could not be "
+        const QString none = " The ticker look-up finds no symbols until it can be.";
+        QTest::newRow("a folder where the file belongs") << "folder" << "opened: it is a folder." + none;
         QTest::newRow("a link into a folder that is gone")
-            << false << "it is a link to \"" + arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd\", whose folder "
-                        "does not exist.";
+            << "link" << "opened: it is a link to \"" + arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd\", "
+                         "whose folder does not exist." + none;
+        QTest::newRow("a text file") << "text" << "opened: it is not a symbol list database." + none;
+        QTest::newRow("a file that may not be read") << "unreadable" << "opened: it could not be read (Permission denied)." + none;
+        QTest::newRow("an empty file in a folder that cannot be written")
+            << "empty, read-only folder" << "built: its folder cannot be written." + none;
+        QTest::newRow("another program's database") << "other program" << "opened: it is not a symbol list database." + none;
+        QTest::newRow("its table of other columns") << "other columns" << "opened: it is not a symbol list database." + none;
+        QTest::newRow("a view of its table's name") << "view" << "opened: it is not a symbol list database." + none;
+        QTest::newRow("no file, its folder cannot be written")
+            << "none, read-only folder" << "made: its folder cannot be written." + none;
+        QTest::newRow("a list lacking a share class, its folder cannot be written")
+            << "list, read-only folder"
+            << "updated: its folder cannot be written. The ticker look-up goes on with the symbols it holds.";
     }
     void unusableSymbolListIsNotFatal() {
-        QFETCH(bool, folderInTheWay);
+        QFETCH(QString, kind);
         QFETCH(QString, message);
         FreshApp a;
         const QString path = docsFile("StockSymbols.rsd");
+        std::optional<arbelotest::ReadOnlyFolder> readOnly;
+        std::optional<arbelotest::UnreadableFile> unreadable;
         const auto cleanUp = qScopeGuard([&] {
+            unreadable.reset();
+            readOnly.reset();
             QDir().rmdir(path);
             QFile::remove(path);
         });
-        // As root no folder is read-only; a link into a missing folder cannot be created either.
-        if (folderInTheWay) QVERIFY(QDir().mkpath(path));
-        else QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd", path));
+        {
+            Peek library(docsFile("StockLibrary.rsd"));   // made before any folder is read-only
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(library.exec(sql));
+        }
+        if (kind == "folder") QVERIFY(QDir().mkpath(path));
+        if (kind == "link") QVERIFY(QFile::link(arbelotest::homePath() + "/no-such-folder/StockSymbols.rsd", path));
+        if (kind == "text" || kind == "unreadable") writeBytes(path, "KO\tThe Coca-Cola Company#\rPG\tProcter#\r");
+        if (kind.startsWith("empty")) writeBytes(path, QByteArray());
+        {
+            const QMap<QString, QStringList> made = {
+                {"other program", {"create table contacts (name varchar, phone varchar)",
+                                   "insert into contacts values ('Ann', '555-0100')"}},
+                {"other columns", {"create table SymbolsList (symbol varchar, price varchar)",
+                                   "insert into SymbolsList values ('KO', '59.10')"}},
+                {"view", {"create table contacts (name varchar, phone varchar)",
+                          "create view symbolslist as select name, phone from contacts"}},
+                {"list, read-only folder", {QString::fromLatin1(kCreateSymbolsList),
+                                            "insert into SymbolsList values ('KO', 'The Coca-Cola Company')"}},
+            };
+            if (made.contains(kind)) {
+                Peek other(path);
+                for (const QString& sql : made[kind]) QVERIFY2(other.exec(sql), qPrintable(sql));
+            }
+        }
+        auto bytes = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes(path);
+        if (kind.endsWith("read-only folder")) {
+            readOnly.emplace(DocumentsFolder());
+            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
+        }
+        if (kind == "unreadable") {
+            unreadable.emplace(path);
+            if (!unreadable->Holds()) QSKIP("This process may read any file.");
+        }
+        TakeDialogLog();
         a->ConnectToDB();
+        unreadable.reset();
+        readOnly.reset();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
-        QCOMPARE(TakeDialogLog(), QStringList{"message: The stock symbol list \"" + path + "\" could not be opened: " +
-                                              message + " The ticker look-up finds no symbols until it can be."});
-        QVERIFY(LookupSymbols(a->SymbolsDB, "KO").isEmpty());
-        QVERIFY(folderInTheWay ? QFileInfo(path).isDir() : QFileInfo(path).isSymLink());
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The stock symbol list \"" + path + "\" could not be " + message});
+        QCOMPARE(LookupSymbols(a->SymbolsDB, "KO").size(), kind.startsWith("list") ? 1 : 0);
+        if (kind == "folder") QVERIFY(QFileInfo(path).isDir() && QDir(path).isEmpty());
+        if (kind == "link") QVERIFY(QFileInfo(path).isSymLink());
         QVERIFY(!QFileInfo::exists(arbelotest::homePath() + "/no-such-folder"));
+        if (kind.startsWith("none")) QVERIFY(!QFileInfo::exists(path));
+        else if (kind != "folder" && kind != "link") QCOMPARE(bytes(path), before);
+        for (const char* beside : {"-journal", "-wal", "-shm"}) QVERIFY(!QFileInfo::exists(path + beside));
     }
 
     // A chosen library that cannot be opened at the start gives way to the default one, told
@@ -181,6 +267,7 @@ private slots:
         QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
         QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
         QTest::newRow("a Stocks WITHOUT ROWID") << "without rowid" << "it is not a library database";
+        QTest::newRow("a library that may not be read") << "no read permission" << "it could not be read (Permission denied)";
     }
     void chosenLibraryGivesWayAtStart() {
         QFETCH(QString, kind);
@@ -218,7 +305,13 @@ private slots:
         a->dblocation = MakeFileReference(chosen);
         const QString stored = a->dblocation;
         TakeDialogLog();
+        std::optional<arbelotest::UnreadableFile> unreadable;
+        if (kind == "no read permission") {
+            unreadable.emplace(chosen);
+            if (!unreadable->Holds()) QSKIP("This process may read any file.");
+        }
         a->ConnectToDB();
+        unreadable.reset();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
         QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + chosen + "\" could not be opened: " + reason +
@@ -442,6 +535,7 @@ private slots:
         QTest::newRow("another program's database") << "other program" << "Start with New Library";
         QTest::newRow("the chosen one unusable too") << "chosen too" << "Start with New Library";
         QTest::newRow("the first free name in use") << "name in use" << "Start with New Library";
+        QTest::newRow("a library with a stock at the first free name") << "name in use, library" << "Start with New Library";
         QTest::newRow("quit") << "overwritten" << "Quit";
     }
     void unusableDefaultLibraryOffersNewOne() {
@@ -466,6 +560,11 @@ private slots:
             writeBytes(unusable, "overwritten by mistake");
         }
         if (kind == "name in use") writeBytes(taken, "a file of the user's");
+        if (kind == "name in use, library") {
+            Peek p(taken);
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(p.exec(sql));
+            QVERIFY(p.exec("insert into Stocks (ID, StockTicker) values (1, 'KO')"));
+        }
         QStringList prefsLines;
         if (kind == "chosen too") {
             {
@@ -481,7 +580,7 @@ private slots:
         }
         const QByteArray before = bytes(unusable), chosenBefore = bytes(chosen), takenBefore = bytes(taken);
         const QByteArray prefsBefore = bytes(prefsFile("ARB3 prefs"));
-        const QString fresh = docsFile(kind == "name in use" ? "StockLibrary 3.rsd" : "StockLibrary 2.rsd");
+        const QString fresh = docsFile(kind.startsWith("name in use") ? "StockLibrary 3.rsd" : "StockLibrary 2.rsd");
 
         QList<DialogRequest> asked;
         SetDialogHook([&](const DialogRequest& r) {
@@ -506,7 +605,7 @@ private slots:
         QCOMPARE(asked[0].buttons, (QStringList{"Start with New Library", "Choose Library...", "Quit"}));
         QCOMPARE(bytes(unusable), before);
         QCOMPARE(bytes(chosen), chosenBefore);
-        if (kind == "name in use") QCOMPARE(bytes(taken), takenBefore);
+        if (kind.startsWith("name in use")) QCOMPARE(bytes(taken), takenBefore);
         if (answer == "Quit") {
             QCOMPARE(asked.size(), 1);
             QVERIFY(a->Failed());
@@ -544,7 +643,8 @@ private slots:
 
     // A start whose default library cannot be there (a link into a folder that is gone, as a
     // drive not mounted leaves it, or to a file that is not there; a folder in its place;
-    // Documents not writable) tells it in one box naming the file and why, and has a way on
+    // Documents not writable, where none could be made) tells it in one box naming the file
+    // and why, and has a way on
     // that works: a new library beside it where one can be made, offered only then, or a file
     // chosen elsewhere or the place for a new one in the file dialog. A chosen file that does
     // not open is told and asked again; a cancelled dialog asks again. The library the start
@@ -659,7 +759,9 @@ private slots:
         else if (kind == "folder") why = "it is a folder";
         else if (kind.endsWith("overwritten")) why = "it is not a library database";
         else why = "its folder cannot be written";
-        QString told = "The library \"" + library + "\" could not be opened: " + why + ".";
+        // Where there is no file, none could be made; only what is there is left as it is.
+        const bool nothingThere = kind == "Documents not writable";
+        QString told = "The library \"" + library + "\" could not be " + (nothingThere ? "made: " : "opened: ") + why + ".";
         if (kind.startsWith("chosen gone"))
             told = "The library \"" + chosenGone + "\" could not be opened: its folder does not exist.\n\n"
                    "The Stock Library \"" + library + "\" could not be opened either: " + why + ".";
@@ -671,9 +773,8 @@ private slots:
                          : "You may start with a new, empty library made beside it, \"" + fresh +
                                "\", or choose a library file elsewhere or the place for a new one. ";
         const QString first = told + "\n\n" + offer + "The library you go on with is named in your preferences from "
-                              "now on. Or you may quit. " +
-                              (kind.startsWith("chosen gone") ? "The files that could not be opened are left as they are."
-                                                              : "The file that could not be opened is left as it is.");
+                              "now on. Or you may quit." +
+                              (nothingThere ? "" : " The file that could not be opened is left as it is.");
         QVERIFY(!asked.isEmpty());
         QCOMPARE(asked[0].kind, QString("question"));
         QCOMPARE(asked[0].text, first);
@@ -689,7 +790,7 @@ private slots:
             QCOMPARE(asked[i].kind, QString(steps[i].startsWith("@") || steps[i].isEmpty() ? "open or new" : "question"));
         if (symbolsTold)
             QCOMPARE(asked.last().text, "The stock symbol list \"" + docsFile("StockSymbols.rsd") +
-                                            "\" could not be opened: its folder cannot be written. The ticker look-up "
+                                            "\" could not be made: its folder cannot be written. The ticker look-up "
                                             "finds no symbols until it can be.");
         // A chosen file that did not open is told in the box asked again; a cancelled dialog
         // asks the same again.
@@ -699,7 +800,7 @@ private slots:
             const QString refused =
                 steps[i] == "@foreign" ? "The library \"" + paths["@foreign"] + "\" could not be opened: it is not a "
                                          "library database.\n\n"
-                : steps[i] == "@docs"  ? "The library \"" + paths["@docs"] + "\" could not be opened: its folder "
+                : steps[i] == "@docs"  ? "The library \"" + paths["@docs"] + "\" could not be made: its folder "
                                          "cannot be written.\n\n"
                                        : QString();
             QCOMPARE(asked[i + 1].text, refused + first);
@@ -744,6 +845,100 @@ private slots:
         next->ConnectToDB();
         QCOMPARE(TakeDialogLog(), QStringList());
         QCOMPARE(QFileInfo(next->StocksDB.databaseName()), QFileInfo(opened));
+    }
+
+    // A program killed while it makes a new library, at every step that changes a file, from
+    // its start to the library named in the preferences, leaves no file at the new library's
+    // name or the whole library there, nothing less. The next start opens it when the
+    // preferences name it; otherwise it offers the same new library again, not one more name
+    // on, and goes on with it. Nothing hidden of the making is left once a library is made
+    // there again, and the unusable library stays as it was.
+    void killedWhileANewLibraryIsMade_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("Start with New Library") << false;
+        QTest::newRow("Choose Library... at a new name") << true;
+    }
+    void killedWhileANewLibraryIsMade() {
+        QFETCH(bool, chosen);
+        FreshApp a;
+        const QString home = arbelotest::homePath(), unusable = docsFile("StockLibrary.rsd");
+        const QString offered = docsFile("StockLibrary 2.rsd");
+        const QString fresh = chosen ? home + "/elsewhere/New.rsd" : offered;
+        QVERIFY(QDir().mkpath(QFileInfo(fresh).absolutePath()));
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString& f : {unusable, offered, fresh, prefsFile("ARB3 prefs"), docsFile("StockSymbols.rsd")})
+                QFile::remove(f);
+            QDir(home + "/elsewhere").removeRecursively();
+        });
+        writeBytes(unusable, "overwritten by mistake");
+        {
+            // A whole symbol list: the start writes nothing of it.
+            Peek symbols(docsFile("StockSymbols.rsd"));
+            QVERIFY(symbols.exec(QString::fromLatin1(kCreateSymbolsList)));
+            QVERIFY(symbols.exec("insert into SymbolsList values ('BRK.A', 'B'), ('BRK.B', 'B'), ('KO', 'Coca-Cola')"));
+        }
+        const auto leftovers = [&] {
+            QStringList found;
+            for (const QString& folder : {DocumentsFolder(), QFileInfo(fresh).absolutePath()})
+                found << QDir(folder).entryList({".arbelo-*"}, QDir::Files | QDir::Hidden | QDir::System);
+            return found;
+        };
+        int killed = 0;
+        for (long step = 1;; ++step) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_PRELOAD", ARBELO_KILL_AT_STEP);
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        arbelotest::childArguments("newLibraryKilledAtStep",
+                                                   {home, QString::number(step), chosen ? fresh : QString()}));
+            QVERIFY(child.waitForFinished(60000));
+            const bool done = child.exitStatus() == QProcess::NormalExit;
+            QVERIFY2(!done || child.exitCode() == 0, qPrintable(QString("ended with %1").arg(child.exitCode())));
+
+            // Nothing at the new library's name, or the whole library.
+            QVERIFY2(!QFileInfo::exists(fresh + "-journal"), qPrintable(QString("step %1").arg(step)));
+            if (QFileInfo::exists(fresh))
+                QVERIFY2(schema(Peek(fresh), "1 order by rowid") == LibraryCreateStatements(),
+                         qPrintable(QString("step %1").arg(step)));
+            {
+                FreshApp next(true);
+                next->ReadPreferences();
+                const bool named = next->dblocation != "Default";
+                if (named) QCOMPARE(ResolveFileReference(next->dblocation), fresh);
+                QList<DialogRequest> asked;
+                SetDialogHook([&](const DialogRequest& r) {
+                    asked << r;
+                    if (r.kind == "open or new") return DialogReply{DialogAnswer::OK, fresh, 0};
+                    const QString answer = chosen ? "Choose Library..." : "Start with New Library";
+                    return DialogReply{DialogAnswer::OK, {}, int(r.buttons.indexOf(answer))};
+                });
+                next->ConnectToDB();
+                arbelotest::restoreDialogHook();
+                if (named) {
+                    QCOMPARE(asked.size(), 0);
+                } else {
+                    QVERIFY(!asked.isEmpty());
+                    QVERIFY2(asked[0].text.contains("library made beside it, \"" + offered + "\""),
+                             qPrintable(asked[0].text));
+                }
+                QCOMPARE(QFileInfo(next->StocksDB.databaseName()), QFileInfo(fresh));
+            }
+            QCOMPARE(schema(Peek(fresh), "1 order by rowid"), LibraryCreateStatements());
+            QCOMPARE(leftovers(), QStringList());
+            {
+                QFile f(unusable);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), QByteArray("overwritten by mistake"));
+            }
+            if (done) break;
+            ++killed;
+            QFile::remove(fresh);
+            QFile::remove(prefsFile("ARB3 prefs"));
+            QVERIFY(step < 1000);
+        }
+        QVERIFY(killed > 0);
     }
 
     void displayDatabaseErrorRollsBack() {

@@ -33,6 +33,7 @@ private slots:
     void letterPlaces();
     void lettersAgreeAfterEveryCharacter_data();
     void lettersAgreeAfterEveryCharacter();
+    void lettersAgreeAfterRuns();
     void lettersOutsideText_data();
     void lettersOutsideText();
     void dates();
@@ -188,32 +189,39 @@ void TestValues::val() {
     if (expected != 0) QVERIFY(HasFigure(text));
 }
 
-// A typed text reads as Val reads it, but a comma right after its number that separates no
-// thousands leaves no figure at all: "1,50" is neither 1 nor 150.
+// A typed text is one figure only as a whole, whatever Val would read at its start; where
+// the figure is a percentage, a "%" may follow it, and nowhere else.
 void TestValues::typedFigure_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("figure");
     QTest::addColumn<double>("value");
-    struct Row { const char* text; bool figure; double v; };
+    QTest::addColumn<bool>("percentage");   // a figure where the field holds a percentage
+    struct Row { const char* text; bool figure; double v; bool percentage; };
     const Row rows[] = {
-        {"1,50", false, 0},     {"5,00", false, 0},     {"1.000,50", false, 0}, {"1,0000", false, 0},
-        {"12,5%", false, 0},    {"0,5", false, 0},      {"5,", false, 0},       {"1,000,5", false, 0},
-        {"2.5,3", false, 0},    {"1e3,5", false, 0},    {"abc", false, 0},      {"", false, 0},
-        {"1e400", false, 0},    {"1,000", true, 1000},  {"-1,234.5", true, -1234.5},
-        {"24.8%", true, 24.8},  {"12abc", true, 12},    {"1e3", true, 1000},    {" 7 ", true, 7},
-        {"5 ,50", true, 5},     {"12/31/2010", true, 12},
+        {"1,50", false, 0, false},     {"5,00", false, 0, false},        {"1.000,50", false, 0, false},
+        {"12,5%", false, 0, false},    {"abc", false, 0, false},         {"", false, 0, false},
+        {"1e400", false, 0, false},    {"12abc", false, 0, false},       {"1e3", false, 0, false},
+        {"5 ,50", false, 0, false},    {"12/31/2010", false, 0, false},  {"%", false, 0, false},
+        {"12%%", false, 0, false},     {"%12", false, 0, false},         {"12% abc", false, 0, false},
+        {"1,000", true, 1000, true},   {"-1,234.5", true, -1234.5, true}, {" 7 ", true, 7, true},
+        {"24.8%", false, 24.8, true},  {" -3.5 % ", false, -3.5, true},  {"1,000%", false, 1000, true},
     };
-    for (const Row& r : rows) QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.figure << r.v;
+    for (const Row& r : rows)
+        QTest::addRow("\"%s\"", r.text) << QString(r.text) << r.figure << r.v << r.percentage;
 }
 
 void TestValues::typedFigure() {
     QFETCH(QString, text);
     QFETCH(bool, figure);
     QFETCH(double, value);
+    QFETCH(bool, percentage);
     QCOMPARE(TypedFigure(text).has_value(), figure);
     QCOMPARE(HasTypedFigure(text), figure);
-    QCOMPARE(TypedVal(text), value);
-    if (figure) QCOMPARE(*TypedFigure(text), value);
+    QCOMPARE(TypedVal(text), figure ? value : 0);
+    QCOMPARE(TypedFigure(text, TypedAs::Percentage).has_value(), percentage);
+    QCOMPARE(TypedVal(text, TypedAs::Percentage), percentage ? value : 0);
+    // One reading: the figure is the one the plain digits give.
+    QCOMPARE(TypedFigure(text, TypedAs::Percentage).has_value(), WholeFigure(text, TypedAs::Percentage).has_value());
 }
 
 // A typed amount taken only as one whole figure, and kept in plain digits.
@@ -381,6 +389,9 @@ void TestValues::lettersAgreeAfterEveryCharacter_data() {
     QTest::newRow("on an emoji, before a Myanmar letter") << "a" + grin << QString(QChar(0x1000));
     QTest::newRow("on an emoji after a Thai letter") << QChar(0x0E01) + grin << QString(QChar(0x1000));
     QTest::newRow("after a space and a digit, before a Khmer letter") << QString("a 1") << QString(QChar(0x1780));
+    // A run of spaces long enough that the letters before the end are looked for from within it.
+    QTest::newRow("after an Arabic letter and spaces, before Myanmar letters")
+        << QChar(0x0644) + QString(20, ' ') << QString("\u1000\u1039a");
 }
 
 void TestValues::lettersAgreeAfterEveryCharacter() {
@@ -403,7 +414,56 @@ void TestValues::lettersAgreeAfterEveryCharacter() {
                                      .arg(found[0]).arg(found[1]).arg(found[2])
                                      .arg(expected[0]).arg(expected[1]).arg(expected[2])));
         }
+        for (qsizetype n = 1; n <= 3; ++n) {
+            const qsizetype last = whole.size() - 1, before = LettersBefore(text, text.size(), n),
+                            end = LettersEnd(text, n);
+            if (before != whole[qMax<qsizetype>(0, last - n)] || end != whole.value(n, text.size()))
+                QFAIL(qPrintable(QString("U+%1: the last %2 letters start at %3, the first end at %4; the whole "
+                                         "text's %5 %6")
+                                     .arg(quint32(c), 4, 16, QChar('0')).arg(n).arg(before).arg(end)
+                                     .arg(whole[qMax<qsizetype>(0, last - n)]).arg(whole.value(n, text.size()))));
+        }
     }
+}
+
+// Letters are looked for from a stretch before or after a place: runs of characters that
+// take the script of the letters around them (spaces, digits, marks, emoji), of every length
+// about that stretch's, between letters of a script and signs joined to the letter after them.
+void TestValues::lettersAgreeAfterRuns() {
+    const QStringList leads = {"", "a", QString(QChar(0x0644)), QString(QChar(0x0915)), QString(QChar(0x0E01)),
+                               QString(QChar(0x1000)), QString(QChar(0x1780)), QString::fromUcs4(U"\U0001F600")};
+    const QStringList runs = {" ", "1", QString(QChar(0x0301)), QString::fromUcs4(U"\U0001F600")};
+    const QStringList joined = {QString("\u1039\u1000\u1039a"), QString("\u17D2\u1780\u17D2a"),
+                                QString("\u094D\u0915a"), QString("\u0D4E\u0D15")};
+    for (const QString& lead : leads)
+        for (const QString& run : runs)
+            for (const QString& tail : joined)
+                for (int length = 0; length <= 40; ++length) {
+                    const QString text = lead + run.repeated(length) + tail;
+                    const QList<qsizetype> whole = LetterBoundaries(text);
+                    const QByteArray where =
+                        QString("%1 + %2 x U+%3 + U+%4")
+                            .arg(lead.isEmpty() ? QString("nothing")
+                                                : QString("U+%1").arg(lead.toUcs4()[0], 4, 16, QChar('0')))
+                            .arg(length)
+                            .arg(run.toUcs4()[0], 4, 16, QChar('0'))
+                            .arg(tail.toUcs4()[0], 4, 16, QChar('0'))
+                            .toUtf8();
+                    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+                        const auto next = std::upper_bound(whole.begin(), whole.end(), pos), start = next - 1;
+                        QVERIFY2(LetterStart(text, pos) == *start, where.constData());
+                        QVERIFY2(NextLetter(text, pos) == (next == whole.end() ? text.size() : *next),
+                                 where.constData());
+                        QVERIFY2(PreviousLetter(text, pos) == (*start == pos && pos > 0 ? *(start - 1) : *start),
+                                 where.constData());
+                    }
+                    for (qsizetype k = 0; k < whole.size(); ++k) {
+                        for (qsizetype n = 1; n <= 3; ++n)
+                            QVERIFY2(LettersBefore(text, whole[k], n) == whole[qMax<qsizetype>(0, k - n)],
+                                     where.constData());
+                        QVERIFY2(LettersEnd(text, k) == whole[k], where.constData());
+                    }
+                }
 }
 
 // A place before a text is its start, one after it its end, and a count beyond its letters

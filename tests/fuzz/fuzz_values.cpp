@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)TypedVal(text);
     if (const std::optional<QString> whole = WholeFigure(text)) {
         if (WholeFigure(*whole) != whole || Val(*whole) != read) __builtin_trap();
+        // A figure is the same figure where a percentage may be typed.
+        if (WholeFigure(text, TypedAs::Percentage) != whole) __builtin_trap();
     }
+    if (const std::optional<QString> percent = WholeFigure(text, TypedAs::Percentage))
+        if (WholeFigure(*percent) != percent) __builtin_trap();
 
     // The raw bytes as doubles: NaN, infinities, the extremes of the range.
     for (size_t i = 0; i + sizeof(double) <= size && i < 128; i += sizeof(double)) {

@@ -305,6 +305,35 @@ private slots:
         QCOMPARE(f.value("SELECT Price FROM Stocks"), quoteLines.section('|', 0, 0));
     }
 
+    // A ticker of another market gets no quote from free data: the fetch's one message says
+    // so and why, beside what the pages gave, whether the stock is stored or not.
+    void tickerOfAnotherMarketIsToldWhyItHasNoQuote_data() {
+        QTest::addColumn<bool>("pages");   // whether the pages answer
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("told");
+        const QString why = "No quote was asked for CA:RY: free data asks for quotes of United States tickers only.";
+        QTest::newRow("stored") << true << "1"
+                                << QStringList{why + " The stock is stored without a price, its date and its 52-week range."};
+        QTest::newRow("nothing came") << false << "0"
+                                      << QStringList{why, "No data was received for CA:RY.", "Please try again."};
+    }
+    void tickerOfAnotherMarketIsToldWhyItHasNoQuote() {
+        QFETCH(bool, pages);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, told);
+        if (!pages) m_server->handler = [](const TestHttpServer::Request&) { return Answer{404, {}, "<html>Not found</html>"}; };
+        LibraryFixture f;
+        LibraryWindow* w = open(f, 800);
+        Dialogs d;
+        fetch(w, "CA:RY");
+        QTRY_VERIFY_WITH_TIMEOUT(!w->PendingFreeData(), 5000);
+        QTest::qWait(100);
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), stored);
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].split('\n'), told);
+        QVERIFY(targets().filter("quotes.csv").isEmpty());
+    }
+
     // The file-saving timer stores the pending fetch with its quarterly lines tidied and
     // the program's version stamped in, and the save timer then has nothing left to store.
     void saveFileTimer() {

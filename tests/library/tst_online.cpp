@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
+#include "framework/Values.h"
 
 #include <QMessageBox>
 #include <QScrollBar>
@@ -33,25 +34,6 @@ struct Messages {
 
 void checkRows(ListBox* list, const QStringList& tickers) {
     for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, tickers.contains(list->Cell(r, 0)));
-}
-
-// The tickers a "not updated" message names, in its order ("A, B and C"), in a sentence
-// that fits their number.
-QStringList notUpdated(const QStringList& shown) {
-    static const QString head = "No quote was received for ", one = ". Its price was not updated.",
-                         many = ". Their prices were not updated.";
-    if (shown.size() != 1 || !shown[0].startsWith(head)) return {"?"};
-    QString names = shown[0].mid(head.size());
-    const bool single = names.endsWith(one);
-    if (!single && !names.endsWith(many)) return {"?"};
-    names.chop((single ? one : many).size());
-    QStringList out = names.split(", ");
-    if (!single) {
-        const QString last = out.takeLast();
-        if (!last.contains(" and ")) return {"?"};
-        out << last.section(" and ", 0, 0) << last.section(" and ", 1);
-    }
-    return single == (out.size() == 1) ? out : QStringList{"?"};
 }
 
 int rowOfTicker(ListBox* list, const QString& ticker) {
@@ -139,9 +121,14 @@ private slots:
         Messages messages;
         w->UpdateQuotes();
         QTRY_VERIFY(!w->ProgressWheel1()->Visible());
-        QStringList missing = notUpdated(messages.shown);
-        missing.sort();
-        QCOMPARE(missing, (QStringList{"BF.B", "GB:VOD", "JP:7203"}));
+        // A line that came is named with what it lacks; only the stock whose line was cut off
+        // got none.
+        const QStringList told{"The quote received for JP:7203 was not taken: it has no date (the quote service "
+                               "sent \"N/A\"). Its price was not updated.",
+                               "The quote received for BF.B was not taken: it has no price (the quote service "
+                               "sent \"N/A\"). Its price was not updated.",
+                               "No quote was received for GB:VOD. Its price was not updated."};
+        QCOMPARE(messages.shown, QStringList{told.join(EndOfLine())});
 
         const QString rogersPrice = f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1");
         QCOMPARE(rogersPrice, QString("41.5 01/05/2024"));
@@ -235,8 +222,8 @@ private slots:
 
     // An answer with fewer whole lines than symbols (cut, with no length to tell, after its
     // second line; a line with "N/A" for its date; one of two fields; one of another shape)
-    // updates the stocks it quotes whole and names the others once; they keep price, date,
-    // cells and lines.
+    // updates the stocks it quotes whole and names the others once, a line that came with
+    // what it lacks; they keep price, date, cells and lines.
     void quoteAnswerCoversFewer() {
         TestHttpServer server;
         TestHttpServer::Answer a;
@@ -258,7 +245,13 @@ private slots:
         Messages messages;
         w->UpdateQuotes();
         QTRY_VERIFY(!w->ProgressWheel1()->Visible());
-        QTRY_COMPARE(notUpdated(messages.shown), (QStringList{"BBB", "CCC", "DDD", "EEE"}));
+        QTRY_VERIFY(!messages.shown.isEmpty());
+        const QStringList told{"The quote received for BBB was not taken: it has no date (the quote service "
+                               "sent \"N/A\"). Its price was not updated.",
+                               "The quote received for CCC was not taken: it has no date. Its price was not "
+                               "updated.",
+                               "No quote was received for DDD and EEE. Their prices were not updated."};
+        QCOMPARE(messages.shown, QStringList{told.join(EndOfLine())});
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1"), QString("11.00 01/05/2024"));
         QCOMPARE(f.stocks()->Cell(rowOfTicker(f.stocks(), "AAA"), 3), QString("11.00"));
         QCOMPARE(f.value("SELECT group_concat(Price || PriceDate || SSG, '|') FROM Stocks WHERE ID > 1"), before);
@@ -270,9 +263,29 @@ private slots:
 
         // One stock without a quote is told of in the singular.
         messages.shown.clear();
-        checkRows(f.stocks(), {"BBB"});
+        checkRows(f.stocks(), {"DDD"});
         w->UpdateQuotes();
-        QTRY_COMPARE(messages.shown, QStringList{"No quote was received for BBB. Its price was not updated."});
+        QTRY_COMPARE(messages.shown, QStringList{"No quote was received for DDD. Its price was not updated."});
+    }
+
+    // An answer that is not UTF-8 is read as Windows-1252, as every other page is: what a line
+    // that cannot be taken sent is told with its letters.
+    void quoteAnswerInWindows1252() {
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", QByteArray("\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"d\xe9" "c\"\r\n"), 200,
+                         "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Stock", "", "10.00", {}});
+        f.addStock({2, "BBB", "Stock", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_VERIFY(!w->ProgressWheel1()->Visible());
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].contains(QString::fromUtf8("\"d\u00e9c\"")), qPrintable(messages.shown[0]));
+        QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("11.00"));
     }
 
     // With 1,500 stocks checked and an answer that quotes two, the message names the first

@@ -7,6 +7,7 @@
 #include "../online/OnlineFixture.h"
 #include "../printing/PrintTestSupport.h"
 #include "CommandFixture.h"
+#include "FreePages.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -17,6 +18,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
+#include "framework/Timer.h"
 #include "library/Holdings.h"
 
 #include <QTemporaryDir>
@@ -96,6 +98,19 @@ LibraryWindow* startWithGrower(LibraryFixture& f, bool withKO) {
                   : "INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
     LibraryWindow* lib = f.start();
     return f.finishWorkOut() ? lib : nullptr;
+}
+
+// A quote update's list: HBRI's price column and the query of its stored price and date, in
+// the library list or, with the investment portfolio on show, in the holdings.
+struct QuotedList {
+    ListBox* list;
+    int priceCol;
+    QString stored;
+};
+QuotedList showQuotedList(LibraryFixture& f, const QString& to) {
+    if (to != QLatin1String("holdings")) return {f.stocks(), 3, "SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1"};
+    f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+    return {f.holdings(), library::HPrice, "SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10"};
 }
 
 }  // namespace
@@ -327,10 +342,11 @@ private slots:
             QTest::addRow("%s, no such day", to)
                 << to << "61.00" << "2/30/2024" << "its date, \"2/30/2024\", does not read as a day of the calendar.";
         }
+        // Unquoted, its thousands comma ends the price: "1" for it and "234.50" for its date.
         for (const char* to : {"library", "holdings"})
             QTest::addRow("%s, a price split at its comma", to)
                 << to << "1,234.50" << "5/1/2024"
-                << "its line holds more than a price and a date (\"1,234.50,5/1/2024\").";
+                << "its date, \"234.50\", does not read as a day of the calendar.";
     }
     void quoteWithoutPriceIsRefused() {
         QFETCH(QString, to);
@@ -410,6 +426,172 @@ private slots:
         if (to == "holdings") QCOMPARE(lib->stPortTotal()->Text(), QString("Total: $12,157.00"));
     }
 
+    // A quote answer is read as the comma-separated text it is, the same way on every path:
+    // the window's Update Quote, Update $ of the library list and of the holdings, and the
+    // library's free data. A quoted price keeps its thousands comma, a field after the date
+    // is not read, lines may end in CR alone, a 52-week range of 0 is no range (the price and
+    // date are taken, the range stays as it was, and the user hears so), and "N/A" for the
+    // price is told as such: never a failed connection, never a quote that did not come.
+    void quoteAnswerReadAsCSV_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("sent");   // price, 52-week low and high, date and any field after, as sent
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("price");      // the price taken, "" for none
+        QTest::addColumn<QString>("range");      // "low high" taken, "" for none
+        QTest::addColumn<QString>("why");        // why the price was not taken, or what came in the range's place
+        const struct {
+            const char* name;
+            QStringList sent;
+            const char* lineEnd;
+            const char* price;
+            const char* range;
+            const char* why;
+        } cases[] = {
+            {"quoted thousands", {"\"1,234.50\"", "\"1,100.00\"", "\"1,300.25\"", "\"5/1/2024\""}, "\r\n", "1234.50",
+             "1100.00 1300.25", ""},
+            {"a field after the date", {"51.25", "40.10", "60.20", "\"5/1/2024\"", "\"N/A, 0\""}, "\r\n", "51.25",
+             "40.10 60.20", ""},
+            {"CR line ends", {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "\r", "51.25", "40.10 60.20", ""},
+            {"range of 0", {"51.25", "0", "0", "\"5/1/2024\""}, "\r\n", "51.25", "", "\"0\" and \"0\""},
+            {"N/A price", {"N/A", "40.10", "60.20", "\"5/1/2024\""}, "\r\n", "", "",
+             "it has no price (the quote service sent \"N/A\")."},
+        };
+        for (const auto& c : cases)
+            for (const char* path : {"window", "library", "holdings", "free data"})
+                QTest::addRow("%s: %s", path, c.name) << path << c.sent << c.lineEnd << c.price << c.range << c.why;
+    }
+    void quoteAnswerReadAsCSV() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, price);
+        QFETCH(QString, range);
+        QFETCH(QString, why);
+        // The window and free data ask for the price, the range and the date; Update $ for the
+        // symbol, the price and the date, here of HBRI and then of KO, whose line has the
+        // same line end and the same fields after its date.
+        const QByteArray quoteLine = (sent.join(',') + lineEnd).toUtf8();
+        QStringList batch = sent;
+        batch.remove(1, 2);
+        const QStringList ko = QStringList{"\"KO\"", "31.50", "\"5/1/2024\""} + sent.mid(4);
+        const QByteArray batchAnswer =
+            ("\"HBRI\"," + batch.join(',') + lineEnd + ko.join(',') + lineEnd).toUtf8();
+        const QString ticker = path == "free data" ? "MSFT" : "HBRI";
+        const QString notTaken = "The quote received for " + ticker + " was not taken: " + why;
+        const QString noRange =
+            "The quote received for " + ticker + " came without its 52-week range (the quote service sent " + why + ").";
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+
+        if (path == "free data") {
+            server.handler = [quoteLine](const TestHttpServer::Request& r) {
+                TestHttpServer::Answer a;
+                const QString page = freePageFor(r.target);
+                if (r.path == "/d/quotes.csv") a.body = quoteLine;
+                else if (page.isEmpty()) a = TestHttpServer::Answer{404, {}, "<html>Not found</html>"};
+                else a.body = freePage(page);
+                return a;
+            };
+            LibraryWindow* lib = f.start();
+            app()->DataService = "Free";
+            lib->TimerSaveFreeData()->SetPeriod(1500);
+            DialogLog messages;
+            lib->efTickerSymbol()->SetText("MSFT");
+            lib->FetchSSGButton()->Action();
+            QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+            QTest::qWait(100);
+            const QStringList l = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+            QCOMPARE(QStringList({ssg::Line(l, 91), ssg::Line(l, 97) + " " + ssg::Line(l, 96), ssg::Line(l, 240)}),
+                     QStringList({price, range.isEmpty() ? " " : range, price.isEmpty() ? "" : "05/01/2024"}));
+            QCOMPARE(messages.shown,
+                     price.isEmpty()   ? QStringList{notTaken +
+                                                   " The stock is stored without a price, its date and its 52-week range."}
+                     : range.isEmpty() ? QStringList{noRange +
+                                                     " The stock is stored with its price and date, without a 52-week range."}
+                                       : QStringList());
+            return;
+        }
+
+        LibraryWindow* lib = startWithGrower(f, true);
+        QVERIFY(lib);
+        server.setAnswer("/d/quotes.csv", path == "window" ? quoteLine : batchAnswer, 200, "text/csv");
+        if (path == "window") {
+            std::unique_ptr<ssWindow> w(openFromList(f.stocks(), rowOfTicker(f.stocks(), "HBRI")));
+            QVERIFY(w);
+            auto shown = [&w] {
+                return QStringList{w->efCurrentPrice()->Text(), w->efYearLow()->Text() + " " + w->efYearHigh()->Text(),
+                                   w->efQuoteDate()->Text(), w->ssgdata[91], w->ssgdata[97] + " " + w->ssgdata[96]};
+            };
+            QStringList expected = shown();
+            if (!price.isEmpty()) {
+                expected[0] = expected[3] = price;
+                expected[2] = "05/01/2024";
+            }
+            if (!range.isEmpty()) expected[1] = expected[4] = range;
+            DialogLog messages;
+            w->ARBtoolbar1()->Press("QuoteButton");
+            QTRY_VERIFY(!server.requests().isEmpty());
+            QTRY_VERIFY(!w->HTTPquote()->IsBusy());
+            QCOMPARE(shown(), expected);
+            QCOMPARE(messages.shown,
+                     price.isEmpty()
+                         ? QStringList{notTaken + " The current price, its date and the 52-week range stay as they were."}
+                     : range.isEmpty() ? QStringList{noRange + " Its price and date were taken; the 52-week range stays as it was."}
+                                       : QStringList());
+            return;
+        }
+
+        const auto [list, priceCol, stored] = showQuotedList(f, path);
+        const QString before = f.value(stored), cellBefore = list->Cell(rowOfTicker(list, "HBRI"), priceCol);
+        list->SetCellCheck(rowOfTicker(list, "HBRI"), 0, true);
+        list->SetCellCheck(rowOfTicker(list, "KO"), 0, true);
+        DialogLog messages;
+        lib->UpdateQuotes();
+        // The line after HBRI's is read too, whatever its line ends.
+        QTRY_COMPARE(list->Cell(rowOfTicker(list, "KO"), priceCol), QString("31.50"));
+        QTest::qWait(50);
+        QCOMPARE(messages.shown, price.isEmpty() ? QStringList{notTaken + " Its price was not updated."} : QStringList());
+        QCOMPARE(list->Cell(rowOfTicker(list, "HBRI"), priceCol), price.isEmpty() ? cellBefore : price);
+        QCOMPARE(f.value(stored), price.isEmpty() ? before : price + " 05/01/2024");
+    }
+
+    // A window the library opens, with quotes updated as studies open, asks for its quote
+    // once and tells what became of it once: not for the opening and again for the refresh
+    // a moment later.
+    void openingAsksForItsQuoteOnce_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("taken") << QByteArray("51.25,40.10,60.20,\"5/1/2024\"\r\n") << QStringList();
+        QTest::newRow("N/A price") << QByteArray("N/A,40.10,60.20,\"5/1/2024\"\r\n")
+                                   << QStringList{"The quote received for HBRI was not taken: it has no price (the quote "
+                                                  "service sent \"N/A\"). The current price, its date and the 52-week "
+                                                  "range stay as they were."};
+    }
+    void openingAsksForItsQuoteOnce() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, told);
+        TestHttpServer server;
+        server.setAnswer("/d/quotes.csv", answer, 200, "text/csv");
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        LibraryWindow* lib = startWithGrower(f, false);
+        QVERIFY(lib);
+        app()->updatequote = true;
+        DialogLog messages;
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+        QVERIFY(w);
+        QCOMPARE(w->TimerForWindow()->GetMode(), int(Timer::ModeSingle));
+        QTRY_COMPARE(w->TimerForWindow()->GetMode(), int(Timer::ModeOff));   // the refresh after opening has run
+        QTRY_VERIFY(!w->HTTPquote()->IsBusy());
+        QTest::qWait(200);
+        int asked = 0;
+        for (const auto& r : server.requests()) asked += r.path == "/d/quotes.csv";
+        QCOMPARE(asked, 1);
+        QCOMPARE(messages.shown, told);
+        QCOMPARE(w->efCurrentPrice()->Text(), told.isEmpty() ? QString("51.25") : QString("118.42"));
+    }
+
     // An answer may name a ticker twice, once with a price and once without one (0) or with a
     // negative one, in either order: the price is taken, and the stock is not named as one
     // that got none. Of two prices, the newer stands, whichever comes first; a stock that
@@ -450,15 +632,7 @@ private slots:
         LibraryFixture f;
         LibraryWindow* lib = startWithGrower(f, true);
         QVERIFY(lib);
-        ListBox* list = f.stocks();
-        int priceCol = 3;
-        QString stored = "SELECT Price || ' ' || PriceDate FROM Stocks WHERE ID = 1";
-        if (to == "holdings") {
-            f.side()->SetSelectedIndex(f.rowOf("Retirement"));
-            list = f.holdings();
-            priceCol = library::HPrice;
-            stored = "SELECT Price || ' ' || PriceDate FROM Investments WHERE ID = 10";
-        }
+        const auto [list, priceCol, stored] = showQuotedList(f, to);
         const QString before = f.value(stored);
         list->SetCellCheck(rowOfTicker(list, "HBRI"), 0, true);
         list->SetCellCheck(rowOfTicker(list, "KO"), 0, true);

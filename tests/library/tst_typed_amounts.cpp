@@ -3,9 +3,7 @@
 // the row again all hold one figure. A figure the field cannot hold is refused with one
 // message, and the field and its line keep what they held. Typed and left as a user does,
 // with the message box taking the focus as a real one does.
-#include "LibraryFixture.h"
-#include "CommandFixture.h"
-#include "TestMain.h"
+#include "TypedEntry.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
@@ -23,48 +21,7 @@ using namespace libtest;
 
 namespace {
 
-// Every message kept; each one shown for a moment as a box of its own, which takes the
-// activation (and with it the focus) from the window and gives them back when it closes.
-struct Messages {
-    QStringList shown;
-    bool focusMoved = true;
-    Messages() {
-        SetDialogHook([this](const DialogRequest& r) {
-            if (r.kind == "message") {
-                shown << r.text;
-                QWidget* window = QApplication::activeWindow();
-                QMessageBox box;
-                box.setText(r.text);
-                box.show();
-                box.activateWindow();
-                focusMoved = focusMoved && QTest::qWaitForWindowActive(&box);
-                box.close();
-                if (window) {
-                    window->activateWindow();
-                    focusMoved = focusMoved && QTest::qWaitForWindowActive(window);
-                }
-            }
-            return DialogReply{};
-        });
-    }
-    ~Messages() { SetDialogHook({}); }
-};
-
-// A window opened from the list on the steady grower (every amount of it filled in),
-// imported as the library's one row; null when none opens.
-ssWindow* openGrower(LibraryFixture& f, const QTemporaryDir& dir) {
-    LibraryWindow* lib = f.start();
-    const QString path = dir.filePath("HBRI.ssg");
-    apptest::writeBytes(path, fixtureText("steady-grower.ssg").toUtf8());
-    SetDialogHook([&path](const DialogRequest&) {
-        DialogReply r;
-        r.path = path;
-        return r;
-    });
-    const bool imported = lib->_ImportSSG_Action();
-    arbelotest::restoreDialogHook();
-    return imported ? openFromList(f.stocks(), 0) : nullptr;
-}
+using Messages = MessageBoxes;
 
 // The user's entry on the Company Data page: the field clicked in the active window, its
 // text selected and typed over.
@@ -89,14 +46,12 @@ private slots:
     // Each figure field of the page with a negative number, a word, an exponent and a comma
     // that separates no thousands. "=before": what the field or the line held before the
     // entry. A field that cannot hold a negative figure refuses it; the debt, the total
-    // capitalisation and beta keep its sign, also when opened again. A word leaves no figure
-    // in a price, the debt, the total capitalisation, the dividend, the institutional
-    // holdings or beta, stays as typed where the line is the text typed, and gives the growth
-    // estimate back its figure; "1,50" and "5,00" are taken as a word is, but where the line
-    // keeps the text as typed, where they would be read as 1 and 5, they are refused. A price
-    // typed with an exponent is stored in the plain digits its field shows, and one typed
-    // with thousands separators likewise; one too large for any figure is refused in every
-    // field.
+    // capitalisation, beta and the growth estimate keep its sign, also when opened again. A
+    // word stays as typed where the line is the text typed and is refused everywhere else;
+    // an exponent ("1e9") and a comma that separates no thousands ("1,50", "5,00") are no
+    // figure as typed and are refused in every field. A price typed with thousands
+    // separators is stored in the plain digits its field shows; a figure too large for any
+    // field is refused in every field.
     void amountIsKeptAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("line");
@@ -132,51 +87,35 @@ private slots:
             const QString comma = fieldNumber++ % 2 ? QStringLiteral("5,00") : QStringLiteral("1,50");
             // A figure beyond any a field holds reads as 0: refused as a negative one is.
             row("too large", "1e400", before, before, before, true);
+            row("a comma", comma, before, before, before, true);
+            row("exponent", f.kind == Field::Holdings ? "1e3" : "1e9", before, before, before, true);
+            if (f.kind == Field::Text) row("a word", word, word, word, word);
+            else row("a word", word, before, before, before, true);
             switch (f.kind) {
             case Field::Price:
                 row("negative", "-5", before, before, before, true);
-                row("a word", word, "", "", "");
-                row("a comma", comma, "", "", "");
-                row("exponent", "1e9", "1000000000.00", "1000000000.00", "1000000000.00");
                 row("thousands", "1,234.5", "1234.50", "1234.50", "1234.50");
                 break;
             case Field::Signed:
                 row("negative", "-5", "-5", "-5", "-5.00");
-                row("a word", word, "", "", "");
-                row("a comma", comma, "", "", "");
-                row("exponent", "1e9", "1e9", "1e9", "1000000000.00");
                 break;
             case Field::Text:
-                row("negative", "-5", before, before, before, true);
-                row("a word", word, word, word, word);
-                row("a comma", comma, before, before, before, true);
-                row("exponent", "1e9", "1e9", "1e9", "1e9");
-                break;
             case Field::Dividend:
+            case Field::Holdings:
                 row("negative", "-5", before, before, before, true);
-                row("a word", word, "", "", "");
-                row("a comma", comma, "", "", "");
-                row("exponent", "1e9", "1000000000.000", "1000000000.000", "1000000000.000");
-                break;
-            case Field::Holdings:   // millions of shares in the field, thousands in the line
-                row("negative", "-5", before, before, before, true);
-                row("a word", word, "", "", "");
-                row("a comma", comma, "", "", "");
-                row("exponent", "1e3", "1e3", "1000000.000", "1,000.0");
                 break;
             case Field::Estimate:   // a growth rate in percent in the field, a fraction in the line
                 row("negative", "-5", "-5.0", "-.050", "-5.0");
-                row("a word", word, before, before, before);
-                row("a comma", comma, before, before, before);
-                row("exponent", "1e2", "100.0", "1.000", "100.0");
                 break;
             }
         }
         // The save enters what the field holds as leaving it would.
         QTest::newRow("efCurrentPrice, negative, saved in the field")
             << "efCurrentPrice" << 91 << "-5" << before << before << before << true << true;
-        QTest::newRow("efCurrentPrice, exponent, saved in the field") << "efCurrentPrice" << 91 << "1e9"
-            << "1000000000.00" << "1000000000.00" << "1000000000.00" << false << true;
+        QTest::newRow("efCurrentPrice, exponent, saved in the field")
+            << "efCurrentPrice" << 91 << "1e9" << before << before << before << true << true;
+        QTest::newRow("efCurrentPrice, thousands, saved in the field") << "efCurrentPrice" << 91 << "1,234.5"
+            << "1234.50" << "1234.50" << "1234.50" << false << true;
         QTest::newRow("efInst, negative, saved in the field")
             << "efInst" << 227 << "-5" << before << before << before << true << true;
     }
@@ -216,8 +155,7 @@ private slots:
         w->_SaveToLibrary_Action();
         QVERIFY(shownNow.focusMoved);
         QCOMPARE(shownNow.shown.size(), told ? 1 : 0);
-        const char* why = typed.startsWith('-') ? "negative" : typed.contains(',') ? "comma that separates no thousands"
-                                                                                   : "so large";
+        const char* why = typed.startsWith('-') ? "negative" : typed == "1e400" ? "so large" : "must be a number";
         if (told)
             QVERIFY2(shownNow.shown[0].contains(QString("\"%1\" was not taken").arg(typed)) && shownNow.shown[0].contains(why),
                      qPrintable(shownNow.shown[0]));

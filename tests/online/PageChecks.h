@@ -3,6 +3,7 @@
 // period not reported) in figure places, dates where dates go, and text only where a name
 // or a caption goes. Shared by the reader tests and the readers' fuzz target.
 
+#include "framework/Values.h"
 #include "online/PageText.h"
 #include "online/Readers.h"
 
@@ -55,7 +56,9 @@ inline QString misfit(const online::CompanyPage& p) {
 // A quote is a price and a day of the calendar, with a range of two numbers or none.
 inline QString misfit(const online::Quote& q) {
     if (!online::page::IsNumber(q.price)) return QStringLiteral("price: '%1'").arg(q.price);
-    const bool range = online::page::IsNumber(q.low) && online::page::IsNumber(q.high);
+    // A range is two figures, neither of them 0 (a service's mark for none), or nothing.
+    const bool range = online::page::IsNumber(q.low) && online::page::IsNumber(q.high) && Val(q.low) != 0 &&
+                       Val(q.high) != 0;
     if (!range && !(q.low.isEmpty() && q.high.isEmpty())) return QStringLiteral("range: '%1' '%2'").arg(q.low, q.high);
     if (!QDate::fromString(q.date, QStringLiteral("MM/dd/yyyy")).isValid())
         return QStringLiteral("date: '%1'").arg(q.date);

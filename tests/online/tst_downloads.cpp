@@ -724,13 +724,16 @@ private slots:
         auto w = window(dataSet({{237, "RY.TO"}, {229, ""}, {250, ""}, {242, "SPC"}}));
         w->OpenedFromLibrary = true;
         m_server->clearRequests();
+        // The quote was asked for as the study loaded; the refresh asks for the rest and
+        // marks the window changed, as the quote to come will change it.
+        w->TextHasChanged = false;
         w->TimerForWindow_Action(w->TimerForWindow());
-        QTRY_COMPARE(targets().size(), 4);
+        QTRY_COMPARE(targets().size(), 2);
         QStringList got = targets();
         got.sort();
-        QCOMPARE(got, (QStringList{"/d/quotes.csv?f=l1jkd1&s=RY.TO", "/finance?q=RY.TO",
-                                   "/investor/invsub/analyst/earnest.asp?Page=EarningsGrowthRates&Symbol=RY.TO",
-                                   "/q/ce?s=RY.TO"}));
+        QCOMPARE(got, (QStringList{"/finance?q=RY.TO",
+                                   "/investor/invsub/analyst/earnest.asp?Page=EarningsGrowthRates&Symbol=RY.TO"}));
+        QVERIFY(w->TextHasChanged);
         QCOMPARE(w->efPreparer()->Text(), QStringLiteral("Pat Doe"));
 
         // The description timer asks for the exchange's own form.

@@ -210,6 +210,36 @@ private slots:
         QTEST(p.helpTag.value_or("?"), "tag");
     }
 
+    // Comma-separated lines: quotes hold commas and doubled quote marks, any of the three
+    // line ends ends a line (inside quotes too), the fields after those asked for are not
+    // read, and a quoted field with text after it is no quoted field. Each line as
+    // "field|field|...", "+" after an ended one.
+    void csvLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("quoted commas and quote marks")
+            << "\"1,234.50\",\"say \"\"hi\"\"\",7\r\n" << 3 << QStringList{"1,234.50|say \"hi\"|7+"};
+        QTest::newRow("fields after those asked for") << "a,\"b,c\",d,\"e\nf" << 2 << QStringList{"a|b,c+", "f"};
+        QTest::newRow("CR LF, LF and CR") << "a,b\r\nc\nd\re" << 2 << QStringList{"a|b+", "c+", "d+", "e"};
+        QTest::newRow("empty lines stay lines") << "\r\r\n\n" << 1 << QStringList{"+", "+", "+"};
+        QTest::newRow("blanks around quotes") << " \"1,5\" ,x" << 2 << QStringList{"1,5|x"};
+        QTest::newRow("a quote cut short ends at its line") << "\"6/3/20\r\n1,2" << 2 << QStringList{"6/3/20+", "1|2"};
+        QTest::newRow("text after the closing quote") << "\"12\"34,\"1,2\"x,5" << 3
+                                                      << QStringList{"\"12\"34|\"1,2\"x|5"};
+        QTest::newRow("a quote mark inside a field") << "1\"2,3" << 2 << QStringList{"1\"2|3"};
+        QTest::newRow("a comma at the end") << "a," << 3 << QStringList{"a|"};
+        QTest::newRow("nothing") << "" << 3 << QStringList();
+    }
+    void csvLines() {
+        QFETCH(QString, text);
+        QFETCH(int, fields);
+        QStringList got;
+        for (const CSVLine& l : ReadCSVLines(text, fields)) got << l.fields.join('|') + (l.ended ? "+" : "");
+        QTEST(got, "lines");
+        QCOMPARE(ReadCSVLines(text, fields, 1).size(), qMin(1, int(got.size())));
+    }
+
     // A quote line is taken with its price and date, and with its range only when that came
     // whole; a line whose price or date does not read is refused whole and says why; an
     // answer without a quote line (a page, an error text, nothing) is none at all.
@@ -226,6 +256,24 @@ private slots:
         QTest::newRow("padded date, no line end") << "1.5,1,2,\"1/5/2009\"" << quoted << "1.5" << "1 2" << "01/05/2009" << "";
         QTest::newRow("a second line is not read") << "1.5,1,2,\"1/5/2009\"\r\nN/A,x" << quoted << "1.5" << "1 2"
                                                    << "01/05/2009" << "";
+        // Figures are read whole, as the quotes of the CSV hold them.
+        QTest::newRow("quoted thousands") << "\"1,234.50\",\"1,100\",\"1,300.25\",\"6/3/2008\"\r\n" << quoted
+                                          << "1234.50" << "1100 1300.25" << "06/03/2008" << "";
+        QTest::newRow("a field after the date") << "35.12,28.50,40.00,\"6/3/2008\",\"N/A, x\"\r\n" << quoted << "35.12"
+                                                << "28.50 40.00" << "06/03/2008" << "";
+        QTest::newRow("CR line ends") << "35.12,28.50,40.00,\"6/3/2008\"\r1,2,3,\"1/1/2001\"\r" << quoted << "35.12"
+                                      << "28.50 40.00" << "06/03/2008" << "";
+        QTest::newRow("signed and bare point") << "+35.,.5,40,\"6/3/2008\"" << quoted << "35" << "0.5 40" << "06/03/2008"
+                                               << "";
+        QTest::newRow("a comma that groups no thousands") << "\"1,50\",1,2,\"6/3/2008\"" << refused << "" << "" << ""
+                                                          << "its current price, \"1,50\", is not a number.";
+        QTest::newRow("a figure with a word after it") << "12abc,1,2,\"6/3/2008\"" << refused << "" << "" << ""
+                                                       << "its current price, \"12abc\", is not a number.";
+        // A service's 0 in the range stands for none, as its 0 for a price does.
+        QTest::newRow("range of 0") << "35.12,0,0.00,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
+                                    << "0 0.00";
+        QTest::newRow("low of 0") << "35.12,0,40.00,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
+                                  << "0 40.00";
         QTest::newRow("error page") << pageOf("quote-error.html") << none << "" << "" << "" << "";
         QTest::newRow("error text") << "Error, 404, Not Found\r\n" << none << "" << "" << "" << "";
         QTest::newRow("empty") << "" << none << "" << "" << "" << "";
@@ -264,6 +312,7 @@ private slots:
         QFETCH(int, kind);
         const QuoteReading r = ReadQuoteCSV(answer);
         QCOMPARE(int(r.kind), kind);
+        if (r.kind == QuoteReading::NoLine) return;
         if (r.kind != QuoteReading::Quoted) {
             QTEST(r.why, "why");
             return;

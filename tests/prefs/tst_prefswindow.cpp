@@ -698,7 +698,8 @@ private slots:
         p->Apply()->click();
         readOnly.reset();
         QCOMPARE(dialogs.texts("message"),
-                 QStringList{"The library \"" + chosen + "\" could not be opened: " + reason +
+                 QStringList{"The library \"" + chosen + "\" could not be " +
+                             (kind.startsWith("new") ? "made: " : "opened: ") + reason +
                              ".\n\nThe Stock Library in use is still \"" + inUse +
                              "\". None of your preferences was changed."});
         QCOMPARE(dialogs.asked.size(), 1);
