@@ -913,7 +913,11 @@ QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last
     m_mostRows = qMax(m_mostRows, ListCount());
     if (m_known->size() > 4 * qMax(1024, m_mostRows))
         m_known->clear();
-    m_known->reserve(last - first + 1, columns);
+    // Room for the rows read now: where the rest may wait, those that show and a few more.
+    qsizetype toRead = last - first + 1;
+    if (reading)
+        toRead = qMin(toRead, qsizetype(qMax(0, reading->viewLast - reading->viewFirst + 1)) + qMax(0, reading->more));
+    m_known->reserve(toRead, columns);
     std::deque<QString> drawn;
     TextWidths regular(font());
     std::optional<TextWidths> bold;
@@ -957,6 +961,16 @@ QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last
     std::vector<qsizetype> rowKnown(size_t(last - first + 1), -1);
     for (int r = first; r <= last; ++r) {
         const ListBoxModel::RowData& row = rows[r];
+        // Where the rest may wait, a row is read where it shows, and a few more; one left for
+        // later is not looked up among the rows known either, nor given room there yet.
+        if (reading && (r < reading->viewFirst || r > reading->viewLast) && reading->more-- <= 0) {
+            reading->left = true;
+            if (reading->stop) {
+                reading->next = r;
+                break;
+            }
+            continue;
+        }
         const qsizetype i = rowKnown[size_t(r - first)] = m_known->of(row.texts);
         quint64 special = 0;
         for (const ListBoxModel::CellExtra& e : row.extras)
@@ -970,15 +984,6 @@ QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last
         const quint64 kept = i >= 0 ? wanted & ~special : 0;
         if (kept == wanted && (known & wanted) == wanted) {
             raiseEach(upper, keptUpper, 2 * columns);
-            continue;
-        }
-        // Where the rest may wait, a row not known is read where it shows, and a few more.
-        if (reading && (r < reading->viewFirst || r > reading->viewLast) && reading->more-- <= 0) {
-            reading->left = true;
-            if (reading->stop) {
-                reading->next = r;
-                break;
-            }
             continue;
         }
         for (int k = 0; k < n; ++k) {
