@@ -166,11 +166,13 @@ struct Program {
         QFile::copy(from, libraryFile);
         paint();
     }
-    // The library file as made, for a step that changes it.
+    // The library file as made and its window open, for a step that changes it: the list
+    // done with what it measures after its first paint, as a moment after opening it.
     void restoreFile() {
         replaceFile(templateFile);
         app()->ConnectToDB();
         paint();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     }
 };
 
