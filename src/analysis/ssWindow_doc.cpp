@@ -772,7 +772,10 @@ void ssWindow::ComputeStoredFigures() {
         return scale == 1 ? Format(typed, QLatin1String(mask)) : entry::FractionText(typed);
     };
     // An average P/E of 0 is none (nothing to average): it adds no zero to the study.
+    // A field that still shows its line as it was read leaves the line as it is, whatever
+    // the text: nothing was typed there.
     auto enteredPE = [&](TextField* f, const QString& line) {
+        if (!line.isEmpty() && text(f) == HeldFigure(line)) return line;
         if (TypedVal(text(f)) == 0) return evaluation::UserPE(line) ? QString() : line;
         return entered(f, line, 1, "-#.0");
     };

@@ -369,6 +369,32 @@ private slots:
     // sparse study that holds one, saved (exported before or after the library save, with
     // its pages shown first or not), reopened and saved again, gives the same bytes each
     // time, and forecasts with the computed average P/E.
+    // A P/E line that holds text beginning with a figure (a page's words run into the study)
+    // is stored as it was read: a field that shows it unchanged was not typed into, so the
+    // first save keeps it and no later save stores the average worked out meanwhile.
+    void peLineOfTextSavedAsRead() {
+        QStringList lines = ssg::Parse(fixture("steady-grower.ssg"));
+        QVERIFY(lines.size() > 112);
+        lines[112] = QStringLiteral("15idgets. It sells them to other makers.");
+        const QString text = ssg::Join(lines);
+        Answers answers;
+        const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
+        for (int round = 0; round < 4; ++round) {
+            const bool exportFirst = round & 1;
+            saverounds::RoundOptions options;
+            options.showPages = round & 2;
+            const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
+            options.showPages = !options.showPages;
+            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
+            for (const QString& e : first + second) {
+                const QStringList diff = saverounds::DifferingLines(first.first(), e);
+                QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
+            }
+            QCOMPARE(ssg::Parse(first.first())[112], lines[112]);
+        }
+        QVERIFY(answers.messages.isEmpty());
+    }
+
     void zeroAveragePESavedTwice() {
         const QString text = fixture("zero-average-pe.ssg");
         QVERIFY(!text.isEmpty());
