@@ -57,6 +57,32 @@ QStringList differences(const QStringList& a, const QStringList& b, const QSet<i
     return out;
 }
 
+// A study saved four ways (exported before or after the library save, its pages shown first
+// or not), each reopened from its export and saved again the other way round: the first
+// export of each round, and every way an export differs from its round's first or a round
+// did not export three times.
+struct SavedRounds {
+    QStringList firstExports, differences;
+};
+SavedRounds saveFourRounds(const QString& text) {
+    SavedRounds out;
+    const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
+    for (int round = 0; round < 4; ++round) {
+        const bool exportFirst = round & 1;
+        saverounds::RoundOptions options;
+        options.showPages = round & 2;
+        const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
+        options.showPages = !options.showPages;
+        const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
+        if (first.size() + second.size() != 3)   // one round exports twice
+            out.differences << QStringLiteral("round %1 exported %2 times").arg(round).arg(first.size() + second.size());
+        for (const QString& e : first + second)
+            out.differences << saverounds::DifferingLines(first.first(), e);
+        out.firstExports << first.first();
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_Viewing : public QObject {
@@ -365,10 +391,6 @@ private slots:
         QVERIFY(answers.messages.isEmpty());
     }
 
-    // A stored average P/E of 0 is no P/E of the user's, however the study is reached: the
-    // sparse study that holds one, saved (exported before or after the library save, with
-    // its pages shown first or not), reopened and saved again, gives the same bytes each
-    // time, and forecasts with the computed average P/E.
     // A P/E line that holds text beginning with a figure (a page's words run into the study)
     // is stored as it was read: a field that shows it unchanged was not typed into, so the
     // first save keeps it and no later save stores the average worked out meanwhile.
@@ -378,23 +400,16 @@ private slots:
         lines[112] = QStringLiteral("15idgets. It sells them to other makers.");
         const QString text = ssg::Join(lines);
         Answers answers;
-        const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
-        for (int round = 0; round < 4; ++round) {
-            const bool exportFirst = round & 1;
-            saverounds::RoundOptions options;
-            options.showPages = round & 2;
-            const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
-            options.showPages = !options.showPages;
-            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
-            for (const QString& e : first + second) {
-                const QStringList diff = saverounds::DifferingLines(first.first(), e);
-                QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
-            }
-            QCOMPARE(ssg::Parse(first.first())[112], lines[112]);
-        }
+        const SavedRounds rounds = saveFourRounds(text);
+        QVERIFY2(rounds.differences.isEmpty(), qPrintable(rounds.differences.join(QStringLiteral("; "))));
+        for (const QString& first : rounds.firstExports) QCOMPARE(ssg::Parse(first)[112], lines[112]);
         QVERIFY(answers.messages.isEmpty());
     }
 
+    // A stored average P/E of 0 is no P/E of the user's, however the study is reached: the
+    // sparse study that holds one, saved (exported before or after the library save, with
+    // its pages shown first or not), reopened and saved again, gives the same bytes each
+    // time, and forecasts with the computed average P/E.
     void zeroAveragePESavedTwice() {
         const QString text = fixture("zero-average-pe.ssg");
         QVERIFY(!text.isEmpty());
@@ -404,21 +419,9 @@ private slots:
         QCOMPARE(w->efAveHighPE()->Text(), QStringLiteral("1.3"));   // 4 / 3, the one P/E there is
         QCOMPARE(w->efHighPrice()->Text(), QStringLiteral("1.3"));   // times a projected EPS of 1
         w.reset();
-        const QString path = arbelotest::homePath() + QStringLiteral("/rounds.ssg");
-        for (int round = 0; round < 4; ++round) {
-            const bool exportFirst = round & 1;
-            saverounds::RoundOptions options;
-            options.showPages = round & 2;
-            const QStringList first = saverounds::SaveRound(text, path, exportFirst, options);
-            options.showPages = !options.showPages;
-            const QStringList second = saverounds::SaveRound(first.last(), path, !exportFirst, options);
-            QCOMPARE(first.size() + second.size(), 3);   // one round exports twice
-            for (const QString& e : first + second) {
-                const QStringList diff = saverounds::DifferingLines(first.first(), e);
-                QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QStringLiteral("; "))));
-            }
-            QCOMPARE(ssg::Parse(first.first())[151], QStringLiteral("1.3"));
-        }
+        const SavedRounds rounds = saveFourRounds(text);
+        QVERIFY2(rounds.differences.isEmpty(), qPrintable(rounds.differences.join(QStringLiteral("; "))));
+        for (const QString& first : rounds.firstExports) QCOMPARE(ssg::Parse(first)[151], QStringLiteral("1.3"));
         QVERIFY(answers.messages.isEmpty());
     }
 
