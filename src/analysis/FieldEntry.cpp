@@ -5,7 +5,11 @@
 #include "framework/Values.h"
 #include "framework/Window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -116,10 +120,38 @@ bool Restored(const TextField* f, const QStringList& lines) {
     return true;
 }
 
+namespace {
+// Where the focus went as the last entry was refused, until the events then under way are
+// handled: a button pressed in them took the focus from the field refused.
+QPointer<QWidget>& focusAtRefusal() {
+    static QPointer<QWidget> widget;
+    return widget;
+}
+const char* const kPressAfterRefusal = "entryPressAfterRefusal";
+} // namespace
+
 void TellRefusal(const QString& refusal, bool shownEmpty, bool cell) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     const QString what = cell ? QStringLiteral(" The cell") : QStringLiteral(" The field");
     MsgBox(refusal + what +
            (shownEmpty ? QStringLiteral(" is left empty.") : QStringLiteral(" shows its last figure again.")));
+    // The press that moved the focus reaches its button only now, after the message.
+    focusAtRefusal() = focus;
+    QTimer::singleShot(0, qApp, [] { focusAtRefusal() = nullptr; });
+}
+
+void GuardAgainstRefusal(QAbstractButton* b) {
+    if (!b) return;
+    QObject::connect(b, &QAbstractButton::pressed, b, [b] {
+        b->setProperty(kPressAfterRefusal, focusAtRefusal() == b);
+        focusAtRefusal() = nullptr;
+    });
+}
+
+bool PressedAfterRefusal(QAbstractButton* b) {
+    if (!b || !b->property(kPressAfterRefusal).toBool()) return false;
+    b->setProperty(kPressAfterRefusal, false);
+    return true;
 }
 
 bool RefuseField(TextField* f, const QString& name, const FigureRule& rule) {
@@ -131,6 +163,13 @@ bool RefuseField(TextField* f, const QString& name, const FigureRule& rule) {
     Revert(f);
     TellRefusal(refusal, f->Text().isEmpty(), false);
     return true;
+}
+
+bool RefuseField(TextField* f, QStringView window) {
+    if (!f) return false;
+    const TypedPlace* p = PlaceOf(window, f->objectName());
+    return RefuseField(f, p && p->name ? QString::fromUtf8(p->name) : QStringLiteral("This figure"),
+                       p ? p->Rule() : FigureRule{});
 }
 
 bool ClearWithoutFigure(TextField* f) {

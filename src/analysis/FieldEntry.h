@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <optional>
 
+class ListBox;
+class QAbstractButton;
 class TextField;
 class Window;
 
@@ -49,28 +51,82 @@ QMap<int, QString> KeptLines(const TextField* f);
 // they held then: the entry has changed nothing.
 bool Restored(const TextField* f, const QStringList& lines);
 
-// How a typed figure is taken where it is typed.
-struct FigureRule {
-    bool negativeAllowed = false;      // the figure has a sign (a debt, a rate of growth)
-    TypedAs as = TypedAs::Amount;      // a percentage may be typed with its "%"
-    // The line keeps the text as typed (a share count, the monthly prices): a word that no
-    // reader takes for a figure ("n/a", "abc") is kept as a word.
-    bool wordKept = false;
+// What a place that takes typing holds. Each field and grid column says it once, in the
+// table of typed places (TypedPlaces.cpp), and every place a text is typed asks it there.
+enum class Kind {
+    Text,               // a name, a date, a caption: no figure
+    Untyped,            // a label or a figure worked out, with no line of its own: takes no typing
+    Price,              // the price of a share: no sign
+    Count,              // a number of shares: no sign
+    Amount,             // sales, a dividend, assets: no sign
+    Signed,             // an EPS, a profit, a ratio, a debt: either sign
+    Percentage,         // a part of a whole, in percent: no sign; its "%" may follow
+    SignedPercentage,   // a rate in percent (growth, tax, payout): either sign; its "%" may follow
+    Year,               // a year, in digits alone ("2013")
+    SplitCount,         // a term of a split's ratio: a number of shares above 0
 };
+
+// How a typed figure is taken where it is typed: its kind, and whether its line keeps the
+// text as typed (a share count, the monthly prices), so that a word no reader takes for a
+// figure ("n/a", "abc") is kept as a word.
+struct FigureRule {
+    Kind kind = Kind::Amount;
+    bool wordKept = false;
+    bool Signed() const { return kind == Kind::Signed || kind == Kind::SignedPercentage; }
+    TypedAs As() const {
+        return kind == Kind::Percentage || kind == Kind::SignedPercentage ? TypedAs::Percentage : TypedAs::Amount;
+    }
+    bool TakesFigure() const { return kind != Kind::Text && kind != Kind::Untyped; }
+};
+
+// A place that takes typing, as its window declares it.
+struct TypedPlace {
+    const char* window;    // the window's class ("ssWindow", "SplitWindow", "PreferredScreen", "LibraryWindow")
+    const char* control;   // the field's or the grid's name
+    int column;            // a grid's column; -1 for a field
+    int row;               // a grid's row where its rows differ; -1 for every row
+    Kind kind;
+    bool wordKept;
+    const char* name;      // what a refusal calls a field; a cell is named by its heading and row
+    FigureRule Rule() const { return {kind, wordKept}; }
+};
+
+// The declaration of the field `control` of `window`, or of the cell (row, column) of its
+// grid: the row's own where it has one, else the column's. Null where there is none.
+const TypedPlace* PlaceOf(QStringView window, QStringView control, int column = -1, int row = -1);
+// The rule of that place; an amount where none is declared.
+FigureRule RuleOf(QStringView window, QStringView control, int column = -1, int row = -1);
+// A grid's columns and cells as `window` declares them: editable where they take typing,
+// not where they take none.
+void DeclareColumns(ListBox* lb, QStringView window);
+
+// The one reading of a text typed as a figure of the rule's kind: its plain digits ("1,000"
+// gives "1000", "12 %" in a percentage "12"; a year only as digits, "02013" giving "2013");
+// none for any other text. And its figure, 0 where there is none.
+std::optional<QString> TypedText(const QString& typed, const FigureRule& rule);
+double TypedValue(const QString& typed, const FigureRule& rule);
 
 // The one answer to a text typed as a figure, said of `name`: why it cannot be taken, or
 // empty when it can. It cannot when it is a figure too large for any field ("1e400"), a
-// negative one where the figure has no sign, or anything else that is not one whole figure
-// (WholeFigure: "1,50", "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a
-// word. ("The Unit Cost of KO must be a number: "abc" was not taken.") A blank text passes:
-// it empties the field or cell as it always has.
+// negative one where the figure has no sign, a year not written in digits alone, a split's
+// count not above 0, or anything else that is not one whole figure (WholeFigure: "1,50",
+// "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a word. ("The Unit Cost
+// of KO must be a number: "abc" was not taken.") A blank text passes, but for a split's
+// count: it empties the field or cell as it always has. A text or untyped place takes any.
 QString FigureRefusal(const QString& typed, const QString& name, const FigureRule& rule = {});
 // The refusal told, once, and what the field or cell shows now: its last figure, or nothing.
 void TellRefusal(const QString& refusal, bool shownEmpty, bool cell);
+// A button of a dialog whose press took the focus from a field whose entry was then refused:
+// that press is no press (an OK would act on the figure shown again, not the one typed), and
+// PressedAfterRefusal says so, once; the next press is the user's own.
+void GuardAgainstRefusal(QAbstractButton* b);
+bool PressedAfterRefusal(QAbstractButton* b);
 // A field of a dialog whose entry is refused (FigureRefusal) shows again what it held when
 // the entry began, and the user is told; true when it was. An entry that changed nothing
 // is never refused.
 bool RefuseField(TextField* f, const QString& name, const FigureRule& rule = {});
+// The same, with the name and rule the field's window `window` declares for it.
+bool RefuseField(TextField* f, QStringView window);
 
 // A field left with a text that holds no figure (blanks, or a word it was given rather than
 // typed) is emptied, so that its line is no amount of 0; true when it was.

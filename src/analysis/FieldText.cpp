@@ -10,16 +10,47 @@
 
 namespace entry {
 
+namespace {
+// A year as it is written: digits alone, blanks aside, from 1 to 9999; its digits without
+// leading zeros.
+std::optional<QString> yearText(const QString& typed) {
+    const QString digits = WithoutBlanks(typed);
+    if (digits.isEmpty() || digits.size() > 9) return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const int year = digits.toInt();
+    return year >= 1 && year <= 9999 ? std::optional<QString>(QString::number(year)) : std::nullopt;
+}
+} // namespace
+
+std::optional<QString> TypedText(const QString& typed, const FigureRule& rule) {
+    return rule.kind == Kind::Year ? yearText(typed) : WholeFigure(typed, rule.As());
+}
+
+double TypedValue(const QString& typed, const FigureRule& rule) {
+    const std::optional<QString> plain = TypedText(typed, rule);
+    return plain ? Val(*plain) : 0;
+}
+
 QString FigureRefusal(const QString& typed, const QString& name, const FigureRule& rule) {
+    if (!rule.TakesFigure()) return {};
     const auto refused = [&](const QString& why) {
         return name + why + QStringLiteral(": \"") + BoundedText(typed, 40) + QStringLiteral("\" was not taken.");
     };
+    const bool blank = WithoutBlanks(typed).isEmpty();
+    // A split of no shares, or of 0, is no split.
+    const QString noShares = QStringLiteral(" must be more than 0");
+    if (rule.kind == Kind::Year)
+        return blank || yearText(typed) ? QString() : refused(QStringLiteral(" must be a year in digits"));
     if (ValOverflows(typed)) return refused(QStringLiteral(" cannot be so large"));
-    if (const std::optional<double> v = TypedFigure(typed, rule.as))
-        return rule.negativeAllowed || *v >= 0 ? QString() : refused(QStringLiteral(" cannot be negative"));
-    // Blanks empty the field; a word is kept where the line keeps the text as typed, as long
-    // as no reader of the line would take it for a figure ("12abc" would be 12).
-    if (WithoutBlanks(typed).isEmpty() || (rule.wordKept && !HasFigure(typed))) return {};
+    if (const std::optional<double> v = TypedFigure(typed, rule.As())) {
+        if (*v < 0 && !rule.Signed()) return refused(QStringLiteral(" cannot be negative"));
+        return rule.kind == Kind::SplitCount && *v == 0 ? refused(noShares) : QString();
+    }
+    if (blank) return rule.kind == Kind::SplitCount ? refused(noShares) : QString();
+    // A word is kept where the line keeps the text as typed, as long as no reader of the
+    // line would take it for a figure ("12abc" would be 12).
+    if (rule.wordKept && !HasFigure(typed)) return {};
     return refused(QStringLiteral(" must be a number"));
 }
 

@@ -6,8 +6,6 @@
 #include "framework/Controls.h"
 #include "framework/Values.h"
 
-#include <QHash>
-
 #include <cmath>
 #include <optional>
 
@@ -18,29 +16,18 @@ QPointer<PreferredScreen>& shared() {
     static QPointer<PreferredScreen> instance;
     return instance;
 }
-// The worksheet's figures as typed (the tax rate with its "%", if it has one); an empty field
-// is 0.
-TypedAs unitOf(const TextField* f) {
-    return f && f->objectName() == QLatin1String("eftaxrate") ? TypedAs::Percentage : TypedAs::Amount;
+const char16_t* const kWindowClass = u"PreferredScreen";
+// The worksheet's figures as typed, each of its kind (the tax rate with its "%", if it has
+// one); an empty field is 0.
+double ValueOf(const TextField* f) {
+    return f ? entry::TypedValue(f->Text(), entry::RuleOf(kWindowClass, f->objectName())) : 0;
 }
-double ValueOf(const TextField* f) { return f ? TypedVal(f->Text(), unitOf(f)) : 0; }
 void Reformat(TextField* f) {
     if (f) f->SetText(ev::Fmt(ValueOf(f), QStringLiteral("-#.00")));
 }
-// What a refusal calls each field of the worksheet.
-QString figureName(const TextField* f) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("efsales"), QStringLiteral("The projected sales")},
-        {QStringLiteral("efexpenses"), QStringLiteral("The average expenses")},
-        {QStringLiteral("eftaxes"), QStringLiteral("The taxes")},
-        {QStringLiteral("efprefdiv"), QStringLiteral("The preferred dividend")},
-        {QStringLiteral("efnumshares"), QStringLiteral("The number of shares outstanding")},
-        {QStringLiteral("eftotal"), QStringLiteral("The projected EPS")},
-        {QStringLiteral("eftaxrate"), QStringLiteral("The tax rate")}};
-    return names.value(f->objectName(), QStringLiteral("This figure"));
-}
-// A typed text that is no figure is refused: the field shows what it held before.
-bool refused(TextField* f) { return entry::RefuseField(f, figureName(f), {true, unitOf(f)}); }
+// A typed text that is not a figure of the field's kind is refused: the field shows what it
+// held before.
+bool refused(TextField* f) { return entry::RefuseField(f, kWindowClass); }
 } // namespace
 
 PreferredScreen::PreferredScreen() {
@@ -139,6 +126,7 @@ void PreferredScreen::CreateControls() {
     setTabOrder(shares, total);
     setTabOrder(total, taxrate);
 
+    entry::GuardAgainstRefusal(use);
     cancel->Action = [this, cancel] { PushButton1_Action(cancel); };
     use->Action = [this, use] { PushButton2_Action(use); };
     sales->LostFocus = [this, sales] { efsales_LostFocus(sales); };
@@ -264,8 +252,9 @@ void PreferredScreen::efEarnings_Open(TextField* sender) {
 void PreferredScreen::PushButton1_Action(PushButton*) { Dismiss(); }
 
 void PreferredScreen::PushButton2_Action(PushButton*) {
-    // A Total typed and not yet entered is entered first; one refused keeps the dialog open.
-    if (!CommitTotal(eftotal())) return;
+    // A Total typed and not yet entered is entered first; one refused keeps the dialog open,
+    // as does a click that ended a figure refused.
+    if (entry::PressedAfterRefusal(PushButton2()) || !CommitTotal(eftotal())) return;
     ssWindow* t = target;
     if (t) {
         const double total = ValueOf(eftotal());

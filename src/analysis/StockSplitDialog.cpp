@@ -60,6 +60,7 @@ SplitWindow::SplitWindow() {
 
     efOldShares_Open(oldShares);
     entry::WatchFields(this);
+    entry::GuardAgainstRefusal(ok);
     Open();
     RecordFormState();
 }
@@ -71,15 +72,39 @@ Label* SplitWindow::StaticText2() const { return Find<Label>(QStringLiteral("Sta
 PushButton* SplitWindow::PushButton1() const { return Find<PushButton>(QStringLiteral("PushButton1"), -1, Qt::CaseInsensitive); }
 PushButton* SplitWindow::PushButton2() const { return Find<PushButton>(QStringLiteral("PushButton2"), -1, Qt::CaseInsensitive); }
 
+namespace {
+const char16_t* const kWindowClass = u"SplitWindow";
+}
+
 void SplitWindow::Reformat(TextField* field) {
-    // A text that is no count of shares ("1,50" is neither 1 nor 150) is refused: the field
-    // shows the count it held. An emptied field is 0.
-    if (!field) return;
-    const QString name = field == efNewShares() ? QStringLiteral("The number of new shares")
-                                                : QStringLiteral("The number of old shares");
-    if (entry::RefuseField(field, name, {true})) return;
-    field->SetText(Format(TypedVal(field->Text()), QStringLiteral("#.0")));
+    // A text that is no count of shares above 0 ("1,50" is neither 1 nor 150, "-5" and "0"
+    // split nothing) is refused: the field shows the count it held.
+    if (!field || entry::RefuseField(field, kWindowClass)) return;
+    // A field left empty stays so: no shares, not a count of 0 made up for them.
+    if (WithoutBlanks(field->Text()).isEmpty()) return;
+    field->SetText(Format(entry::TypedValue(field->Text(), entry::RuleOf(kWindowClass, field->objectName())),
+                          QStringLiteral("#.0")));
     entry::Restart(field);
+}
+
+bool SplitWindow::RefuseRatio() {
+    for (TextField* f : {efNewShares(), efOldShares()}) {
+        if (!f) continue;
+        // A count typed and not yet entered is entered as leaving the field would.
+        if (entry::RefuseField(f, kWindowClass)) return true;
+        // What the field holds as it stands, never typed (no count at all in a new dialog):
+        // no count is left in it.
+        const entry::TypedPlace* p = entry::PlaceOf(kWindowClass, f->objectName());
+        const QString refusal = p ? entry::FigureRefusal(f->Text(), QString::fromUtf8(p->name), p->Rule()) : QString();
+        if (refusal.isEmpty()) continue;
+        f->SetText(QString());
+        entry::Restart(f);
+        entry::TellRefusal(refusal, true, false);
+        f->SetFocus();
+        f->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void SplitWindow::efOldShares_Open(TextField* sender) { sender->SetText(QStringLiteral("1.0")); }
@@ -111,6 +136,10 @@ bool SplitWindow::ShowModal(const std::optional<std::pair<QString, QString>>& la
 void SplitWindow::PushButton1_Action(PushButton*) { close(); }
 
 void SplitWindow::PushButton2_Action(PushButton*) {
+    // No split of 0, of no shares or of a negative count: the user is told, and the dialog
+    // stays for the ratio to be put right or cancelled. A click that was the end of a count
+    // refused is no OK to the count shown again.
+    if (entry::PressedAfterRefusal(PushButton2()) || RefuseRatio()) return;
     Newshares = efNewShares() ? efNewShares()->Text() : QString();
     Oldshares = efOldShares() ? efOldShares()->Text() : QString();
     m_accepted = true;

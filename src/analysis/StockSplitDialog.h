@@ -50,6 +50,8 @@ public:
 
 private:
     void Reformat(TextField* field);
+    // True when the ratio the fields hold is no split, and the user has been told why.
+    bool RefuseRatio();
     bool m_accepted = false;
 };
 

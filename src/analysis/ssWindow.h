@@ -912,9 +912,15 @@ public:
     // set, whether the window has changes to save; and the user is told once. True when it
     // was refused; an entry that changed nothing never is.
     bool RefuseTyped(TextField* f);
-    // The same for a cell of a data grid whose edit just ended, before anything is written:
-    // the cell shows again what it held when its edit began. `name` names the cell.
-    bool RefuseCell(ListBox* lb, int row, int column, const QString& name, const entry::FigureRule& rule = {});
+    // The same for a cell of a data grid whose edit just ended, before anything is written,
+    // by the rule its column (or row) declares: the cell shows again what it held when its
+    // edit began. `name` names the cell.
+    bool RefuseCell(ListBox* lb, int row, int column, const QString& name);
+    // How a cell of one of the window's grids takes a typed figure, as the table of typed
+    // places declares it.
+    static entry::FigureRule CellRule(const ListBox* lb, int row, int column);
+    // The window's class as the table of typed places names it.
+    static constexpr const char16_t* kWindowClass = u"ssWindow";
     // What a refusal calls a cell of a data grid: its column's heading and its row's label
     // ("The High Price of 2019"), or the row's number where the row has no label.
     static QString GridCellName(const ListBox* lb, int row, int column);

@@ -373,12 +373,9 @@ void ssWindow::SSGdataToAnnual() {
     if (lb) {
         for (int r = 0; r <= 9 && r < lb->ListCount(); ++r)
             for (int c = 0; c <= 9; ++c) lb->SetCell(r, c, cells[r][c]);
-        lb->SetColumnType(0, ListBox::TypeEditable);
+        entry::DeclareColumns(lb, kWindowClass);
         lb->SetColumnAlignment(0, 2);
-        for (int c = 1; c <= 9; ++c) {
-            lb->SetColumnType(c, ListBox::TypeEditable);
-            lb->SetColumnAlignment(c, 3);
-        }
+        for (int c = 1; c <= 9; ++c) lb->SetColumnAlignment(c, 3);
     }
     ssgdata[95] = QString::number(ssg::EpsYearsMinusOne(ssgdata));
 
@@ -680,7 +677,8 @@ void ssWindow::PositionToSSG(int row, int column) {
     if (line > 0 && cell(lb, row, column) != positionCellText(ssgdata, row, column)) {
         const QString typed = gridwb::CellValueText(cell(lb, row, column));
         // Stored without thousands separators: the lines stay plain numbers for every reader.
-        const std::optional<double> figure = TypedFigure(typed, row == 6 ? TypedAs::Percentage : TypedAs::Amount);
+        const std::optional<QString> plain = entry::TypedText(typed, CellRule(lb, row, column));
+        const std::optional<double> figure = plain ? FigureOf(*plain) : std::nullopt;
         ssgdata[line] = figure ? Format(*figure, QString(mask).remove(QLatin1Char(','))) : QString();
     }
     SSGtoPosition();
@@ -1111,7 +1109,12 @@ bool ssWindow::_DataStockSplit_Action() {
     }
     const QString newShares = dialog->Newshares, oldShares = dialog->Oldshares;
     SplitRatio = {newShares, oldShares};
-    if (!ssg::ApplyStockSplit(ssgdata, newShares, oldShares)) return false;
+    if (!ssg::ApplyStockSplit(ssgdata, newShares, oldShares)) {
+        // Counts the dialog took, and still no split the study's figures can hold.
+        MsgBox(QStringLiteral("The split of ") + BoundedText(newShares, 40) + QStringLiteral(" for ") + BoundedText(oldShares, 40) +
+               QStringLiteral(" was not made: the study's figures would be too large or too small to keep."));
+        return false;
+    }
     // The undo copies hold figures from before the split.
     QuarterAdded = false;
     YearAdded = false;

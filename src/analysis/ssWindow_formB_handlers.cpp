@@ -758,10 +758,8 @@ bool ssWindow::Canvas6_MouseDown(Canvas*, int, int) {
 
 void ssWindow::lbPRTdata_Open(ListBox* sender) {
     sender->SetDefaultRowHeight(sender->Height() / 21);
-    for (int c = 0; c <= 3; ++c) {
-        sender->SetColumnAlignment(c, 3);
-        sender->SetColumnType(c, ListBox::TypeEditable);
-    }
+    entry::DeclareColumns(sender, kWindowClass);
+    for (int c = 0; c <= 3; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 bool ssWindow::lbPRTdata_SortColumn(ListBox* sender, int) {
@@ -769,8 +767,9 @@ bool ssWindow::lbPRTdata_SortColumn(ListBox* sender, int) {
     return true;
 }
 
+// The editor moves over the figures only: the periods' labels take no typing.
 bool ssWindow::lbPRTdata_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
-    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 0);
+    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 1);
 }
 
 bool ssWindow::lbPRTdata_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
@@ -783,12 +782,9 @@ void ssWindow::BevelButton1_Action(BevelButton*) { _DataAdd1Quarter_Action(); }
 
 void ssWindow::lbExtended_Open(ListBox* sender) {
     sender->SetDefaultRowHeight(sender->Height() / 11);
+    entry::DeclareColumns(sender, kWindowClass);
     sender->SetColumnAlignment(0, 2);
-    sender->SetColumnType(0, ListBox::TypeNormal);
-    for (int c = 1; c <= 2; ++c) {
-        sender->SetColumnAlignment(c, 3);
-        sender->SetColumnType(c, ListBox::TypeEditable);
-    }
+    for (int c = 1; c <= 2; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 bool ssWindow::lbExtended_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
@@ -798,25 +794,26 @@ bool ssWindow::lbExtended_SortColumn(ListBox* sender, int) {
     return true;
 }
 
+// The editor moves over the figures only: the years take no typing.
 bool ssWindow::lbExtended_CellKeyDown(ListBox* sender, int row, int column, const QString& key) {
-    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 0);
+    return MoveCellEditor(sender, row, column, key, sender->ListCount() - 1, sender->ColumnCount() - 1, 1);
 }
 
 void ssWindow::lbExtended_CellAction(ListBox* sender, int row, int column) {
-    if (column != 0 && RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
+    const entry::FigureRule rule = CellRule(sender, row, column);
+    if (!rule.TakesFigure() || RefuseCell(sender, row, column, GridCellName(sender, row, column))) return;
     const QString cell = sender->Cell(row, column);
-    if (!EmptyOrBlank(cell) && column != 0) sender->SetCell(row, column, Format(TypedVal(cell), QStringLiteral("-#.0")));
+    if (!EmptyOrBlank(cell)) sender->SetCell(row, column, Format(entry::TypedValue(cell, rule), QStringLiteral("-#.0")));
     if (column == 1) ssg::SetLine(ssgdata, 165 + row, sender->Cell(row, 1));
     else if (column == 2) ssg::SetLine(ssgdata, 175 + row, sender->Cell(row, 2));
     TextHasChanged = true;
 }
 
+// The change and the cells that hold no line (interest coverage and total assets a year
+// ago, the empty row) show what is worked out or nothing: they take no typing.
 void ssWindow::lbPosition_Open(ListBox* sender) {
-    sender->SetColumnType(0, ListBox::TypeNormal);
-    for (int c = 1; c <= 3; ++c) {
-        sender->SetColumnAlignment(c, 3);
-        sender->SetColumnType(c, ListBox::TypeEditable);
-    }
+    entry::DeclareColumns(sender, kWindowClass);
+    for (int c = 1; c <= 3; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 bool ssWindow::lbPosition_CellBackgroundPaint(ListBox*, Graphics& g, int row, int) { return StripeGridRow(g, row); }
@@ -832,21 +829,18 @@ bool ssWindow::lbPosition_SortColumn(ListBox* sender, int) {
 }
 
 void ssWindow::lbPosition_CellAction(ListBox* sender, int row, int column) {
-    // "The Cash on Hand (Year Ago)"; the change and the interest coverage are percentages.
+    // "The Cash on Hand (Year Ago)". A cell without a line of its own is no edit.
     const QString caption = WithoutBlanks(sender->Cell(row, 0));
     const QString name = QStringLiteral("The ") + (caption.isEmpty() ? QStringLiteral("row ") + QString::number(row + 1) : caption) +
                          QStringLiteral(" (") + WithoutBlanks(sender->Heading(column)) + QLatin1Char(')');
-    if (column != 0 &&
-        RefuseCell(sender, row, column, name, {true, column == 3 || row == 6 ? TypedAs::Percentage : TypedAs::Amount}))
-        return;
+    if (!CellRule(sender, row, column).TakesFigure() || RefuseCell(sender, row, column, name)) return;
     PositionToSSG(row, column);
 }
 
+// The months' labels and the spacer between the two blocks take no typing.
 void ssWindow::lbmonthly_Open(ListBox* sender) {
-    for (int c = 0; c <= 4; ++c) {
-        sender->SetColumnAlignment(c, 3);
-        sender->SetColumnType(c, ListBox::TypeEditable);
-    }
+    entry::DeclareColumns(sender, kWindowClass);
+    for (int c = 0; c <= 4; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 bool ssWindow::lbmonthly_SortColumn(ListBox* sender, int) {
@@ -860,11 +854,12 @@ void ssWindow::lbmonthly_CellAction(ListBox* sender, int row, int column) {
     // Only the edited cell goes into its line, and only when it no longer shows the line: a
     // month the grid shows empty for a word keeps the word until a figure is typed over it.
     // A price is kept as typed, a word included; a text a reader of the line would take for
-    // another figure ("1,50" as 1) is refused.
+    // another figure ("1,50" as 1) is refused. The months' labels hold no line: no edit.
+    if (!CellRule(sender, row, column).TakesFigure()) return;
     for (auto [col, line] : {std::pair{1, 537 - row}, std::pair{4, 507 - row}}) {
         if (col != column) continue;
         const QString name = QStringLiteral("The closing price of ") + sender->Cell(row, col - 1);
-        if (RefuseCell(sender, row, col, name, {false, TypedAs::Amount, true})) return;
+        if (RefuseCell(sender, row, col, name)) return;
         const QString typed = sender->Cell(row, col);
         if (typed != HeldFigure(ssg::Line(ssgdata, line))) ssg::SetLine(ssgdata, line, typed);
     }

@@ -853,59 +853,13 @@ bool formatPrice(ssWindow* w, TextField* f, int line) {
     return true;
 }
 
-// Every field of the window that takes a figure: what a refusal calls it, and how it takes
-// a figure. A price, a count or an amount has no sign; a rate, a ratio, an EPS or a debt may.
-struct TypedField {
-    const char* control;
-    const char* name;
-    entry::FigureRule rule;
-};
-constexpr entry::FigureRule kAmount{};
-constexpr entry::FigureRule kSigned{true};
-constexpr entry::FigureRule kSignedPercent{true, TypedAs::Percentage};
-constexpr entry::FigureRule kCount{false, TypedAs::Amount, true};
-const TypedField kTypedFields[] = {
-    {"efCurrentPrice", "The current price", kAmount},
-    {"efYearHigh", "The 52-week high", kAmount},
-    {"efYearLow", "The 52-week low", kAmount},
-    {"efDividend", "The annual dividend", kAmount},
-    {"efInst", "The institutional ownership", kAmount},
-    {"efTotCap", "The total capitalization", kSigned},
-    {"efDebt", "The debt", kSigned},
-    {"efCapital", "The debt's share of the total capitalization", kSignedPercent},
-    {"efBeta", "Beta", kSigned},
-    {"efACEestimate", "The analysts' growth estimate", kSignedPercent},
-    {"efPrefAuth", "The number of preferred shares authorized", kCount},
-    {"efPrefIssued", "The number of preferred shares issued", kCount},
-    {"efCommonAuth", "The number of common shares authorized", kCount},
-    {"efCommonIssued", "The number of common shares issued", kCount},
-    {"efDiluted", "The number of diluted shares", kCount},
-    {"efPrefDiv", "The preferred stock dividend", kCount},
-    {"efInsider", "The inside ownership", {false, TypedAs::Percentage, true}},
-    {"EstSalesGrowth", "The estimated sales growth", kSignedPercent},
-    {"EstEPSGrowth", "The estimated EPS growth", kSignedPercent},
-    {"efAveHighPE", "The average high P/E", kSigned},
-    {"efAveLowPE", "The average low P/E", kSigned},
-    {"efLowEPS", "The estimated low EPS", kSigned},
-    {"efProjEPS", "The projected EPS", kSigned},
-    {"efHighPrice", "The forecast high price", kAmount},
-    {"efCalcLow", "The calculated low price", kAmount},
-    {"efAveLowPrice", "The average low price", kAmount},
-    {"efSevereLow", "The recent market low", kAmount},
-    {"efDivSupport", "The dividend price support", kAmount},
-    {"efPriceVariant", "The price variant", kAmount},
-    {"efLowPrice", "The selected low price", kAmount},
-    {"efAvePayout", "The average payout", kSignedPercent},
-};
 } // namespace
 
 bool ssWindow::RefuseTyped(TextField* f) {
     if (!f || entry::Unchanged(f)) return false;
-    const TypedField* typed = nullptr;
-    for (const TypedField& t : kTypedFields)
-        if (f->objectName() == QLatin1String(t.control)) typed = &t;
-    const QString refusal = entry::FigureRefusal(f->Text(), typed ? QString::fromUtf8(typed->name) : QStringLiteral("This figure"),
-                                                 typed ? typed->rule : entry::FigureRule{});
+    const entry::TypedPlace* typed = entry::PlaceOf(kWindowClass, f->objectName());
+    const QString refusal = entry::FigureRefusal(f->Text(), typed && typed->name ? QString::fromUtf8(typed->name) : QStringLiteral("This figure"),
+                                                 typed ? typed->Rule() : entry::FigureRule{});
     if (refusal.isEmpty()) return false;
     const QMap<int, QString> lines = entry::KeptLines(f);
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
@@ -927,9 +881,13 @@ bool ssWindow::RefuseTyped(TextField* f) {
     return true;
 }
 
-bool ssWindow::RefuseCell(ListBox* lb, int row, int column, const QString& name, const entry::FigureRule& rule) {
+entry::FigureRule ssWindow::CellRule(const ListBox* lb, int row, int column) {
+    return lb ? entry::RuleOf(kWindowClass, lb->objectName(), column, row) : entry::FigureRule{};
+}
+
+bool ssWindow::RefuseCell(ListBox* lb, int row, int column, const QString& name) {
     if (!lb) return false;
-    const QString refusal = entry::FigureRefusal(lb->Cell(row, column), name, rule);
+    const QString refusal = entry::FigureRefusal(lb->Cell(row, column), name, CellRule(lb, row, column));
     if (refusal.isEmpty()) return false;
     if (m_cellEntry.list == lb && m_cellEntry.row == row && m_cellEntry.column == column) {
         lb->SetCell(row, column, m_cellEntry.text);
@@ -1081,32 +1039,26 @@ void ssWindow::RecountAnnualYears() {
 
 void ssWindow::lbQTRdata_Open(ListBox* sender) {
     fitRows(sender, 6);
-    sender->SetColumnType(0, ListBox::TypeNormal);
-    sender->SetColumnAlignment(0, 3);
-    for (int c = 1; c <= 3; ++c) {
-        sender->SetColumnType(c, ListBox::TypeEditable);
-        sender->SetColumnAlignment(c, 3);
-    }
+    entry::DeclareColumns(sender, kWindowClass);
+    for (int c = 0; c <= 3; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 void ssWindow::lbAnnualData_Open(ListBox* sender) {
     fitRows(sender, 11);
-    sender->SetColumnType(0, ListBox::TypeEditable);
+    entry::DeclareColumns(sender, kWindowClass);
     sender->SetColumnAlignment(0, 2);
-    for (int c = 1; c <= 9; ++c) {
-        sender->SetColumnType(c, ListBox::TypeEditable);
-        sender->SetColumnAlignment(c, 3);
-    }
+    for (int c = 1; c <= 9; ++c) sender->SetColumnAlignment(c, 3);
 }
 
 void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
     if (column < 1 || column > 3) return;
-    if (RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
+    if (RefuseCell(sender, row, column, GridCellName(sender, row, column))) return;
     const QString t = sender->Cell(row, column);
     if (EmptyOrBlank(t))
         sender->SetCell(row, column, QString());   // an emptied cell empties its line
     else
-        sender->SetCell(row, column, Format(TypedVal(t), column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
+        sender->SetCell(row, column, Format(entry::TypedValue(t, CellRule(sender, row, column)),
+                                            column == 3 ? QStringLiteral("-#.000") : QStringLiteral("-#.00")));
     QuarterlyToSSGdata(row, column);
     SSGdatatoLastQuarter();
     FillQrtlyPRTtable();
@@ -1117,25 +1069,24 @@ void ssWindow::lbQTRdata_CellAction(ListBox* sender, int row, int column) {
 }
 
 void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
-    // A year is a figure too, or "NA", which leaves the year out.
+    // A year, in digits, or "NA", which leaves the year out.
+    const entry::FigureRule rule = CellRule(sender, row, column);
     const bool leftOut = column == 0 && WithoutBlanks(sender->Cell(row, 0)).compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0;
     if (leftOut) {
         sender->SetCell(row, 0, QStringLiteral("NA"));
     } else {
-        const entry::FigureRule rule{true, column == 8 ? TypedAs::Percentage : TypedAs::Amount};
         if (RefuseCell(sender, row, column,
-                       column == 0 ? QStringLiteral("The Year of row ") + QString::number(row + 1) : GridCellName(sender, row, column),
-                       rule))
+                       column == 0 ? QStringLiteral("The Year of row ") + QString::number(row + 1) : GridCellName(sender, row, column)))
             return;
         if (column == 0 && !EmptyOrBlank(sender->Cell(row, 0)))
-            sender->SetCell(row, 0, WholeFigure(sender->Cell(row, 0)).value_or(QString()));
+            sender->SetCell(row, 0, entry::TypedText(sender->Cell(row, 0), rule).value_or(QString()));
     }
     const QString t = sender->Cell(row, column);
     if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
     RecountAnnualYears();
     if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
     if (!EmptyOrBlank(t) && column != 0)
-        sender->SetCell(row, column, Format(TypedVal(t, column == 8 ? TypedAs::Percentage : TypedAs::Amount), QStringLiteral("-#.000")));
+        sender->SetCell(row, column, Format(entry::TypedValue(t, rule), QStringLiteral("-#.000")));
     AnnualtoSSGdata(row, column);
     DataToGraphListBox();
     YearAdded = false;
@@ -1182,12 +1133,12 @@ bool ssWindow::lbLastQuarter_SortColumn(ListBox* sender, int) {
 }
 
 void ssWindow::lbPRTdata_CellAction(ListBox* sender, int row, int column) {
-    if (column > 0 && RefuseCell(sender, row, column, GridCellName(sender, row, column), {true})) return;
+    if (!CellRule(sender, row, column).TakesFigure()) return;
+    if (RefuseCell(sender, row, column, GridCellName(sender, row, column))) return;
     const QString t = sender->Cell(row, column);
-    if (column > 0) {
-        if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
-        else sender->SetCell(row, column, Format(TypedVal(t), column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
-    }
+    if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
+    else sender->SetCell(row, column, Format(entry::TypedValue(t, CellRule(sender, row, column)),
+                                             column == 3 ? QStringLiteral("-#.00") : QStringLiteral("-#.0")));
     // The edited cell goes into its line; a cell that shows its line as one of the grid's two
     // fills shows it (EPS in single precision, sales with one or two decimals) keeps the
     // stored figure.

@@ -764,8 +764,9 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     }
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
-    // A share count, cost or price that is not one whole figure ("1,50", "5 shares", "$5"), a
-    // negative one, or one too large for any figure is refused: the stored holding shows
+    // A share count, cost or price (each as the table of typed places declares its column)
+    // that is not one whole figure ("1,50", "5 shares", "$5"), a negative one, or one too
+    // large for any figure is refused: the stored holding shows
     // again, and the user hears which cell it was. A figure taken is kept in its plain digits,
     // not as typed ("1,000" is 1000); a cell left blank empties its amount.
     const QString ticker = rows[row][HTicker];
@@ -775,10 +776,11 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
         ShowStoredHolding(row);
         entry::TellRefusal(why, list->Cell(row, column).isEmpty(), true);
     };
-    if (column == HQuantity || column == HUnitCost || column == HTotalCost || column == HPrice) {
+    const entry::TypedPlace* place = entry::PlaceOf(u"LibraryWindow", list->objectName(), column);
+    if (const entry::FigureRule rule = place ? place->Rule() : entry::FigureRule{entry::Kind::Text}; rule.TakesFigure()) {
         QString& typed = rows[row][column];
-        QString refusal = entry::FigureRefusal(typed, name);
-        if (refusal.isEmpty()) typed = WholeFigure(typed).value_or(QString());
+        QString refusal = entry::FigureRefusal(typed, name, rule);
+        if (refusal.isEmpty()) typed = entry::TypedText(typed, rule).value_or(QString());
         // Each figure may be held, and still their product not (1e200 shares at 1e200).
         const double q = Val(rows[row][HQuantity]);
         if (refusal.isEmpty() && (!std::isfinite(q * Val(rows[row][HUnitCost])) || !std::isfinite(q * Val(rows[row][HPrice]))))

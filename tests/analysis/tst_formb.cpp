@@ -410,11 +410,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("toRow");
         QTest::addColumn<int>("toColumn");
-        QTest::newRow("tab wraps to row 0") << "lbPRTdata" << 19 << 3 << "\t" << 0 << 0;
+        // The labels of the periods and the years take no typing: the editor passes them by.
+        QTest::newRow("tab wraps to row 0") << "lbPRTdata" << 19 << 3 << "\t" << 0 << 1;
         QTest::newRow("tab next column") << "lbPRTdata" << 4 << 1 << "\t" << 4 << 2;
-        QTest::newRow("return next row") << "lbPRTdata" << 0 << 0 << "\r" << 1 << 0;
+        QTest::newRow("tab to the next row") << "lbPRTdata" << 4 << 3 << "\t" << 5 << 1;
+        QTest::newRow("return next row") << "lbPRTdata" << 0 << 1 << "\r" << 1 << 1;
         QTest::newRow("return wraps to next column") << "lbExtended" << 9 << 1 << "\r" << 0 << 2;
-        QTest::newRow("enter from last cell") << "lbExtended" << 9 << 2 << QString(QChar(3)) << 0 << 0;
+        QTest::newRow("enter from last cell") << "lbExtended" << 9 << 2 << QString(QChar(3)) << 0 << 1;
     }
     void gridKeyboardMoves() {
         QFETCH(QString, grid);

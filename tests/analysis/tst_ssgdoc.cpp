@@ -480,7 +480,7 @@ void TestSSGDoc::positionEditStoresOnlyItsCell_data() {
     QTest::newRow("empty short-term debt") << "june-loss.ssg" << 4 << 2 << "7" << 162 << "7.0";
     QTest::newRow("blank position block") << "textbook.ssg" << 0 << 1 << "12" << 152 << "12.0";
     QTest::newRow("cash cleared") << "steady-grower.ssg" << 0 << 2 << "" << 158 << "";
-    QTest::newRow("negative current assets") << "steady-grower.ssg" << 3 << 1 << "-5" << 155 << "-5.0";
+    QTest::newRow("negative short-term debt") << "steady-grower.ssg" << 4 << 1 << "-5" << 156 << "-5.0";
 }
 
 // The Position page shows an empty line as an empty cell (but for short-term debt, "n/a"),
@@ -710,15 +710,21 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     QCOMPARE(Val(stored[151]), Val(Format(Val(stored[111]) * 2.20, "-#.0")));
     QCOMPARE(stored[111], before[111]);
 
-    // A negative ratio is refused: nothing changes.
+    // A negative ratio is refused, with a word: nothing changes, and OK leaves the dialog up.
     const QStringList now = w->ssgdata;
-    SplitWindow::SetModalHook([](SplitWindow& d) {
+    bool stayed = false;
+    SplitWindow::SetModalHook([&stayed](SplitWindow& d) {
         d.efNewShares()->SetText("-2");
         d.efOldShares()->SetText("1");
         d.PushButton2()->Push();
+        stayed = !d.WasClosed() && d.Newshares != "-2";
+        d.PushButton1()->Push();
     });
     w->_DataStockSplit_Action();
     QCOMPARE(w->ssgdata, now);
+    QVERIFY(stayed);
+    QCOMPARE(answers.messages, QStringList{"The number of new shares cannot be negative: \"-2\" was not taken. "
+                                           "The field is left empty."});
 }
 
 void TestSSGDoc::freeDataKeepsPlainNumbers_data() {

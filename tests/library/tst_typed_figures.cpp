@@ -1,12 +1,15 @@
 // One reading of a typed figure wherever one is typed: every field and grid cell of the
 // analysis window that takes a figure (found by walking its pages, not named), the fields
-// of the Preferred Procedure and Stock Split dialogs and the amounts of a holding take the
-// same text as the same figure, or refuse it with one message in the same words, naming the
-// place and the text; a refusal leaves the place showing what it showed, the study (or the
-// holding) as it was and the window not marked changed. Typed by keys and entered as the
-// user enters them, with each message shown as a real box that takes the focus.
+// of the Preferred Procedure and Stock Split dialogs and the amounts of a holding answer the
+// same text as every place of their kind does (a price, a count or an amount has no sign, a
+// percentage may carry its "%", a year is written in digits): the figure, or one message in
+// the same words, naming the place and the text; a refusal leaves the place showing what it
+// showed, the study (or the holding) as it was and the window not marked changed. A column
+// with no line of its own takes no typing. Typed by keys and entered as the user enters
+// them, with each message shown as a real box that takes the focus.
 #include "TypedEntry.h"
 
+#include "analysis/FieldEntry.h"
 #include "analysis/PreferredScreen.h"
 #include "analysis/SSGData.h"
 #include "analysis/StockSplitDialog.h"
@@ -30,40 +33,49 @@ using namespace libtest;
 
 namespace {
 
-// The texts, and the one answer each gets: the figure it is, or none. A word no reader takes
-// for a figure is kept where the line keeps its text as typed; every other text without a
-// figure is refused everywhere. An emptied place empties as it always has.
+// The texts, and what each is: the figure it reads as, where it is one; a word no reader
+// takes for a figure; a year as it is written (digits alone); a percentage with its "%".
 struct Typed {
     const char* text;
     std::optional<double> figure;
     bool word = false;
+    bool year = false;
+    bool percent = false;
 };
 const Typed kTexts[] = {
-    {"1,50", {}},     {"59,60", {}},          {"12abc", {}},     {"5 shares", {}}, {"1e3", {}},
-    {"5e", {}},       {"abc", {}, true},      {"$5", {}, true},  {"1,000", 1000},  {"1,234.56", 1234.56},
-    {" 7 ", 7},       {"+7", 7},              {"", {}},          {"NA", {}, true},
+    {"1,50", {}},           {"59,60", {}},      {"12abc", {}},     {"5 shares", {}}, {"1e3", {}},
+    {"5e", {}},             {"abc", {}, true},  {"$5", {}, true},  {"1,000", 1000},  {"1,234.56", 1234.56},
+    {" 7 ", 7, false, true}, {"+7", 7},          {"", {}},          {"NA", {}, true}, {"-5", -5},
+    {"2012.5", 2012.5},     {"0", 0},           {"5%", 5, false, false, true},
 };
 
-// How a place takes what is typed: a figure; a figure or a word, where its line keeps the
-// text as typed; a year, or "NA", which leaves the year out.
-enum class Takes { Figure, KeptText, Year };
+// The answer a place of its kind gives a text.
+enum class Answer { Figure, Word, LeftOut, Emptied, Refused };
+Answer expected(const Typed& t, const entry::FigureRule& rule) {
+    using entry::Kind;
+    const QString text = QString::fromUtf8(t.text);
+    const bool signedKind = rule.kind == Kind::Signed || rule.kind == Kind::SignedPercentage;
+    const bool percentKind = rule.kind == Kind::Percentage || rule.kind == Kind::SignedPercentage;
+    if (text.isEmpty()) return rule.kind == Kind::SplitCount ? Answer::Refused : Answer::Emptied;
+    if (rule.kind == Kind::Year) return t.year ? Answer::Figure : text == "NA" ? Answer::LeftOut : Answer::Refused;
+    if (t.figure) {
+        if ((t.percent && !percentKind) || (*t.figure < 0 && !signedKind) || (*t.figure == 0 && rule.kind == Kind::SplitCount))
+            return Answer::Refused;
+        return Answer::Figure;
+    }
+    return t.word && rule.wordKept ? Answer::Word : Answer::Refused;
+}
 
-// Texts, not figures: names, dates, captions and labels. Every other place that takes typing
-// is held to the table.
-const QStringList kTextPlaces{"efTickerSymbol", "efCompanyName", "efIndustry", "efPreparer", "efSector",
-                              "efSIC", "efFiscalYear", "efQtrEnds", "efQuoteDate", "efSourceDate",
-                              "SalesHeader", "PretaxHeader", "EPSheader", "EditField1", "EditField2",
-                              "EditField3", "EditField4", "lbPRTdata:0", "lbmonthly:0", "lbmonthly:2",
-                              "lbmonthly:3"};
-const QStringList kKeptTextPlaces{"efPrefAuth", "efPrefIssued", "efCommonAuth", "efCommonIssued", "efDiluted",
-                                  "efPrefDiv", "efInsider", "lbmonthly:1", "lbmonthly:4"};
 // Places that show a figure worked out, whatever figure is typed.
-const QStringList kWorkedOutPlaces{"efHighPrice", "lbPosition:3"};
+const QStringList kWorkedOutPlaces{"efHighPrice"};
+// Places where 0 is no figure of the user's and the one worked out shows instead (an average
+// P/E of 0 averages nothing).
+const QStringList kZeroIsNone{"efAveHighPE", "efAveLowPE"};
 
 // A place the user types a figure into.
 struct Place {
     QString id;   // the control's name, and ":column" for a grid's
-    Takes takes = Takes::Figure;
+    entry::FigureRule rule;   // as its window declares it
     std::function<bool()> focus;                // the place taken up, as the user starts an entry
     std::function<bool(const QString&)> type;   // typed over and entered as the user does
     std::function<QString()> shown;             // what the place shows
@@ -73,8 +85,10 @@ struct Place {
     std::function<QString()> leftOut;           // a year's omit line
 };
 
-// The figure a shown text is, to the decimals it shows.
+// The figure a shown text is, to the decimals it shows. A short-term debt or an interest
+// coverage of 0 shows as "n/a".
 bool showsFigure(const QString& shown, double figure) {
+    if (figure == 0 && shown == QLatin1String("n/a")) return true;
     const std::optional<double> v = FigureOf(shown);
     if (!v) return false;
     int decimals = 0;
@@ -87,8 +101,8 @@ bool showsFigure(const QString& shown, double figure) {
 // each refusal gives the place goes into `names`.
 QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QSet<QString>& names) {
     static const QRegularExpression refusal(
-        QStringLiteral("^(.+) must be a number: \"(.*)\" was not taken\\. The (field|cell) "
-                       "(shows its last figure again|is left empty)\\.$"));
+        QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits): "
+                       "\"(.*)\" was not taken\\. The (field|cell) (shows its last figure again|is left empty)\\.$"));
     QStringList wrong;
     auto begin = [&] {
         if (!p.focus || p.focus()) return true;
@@ -116,13 +130,15 @@ QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QS
             wrong << QStringLiteral("%1: \"%2\" %3 (shows \"%4\"%5)")
                          .arg(p.id, text, what, shown, told.isEmpty() ? QString() : QStringLiteral(", told ") + told);
         };
-        const bool keptWord = t.word && p.takes == Takes::KeptText;
-        const bool leftOut = text == QLatin1String("NA") && p.takes == Takes::Year;
-        if (text.isEmpty() || t.figure || keptWord || leftOut) {
+        const Answer answer = expected(t, p.rule);
+        if (answer != Answer::Refused) {
             if (!boxes.shown.isEmpty()) fault(QStringLiteral("was refused"));
-            else if (t.figure && !worksOut && !showsFigure(shown, *t.figure)) fault(QStringLiteral("was not taken as its figure"));
-            else if (keptWord && shown != text) fault(QStringLiteral("was not kept as typed"));
-            else if (leftOut && (shown != text || p.leftOut() != QLatin1String("1"))) fault(QStringLiteral("left no year out"));
+            else if (answer == Answer::Figure && !worksOut && !showsFigure(shown, *t.figure) &&
+                     !(*t.figure == 0 && kZeroIsNone.contains(p.id)))
+                fault(QStringLiteral("was not taken as its figure"));
+            else if (answer == Answer::Word && shown != text) fault(QStringLiteral("was not kept as typed"));
+            else if (answer == Answer::LeftOut && (shown != text || p.leftOut() != QLatin1String("1")))
+                fault(QStringLiteral("left no year out"));
             continue;
         }
         // A place whose figure is worked out may put it back at once, keeping nothing typed.
@@ -184,17 +200,27 @@ bool typeIntoCell(ListBox* l, int row, int column, const QString& text) {
     return true;
 }
 
-// Where a control of the analysis window takes typing: its page, its name, and the column
-// of a grid (-1 for a field).
+// Where a control of the analysis window takes typing, or a grid's cell takes none: its
+// page, its name, the column and row of a grid's cell (-1 for a field), and whether it is
+// edited in place.
 struct Found {
     int page;
     QString name;
     int column;
-    QString id() const { return column < 0 ? name : name + ':' + QString::number(column); }
+    int row = 0;
+    bool editable = true;
+    QString id() const {
+        return column < 0 ? name : name + ':' + QString::number(column) + (row > 0 ? '@' + QString::number(row) : QString());
+    }
+    const entry::TypedPlace* declared() const {
+        return entry::PlaceOf(u"ssWindow", name, column, column < 0 ? -1 : row);
+    }
 };
 
-// Every control of the window that takes typing, page by page: the fields, and each column a
-// grid edits in place. The payout's box is opened where it opens, on the Analysis page.
+// Every control of the window that takes typing, page by page: the fields, and the cells of
+// each grid that takes typing, the first row's of each column (edited in place or not) and
+// those of a row that declares a kind of its own. The payout's box is opened where it opens, on the
+// Analysis page.
 QList<Found> walk(ssWindow* w) {
     QList<Found> found;
     QSet<QString> seen;
@@ -208,11 +234,19 @@ QList<Found> walk(ssWindow* w) {
             if (auto* f = dynamic_cast<TextField*>(c); f && !f->isReadOnly() && f->focusPolicy() & Qt::ClickFocus) {
                 if (!seen.contains(f->objectName())) found << Found{page, f->objectName(), -1};
                 seen.insert(f->objectName());
-            } else if (auto* l = dynamic_cast<ListBox*>(c)) {
+            } else if (auto* l = dynamic_cast<ListBox*>(c); l && !seen.contains(l->objectName())) {
+                seen.insert(l->objectName());
+                bool typed = false;
                 for (int column = 0; column < l->ColumnCount(); ++column)
-                    if (l->ColumnType(column) == ListBox::TypeEditable && !seen.contains(l->objectName() + ':' + QString::number(column))) {
-                        found << Found{page, l->objectName(), column};
-                        seen.insert(found.last().id());
+                    typed = typed || l->ColumnType(column) == ListBox::TypeEditable;
+                for (int column = 0; typed && column < l->ColumnCount(); ++column)
+                    for (int row = 0; row < l->ListCount(); ++row) {
+                        const bool editable = l->CellTypeAt(row, column) == ListBox::TypeEditable ||
+                                              (l->CellTypeAt(row, column) == ListBox::TypeDefault &&
+                                               l->ColumnType(column) == ListBox::TypeEditable);
+                        const entry::TypedPlace* own = entry::PlaceOf(u"ssWindow", l->objectName(), column, row);
+                        if (row == 0 || (own && own->row == row))
+                            found << Found{page, l->objectName(), column, row, editable};
                     }
             }
         }
@@ -273,15 +307,33 @@ private slots:
                              qPrintable(t->objectName()));
             first.reset();
             for (const Found& at : found) {
-                if (kTextPlaces.contains(at.id())) continue;
+                // Every place declares what it holds, and takes typing only where that is
+                // something to type.
+                const entry::TypedPlace* declared = at.declared();
+                QVERIFY2(declared, qPrintable(at.id() + " declares no kind"));
+                QVERIFY2(at.editable == (declared->kind != entry::Kind::Untyped), qPrintable(at.id()));
+                if (declared->kind == entry::Kind::Text) continue;
                 std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
                 QVERIFY(w);
                 QVERIFY(showPage(w.get(), at.page));
+                if (!at.editable) {
+                    // A click and a figure typed over a cell without a line of its own change
+                    // nothing: no editor opens, the study stays as it was, nothing to save.
+                    auto* l = w->Find<ListBox>(at.name);
+                    const QString shown = l->Cell(at.row, at.column), study = ssg::Join(w->ssgdata);
+                    w->TextHasChanged = false;
+                    const bool edited = typeIntoCell(l, at.row, at.column, "7");
+                    if (!edited) {
+                        QTest::keyClicks(l, "7");
+                        QTest::keyClick(l, Qt::Key_Return);
+                    }
+                    if (edited || l->Cell(at.row, at.column) != shown || ssg::Join(w->ssgdata) != study || w->TextHasChanged)
+                        wrong << QStringLiteral("%1, row %2: took typing").arg(at.id()).arg(at.row);
+                    continue;
+                }
                 Place p;
                 p.id = at.id();
-                p.takes = kKeptTextPlaces.contains(at.id()) ? Takes::KeptText
-                          : at.id() == "lbAnnualData:0"    ? Takes::Year
-                                                           : Takes::Figure;
+                p.rule = declared->Rule();
                 p.state = [&w] { return ssg::Join(w->ssgdata); };
                 p.changed = [&w] { return bool(w->TextHasChanged); };
                 p.unmark = [&w] { w->TextHasChanged = false; };
@@ -298,9 +350,9 @@ private slots:
                 } else {
                     auto* l = w->Find<ListBox>(at.name);
                     p.type = [&w, l, at](const QString& text) {
-                        return showPage(w.get(), at.page) && typeIntoCell(l, 0, at.column, text);
+                        return showPage(w.get(), at.page) && typeIntoCell(l, at.row, at.column, text);
                     };
-                    p.shown = [l, at] { return l->Cell(0, at.column); };
+                    p.shown = [l, at] { return l->Cell(at.row, at.column); };
                 }
                 wrong << checkPlace(p, boxes, workedOut, names);
                 ++places;
@@ -315,15 +367,17 @@ private slots:
             ListBox* l = f.holdings();
             QCOMPARE(l->ListCount(), 1);
             for (int column = 0; column < l->ColumnCount(); ++column) {
-                // The cells a click opens for typing; the name and the date hold texts.
-                if (!typeIntoCell(l, 0, column, l->Cell(0, column)) || column == library::HName ||
-                    column == library::HDate)
-                    continue;
+                // The cells a click opens for typing, each as its column declares it.
+                if (!typeIntoCell(l, 0, column, l->Cell(0, column))) continue;
+                const entry::TypedPlace* declared = entry::PlaceOf(u"LibraryWindow", l->objectName(), column);
+                QVERIFY2(declared, qPrintable(l->Heading(column) + " declares no kind"));
+                if (declared->kind == entry::Kind::Text) continue;
                 // Each cell from the same holding.
                 f.exec("UPDATE Investments SET Shares = '100', Cost = '50', Price = '60'");
                 lib->UpdateLibraryList();
                 Place p;
                 p.id = l->Heading(column);
+                p.rule = declared->Rule();
                 p.type = [l, column, lib](const QString& text) {
                     lib->activateWindow();
                     return QTest::qWaitForWindowActive(lib) && typeIntoCell(l, 0, column, text);
@@ -369,8 +423,11 @@ private slots:
             d->show();
             for (TextField* t : d->findChildren<TextField*>()) {
                 if (!t->isEnabled() || t->isReadOnly() || !(t->focusPolicy() & Qt::ClickFocus)) continue;
+                const entry::TypedPlace* declared = entry::PlaceOf(d->objectName(), t->objectName());
+                QVERIFY2(declared, qPrintable(t->objectName() + " declares no kind"));
                 Place p;
                 p.id = t->objectName();
+                p.rule = declared->Rule();
                 p.focus = [&d, t] { return clickInto(d.get(), t); };
                 p.type = [t](const QString& text) { return typeIntoField(t, text); };
                 p.shown = [t] { return t->Text(); };
@@ -408,6 +465,10 @@ private slots:
         QTest::newRow("current price") << 91 << "54.80" << "efCurrentPrice" << -1 << -1 << "1,50";
         QTest::newRow("latest year's high") << 10 << "59.600" << "lbAnnualData" << 9 << 1 << "59,60";
         QTest::newRow("cash on hand") << 152 << "212.4" << "lbPosition" << 0 << 1 << "cash";
+        // A price or sales figure has no sign, in a grid as in a field.
+        QTest::newRow("latest year's high, negative") << 10 << "59.600" << "lbAnnualData" << 9 << 1 << "-5";
+        QTest::newRow("newest quarter's sales, negative") << 209 << "312.50" << "lbQTRdata" << 4 << 1 << "-5";
+        QTest::newRow("current price, negative") << 91 << "54.80" << "efCurrentPrice" << -1 << -1 << "-5";
     }
     void refusalKeepsWhatThePageWorksOut() {
         QFETCH(int, line);
@@ -444,6 +505,78 @@ private slots:
         QCOMPARE(ssg::Join(w->ssgdata), study);
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(analysisPage(w.get()), page);
+    }
+
+    // A split of a negative count, of 0 or of no shares is no split: OK names the count and
+    // why, once, and the dialog stays showing the counts it showed; nothing of the study
+    // changes, even where a ratio was confirmed before and shows again. Typed by keys and OK
+    // clicked as the user does, the click ending the entry.
+    void splitOfNoSharesIsRefused_data() {
+        QTest::addColumn<QString>("field");   // typed into; none for a dialog left as it opens
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("confirmed");  // a split of 2 for 1 made before
+        QTest::addColumn<QString>("told");
+        QTest::newRow("negative new shares") << "efNewShares" << "-5" << false
+                                             << "The number of new shares cannot be negative: \"-5\"";
+        QTest::newRow("negative over a ratio confirmed") << "efNewShares" << "-5" << true
+                                                         << "The number of new shares cannot be negative: \"-5\"";
+        QTest::newRow("new shares of 0") << "efNewShares" << "0" << false
+                                         << "The number of new shares must be more than 0: \"0\"";
+        QTest::newRow("no new shares") << "" << "" << false << "The number of new shares must be more than 0: \"\"";
+        QTest::newRow("new shares emptied") << "efNewShares" << "" << true
+                                            << "The number of new shares must be more than 0: \"\"";
+        QTest::newRow("old shares of 0") << "efOldShares" << "0" << true
+                                         << "The number of old shares must be more than 0: \"0\"";
+        QTest::newRow("negative old shares") << "efOldShares" << "-1" << true
+                                             << "The number of old shares cannot be negative: \"-1\"";
+    }
+    void splitOfNoSharesIsRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        std::unique_ptr<ssWindow> w(openGrower(f, dir));
+        QVERIFY(w && showPage(w.get(), 0));
+        if (confirmed) {
+            SplitWindow::SetModalHook([](SplitWindow& d) {
+                d.efNewShares()->SetText("2");
+                d.PushButton2()->Push();
+            });
+            w->_DataStockSplit_Action();
+            QVERIFY(w->TextHasChanged);
+        }
+        const QStringList study = w->ssgdata;
+        w->TextHasChanged = false;
+        MessageBoxes boxes;
+        bool stayed = false;
+        QStringList shown, after;
+        SplitWindow::SetModalHook([&](SplitWindow& d) {
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            shown = QStringList{d.efNewShares()->Text(), d.efOldShares()->Text()};
+            if (auto* t = d.findChild<TextField*>(field); t && clickInto(&d, t)) {
+                t->selectAll();
+                if (typed.isEmpty()) QTest::keyClick(t, Qt::Key_Delete);
+                QTest::keyClicks(t, typed);
+            }
+            QTest::mouseClick(d.PushButton2(), Qt::LeftButton);
+            stayed = d.isVisible();
+            after = QStringList{d.efNewShares()->Text(), d.efOldShares()->Text()};
+            d.PushButton1()->Push();
+        });
+        w->_DataStockSplit_Action();
+        SplitWindow::SetModalHook({});
+        QVERIFY(stayed);
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].startsWith(told + " was not taken."), qPrintable(boxes.shown[0]));
+        // The counts it showed, the other one perhaps with the decimal it gets when left.
+        QCOMPARE(after.size(), 2);
+        for (int i = 0; i < 2; ++i) QCOMPARE(FigureOf(after[i]), FigureOf(shown[i]));
+        QCOMPARE(w->ssgdata, study);
+        QVERIFY(!w->TextHasChanged);
     }
 
     // A figure typed and not yet entered is the user's all the same: closing the window asks
