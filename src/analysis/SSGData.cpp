@@ -290,9 +290,10 @@ void AnnualCellsToLines(const Cells& cells, QStringList& lines, std::array<bool,
     EnsureSize(lines);
     // The fill labels the latest year with line 94 read as a year (nothing for an empty line
     // or one beyond any calendar); a label that says only that is no new year.
+    // "NA" over the latest year leaves that year out (below); the study keeps which year it is.
+    const QString latest = gridwb::CellValueText(cell(cells, 9, 0));
     const bool yearEdited = editedRow == 9 && editedColumn == 0;
-    if (yearEdited || gridwb::CellValueText(cell(cells, 9, 0)) != annualYearLabel(lines, 0))
-        lines[94] = gridwb::CellValueText(cell(cells, 9, 0));
+    if (!equalsNoCase(latest, "NA") && (yearEdited || latest != annualYearLabel(lines, 0))) lines[94] = latest;
     std::array<bool, 10> netChanged{};
     for (int r = 0; r <= 9; ++r)
         for (int col = 1; col <= 9; ++col)

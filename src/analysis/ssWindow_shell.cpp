@@ -1078,8 +1078,17 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
         if (RefuseCell(sender, row, column,
                        column == 0 ? QStringLiteral("The Year of row ") + QString::number(row + 1) : GridCellName(sender, row, column)))
             return;
-        if (column == 0 && !EmptyOrBlank(sender->Cell(row, 0)))
-            sender->SetCell(row, 0, entry::TypedText(sender->Cell(row, 0), rule).value_or(QString()));
+        if (column == 0 && !EmptyOrBlank(sender->Cell(row, 0))) {
+            // The years count back from the latest one, which the study keeps: a year typed in
+            // any row says which that is, and the column follows it. An earlier year left out
+            // still shows "NA"; the latest row shows the year the study stores.
+            const int typed = entry::TypedText(sender->Cell(row, 0), rule).value_or(QString()).toInt();
+            const int latest = typed + (9 - row);
+            for (int r = 0; r <= 9 && r < sender->ListCount(); ++r)
+                if (r == row || r == 9 || WithoutBlanks(sender->Cell(r, 0)).compare(QLatin1String("NA"), Qt::CaseInsensitive) != 0)
+                    sender->SetCell(r, 0, QString::number(latest - 9 + r));
+            row = 9;
+        }
     }
     const QString t = sender->Cell(row, column);
     if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());

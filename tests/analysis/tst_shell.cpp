@@ -409,6 +409,28 @@ private slots:
         // "NA" as a year leaves that year out.
         editCell(w->lbAnnualData(), 2, 0, QStringLiteral("NA"));
         QCOMPARE(w->ssgdata[116], QStringLiteral("1"));
+        // A year typed in any row is kept: the years count back from the latest, so the
+        // column follows it and the study stores the latest year it implies.
+        const int latest = w->ssgdata[94].toInt();
+        for (const auto& [row, year] : {std::pair{4, latest - 3}, std::pair{9, latest - 1}, std::pair{0, latest - 9}}) {
+            w->TextHasChanged = false;
+            editCell(w->lbAnnualData(), row, 0, QString::number(year));
+            QCOMPARE(w->ssgdata[94].toInt(), year + 9 - row);
+            for (int r : {0, 5, 9})
+                if (r != 2) QCOMPARE(w->lbAnnualData()->Cell(r, 0), QString::number(year - row + r));
+            QCOMPARE(w->lbAnnualData()->Cell(2, 0), QStringLiteral("NA"));
+            QVERIFY(w->TextHasChanged);
+        }
+        // The latest year left out is still the latest year: neither that entry nor the next
+        // edit of the grid takes the study's year away.
+        const QString year = w->ssgdata[94];
+        editCell(w->lbAnnualData(), 9, 0, QStringLiteral("NA"));
+        QCOMPARE(w->ssgdata[123], QStringLiteral("1"));
+        editCell(w->lbAnnualData(), 9, 1, QStringLiteral("61"));
+        QCOMPARE(w->ssgdata[94], year);
+        editCell(w->lbAnnualData(), 5, 0, QString::number(year.toInt() - 2));
+        QCOMPARE(w->ssgdata[94].toInt(), year.toInt() + 2);
+        QCOMPARE(w->lbAnnualData()->Cell(9, 0), QString::number(year.toInt() + 2));
 
         // The twenty-quarter grid: the newest sales reach the quarterly grid too.
         w->TabPanel1()->SetValue(7);
