@@ -1274,7 +1274,10 @@ public:
     // The data service's connection failed or timed out.
     void HttpStockData_Error(HTTPSocket* sender, int code);
     void SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page);
+    // A page of the fetch has come: read (or else named as unread), and whether it brought
+    // the study anything (as it does when read, unless said otherwise).
     void FreeDataPageDone(const HTTPSocket* socket, bool read);
+    void FreeDataPageDone(const HTTPSocket* socket, bool read, bool took);
     // What a free-data page fills, in words: "the annual dividends".
     static QString FreeDataPageHolds(const QString& page);
     // A page read into the window; false when its status or its text gave nothing.

@@ -39,7 +39,7 @@ void showWheel(ProgressWheel* w, bool on) {
 bool startsWithNoCase(const QString& t, const char* prefix) {
     return t.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
 }
-QString pageText(const QByteArray& content) { return DecodeText(content); }
+QString pageText(const QByteArray& content) { return DecodeText(content, ByteOrderMark::SetAside); }
 // Only a page that came with a success status is read: an error page may carry the very
 // words a reader looks for.
 bool answered(int httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
@@ -305,7 +305,7 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     const QString ticker = textOf(efTickerSymbol());
     // A price the user typed gives way only to a quote the user asked for.
     if (PriceTyped && !askedByUser && IsStudyOf(ticker)) {
-        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true, false);
         showWheel(progresswheel2(), false);
         return;
     }
@@ -314,7 +314,7 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     auto refuse = [&](const QString& why) {
         if (FreeDataPending.contains(sender)) {
             FreeDataQuoteRefused = why;
-            return FreeDataPageDone(sender, true);
+            return FreeDataPageDone(sender, true, false);
         }
         MsgBox(why + QStringLiteral(" The current price, its date and the 52-week range stay as they were."));
         showWheel(progresswheel2(), false);
@@ -332,7 +332,7 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
             MsgBox(QStringLiteral("The price shown, dated ") + ssg::ListDate(shown.date) +
                    QStringLiteral(", is newer than the quote received for ") + ticker + QStringLiteral(", dated ") +
                    q.date + QStringLiteral(". The price was not updated."));
-        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true);
+        if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, true, false);
         showWheel(progresswheel2(), false);
         return;
     }
@@ -391,7 +391,8 @@ void ssWindow::HTTPannounce_PageReceived(HTTPSocket* sender, const QString&, int
     const bool read = answered(httpStatus);
     if (read)
         if (Label* l = stEarnings()) l->SetText(ReadEarningsDate(pageText(content)));
-    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, read);
+    // The label is the window's: nothing of it goes into the study.
+    if (FreeDataPending.contains(sender)) return FreeDataPageDone(sender, read, false);
     showWheel(progresswheel2(), false);
 }
 
@@ -419,7 +420,8 @@ void ssWindow::pbFreeData_Action(PushButton*) {
     // The study is this stock's from now on: another stock's pages asked for next start afresh.
     StudyTicker = ticker;
     ssgdata[237] = ticker;
-    ssgdata[239] = QStringLiteral("Other");
+    // The Data Source becomes free data with the first page that brings the study anything
+    // (FreeDataPageDone): a fetch that gets none leaves it as it was.
     if (HTTPSocket::NetworkAvailable()) {
         FreeDataPending.clear();
         FreeDataUnread.clear();
@@ -458,12 +460,6 @@ void ssWindow::pbFreeData_Action(PushButton*) {
         FillQrtlyPRTtable();
         ExtraQTRs();
         QuarterAdded = false;
-        if (PopupMenu* pm = pmDataSource()) {
-            if (pm->ListIndex() == 3)
-                pmDataSource_Change(pm);
-            else
-                pm->SetListIndex(3);
-        }
     }
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
@@ -476,9 +472,19 @@ void ssWindow::SendFreeDataRequest(HTTPSocket* socket, const QString& url, const
 
 // Whatever else is still asked for (another fetch's quote on the same socket, say), the
 // answer that comes on a page's socket ends that page.
-void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) {
+void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) { FreeDataPageDone(socket, read, read); }
+
+void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read, bool took) {
     const auto it = FreeDataPending.constFind(socket);
     if (it == FreeDataPending.cend()) return;
+    // The study's figures now come from free data, chosen as the user would choose it.
+    if (took && ssg::Line(ssgdata, 239) != QLatin1String("OTHER"))
+        if (PopupMenu* pm = pmDataSource()) {
+            if (pm->ListIndex() == 3)
+                pmDataSource_Change(pm);
+            else
+                pm->SetListIndex(3);
+        }
     if (!read) FreeDataUnread << it.value();
     FreeDataPending.erase(it);
     if (!FreeDataPending.isEmpty()) return;

@@ -12,14 +12,12 @@
 #include "library/LibraryWindow.h"
 #include "prefs/PrefsFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSet>
 #include <QSqlRecord>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -29,7 +27,6 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -45,6 +42,8 @@ const char* const kCreateInvestments =
 const char* const kCreateInvestList =
     "create table InvestList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)";
 const char* const kCreateSymbolsList = "create table SymbolsList (StockSymbol varchar, CompanyName varchar)";
+
+const QString kNotLibrary = QStringLiteral("it is not a library database");
 
 QStringList LibraryCreateStatements() {
     return {QString::fromLatin1(kCreateStocks), QString::fromLatin1(kCreatePortfolioList),
@@ -70,6 +69,21 @@ QString MakeFileReference(const QString& path) {
 }
 
 namespace {
+// Why no file can be at `path` for want of its folder, for a sentence; "" when the folder is
+// there. A file where the folder, or a folder above it, should be is named as such: no
+// folder will appear there by itself.
+QString NoFolderReason(const QString& path) {
+    QFileInfo up(QFileInfo(path).absolutePath());
+    if (up.isDir()) return QString();
+    for (; !up.isRoot(); up = QFileInfo(up.absolutePath()))
+        if (up.exists()) {
+            if (up.isDir()) break;
+            return QStringLiteral("a file stands where its folder should be (\"") +
+                   QDir::toNativeSeparators(up.absoluteFilePath()) + QStringLiteral("\")");
+        }
+    return QStringLiteral("its folder does not exist");
+}
+
 QString DecodedReference(const QString& stored) {
     QString compact = stored;
     compact.remove(QLatin1Char('\r'));
@@ -89,7 +103,10 @@ QString ResolveFileReference(const QString& stored, QString* why) {
         return refuse("the stored location names no file");
     const QFileInfo info(path);
     if (info.isDir()) return refuse("it is a folder");
-    if (!info.absoluteDir().exists()) return refuse("its folder does not exist");
+    if (const QString noFolder = NoFolderReason(path); !noFolder.isEmpty()) {
+        if (why) *why = noFolder;
+        return QString();
+    }
     return info.absoluteFilePath();
 }
 
@@ -189,7 +206,7 @@ QString ErrorText(const QSqlError& e) {
     return QStringLiteral("Database Error: ") + code + eol + eol + message;
 }
 
-const QString kNotLibrary = QStringLiteral("it is not a library database");
+const QString kInUse = QStringLiteral("it is in use by another program");
 const QString kNotSymbolList = QStringLiteral("it is not a symbol list database");
 
 // Whether a file can be made in the folder now: tried, with a file of its own that goes at once,
@@ -197,8 +214,7 @@ const QString kNotSymbolList = QStringLiteral("it is not a symbol list database"
 // Named for this process, so that one left by a process stopped meanwhile is known for a
 // leftover (ClearLeftovers).
 bool CanWriteIn(const QString& folder) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".arbelo-%1-XXXXXX.probe")
-                                                   .arg(QCoreApplication::applicationPid())));
+    QTemporaryFile probe(OwnHiddenPath(folder, QStringLiteral("-XXXXXX.probe")));
     return probe.open();
 }
 
@@ -218,7 +234,7 @@ QString WhyNoDatabaseAt(const QString& path) {
                (QFileInfo(target).absoluteDir().exists() ? QStringLiteral("\", which is not there")
                                                          : QStringLiteral("\", whose folder does not exist"));
     }
-    if (!info.absoluteDir().exists()) return QStringLiteral("its folder does not exist");
+    if (const QString noFolder = NoFolderReason(path); !noFolder.isEmpty()) return noFolder;
     if (!CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
     return QString();
 }
@@ -229,19 +245,20 @@ bool Something(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Whether nothing stands at the path, not even a link, where its folder is: a database there
-// would have been made, not opened.
-bool NothingAt(const QString& path) { return !Something(path) && QFileInfo(path).absoluteDir().exists(); }
+// Whether nothing stands at the path, not even a link, its folder there or not: a database
+// there would have been made, not opened. A text that names no place (not a whole path)
+// names no file either.
+bool NothingAt(const QString& path) { return !QDir::isAbsolutePath(path) || !Something(path); }
 
-// Why SQLite could not read (or write) the database at `path`, for a sentence: what the user
-// can mend where the file system tells it (a file that may not be read, a folder or a file
-// that may not be written), else SQLite's own reason. `notDatabase` says what a file that is
-// no database is not.
+}  // namespace
+
 QString FileFailure(const QString& path, const QSqlError& error, const QString& notDatabase, bool writing) {
     const int code = PrimaryErrorCode(error);
     switch (code) {
-    case 26: return notDatabase;                          // SQLITE_NOTADB
-    case 11: return QStringLiteral("it is damaged");      // SQLITE_CORRUPT
+    case 5:                                  // SQLITE_BUSY
+    case 6: return kInUse;                   // SQLITE_LOCKED
+    case 26: return notDatabase;             // SQLITE_NOTADB
+    case 11: return QStringLiteral("it is damaged (part of it is missing or unreadable)");   // SQLITE_CORRUPT
     case 13: return QStringLiteral("the disk is full");   // SQLITE_FULL
     default: break;
     }
@@ -261,6 +278,8 @@ QString FileFailure(const QString& path, const QSqlError& error, const QString& 
     return (writing ? QStringLiteral("it could not be written (") : QStringLiteral("it could not be read (")) + why +
            u')';
 }
+
+namespace {
 
 // What the symbol list could not be, and what the ticker look-up does meanwhile.
 enum class SymbolsStep { Open, Make, Build, Update };
@@ -648,32 +667,7 @@ namespace {
 // ".arbelo-<process>.making": no longer than most names, so that a library at a path as long
 // as SQLite takes can be made too.
 QString MakingPath(const QString& path) {
-    return QFileInfo(path).absoluteDir().filePath(QStringLiteral(".arbelo-") +
-                                                  QString::number(QCoreApplication::applicationPid()) +
-                                                  QStringLiteral(".making"));
-}
-
-bool ProcessLives(qint64 pid) {
-#ifdef Q_OS_UNIX
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-#else
-    return pid > 0;
-#endif
-}
-
-// Removes the program's own hidden files that a process stopped midway left in the folder: a
-// library being made, with SQLite's journal beside it, or a probe whether the folder takes a
-// file. Only those of a process that is gone, or of this one, which has none under way.
-void ClearLeftovers(const QString& folder) {
-    static const QRegularExpression own(
-        QStringLiteral("^\\.arbelo-(\\d+)(?:\\.making(?:-journal)?|-[^.]+\\.probe)$"));
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral(".arbelo-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = own.match(name);
-        if (!m.hasMatch()) continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || !ProcessLives(pid)) QFile::remove(dir.filePath(name));
-    }
+    return OwnHiddenPath(QFileInfo(path).absolutePath(), QStringLiteral(".making"));
 }
 
 // Puts the file `made` at `path` in one step, never over a file that came there meanwhile: 0,
@@ -702,8 +696,9 @@ int PutInPlace(const QString& made, const QString& path) {
 // no file or the whole library. *there when a file came to the path meanwhile (nothing made).
 QSqlError MakeLibraryFile(const QString& path, bool* there) {
     *there = false;
-    ClearLeftovers(QFileInfo(path).absolutePath());
+    // This process makes one library at a time: a file of its name is a run's before it.
     const QString making = MakingPath(path);
+    for (const QString& f : {making, making + QStringLiteral("-journal")}) QFile::remove(f);
     const QString name = QStringLiteral("LibraryMaking_") + QString::number(++g_connectionSerial);
     QSqlError error;
     {
@@ -733,6 +728,8 @@ bool OpenedLibrary::Open(const QString& path) {
     m_completion.clear();
     m_creationFailed = false;
     m_nothingThere = false;
+    // What a run stopped midway left beside the library goes before anything is looked at.
+    if (const QFileInfo folder(QFileInfo(path).absolutePath()); folder.isDir()) ClearLeftovers(folder.filePath());
     if (const QString why = WhyNoDatabaseAt(path); !why.isEmpty()) {
         Refuse(path, why);
         m_nothingThere = NothingAt(path);
@@ -800,14 +797,14 @@ void OpenedLibrary::Refuse(const QString& path, const QString& reason) {
     m_path = path;
     m_error = QSqlError();
     m_creationFailed = false;
-    m_nothingThere = false;
+    m_nothingThere = NothingAt(path);
     m_completion.clear();
     m_refusal = reason;
 }
 
 QString OpenedLibrary::Reason() const {
     if (!m_refusal.isEmpty()) return m_refusal;
-    if (IsLockError(m_error)) return QStringLiteral("it is in use by another program");
+    if (IsLockError(m_error)) return kInUse;
     if (m_creationFailed) return FileFailure(m_path, m_error, kNotLibrary, true);
     const QString why = m_error.databaseText().isEmpty() ? m_error.driverText() : m_error.databaseText();
     if (!m_completion.isEmpty()) return why.isEmpty() ? m_completion : m_completion + QStringLiteral(" (") + why + u')';
@@ -899,9 +896,15 @@ void App::ConnectToDB() {
             MsgBox(LibraryRefusal(library));
             return;
         }
-    } else if (!OpenLibraryAtStart(library)) {
-        EndProgram();   // nothing is open yet: no window, nothing typed
-        return;
+    } else {
+        // The start: what a run stopped midway left beside the preferences and the files kept
+        // in Documents (the default library, the symbol list, saves) goes; beside a library
+        // elsewhere as it is opened.
+        for (const QString& folder : {PreferencesFolder(), DocumentsFolder()}) ClearLeftovers(folder);
+        if (!OpenLibraryAtStart(library)) {
+            EndProgram();   // nothing is open yet: no window, nothing typed
+            return;
+        }
     }
     UseLibrary(library);
 }

@@ -16,6 +16,8 @@ extern const char* const kCreateInvestments;
 extern const char* const kCreateInvestList;
 extern const char* const kCreateSymbolsList;
 QStringList LibraryCreateStatements();
+// What a file that is no library is not, for a sentence: "it is not a library database".
+extern const QString kNotLibrary;
 
 // The library file's default place: "StockLibrary.rsd" in the Documents folder.
 QString DefaultLibraryPath();
@@ -24,7 +26,8 @@ QString SymbolsPath();
 
 // A stored reference to a chosen library file: base64 of its absolute path. It resolves
 // while the file's folder exists (the file itself may be gone: it is then created); when it
-// does not, "" and, in *why, the reason for a sentence ("its folder does not exist").
+// does not, "" and, in *why, the reason for a sentence ("its folder does not exist", or a
+// file standing where the folder should be).
 QString MakeFileReference(const QString& path);
 QString ResolveFileReference(const QString& stored, QString* why = nullptr);
 // The path a stored reference names, for the user to read, whether or not it resolves.
@@ -75,6 +78,14 @@ int PrimaryErrorCode(const QSqlError& error);
 // one that clears by itself.
 bool IsLockError(const QSqlError& error);
 
+// Why SQLite could not read (or, `writing`, write) the database file at `path`, for a
+// sentence ("it is damaged (...)", "the disk is full", "it is in use by another program"):
+// what the user can mend where the file system tells it (a file that may not be read, a
+// folder or a file that may not be written), else SQLite's own reason. `notDatabase` says
+// what a file that is no database is not (kNotLibrary). The one reason of every database
+// file that fails: the library, the symbol list, a library file exported or imported.
+QString FileFailure(const QString& path, const QSqlError& error, const QString& notDatabase, bool writing);
+
 // What the user is told of a read or a write of the library that failed, once for the
 // command that needed it: another program's lock in the same words whatever the command
 // (it clears by itself, the command changed nothing, and it can be given again), any other
@@ -110,10 +121,11 @@ public:
     QSqlError Error() const { return m_error; }
     // Why the file was not taken, for a sentence: "it is in use by another program".
     QString Reason() const;
-    // Whether there was no file to open at the path (its folder there): one was to be made.
+    // Whether nothing stood at the path (no file, folder or link; its folder there or not, or
+    // a file in its folder's place): a library was to be made there, not opened.
     bool NothingThere() const { return m_nothingThere; }
     // The sentence: "The library "<path>" could not be opened: <reason>.", or "could not be
-    // made" where nothing was there.
+    // made" where nothing was there: "opened" is said only of what stands there.
     QString NotOpened() const;
     // The connection, now the caller's; nothing is removed any more.
     QSqlDatabase Take();

@@ -36,8 +36,7 @@ QString LoadText(TextItem& item, const char* file) {
     item.tried = true;
     const QString folder = ResourcesFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return item.text;
-    QFile f(QDir(folder).filePath(QString::fromLatin1(file)));
-    if (f.open(QIODevice::ReadOnly)) item.text = QString::fromUtf8(f.readAll());
+    ReadTextFile(QDir(folder).filePath(QString::fromLatin1(file)), item.text);
     return item.text;
 }
 

@@ -7,16 +7,19 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -140,8 +143,11 @@ qsizetype DecodedSize(QByteArrayView bytes) {
     return units;
 }
 
-QString DecodeText(QByteArrayView bytes) {
-    // A byte order mark is a character of the text like any other: what was stored is read.
+QString DecodeText(QByteArrayView bytes, ByteOrderMark mark) {
+    // Set aside as bytes, before anything is read: a first line that is no UTF-8 after it
+    // then shows no "ï»¿" either.
+    if (mark == ByteOrderMark::SetAside && bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    // A mark kept is a character of the text like any other: what was stored is read.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
@@ -173,8 +179,7 @@ QString DecodeText(QByteArrayView bytes) {
 bool ReadTextFile(const QString& path, QString& text) {
     QByteArray bytes;
     if (!ReadBinaryFile(path, bytes)) return false;
-    text = DecodeText(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text = DecodeText(bytes, ByteOrderMark::SetAside);
     return true;
 }
 
@@ -199,6 +204,37 @@ FileReplacement::~FileReplacement() {
     if (!m_made.isEmpty()) QFile::remove(m_made);
 }
 
+namespace {
+std::atomic<bool> g_ownHiddenNamed{false};
+
+bool processLives(qint64 pid) {
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+#else
+    return pid > 0;   // no way to tell here: kept
+#endif
+}
+}  // namespace
+
+QString OwnHiddenPath(const QString& folder, const QString& tail) {
+    g_ownHiddenNamed = true;
+    return QDir(folder).filePath(QStringLiteral(".arbelo-") + QString::number(QCoreApplication::applicationPid()) + tail);
+}
+
+void ClearLeftovers(const QString& folder) {
+    static const QRegularExpression own(
+        QStringLiteral("^\\.arbelo-(\\d+)(?:\\.making(?:-journal)?|-[^./]+\\.(?:probe|part))$"));
+    const qint64 self = QCoreApplication::applicationPid();
+    const bool selfBusy = g_ownHiddenNamed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".arbelo-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = own.match(name);
+        if (!m.hasMatch()) continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid == self ? !selfBusy : !processLives(pid)) QFile::remove(dir.filePath(name));
+    }
+}
+
 bool FileReplacement::Create(QString* why, QFileDevice::Permissions mode) {
     const auto fail = [why](const QString& reason) {
         if (why) *why = reason;
@@ -218,8 +254,9 @@ bool FileReplacement::Create(QString* why, QFileDevice::Permissions mode) {
                                                       QFileDevice::ReadOther | QFileDevice::WriteOther;
     const QDir folder = target.absoluteDir();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString made = folder.filePath(
-            QStringLiteral(".arbelo-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString made = OwnHiddenPath(
+            folder.path(),
+            QStringLiteral("-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         QFile f(made);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, keep)) {
             m_made = made;

@@ -16,20 +16,25 @@ QString DocumentsFolder();
 // The program's resource folder: "Resources" beside the executable (or $ARBELO_RESOURCES).
 QString ResourcesFolder();
 
-// Stored text as its letters, wherever it was stored (a file, a library column), each line
-// by itself: UTF-8 when the line's bytes are valid UTF-8, whatever characters they hold;
+// What a byte order mark that begins the bytes is. A text received whole (an answer, a page,
+// a file read) may begin with one that only says it is UTF-8: it is set aside, so that the
+// first figure or symbol reads as the rest do. In a text the program stored itself (a
+// library column) it is a character like any other: what was stored is read.
+enum class ByteOrderMark { SetAside, Kept };
+// A text as its letters, wherever it came from (a file, an answer, a library column), each
+// line by itself: UTF-8 when the line's bytes are valid UTF-8, whatever characters they hold;
 // else Windows-1252, as older programs wrote their letters, curly quotes, dashes and euro
 // signs. Every byte reads as some character, so nothing is dropped, and every line break
-// stays where it was.
-QString DecodeText(QByteArrayView bytes);
+// stays where it was. The one reader of text bytes: every text received goes through it.
+QString DecodeText(QByteArrayView bytes, ByteOrderMark mark);
 // Whether the bytes are valid UTF-8, as DecodeText takes them.
 bool IsUtf8(QByteArrayView bytes);
-// How many UTF-16 units DecodeText gives for the bytes, without making the text.
+// How many UTF-16 units DecodeText gives for the bytes (the mark kept), without making the text.
 qsizetype DecodedSize(QByteArrayView bytes);
 
 // Reads a whole file; false when it is missing, unreadable or not a regular file (a pipe
 // or a device would never end, or block the program until something writes to it). The
-// text is read by DecodeText, without the byte order mark some editors put first.
+// text is read by DecodeText, past the byte order mark some editors put first.
 bool ReadTextFile(const QString& path, QString& text);
 bool ReadBinaryFile(const QString& path, QByteArray& bytes);
 // Replaces a whole file in one step (FileReplacement), so a failed write (a full disk
@@ -43,6 +48,18 @@ bool WritePrivateFile(const QString& path, const QByteArray& bytes, QString* why
 // Like WriteBinaryFile, but a link standing at path is replaced by the file, never
 // written through.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// A path in `folder` for a hidden file of this process's own, made there beside the user's
+// and removed or renamed before the process ends: ".arbelo-<process>" followed by `tail`
+// (".making", "-1a2b3c4d.part"). So a file that a run stopped midway left is known for a
+// leftover, and one of a copy of the program still running for that copy's (ClearLeftovers).
+QString OwnHiddenPath(const QString& folder, const QString& tail);
+// Removes from `folder` the hidden files (OwnHiddenPath) that a run of the program stopped
+// midway left: a library being made (".making", with SQLite's journal beside it), a file
+// being saved (".part"), a probe whether the folder takes a file (".probe"). Never one of a
+// process still running: a copy of the program may be writing it. This process's own are
+// removed only while it has named none (they are then a run's before it that had its number).
+void ClearLeftovers(const QString& folder);
 
 // A file made to take the place of the one at `path` in one step: it is made beside that
 // file under a name of its own and renamed over it once complete and on the disk, so that

@@ -263,10 +263,9 @@ public:
 private:
     // A new file of our own in folder, with the permissions any new file gets.
     bool create(const QString& folder, QString& why) {
-        const QDir dir(folder);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(dir.filePath(
-                QStringLiteral(".print-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            m_file.setFileName(OwnHiddenPath(
+                folder, QStringLiteral("-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
             if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
             why = m_file.errorString();
             if (!m_file.exists()) break;

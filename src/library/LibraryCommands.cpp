@@ -219,8 +219,8 @@ bool LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most, revi
         }
     }
     if (!rows.isEmpty()) {
-        Description = DecodeText(rows.last().description);
-        Notes = DecodeText(rows.last().notes);
+        Description = DecodeText(rows.last().description, ByteOrderMark::Kept);
+        Notes = DecodeText(rows.last().notes, ByteOrderMark::Kept);
     }
     // Each study as the list and a window show it, taken as letters on a few threads.
     *studies = review::ReviewArray(rows.size());

@@ -53,20 +53,6 @@ bool attach(QSqlDatabase& db, const QString& file, QSqlError* err) {
 
 void detach(QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("DETACH DATABASE db2")); }
 
-// What SQLite says went wrong, in the user's words where its code tells.
-QString errorText(const QSqlError& e) {
-    switch (PrimaryErrorCode(e)) {
-    case 5:   // SQLITE_BUSY
-    case 6: return QStringLiteral("another program is using the file");   // SQLITE_LOCKED
-    case 8: return QStringLiteral("the file may only be read");           // SQLITE_READONLY
-    case 10: return QStringLiteral("the disk could not be read or written");   // SQLITE_IOERR
-    case 13: return QStringLiteral("the disk is full");                   // SQLITE_FULL
-    case 14: return QStringLiteral("the file cannot be opened");          // SQLITE_CANTOPEN
-    default: break;
-    }
-    return e.nativeErrorCode().isEmpty() ? e.text() : e.nativeErrorCode() + QStringLiteral(": ") + e.text();
-}
-
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
     if (!fa.exists() || !fb.exists()) return false;
@@ -131,7 +117,8 @@ StoredBytes storedBytes(const QSqlQuery& q, int from) {
 }  // namespace
 
 StoredStock StoredBytes::Decode() const {
-    return {true, DecodeText(ssg), DecodeText(description), DecodeText(notes), projection, price};
+    const auto stored = [](const QByteArray& bytes) { return DecodeText(bytes, ByteOrderMark::Kept); };
+    return {true, stored(ssg), stored(description), stored(notes), projection, price};
 }
 
 bool ReadStoredStock(QSqlDatabase& db, qint64 id, StoredStock* stock, QSqlError* err) {
@@ -214,7 +201,7 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
     QSqlError failure;
     const ExportStatus status = fillExportFile(replacement.Made(), libraryFile, ids, &failure);
     if (status != ExportStatus::Done) {
-        if (error) *error = errorText(failure);
+        if (error) *error = FileFailure(replacement.Made(), failure, kNotLibrary, true);
         if (sqlError) *sqlError = failure;
         return status;
     }
@@ -226,15 +213,9 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
 }
 
 namespace {
-// What went wrong with the chosen file, in the user's words, from SQLite's own code.
-QString fileProblem(const QSqlError& e) {
-    switch (PrimaryErrorCode(e)) {
-    case 26: return QStringLiteral("The file is not a library database.");   // SQLITE_NOTADB
-    case 11: return QStringLiteral("The file is damaged: part of it is missing or unreadable.");   // SQLITE_CORRUPT
-    case 14: return QStringLiteral("The file cannot be opened.");   // SQLITE_CANTOPEN
-    default: break;
-    }
-    return QStringLiteral("Database error: ") + errorText(e);
+// What went wrong with the chosen file, from SQLite's own code.
+QString fileProblem(const QString& path, const QSqlError& e) {
+    return QStringLiteral("The file cannot be used: ") + FileFailure(path, e, kNotLibrary, false) + u'.';
 }
 
 // The columns a stock is imported by that the file's Stocks table lacks, in their order;
@@ -268,7 +249,7 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
     // The file is only read: attached read-write, a WAL beside it would be folded into it
     // when it is let go.
     QSqlError e;
-    if (!attach(library, ReadOnlyFileName(path), &e)) return fail(fileProblem(e));
+    if (!attach(library, ReadOnlyFileName(path), &e)) return fail(fileProblem(path, e));
     // Only a table is copied: a view of that name could yield rows without end (a
     // recursive one of a few bytes fills the disk). Every column a stock is taken by must
     // be there, or nothing is.
@@ -277,11 +258,11 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         QSqlQuery t(library);
         QStringList missing;
         if (!t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")))
-            why = fileProblem(t.lastError());
+            why = fileProblem(path, t.lastError());
         else if (!t.next() || t.value(0).toString() != QLatin1String("table"))
             why = QStringLiteral("The file has no Stocks table: it holds no library's stocks.");
         else if (!missingColumns(library, &missing, &e))
-            why = fileProblem(e);
+            why = fileProblem(path, e);
         else if (!missing.isEmpty())
             why = QStringLiteral("The file's Stocks table lacks the column") +
                   (missing.size() == 1 ? QStringLiteral(" ") : QStringLiteral("s ")) +
@@ -303,7 +284,9 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         }
     }
     if (copy.isValid()) {
-        why = fileProblem(copy);
+        // The copy writes into the library: its failure is the library's.
+        why = QStringLiteral("The stocks could not be added to the library: ") +
+              FileFailure(library.databaseName(), copy, kNotLibrary, true) + u'.';
         if (libraryError) *libraryError = copy;
     }
     detach(library);

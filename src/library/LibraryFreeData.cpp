@@ -209,7 +209,7 @@ void LibraryWindow::SendFreeDataRequest(const std::shared_ptr<FreeDataFetch>& fe
         if ((this->*read)(*f, page) && !f->read.contains(pageName)) f->read << pageName;
     };
     s->PageReceived = [take](const QString&, int status, const QByteArray& content) {
-        take(status >= 200 && status <= 299 ? DecodeText(content) : QString());
+        take(status >= 200 && status <= 299 ? DecodeText(content, ByteOrderMark::SetAside) : QString());
     };
     s->Error = [take](int) { take(QString()); };
     s->Get(url);

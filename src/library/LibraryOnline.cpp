@@ -163,14 +163,14 @@ void LibraryWindow::HookUpOnline() {
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
     stock->PageReceived = [this](const QString&, int status, const QByteArray& content) {
-        HttpStockData_PageReceived(DecodeText(content), status);
+        HttpStockData_PageReceived(DecodeText(content, ByteOrderMark::SetAside), status);
     };
     stock->Error = [this](int code) { HttpStockData_Error(code); };
 
     HTTPSocket* quotes = QuoteUpdateSocket();
     quotes->SetTimeout(kDownloadSeconds * 1000);
     quotes->PageReceived = [this](const QString&, int status, const QByteArray& content) {
-        QuoteUpdateSocket_PageReceived(DecodeText(content), status);
+        QuoteUpdateSocket_PageReceived(DecodeText(content, ByteOrderMark::SetAside), status);
     };
     quotes->Error = [this](int) {
         ProgressWheel1()->SetVisible(false);
@@ -368,7 +368,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             cells[3] = row.price;
             cells[4] = row.date;
             cells[11] = DateSortKey(row.date);
-            QStringList shownLines = ssg::Parse(DecodeText(storedBytes));
+            QStringList shownLines = ssg::Parse(DecodeText(storedBytes, ByteOrderMark::Kept));
             if (!ssg::Line(shownLines, 91).isEmpty()) {
                 StudyAtPrice(shownLines, row.price);
                 const std::array<QString, 3> shown = StockPriceFigures(shownLines);
@@ -700,7 +700,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         // Only a data set for the ticker asked is merged: an error page, an oversized or
         // misshapen answer or another stock's data never overwrite stored lines.
-        const QString content = DecodeText(body);
+        const QString content = DecodeText(body, ByteOrderMark::SetAside);
         const LibrarySSGReply kind = status >= 200 && status <= 299 ? ClassifyLibrarySSGReply(content, stock.ticker)
                                                                     : LibrarySSGReply::Unreadable;
         if (kind == LibrarySSGReply::EmailNotFound || kind == LibrarySSGReply::PasswordMismatch ||
@@ -744,7 +744,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         // worked out from it. Then the study is worked out as every stored study is, so that
         // its worked-out lines (forecast high, Up/Down, return) and its row's forecasts and
         // yield rest on the new data.
-        QStringList stored = ssg::Parse(DecodeText(storedBytes));
+        QStringList stored = ssg::Parse(DecodeText(storedBytes, ByteOrderMark::Kept));
         const ssg::PriceQuote rowPrice = RowPrice({sel.value(1).toString(), sel.value(2).toString()},
                                                   stored[91], stored[240]);
         QStringList merged = MergeServiceLines(stored, ssg::Parse(LibraryDataSetText(content)));

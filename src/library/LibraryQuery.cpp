@@ -225,14 +225,14 @@ bool RowWorkedOut(const QString& highPrice, const QStringList& lines) {
     return workedOut(highPrice.toUtf8(), line(126), line(133), line(141), line(151), line(197));
 }
 
-QString StoredText(const QVariant& bytes) { return DecodeText(bytes.toByteArray()); }
+QString StoredText(const QVariant& bytes) { return DecodeText(bytes.toByteArray(), ByteOrderMark::Kept); }
 
 bool IsStoredStudy(bool isText, QByteArrayView bytes, QString* study) {
     if (!isText) return false;
     // This runs for every row a quote or the work-out writes: the lines are looked at where
     // they stand, nothing of them is copied. A study has no NUL, every line (the last line's
     // end may be missing) and some text on one of them, as ssg::IsStudy counts text.
-    const QString text = DecodeText(bytes);
+    const QString text = DecodeText(bytes, ByteOrderMark::Kept);
     if (text.contains(QChar(0))) return false;
     const QStringView view(text);
     int lines = 0;
@@ -265,7 +265,7 @@ QVariant StudyBytes(QByteArrayView stored, const QString& text) {
     for (int i = 1; i <= ssg::kLineCount; ++i) {
         const QString& line = now[i];
         const QByteArrayView before = i - 1 < was.size() ? was[i - 1] : QByteArrayView();
-        if (DecodeText(before) == line)
+        if (DecodeText(before, ByteOrderMark::Kept) == line)
             out += before;   // this line's letters are what was stored: its bytes stay
         else
             out += line.toUtf8();
@@ -344,7 +344,7 @@ namespace {
 void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPrice, const QDate& today) {
     QStringList& c = r.cells;
     const RowLines l = figureLines(text);
-    auto str = [&](FigureLine n) { return DecodeText(l[n]); };
+    auto str = [&](FigureLine n) { return DecodeText(l[n], ByteOrderMark::Kept); };
     const QString l91 = str(L91);
     const ssg::PriceQuote price = RowPrice({c[3], c[4]}, l91, str(L240), today);
     c[3] = price.price;
@@ -353,7 +353,7 @@ void completeRow(StockRow& r, const QByteArray& text, const QByteArray& highPric
     if (!l91.isEmpty() && !SamePrice(price.price, l91)) {
         // A price its study was not worked out at (a quote given to a row that is kept as
         // stored): the figures that move with it are those a window on the row shows.
-        QStringList lines = ssg::Parse(DecodeText(text));
+        QStringList lines = ssg::Parse(DecodeText(text, ByteOrderMark::Kept));
         StudyAtPrice(lines, price.price);
         const std::array<QString, 3> moved = StockPriceFigures(lines);
         figures[0] = moved[0];
@@ -411,7 +411,7 @@ private:
             const QByteArray* f = b->fields.constData() + qsizetype(i) * RowBatch::kFields;
             QStringList& cells = b->rows[i].cells;
             cells.reserve(12);
-            for (int c = 0; c < 5; ++c) cells << DecodeText(f[c]);
+            for (int c = 0; c < 5; ++c) cells << DecodeText(f[c], ByteOrderMark::Kept);
             completeRow(b->rows[i], f[5], f[6], b->today);
         }
         b->fields.clear();   // the texts are needed no longer

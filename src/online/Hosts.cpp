@@ -1,9 +1,9 @@
 #include "online/Hosts.h"
 
-#include <QFile>
+#include "framework/Files.h"
+
 #include <QRegularExpression>
 #include <QHash>
-#include <QTextStream>
 #include <optional>
 
 namespace online {
@@ -125,11 +125,10 @@ const Table& table() {
     }
     const QString overrides = qEnvironmentVariable("ARBELO_HOSTS");
     if (!overrides.isEmpty()) {
-        QFile f(overrides);
-        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream in(&f);
-            while (!in.atEnd()) {
-                const QString line = in.readLine().trimmed();
+        QString text;
+        if (ReadTextFile(overrides, text)) {
+            for (const QString& read : text.split(QRegularExpression(QStringLiteral("[\r\n]")))) {
+                const QString line = read.trimmed();
                 if (line.isEmpty() || line.startsWith('#')) continue;
                 const qsizetype sp = line.indexOf(QRegularExpression("\\s"));
                 if (sp <= 0) continue;

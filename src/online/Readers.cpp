@@ -281,12 +281,19 @@ QString csvField(QStringView line, qsizetype& at, bool& more) {
     }
     qsizetype r = q;
     while (r < n && IsBlank(line[r])) ++r;
-    // Closed before its comma or the line's end; or cut short inside its quotes, and then
-    // what came of it.
-    if (!closed || r == n || line[r] == u',') {
+    // Closed before its comma or the line's end.
+    if (closed && (r == n || line[r] == u',')) {
         more = r < n;
         at = r + 1;
         return content;
+    }
+    // A quote mark never closed: with the marks after it on the line it is odd in number, so
+    // those pair up among themselves (a later field's) and this one stands alone. Set aside,
+    // it leaves its field running to its comma like any other, and the fields after it read
+    // as they came (`"EMUB,61.00,"12/1/2026"` gives EMUB, 61.00 and 12/1/2026).
+    if (line.sliced(k).count(u'"') % 2 != 0) {
+        at = k + 1;
+        return upTo(at);
     }
     // Text after the closing quote: no quoted field, so none of it is taken for a figure.
     return upTo(r);

@@ -105,8 +105,10 @@ struct CSVLine {
 // into at most `fields` fields; the fields after those are not read. A field in double
 // quotes may hold commas and doubled quote marks (each one quote mark); one that text
 // follows after its closing quote is no quoted field and stays as it came, quote marks and
-// all. Lines end in CR LF, LF or CR, inside quotes too, so a stray quote mark costs no
-// other line. The one reader of every quote answer.
+// all. A quote mark never closed (odd in number with the marks after it on its line) is
+// set aside: its field runs to its comma like any other, and the fields after it are read
+// as they came. Lines end in CR LF, LF or CR, inside quotes too, so a stray quote mark
+// costs no other line. The one reader of every quote answer.
 QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines = -1);
 
 struct Quote {

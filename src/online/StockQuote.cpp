@@ -94,7 +94,8 @@ void StockQuote::PushButton1_Action() {
 void StockQuote::TCPSocket1_PageReceived(const QString&, int httpStatus, const QByteArray& content) {
     // An error page is no quote, whatever it holds.
     const bool answered = httpStatus >= 200 && httpStatus <= 299;
-    const online::QuotePage page = online::ReadQuotePage(answered ? DecodeText(content) : QString());
+    const online::QuotePage page =
+        online::ReadQuotePage(answered ? DecodeText(content, ByteOrderMark::SetAside) : QString());
     QuoteText()->SetText(page.quote);
     efYrRange()->SetText(page.range);
     progresswheel1()->SetVisible(false);

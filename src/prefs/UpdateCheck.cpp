@@ -1,6 +1,7 @@
 #include "prefs/UpdateCheck.h"
 
 #include "app/App.h"
+#include "framework/Files.h"
 #include "framework/Values.h"
 #include "online/Hosts.h"
 
@@ -21,7 +22,7 @@ QString ReturnValue(const QString& text, const QString& name) {
 }
 
 bool ReadFeed(const QByteArray& content, Feed& feed) {
-    const QString text = QString::fromUtf8(content);
+    const QString text = DecodeText(content, ByteOrderMark::SetAside);
     feed.version = ReturnValue(text, QStringLiteral("CurrentVersion")).trimmed();
     feed.description = ReturnValue(text, QStringLiteral("Description"));
     feed.free = ReturnValue(text, QStringLiteral("Free")) == QLatin1String("Yes");

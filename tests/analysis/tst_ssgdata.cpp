@@ -165,13 +165,13 @@ void TestSSGData::storedBytesSplitAsTheirLetters_data() {
 void TestSSGData::storedBytesSplitAsTheirLetters() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, separator);
-    const QString letters = DecodeText(bytes);
+    const QString letters = DecodeText(bytes, ByteOrderMark::Kept);
     QCOMPARE(DecodedSize(bytes), letters.size());
     QCOMPARE(int(ssg::DetectSeparator(letters)), separator);
     QCOMPARE(int(ssg::DetectStoredSeparator(bytes)), separator);
     QStringList fromBytes = ssg::EmptyLines();
     ssg::ForEachLine(QByteArrayView(bytes), ssg::Separator(separator), [&](int n, qsizetype from, qsizetype end) {
-        if (end > from) fromBytes[n] = DecodeText(QByteArrayView(bytes).sliced(from, end - from));
+        if (end > from) fromBytes[n] = DecodeText(QByteArrayView(bytes).sliced(from, end - from), ByteOrderMark::Kept);
         return true;
     });
     QCOMPARE(fromBytes, ssg::Parse(letters));

@@ -13,8 +13,13 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QtTest>
+#include <QTemporaryFile>
+#include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace apptest;
 
@@ -52,16 +57,21 @@ QStringList typesOf(const Peek& p, const QString& table) {
     while (q.next()) out << q.value(1).toString() + ":" + q.value(2).toString();
     return out;
 }
-// The program as the user starts it with the home folder given (its default library
-// unusable), going on with a new library: the box's new one beside it, or the place given
-// for one. Killed at the step given that changes a file, counted from the start's connection.
-const int newLibraryChild = arbelotest::registerChild("newLibraryKilledAtStep", [](const QStringList& args) {
-    const QString home = args.value(0), chosen = args.value(2);
+// A child's program runs in the test's home folder, not in a throw-away one of its own.
+void useHome(const QString& home) {
     QDir(arbelotest::homePath()).removeRecursively();   // this run's own home is not used
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+}
+
+// The program as the user starts it with the home folder given (its default library
+// unusable), going on with a new library: the box's new one beside it, or the place given
+// for one. Killed at the step given that changes a file, counted from the start's connection.
+const int newLibraryChild = arbelotest::registerChild("newLibraryKilledAtStep", [](const QStringList& args) {
+    const QString home = args.value(0), chosen = args.value(2);
+    useHome(home);
     const auto arm = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "arbelo_kill_at_step"));
     if (!arm) return 3;
     FreshApp a(true);
@@ -75,6 +85,39 @@ const int newLibraryChild = arbelotest::registerChild("newLibraryKilledAtStep", 
     a->ConnectToDB();
     arm(0);
     return a->Failed() ? 1 : 0;
+});
+
+// The program, with the home folder given, midway through its own hidden files: a save
+// beside the preferences, in Documents and beside the library in the folder given, a library
+// being made there (SQLite's journal beside it) and a probe whether the folder takes a file.
+// "stop": killed there, as a run stopped midway. "hold": a copy still running, that finishes
+// its saves once told to go on and says whether they were put in place.
+const int midwayChild = arbelotest::registerChild("midwayBesideLibrary", [](const QStringList& args) {
+    const QString home = args.value(0), folder = args.value(1), how = args.value(2);
+    useHome(home);
+    std::vector<std::unique_ptr<FileReplacement>> saves;
+    for (const QString& dir : {PreferencesFolder(), DocumentsFolder(), folder}) {
+        saves.push_back(std::make_unique<FileReplacement>(QDir(dir).filePath("saved by " + how)));
+        QString why;
+        if (!saves.back()->Create(&why)) return 3;
+    }
+    const QString making = OwnHiddenPath(folder, ".making");
+    for (const QString& f : {making, making + "-journal"}) writeBytes(f, "being made");
+    QTemporaryFile probe(OwnHiddenPath(folder, "-XXXXXX.probe"));
+    probe.setAutoRemove(false);
+    if (!probe.open() || probe.fileName().isEmpty()) return 3;   // named: an unnamed one leaves nothing
+    if (how == "stop") ::raise(SIGKILL);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char told[8];
+    if (!std::fgets(told, sizeof told, stdin)) return 4;
+    for (const auto& save : saves) {
+        writeBytes(save->Made(), how.toUtf8());
+        QString why;
+        if (!save->Commit(&why)) return 5;
+    }
+    for (const QString& f : {making, making + "-journal", probe.fileName()}) QFile::remove(f);
+    return 0;
 });
 
 }  // namespace
@@ -258,16 +301,23 @@ private slots:
 
     // A chosen library that cannot be opened at the start gives way to the default one, told
     // in one message: which file, why, and which library is open instead. Nothing is written
-    // into the chosen file, and the preferences still name it for the next start.
+    // into the chosen file, and the preferences still name it for the next start. Where no
+    // file is there (its folder gone, or a file where its folder should be), it is one that
+    // could not be made: "opened" is said only of a file that is there.
     void chosenLibraryGivesWayAtStart_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("first bytes overwritten") << "unreadable" << "it is not a library database";
-        QTest::newRow("another program's database") << "other program" << "it is not a library database";
-        QTest::newRow("a Stocks of another program's") << "stocks of other columns" << "it is not a library database";
-        QTest::newRow("its folder gone") << "folder gone" << "its folder does not exist";
-        QTest::newRow("a Stocks WITHOUT ROWID") << "without rowid" << "it is not a library database";
-        QTest::newRow("a library that may not be read") << "no read permission" << "it could not be read (Permission denied)";
+        QTest::addColumn<QString>("reason");   // what follows "could not be "
+        const QString notLibrary = "opened: it is not a library database";
+        QTest::newRow("first bytes overwritten") << "unreadable" << notLibrary;
+        QTest::newRow("another program's database") << "other program" << notLibrary;
+        QTest::newRow("a Stocks of another program's") << "stocks of other columns" << notLibrary;
+        QTest::newRow("its folder gone") << "folder gone" << "made: its folder does not exist";
+        QTest::newRow("a file where its folder should be")
+            << "file for folder" << "made: a file stands where its folder should be (\"" + arbelotest::homePath() +
+                                        "/chosen\")";
+        QTest::newRow("a Stocks WITHOUT ROWID") << "without rowid" << notLibrary;
+        QTest::newRow("a library that may not be read") << "no read permission"
+                                                        << "opened: it could not be read (Permission denied)";
     }
     void chosenLibraryGivesWayAtStart() {
         QFETCH(QString, kind);
@@ -297,7 +347,9 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             f.write(QByteArray(16, 'x'));
         }
-        if (kind == "folder gone") QVERIFY(QDir(dir).removeRecursively());
+        if (kind == "folder gone" || kind == "file for folder") QVERIFY(QDir(dir).removeRecursively());
+        if (kind == "file for folder") writeBytes(dir, "notes");
+        const auto noFile = qScopeGuard([&] { QFile::remove(dir); });   // the next row makes the folder
         const QByteArray before = [&] {
             QFile f(chosen);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -314,13 +366,17 @@ private slots:
         unreadable.reset();
         QVERIFY(!a->Failed());
         QVERIFY(a->L);
-        QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + chosen + "\" could not be opened: " + reason +
+        QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + chosen + "\" could not be " + reason +
                                               ".\n\nThe Stock Library \"" + docsFile("StockLibrary.rsd") +
                                               "\" was opened instead."});
         QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
         QCOMPARE(a->dblocation, stored);
         if (kind == "folder gone") {
             QVERIFY(!QFileInfo::exists(dir));
+        } else if (kind == "file for folder") {
+            QFile f(dir);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("notes"));
         } else {
             QFile f(chosen);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -429,7 +485,7 @@ private slots:
         QVERIFY(!QFile::exists(docsFile("StockLibrary.rsd")));
         QCOMPARE(a->StocksDB.databaseName(), chosen);
         QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + arbelotest::homePath() +
-                                              "/gone/Mine.rsd\" could not be opened: its folder does not exist.\n\n"
+                                              "/gone/Mine.rsd\" could not be made: its folder does not exist.\n\n"
                                               "The Stock Library in use is still \"" + chosen + "\"."});
 
         // A path with a NUL names no file, not the one the NUL would cut it to.
@@ -438,7 +494,7 @@ private slots:
         QVERIFY(!QFile::exists(dir + "/Cut"));
         QCOMPARE(a->StocksDB.databaseName(), chosen);
         const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.contains("could not be opened: the stored location names no file."), qPrintable(shown));
+        QVERIFY2(shown.contains("could not be made: the stored location names no file."), qPrintable(shown));
     }
 
     void reconnectKeepsOneLibraryWindow() {
@@ -763,7 +819,7 @@ private slots:
         const bool nothingThere = kind == "Documents not writable";
         QString told = "The library \"" + library + "\" could not be " + (nothingThere ? "made: " : "opened: ") + why + ".";
         if (kind.startsWith("chosen gone"))
-            told = "The library \"" + chosenGone + "\" could not be opened: its folder does not exist.\n\n"
+            told = "The library \"" + chosenGone + "\" could not be made: its folder does not exist.\n\n"
                    "The Stock Library \"" + library + "\" could not be opened either: " + why + ".";
         const QString offer =
             docsReadOnly ? QString(kind.endsWith("overwritten")
@@ -939,6 +995,81 @@ private slots:
             QVERIFY(step < 1000);
         }
         QVERIFY(killed > 0);
+    }
+
+    // A start removes the hidden files that a run stopped midway left beside the
+    // preferences, in Documents and beside the library it opens (a save's part, a library
+    // being made with its journal, a probe), though it makes no library itself; those of a
+    // copy of the program still running are left to it, and its saves are put in place after.
+    void leftoversOfAStoppedRunGoAtTheNextStart() {
+        FreshApp a;
+        const QString home = arbelotest::homePath(), folder = home + "/elsewhere", library = folder + "/Mine.rsd";
+        QVERIFY(QDir().mkpath(folder));
+        const auto cleanUp = qScopeGuard([&] {
+            QDir(folder).removeRecursively();
+            for (const QString& f : {prefsFile("saved by hold"), docsFile("saved by hold")}) QFile::remove(f);
+        });
+        {
+            Peek lib(library);
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(lib.exec(sql));
+        }
+        const QStringList prefsLines = {"ann@example.com", "", "Ann Lee", "Normal", "3", "Free", "Updates", "1/2/2024",
+                                        "1,2,3", "4,5,6", "7,8,9", "10,11,12", "Dotted", "PlotCashFlow",
+                                        "UpdateQuote", "", "", "13,14,15", "Helptags"};
+        writeBytes(prefsFile("ARB3 prefs"), (prefsLines.join("\r\n") + "\r\n" + MakeFileReference(library) + "\r\n").toUtf8());
+        const QStringList folders = {PreferencesFolder(), DocumentsFolder(), folder};
+        // The hidden files of a process, by folder.
+        const auto hiddenOf = [&](qint64 pid) {
+            QStringList found;
+            for (const QString& f : folders)
+                for (const QString& name : QDir(f).entryList({".arbelo-" + QString::number(pid) + "[.-]*"},
+                                                             QDir::Files | QDir::Hidden | QDir::System))
+                    found << QFileInfo(f).fileName() + "/" + name;
+            return found;
+        };
+
+        QProcess stopped;
+        stopped.start(QCoreApplication::applicationFilePath(),
+                      arbelotest::childArguments("midwayBesideLibrary", {home, folder, "stop"}));
+        QVERIFY(stopped.waitForStarted());
+        const qint64 stoppedPid = stopped.processId();
+        QVERIFY(stopped.waitForFinished(60000));
+        QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
+        const QStringList left = hiddenOf(stoppedPid);
+        QVERIFY2(left.size() == 6, qPrintable(left.join(" ")));   // three parts, the making and its journal, the probe
+
+        QProcess running;
+        running.start(QCoreApplication::applicationFilePath(),
+                      arbelotest::childArguments("midwayBesideLibrary", {home, folder, "hold"}));
+        QVERIFY(running.waitForStarted());
+        const auto stopRunning = qScopeGuard([&] {
+            if (running.state() == QProcess::NotRunning) return;
+            running.kill();
+            running.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(running.canReadLine() || running.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(running.readLine(), QByteArray("ready\n"));
+        const QStringList its = hiddenOf(running.processId());
+        QCOMPARE(its.size(), 6);
+
+        a->Event_Open();
+        QVERIFY(!a->Failed());
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(library));
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(hiddenOf(stoppedPid), QStringList());
+        QCOMPARE(hiddenOf(running.processId()), its);
+
+        running.write("go\n");
+        running.closeWriteChannel();
+        QVERIFY(running.waitForFinished(60000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running.exitCode(), 0);
+        for (const QString& f : folders) {
+            QFile saved(QDir(f).filePath("saved by hold"));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), QByteArray("hold"));
+            QVERIFY(!QFileInfo::exists(QDir(f).filePath("saved by stop")));
+        }
     }
 
     void displayDatabaseErrorRollsBack() {

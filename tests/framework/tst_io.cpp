@@ -94,10 +94,11 @@ void TestIO::writeAndRead() {
     QVERIFY(!ReadBinaryFile(PreferencesFolder() + "/no such file", bytes));
 }
 
-// Stored bytes as letters, the same for a file and a library column: UTF-8 where the bytes
-// are UTF-8, whatever characters they hold; else Windows-1252, whose 0x80-0x9F are curly
-// quotes, dashes and the euro sign (Latin-1 would read invisible controls). A file loses
-// its byte order mark, as editors put it there.
+// Stored bytes as letters, the same for a file, an answer and a library column: UTF-8 where
+// the bytes are UTF-8, whatever characters they hold; else Windows-1252, whose 0x80-0x9F are
+// curly quotes, dashes and the euro sign (Latin-1 would read invisible controls). A file or
+// an answer loses its byte order mark, as editors and servers put it there, whatever the
+// encoding of the first line after it; a library column keeps it.
 void TestIO::storedTextReadsAsItsLetters_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("letters");
@@ -128,17 +129,23 @@ void TestIO::storedTextReadsAsItsLetters() {
     QFETCH(QString, letters);
     QFETCH(bool, utf8);
     QCOMPARE(IsUtf8(bytes), utf8);
-    QCOMPARE(DecodeText(bytes), letters);
+    const QByteArray bom("\xef\xbb\xbf");
+    QCOMPARE(DecodeText(bytes, ByteOrderMark::Kept), letters);
+    QCOMPARE(DecodeText(bytes, ByteOrderMark::SetAside), letters);
+    QCOMPARE(DecodeText(bom + bytes, ByteOrderMark::SetAside), letters);
+    if (utf8) {
+        // In a library column the mark is a character like any other: what was stored is read.
+        QCOMPARE(DecodeText(bom + bytes, ByteOrderMark::Kept), QChar(0xFEFF) + letters);
+        // Only the one that begins the text is set aside: a second is the text's own.
+        QCOMPARE(DecodeText(bom + bom + bytes, ByteOrderMark::SetAside), QChar(0xFEFF) + letters);
+    }
     const QString path = PreferencesFolder() + "/stored text";
-    for (const QByteArray& bom : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
-        if (!bom.isEmpty() && !utf8) continue;
-        QVERIFY(WriteBinaryFile(path, bom + bytes));
+    for (const QByteArray& start : {QByteArray(), bom}) {
+        QVERIFY(WriteBinaryFile(path, start + bytes));
         QString read;
         QVERIFY(ReadTextFile(path, read));
         QCOMPARE(read, letters);
     }
-    // In a library column the mark is a character like any other: what was stored is read.
-    QCOMPARE(DecodeText("\xef\xbb\xbf" "A"), QString(QChar(0xFEFF)) + "A");
 }
 
 void TestIO::writeIntoMissingFolderFails() {

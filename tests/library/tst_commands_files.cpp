@@ -496,10 +496,10 @@ private slots:
             {old, "The file's Stocks table lacks the column website."},
             {bare, "The file's Stocks table lacks the columns Name, UpdateDate, Price, PriceDate, SSG, Projection, "
                    "Description, Notes, HighPrice, LowPrice, Yield and website."},
-            {text, "The file is not a library database."},
+            {text, "The file cannot be used: it is not a library database."},
             {view, "The file has no Stocks table: it holds no library's stocks."},
             {noStocks, "The file has no Stocks table: it holds no library's stocks."},
-            {cut, "The file is damaged: part of it is missing or unreadable."},
+            {cut, "The file cannot be used: it is damaged (part of it is missing or unreadable)."},
         };
         for (const auto& [path, why] : refused) {
             said = answerFiles(path);

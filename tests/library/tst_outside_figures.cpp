@@ -431,38 +431,59 @@ private slots:
     // library's free data. A quoted price keeps its thousands comma, a field after the date
     // is not read, lines may end in CR alone, a 52-week range of 0 is no range (the price and
     // date are taken, the range stays as it was, and the user hears so), and "N/A" for the
-    // price is told as such: never a failed connection, never a quote that did not come.
+    // price is told as such: never a failed connection, never a quote that did not come. An
+    // answer that begins with a byte order mark (alone, or with lines after it) and a line
+    // whose quote mark is never closed give their quote as any other.
     void quoteAnswerReadAsCSV_data() {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("start");   // what the answer begins with
         QTest::addColumn<QStringList>("sent");   // price, 52-week low and high, date and any field after, as sent
+        QTest::addColumn<QString>("hbri");       // HBRI's line of Update $ in place of the one made of `sent`
+        QTest::addColumn<bool>("alone");         // Update $ gets HBRI's line alone, without KO's after it
         QTest::addColumn<QString>("lineEnd");
         QTest::addColumn<QString>("price");      // the price taken, "" for none
         QTest::addColumn<QString>("range");      // "low high" taken, "" for none
         QTest::addColumn<QString>("why");        // why the price was not taken, or what came in the range's place
+        const QByteArray bom("\xEF\xBB\xBF");
         const struct {
             const char* name;
+            QByteArray start;
             QStringList sent;
+            const char* hbri;
+            bool alone;
             const char* lineEnd;
             const char* price;
             const char* range;
             const char* why;
         } cases[] = {
-            {"quoted thousands", {"\"1,234.50\"", "\"1,100.00\"", "\"1,300.25\"", "\"5/1/2024\""}, "\r\n", "1234.50",
-             "1100.00 1300.25", ""},
-            {"a field after the date", {"51.25", "40.10", "60.20", "\"5/1/2024\"", "\"N/A, 0\""}, "\r\n", "51.25",
-             "40.10 60.20", ""},
-            {"CR line ends", {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "\r", "51.25", "40.10 60.20", ""},
-            {"range of 0", {"51.25", "0", "0", "\"5/1/2024\""}, "\r\n", "51.25", "", "\"0\" and \"0\""},
-            {"N/A price", {"N/A", "40.10", "60.20", "\"5/1/2024\""}, "\r\n", "", "",
+            {"quoted thousands", {}, {"\"1,234.50\"", "\"1,100.00\"", "\"1,300.25\"", "\"5/1/2024\""}, "", false, "\r\n",
+             "1234.50", "1100.00 1300.25", ""},
+            {"a field after the date", {}, {"51.25", "40.10", "60.20", "\"5/1/2024\"", "\"N/A, 0\""}, "", false, "\r\n",
+             "51.25", "40.10 60.20", ""},
+            {"CR line ends", {}, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r", "51.25", "40.10 60.20", ""},
+            {"range of 0", {}, {"51.25", "0", "0", "\"5/1/2024\""}, "", false, "\r\n", "51.25", "", "\"0\" and \"0\""},
+            {"N/A price", {}, {"N/A", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "", "",
              "it has no price (the quote service sent \"N/A\")."},
+            {"a byte order mark", bom, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "51.25",
+             "40.10 60.20", ""},
+            {"a byte order mark, one line", bom, {"\"51.25\"", "40.10", "60.20", "\"5/1/2024\""}, "", true, "\r\n",
+             "51.25", "40.10 60.20", ""},
+            {"a quote mark never closed", {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024\""},
+             "\"HBRI,51.25,\"5/1/2024\"", false, "\r\n", "51.25", "40.10 60.20", ""},
         };
         for (const auto& c : cases)
             for (const char* path : {"window", "library", "holdings", "free data"})
-                QTest::addRow("%s: %s", path, c.name) << path << c.sent << c.lineEnd << c.price << c.range << c.why;
+                // The window and free data read one line whatever follows it.
+                if (!c.alone || path == QLatin1String("library") || path == QLatin1String("holdings"))
+                    QTest::addRow("%s: %s", path, c.name) << path << c.start << c.sent << c.hbri << c.alone
+                                                          << c.lineEnd << c.price << c.range << c.why;
     }
     void quoteAnswerReadAsCSV() {
         QFETCH(QString, path);
+        QFETCH(QByteArray, start);
         QFETCH(QStringList, sent);
+        QFETCH(QString, hbri);
+        QFETCH(bool, alone);
         QFETCH(QString, lineEnd);
         QFETCH(QString, price);
         QFETCH(QString, range);
@@ -470,12 +491,12 @@ private slots:
         // The window and free data ask for the price, the range and the date; Update $ for the
         // symbol, the price and the date, here of HBRI and then of KO, whose line has the
         // same line end and the same fields after its date.
-        const QByteArray quoteLine = (sent.join(',') + lineEnd).toUtf8();
+        const QByteArray quoteLine = start + (sent.join(',') + lineEnd).toUtf8();
         QStringList batch = sent;
         batch.remove(1, 2);
+        if (hbri.isEmpty()) hbri = "\"HBRI\"," + batch.join(',');
         const QStringList ko = QStringList{"\"KO\"", "31.50", "\"5/1/2024\""} + sent.mid(4);
-        const QByteArray batchAnswer =
-            ("\"HBRI\"," + batch.join(',') + lineEnd + ko.join(',') + lineEnd).toUtf8();
+        const QByteArray batchAnswer = start + (hbri + lineEnd + (alone ? QString() : ko.join(',') + lineEnd)).toUtf8();
         const QString ticker = path == "free data" ? "MSFT" : "HBRI";
         const QString notTaken = "The quote received for " + ticker + " was not taken: " + why;
         const QString noRange =
@@ -545,11 +566,16 @@ private slots:
         const auto [list, priceCol, stored] = showQuotedList(f, path);
         const QString before = f.value(stored), cellBefore = list->Cell(rowOfTicker(list, "HBRI"), priceCol);
         list->SetCellCheck(rowOfTicker(list, "HBRI"), 0, true);
-        list->SetCellCheck(rowOfTicker(list, "KO"), 0, true);
+        if (!alone) list->SetCellCheck(rowOfTicker(list, "KO"), 0, true);
         DialogLog messages;
         lib->UpdateQuotes();
         // The line after HBRI's is read too, whatever its line ends.
-        QTRY_COMPARE(list->Cell(rowOfTicker(list, "KO"), priceCol), QString("31.50"));
+        if (alone) {
+            QTRY_VERIFY(!server.requests().isEmpty());
+            QTRY_VERIFY(!lib->QuoteUpdateSocket()->IsBusy());
+        } else {
+            QTRY_COMPARE(list->Cell(rowOfTicker(list, "KO"), priceCol), QString("31.50"));
+        }
         QTest::qWait(50);
         QCOMPARE(messages.shown, price.isEmpty() ? QStringList{notTaken + " Its price was not updated."} : QStringList());
         QCOMPARE(list->Cell(rowOfTicker(list, "HBRI"), priceCol), price.isEmpty() ? cellBefore : price);

@@ -514,9 +514,46 @@ private slots:
         expected.sort();
         QCOMPARE(got, expected);
         QCOMPARE(w->ssgdata[237], ticker);
-        QCOMPARE(w->ssgdata[239], QStringLiteral("OTHER"));
-        QCOMPARE(w->pmDataSource()->ListIndex(), 3);
         QVERIFY(w->Title().startsWith('*'));
+    }
+
+    // A free-data fetch makes the study's Data Source "Other" once a page brings the study
+    // something. With no page read, or only a quote that was not taken or the earnings date
+    // (the window's label, not the study's), the Data Source stays as the study had it, as
+    // the message says of what those pages hold.
+    void freeDataSourceComesWithAPage_data() {
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<bool>("other");   // whether the Data Source becomes "Other"
+        QTest::newRow("no page") << "" << false;
+        QTest::newRow("a quote not taken") << "/d/quotes.csv" << false;
+        QTest::newRow("the earnings date") << "/q/ce" << false;
+        QTest::newRow("the ratios page") << "/profile.php" << true;
+        QTest::newRow("every page") << "every page" << true;
+    }
+    void freeDataSourceComesWithAPage() {
+        QFETCH(QString, served);
+        QFETCH(bool, other);
+        m_app->DataService = "Free";
+        if (served == "every page") serveFreePages(*m_server);
+        else if (served == "/d/quotes.csv")
+            m_server->setAnswer(served, ("0,28.50,40.00," + DateMDY(QDate::currentDate()) + "\r\n").toUtf8(), 200,
+                                "text/csv");
+        else if (served == "/q/ce") m_server->setFileAnswer(served, arbelotest::dataPath("online/events.html"));
+        else if (served == "/profile.php") m_server->setFileAnswer(served, arbelotest::dataPath("online/ratios.html"));
+        auto w = window(dataSet({{237, "XYZ"}}));   // its Data Source BetterInvesting ("BI")
+        type(w.get(), "XYZ");
+        QCOMPARE(w->pmDataSource()->ListIndex(), 1);
+        Messages messages;
+        w->pbFreeData()->Push();
+        QVERIFY(wheel(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!wheel(w.get()), 8000);
+        QTest::qWait(50);
+        QCOMPARE(w->ssgdata[239], other ? QStringLiteral("OTHER") : QStringLiteral("BI"));
+        QCOMPARE(w->pmDataSource()->ListIndex(), other ? 3 : 1);
+        if (served != "every page") {
+            QCOMPARE(messages.shown.size(), 1);
+            QVERIFY2(messages.shown[0].contains(" hold was left as it was."), qPrintable(messages.shown[0]));
+        }
     }
 
     // Every free page answered: the readers fill the window, and the statement pages chain

@@ -225,6 +225,15 @@ private slots:
         QTest::newRow("empty lines stay lines") << "\r\r\n\n" << 1 << QStringList{"+", "+", "+"};
         QTest::newRow("blanks around quotes") << " \"1,5\" ,x" << 2 << QStringList{"1,5|x"};
         QTest::newRow("a quote cut short ends at its line") << "\"6/3/20\r\n1,2" << 2 << QStringList{"6/3/20+", "1|2"};
+        // A quote mark never closed is set aside: its field runs to its comma, the fields
+        // after it and the lines after it are read as they came.
+        QTest::newRow("a quote mark never closed, then good lines")
+            << "\"EMUB,61.00,\"12/1/2026\"\r\n\"KO\",31.50,\"5/1/2024\"\r\n" << 3
+            << QStringList{"EMUB|61.00|12/1/2026+", "KO|31.50|5/1/2024+"};
+        QTest::newRow("a line's only quote mark never closed") << "\"HBRI,51.25,5/1/2024\nKO,1" << 3
+                                                               << QStringList{"HBRI|51.25|5/1/2024+", "KO|1"};
+        QTest::newRow("a quote never closed after a whole one") << "\"1,234.50\",40,\"5/1/2024" << 3
+                                                                << QStringList{"1,234.50|40|5/1/2024"};
         QTest::newRow("text after the closing quote") << "\"12\"34,\"1,2\"x,5" << 3
                                                       << QStringList{"\"12\"34|\"1,2\"x|5"};
         QTest::newRow("a quote mark inside a field") << "1\"2,3" << 2 << QStringList{"1\"2|3"};
@@ -300,6 +309,8 @@ private slots:
                                                  << "" << "" << ""
                                                  << "its current price, \"1" + QString(39, '0') + QChar(0x2026) +
                                                         "\", is not a number.";
+        QTest::newRow("a quote mark never closed") << "\"35.12,28.50,40.00,\"6/3/2008\"\r\n" << quoted << "35.12"
+                                                   << "28.50 40.00" << "06/03/2008" << "";
         QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << refused << "" << "" << ""
                                              << "its date, \"6/3/20\", does not read as a day of the calendar.";
         QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << refused << "" << "" << ""

@@ -699,7 +699,7 @@ private slots:
         readOnly.reset();
         QCOMPARE(dialogs.texts("message"),
                  QStringList{"The library \"" + chosen + "\" could not be " +
-                             (kind.startsWith("new") ? "made: " : "opened: ") + reason +
+                             (kind.startsWith("new") || kind == "folder gone" ? "made: " : "opened: ") + reason +
                              ".\n\nThe Stock Library in use is still \"" + inUse +
                              "\". None of your preferences was changed."});
         QCOMPARE(dialogs.asked.size(), 1);
