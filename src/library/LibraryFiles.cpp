@@ -60,9 +60,10 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 // Fills the new file through its own connection; the caller has made sure it is empty.
-// *failure receives the error of the step that failed.
+// *failure receives the error of the step that failed, and *fromLibrary whether it was the
+// library that could not be read rather than the new file written.
 ExportStatus fillExportFile(const QString& file, const QString& libraryFile, const QVector<qint64>& ids,
-                            QSqlError* failure) {
+                            QSqlError* failure, bool* fromLibrary) {
     const QString name = QStringLiteral("arbelo-export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     ExportStatus status = ExportStatus::Done;
     auto fail = [&](ExportStatus s, const QSqlError& e) {
@@ -80,7 +81,10 @@ ExportStatus fillExportFile(const QString& file, const QString& libraryFile, con
         }
         if (status == ExportStatus::Done) {
             QSqlError e;
-            if (!attach(out, libraryFile, &e)) fail(ExportStatus::Failed, e);
+            if (!attach(out, libraryFile, &e)) {
+                fail(ExportStatus::Failed, e);
+                *fromLibrary = true;
+            }
         }
         if (status == ExportStatus::Done) {
             out.transaction();
@@ -90,6 +94,9 @@ ExportStatus fillExportFile(const QString& file, const QString& libraryFile, con
                 q.addBindValue(id);
                 if (!q.exec()) {
                     fail(ExportStatus::Failed, q.lastError());
+                    // The new file was made here a moment ago: a damaged file, or none, is the library.
+                    const int code = PrimaryErrorCode(q.lastError());
+                    *fromLibrary = code == 11 || code == 26;   // SQLITE_CORRUPT, SQLITE_NOTADB
                     break;
                 }
             }
@@ -199,9 +206,14 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
         return ExportStatus::CannotCreate;
     }
     QSqlError failure;
-    const ExportStatus status = fillExportFile(replacement.Made(), libraryFile, ids, &failure);
+    bool fromLibrary = false;
+    const ExportStatus status = fillExportFile(replacement.Made(), libraryFile, ids, &failure, &fromLibrary);
     if (status != ExportStatus::Done) {
-        if (error) *error = FileFailure(replacement.Made(), failure, kNotLibrary, true);
+        if (error)
+            *error = fromLibrary ? QStringLiteral("the library \"") + QFileInfo(libraryFile).fileName() +
+                                       QStringLiteral("\" could not be read: ") +
+                                       FileFailure(libraryFile, failure, kNotLibrary, false)
+                                 : FileFailure(replacement.Made(), failure, kNotLibrary, true);
         if (sqlError) *sqlError = failure;
         return status;
     }

@@ -508,6 +508,21 @@ private slots:
             QCOMPARE(app()->NumberofStocks, 1);
             QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         }
+        // A library that cannot be read is named as the one at fault, not the file exported to.
+        for (const auto& [path, why] : {std::pair{text, QString("it is not a library database")},
+                                        std::pair{cut, QString("it is damaged (part of it is missing or unreadable)")}}) {
+            QSqlDatabase broken = QSqlDatabase::addDatabase("QSQLITE", "broken");
+            broken.setDatabaseName(path);
+            QString reason;
+            QSqlError error;
+            const QString out = dir.filePath("from-broken.rsd");
+            const library::ExportStatus status = library::ExportLibraryFile(broken, out, {1, 30}, &reason, &error);
+            broken = QSqlDatabase();
+            QSqlDatabase::removeDatabase("broken");
+            QCOMPARE(int(status), int(library::ExportStatus::Failed));
+            QCOMPARE(reason, "the library \"" + QFileInfo(path).fileName() + "\" could not be read: " + why);
+            QVERIFY(!QFile::exists(out));
+        }
         // The library goes on working: the attachment is gone and an import succeeds.
         said = answerFiles(dir.filePath("empty.rsd"));
         lib->ImportDataBase();
