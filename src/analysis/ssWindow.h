@@ -91,6 +91,41 @@ private:
     bool m_on = false;
 };
 
+// The library row a study is stored in: the library file with the Stocks.ID of its stock
+// and the Investments.ID of the holding it was opened from. The IDs are that file's own: in
+// another library the same numbers name other stocks and holdings, or none. So the row is
+// asked of the library in use, and answers with its IDs only while its own file is in use.
+class LibraryRow {
+public:
+    LibraryRow() = default;
+    // The stock `stockId` of the library in use, opened from its holding `holdingId` (none
+    // when empty).
+    static LibraryRow InUse(const QString& stockId, const QString& holdingId = QString());
+    // The library file in use, as rows name it (its path with links resolved).
+    static QString LibraryInUse();
+
+    // The stock's and the holding's IDs while the row's library is in use; empty when the
+    // study has none there (no row, one let go of, or the row of another library file).
+    QString FileID() const;
+    QString lbinvestID() const;
+    // The study has a stock in a library file other than the one in use: a save there writes
+    // over no row of it, and adds the study as a new stock.
+    bool IsElsewhere() const;
+    bool OfHolding() const { return !m_holding.isEmpty(); }
+    QString File() const { return m_file; }
+    // No stock and no holding anywhere: a save adds a stock, wherever the library is.
+    bool IsNone() const { return m_stock.isEmpty() && m_holding.isEmpty(); }
+    // The stock or the holding was deleted: SQLite gives its ID to the next row added, which
+    // the row no longer names.
+    void LetGoOfStock() { m_stock.clear(); }
+    void LetGoOfHolding() { m_holding.clear(); }
+    bool operator==(const LibraryRow&) const = default;
+
+private:
+    QString m_file, m_stock, m_holding;
+    bool InLibraryInUse() const;
+};
+
 // What an analysis window holds of the study in it besides its lines and its controls:
 // figures worked out from it, the graph and pictures drawn of it, its undo copies, what was
 // downloaded for it and the requests still coming for it. A study that comes in puts all of
@@ -207,12 +242,14 @@ public:
     bool SSGdataLoaded = false;
     ChangeMark TextHasChanged{this};
     QString Document;                 // path of the .ssg file; empty for none
-    QString FileID;                   // Stocks.ID of the library row, empty when none
-    QString lbinvestID;               // Investments.ID of the holding, empty when none
+    // Where the study is stored in the library (its FileID and lbinvestID, with their file):
+    // saves, closes, deletions in the library and the library work-out all go by it.
+    LibraryRow Row;
     // The library row and holding as this window last read or saved them, so that its save
     // tells what was changed there since (none when the window has not read its row).
     std::shared_ptr<const library::RowState> RowAsRead;
     void RememberLibraryRow();        // reads them into RowAsRead
+    // The window opened on a library row: the refresh after opening is for such a window.
     bool OpenedFromLibrary = false;
     qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
 
@@ -738,6 +775,11 @@ public:
     // changed in the row since the window read it is replaced only when the user says so
     // (false: the user kept it, and nothing is saved).
     bool TakeRowChanges(const library::RowState& now);
+    // At a save of a study whose row is in another library file: says where the study goes
+    // (a new stock of the library in use); false when the user keeps it unsaved.
+    bool AgreeToNewStockHere();
+    // The study as a message names it: its company, else its ticker, else "This stock".
+    QString StudyNameForMessages() const;
     // A quote as it came: its price and date and the 52-week range (lines 96, 97) with them.
     struct Quote {
         ssg::PriceQuote price;

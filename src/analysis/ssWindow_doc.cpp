@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -177,8 +178,7 @@ void ssWindow::StartDocument(const QString& text, const QString& fileName) {
 }
 
 void ssWindow::LeaveRowAndFile() {
-    FileID.clear();
-    lbinvestID.clear();
+    Row = LibraryRow();
     RowAsRead.reset();
     OpenedFromLibrary = false;
     Document.clear();
@@ -821,6 +821,32 @@ ssg::StoredStudy ssWindow::StudyAsStored() const { return {ssg::Join(ssgdata), S
 
 // ---- Saving to the library ----
 
+LibraryRow LibraryRow::InUse(const QString& stockId, const QString& holdingId) {
+    LibraryRow row;
+    row.m_file = LibraryInUse();
+    row.m_stock = stockId;
+    row.m_holding = holdingId;
+    return row;
+}
+
+QString LibraryRow::LibraryInUse() {
+    App* a = app();
+    const QString path = a ? a->StocksDB.databaseName() : QString();
+    if (path.isEmpty()) return path;
+    // One file reached by another path (a link, "..") is the same library.
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool LibraryRow::InLibraryInUse() const { return m_file == LibraryInUse(); }
+
+QString LibraryRow::FileID() const { return m_stock.isEmpty() || !InLibraryInUse() ? QString() : m_stock; }
+
+QString LibraryRow::lbinvestID() const { return m_holding.isEmpty() || !InLibraryInUse() ? QString() : m_holding; }
+
+bool LibraryRow::IsElsewhere() const { return !m_stock.isEmpty() && !InLibraryInUse(); }
+
 // A figure typed into the field that has the focus, or into a grid's cell still open, is
 // entered before the document is stored or the window closes, as leaving it would enter it.
 void ssWindow::CommitPendingEntry() {
@@ -839,11 +865,15 @@ void ssWindow::SaveSSGtoLibrary() {
     // The row as it is now, before anything of the window is stored: what was changed there
     // since this window read it is not undone without a word.
     CommitPendingEntry();
+    // A study of another library file writes over no row of the one in use, whose IDs name
+    // other stocks: it goes there as a new stock, once the user knows.
+    if (Row.IsElsewhere() && !AgreeToNewStockHere()) return;
+    const QString stockId = Row.FileID(), holdingId = Row.lbinvestID();
     bool exists = false;
-    if (!FileID.isEmpty()) {
+    if (!stockId.isEmpty()) {
         library::RowState now;
         QSqlError e;
-        if (!library::ReadRowState(db, FileID, lbinvestID, &now, &e)) {
+        if (!library::ReadRowState(db, stockId, holdingId, &now, &e)) {
             a->DisplayDatabaseError(false, e);
             return;
         }
@@ -878,21 +908,21 @@ void ssWindow::SaveSSGtoLibrary() {
                                  figures.lowPrice, figures.yield, website})
             up.addBindValue(SqlText(v));
         if (!quoteDate.isEmpty()) up.addBindValue(quoteDate);
-        up.addBindValue(FileID);
+        up.addBindValue(stockId);
         if (!up.exec()) {
             fail(up);
             return;
         }
         // The holding the window came from takes its price in the same step: a save that
         // fails changes neither.
-        if (!lbinvestID.isEmpty()) {
+        if (!holdingId.isEmpty()) {
             QSqlQuery holding(db);
             holding.prepare(quoteDate.isEmpty()
                                 ? QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?")
                                 : QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
             holding.addBindValue(SqlText(L[91]));
             if (!quoteDate.isEmpty()) holding.addBindValue(quoteDate);
-            holding.addBindValue(lbinvestID);
+            holding.addBindValue(holdingId);
             // A holding deleted meanwhile matches no row: nothing to write, and the stock is saved.
             if (!holding.exec()) {
                 fail(holding);
@@ -918,7 +948,7 @@ void ssWindow::SaveSSGtoLibrary() {
     // Only a committed row is the window's: the ID of a rolled-back insert is handed out
     // again, and a later save would overwrite that other stock.
     if (!insertedID.isEmpty()) {
-        FileID = insertedID;
+        Row = LibraryRow::InUse(insertedID);
         OpenedFromLibrary = true;
     }
     // The row as stored now is what this window last saw of it, however the rest goes.
@@ -948,9 +978,10 @@ void ssWindow::RememberLibraryRow() {
     App* a = app();
     auto state = std::make_shared<library::RowState>();
     QSqlError e;
-    if (!a || FileID.isEmpty())
+    const QString stockId = Row.FileID();
+    if (!a || stockId.isEmpty())
         RowAsRead.reset();
-    else if (library::ReadRowState(a->StocksDB, FileID, lbinvestID, state.get(), &e))
+    else if (library::ReadRowState(a->StocksDB, stockId, Row.lbinvestID(), state.get(), &e))
         RowAsRead = std::move(state);
     // A row that cannot be read again (another program's lock) keeps what was known of it:
     // the next save then asks before it replaces what it has not seen, rather than not at all.
@@ -959,12 +990,10 @@ void ssWindow::RememberLibraryRow() {
 bool ssWindow::TakeRowChanges(const library::RowState& now) {
     const library::RowState* read = RowAsRead.get();
     // Nothing known of what the row held: the window's study and price are saved as they are.
-    if (!read || !read->found || read->id != FileID) return true;
+    if (!read || !read->found || read->id != Row.FileID()) return true;
     if (const QStringList changes = library::StudyChanges(*read, now); !changes.isEmpty()) {
-        QString name = ssg::Line(ssgdata, 236);
-        if (name.isEmpty()) name = text(efTickerSymbol());
-        if (name.isEmpty()) name = QStringLiteral("This stock");
-        const QString question = name + QStringLiteral(" was changed in the Stock Library after this window read it: ") +
+        const QString question = StudyNameForMessages() +
+                                 QStringLiteral(" was changed in the Stock Library after this window read it: ") +
                                  WholeNameList(changes) +
                                  QStringLiteral(". Do you want to replace it with this window's study? Cancel leaves "
                                                 "the Stock Library's as it is.");
@@ -983,7 +1012,8 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
     const bool rowQuoted = now.price != read->price || rangeChanged;
     const ssg::PriceQuote* newest = &mine;
     if (rowQuoted) newest = &ssg::NewerQuote(*newest, now.price);
-    if (!lbinvestID.isEmpty() && read->holdingId == lbinvestID && now.holdingPrice != read->holdingPrice)
+    const QString holdingId = Row.lbinvestID();
+    if (!holdingId.isEmpty() && read->holdingId == holdingId && now.holdingPrice != read->holdingPrice)
         newest = &ssg::NewerQuote(*newest, now.holdingPrice);
     // A holding given the row's own quote (a save from another window on it) has its range too.
     const bool rowsQuote = rowQuoted && *newest == now.price;
@@ -991,6 +1021,28 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
     const auto [high, low] = rowsQuote && rangeChanged ? range(is) : range(ssgdata);
     TakeQuote({*newest, high, low});
     return true;
+}
+
+bool ssWindow::AgreeToNewStockHere() {
+    const QString from = QDir::toNativeSeparators(Row.File());
+    const QString inUse = QDir::toNativeSeparators(LibraryRow::LibraryInUse());
+    const bool held = Row.OfHolding();
+    const QString question =
+        StudyNameForMessages() + QStringLiteral(" is a stock of the Stock Library \"") + from +
+        QStringLiteral("\", not of the one in use. Saving adds it to the Stock Library in use, \"") + inUse +
+        QStringLiteral("\", as a new stock; ") +
+        (held ? QStringLiteral("the stock and its holding in \"") + from + QStringLiteral("\" stay as they are")
+              : QStringLiteral("the stock in \"") + from + QStringLiteral("\" stays as it is")) +
+        QStringLiteral(". To update ") + (held ? QStringLiteral("them") : QStringLiteral("it")) +
+        QStringLiteral(" instead, choose that library in Preferences first.");
+    return AskButtons(question, {QStringLiteral("Add as New Stock"), QStringLiteral("Cancel")}, 0, 1) == 0;
+}
+
+QString ssWindow::StudyNameForMessages() const {
+    QString name = ssg::Line(ssgdata, 236);
+    if (name.isEmpty()) name = text(efTickerSymbol());
+    if (name.isEmpty()) name = QStringLiteral("This stock");
+    return name;
 }
 
 void ssWindow::TakeQuote(const Quote& quote) {

@@ -1051,7 +1051,6 @@ void App::NameLibraryAtStart(const QString& path) {
 }
 
 void App::UseLibrary(OpenedLibrary& library) {
-    const QString before = StocksDB.databaseName();
     const QString old = StocksDB.connectionName();
     StocksDB.close();
     StocksDB = library.Take();
@@ -1074,9 +1073,8 @@ void App::UseLibrary(OpenedLibrary& library) {
     library::CountStocks(StocksDB, &NumberofStocks);
 
     if (L) {
-        // Studies open from the library left behind belong to no row of this one: their
-        // IDs name other stocks and holdings here.
-        if (!before.isEmpty() && QFileInfo(before) != QFileInfo(path)) L->ReleaseWindowsOfGoneRows(true);
+        // Studies open from a library left behind keep their rows there (each window's row
+        // names its library file): back in it, their saves update them in place.
         L->UpdateLibraryList();
         L->UpdatePortfolioList();
     } else {

@@ -120,7 +120,6 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& hold
     a->streamin.clear();   // a window made while it holds text would load that text
     auto* w = new ssWindow();
     w->SetTitle(ssg::Line(lines, 236));
-    if (!holdingId.isEmpty()) w->lbinvestID = holdingId;
     w->SSGdataLoaded = true;
     w->OpenedFromLibrary = true;
     w->ProjectionType = ValInt(stored.projection);
@@ -137,7 +136,7 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& hold
     // A window from the library takes no number in the series of untitled windows, unless
     // its study names neither company nor ticker: the load then titles it with the next one.
     w->LoadSSG();
-    w->FileID = id;
+    w->Row = LibraryRow::InUse(id, holdingId);
     w->RowAsRead = std::move(row);
     if (Timer* t = w->TimerForWindow()) {
         t->SetPeriod(200);

@@ -1204,10 +1204,10 @@ void LibraryWindow::AfterDeletion() {
 
 // An analysis window whose stock or holding was deleted no longer belongs to that row:
 // SQLite gives a deleted ID to the next row added, and a save would write over it. Saved,
-// such a window's study becomes a new stock.
-void LibraryWindow::ReleaseWindowsOfGoneRows(bool every) {
-    auto gone = [this, every](const char* table, const QString& id) {
-        if (every) return true;
+// such a window's study becomes a new stock. A window of another library file keeps its
+// row there: its IDs are not this file's.
+void LibraryWindow::ReleaseWindowsOfGoneRows() {
+    auto gone = [this](const char* table, const QString& id) {
         QSqlQuery q(db());
         q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(QLatin1String(table)));
         q.addBindValue(id);
@@ -1216,11 +1216,8 @@ void LibraryWindow::ReleaseWindowsOfGoneRows(bool every) {
     for (QWidget* t : QApplication::topLevelWidgets()) {
         auto* w = qobject_cast<ssWindow*>(t);
         if (!w) continue;
-        if (!w->FileID.isEmpty() && gone("Stocks", w->FileID)) {
-            w->FileID.clear();
-            w->OpenedFromLibrary = false;
-        }
-        if (!w->lbinvestID.isEmpty() && gone("Investments", w->lbinvestID)) w->lbinvestID.clear();
+        if (const QString id = w->Row.FileID(); !id.isEmpty() && gone("Stocks", id)) w->Row.LetGoOfStock();
+        if (const QString id = w->Row.lbinvestID(); !id.isEmpty() && gone("Investments", id)) w->Row.LetGoOfHolding();
     }
 }
 

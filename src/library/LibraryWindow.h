@@ -226,11 +226,10 @@ public:
     QString OpenSSGdata(const QString& id, bool* found = nullptr, library::StoredStock* stock = nullptr);
     static QStringList ParseSSGdata(const QString& text);
     QString FetchProjectionType(const QString& id);
+    // Analysis windows bound to a row of this library that is gone let go of it.
+    void ReleaseWindowsOfGoneRows();
     // A new analysis window bound to the library row (and holding, when given), filled,
     // shown and listed in the Window menu. Null when the row does not exist.
-    // Analysis windows bound to a library row that is gone (or, with `every`, to any row of
-    // this library, when another library takes its place) let go of it.
-    void ReleaseWindowsOfGoneRows(bool every = false);
     // The study shows as its row does in the list (RowStudy), at the newer of the row's and
     // the holding's price.
     ssWindow* OpenLibraryStock(const QString& id, const QString& holdingId = QString());

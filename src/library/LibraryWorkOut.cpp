@@ -40,11 +40,12 @@ constexpr int kCommitMs = 60;
 // show) tries again.
 constexpr int kRetryMs = 250;
 
-// The library rows open in analysis windows.
+// The rows of the library in use open in analysis windows.
 QSet<qint64> rowsInWindows() {
     QSet<qint64> ids;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<ssWindow*>(t); w && !w->FileID.isEmpty()) ids.insert(w->FileID.toLongLong());
+        if (auto* w = qobject_cast<ssWindow*>(t))
+            if (const QString id = w->Row.FileID(); !id.isEmpty()) ids.insert(id.toLongLong());
     return ids;
 }
 }  // namespace

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!w->TextHasChanged);
         QCOMPARE(w->ExtraCycles, 0);
         QCOMPARE(w->sScaleFactor + w->pScaleFactor + w->cScaleFactor, 0);
-        QVERIFY(w->FileID.isEmpty());
+        QVERIFY(w->Row.IsNone());
         QVERIFY(!w->OpenedFromLibrary);
         QVERIFY(w->stZoningType()->Text().isEmpty());
     }

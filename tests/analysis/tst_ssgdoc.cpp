@@ -267,7 +267,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     w->SaveSSGtoLibrary();
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
     QCOMPARE(libraryStockRows(db), 1);
-    QVERIFY(!w->FileID.isEmpty());
+    QVERIFY(!w->Row.FileID().isEmpty());
     QVERIFY(!w->TextHasChanged);
     QVERIFY(!w->Title().startsWith('*'));
     QCOMPARE(m_app->NumberofStocks, 1);
@@ -275,7 +275,7 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT ID, StockTicker, Name, PriceDate, SSG, Notes, Description, website FROM Stocks"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), w->FileID);
+    QCOMPARE(q.value(0).toString(), w->Row.FileID());
     QCOMPARE(q.value(1).toString(), QString("HBRI"));
     QCOMPARE(q.value(2).toString(), QString("Harbor Instruments Inc"));
     QCOMPARE(q.value(3).toString(), w->ssgdata[240]);
@@ -297,14 +297,14 @@ void TestSSGDoc::librarySaveInsertsThenUpdates() {
     QCOMPARE(m_app->NumberofStocks, 1);
 
     // A row deleted in the library while the window was open: the save makes a new one.
-    const QString oldID = w->FileID;
+    const QString oldID = w->Row.FileID();
     QVERIFY(q.exec("DELETE FROM Stocks"));
     w->SaveSSGtoLibrary();
     QCOMPARE(libraryStockRows(db), 1);
-    QVERIFY(!w->FileID.isEmpty());
+    QVERIFY(!w->Row.FileID().isEmpty());
     QVERIFY(q.exec("SELECT ID FROM Stocks"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), w->FileID);
+    QCOMPARE(q.value(0).toString(), w->Row.FileID());
     QVERIFY(answers.messages.isEmpty());
 }
 
@@ -536,11 +536,11 @@ void TestSSGDoc::dropStartsANewDocument() {
     answers.savePath = arbelotest::homePath() + "/HBRI.ssg";
     w->SaveSSGtoLibrary();
     w->SaveFile(true);
-    const QString firstID = w->FileID;
+    const QString firstID = w->Row.FileID();
     const QString firstRow = storedSSG(db, firstID);
     const QString firstFile = readFile(answers.savePath);
     QVERIFY(!firstID.isEmpty() && !firstRow.isEmpty() && !firstFile.isEmpty());
-    w->lbinvestID = "7";
+    w->Row = LibraryRow::InUse(firstID, "7");
 
     const QString dropped = writeFixture("dropped.ssg", fixture("june-loss.ssg"));
     QMimeData mime;
@@ -552,7 +552,7 @@ void TestSSGDoc::dropStartsANewDocument() {
     QCoreApplication::sendEvent(w.get(), &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(w->ssgdata[237], QString("PNCO"));
-    QVERIFY(w->FileID.isEmpty() && w->lbinvestID.isEmpty() && !w->OpenedFromLibrary && w->Document.isEmpty());
+    QVERIFY(w->Row.IsNone() && !w->OpenedFromLibrary && w->Document.isEmpty());
     auto* entry = qobject_cast<WindowMenuItem*>(WindowMenu()->Item(WindowMenu()->Count() - 1));
     QVERIFY(entry && entry->IsWindow(w.get()));
     QCOMPARE(entry->Text(), w->Title());
@@ -561,8 +561,8 @@ void TestSSGDoc::dropStartsANewDocument() {
     w->SaveSSGtoLibrary();
     QCOMPARE(libraryStockRows(db), 2);
     QCOMPARE(storedSSG(db, firstID), firstRow);
-    QVERIFY(w->FileID != firstID);
-    QCOMPARE(ssg::Parse(storedSSG(db, w->FileID))[237], QString("PNCO"));
+    QVERIFY(w->Row.FileID() != firstID);
+    QCOMPARE(ssg::Parse(storedSSG(db, w->Row.FileID()))[237], QString("PNCO"));
 
     answers.savePath = arbelotest::homePath() + "/PNCO.ssg";
     w->SaveFile(false);
@@ -700,7 +700,7 @@ void TestSSGDoc::splitRescalesForecastAndPrices() {
     Answers answers;
     w->SaveSSGtoLibrary();
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('|')));
-    const QStringList stored = ssg::Parse(storedSSG(m_app->StocksDB, w->FileID));
+    const QStringList stored = ssg::Parse(storedSSG(m_app->StocksDB, w->Row.FileID()));
     QCOMPARE(Val(stored[141]), 2.20);
     QCOMPARE(Val(stored[150]), 2.20);
     QVERIFY(std::abs(Val(stored[140]) - preferred / 2) <= 0.0051);   // halved, then rounded
@@ -751,7 +751,7 @@ void TestSSGDoc::freeDataKeepsPlainNumbers() {
         // The first round exports before the library save, the others read the library row.
         if (save == 1) w->SaveFile(true);
         else w->SaveSSGtoLibrary();
-        const QStringList lines = ssg::Parse(save == 1 ? readFile(answers.savePath) : storedSSG(m_app->StocksDB, w->FileID));
+        const QStringList lines = ssg::Parse(save == 1 ? readFile(answers.savePath) : storedSSG(m_app->StocksDB, w->Row.FileID()));
         QCOMPARE(lines[321], stored);
         const bool plain = line == stored;
         QCOMPARE(lines[413], plain ? line : QString());
@@ -813,7 +813,7 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
     first->SaveSSGtoLibrary();
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY(answers.messages[0].startsWith("Database Error: "));
-    QVERIFY(first->FileID.isEmpty());
+    QVERIFY(first->Row.IsNone());
     QVERIFY(!first->OpenedFromLibrary);
     QVERIFY(first->TextHasChanged);
     QCOMPARE(libraryStockRows(db), 0);
@@ -822,12 +822,12 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
     QVERIFY(q.exec("DROP TRIGGER orphan"));
     auto second = open(fixture("june-loss.ssg"));
     second->SaveSSGtoLibrary();
-    const QString secondRow = storedSSG(db, second->FileID);
+    const QString secondRow = storedSSG(db, second->Row.FileID());
     first->SaveSSGtoLibrary();
     QCOMPARE(libraryStockRows(db), 2);
-    QVERIFY(first->FileID != second->FileID);
-    QCOMPARE(storedSSG(db, second->FileID), secondRow);
-    QCOMPARE(ssg::Parse(storedSSG(db, first->FileID))[237], QString("HBRI"));
+    QVERIFY(first->Row.FileID() != second->Row.FileID());
+    QCOMPARE(storedSSG(db, second->Row.FileID()), secondRow);
+    QCOMPARE(ssg::Parse(storedSSG(db, first->Row.FileID()))[237], QString("HBRI"));
 }
 
 void TestSSGDoc::savingTwiceGivesTheSameText_data() {
@@ -852,7 +852,7 @@ void TestSSGDoc::savingTwiceGivesTheSameText() {
     auto saved = [&](ssWindow& w) {
         if (page) w.TabPanel1()->SetValue(page);
         w.SaveSSGtoLibrary();
-        return ssg::Parse(storedSSG(m_app->StocksDB, w.FileID));
+        return ssg::Parse(storedSSG(m_app->StocksDB, w.Row.FileID()));
     };
     auto first = open(text);
     const QStringList once = saved(*first);

@@ -122,7 +122,7 @@ class tst_Viewing : public QObject {
         w.SaveSSGtoLibrary();
         QSqlQuery q(m_app->StocksDB);
         q.prepare(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"));
-        q.addBindValue(w.FileID);
+        q.addBindValue(w.Row.FileID());
         return q.exec() && q.next() ? q.value(0).toString() : QString();
     }
     QString storedText(const QString& id) {
@@ -221,7 +221,7 @@ private slots:
         w->TabPanel1()->SetValue(0);
         w->SaveSSGtoLibrary();
         QVERIFY(answers.messages.isEmpty());
-        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        const QStringList stored = ssg::Parse(storedText(w->Row.FileID()));
         for (int line : {141, 150}) QCOMPARE(stored[line], QStringLiteral("4.74"));
         QCOMPARE(stored[151], high);
         QVERIFY(std::abs(Val(stored[126]) - Val(w->ssgdata[126])) < 1e-12);
@@ -253,13 +253,13 @@ private slots:
             QCOMPARE(w->ssgdata[112], low);
             w->TabPanel1()->SetValue(page);
             w->SaveSSGtoLibrary();
-            const QStringList once = ssg::Parse(storedText(w->FileID));
+            const QStringList once = ssg::Parse(storedText(w->Row.FileID()));
             w->SaveSSGtoLibrary();
-            const QStringList twice = ssg::Parse(storedText(w->FileID));
+            const QStringList twice = ssg::Parse(storedText(w->Row.FileID()));
             auto reopened = openActive(ssg::Join(twice));
             QVERIFY(reopened);
             reopened->SaveSSGtoLibrary();
-            const QStringList thrice = ssg::Parse(storedText(reopened->FileID));
+            const QStringList thrice = ssg::Parse(storedText(reopened->Row.FileID()));
             for (const QStringList& stored : {once, twice, thrice}) {
                 QCOMPARE(stored[111], high);
                 QCOMPARE(stored[112], low);
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(w);
         w->TabPanel1()->SetValue(page);
         w->SaveSSGtoLibrary();
-        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        const QStringList stored = ssg::Parse(storedText(w->Row.FileID()));
         QCOMPARE(stored[141], shown->efProjEPS()->Text());
         QCOMPARE(stored[151], shown->efHighPrice()->Text());
         QCOMPARE(stored[133], shown->stUpDown()->Text());
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(QStringLiteral("(1) Historical Sales Growth = ") + opened[143] + '%', w->HistoricalSales()->Text());
 
         w->SaveSSGtoLibrary();
-        const QStringList stored = ssg::Parse(storedText(w->FileID));
+        const QStringList stored = ssg::Parse(storedText(w->Row.FileID()));
         QVERIFY2(figures(opened, stored).isEmpty(), qPrintable(figures(opened, stored)));
         QVERIFY(answers.messages.isEmpty());
     }
@@ -834,7 +834,7 @@ private slots:
             w->SaveSSGtoLibrary();
             QSqlQuery q(m_app->StocksDB);
             q.prepare(QStringLiteral("SELECT Yield FROM Stocks WHERE ID = ?"));
-            q.addBindValue(w->FileID);
+            q.addBindValue(w->Row.FileID());
             return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("(no row)");
         };
         w->TabPanel1()->SetValue(2);

@@ -352,15 +352,13 @@ private slots:
         a->_FileNew_Action();
         auto* w = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow());
         QVERIFY(w);
-        w->FileID = "3";
-        w->lbinvestID = "4";
+        w->Row = LibraryRow::InUse("3", "4");
         w->OpenedFromLibrary = true;
         activate(w);
         const QString path = ssgFile("PG.ssg", "pg text");
         answerOpenDialogWith(path);
         a->_FileImportSSG_Action();
-        QVERIFY(w->FileID.isEmpty());
-        QVERIFY(w->lbinvestID.isEmpty());
+        QVERIFY(w->Row.IsNone());
         QVERIFY(!w->OpenedFromLibrary);
         QCOMPARE(w->Document, path);   // the window now belongs to the imported file
     }

@@ -80,8 +80,8 @@ private slots:
         QCOMPARE(ws.size(), 1);
         ssWindow* w = ws.first();
         QCOMPARE(w->Title(), QString("Harbor Instruments Inc"));
-        QCOMPARE(w->FileID, QString("7"));
-        QVERIFY(w->lbinvestID.isEmpty());
+        QCOMPARE(w->Row.FileID(), QString("7"));
+        QVERIFY(w->Row.lbinvestID().isEmpty());
         QVERIFY(w->OpenedFromLibrary);
         QVERIFY(w->SSGdataLoaded);
         QCOMPARE(w->ProjectionType, 2);
@@ -123,7 +123,7 @@ private slots:
         f.stocks()->DoubleClick();
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         QVERIFY(asked->isEmpty());
-        QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("1"));
+        QCOMPARE(windowsOf<ssWindow>().first()->Row.FileID(), QString("1"));
         // A study that names neither company nor ticker is one of the untitled windows, the
         // first when no other has been numbered.
         QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 1"));
@@ -143,9 +143,9 @@ private slots:
         QCOMPARE(windowsOf<ssWindow>().size(), 2);
         ssWindow* w = nullptr;
         for (ssWindow* x : windowsOf<ssWindow>())
-            if (x->FileID == "2") w = x;
+            if (x->Row.FileID() == "2") w = x;
         QVERIFY(w);
-        QCOMPARE(w->lbinvestID, QString("10"));
+        QCOMPARE(w->Row.lbinvestID(), QString("10"));
         QCOMPARE(w->efQuoteDate()->Text(), QString("1/2/2024"));
     }
 
@@ -163,7 +163,7 @@ private slots:
         f.win()->LibraryToolbar1()->Press("Analysis");
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         ssWindow* w = windowsOf<ssWindow>().first();
-        QCOMPARE(w->FileID, QString("1"));
+        QCOMPARE(w->Row.FileID(), QString("1"));
         QCOMPARE(w->efDescription()->Text(), QString("From the library"));
         // Opened unchanged, as by a double click: nothing to save when it closes.
         QVERIFY(!w->TextHasChanged);
@@ -172,7 +172,7 @@ private slots:
 
         list->SetListIndex(-1);
         lib->LibraryToolbar1()->Press("Analysis");
-        QCOMPARE(windowsOf<ssWindow>().first()->FileID, QString("2"));
+        QCOMPARE(windowsOf<ssWindow>().first()->Row.FileID(), QString("2"));
         delete windowsOf<ssWindow>().first();
 
         // A row without a stored description keeps the study's own (line 250) and notes.
@@ -191,7 +191,7 @@ private slots:
         lib->LibraryToolbar1()->Press("Analysis");
         QCOMPARE(windowsOf<ssWindow>().size(), 1);
         QCOMPARE(windowsOf<ssWindow>().first()->Title(), QString("Untitled 5"));
-        QVERIFY(windowsOf<ssWindow>().first()->FileID.isEmpty());
+        QVERIFY(windowsOf<ssWindow>().first()->Row.IsNone());
     }
 
     // Only untitled windows are numbered: the first is "Untitled 1" whatever was opened
@@ -375,7 +375,7 @@ private slots:
         lock.Release();
 
         QString done;
-        if (command == "open" && windowsOf<ssWindow>().size() == 1) done = windowsOf<ssWindow>().first()->FileID;
+        if (command == "open" && windowsOf<ssWindow>().size() == 1) done = windowsOf<ssWindow>().first()->Row.FileID();
         else if (command == "review" && windowsOf<PARwindow>().size() == 1)
             done = QString::number(windowsOf<PARwindow>().first()->Filecount);
         else if (command == "comparison" && windowsOf<CARwindow>().size() == 1)

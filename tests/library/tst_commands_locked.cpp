@@ -334,7 +334,7 @@ private slots:
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         ssWindow* w = openFromList(f.holdings(), rowOfTicker(f.holdings(), "AAA"));
         QVERIFY(w);
-        QCOMPARE(w->lbinvestID, QString("10"));
+        QCOMPARE(w->Row.lbinvestID(), QString("10"));
         w->efCurrentPrice()->SetText("12.00");
         typeNote(w, "Buy below 40");
         const QStringList before = libraryRows();

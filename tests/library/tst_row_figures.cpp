@@ -132,7 +132,7 @@ void compareWithWindow(LibraryFixture& f, LibraryWindow* w, qint64 id) {
     list->DoubleClick();
     std::unique_ptr<ssWindow> study(openWindow<ssWindow>());
     QVERIFY(study);
-    QCOMPARE(study->FileID, QString::number(id));
+    QCOMPARE(study->Row.FileID(), QString::number(id));
     // One price: the row's, in its study and in the window beside the row's date.
     const QString price = f.value(QString("SELECT Price FROM Stocks WHERE ID = %1").arg(id));
     QCOMPARE(stored[91], price);
@@ -397,7 +397,8 @@ private slots:
     }
 
     // The rows of another library file opened in the same session are its own: one with the
-    // ID of a row worked out in the first file is worked out too.
+    // ID of a row worked out in the first file is worked out too, though that row of the
+    // first file is open in a window.
     void olderRowOfAnotherLibraryFile() {
         const ServiceData set = dataSet("stale figures");
         const double high = expectedHigh(ssg::Parse(set.text));
@@ -407,6 +408,8 @@ private slots:
         f.start();
         QVERIFY(f.finishWorkOut());
         QCOMPARE(Val(f.value("SELECT HighPrice FROM Stocks WHERE ID = 7")), high);
+        std::unique_ptr<ssWindow> open(openFromList(f.stocks(), rowOfId(f.stocks(), 7)));
+        QVERIFY(open);
         QTemporaryDir dir;
         const QString other = dir.filePath("other.rsd");
         {

@@ -399,7 +399,7 @@ private slots:
         }
         std::unique_ptr<ssWindow> first(openFromList(list, 0)), second(openFromList(list, 0));
         QVERIFY(first && second);
-        QCOMPARE(first->lbinvestID, QString(holding ? "10" : ""));
+        QCOMPARE(first->Row.lbinvestID(), QString(holding ? "10" : ""));
         QCOMPARE(first->efYearHigh()->Text() + " " + first->efYearLow()->Text(), QString("126.80 94.15"));
 
         second->ARBtoolbar1()->Press("QuoteButton");
@@ -519,7 +519,7 @@ private slots:
         } else if (from == "holding") {
             f.side()->SetSelectedIndex(f.rowOf("Retirement"));
             w.reset(openFromList(f.holdings(), 0));
-            QCOMPARE(w ? w->lbinvestID : QString(), QString("10"));
+            QCOMPARE(w ? w->Row.lbinvestID() : QString(), QString("10"));
         } else {
             w.reset(newWindowFrom([&] { app()->Event_OpenDocument(firstFile); }));
         }

@@ -223,12 +223,12 @@ private slots:
             if (auto* s = qobject_cast<ssWindow*>(t)) blank = s;
         QVERIFY(blank);
         blank->SaveSSGtoLibrary();
-        QVERIFY(!blank->FileID.isEmpty());
+        QVERIFY(!blank->Row.FileID().isEmpty());
         QCOMPARE(f.stocks()->ListCount(), 9);
-        QVERIFY(ids(f.stocks(), 0).contains(blank->FileID.toLongLong()));
-        QCOMPARE(f.value("SELECT StockTicker || '|' || Name FROM Stocks WHERE ID = " + blank->FileID), QString("|"));
+        QVERIFY(ids(f.stocks(), 0).contains(blank->Row.FileID().toLongLong()));
+        QCOMPARE(f.value("SELECT StockTicker || '|' || Name FROM Stocks WHERE ID = " + blank->Row.FileID()), QString("|"));
         // Its holding too.
-        w->AddStocktoInvest("1i", blank->FileID);
+        w->AddStocktoInvest("1i", blank->Row.FileID());
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         QCOMPARE(f.holdings()->ListCount(), 4);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Investments WHERE StockTicker IS NULL OR Name IS NULL"), QString("1"));
@@ -816,7 +816,7 @@ private slots:
         SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
         ssWindow* open = openHolding(f, w, "A_C");
         QVERIFY(open);
-        QCOMPARE(open->lbinvestID, QString("12"));
+        QCOMPARE(open->Row.lbinvestID(), QString("12"));
 
         // The holding removed (its row still selected), and a new one taking its ID.
         w->DeleteStockCommand();
@@ -839,15 +839,15 @@ private slots:
     }
 
     // Another library chosen while a holding's study from the first is open: saving the
-    // study adds a stock to the new library and writes over neither its stock nor its
-    // holding of the same IDs.
+    // study says so, adds a stock to the new library and writes over neither its stock nor
+    // its holding of the same IDs.
     void openWindowLetsGoOfALibraryLeft() {
         LibraryFixture f;
         fillLibrary(f);
         LibraryWindow* w = f.start();
         ssWindow* open = openHolding(f, w, "ABT");
         QVERIFY(open);
-        QCOMPARE(open->FileID, QString("1"));
+        QCOMPARE(open->Row.FileID(), QString("1"));
         QTemporaryDir dir;
         const QString other = dir.filePath("Other.rsd");
         {
@@ -859,7 +859,9 @@ private slots:
         app()->dblocation = MakeFileReference(other);
         app()->ConnectToDB();
         QCOMPARE(f.stocks()->ListCount(), 1);
+        TakeDialogLog();
         open->SaveSSGtoLibrary();
+        QVERIFY(TakeDialogLog().join("|").contains("Saving adds it to the Stock Library in use"));
         QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 1"), QString("kept"));
         QCOMPARE(f.value("SELECT Price FROM Investments WHERE ID = 10"), QString("99"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'ABT'"), QString("1"));

@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 396"), QString("0"));
         QCOMPARE(f.value("SELECT HighPrice FROM Stocks WHERE ID = 399"), kStaleHigh);
         QCOMPARE(f.value(doneSql()).toInt(), kRows - 2);
-        QCOMPARE(open->FileID, QString("399"));
+        QCOMPARE(open->Row.FileID(), QString("399"));
     }
 
     // A library file imported while rows are still to do returns at once and has its rows

@@ -7,6 +7,7 @@
 #include "PrefsFixture.h"
 #include "ReadOnlyFolder.h"
 #include "TestMain.h"
+#include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
 #include "framework/Graphics.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QtTest>
 #include <optional>
 
@@ -44,6 +46,87 @@ void browseTo(PrefsWindow* w, DialogRecorder& dialogs, const QString& path) {
     };
     w->PushButton4()->click();
     dialogs.answer = nullptr;
+}
+
+// The library chosen in the preferences as the user chooses it: the file browsed to (the
+// default library when none is given), then Save.
+void chooseLibrary(DialogRecorder& dialogs, const QString& path = QString()) {
+    QPointer<PrefsWindow> p = new PrefsWindow();
+    if (path.isEmpty()) p->rbDatabase(0)->click();
+    else browseTo(p, dialogs, path);
+    p->Apply()->click();
+}
+
+// Two libraries numbering their rows alike: the default one with Abbott (1), Xylem (2) and
+// Crab (3), Abbott held as holding 10; another one, whose path is returned, with other
+// stocks as 1 and 2 and its stock 1 held as holding 10. The default one in use.
+QString twoLibraries(libtest::LibraryFixture& f) {
+    f.addStock({1, "ABT", "Abbott Laboratories", "", "40.00", {}});
+    f.addStock({2, "XAB", "Xylem", "", "", {}});
+    f.addStock({3, "CRB", "Crab Holdings", "", "", {}});
+    f.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+           "VALUES (10, 'ABT', 'Abbott Laboratories', '10', '10', '40.00', '1/2/2024', '1')");
+    f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
+    const QString other = docsPath("Other.rsd");
+    QFile::remove(other);   // made anew for each test
+    apptest::Peek p(other);
+    for (const QString& sql : LibraryCreateStatements()) p.exec(sql);
+    p.exec("INSERT INTO Stocks (ID, StockTicker, Name, Price, SSG) VALUES (1, 'OTH', 'Other Co', '7.00', 'kept')");
+    p.exec("INSERT INTO Stocks (ID, StockTicker, Name, Price, SSG) VALUES (2, 'OTB', 'Other Bank', '9.00', 'kept too')");
+    p.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Price, SSGid) VALUES (10, 'OTH', 'Other Co', '1', '7.00', '1')");
+    p.exec("INSERT INTO InvestList VALUES (1, 'Other Holdings', '10')");
+    f.start();
+    return other;
+}
+
+// Every row of every table of the library file, column by column.
+QStringList libraryRows(const QString& path) {
+    apptest::Peek p(path);
+    QStringList rows;
+    for (const char* table : {"Stocks", "Investments", "PortfolioList", "InvestList"}) {
+        QSqlQuery q(p.db());
+        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+            rows << QLatin1String(table) + QStringLiteral(": ") + values.join('|');
+        }
+    }
+    return rows;
+}
+
+// The window the library opens on Abbott, from the stock list or from its holding.
+ssWindow* openAbbott(libtest::LibraryFixture& f, bool holding) {
+    if (!holding) return libtest::openFromList(f.stocks(), libtest::LibraryFixture::column(f.stocks(), 0).indexOf("ABT"));
+    f.side()->SetSelectedIndex(f.rowOf("Retirement"));
+    return libtest::openFromList(f.holdings(), 0);
+}
+
+// The two libraries, Abbott's window opened from the first (from its holding, or from the
+// stock list), then the other library chosen in the preferences.
+struct AbbottOfTheFirst {
+    libtest::LibraryFixture f;
+    const QString other = twoLibraries(f);
+    const QString first = app()->StocksDB.databaseName();
+    DialogRecorder dialogs;
+    QPointer<ssWindow> w;
+    explicit AbbottOfTheFirst(bool holding) : w(openAbbott(f, holding)) {
+        if (w) chooseLibrary(dialogs, other);
+    }
+};
+
+// A price typed over the window's current price as the user types it, the field left with Tab.
+bool typePrice(ssWindow* w, const QString& price) {
+    TextField* field = w->efCurrentPrice();
+    w->TabPanel1()->SetValue(field->Page());
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return false;
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); })) return false;
+    field->selectAll();
+    QTest::keyClicks(field, price);
+    QTest::keyClick(field, Qt::Key_Tab);
+    return field->Text() == price && w->TextHasChanged;
 }
 
 quint32 fill(Rectangle* r) { return ColorToRGB(r->FillColor()); }
@@ -838,6 +921,125 @@ private slots:
         QVERIFY(!save([](PrefsWindow*) {}));
         QVERIFY(save([](PrefsWindow* w) { w->rbDatabase(0)->click(); }));
         QCOMPARE(a->StocksDB.databaseName(), defaultLibrary);
+    }
+
+    // A study keeps its row together with the row's library file. Another library chosen in
+    // the preferences, a stock and a holding of the study's IDs deleted there, and the first
+    // library chosen again: Save, and the close at Quit, update the study's own row in place
+    // and the holding it came from, which still points at it; the library keeps its three
+    // stocks and nothing is asked but the close's question.
+    void studyKeepsItsRowAcrossLibraryChanges_data() {
+        QTest::addColumn<bool>("holding");
+        QTest::newRow("a stock's window") << false;
+        QTest::newRow("a holding's window") << true;
+    }
+    void studyKeepsItsRowAcrossLibraryChanges() {
+        QFETCH(bool, holding);
+        AbbottOfTheFirst s(holding);
+        auto& [f, other, first, dialogs, w] = s;
+        QVERIFY(w);
+        QCOMPARE(app()->StocksDB.databaseName(), other);
+        f.win()->DeleteSSGRecord("1");
+        f.win()->DeleteSSGsfromInvest("1", {10});
+        QCOMPARE(apptest::Peek(other).value("SELECT COUNT(*) FROM Stocks WHERE ID = 1"), QString("0"));
+        chooseLibrary(dialogs);
+        QCOMPARE(app()->StocksDB.databaseName(), first);
+
+        auto stored = [&f] {
+            return QStringList{f.value("SELECT COUNT(*) FROM Stocks"), f.value("SELECT Price FROM Stocks WHERE ID = 1"),
+                               ssg::Parse(f.value("SELECT SSG FROM Stocks WHERE ID = 1")).value(91),
+                               f.value("SELECT SSGid || ' at ' || Price FROM Investments WHERE ID = 10")};
+        };
+        QVERIFY(typePrice(w, "61.50"));
+        dialogs.asked.clear();
+        w->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.asked.size(), 0);
+        QVERIFY(!w->TextHasChanged);
+        QCOMPARE(stored(), (QStringList{"3", "61.50", "61.50", holding ? "1 at 61.50" : "1 at 40.00"}));
+
+        QVERIFY(typePrice(w, "62.25"));
+        QVERIFY(app()->Quit(0));
+        arbelotest::endPendingQuit();
+        QCOMPARE(dialogs.texts("question"), QStringList{"Do you want to save changes to the Library?"});
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(stored(), (QStringList{"3", "62.25", "62.25", holding ? "1 at 62.25" : "1 at 40.00"}));
+        QCOMPARE(apptest::Peek(other).value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+    }
+
+    // While another library is in use, a study of the first says where its save goes before
+    // it saves: a new stock of the library in use, over none of its rows of the same IDs, the
+    // first library untouched too. Cancel stores nothing and keeps the window changed (at
+    // Quit, open); once added, the new stock is the study's row, and a save updates it.
+    void studyOfAnotherLibrarySaysWhereItGoes_data() {
+        QTest::addColumn<bool>("holding");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("a stock's window, saved") << false << false;
+        QTest::newRow("a holding's window, saved") << true << false;
+        QTest::newRow("a stock's window, at Quit") << false << true;
+        QTest::newRow("a holding's window, at Quit") << true << true;
+    }
+    void studyOfAnotherLibrarySaysWhereItGoes() {
+        QFETCH(bool, holding);
+        QFETCH(bool, quit);
+        AbbottOfTheFirst s(holding);
+        auto& [f, other, first, dialogs, w] = s;
+        QVERIFY(w);
+        QCOMPARE(app()->StocksDB.databaseName(), other);
+        const QStringList firstRows = libraryRows(first), otherRows = libraryRows(other);
+        QVERIFY(typePrice(w, "61.50"));
+        // The files by their own paths, however they were reached.
+        const QString from = QFileInfo(first).canonicalFilePath(), to = QFileInfo(other).canonicalFilePath();
+
+        const QString where =
+            "Abbott Laboratories is a stock of the Stock Library \"" + from + "\", not of the one in use. Saving adds it "
+            "to the Stock Library in use, \"" + to + "\", as a new stock; " +
+            (holding ? "the stock and its holding in \"" + from + "\" stay as they are. To update them"
+                     : "the stock in \"" + from + "\" stays as it is. To update it") +
+            " instead, choose that library in Preferences first.";
+        QStringList asked{where};
+        if (quit) asked.prepend("Do you want to save changes to the Library?");
+        auto save = [&] {
+            dialogs.asked.clear();
+            if (quit) return app()->Quit(0);
+            w->_SaveToLibrary_Action();
+            return !w->TextHasChanged;
+        };
+        dialogs.answer = [](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.buttons.contains("Add as New Stock")) reply.answer = DialogAnswer::Cancel;
+            return reply;
+        };
+        QVERIFY(!save());
+        QCOMPARE(dialogs.texts("question"), asked);
+        QCOMPARE(dialogs.asked.size(), asked.size());
+        QVERIFY(w && w->isVisible() && w->TextHasChanged);
+        QCOMPARE(libraryRows(other), otherRows);
+        QCOMPARE(libraryRows(first), firstRows);
+
+        dialogs.answer = [](const DialogRequest& r) {
+            DialogReply reply;
+            reply.button = int(r.buttons.indexOf("Add as New Stock"));
+            if (reply.button < 0) reply.button = 0;
+            return reply;
+        };
+        QVERIFY(save());
+        if (quit) arbelotest::endPendingQuit();
+        QCOMPARE(dialogs.texts("question"), asked);
+        QCOMPARE(dialogs.asked.size(), asked.size());
+        QCOMPARE(libraryRows(first), firstRows);
+        QStringList added = libraryRows(other);
+        for (const QString& row : otherRows) QVERIFY2(added.removeOne(row), qPrintable(row));
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added[0].startsWith("Stocks: 3|ABT|Abbott Laboratories|1/15/2024|61.50|"), qPrintable(added[0]));
+        if (quit) return;
+
+        QCOMPARE(w->Row.FileID(), QString("3"));
+        QVERIFY(typePrice(w, "62.00"));
+        QVERIFY(save());
+        QCOMPARE(dialogs.asked.size(), 0);
+        QCOMPARE(apptest::Peek(other).column("SELECT ID || ' ' || Price FROM Stocks"),
+                 (QStringList{"1 7.00", "2 9.00", "3 62.00"}));
+        QCOMPARE(libraryRows(first), firstRows);
     }
 };
 
