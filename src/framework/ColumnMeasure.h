@@ -88,11 +88,11 @@ private:
 
 // The widest cell of each whole column of a list, measured as its cells change and kept until
 // they do: a new row is measured alone, a new text against the widest, and a column is read
-// again only where its widest cell may have gone. A list opening measures every row by its
-// characters' advances added up, and measures as drawn only the cells that could be wider
-// than the widest measured yet: it shows at once at the widths it keeps. It remembers of its
-// rows only those it shows and a few more (a search lists them again); once it has shown, every
-// row it reads.
+// again only where its widest cell may have gone. Every row is read, each cell by its
+// characters' advances added up, and only the cells that could be wider than the widest
+// measured yet are measured as drawn: a long list opening shows at once at the widths it
+// keeps. Which rows' cells are remembered for the next reading the caller says: a list opening,
+// those it shows and a few more.
 class ColumnMeasure {
 public:
     // What the measure reads of a list's rows.
@@ -120,8 +120,8 @@ public:
     ColumnMeasure(const Rows& rows, int maxDrawn);
     ~ColumnMeasure();
 
-    // The columns (each not whole, forgotten), and the font the cells are drawn in; another
-    // font forgets what was measured in the one before.
+    // The columns (those added not whole; every widest forgotten), and the font the cells are
+    // drawn in: another font forgets what was measured in the one before.
     void SetColumnCount(int n);
     void SetFont(const QFont& font);
     bool Whole(int col) const { return col >= 0 && col < m_whole.size() && m_whole[col]; }
