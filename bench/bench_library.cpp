@@ -166,8 +166,8 @@ struct Program {
         QFile::copy(from, libraryFile);
         paint();
     }
-    // The library file as made and its window open, for a step that changes it: the list
-    // done with what it measures after its first paint, as a moment after opening it.
+    // The library file as made and its window open, for a step that changes it: the window
+    // done with what it does after its first paint (its timers), as a moment after opening it.
     void restoreFile() {
         replaceFile(templateFile);
         app()->ConnectToDB();

@@ -401,15 +401,6 @@ void TextWidths::learnBounds() {
     m_bounds = &plain.bounds;
 }
 
-double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt) {
-    TextWidths widths(font);
-    double widest = 0;
-    for (qsizetype r = 0; r < count; ++r)
-        if (const QString* t = textAt(r))
-            widths.Widen(widest, *t);
-    return widest;
-}
-
 qsizetype FittingLetters(const QFont& font, QStringView text, double width) {
     const QFontMetricsF fm(font);
     if (fm.horizontalAdvance(text.toString()) <= width) return text.size();

@@ -27,16 +27,11 @@ quint32 ColorToRGB(const QColor& c);
 // whole letters: text.size() when it all fits, 0 when not even its first letter does.
 qsizetype FittingLetters(const QFont& font, QStringView text, double width);
 
-// The width of the widest line of `count` texts drawn in font, lines ending at each line
-// break; textAt(i) gives text i (null: no text), and the texts must stay put during the
-// call. Quick over a long list of figures: a line of plain characters is summed from their
-// advances and their kerning, any other is measured as drawn, each distinct one once, and a
-// text that cannot be wider than the widest met is not measured; what it measures of a font
-// is remembered for the next call.
-double WidestLineWidth(const QFont& font, qsizetype count, const std::function<const QString*(qsizetype)>& textAt);
-
-// The same measure text by text, for a caller that reads many texts in a loop of its own
-// (several columns of a list in one pass). The texts measured must stay put while it lives.
+// The widths of lines of text in a font, quick over a long list of figures: a line of plain
+// characters is summed from their advances and their kerning, any other is measured as drawn,
+// each distinct one once; what it measures of a font is remembered for the next measure. For
+// a caller that reads many texts in a loop of its own (the columns of a list in one pass); the
+// texts measured must stay put while it lives.
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font);

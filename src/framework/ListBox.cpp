@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ColumnFit.h"
+#include "ColumnMeasure.h"
 #include "Graphics.h"
 #include "Values.h"
 #include "Window.h"
@@ -31,11 +32,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <vector>
-#include <deque>
-#include <optional>
 #include <memory>
 #include <numeric>
 
@@ -91,8 +88,9 @@ protected:
     }
 };
 
-// The rows of a list: plain cell data, read by the delegate through the roles above.
-class ListBoxModel : public QAbstractTableModel {
+// The rows of a list: plain cell data, read by the delegate through the roles above, and by
+// the measure of the columns.
+class ListBoxModel : public QAbstractTableModel, public ColumnMeasure::Rows {
 public:
     // What a cell has besides its text; only cells that use one of these carry it.
     struct CellExtra {
@@ -136,6 +134,24 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows.size(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    int count() const override { return int(rows.size()); }
+    const QStringList& texts(int row) const override { return rows[row].texts; }
+    quint64 marked(int row) const override {
+        quint64 m = 0;
+        for (const CellExtra& e : rows[row].extras)
+            if ((e.freeText || e.bold) && e.col < 64)
+                m |= quint64(1) << e.col;
+        return m;
+    }
+    bool bold(int row, int col) const override {
+        const CellExtra* e = extra(row, col);
+        return e && e->bold;
+    }
+    bool freeText(int row, int col) const override {
+        const CellExtra* e = extra(row, col);
+        return e && e->freeText;
+    }
 
     bool valid(int row, int col) const { return row >= 0 && row < rows.size() && col >= 0 && col < cols; }
     QString text(int row, int col) const { return valid(row, col) ? rows[row].texts.value(col) : QString(); }
@@ -450,114 +466,11 @@ private:
     ListBox* m_lb;
 };
 
-// What is known of the widths of the cells of rows met before, found by the address of the
-// rows' texts: a row filled again shares its texts with the one met before (the rows of a
-// search come from the same list each time), and the memo holds those texts, so that no other
-// row takes their address while it is known. A list filled again reads what it knows of a
-// row rather than its texts. Rows come again in the order they came before, less some: each
-// is looked for first after the one found last, and only then by its address.
-class ListBox::KnownWidths {
-public:
-    // Room for `rows` more rows of `columns` cells.
-    void reserve(qsizetype rows, int columns) {
-        if (columns != m_stride) {
-            clear();
-            m_stride = columns;
-        }
-        const qsizetype want = m_held.size() + rows;
-        m_held.reserve(want);
-        m_values.reserve(size_t(want * 2 * m_stride));
-        m_known.reserve(size_t(want));
-        if (size_t(2 * want) > m_slots.size())
-            rehash(want);
-    }
-    // The row known of texts, found or made; -1 for a row without texts.
-    qsizetype of(const QStringList& texts) {
-        if (m_next < m_held.size() && std::as_const(m_held)[m_next].constData() == texts.constData())
-            return m_next++;
-        return find(texts);
-    }
-    // Of row i: what each cell takes at the most (its width where measured, else what its
-    // characters' advances tell), its width where measured (else 0), and which cells are known.
-    float* upper(qsizetype i) { return m_values.data() + i * 2 * m_stride; }
-    float* exact(qsizetype i) { return upper(i) + m_stride; }
-    quint64& known(qsizetype i) { return m_known[size_t(i)]; }
-    // A width or bound kept as a float, never below it.
-    static float atLeast(double w) {
-        const float f = float(w);
-        return double(f) < w ? std::nextafter(f, HUGE_VALF) : f;
-    }
-    void setWidth(qsizetype i, int col, double width) {
-        upper(i)[col] = exact(i)[col] = atLeast(width);
-        known(i) |= quint64(1) << col;
-    }
-    qsizetype size() const { return m_held.size(); }
-    void clear() {
-        m_slots.clear();
-        m_values.clear();
-        m_known.clear();
-        m_held.clear();
-        m_next = 0;
-    }
-
-private:
-    struct Slot {
-        const void* key = nullptr;
-        qsizetype row = 0;
-    };
-    qsizetype find(const QStringList& texts) {
-        const void* key = texts.constData();
-        if (!key || m_stride <= 0 || m_stride > 64)
-            return -1;
-        if (size_t(2 * (m_held.size() + 1)) > m_slots.size())
-            rehash(m_held.size() + 1);
-        const quintptr mask = quintptr(m_slots.size() - 1);
-        for (quintptr at = slotOf(key) & mask;; at = (at + 1) & mask) {
-            Slot& slot = m_slots[at];
-            if (slot.key == key) {
-                m_next = slot.row + 1;
-                return slot.row;
-            }
-            if (!slot.key) {
-                slot = {key, m_held.size()};
-                m_held.push_back(texts);
-                m_values.insert(m_values.end(), size_t(2 * m_stride), 0.0f);
-                m_known.push_back(0);
-                m_next = m_held.size();
-                return slot.row;
-            }
-        }
-    }
-    static quintptr slotOf(const void* key) { return (quintptr(key) >> 4) * quintptr(0x9E3779B97F4A7C15ull) >> 20; }
-    // Slots for at least twice `rows`, a power of two.
-    void rehash(qsizetype rows) {
-        qsizetype n = 1024;
-        while (n < 2 * rows)
-            n *= 2;
-        std::vector<Slot> table(static_cast<size_t>(n));
-        const quintptr mask = quintptr(n - 1);
-        for (const Slot& s : m_slots)
-            if (s.key) {
-                quintptr at = slotOf(s.key) & mask;
-                while (table[at].key)
-                    at = (at + 1) & mask;
-                table[at] = s;
-            }
-        m_slots = std::move(table);
-    }
-    std::vector<Slot> m_slots;     // open addressing, at most half full
-    std::vector<float> m_values;   // 2 m_stride a row
-    std::vector<quint64> m_known;  // a row
-    QVector<QStringList> m_held;   // each row's texts, in the order they came
-    int m_stride = 0;
-    qsizetype m_next = 0;          // the row after the one found last
-};
-
 // ---------------------------------------------------------------------------
 
 ListBox::ListBox(Window* w, const QString& name, int index)
-    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index),
-      m_known(std::make_unique<KnownWidths>()), m_model(new ListBoxModel(this)) {
+    : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)),
+      m_measure(std::make_unique<ColumnMeasure>(*m_model, kMaxDrawnChars)) {
     setModel(m_model);
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
@@ -601,11 +514,6 @@ ListBox::ListBox(Window* w, const QString& name, int index)
             rowResized(row, before, now);
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
-    // Rows brought into view before all are measured show whole too.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_restPending)
-            applyColumnWidths();
-    });
     // A heading kept whole makes room for the sort arrow wherever it stands.
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
         if (fitsColumns())
@@ -632,7 +540,7 @@ ListBox::ListBox(Window* w, const QString& name, int index)
         bool any = false;
         for (int c = from.column(); c <= to.column(); ++c)
             if (ColumnWhole(c)) {
-                m_wholeWidth[c] = -1;
+                m_measure->Forget(c);
                 any = true;
             }
         if (any)
@@ -661,21 +569,19 @@ void ListBox::SetColumnCount(int n) {
     m_sortDir.resize(n);
     for (int i = old; i < n; ++i)
         m_sortDir[i] = 1;
-    m_columnWhole.resize(n);
-    m_wholeWidth.fill(-1, n);
+    m_measure->SetColumnCount(n);
     m_headingWidths.clear();
     applyColumnWidths();
 }
 
 void ListBox::SetColumnWhole(int col, bool whole) {
-    if (col < 0 || col >= m_columnWhole.size() || m_columnWhole[col] == whole)
+    if (col < 0 || col >= ColumnCount() || ColumnWhole(col) == whole)
         return;
-    m_columnWhole[col] = whole;
-    m_wholeWidth[col] = -1;
+    m_measure->SetWhole(col, whole);
     applyColumnWidths();
 }
 
-bool ListBox::ColumnWhole(int col) const { return col >= 0 && col < m_columnWhole.size() && m_columnWhole[col]; }
+bool ListBox::ColumnWhole(int col) const { return m_measure->Whole(col); }
 
 void ListBox::SetCellFreeText(int row, int col, bool on) {
     if (auto* c = m_model->extraRef(row, col)) {
@@ -709,39 +615,7 @@ void ListBox::applyColumnWidths() {
             avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     }
     avail = qMax(0, avail);
-    const QStringList entries = m_columnWidths.split(',');
-    QVector<int> px(n, 0);
-    QVector<double> share(n, 0);
-    double fixed = 0, shares = 0;
-    for (int c = 0; c < n; ++c) {
-        QString e = c < entries.size() ? entries[c].trimmed() : QString();
-        if (e.isEmpty())
-            e = QStringLiteral("*");
-        if (e.endsWith('*')) {
-            const QString num = e.left(e.size() - 1).trimmed();
-            share[c] = num.isEmpty() ? 1.0 : qMax(0.0, Val(num));
-            shares += share[c];
-        } else if (e.endsWith('%')) {
-            px[c] = int(avail * qMax(0.0, Val(e)) / 100.0);
-            fixed += px[c];
-        } else {
-            px[c] = qMax(0, int(Val(e)));
-            fixed += px[c];
-        }
-    }
-    // What is left goes to the "*" columns in proportion to their shares; the last of
-    // them takes the rounding so the columns fill the list exactly.
-    const double rest = qMax(0.0, avail - fixed);
-    int given = 0, lastStar = -1;
-    for (int c = 0; c < n; ++c) {
-        if (share[c] > 0 || (shares == 0 && entries.value(c).trimmed().endsWith('*'))) {
-            px[c] = shares > 0 ? int(rest * share[c] / shares) : 0;
-            given += px[c];
-            lastStar = c;
-        }
-    }
-    if (lastStar >= 0 && shares > 0)
-        px[lastStar] += int(rest) - given;
+    QVector<int> px = columnmeasure::WidthsOfText(m_columnWidths, n, avail);
     const bool fits = fitToNeeds(px, avail);
     for (int c = 0; c < n; ++c)
         if (columnWidth(c) != px[c])
@@ -761,7 +635,7 @@ void ListBox::applyColumnWidths() {
     m_applyingWidths = false;
 }
 
-bool ListBox::fitsColumns() const { return ColumnMinWidth || m_columnWhole.contains(true); }
+bool ListBox::fitsColumns() const { return ColumnMinWidth || m_measure->AnyWhole(); }
 
 bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
     const int n = px.size();
@@ -773,7 +647,8 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
         for (int c = 0; c < n; ++c)
             if (px[c] > 0 && ColumnWhole(c))
                 whole << c;
-        measureWholeColumns(whole);
+        m_measure->SetFont(font());
+        m_measure->MeasureColumns(whole, remembering());
     }
     QVector<columnfit::Column> columns(n);
     for (int c = 0; c < n; ++c) {
@@ -786,7 +661,7 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
             col.need = col.comfort = qMax(0, ColumnMinWidth(c));
         } else if (ColumnWhole(c)) {
             col.whole = true;
-            col.need = m_wholeWidth[c];
+            col.need = wholeWidthOf(c, m_measure->Widest(c));
             const int heading = m_hasHeading ? HeadingWidthFor(c) : 0;
             if (WholeHeadings)
                 col.need = qMax(col.need, heading);
@@ -795,20 +670,10 @@ bool ListBox::fitToNeeds(QVector<int>& px, int avail) const {
             col.need = col.comfort = LeastFreeWidth(c);
         }
     }
-    // Headings whole while the free text can make room for them, else only the cells.
-    QVector<columnfit::Column> headed = columns;
-    for (columnfit::Column& col : headed)
-        if (col.whole)
-            col.need = col.comfort;
-    int missing = columnfit::Spread(headed, avail);
-    if (missing == 0 || own) {
-        columns = headed;
-    } else {
-        missing = columnfit::Spread(columns, avail);
-    }
+    const bool fits = columnmeasure::FitWhole(columns, avail);
     for (int c = 0; c < n; ++c)
         px[c] = columns[c].width;
-    return missing == 0;
+    return fits;
 }
 
 int ListBox::LeastFreeWidth(int col) const {
@@ -820,35 +685,6 @@ int ListBox::LeastFreeWidth(int col) const {
     return qMax(m_hasHeading ? HeadingWidthFor(col) : 0, wholeWidthOf(col, m_leastFree));
 }
 
-void ListBox::measureWholeColumns(const QVector<int>& cols) const {
-    if (font() != m_measuredFont) {
-        m_measuredFont = font();
-        m_fontKept = TextWidths::Keep(m_measuredFont);
-        m_wholeWidth.fill(-1);
-        m_known->clear();
-        m_restRow = 0;
-    }
-    QVector<int> unknown;
-    for (int c : cols)
-        if (m_wholeWidth.value(c, 0) < 0)
-            unknown << c;
-    if (!unknown.isEmpty()) {
-        Reading reading = readingNow();
-        const QVector<int> widths = measureWhole(unknown, 0, ListCount() - 1, &reading);
-        for (int k = 0; k < unknown.size(); ++k)
-            m_wholeWidth[unknown[k]] = widths[k];
-        m_restPending = m_restPending || reading.left;
-    }
-    // The rows that show now are whole, the rest measured or not.
-    if (m_restPending) {
-        int first = 0, last = -1;
-        rowsInView(first, last);
-        const QVector<int> widths = measureWhole(cols, first, last);
-        for (int k = 0; k < cols.size(); ++k)
-            m_wholeWidth[cols[k]] = qMax(m_wholeWidth[cols[k]], widths[k]);
-    }
-}
-
 void ListBox::rowsInView(int& first, int& last) const {
     const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
     const int room = isVisible() ? viewport()->height() : height();
@@ -856,211 +692,15 @@ void ListBox::rowsInView(int& first, int& last) const {
     last = qMin(ListCount() - 1, first + room / rowHeight + 1);
 }
 
-ListBox::Reading ListBox::readingNow() const {
-    Reading reading;
-    // A list painted once shows its new rows with their widths in the paint that shows them;
-    // until then (the list opening) the rest may wait.
-    reading.more = m_painted ? INT_MAX : kReadAtOnce;
-    rowsInView(reading.viewFirst, reading.viewLast);
-    return reading;
-}
-
-void ListBox::measureRest() {
-    m_restScheduled = false;
-    if (!m_restPending)
-        return;
-    QVector<int> whole;
-    for (int c = 0; c < ColumnCount(); ++c)
-        if (ColumnWhole(c) && columnWidth(c) > 0)
-            whole << c;
-    // A few rows at a time, holding the window no longer than a moment.
-    Reading reading;
-    reading.more = kRestStepRows;
-    reading.stop = true;
-    measureWhole(whole, m_restRow, ListCount() - 1, &reading);
-    if (reading.left) {
-        m_restRow = reading.next;
-        m_restScheduled = true;
-        QTimer::singleShot(0, this, [this] { measureRest(); });
-        return;
+ColumnMeasure::Remember ListBox::remembering() const {
+    ColumnMeasure::Remember remember;
+    // A list opening remembers the rows it shows and a few more; once painted, every row it
+    // reads (a search lists them again).
+    if (!m_painted) {
+        rowsInView(remember.viewFirst, remember.viewLast);
+        remember.more = kRememberedAtOnce;
     }
-    // Every row is known now: the widths are worked out from all of them, and the columns
-    // change only where a row not shown yet is wider.
-    m_restPending = false;
-    m_restRow = 0;
-    for (int c : whole)
-        m_wholeWidth[c] = -1;
-    applyColumnWidths();
-}
-
-namespace {
-// Each of most made v's where that is more.
-void raiseEach(float* __restrict most, const float* __restrict v, int count) {
-    for (int j = 0; j < count; ++j)
-        most[j] = v[j] > most[j] ? v[j] : most[j];
-}
-}  // namespace
-
-QVector<int> ListBox::measureWhole(const QVector<int>& cols, int first, int last, Reading* reading) const {
-    const QVector<ListBoxModel::RowData>& rows = std::as_const(m_model->rows);
-    first = qMax(0, first);
-    last = qMin(last, int(rows.size()) - 1);
-    const int columns = ColumnCount();
-    if (cols.isEmpty() || last < first || columns <= 0)
-        return QVector<int>(cols.size(), 0);
-
-    // Rows once shown and long gone are not kept for ever: a few times the most rows shown.
-    m_mostRows = qMax(m_mostRows, ListCount());
-    if (m_known->size() > 4 * qMax(1024, m_mostRows))
-        m_known->clear();
-    // Room for the rows read now: where the rest may wait, those that show and a few more.
-    qsizetype toRead = last - first + 1;
-    if (reading)
-        toRead = qMin(toRead, qsizetype(qMax(0, reading->viewLast - reading->viewFirst + 1)) + qMax(0, reading->more));
-    m_known->reserve(toRead, columns);
-    std::deque<QString> drawn;
-    TextWidths regular(font());
-    std::optional<TextWidths> bold;
-    const auto boldWidths = [&] {
-        if (!bold) {
-            QFont f = font();
-            f.setBold(true);
-            bold.emplace(f);
-        }
-        return &*bold;
-    };
-    const auto drawnPrefix = [&](const QString& text) {
-        drawn.push_back(DrawnPrefix(text));
-        return &drawn.back();
-    };
-    // A cell's text as it is drawn (null: none), and the font it is drawn in.
-    const auto textOf = [&](const ListBoxModel::RowData& row, int col, bool inBold, TextWidths*& widths) -> const QString* {
-        if (col >= row.texts.size())
-            return nullptr;
-        const QString* text = &row.texts.at(col);
-        if (text->isEmpty())
-            return nullptr;
-        widths = inBold ? boldWidths() : &regular;
-        return text->size() > kMaxDrawnChars ? drawnPrefix(*text) : text;
-    };
-    // One pass over the rows for every column: of each column, the widest cell measured
-    // (exact) and the most a cell takes (upper), read from what is known of a row met before,
-    // else from its characters' advances added up: only a cell that could be wider than the
-    // widest measured yet is measured. Bold cells are measured in bold and not kept; cells of
-    // free text are not measured.
-    const int n = int(cols.size());
-    quint64 wanted = 0;   // the columns measured, as a row's known cells; none beyond 64
-    for (int col : cols)
-        wanted |= col < 64 ? quint64(1) << col : ~quint64(0);
-    // What the cells take at the most, then what the cells measured take, column by column,
-    // laid out as a row's known cells are.
-    std::vector<float> most(size_t(2 * columns), 0.0f);
-    float* const upper = most.data();
-    float* const exact = upper + columns;
-    std::vector<double> measured(size_t(n), 0);   // of cells not kept
-    std::vector<qsizetype> rowKnown(size_t(last - first + 1), -1);
-    for (int r = first; r <= last; ++r) {
-        const ListBoxModel::RowData& row = rows[r];
-        // Where the rest may wait, a row is read where it shows, and a few more; one left for
-        // later is not looked up among the rows known either, nor given room there yet.
-        if (reading && (r < reading->viewFirst || r > reading->viewLast) && reading->more-- <= 0) {
-            reading->left = true;
-            if (reading->stop) {
-                reading->next = r;
-                break;
-            }
-            continue;
-        }
-        const qsizetype i = rowKnown[size_t(r - first)] = m_known->of(row.texts);
-        quint64 special = 0;
-        for (const ListBoxModel::CellExtra& e : row.extras)
-            if ((e.freeText || e.bold) && e.col < 64)
-                special |= quint64(1) << e.col;
-        // The cells kept of a known row: all but those of free text and bold ones.
-        quint64 none = 0;
-        quint64& known = i >= 0 ? m_known->known(i) : none;
-        float* const keptUpper = i >= 0 ? m_known->upper(i) : nullptr;
-        float* const keptExact = keptUpper + columns;
-        const quint64 kept = i >= 0 ? wanted & ~special : 0;
-        if (kept == wanted && (known & wanted) == wanted) {
-            raiseEach(upper, keptUpper, 2 * columns);
-            continue;
-        }
-        for (int k = 0; k < n; ++k) {
-            const int col = cols[k];
-            const quint64 bit = col < 64 ? quint64(1) << col : 0;
-            if (kept & known & bit) {
-                upper[col] = std::max(upper[col], keptUpper[col]);
-                exact[col] = std::max(exact[col], keptExact[col]);
-                continue;
-            }
-            const ListBoxModel::CellExtra* e = kept & bit ? nullptr : row.extra(col);
-            if (e && e->freeText)
-                continue;
-            const QString* text = col < row.texts.size() ? &row.texts.at(col) : nullptr;
-            double width = 0;
-            if (text && !text->isEmpty()) {
-                TextWidths* widths = e && e->bold ? boldWidths() : &regular;
-                if (text->size() > kMaxDrawnChars)
-                    text = drawnPrefix(*text);
-                // Measured only where it could be wider than the widest measured yet.
-                const double bound = widths->Bound(*text);
-                if (bound >= 0 && bound <= std::max(measured[size_t(k)], double(exact[col]))) {
-                    if (kept & bit) {
-                        keptUpper[col] = KnownWidths::atLeast(bound);
-                        keptExact[col] = 0;
-                        known |= bit;
-                        upper[col] = std::max(upper[col], keptUpper[col]);
-                    }
-                    continue;
-                }
-                width = widths->Widest(*text);
-            }
-            if (kept & bit) {
-                keptUpper[col] = keptExact[col] = KnownWidths::atLeast(width);
-                known |= bit;
-                upper[col] = std::max(upper[col], keptUpper[col]);
-                exact[col] = std::max(exact[col], keptExact[col]);
-            } else {
-                measured[size_t(k)] = std::max(measured[size_t(k)], width);
-            }
-        }
-    }
-    // A column whose widest cell is not measured yet (the rows known bring what their cells
-    // could take): the cells that could be wider than the widest measured are measured, kept
-    // for next time, the one that could be widest first; in a column of figures, it is.
-    QVector<int> out(cols.size(), 0);
-    for (int k = 0; k < n; ++k) {
-        const int col = cols[k];
-        double widest = std::max(measured[size_t(k)], double(exact[col]));
-        const auto unmeasured = [&](int r) {
-            const qsizetype i = rowKnown[size_t(r - first)];
-            return i >= 0 && (m_known->known(i) >> col & 1) && m_known->upper(i)[col] > widest &&
-                   m_known->exact(i)[col] < m_known->upper(i)[col];
-        };
-        const auto measure = [&](int r) {
-            const qsizetype i = rowKnown[size_t(r - first)];
-            TextWidths* widths = nullptr;
-            const QString* text = textOf(rows[r], col, false, widths);
-            const double width = text ? widths->Widest(*text) : 0;
-            m_known->setWidth(i, col, width);
-            widest = std::max(widest, width);
-        };
-        if (col < 64 && upper[col] > widest) {
-            int most = -1;
-            for (int r = first; r <= last; ++r)
-                if (unmeasured(r) && (most < 0 || m_known->upper(rowKnown[size_t(r - first)])[col] >
-                                                       m_known->upper(rowKnown[size_t(most - first)])[col]))
-                    most = r;
-            if (most >= 0)
-                measure(most);
-            for (int r = first; r <= last; ++r)
-                if (unmeasured(r))
-                    measure(r);
-        }
-        out[k] = wholeWidthOf(col, widest);
-    }
-    return out;
+    return remember;
 }
 
 int ListBox::wholeWidthOf(int col, double text) const {
@@ -1315,26 +955,9 @@ void ListBox::SetCell(int row, int col, const QString& text) {
 // A whole column's widest cell follows a cell's new text without measuring the column
 // again, unless the cell was the widest.
 void ListBox::cellChanging(int row, int col, const QString& before, const QString& after) {
-    if (!ColumnWhole(col) || m_wholeWidth.value(col, -1) < 0 || font() != m_measuredFont)
-        return;
-    const ListBoxModel::CellExtra* e = m_model->extra(row, col);
-    if (e && e->freeText)
-        return;
-    QFont f = font();
-    f.setBold(e && e->bold);
-    TextWidths widths(f);
-    const auto width = [&](const QString& text) {
-        const QString drawn = DrawnPrefix(text);
-        return wholeWidthOf(col, widths.Widest(drawn));
-    };
-    const int now = width(after);
-    if (now > m_wholeWidth[col])
-        m_wholeWidth[col] = now;
-    else if (now < m_wholeWidth[col] && width(before) >= m_wholeWidth[col])
-        m_wholeWidth[col] = -1;
-    else
-        return;
-    scheduleLayout();
+    m_measure->SetFont(font());
+    if (m_measure->CellChanging(row, col, before, after))
+        scheduleLayout();
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -1745,33 +1368,14 @@ void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     QTableView::rowsInserted(parent, start, end);
     // Only the new rows are measured, in one pass: the widest of a list filled at once is
     // known at once. A hidden column is measured when it shows.
-    QVector<int> known;
-    for (int c = 0; c < m_wholeWidth.size(); ++c)
-        if (ColumnWhole(c) && m_wholeWidth[c] >= 0) {
-            if (columnWidth(c) > 0 && font() == m_measuredFont)
-                known << c;
-            else
-                m_wholeWidth[c] = -1;
-        }
-    Reading reading = readingNow();
-    const QVector<int> added = measureWhole(known, start, end, &reading);
-    for (int k = 0; k < known.size(); ++k)
-        m_wholeWidth[known[k]] = qMax(m_wholeWidth[known[k]], added[k]);
-    m_restPending = m_restPending || reading.left;
+    m_measure->SetFont(font());
+    m_measure->RowsAdded(start, end, [this](int col) { return columnWidth(col) > 0; }, remembering());
     scheduleLayout();
 }
 
 void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     QTableView::rowsAboutToBeRemoved(parent, start, end);
-    // The widest may go with the rows; with all of them, nothing is left to measure.
-    const bool all = start <= 0 && end >= ListCount() - 1;
-    for (int c = 0; c < m_wholeWidth.size(); ++c)
-        if (ColumnWhole(c))
-            m_wholeWidth[c] = all ? 0 : -1;
-    if (all) {
-        m_restPending = false;
-        m_restRow = 0;
-    }
+    m_measure->RowsGoing(start <= 0 && end >= ListCount() - 1);
     scheduleLayout();
 }
 
@@ -1804,11 +1408,6 @@ bool ListBox::viewportEvent(QEvent* e) {
         applyColumnWidths();
     if (e->type() == QEvent::Paint)
         m_painted = true;
-    // The rows not shown are measured once the list has painted what it shows.
-    if (e->type() == QEvent::Paint && m_restPending && !m_restScheduled) {
-        m_restScheduled = true;
-        QTimer::singleShot(0, this, [this] { measureRest(); });
-    }
     return r;
 }
 

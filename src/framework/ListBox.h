@@ -3,6 +3,7 @@
 // headings, column widths in the width text form ("30,*,20%"), sorting, custom cell
 // painting, the selected row (-1 for none) and hierarchical rows.
 
+#include "ColumnMeasure.h"
 #include "Control.h"
 
 #include <QAbstractItemDelegate>
@@ -251,44 +252,13 @@ private:
     mutable QFont m_headingFont;
     mutable const QStyle* m_headingStyle = nullptr;
     bool fitsColumns() const;   // whether the columns are fitted to what they hold
-    // How many rows not known yet a measure reads: those that show, and `more` besides; the
-    // others are left (left then set), or with stop the measure ends at the first of them
-    // (next).
-    struct Reading {
-        int viewFirst = 0, viewLast = -1;
-        int more = 0;
-        bool stop = false;
-        bool left = false;
-        int next = -1;
-    };
-    Reading readingNow() const;   // those that show and a few more
-    // The widths the widest whole cells of columns cols take among rows first to last, of the
-    // rows read (all without reading).
-    QVector<int> measureWhole(const QVector<int>& cols, int first, int last, Reading* reading = nullptr) const;
-    // The widest whole cell of each of cols, measured where it is not known; of the rows that
-    // show at least, while the rest waits.
-    void measureWholeColumns(const QVector<int>& cols) const;
     void rowsInView(int& first, int& last) const;   // those the list shows, or would
-    // The rows left for later measured, a few at a time after the list has painted; the
-    // widths follow once all are.
-    void measureRest();
-    static constexpr int kReadAtOnce = 256;   // rows not showing read at once
-    static constexpr int kRestStepRows = 2000;   // rows read at a step: about a millisecond
-    bool m_painted = false;   // once: a list opening measures what it shows first
-    mutable bool m_restPending = false;
-    bool m_restScheduled = false;
-    mutable int m_restRow = 0;   // the first row not measured of those left
+    // The rows a measure remembers: while the list opens, those it shows and a few more.
+    ColumnMeasure::Remember remembering() const;
+    static constexpr int kRememberedAtOnce = 256;
+    bool m_painted = false;   // once
     int wholeWidthOf(int col, double text) const;   // with the cell's insets and check box
     void cellChanging(int row, int col, const QString& before, const QString& after);
-    QVector<bool> m_columnWhole;
-    mutable QVector<int> m_wholeWidth;   // per column; -1: to be measured
-    mutable QFont m_measuredFont;
-    mutable std::shared_ptr<const void> m_fontKept;   // its measures, while the list lives
-    // What is known of the widths of rows' cells met before: a list filled again with the
-    // rows it had (at each key typed into a search) reads them rather than their texts.
-    class KnownWidths;
-    std::unique_ptr<KnownWidths> m_known;
-    mutable int m_mostRows = 0;
     bool m_settingCell = false;
     bool m_overflow = false;
     Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;
@@ -296,6 +266,8 @@ private:
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
     ListBoxModel* m_model;
+    // The widest cells of the whole columns, and what is remembered of the rows' cells.
+    std::unique_ptr<ColumnMeasure> m_measure;
     int effectiveType(int row, int col) const;
     int checkBoxLeft(int row, int col) const;   // x of the check box in the cell, -1 when none
     int indentOf(int row, int col) const;       // the folder indent of the cell's content

@@ -1,7 +1,7 @@
 #include "printing/ListBoxPrinter.h"
 
 #include "app/App.h"
-#include "framework/ColumnFit.h"
+#include "framework/ColumnMeasure.h"
 #include "framework/Graphics.h"
 #include "framework/Letters.h"
 #include "framework/ListBox.h"

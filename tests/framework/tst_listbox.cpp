@@ -46,7 +46,8 @@ private slots:
     void wholeColumnsShowWhole();
     void wholeColumnsFollowTheirCells();
     void refillPaintsOnce();
-    void longListShowsWholeAtEveryPaint();
+    void longListPaintsAtTheWidthsItKeeps_data();
+    void longListPaintsAtTheWidthsItKeeps();
     void widestCellMatchesEachCell_data();
     void widestCellMatchesEachCell();
     void cellsTagsAndChecks();
@@ -290,52 +291,82 @@ void TestListBox::refillPaintsOnce() {
     QCOMPARE(paints.widths.size(), 2);
 }
 
-// A list of many rows whose widest figure lies far down, shown for the first time, shows whole
-// whatever it paints: the rows in view at once, that figure as soon as it is scrolled to
-// (before every row is measured), every row in the end.
-void TestListBox::longListShowsWholeAtEveryPaint() {
+// A list of 10,000 rows whose widest ticker and figure lie far down, shown for the first time,
+// paints at once at the widths it keeps: a second later, every event and timer run, they are
+// the same within a pixel; and no ticker or figure on screen is cut at any paint, the widest
+// brought into view too.
+void TestListBox::longListPaintsAtTheWidthsItKeeps_data() {
+    // The rows of the widest figure and the widest ticker; -1: the first row past the screen.
+    QTest::addColumn<int>("figureRow");
+    QTest::addColumn<int>("tickerRow");
+    QTest::newRow("figure last, ticker past the screen") << 9999 << -1;
+    QTest::newRow("ticker last, figure past the screen") << -1 << 9998;
+    QTest::newRow("past the rows first read") << 600 << 601;
+}
+
+void TestListBox::longListPaintsAtTheWidthsItKeeps() {
+    QFETCH(int, figureRow);
+    QFETCH(int, tickerRow);
     WholeFixture f;
-    QVector<QStringList> rows;
-    for (int i = 0; i < 3000; ++i)
-        rows.push_back({QString("T%1").arg(i), "Acme", QString::number(i % 97) + ".25"});
-    rows[2500][2] = "98765432109876.25";
-    // Each cell shown cut at a paint, by the column's width at that moment.
-    struct Shown : QObject {
+    // Each paint of the rows: the columns' widths, and the cells shown cut by them.
+    struct Paints : QObject {
         ListBox* lb = nullptr;
+        QList<QList<int>> widths;
         QStringList cut;
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() != QEvent::Paint)
                 return false;
+            QList<int> now;
+            for (int c = 0; c < lb->ColumnCount(); ++c)
+                now << lb->ColumnWidthActual(c);
+            widths << now;
             const QFontMetrics fm(lb->font());
             const int first = lb->rowAt(0), bottom = lb->rowAt(lb->viewport()->height() - 1);
             const int last = bottom < 0 ? lb->ListCount() - 1 : bottom;
             for (int r = qMax(0, first); first >= 0 && r <= last; ++r)
                 for (int c : {0, 2})
                     if (fm.horizontalAdvance(lb->Cell(r, c)) + 6 > lb->ColumnWidthActual(c))
-                        cut << lb->Cell(r, c);
+                        cut << QString("%1 in %2").arg(lb->Cell(r, c)).arg(lb->ColumnWidthActual(c));
             return false;
         }
-    } shown;
-    shown.lb = f.lb;
-    f.lb->viewport()->installEventFilter(&shown);
-    f.lb->SetVisible(false);
+    } paints;
+    paints.lb = f.lb;
+    f.lb->viewport()->installEventFilter(&paints);
+    const int pastScreen = f.lb->height() / f.lb->DefaultRowHeight();
+    figureRow = figureRow < 0 ? pastScreen : figureRow;
+    tickerRow = tickerRow < 0 ? pastScreen : tickerRow;
+    QVector<QStringList> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back({QString("T%1").arg(i), "Acme", QString::number(i % 97) + ".25"});
+    rows[figureRow][2] = "98765432109876.25";
+    rows[tickerRow][0] = "WWWWWWWWWW.XX";
+    f.lb->AddRows(rows);
     f.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.w));
-    f.lb->AddRows(rows);
-    f.lb->SetVisible(true);
-    // Laid out and painted, the rows below not yet measured: brought into view, shown whole.
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(f.lb->ColumnWidthActual(2) < QFontMetrics(f.lb->font()).horizontalAdvance(rows[2500][2]) + 6);
-    f.lb->SetScrollPosition(2495);
-    QVERIFY(f.lb->rowAt(0) >= 2490 && f.lb->rowAt(0) <= 2500);
-    const QFontMetrics fm(f.lb->font());
-    QVERIFY(f.lb->ColumnWidthActual(2) >= fm.horizontalAdvance(rows[2500][2]) + 6);
-    QTest::qWait(50);
-    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(", ")));
-    f.lb->SetScrollPosition(0);
-    QApplication::processEvents();
+    QTRY_VERIFY(!paints.widths.isEmpty());
+    const QList<int> first = paints.widths.first();
+    QTest::qWait(1000);
+    const auto same = [&] {
+        for (int c = 0; c < f.lb->ColumnCount(); ++c)
+            if (qAbs(f.lb->ColumnWidthActual(c) - first[c]) > 1)
+                return false;
+        return true;
+    };
+    QVERIFY2(same(), qPrintable(QString("first painted %1, %2, %3; now %4, %5, %6").arg(first[0]).arg(first[1]).arg(first[2])
+                                    .arg(f.lb->ColumnWidthActual(0)).arg(f.lb->ColumnWidthActual(1)).arg(f.lb->ColumnWidthActual(2))));
+    // The widest scrolled to.
+    for (int row : {figureRow, tickerRow}) {
+        f.lb->SetScrollPosition(row);
+        const auto shown = [&] {
+            const int top = f.lb->rowAt(0), bottom = f.lb->rowAt(f.lb->viewport()->height() - 1);
+            return top >= 0 && top <= row && row <= (bottom < 0 ? f.lb->ListCount() - 1 : bottom);
+        };
+        QTRY_VERIFY(shown());
+        QTest::qWait(50);
+    }
+    QVERIFY(same());
+    QVERIFY2(paints.cut.isEmpty(), qPrintable(paints.cut.join(", ")));
     f.verify();
-    QVERIFY2(shown.cut.isEmpty(), qPrintable(shown.cut.join(", ")));
 }
 
 void TestListBox::widestCellMatchesEachCell_data() {

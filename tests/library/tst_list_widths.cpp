@@ -247,6 +247,62 @@ private slots:
         verifyWhole(match, [](int, int c) { return c == 1; }, noneBold);
     }
 
+    // A library of 10,000 stocks whose widest ticker and price are in its last rows opens at
+    // the widths its list keeps: those of its first paint are its widths a second later, and no
+    // ticker, figure or date on screen is cut at any paint, the last rows shown too.
+    void longLibraryPaintsAtItsWidths() {
+        LibraryFixture f;
+        f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+               "INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+               "SELECT i, 'T' || i, 'Company ' || i, '1/15/2024', printf('%d.%02d', 10 + i % 90, i % 100), "
+               "'12/1/2023', '' FROM n");
+        f.exec("UPDATE Stocks SET Price = '98765432.10' WHERE ID = 9999");
+        f.exec("UPDATE Stocks SET StockTicker = 'WWWWWWWW.X' WHERE ID = 10000");
+        // Each paint of the stock list: its columns' widths, and the cells shown cut by them.
+        struct Paints : QObject {
+            QList<QList<int>> widths;
+            QStringList cut;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                auto* lb = e->type() == QEvent::Paint ? qobject_cast<ListBox*>(o->parent()) : nullptr;
+                if (!lb || lb->objectName() != "StockLibrary" || o != lb->viewport())
+                    return false;
+                QList<int> now;
+                for (int c = 0; c < lb->ColumnCount(); ++c) now << lb->ColumnWidthActual(c);
+                widths << now;
+                const int first = lb->rowAt(0), bottom = lb->rowAt(lb->viewport()->height() - 1);
+                const int last = bottom < 0 ? lb->ListCount() - 1 : bottom;
+                for (int r = std::max(0, first); first >= 0 && r <= last; ++r)
+                    for (int c = 0; c < lb->ColumnCount(); ++c)
+                        if (c != LibraryWindow::kNameColumn && now[c] > 0 && drawnWidth(lb, r, c, false) > now[c])
+                            cut << QString("%1 in %2").arg(lb->Cell(r, c)).arg(now[c]);
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        LibraryWindow* w = f.start();
+        w->SetSize(850, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(!paints.widths.isEmpty());
+        ListBox* lb = f.stocks();
+        QCOMPARE(lb->ListCount(), 10000);
+        QTest::qWait(1000);
+        for (int c = 0; c < lb->ColumnCount(); ++c)
+            QVERIFY2(std::abs(lb->ColumnWidthActual(c) - paints.widths.first()[c]) <= 1,
+                     qPrintable(QString("%1: first painted %2, now %3").arg(lb->Heading(c).trimmed())
+                                    .arg(paints.widths.first()[c]).arg(lb->ColumnWidthActual(c))));
+        // The widest price and ticker shown.
+        for (const QString& ticker : {QStringLiteral("T9999"), QStringLiteral("WWWWWWWW.X")}) {
+            const int row = rowOf(lb, 0, ticker);
+            lb->SetScrollPosition(row);
+            QTRY_VERIFY(lb->rowAt(0) >= 0 && lb->rowAt(0) <= row);
+            QTest::qWait(50);
+        }
+        qApp->removeEventFilter(&paints);
+        QVERIFY2(paints.cut.isEmpty(), qPrintable(paints.cut.mid(0, 10).join(", ")));
+        verifyWhole(lb, [](int, int c) { return c == LibraryWindow::kNameColumn; }, noneBold);
+    }
+
     // Where there is room, the lists keep the widths their width texts give.
     void widthTextHoldsWithRoom() {
         LibraryFixture f;
