@@ -579,6 +579,50 @@ private slots:
         QVERIFY(!w->TextHasChanged);
     }
 
+    // The Preferred dialog's Use clicked while a figure typed into the worksheet is refused:
+    // the click that ended the entry is no Use of the figures shown again, so the dialog stays
+    // and the study is as it was; the next click on Use is the user's own and applies them.
+    void useEndingARefusedEntryIsNoUse() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        std::unique_ptr<ssWindow> w(openGrower(f, dir));
+        QVERIFY(w && showPage(w.get(), 1));
+        const QStringList study = w->ssgdata;
+        const QString projected = w->efProjEPS()->Text();
+        w->TextHasChanged = false;
+        MessageBoxes boxes;
+        bool stayed = false, closed = false;
+        QString shares, total, studyAfterRefusal;
+        PreferredScreen::SetModalHook([&](PreferredScreen& d) {
+            d.setAttribute(Qt::WA_DeleteOnClose, false);
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d) || !clickInto(&d, d.efnumshares())) return;
+            shares = d.efnumshares()->Text();
+            total = d.eftotal()->Text();
+            d.efnumshares()->selectAll();
+            QTest::keyClicks(d.efnumshares(), "-5");
+            QTest::mouseClick(d.PushButton2(), Qt::LeftButton);
+            stayed = d.isVisible();
+            studyAfterRefusal = w->efProjEPS()->Text();
+            QTest::mouseClick(d.PushButton2(), Qt::LeftButton);
+            closed = !d.isVisible();
+            if (!closed) d.PushButton1()->Push();
+        });
+        QTest::mouseClick(w->StaticText2(), Qt::LeftButton, {}, QPoint(5, 5));
+        PreferredScreen::SetModalHook({});
+        QVERIFY(!shares.isEmpty() && !total.isEmpty());
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].startsWith("The number of shares outstanding cannot be negative: \"-5\" was not taken."),
+                 qPrintable(boxes.shown[0]));
+        QVERIFY(stayed);
+        QCOMPARE(studyAfterRefusal, projected);
+        // The second click: the worksheet's Total, with the count it showed again, is the study's.
+        QVERIFY(closed);
+        QCOMPARE(FigureOf(w->efProjEPS()->Text()), FigureOf(total));
+        QVERIFY(w->ssgdata != study);
+    }
+
     // A figure typed and not yet entered is the user's all the same: closing the window asks
     // to save it, and a save stores it, from a field as from a grid's cell.
     void typedAndNotEnteredIsKept_data() {
