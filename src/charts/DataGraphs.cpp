@@ -1,6 +1,7 @@
 #include "charts/DataGraphs.h"
 
 #include "charts/Performance.h"
+#include "evaluation/Ratios.h"
 #include "framework/Graphics.h"
 #include "framework/Letters.h"
 #include "framework/Values.h"
@@ -19,10 +20,15 @@ double debtSum(const QStringList& lines) {
 
 const QString kNA = QStringLiteral("NA");
 
-// A quotient shown with its mask, or "NA" when there is no finite quotient.
-QString ratioText(double num, double den, const QString& mask) {
-    if (den == 0) return kNA;
-    return FormatSigned(num / den, mask);
+// A ratio shown with its mask, or "NA" where there is none.
+QString ratioText(std::optional<double> ratio, const QString& mask) {
+    return ratio ? FormatSigned(*ratio, mask) : kNA;
+}
+
+// The P/E of a year's price line over its EPS line; none without the price.
+std::optional<double> peOf(const QStringList& lines, int priceLine, int epsLine) {
+    if (!HasFigure(lines.value(priceLine))) return std::nullopt;
+    return evaluation::PriceEarnings(L(lines, priceLine), L(lines, epsLine));
 }
 }
 
@@ -63,7 +69,8 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
                 s.points << QPointF(year(i), L(ssgdata, 165 + i));
             } else {
                 const double equity = L(ssgdata, 61 + i) * L(ssgdata, 175 + i);
-                if (equity != 0) s.points << QPointF(year(i), L(ssgdata, 165 + i) * 100 / equity);
+                if (const auto ratio = evaluation::DebtToEquity(L(ssgdata, 165 + i), equity))
+                    s.points << QPointF(year(i), *ratio);
             }
         }
         chart.series << s;
@@ -80,16 +87,14 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
         low.name = QStringLiteral("Low PE");
         low.colour = 0x00CC11;
         // A year without the price (or with a word for it) has no P/E: no point, rather than
-        // one at 0.
-        auto addPE = [&](DataGraphSeries& series, int i, int priceLine, double eps) {
-            if (!HasFigure(ssgdata.value(priceLine))) return;
-            series.points << QPointF(year(i), Val(FormatSigned(L(ssgdata, priceLine) / eps, QStringLiteral("#.00"))));
+        // one at 0; nor has a year of a loss.
+        auto addPE = [&](DataGraphSeries& series, int i, int priceLine) {
+            if (const auto pe = peOf(ssgdata, priceLine, 71 + i))
+                series.points << QPointF(year(i), Val(FormatSigned(*pe, QStringLiteral("#.00"))));
         };
         for (int i = 0; i < 10; ++i) {
-            const double eps = L(ssgdata, 71 + i);
-            if (eps == 0) continue;
-            addPE(s, i, 1 + i, eps);
-            addPE(low, i, 11 + i, eps);
+            addPE(s, i, 1 + i);
+            addPE(low, i, 11 + i);
         }
         chart.series << s << low;
         break;
@@ -155,10 +160,10 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
                 if (k >= 5) ++counted;   // no debt line: no debt that year
                 continue;
             }
-            const double equity = L(ssgdata, 61 + k) * L(ssgdata, 175 + k);
-            t.values[size_t(k)] = ratioText(100 * L(ssgdata, 165 + k), equity, QStringLiteral("-#.00"));
-            if (k >= 5 && equity != 0) {
-                sum += 100 * L(ssgdata, 165 + k) / equity;
+            const auto ratio = evaluation::DebtToEquity(L(ssgdata, 165 + k), L(ssgdata, 61 + k) * L(ssgdata, 175 + k));
+            t.values[size_t(k)] = ratioText(ratio, QStringLiteral("-#.00"));
+            if (k >= 5 && ratio) {
+                sum += *ratio;
                 ++counted;
             }
         }
@@ -167,15 +172,10 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
     }
     case 5: {
         t.heading = QStringLiteral("High PE Ratios & Low PE Ratios");
-        // Without the price or the EPS there is no P/E to show.
-        auto pe = [&](int priceLine, double eps) {
-            return !HasFigure(ssgdata.value(priceLine)) ? kNA
-                                                        : ratioText(L(ssgdata, priceLine), eps, QStringLiteral("#.00"));
-        };
+        // Without the price or earnings there is no P/E to show.
         for (int k = 0; k < 10; ++k) {
-            const double eps = L(ssgdata, 71 + k);
-            t.values[size_t(k)] = pe(1 + k, eps);
-            t.lowValues[size_t(k)] = pe(11 + k, eps);
+            t.values[size_t(k)] = ratioText(peOf(ssgdata, 1 + k, 71 + k), QStringLiteral("#.00"));
+            t.lowValues[size_t(k)] = ratioText(peOf(ssgdata, 11 + k, 71 + k), QStringLiteral("#.00"));
         }
         break;
     }

@@ -27,11 +27,13 @@ struct DataGraphChart {
 
 // Chart of ChartListbox row 0..4 from the lines and the section 2 grid's rows
 // (pretax: row 0, roe: row 1; ten cell texts each, oldest first). A year whose cell is
-// blank or "NMF" has no point.
+// blank or "NMF" has no point, nor has a year whose debt to equity or P/E is none (a loss,
+// a negative equity: evaluation/Ratios.h).
 DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QStringList& section2Pretax,
                               const QStringList& section2ROE);
 
-// The yearly table of chart 1..5 (any other value: the table without a chart).
+// The yearly table of chart 1..5 (any other value: the table without a chart). A debt to
+// equity or a P/E that is none shows "NA" and stays out of the average.
 struct DataGraphTable {
     int chart = 0;
     QString heading;

@@ -1,5 +1,6 @@
 #include "evaluation/Section2.h"
 
+#include "evaluation/Ratios.h"
 #include "framework/Values.h"
 
 namespace evaluation {
@@ -34,41 +35,35 @@ Section2Result FillSection2(const Lines& d, const OmitFlags& dontPlot, const Sec
         r.headings = h;
     }
 
-    // Yearly ratios, of the years whose lines hold the figures (a word is no figure).
+    // Yearly ratios, of the years whose lines hold the figures (a word is no figure); a
+    // ratio over a base that makes it none is "NMF".
+    auto ratioText = [](std::optional<double> ratio) { return ratio ? Fmt(*ratio, kMask) : kNMF; };
     for (int i = 0; i < 10; ++i) {
         // Pretax profit on sales.
-        if (HasFigure(Line(d, 21 + i)) && HasFigure(Line(d, 41 + i))) {
-            const double sales = LineValue(d, 21 + i);
-            cells[0][i] = sales == 0 ? kNMF : Fmt(LineValue(d, 41 + i) * 100 / sales, kMask);
-        } else {
+        if (HasFigure(Line(d, 21 + i)) && HasFigure(Line(d, 41 + i)))
+            cells[0][i] = ratioText(PretaxMargin(LineValue(d, 41 + i), LineValue(d, 21 + i)));
+        else
             cells[0][i] = kBlank;
-        }
 
-        // Earned on equity, and for the latest year the sustainable growth.
+        // Earned on equity, and for the latest year the sustainable growth, which rests on
+        // it: none where the return is none.
         if (HasFigure(Line(d, 71 + i)) && HasFigure(Line(d, 61 + i))) {
-            const double book = LineValue(d, 61 + i);
-            if (book == 0) {
-                cells[1][i] = kNMF;
-            } else {
-                const double roe = LineValue(d, 71 + i) * 100 / book;
-                cells[1][i] = Fmt(roe, kMask);
-                const double eps = LineValue(d, 80);
-                if (i == 9 && eps != 0)
-                    r.susGrowth = QStringLiteral("Sustainable Growth = ")
-                                  + Fmt(roe * (1 - LineValue(d, 90) / eps), kMask);
-            }
+            const std::optional<double> roe = ReturnOnEquity(LineValue(d, 71 + i), LineValue(d, 61 + i));
+            cells[1][i] = ratioText(roe);
+            const double eps = LineValue(d, 80);
+            if (i == 9 && (!roe || eps != 0))
+                r.susGrowth = QStringLiteral("Sustainable Growth = ")
+                              + (roe ? Fmt(*roe * (1 - LineValue(d, 90) / eps), kMask) : kNMF);
         } else {
             cells[1][i] = kBlank;
         }
 
         // Long-term debt to equity.
         const double equity = LineValue(d, 61 + i) * LineValue(d, 175 + i);
-        if (HasFigure(Line(d, 165 + i)) && equity != 0) {
-            const double ratio = LineValue(d, 165 + i) * 100 / equity;
-            cells[2][i] = ratio < 0 ? kNMF : Fmt(ratio, kMask);
-        } else {
+        if (HasFigure(Line(d, 165 + i)) && equity != 0)
+            cells[2][i] = ratioText(DebtToEquity(LineValue(d, 165 + i), equity));
+        else
             cells[2][i] = kBlank;
-        }
     }
 
     // Five-year averages over the counted latest years, from the shown one-decimal texts.

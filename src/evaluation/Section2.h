@@ -23,7 +23,9 @@ struct Section2Result {
     // 94 holds a year. The grid takes them joined with TAB.
     std::optional<QStringList> headings;
     Section2State state;                // the grid's cells, Trend1..3 and the three words
-    std::optional<QString> susGrowth;   // stSusGrowth, when the latest ROE and EPS allow it
+    // stSusGrowth: from the latest year's return on equity and EPS, "NMF" where that return
+    // is none; unset (the label kept) without them or with a latest EPS of 0.
+    std::optional<QString> susGrowth;
 };
 
 // FillSection2. Reads lines 21-30, 41-50, 61-80, 90, 94, 165-184, the omit flags and the

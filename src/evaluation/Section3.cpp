@@ -1,5 +1,6 @@
 #include "evaluation/Section3.h"
 
+#include "evaluation/Ratios.h"
 #include "framework/Values.h"
 
 #include <algorithm>
@@ -17,11 +18,10 @@ void blankRow(Section3Grid& g, int row)
 }
 
 // Writes a P/E ratio into its cell, or "NMF" with the cell excluded, italic and centred.
-void putPE(Section3Grid& g, int row, int column, double ratio)
+void putPE(Section3Grid& g, int row, int column, std::optional<double> ratio)
 {
-    const double x = PEAdjust(ratio);
-    if (x > 0 && std::isfinite(x)) {
-        g.cell[row][column] = Fmt(x, QStringLiteral("-#.0"));
+    if (ratio) {
+        g.cell[row][column] = Fmt(PEAdjust(*ratio), QStringLiteral("-#.0"));
     } else {
         g.cell[row][column] = kNMF;
         g.excluded[row][column - ColPEHigh] = true;
@@ -35,8 +35,8 @@ void putPE(Section3Grid& g, int row, int column, double ratio)
 void putPEs(Section3Grid& g, int row, const QString& high, const QString& low, double eps)
 {
     if (eps != 0) {
-        putPE(g, row, ColPEHigh, Val(high) / eps);
-        putPE(g, row, ColPELow, Val(low) / eps);
+        putPE(g, row, ColPEHigh, PriceEarnings(Val(high), eps));
+        putPE(g, row, ColPELow, PriceEarnings(Val(low), eps));
     } else {
         g.cell[row][ColPEHigh] = Section3Grid::emptyCell(ColPEHigh);
         g.cell[row][ColPELow] = Section3Grid::emptyCell(ColPELow);
@@ -140,14 +140,16 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
         s += Val(q);
     if (s == 0)
         return r;
-    r.currentPE = Fmt(P / s, QStringLiteral("-#.0"));
     r.currentRatio = QStringLiteral("Current PE Ratio Based on Current EPS [$")
                      + Fmt(s, QStringLiteral("-#.00")) + QLatin1Char(']');
-    const double avePE = Val(avePELabel);
-    const double rv = Val(r.currentPE) * 100 / avePE;
-    r.relValue = (avePE != 0 && std::isfinite(rv))
-                     ? QStringLiteral("Relative Value = ") + Fmt(rv, QStringLiteral("-#.0")) + QLatin1Char('%')
-                     : QStringLiteral("Relative Value = NMF");
+    // A loss over the quarters gives no P/E, and nothing measured by it.
+    const std::optional<double> pe = PriceEarnings(P, s);
+    r.currentPE = pe ? Fmt(*pe, QStringLiteral("-#.0")) : kNMF;
+    if (pe)
+        r.pe = Val(r.currentPE);
+    const std::optional<double> rv = r.pe ? RelativeToAverage(*r.pe, Val(avePELabel)) : std::nullopt;
+    r.relValue = QStringLiteral("Relative Value = ")
+                 + (rv ? Fmt(*rv, QStringLiteral("-#.0")) + QLatin1Char('%') : kNMF);
     return r;
 }
 

@@ -66,11 +66,13 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
 // CalculateRV: current P/E and relative value. Reads efCurrentPrice, the EPS of the four
 // latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Without a price (none, a
 // word, 0) or when the quarters add up to 0 there is no current P/E: all three are empty,
-// rather than a P/E of .0 or the figures of an earlier price.
+// rather than a P/E of .0 or the figures of an earlier price. A loss over the quarters
+// gives a P/E of "NMF" and no relative value.
 struct RelativeValue {
-    QString currentPE;     // stCurrentPE, "-#.0"
-    QString currentRatio;  // stCurrentRatio; empty: its blank form
-    QString relValue;      // stRelValue; "Relative Value = NMF" when the average P/E is 0
+    QString currentPE;          // stCurrentPE, "-#.0", or "NMF"
+    std::optional<double> pe;   // the P/E as shown, when there is one
+    QString currentRatio;       // stCurrentRatio; empty: its blank form
+    QString relValue;           // stRelValue; "Relative Value = NMF" without a P/E or an average P/E
 };
 RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString, 4>& quarterEPS,
                           const QString& avePELabel);

@@ -1,5 +1,6 @@
 #include "evaluation/Section45.h"
 
+#include "evaluation/Ratios.h"
 #include "framework/Values.h"
 
 #include <cmath>
@@ -179,10 +180,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         const QString pe = projected.pe ? Fmt(*projected.pe, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
         r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
                       + Fmt(*projected.eps, QStringLiteral("#.0")) + QLatin1Char(']');
-        const double avePE = Val(in.avePELabel);
-        const double rv = projected.pe.value_or(0) * 100 / avePE;
-        r.projRV = (projected.pe && avePE != 0 && std::isfinite(rv))
-                       ? QStringLiteral("Proj Rel Value = ") + Fmt(rv, QStringLiteral("#.0")) + QLatin1Char('%')
+        const std::optional<double> rv =
+            projected.pe ? RelativeToAverage(*projected.pe, Val(in.avePELabel)) : std::nullopt;
+        r.projRV = rv         ? QStringLiteral("Proj Rel Value = ") + Fmt(*rv, QStringLiteral("#.0")) + QLatin1Char('%')
                    : hasPrice ? QStringLiteral("Proj Rel Value = NMF")
                               : QString();
     }
@@ -196,12 +196,17 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.rv = CalculateRV(in.currentPrice, in.quarterEPS, in.avePELabel);
 
     // 15. PEG ratios, each only on a P/E of this run: a P/E that could not be computed (no
-    // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00.
+    // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00. A P/E that is
+    // "NMF", or a shrinking growth, gives a PEG of "NMF".
     if (g != 0) {
+        auto peg = [g](std::optional<double> pe) {
+            const std::optional<double> x = pe ? PriceEarningsToGrowth(*pe, g) : std::nullopt;
+            return x ? Fmt(*x, QStringLiteral("#.00")) : kNMF;
+        };
         if (!r.rv.currentPE.isEmpty())
-            r.peg = QStringLiteral("PEG Ratio = ") + Fmt(Val(r.rv.currentPE) / g, QStringLiteral("#.00"));
-        if (projected.pe)
-            r.projPeg = QStringLiteral("Proj PEG = ") + Fmt(*projected.pe / g, QStringLiteral("#.00"));
+            r.peg = QStringLiteral("PEG Ratio = ") + peg(r.rv.pe);
+        if (projected.eps && hasPrice)
+            r.projPeg = QStringLiteral("Proj PEG = ") + peg(projected.pe);
     }
     return r;
 }
@@ -280,12 +285,11 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
     if (Q == 0)
         return r;
     r.eps = Q * (1 + Val(estEPSGrowth) / 100);
-    // A negative or endless ratio means nothing.
-    const double PEp = WorksFromPrice(P) ? P / *r.eps : std::nan("");
-    if (std::isfinite(PEp) && PEp >= 0) {
-        r.pe = PEp;
-        r.line92 = Fmt(PEp, QStringLiteral("#.0"));
-    }
+    // A price over a projected loss means nothing.
+    if (WorksFromPrice(P))
+        r.pe = PriceEarnings(P, *r.eps);
+    if (r.pe)
+        r.line92 = Fmt(*r.pe, QStringLiteral("#.0"));
     return r;
 }
 

@@ -82,8 +82,8 @@ struct Section45Result {
     QString projRatio, projRV;                  // stprojratio, stProjRV
     QString line92;                             // line 92, empty without a meaningful ratio
     std::optional<QString> lowPriceField;       // efLowPrice from line 110 (step 14)
-    // Step 15: each only when its P/E was computed in this run and the growth is not 0;
-    // otherwise empty.
+    // Step 15: each only when its P/E was worked out in this run and the growth is not 0;
+    // otherwise empty. "NMF" where that P/E is "NMF" or the growth is below 0.
     QString peg, projPeg;                       // stPEG, stProjPEG
     RelativeValue rv;                           // CalculateRV (step 16)
 };

@@ -489,6 +489,17 @@ void LibraryWindow::ImportDataBase() {
 // ---------------------------------------------------------------------------------
 // Printing
 
+// The stock list on paper holds its rows' figures as the review and the comparison show
+// them: rows the library has still to work out are worked out first, ahead of the others,
+// and the list is printed once they are.
 void LibraryWindow::PrintLibrary() {
-    ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {kNameColumn}, PrinterSettings);
+    const QVector<qint64> ids = FigureRowsOnShow();
+    WhenWorkedOut(ids, [this, ids] {
+        // Another view chosen meanwhile has rows of its own to wait for.
+        if (FigureRowsOnShow() != ids) {
+            PrintLibrary();
+            return;
+        }
+        ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {kNameColumn}, PrinterSettings);
+    });
 }

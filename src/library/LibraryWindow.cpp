@@ -1243,6 +1243,15 @@ ListBox* LibraryWindow::ListOnShow() const {
     return lbInvestments()->Visible() ? lbInvestments() : StockLibrary();
 }
 
+QVector<qint64> LibraryWindow::FigureRowsOnShow() const {
+    QVector<qint64> ids;
+    if (lbInvestments()->Visible()) return ids;   // holdings show no worked-out figure
+    const ListBox* list = StockLibrary();
+    ids.reserve(list->ListCount());
+    for (int r = 0; r < list->ListCount(); ++r) ids << list->CellTag(r, 0).toLongLong();
+    return ids;
+}
+
 QString LibraryWindow::PrintTitle() const {
     const int sel = libraryList()->SelectedIndex();
     if (sel < 1 || sel >= libraryList()->ListCount()) return QStringLiteral("Stock Library");

@@ -155,10 +155,14 @@ public:
     void DeleteStocksFromLibrary() {}
 
     // ---- Printing ----
-    // Prints the list on show over pages (the list printer comes with the printing work).
+    // Prints the list on show over pages (the list printer comes with the printing work),
+    // once the rows it shows are worked out (WhenWorkedOut).
     void PrintLibrary();
     // What a printout of the list on show carries: the list, its title and its total line.
     ListBox* ListOnShow() const;
+    // The stock IDs of the rows of the list on show that hold worked-out figures, in list
+    // order: every row of the stock list, none of the holdings table.
+    QVector<qint64> FigureRowsOnShow() const;
     QString PrintTitle() const;
     QString PrintTotal() const;
 

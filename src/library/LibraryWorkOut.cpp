@@ -108,7 +108,9 @@ void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void
         then();
         return;
     }
-    QSet<qint64> waited(ids.begin(), ids.end()), mine;
+    // Sets, not the list: a print waits for every row of a list of many thousands.
+    const QSet<qint64> asked(ids.begin(), ids.end());
+    QSet<qint64> waited = asked, mine;
     for (const WaitingCommand& c : std::as_const(m_waitingCommands)) waited.unite(c.ids);
     // The rows of the waiting commands go first, in their order; the others follow.
     QVector<qint64> first, rest;
@@ -118,11 +120,11 @@ void LibraryWindow::WhenWorkedOut(const QVector<qint64>& ids, std::function<void
             continue;
         }
         first << id;
-        if (ids.contains(id)) mine.insert(id);
+        if (asked.contains(id)) mine.insert(id);
     }
     // Rows worked out and not yet written are not done either.
     for (const PendingRow& p : std::as_const(m_workOutPending))
-        if (ids.contains(p.figures.id)) mine.insert(p.figures.id);
+        if (asked.contains(p.figures.id)) mine.insert(p.figures.id);
     if (mine.isEmpty()) {
         then();
         return;

@@ -3,6 +3,7 @@
 #include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
 #include "charts/Performance.h"
+#include "evaluation/Ratios.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
 #include "framework/Letters.h"
@@ -46,11 +47,9 @@ Figure change(Figure now, Figure before) {
         return std::nullopt;
     return (*now - *before) / *before * 100;
 }
-// part * 100 / whole.
-Figure percentOf(Figure part, Figure whole) {
-    if (!part || !whole || *whole == 0)
-        return std::nullopt;
-    return *part * 100 / *whole;
+// Pretax profit on sales, where both are held and make it one.
+Figure marginOf(Figure pretax, Figure sales) {
+    return pretax && sales ? evaluation::PretaxMargin(*pretax, *sales) : std::nullopt;
 }
 // The sum of the four quarters, when the study holds all four (each line read once).
 Figure quarters(const QStringList& lines, int first) {
@@ -190,7 +189,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
             parts << text(margin, "-#.0", "%");
         return parts.join(QStringLiteral("  "));
     };
-    c[6] = profit(ptax, percentOf(ptax, sales)) + kCR + profit(ptaxAgo, percentOf(ptaxAgo, salesAgo)) + kCR +
+    c[6] = profit(ptax, marginOf(ptax, sales)) + kCR + profit(ptaxAgo, marginOf(ptaxAgo, salesAgo)) + kCR +
            text(ptaxChange, "-#.00", "%");
     c[20] = text(ptaxChange, "-#.00");
 
@@ -204,13 +203,15 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     c[8] = pad(1, text(pe, "-#.0"));
     c[9] = pad(1, shownPrice(lines));
     const PagePEs pes = pagePEsOf(section3PEsOf(lines));
-    c[10] = text(percentOf(pe, pes.history), "-#.0");
+    c[10] = text(pe && pes.history ? evaluation::RelativeToAverage(*pe, *pes.history) : std::nullopt, "-#.0");
     c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
             text(pes.low, "-#.0");
     const Figure growth = line(lines, 126);
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
-    if (pe && growth && *growth != 0)
-        c[13] = "  " + Format(*pe / *growth, "-#.0");
+    if (pe && growth && *growth != 0) {
+        const Figure peg = evaluation::PriceEarningsToGrowth(*pe, *growth);
+        c[13] = "  " + (peg ? Format(*peg, "-#.0") : QStringLiteral("NMF"));
+    }
     if (const QString upDown = evaluation::UpDownText(line133, QStringLiteral("-#.00")); !upDown.isEmpty())
         c[14] = "  " + upDown;
     if (!line197.isEmpty())
@@ -327,24 +328,27 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     Figure low5, high5, highPE, lowPE;
     for (int y = 6; y <= 10; ++y) {
         const Figure hi = line(lines, y), lo = line(lines, 10 + y), eps = line(lines, 70 + y);
-        if (has(lines, 20 + y) && has(lines, 40 + y)) {
-            m += static_cast<float>(v(lines, 40 + y) * 100 / v(lines, 20 + y));
-            ++marginYears;
-        }
-        if (eps && has(lines, 60 + y)) {
-            r += static_cast<float>(*eps * 100 / v(lines, 60 + y));
-            ++returnYears;
-        }
+        // A year whose ratio is none (no sales, a book value of 0 or below) is left out.
+        if (has(lines, 20 + y) && has(lines, 40 + y))
+            if (const Figure margin = evaluation::PretaxMargin(v(lines, 40 + y), v(lines, 20 + y))) {
+                m += static_cast<float>(*margin);
+                ++marginYears;
+            }
+        if (eps && has(lines, 60 + y))
+            if (const Figure roe = evaluation::ReturnOnEquity(*eps, v(lines, 60 + y))) {
+                r += static_cast<float>(*roe);
+                ++returnYears;
+            }
         if (lo)
             low5 = std::min(low5.value_or(*lo), *lo);
         if (hi)
             high5 = std::max(high5.value_or(*hi), *hi);
-        // A year without earnings has no P/E; below 0 none is the highest.
-        if (eps && *eps != 0) {
-            if (hi)
-                highPE = std::max(highPE.value_or(0), *hi / *eps);
-            if (lo)
-                lowPE = std::min(lowPE.value_or(999999), *lo / *eps);
+        // A year without earnings, or with a loss, has no P/E.
+        if (eps) {
+            if (const Figure pe = hi ? evaluation::PriceEarnings(*hi, *eps) : std::nullopt)
+                highPE = std::max(highPE.value_or(*pe), *pe);
+            if (const Figure pe = lo ? evaluation::PriceEarnings(*lo, *eps) : std::nullopt)
+                lowPE = std::min(lowPE.value_or(*pe), *pe);
         }
     }
 
@@ -422,8 +426,10 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     }
     if (pe && *pe != 0) {
         const Figure g = has(lines, 229) ? Figure(v(lines, 229) * 100) : growth ? Figure(Val(c[5])) : std::nullopt;
-        if (g)
-            c[40] = Format(*pe / *g, "-#.0");
+        if (g) {
+            const Figure peg = evaluation::PriceEarningsToGrowth(*pe, *g);
+            c[40] = peg ? Format(*peg, "-#.0") : QStringLiteral("NMF");
+        }
     }
     c[41] = ssg::Line(lines, 240);
     c[42] = ssg::Line(lines, 238);

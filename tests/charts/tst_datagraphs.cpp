@@ -193,7 +193,7 @@ private slots:
         lines[72] = "";        // no EPS: year left out of the P/E chart
         lines[5] = "";         // no high price: no high P/E that year, the low one stays
         lines[179] = "";       // no shares: left out of debt to equity only
-        lines[73] = "-3";      // a loss keeps its sign
+        lines[73] = "-3";      // a loss: no P/E that year, rather than one of -10
         // Section 2 leaves a year without the figure blank (" "): no point, as for "NMF".
         const QStringList pretax = cells({"10.0", "NMF", "", "12.5"});
         const QStringList roe = cells({"20.0", "21.0", " ", "23.0", "24.0", "25.0", "26.0", "27.0", "28.0", "29.0"});
@@ -218,13 +218,13 @@ private slots:
         QCOMPARE(c4.series.size(), 2);
         QCOMPARE(c4.series[0].caption, QString("High PE Ratio"));
         QCOMPARE(c4.series[1].caption, QString("Low PE Ratio"));
-        QCOMPARE(c4.series[0].points.size(), 8);
-        QCOMPARE(c4.series[1].points.size(), 9);
+        QCOMPARE(c4.series[0].points.size(), 7);
+        QCOMPARE(c4.series[1].points.size(), 8);
         QCOMPARE(c4.series[0].points[0].y(), 15.0);
-        QCOMPARE(c4.series[0].points[1].y(), -10.0);   // 30 / -3
-        QCOMPARE(c4.series[1].points[1].y(), -5.0);
-        QCOMPARE(c4.series[0].points[3], QPointF(2005, 15));   // 2004 has no high price
-        QCOMPARE(c4.series[1].points[3], QPointF(2004, 7.5));
+        QCOMPARE(c4.series[0].points[1], QPointF(2003, 15));   // 2002 has a loss
+        QCOMPARE(c4.series[1].points[1], QPointF(2003, 7.5));
+        QCOMPARE(c4.series[0].points[2], QPointF(2005, 15));   // 2004 has no high price
+        QCOMPARE(c4.series[1].points[2], QPointF(2004, 7.5));
 
         QStringList noDebt = lines;
         for (int i = 0; i < 10; ++i) noDebt[165 + i].clear();
@@ -271,6 +271,15 @@ private slots:
         QCOMPARE(t.values[8], QString());
         // slots 6, 7, 9 at 20, slot 8 at 0, slot 5 out: 60 / 4
         QCOMPARE(t.average, QString("15.00"));
+        // Debt over a negative equity is no ratio (section 2 shows "NMF"): "NA", out of the
+        // average, and no point on the chart, rather than -200.
+        lines[67] = "-1";   // slot 6
+        t = BuildDataGraphTable(4, lines, QStringList(), QStringList());
+        QCOMPARE(t.values[6], QString("NA"));
+        QCOMPARE(t.average, QString("13.33"));   // slots 7, 9 at 20, slot 8 at 0: 40 / 3
+        const DataGraphChart debtChart = BuildDataGraph(3, lines, QStringList(), QStringList());
+        QCOMPARE(debtChart.series[0].points.size(), 6);   // not slots 1 and 8 (no debt line), 5 and 6
+        for (const QPointF& p : debtChart.series[0].points) QVERIFY(p.y() >= 0);
 
         // P/E: NA when the EPS is 0, whatever the price.
         QStringList pe = blankLines();

@@ -29,6 +29,7 @@ private slots:
     void sustainableGrowth_data();
     void sustainableGrowth();
     void averageSkipsNMF();
+    void returnOverNegativeBookLeftOut();
     void trends_data();
     void trends();
     void allLatestOmitted();
@@ -53,7 +54,7 @@ void TestSection2::yearlyRatios()
     QCOMPARE(r.state.cells[0][1], "NMF");
     QCOMPARE(r.state.cells[1][1], "NMF");
     QCOMPARE(r.state.cells[2][1], " ");  // equity 0: not computed
-    QCOMPARE(r.state.cells[1][2], "-20.0");
+    QCOMPARE(r.state.cells[1][2], "NMF");   // a return over a negative book value is none
     QCOMPARE(r.state.cells[2][2], "NMF");
     QCOMPARE(r.state.cells[0][2], " ");  // no sales, no pretax line
 
@@ -73,7 +74,10 @@ void TestSection2::sustainableGrowth_data()
     QTest::newRow("with payout") << "2.00" << "10.00" << "0.50" << "20.0" << "Sustainable Growth = 15.0";
     QTest::newRow("no dividend line") << "2.00" << "10.00" << "" << "20.0" << "Sustainable Growth = 20.0";
     QTest::newRow("EPS 0") << "0" << "10.00" << "0.50" << Format(0, "-#.0") << "";
-    QTest::newRow("book 0") << "2.00" << "0" << "0.50" << "NMF" << "";
+    // No return on equity, no growth resting on it.
+    QTest::newRow("book 0") << "2.00" << "0" << "0.50" << "NMF" << "Sustainable Growth = NMF";
+    QTest::newRow("negative book, profit") << "2.00" << "-0.56" << "0.50" << "NMF" << "Sustainable Growth = NMF";
+    QTest::newRow("negative book, loss") << "-2.00" << "-1.17" << "" << "NMF" << "Sustainable Growth = NMF";
 }
 
 void TestSection2::sustainableGrowth()
@@ -106,6 +110,24 @@ void TestSection2::averageSkipsNMF()
     QCOMPARE(r.state.trend[0], 10.0);
     QCOMPARE(r.state.cells[0][11], "EVEN");
     QCOMPARE(r.state.arrow[0], "FLAT");
+}
+
+// A year whose book value is below 0 has no return on equity, in a loss (-2.00 over -1.17,
+// no gain of 170.9) or a profit (2.15 over -0.60, no loss of 358.3): its cell is "NMF", the
+// five-year average and the trend are those of the other years.
+void TestSection2::returnOverNegativeBookLeftOut()
+{
+    Lines d = doc({{94, "2010"}});
+    const char* book[] = {"10", "-1.17", "10", "-0.60", "10"};
+    const char* eps[] = {"1", "-2.00", "1.2", "2.15", "1.1"};
+    for (int j = 0; j < 5; ++j) {
+        d[66 + j] = book[j];
+        d[76 + j] = eps[j];
+    }
+    const Section2Result r = FillSection2(d, noneOmitted(), Section2State());
+    QCOMPARE(rowOf(r.state, 1).mid(5, 7), (QStringList{"10.0", "NMF", "12.0", "NMF", "11.0", "11.0", "FLAT"}));
+    QCOMPARE(r.state.trend[1], 11.0);
+    QCOMPARE(r.state.arrow[1], "FLAT");
 }
 
 void TestSection2::trends_data()

@@ -444,6 +444,14 @@ void TestSection3::calculateRV_data()
     QTest::newRow("price of 0") << ".00" << four << "20.0" << "" << "" << "";
     QTest::newRow("word for a price") << "n/a" << four << "20.0" << "" << "" << "";
     QTest::newRow("no quarters") << "30" << QStringList{"", "", "", ""} << "20.0" << "" << "" << "";
+    // A loss over the four quarters: a price over it is no multiple of earnings (not -79.0),
+    // and no relative value rests on it (not -333.3%).
+    QTest::newRow("loss over the quarters") << "30.02" << QStringList{"-.10", "-.10", "-.10", "-.08"} << "23.7" << "NMF"
+                                            << "Current PE Ratio Based on Current EPS [$-.38]"
+                                            << "Relative Value = NMF";
+    // A P/E against an average that is no P/E.
+    QTest::newRow("average P/E below 0") << "30" << four << "-20.0" << "13.0"
+                                         << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = NMF";
 }
 
 void TestSection3::calculateRV()

@@ -261,22 +261,31 @@ void TestSection45::pegOnlyOnThisRunsPE_data()
 {
     QTest::addColumn<QStringList>("quarters");
     QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("growth");
     QTest::addColumn<QString>("peg");
     QTest::addColumn<QString>("projPeg");
     const QStringList four{".50", ".55", ".55", ".60"};
-    QTest::newRow("four quarters") << four << "40" << "PEG Ratio = 1.82" << "Proj PEG = 1.65";
-    QTest::newRow("no quarters") << QStringList{"", "", "", ""} << "40" << "" << "";
-    QTest::newRow("quarters summing to 0") << QStringList{".50", "-.50", "", ""} << "40" << "" << "";
-    QTest::newRow("no price") << four << "" << "" << "";
+    QTest::newRow("four quarters") << four << "40" << "10" << "PEG Ratio = 1.82" << "Proj PEG = 1.65";
+    QTest::newRow("no quarters") << QStringList{"", "", "", ""} << "40" << "10" << "" << "";
+    QTest::newRow("quarters summing to 0") << QStringList{".50", "-.50", "", ""} << "40" << "10" << "" << "";
+    QTest::newRow("no price") << four << "" << "10" << "" << "";
+    // A loss over the quarters: both P/Es are "NMF", and so are their PEGs (not -6.42).
+    QTest::newRow("loss over the quarters") << QStringList{"-.10", "-.10", "-.10", "-.08"} << "40" << "10"
+                                            << "PEG Ratio = NMF" << "Proj PEG = NMF";
+    // Over a shrinking growth a PEG means nothing either; over none there is none.
+    QTest::newRow("growth below 0") << four << "40" << "-5" << "PEG Ratio = NMF" << "Proj PEG = NMF";
+    QTest::newRow("growth of 0") << four << "40" << "0" << "" << "";
 }
 
 void TestSection45::pegOnlyOnThisRunsPE()
 {
     QFETCH(QStringList, quarters);
     QFETCH(QString, price);
+    QFETCH(QString, growth);
     Section45Inputs in = example();
     in.quarterEPS = {quarters[0], quarters[1], quarters[2], quarters[3]};
     in.currentPrice = price;
+    in.estEPSGrowth = growth;
     const Section45Result r = CompleteSection3(exampleDoc(), in);
     QTEST(r.peg, "peg");
     QTEST(r.projPeg, "projPeg");
@@ -414,11 +423,11 @@ void TestSection45::notMeaningful_data()
     // Growth of -100 %: the projected EPS is 0.
     QTest::newRow("growth -100") << "-100" << "4.00" << q << "12.5"
                                  << "Projected PE Ratio of [NMF] Based on Projected EPS [$" + Format(0, "#.0") + "]"
-                                 << "Proj Rel Value = NMF" << "" << "10.1%" << "10.1";
-    // Losses in the trailing quarters: a negative P/E means nothing.
+                                 << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
+    // Losses in the trailing quarters: a negative P/E means nothing, nor a PEG of it.
     QTest::newRow("trailing loss") << "10" << "4.00" << QStringList{"-.50", "-.55", "-.55", "-.60"} << "12.5"
                                    << "Projected PE Ratio of [NMF] Based on Projected EPS [$-2.4]"
-                                   << "Proj Rel Value = NMF" << "" << "10.1%" << "10.1";
+                                   << "Proj Rel Value = NMF" << "Proj PEG = NMF" << "10.1%" << "10.1";
     // Average P/E of 0: no relative value.
     QTest::newRow("no average P/E") << "10" << "4.00" << q << ".0"
                                     << "Projected PE Ratio of [16.5] Based on Projected EPS [$2.4]"

@@ -497,6 +497,45 @@ private slots:
         QCOMPARE(open->Row.FileID(), QString("399"));
     }
 
+    // The stock list printed at once after a library of rows still to do opens waits for
+    // the rows it shows, with the work-out's progress on show, and prints them worked out:
+    // the same list, page for page, as one printed once the work-out is done.
+    void listPrintedDuringTheWorkOutHoldsItsRowsWorkedOut() {
+        constexpr int kRows = 300;
+        QTemporaryDir dir;
+        const QString early = dir.filePath("early.pdf"), late = dir.filePath("late.pdf");
+        LibraryFixture f;
+        writeOlderRows(apptest::docsFile("StockLibrary.rsd"), kRows);
+        LibraryWindow* w = f.start();
+        QVERIFY(w->WorkingOutRows());
+        QStringList messages;
+        arbelotest::answerPrintsWith(early, &messages);
+        QVERIFY(w->_FilePrintPage_Action());
+        QVERIFY(!QFile::exists(early));
+        QVERIFY(w->ProgressWheel1()->Visible() && w->STworking()->Visible());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(early), 120000);
+        QCOMPARE(f.value(doneSql()).toInt(), kRows);
+
+        QVERIFY(f.finishWorkOut());
+        arbelotest::answerPrintsWith(late, &messages);
+        QVERIFY(w->_FilePrintPage_Action());
+        QVERIFY(QFile::exists(late));
+        QCOMPARE(messages, QStringList());
+        auto text = [](const QString& pdf) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", pdf, "-"});
+            p.waitForFinished();
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString printed = text(early);
+        QCOMPARE(printed, text(late));
+        // Each row as worked out, none as the older library left it.
+        QCOMPARE(printed.count(QRegularExpression("^ *S\\d+ ", QRegularExpression::MultilineOption)), kRows);
+        // What an early print without the wait shows differs: the returns the older library
+        // stored, none of them the one worked out.
+        QVERIFY(!f.column(f.stocks(), 6).contains("1.0"));
+    }
+
     // A library file imported while rows are still to do returns at once and has its rows
     // worked out too; another library file opened meanwhile stops the work on the first one
     // (whose rows share their IDs with the second's) and works out its own; the library

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 using namespace printtest;
 using Lines = QMap<int, QString>;
@@ -206,6 +207,49 @@ private slots:
         };
         for (const auto& [phrase, y] : shown)
             if (!phrase.isEmpty()) QVERIFY2(findPhraseAt(words, phrase, kMargin + y), qPrintable(phrase));
+    }
+
+    // A return on equity over a negative book value, in a loss year (-2.00 over -1.17) and in
+    // the latest, a profit year (2.15 over -0.60), and a P/E over a loss in the trailing four
+    // quarters are no ratios: "NMF" on the Analysis page and on paper, the five-year average
+    // of the other years, and nothing resting on them (the trend, the sustainable growth,
+    // the relative value, the PEG ratios).
+    void ratiosOverANegativeBaseShowNMF() {
+        QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg",
+                              {{68, "-1.17"}, {78, "-2.00"}, {70, "-0.60"}, {80, "2.15"}, {214, "-0.10"},
+                               {215, "-0.10"}, {216, "-0.10"}, {217, "-0.08"}}));
+        w->TabPanel1()->SetValue(2);
+        ListBox* s2 = w->lbSection2();
+        QCOMPARE(s2->Cell(1, 7), QString("NMF"));
+        QCOMPARE(s2->Cell(1, 9), QString("NMF"));
+        double sum = 0;
+        for (const auto& [column, eps, book] : {std::tuple{5, 1.71, 18.22}, {6, 1.92, 19.68}, {8, 2.43, 22.95}}) {
+            QCOMPARE(s2->Cell(1, column), Format(eps * 100 / book, "-#.0"));
+            sum += Val(s2->Cell(1, column));
+        }
+        QCOMPARE(s2->Cell(1, 10), Format(sum / 3, "-#.0"));
+        QCOMPARE(s2->Cell(1, 11), QString());
+        QCOMPARE(w->capitalarrow, QString());
+        QCOMPARE(w->stSusGrowth()->Text(), QString("Sustainable Growth = NMF"));
+        QCOMPARE(w->stCurrentPE()->Text(), QString("NMF"));
+        QCOMPARE(w->stRelValue()->Text(), QString("Relative Value = NMF"));
+        QCOMPARE(w->stPEG()->Text(), QString("PEG Ratio = NMF"));
+        QCOMPARE(w->stProjPEG()->Text(), QString("Proj PEG = NMF"));
+
+        // On paper as on the page: the return row's years and average, left to right.
+        const QVector<Word> words = printPage(2);
+        QVector<Word> printed;
+        for (const Word& word : words)
+            if (word.page == 0 && near(baselineOf(word), kMargin + 108) && word.xMin > kMargin + 129) printed << word;
+        std::sort(printed.begin(), printed.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+        QStringList row, shown;
+        for (const Word& word : printed) row << word.text;
+        for (int c = 0; c <= 10; ++c)
+            if (!s2->Cell(1, c).trimmed().isEmpty()) shown << s2->Cell(1, c);
+        QCOMPARE(row, shown);
+        for (const QString& phrase : {QString("Current Price Earnings Ratio: NMF"), QString("Relative Value = NMF"),
+                                      QString("PEG Ratio = NMF"), QString("Proj PEG = NMF")})
+            QVERIFY2(findPhrase(words, phrase), qPrintable(phrase));
     }
 
     // The company data report carries the figures the Analysis page shows, also when it is

@@ -259,7 +259,7 @@ private slots:
 
     void comparisonZeroDenominators() {
         const QStringList c = ComparisonColumnFor(stockB());
-        QCOMPARE(c[8], QStringLiteral("   NMF"));        // no sales in the latest year
+        QCOMPARE(c[8], QStringLiteral("   10.00"));      // the latest year, without sales, left out
         QCOMPARE(c[9], QStringLiteral("   12.50"));
         QCOMPARE(c[31], QStringLiteral("99.9+"));        // price on the forecast low, as on the page
         QCOMPARE(c[40], QStringLiteral("NMF"));          // growth of 0
@@ -286,6 +286,31 @@ private slots:
         lines[91].clear();
         QCOMPARE(ReviewRowFor(lines).cells[2], QString());
         QCOMPARE(ComparisonColumnFor(lines)[32], QString());
+    }
+
+    // A return on equity over a negative book value (a loss over -1.17, a profit over -0.60),
+    // a P/E over a loss year and a PEG over a shrinking growth are no ratios: the
+    // comparison's five-year figures are those of the other years, and its PEG and the
+    // review's are "NMF".
+    void ratiosOverANegativeBaseInTheReviewAndComparison() {
+        QStringList lines = stockA();
+        lines[68] = "-1.17";
+        lines[78] = "-2.00";
+        lines[70] = "-0.60";
+        lines[80] = "2.15";
+        lines[126] = "-0.05";
+        const QStringList c = ComparisonColumnFor(lines);
+        QCOMPARE(c[9], QStringLiteral("   22.67"));   // (1 / 5 + 1.1 / 5 + 1.3 / 5) x 100 / 3
+        QCOMPARE(c[18], QStringLiteral("20.00"));     // 20 / 1, 22 / 1.1, 26 / 1.3; 30 / 2.15 below
+        QCOMPARE(c[22], QStringLiteral("8.37"));      // 18 / 2.15, not 14 / -2.00
+        QCOMPARE(c[40], QStringLiteral("NMF"));
+        QCOMPARE(ReviewRowFor(lines).cells[13], QStringLiteral("  NMF"));
+        // A stored P/E below 0 is none either: no relative value, no PEG.
+        lines = stockA();
+        lines[92] = "-14.44";
+        const QStringList row = ReviewRowFor(lines).cells;
+        QCOMPARE(row[10], QString());
+        QCOMPARE(row[13], QStringLiteral("  NMF"));
     }
 
     // A negative figure keeps its minus sign, in the review and in the comparison.
@@ -530,8 +555,8 @@ private slots:
         QCOMPARE(lb->Heading(2), QStringLiteral("   BBB"));
         QCOMPARE(lb->Heading(3), QStringLiteral(" "));
         QCOMPARE(lb->Cell(42, 0), QStringLiteral("(30) Where Traded"));
-        QCOMPARE(lb->Cell(8, 2), QStringLiteral("   NMF"));
-        // Stock A wins the margin (B's is NMF) and, with two stocks only, the lowest P/E; B,
+        QCOMPARE(lb->Cell(8, 2), QStringLiteral("   10.00"));   // the years with sales
+        // Stock A wins the margin (B's only ties it) and, with two stocks only, the lowest P/E; B,
         // on its forecast low with no downside left (99.9+), the up/down ratio; both are buys.
         QVERIFY(w->CellMarked(8, 1) && !w->CellMarked(8, 2));
         QVERIFY(!w->CellMarked(31, 1) && w->CellMarked(31, 2));

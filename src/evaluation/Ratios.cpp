@@ -1,0 +1,59 @@
+#include "evaluation/Ratios.h"
+
+#include <cmath>
+
+namespace evaluation {
+
+namespace {
+// part / base, when the base is above 0 and the quotient a number.
+std::optional<double> overPositive(double part, double base)
+{
+    if (!(base > 0) || !std::isfinite(part))
+        return std::nullopt;
+    const double q = part / base;
+    return std::isfinite(q) ? std::optional<double>(q) : std::nullopt;
+}
+}  // namespace
+
+std::optional<double> PretaxMargin(double pretax, double sales)
+{
+    return overPositive(pretax * 100, sales);
+}
+
+std::optional<double> ReturnOnEquity(double eps, double bookValue)
+{
+    return overPositive(eps * 100, bookValue);
+}
+
+std::optional<double> DebtToEquity(double debt, double equity)
+{
+    if (equity == 0 || !std::isfinite(equity) || !std::isfinite(debt))
+        return std::nullopt;
+    const double ratio = debt * 100 / equity;
+    if (ratio == 0)
+        return 0.0;   // no debt, whatever the equity (never a "-0")
+    return ratio > 0 && std::isfinite(ratio) ? std::optional<double>(ratio) : std::nullopt;
+}
+
+std::optional<double> PriceEarnings(double price, double eps)
+{
+    if (!(price > 0))
+        return std::nullopt;
+    return overPositive(price, eps);
+}
+
+std::optional<double> RelativeToAverage(double pe, double averagePE)
+{
+    if (!(pe > 0))
+        return std::nullopt;
+    return overPositive(pe * 100, averagePE);
+}
+
+std::optional<double> PriceEarningsToGrowth(double pe, double growthPercent)
+{
+    if (!(pe > 0))
+        return std::nullopt;
+    return overPositive(pe, growthPercent);
+}
+
+}  // namespace evaluation

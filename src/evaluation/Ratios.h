@@ -1,0 +1,34 @@
+#pragma once
+// The ratios of a study's figures over a base. Each is one only where its base makes it
+// one: over no base, or over a base below 0, there is none (a loss over a negative book
+// value would read as a gain, a price over a loss as a multiple of earnings). Where such a
+// ratio would show, "NMF" shows; averages leave it out, and nothing is worked out from it.
+// Every place that shows, averages or compares one of them asks here.
+
+#include <optional>
+
+namespace evaluation {
+
+// Pretax profit on sales, in percent.
+std::optional<double> PretaxMargin(double pretax, double sales);
+
+// Return on equity: the EPS over the book value per share, in percent.
+std::optional<double> ReturnOnEquity(double eps, double bookValue);
+
+// Long-term debt over shareholders' equity (book value per share x shares), in percent.
+// A negative ratio (debt over a negative equity, or a debt below 0) is none; no debt over a
+// negative equity is a ratio of 0.
+std::optional<double> DebtToEquity(double debt, double equity);
+
+// A price over earnings per share: none over a loss or no earnings, or without a price.
+std::optional<double> PriceEarnings(double price, double eps);
+
+// A P/E as a percentage of the average P/E it is measured against; none of a P/E that is
+// none (0 or below, as a stored one may read).
+std::optional<double> RelativeToAverage(double pe, double averagePE);
+
+// The PEG ratio: a P/E over the growth of earnings in percent (or as a fraction: the
+// review's). None of a P/E that is none, and none over a shrinking (or flat) growth.
+std::optional<double> PriceEarningsToGrowth(double pe, double growthPercent);
+
+}  // namespace evaluation
