@@ -897,10 +897,10 @@ void App::ConnectToDB() {
             return;
         }
     } else {
-        // The start: what a run stopped midway left beside the preferences and the files kept
-        // in Documents (the default library, the symbol list, saves) goes; beside a library
-        // elsewhere as it is opened.
-        for (const QString& folder : {PreferencesFolder(), DocumentsFolder()}) ClearLeftovers(folder);
+        // The start: what a run stopped midway left beside the preferences, the files kept in
+        // Documents (the default library, the symbol list, saves) and in every folder it made
+        // a file in goes; beside a library elsewhere as it is opened.
+        ClearLeftoversAtStart();
         if (!OpenLibraryAtStart(library)) {
             EndProgram();   // nothing is open yet: no window, nothing typed
             return;

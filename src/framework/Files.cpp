@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -37,6 +38,9 @@ std::function<void(const QString&, const QString&)>& replacementHook() {
     static std::function<void(const QString&, const QString&)> hook;
     return hook;
 }
+// Set while the program writes a file of its own bookkeeping (the record of folders): a
+// test's hook is on the files the user's commands write, and never sees it.
+thread_local bool t_bookkeeping = false;
 
 // Replaces the file at path with bytes (FileReplacement). `mode`, when given, is the file's
 // from its first byte. False, with the system's reason in *why, when anything failed: the
@@ -214,16 +218,100 @@ bool processLives(qint64 pid) {
     return pid > 0;   // no way to tell here: kept
 #endif
 }
+
+// The folders every start sweeps whatever the records say.
+QStringList startFolders() { return {PreferencesFolder(), DocumentsFolder()}; }
+
+// The record of the folders, other than those every start sweeps, in which this process
+// made hidden files, so that the next start sweeps them should it be stopped:
+// ".arbelo-<process>.folders" in the preferences folder, each folder's name ended by a NUL
+// (no path holds one). One record a process, written by that process alone and in one
+// step, so that copies of the program running together never lose each other's.
+constexpr qsizetype kMaxRemembered = 64;
+const QString kRecordTail = QStringLiteral(".folders");
+
+struct Remembered {
+    QString record;         // its path: it follows the preferences folder (a test moves it)
+    QStringList folders;    // in the order remembered
+    bool written = false;   // the record of this process's number at `record` is this run's
+};
+QMutex g_rememberedLock;
+Remembered& remembered() {
+    static Remembered r;
+    return r;
+}
+// The record of this process, reset when the preferences folder is another.
+Remembered& rememberedAt(const QString& preferences) {
+    Remembered& r = remembered();
+    const QString record = QDir(preferences).filePath(QStringLiteral(".arbelo-") +
+                                                      QString::number(QCoreApplication::applicationPid()) + kRecordTail);
+    if (r.record != record) r = Remembered{record, {}, false};
+    return r;
+}
+
+QStringList readRecord(const QString& path) {
+    QByteArray bytes;
+    if (!ReadBinaryFile(path, bytes)) return {};
+    QStringList folders;
+    for (const QByteArray& name : bytes.split('\0'))
+        if (!name.isEmpty()) folders << QFile::decodeName(name);
+    return folders;
+}
+
+// Puts `folders` in this process's record; the record stays as it was when that fails.
+bool writeRecord(Remembered& r, const QStringList& folders) {
+    QByteArray bytes;
+    for (const QString& f : folders) bytes += QFile::encodeName(f) + '\0';
+    t_bookkeeping = true;
+    const bool written = writeAtomically(r.record, bytes);
+    t_bookkeeping = false;
+    if (written) {
+        r.folders = folders;
+        r.written = true;
+    }
+    return written;
+}
+
+void rememberFolder(const QString& folder) {
+    // The record's own part is made in the preferences folder, which every start sweeps.
+    if (t_bookkeeping) return;
+    // As the file is made there: "a/link/.." is not "a" when it passes a link.
+    const QString path = QDir(folder).absolutePath();
+    const QStringList swept = startFolders();
+    for (const QString& f : swept)
+        if (QDir::cleanPath(f) == QDir::cleanPath(path)) return;
+    QMutexLocker lock(&g_rememberedLock);
+    Remembered& r = rememberedAt(swept.front());
+    if (r.folders.contains(path)) return;
+    QStringList folders = r.folders;
+    // A record of this process's number that is not this run's is one of a run before it
+    // with that number, not yet swept: its folders stay named.
+    if (!r.written)
+        for (const QString& f : readRecord(r.record))
+            if (!folders.contains(f)) folders << f;
+    folders << path;
+    // Kept bounded: the oldest folders that hold nothing of this process are done with.
+    const QStringList mine{QStringLiteral(".arbelo-") + QString::number(QCoreApplication::applicationPid()) +
+                           QStringLiteral("[.-]*")};
+    for (qsizetype i = 0; folders.size() > kMaxRemembered && i < folders.size() - 1;) {
+        if (QDir(folders[i]).entryList(mine, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+            folders.removeAt(i);
+        else
+            ++i;
+    }
+    writeRecord(r, folders);   // not written (a full disk): tried again with the next file
+}
 }  // namespace
 
 QString OwnHiddenPath(const QString& folder, const QString& tail) {
     g_ownHiddenNamed = true;
+    rememberFolder(folder);
     return QDir(folder).filePath(QStringLiteral(".arbelo-") + QString::number(QCoreApplication::applicationPid()) + tail);
 }
 
 void ClearLeftovers(const QString& folder) {
-    static const QRegularExpression own(
-        QStringLiteral("^\\.arbelo-(\\d+)(?:\\.making(?:-journal)?|-[^./]+\\.(?:probe|part))$"));
+    static const QRegularExpression own(QStringLiteral(
+        "^\\.arbelo-(\\d+)(?:\\.making|-[^./]+\\.(?:probe|part))(?:-journal|-wal|-shm)?$"));
     const qint64 self = QCoreApplication::applicationPid();
     const bool selfBusy = g_ownHiddenNamed;
     const QDir dir(folder);
@@ -233,6 +321,42 @@ void ClearLeftovers(const QString& folder) {
         const qint64 pid = m.captured(1).toLongLong();
         if (pid == self ? !selfBusy : !processLives(pid)) QFile::remove(dir.filePath(name));
     }
+}
+
+void ClearLeftoversAtStart() {
+    const QStringList swept = startFolders();
+    for (const QString& folder : swept) ClearLeftovers(folder);
+    QMutexLocker lock(&g_rememberedLock);
+    Remembered& r = rememberedAt(swept.front());
+    static const QRegularExpression named(QStringLiteral("^\\.arbelo-(\\d+)\\.folders$"));
+    const qint64 self = QCoreApplication::applicationPid();
+    const QDir preferences(swept.front());
+    QStringList done, absent;
+    for (const QString& name :
+         preferences.entryList({QStringLiteral(".arbelo-*") + kRecordTail}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = named.match(name);
+        if (!m.hasMatch()) continue;
+        // A copy of the program still running sweeps its own folders when it is next started.
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid == self ? r.written : processLives(pid)) continue;
+        const QString record = preferences.filePath(name);
+        for (const QString& folder : readRecord(record)) {
+            if (QFileInfo(folder).isDir()) ClearLeftovers(folder);
+            else if (!absent.contains(folder)) absent << folder;
+        }
+        done << record;
+    }
+    if (!absent.isEmpty()) {
+        // Named in this process's record before the others go, so that a stop between
+        // loses none; beyond the bound, those of this run are kept first.
+        QStringList folders = absent;
+        for (const QString& f : r.folders)
+            if (!folders.contains(f)) folders << f;
+        if (folders.size() > kMaxRemembered) folders = folders.mid(folders.size() - kMaxRemembered);
+        if (!writeRecord(r, folders)) return;   // the records stay for the next start
+    }
+    for (const QString& record : done)
+        if (record != r.record || !r.written) QFile::remove(record);
 }
 
 bool FileReplacement::Create(QString* why, QFileDevice::Permissions mode) {
@@ -286,7 +410,7 @@ bool FileReplacement::Commit(QString* why) {
     ::close(fd);
     if (synced != 0 && error != EINVAL && error != ENOTSUP) return fail(error);
 #endif
-    if (const auto& hook = replacementHook()) hook(m_made, m_target);
+    if (const auto& hook = replacementHook(); hook && !t_bookkeeping) hook(m_made, m_target);
     std::error_code ec;
     std::filesystem::rename(fsPath(m_made), fsPath(m_target), ec);
     if (ec) return fail(ec.value());

@@ -53,13 +53,21 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // and removed or renamed before the process ends: ".arbelo-<process>" followed by `tail`
 // (".making", "-1a2b3c4d.part"). So a file that a run stopped midway left is known for a
 // leftover, and one of a copy of the program still running for that copy's (ClearLeftovers).
+// A folder other than those every start sweeps is remembered where the next start looks
+// (ClearLeftoversAtStart), before the file is made.
 QString OwnHiddenPath(const QString& folder, const QString& tail);
 // Removes from `folder` the hidden files (OwnHiddenPath) that a run of the program stopped
-// midway left: a library being made (".making", with SQLite's journal beside it), a file
-// being saved (".part"), a probe whether the folder takes a file (".probe"). Never one of a
-// process still running: a copy of the program may be writing it. This process's own are
-// removed only while it has named none (they are then a run's before it that had its number).
+// midway left: a library being made (".making"), a file being saved (".part"), a probe
+// whether the folder takes a file (".probe"), each with what SQLite keeps beside a database
+// ("-journal", "-wal", "-shm"). Never one of a process still running: a copy of the program
+// may be writing it. This process's own are removed only while it has named none (they are
+// then a run's before it that had its number).
 void ClearLeftovers(const QString& folder);
+// What a start sweeps (ClearLeftovers): the preferences folder, Documents, and every folder
+// a run stopped midway made a hidden file in, as its record in the preferences folder names
+// them. A record is removed once its folders are swept; a folder not there now (a drive
+// taken out) is kept for the next start, in this process's record, a bounded few.
+void ClearLeftoversAtStart();
 
 // A file made to take the place of the one at `path` in one step: it is made beside that
 // file under a name of its own and renamed over it once complete and on the disk, so that

@@ -295,8 +295,28 @@ QString csvField(QStringView line, qsizetype& at, bool& more) {
         at = k + 1;
         return upTo(at);
     }
+    // The mark taken for the closing one opens a field of its own (a comma before it): two
+    // marks left open, no pair, or the line's commas between them would make one field of
+    // three (`"QG,62.00,"12/1/2026`). This one is set aside as above; the other is then the
+    // only mark of its field, and so set aside too.
+    qsizetype b = q - 2;
+    while (b > k && IsBlank(line[b])) --b;
+    if (b > k && line[b] == u',') {
+        at = k + 1;
+        return upTo(at);
+    }
     // Text after the closing quote: no quoted field, so none of it is taken for a figure.
     return upTo(r);
+}
+
+// A byte order mark where answers (or pages) were joined, at a later line's start or before
+// a field: it carries nothing, and left in it would keep a ticker, a figure or a marker
+// from reading and show as nothing in what is said of it.
+constexpr char16_t kByteOrderMark = 0xFEFF;
+QString withoutByteOrderMarks(QStringView text) {
+    QString out = text.toString();
+    out.remove(QChar(kByteOrderMark));
+    return out;
 }
 
 }  // namespace
@@ -310,7 +330,9 @@ QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines) {
         while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
         CSVLine line;
         line.ended = end < n;
-        const QStringView view = QStringView(text).sliced(start, end - start);
+        QStringView view = QStringView(text).sliced(start, end - start);
+        QString marksSetAside;
+        if (view.contains(QChar(kByteOrderMark))) view = marksSetAside = withoutByteOrderMarks(view);
         qsizetype at = 0;
         bool more = true;
         while (more && line.fields.size() < fields) line.fields << csvField(view, at, more);
@@ -451,7 +473,8 @@ QString ReadEarningsDate(const QString& pg) {
     return QStringLiteral("Earnings Announcement: ") + t;
 }
 
-QuotePage ReadQuotePage(const QString& pg) {
+QuotePage ReadQuotePage(const QString& page) {
+    const QString pg = page.contains(QChar(kByteOrderMark)) ? withoutByteOrderMarks(page) : page;
     QuotePage r;
     const int a = Find(pg, QStringLiteral("<big><b>"));
     const int b = Find(pg, QStringLiteral("</b></big>"));

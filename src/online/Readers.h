@@ -107,8 +107,11 @@ struct CSVLine {
 // follows after its closing quote is no quoted field and stays as it came, quote marks and
 // all. A quote mark never closed (odd in number with the marks after it on its line) is
 // set aside: its field runs to its comma like any other, and the fields after it are read
-// as they came. Lines end in CR LF, LF or CR, inside quotes too, so a stray quote mark
-// costs no other line. The one reader of every quote answer.
+// as they came. So are two marks left open, the second opening a field of its own after a
+// comma (`"QG,62.00,"12/1/2026` is QG, 62.00 and 12/1/2026): they are no pair holding the
+// commas between them. A byte order mark (answers joined) is set aside wherever it stands.
+// Lines end in CR LF, LF or CR, inside quotes too, so a stray quote mark costs no other
+// line. The one reader of every quote answer.
 QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines = -1);
 
 struct Quote {
@@ -165,7 +168,8 @@ struct QuotePage {
     QString quote;
     QString range;
 };
-// The quote tool's page: the quote ("Quote not found" without it) and the 52-week range.
+// The quote tool's page: the quote ("Quote not found" without it) and the 52-week range;
+// byte order marks (pages joined) set aside.
 QuotePage ReadQuotePage(const QString& page);
 
 // ---- Free data pages ----

@@ -4,6 +4,7 @@
 #include "LibraryLock.h"
 #include "ReadOnlyFolder.h"
 #include "TestMain.h"
+#include "analysis/ssWindow.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
@@ -57,6 +58,13 @@ QStringList typesOf(const Peek& p, const QString& table) {
     while (q.next()) out << q.value(1).toString() + ":" + q.value(2).toString();
     return out;
 }
+// A whole symbol list in Documents, with the rows given: a start writes nothing of it.
+bool writeSymbolList(const QString& rows) {
+    Peek symbols(docsFile("StockSymbols.rsd"));
+    return symbols.exec(QString::fromLatin1(kCreateSymbolsList)) &&
+           symbols.exec("insert into SymbolsList values " + rows);
+}
+
 // A child's program runs in the test's home folder, not in a throw-away one of its own.
 void useHome(const QString& home) {
     QDir(arbelotest::homePath()).removeRecursively();   // this run's own home is not used
@@ -88,15 +96,16 @@ const int newLibraryChild = arbelotest::registerChild("newLibraryKilledAtStep", 
 });
 
 // The program, with the home folder given, midway through its own hidden files: a save
-// beside the preferences, in Documents and beside the library in the folder given, a library
-// being made there (SQLite's journal beside it) and a probe whether the folder takes a file.
+// beside the preferences, in Documents, beside the library in the folder given and in a
+// folder "other" beside that one, a library being made beside the library (SQLite's journal
+// beside it) and a probe whether the folder takes a file.
 // "stop": killed there, as a run stopped midway. "hold": a copy still running, that finishes
 // its saves once told to go on and says whether they were put in place.
 const int midwayChild = arbelotest::registerChild("midwayBesideLibrary", [](const QStringList& args) {
     const QString home = args.value(0), folder = args.value(1), how = args.value(2);
     useHome(home);
     std::vector<std::unique_ptr<FileReplacement>> saves;
-    for (const QString& dir : {PreferencesFolder(), DocumentsFolder(), folder}) {
+    for (const QString& dir : {PreferencesFolder(), DocumentsFolder(), folder, folder + "/../other"}) {
         saves.push_back(std::make_unique<FileReplacement>(QDir(dir).filePath("saved by " + how)));
         QString why;
         if (!saves.back()->Create(&why)) return 3;
@@ -118,6 +127,62 @@ const int midwayChild = arbelotest::registerChild("midwayBesideLibrary", [](cons
     }
     for (const QString& f : {making, making + "-journal", probe.fileName()}) QFile::remove(f);
     return 0;
+});
+
+// The program as the user starts it with the home folder given, writing into the folder
+// given, which is neither the preferences folder, Documents nor the library's: "export"
+// exports the library's stocks there (Export Database), "save" saves a new study there
+// (Save As). Killed at the step given that changes a file, counted from the command.
+const int elsewhereChild = arbelotest::registerChild("killedWritingElsewhere", [](const QStringList& args) {
+    const QString home = args.value(0), what = args.value(2), target = args.value(3);
+    useHome(home);
+    const auto arm = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "arbelo_kill_at_step"));
+    if (!arm) return 3;
+    FreshApp a(true);
+    a->ConnectToDB();
+    if (a->Failed() || !a->L) return 3;
+    SetDialogHook([target](const DialogRequest& r) {
+        DialogReply reply = arbelotest::defaultDialogReply(r);
+        if (r.kind == "save") reply.path = target;
+        return reply;
+    });
+    ssWindow* study = nullptr;
+    if (what == "export") {
+        a->L->StockLibrary()->SetCellCheck(0, 0, true);
+    } else {
+        a->_FileNew_Action();
+        study = qobject_cast<ssWindow*>(qobject_cast<WindowMenuItem*>(WindowMenu()->Item(1))->BoundWindow());
+        if (!study) return 3;
+    }
+    arm(args.value(1).toLong());
+    if (study) study->SaveFile(true);
+    else a->L->ExportDatabase();
+    arm(0);
+    return QFileInfo(target).isFile() ? 0 : 1;
+});
+
+// The program, with the home folder given, saving into folders 0 to 100 of the folder
+// given: the save into folder 0 is midway when it is killed, those into the others done.
+const int manyFoldersChild = arbelotest::registerChild("killedAfterManyFolders", [](const QStringList& args) {
+    const QString home = args.value(0), base = args.value(1);
+    useHome(home);
+    FileReplacement midway(base + "/0/saved");
+    QString why;
+    if (!midway.Create(&why)) return 3;
+    for (int i = 1; i <= 100; ++i) {
+        QDir().mkpath(base + "/" + QString::number(i));
+        if (!WriteTextFile(base + "/" + QString::number(i) + "/saved", "done")) return 3;
+    }
+    ::raise(SIGKILL);
+    return 0;
+});
+
+// The program started with the home folder given, and ended as the user quits it.
+const int startChild = arbelotest::registerChild("startedAndEnded", [](const QStringList& args) {
+    useHome(args.value(0));
+    FreshApp a(true);
+    a->ConnectToDB();
+    return a->Failed() ? 1 : 0;
 });
 
 }  // namespace
@@ -927,12 +992,7 @@ private slots:
             QDir(home + "/elsewhere").removeRecursively();
         });
         writeBytes(unusable, "overwritten by mistake");
-        {
-            // A whole symbol list: the start writes nothing of it.
-            Peek symbols(docsFile("StockSymbols.rsd"));
-            QVERIFY(symbols.exec(QString::fromLatin1(kCreateSymbolsList)));
-            QVERIFY(symbols.exec("insert into SymbolsList values ('BRK.A', 'B'), ('BRK.B', 'B'), ('KO', 'Coca-Cola')"));
-        }
+        QVERIFY(writeSymbolList("('BRK.A', 'B'), ('BRK.B', 'B'), ('KO', 'Coca-Cola')"));
         const auto leftovers = [&] {
             QStringList found;
             for (const QString& folder : {DocumentsFolder(), QFileInfo(fresh).absolutePath()})
@@ -998,15 +1058,19 @@ private slots:
     }
 
     // A start removes the hidden files that a run stopped midway left beside the
-    // preferences, in Documents and beside the library it opens (a save's part, a library
-    // being made with its journal, a probe), though it makes no library itself; those of a
-    // copy of the program still running are left to it, and its saves are put in place after.
+    // preferences, in Documents, beside the library it opens and in any other folder it made
+    // one in (a save's part, a library being made with its journal, a probe), with its record
+    // of those folders, though it makes no library itself; those of a copy of the program
+    // still running are left to it, its record too, and its saves are put in place after.
     void leftoversOfAStoppedRunGoAtTheNextStart() {
         FreshApp a;
         const QString home = arbelotest::homePath(), folder = home + "/elsewhere", library = folder + "/Mine.rsd";
+        const QString other = home + "/other";
         QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(other));
         const auto cleanUp = qScopeGuard([&] {
             QDir(folder).removeRecursively();
+            QDir(other).removeRecursively();
             for (const QString& f : {prefsFile("saved by hold"), docsFile("saved by hold")}) QFile::remove(f);
         });
         {
@@ -1017,7 +1081,7 @@ private slots:
                                         "1,2,3", "4,5,6", "7,8,9", "10,11,12", "Dotted", "PlotCashFlow",
                                         "UpdateQuote", "", "", "13,14,15", "Helptags"};
         writeBytes(prefsFile("ARB3 prefs"), (prefsLines.join("\r\n") + "\r\n" + MakeFileReference(library) + "\r\n").toUtf8());
-        const QStringList folders = {PreferencesFolder(), DocumentsFolder(), folder};
+        const QStringList folders = {PreferencesFolder(), DocumentsFolder(), folder, other};
         // The hidden files of a process, by folder.
         const auto hiddenOf = [&](qint64 pid) {
             QStringList found;
@@ -1036,7 +1100,8 @@ private slots:
         QVERIFY(stopped.waitForFinished(60000));
         QCOMPARE(stopped.exitStatus(), QProcess::CrashExit);
         const QStringList left = hiddenOf(stoppedPid);
-        QVERIFY2(left.size() == 6, qPrintable(left.join(" ")));   // three parts, the making and its journal, the probe
+        // Four parts, the making and its journal, the probe, the record of the folders.
+        QVERIFY2(left.size() == 8, qPrintable(left.join(" ")));
 
         QProcess running;
         running.start(QCoreApplication::applicationFilePath(),
@@ -1050,7 +1115,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(running.canReadLine() || running.state() == QProcess::NotRunning, 60000);
         QCOMPARE(running.readLine(), QByteArray("ready\n"));
         const QStringList its = hiddenOf(running.processId());
-        QCOMPARE(its.size(), 6);
+        QCOMPARE(its.size(), 8);
 
         a->Event_Open();
         QVERIFY(!a->Failed());
@@ -1070,6 +1135,123 @@ private slots:
             QCOMPARE(saved.readAll(), QByteArray("hold"));
             QVERIFY(!QFileInfo::exists(QDir(f).filePath("saved by stop")));
         }
+    }
+
+    // A program killed at every step of an export of the library or a save of a study into a
+    // folder of its own (neither the preferences folder, Documents nor the library's): the
+    // next start leaves nothing hidden of it there, the journal SQLite keeps beside an export
+    // included, nor its record of the folder in the preferences folder.
+    void killedWritingElsewhereLeavesNothingAfterTheNextStart_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("Export Database") << "export";
+        QTest::newRow("Save As") << "save";
+    }
+    void killedWritingElsewhereLeavesNothingAfterTheNextStart() {
+        QFETCH(QString, what);
+        FreshApp a;
+        const QString home = arbelotest::homePath(), folder = home + "/elsewhere";
+        const QString target = folder + (what == "export" ? "/Exported.rsd" : "/Study.ssg");
+        QVERIFY(QDir().mkpath(folder));
+        const auto cleanUp = qScopeGuard([&] {
+            QDir(folder).removeRecursively();
+            for (const QString& f : {docsFile("StockLibrary.rsd"), docsFile("StockSymbols.rsd")}) QFile::remove(f);
+        });
+        {
+            Peek lib(docsFile("StockLibrary.rsd"));
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(lib.exec(sql));
+            QVERIFY(lib.exec("insert into Stocks (StockTicker, Name, SSG) values ('KO', 'Coca-Cola', 'ssg')"));
+        }
+        QVERIFY(writeSymbolList("('BRK.A', 'B'), ('BRK.B', 'B')"));
+        const QStringList folders = {PreferencesFolder(), DocumentsFolder(), folder};
+        const auto hiddenOf = [&](qint64 pid) {
+            QStringList found;
+            for (const QString& f : folders)
+                found << QDir(f).entryList({".arbelo-" + QString::number(pid) + "[.-]*"},
+                                           QDir::Files | QDir::Hidden | QDir::System);
+            return found;
+        };
+        bool sawPart = false, sawJournal = false;
+        for (long step = 1;; ++step) {
+            QVERIFY(step < 1000);
+            QFile::remove(target);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_PRELOAD", ARBELO_KILL_AT_STEP);
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        arbelotest::childArguments("killedWritingElsewhere", {home, QString::number(step), what, target}));
+            QVERIFY(child.waitForStarted());
+            const qint64 pid = child.processId();
+            QVERIFY(child.waitForFinished(60000));
+            const bool done = child.exitStatus() == QProcess::NormalExit;
+            QVERIFY2(!done || child.exitCode() == 0, qPrintable(QString("ended with %1").arg(child.exitCode())));
+            for (const QString& name : QDir(folder).entryList({".arbelo-*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+                sawPart = sawPart || name.endsWith(".part");
+                sawJournal = sawJournal || name.endsWith(".part-journal");
+            }
+            {
+                FreshApp next(true);
+                next->ConnectToDB();
+                QVERIFY(!next->Failed());
+                QCOMPARE(TakeDialogLog(), QStringList());
+            }
+            QVERIFY2(hiddenOf(pid).isEmpty(), qPrintable(QString("step %1: %2").arg(step).arg(hiddenOf(pid).join(' '))));
+            if (done) break;
+        }
+        QVERIFY(sawPart);
+        QCOMPARE(sawJournal, what == "export");
+    }
+
+    // A run killed after saving into a hundred folders names a bounded few where the next
+    // start looks, the one it was midway in among them. A start that finds that folder gone
+    // (a drive taken out) keeps it named, though it ends as the user quits it; the first
+    // start after the folder is back removes what the killed run left there, and nothing of
+    // either run is left beside the preferences.
+    void killedRunsFolderIsSweptWhenItIsThereAgain() {
+        FreshApp a;
+        const QString home = arbelotest::homePath(), base = home + "/drive", away = home + "/away";
+        QVERIFY(QDir().mkpath(base + "/0"));
+        const auto cleanUp = qScopeGuard([&] {
+            QDir(base).removeRecursively();
+            QDir(away).removeRecursively();
+            for (const QString& f : {docsFile("StockLibrary.rsd"), docsFile("StockSymbols.rsd")}) QFile::remove(f);
+        });
+        QVERIFY(writeSymbolList("('BRK.A', 'B'), ('BRK.B', 'B')"));
+        const auto hiddenIn = [](const QString& folder, qint64 pid) {
+            return QDir(folder).entryList({".arbelo-" + QString::number(pid) + "[.-]*"},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const auto run = [&](const QString& child, const QStringList& args, bool killed) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationFilePath(), arbelotest::childArguments(child, args));
+            if (!p.waitForStarted()) return qint64(0);
+            const qint64 pid = p.processId();
+            p.waitForFinished(60000);
+            const bool asExpected = killed ? p.exitStatus() == QProcess::CrashExit
+                                           : p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            return asExpected ? pid : qint64(0);
+        };
+        const qint64 killed = run("killedAfterManyFolders", {home, base}, true);
+        QVERIFY(killed);
+        QCOMPARE(hiddenIn(base + "/0", killed).size(), 1);
+        // What it names beside the preferences stays small: a few dozen folders at most.
+        qint64 recorded = 0;
+        for (const QFileInfo& f : QDir(PreferencesFolder()).entryInfoList({".arbelo-*"}, QDir::Files | QDir::Hidden))
+            recorded += f.size();
+        QVERIFY2(recorded > 0 && recorded < 64 * (base.size() + 8), qPrintable(QString::number(recorded)));
+
+        QVERIFY(QDir().rename(base + "/0", away));
+        const qint64 ended = run("startedAndEnded", {home}, false);
+        QVERIFY(ended);
+        QCOMPARE(hiddenIn(away, killed).size(), 1);
+        QVERIFY(QDir().rename(away, base + "/0"));
+        a->ConnectToDB();
+        QVERIFY(!a->Failed());
+        QCOMPARE(hiddenIn(base + "/0", killed), QStringList());
+        QCOMPARE(hiddenIn(PreferencesFolder(), killed), QStringList());
+        QCOMPARE(hiddenIn(PreferencesFolder(), ended), QStringList());
     }
 
     void displayDatabaseErrorRollsBack() {

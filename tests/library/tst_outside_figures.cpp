@@ -432,11 +432,14 @@ private slots:
     // is not read, lines may end in CR alone, a 52-week range of 0 is no range (the price and
     // date are taken, the range stays as it was, and the user hears so), and "N/A" for the
     // price is told as such: never a failed connection, never a quote that did not come. An
-    // answer that begins with a byte order mark (alone, or with lines after it) and a line
-    // whose quote mark is never closed give their quote as any other.
+    // answer that begins with a byte order mark (alone, or with lines after it), one with a
+    // byte order mark before a later line or a field (answers joined), a line whose quote
+    // mark is never closed and one with two quote marks left open give their quote as any
+    // other, alone too.
     void quoteAnswerReadAsCSV_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("start");   // what the answer begins with
+        QTest::addColumn<QByteArray>("second");  // what its second line begins with
         QTest::addColumn<QStringList>("sent");   // price, 52-week low and high, date and any field after, as sent
         QTest::addColumn<QString>("hbri");       // HBRI's line of Update $ in place of the one made of `sent`
         QTest::addColumn<bool>("alone");         // Update $ gets HBRI's line alone, without KO's after it
@@ -448,6 +451,7 @@ private slots:
         const struct {
             const char* name;
             QByteArray start;
+            QByteArray second;
             QStringList sent;
             const char* hbri;
             bool alone;
@@ -456,31 +460,43 @@ private slots:
             const char* range;
             const char* why;
         } cases[] = {
-            {"quoted thousands", {}, {"\"1,234.50\"", "\"1,100.00\"", "\"1,300.25\"", "\"5/1/2024\""}, "", false, "\r\n",
-             "1234.50", "1100.00 1300.25", ""},
-            {"a field after the date", {}, {"51.25", "40.10", "60.20", "\"5/1/2024\"", "\"N/A, 0\""}, "", false, "\r\n",
-             "51.25", "40.10 60.20", ""},
-            {"CR line ends", {}, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r", "51.25", "40.10 60.20", ""},
-            {"range of 0", {}, {"51.25", "0", "0", "\"5/1/2024\""}, "", false, "\r\n", "51.25", "", "\"0\" and \"0\""},
-            {"N/A price", {}, {"N/A", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "", "",
+            {"quoted thousands", {}, {}, {"\"1,234.50\"", "\"1,100.00\"", "\"1,300.25\"", "\"5/1/2024\""}, "", false,
+             "\r\n", "1234.50", "1100.00 1300.25", ""},
+            {"a field after the date", {}, {}, {"51.25", "40.10", "60.20", "\"5/1/2024\"", "\"N/A, 0\""}, "", false,
+             "\r\n", "51.25", "40.10 60.20", ""},
+            {"CR line ends", {}, {}, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r", "51.25", "40.10 60.20",
+             ""},
+            {"range of 0", {}, {}, {"51.25", "0", "0", "\"5/1/2024\""}, "", false, "\r\n", "51.25", "",
+             "\"0\" and \"0\""},
+            {"N/A price", {}, {}, {"N/A", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "", "",
              "it has no price (the quote service sent \"N/A\")."},
-            {"a byte order mark", bom, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "51.25",
+            {"a byte order mark", bom, {}, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false, "\r\n", "51.25",
              "40.10 60.20", ""},
-            {"a byte order mark, one line", bom, {"\"51.25\"", "40.10", "60.20", "\"5/1/2024\""}, "", true, "\r\n",
+            {"a byte order mark, one line", bom, {}, {"\"51.25\"", "40.10", "60.20", "\"5/1/2024\""}, "", true, "\r\n",
              "51.25", "40.10 60.20", ""},
-            {"a quote mark never closed", {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024\""},
+            {"a byte order mark on the second line", {}, bom, {"51.25", "40.10", "60.20", "\"5/1/2024\""}, "", false,
+             "\r\n", "51.25", "40.10 60.20", ""},
+            {"a byte order mark before the date", {}, {},
+             {"51.25", "40.10", "60.20", QString(QChar(0xFEFF)) + "\"5/1/2024\""}, "", false, "\r\n", "51.25",
+             "40.10 60.20", ""},
+            {"a quote mark never closed", {}, {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024\""},
              "\"HBRI,51.25,\"5/1/2024\"", false, "\r\n", "51.25", "40.10 60.20", ""},
+            {"two quote marks left open", {}, {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024"},
+             "\"HBRI,51.25,\"5/1/2024", false, "\r\n", "51.25", "40.10 60.20", ""},
+            {"two quote marks left open, one line", {}, {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024"},
+             "\"HBRI,51.25,\"5/1/2024", true, "\r\n", "51.25", "40.10 60.20", ""},
         };
         for (const auto& c : cases)
             for (const char* path : {"window", "library", "holdings", "free data"})
                 // The window and free data read one line whatever follows it.
                 if (!c.alone || path == QLatin1String("library") || path == QLatin1String("holdings"))
-                    QTest::addRow("%s: %s", path, c.name) << path << c.start << c.sent << c.hbri << c.alone
+                    QTest::addRow("%s: %s", path, c.name) << path << c.start << c.second << c.sent << c.hbri << c.alone
                                                           << c.lineEnd << c.price << c.range << c.why;
     }
     void quoteAnswerReadAsCSV() {
         QFETCH(QString, path);
         QFETCH(QByteArray, start);
+        QFETCH(QByteArray, second);
         QFETCH(QStringList, sent);
         QFETCH(QString, hbri);
         QFETCH(bool, alone);
@@ -491,12 +507,15 @@ private slots:
         // The window and free data ask for the price, the range and the date; Update $ for the
         // symbol, the price and the date, here of HBRI and then of KO, whose line has the
         // same line end and the same fields after its date.
-        const QByteArray quoteLine = start + (sent.join(',') + lineEnd).toUtf8();
+        // A second line after the window's: another answer joined to it, not read.
+        const QByteArray quoteLine = start + (sent.join(',') + lineEnd).toUtf8() +
+                                     (second.isEmpty() ? QByteArray() : second + ("1.00,1.00,1.00,\"5/1/2024\"" + lineEnd).toUtf8());
         QStringList batch = sent;
         batch.remove(1, 2);
         if (hbri.isEmpty()) hbri = "\"HBRI\"," + batch.join(',');
         const QStringList ko = QStringList{"\"KO\"", "31.50", "\"5/1/2024\""} + sent.mid(4);
-        const QByteArray batchAnswer = start + (hbri + lineEnd + (alone ? QString() : ko.join(',') + lineEnd)).toUtf8();
+        const QByteArray batchAnswer =
+            start + (hbri + lineEnd).toUtf8() + (alone ? QByteArray() : second + (ko.join(',') + lineEnd).toUtf8());
         const QString ticker = path == "free data" ? "MSFT" : "HBRI";
         const QString notTaken = "The quote received for " + ticker + " was not taken: " + why;
         const QString noRange =

@@ -234,6 +234,17 @@ private slots:
                                                                << QStringList{"HBRI|51.25|5/1/2024+", "KO|1"};
         QTest::newRow("a quote never closed after a whole one") << "\"1,234.50\",40,\"5/1/2024" << 3
                                                                 << QStringList{"1,234.50|40|5/1/2024"};
+        // Two marks left open: the second opens a field of its own (a comma before it), so
+        // they are no pair holding the line's commas; each is set aside.
+        QTest::newRow("two quote marks left open, then a good line")
+            << "\"QG,62.00,\"12/1/2026\r\n\"KO\",31.50,\"5/1/2024\"\r\n" << 3
+            << QStringList{"QG|62.00|12/1/2026+", "KO|31.50|5/1/2024+"};
+        QTest::newRow("two quote marks left open, blanks before the second") << " \"QG, \"62.00,12/1/2026" << 3
+                                                                              << QStringList{"QG|62.00|12/1/2026"};
+        // Byte order marks of answers joined carry nothing: set aside wherever they stand.
+        QTest::newRow("byte order marks after the first line")
+            << "AAA,1,1/1/2026\r\n\uFEFFBBB,2,2/2/2026\n\uFEFF\"CCC\",3,\uFEFF\"3/3/2026\"" << 3
+            << QStringList{"AAA|1|1/1/2026+", "BBB|2|2/2/2026+", "CCC|3|3/3/2026"};
         QTest::newRow("text after the closing quote") << "\"12\"34,\"1,2\"x,5" << 3
                                                       << QStringList{"\"12\"34|\"1,2\"x|5"};
         QTest::newRow("a quote mark inside a field") << "1\"2,3" << 2 << QStringList{"1\"2|3"};
@@ -311,6 +322,10 @@ private slots:
                                                         "\", is not a number.";
         QTest::newRow("a quote mark never closed") << "\"35.12,28.50,40.00,\"6/3/2008\"\r\n" << quoted << "35.12"
                                                    << "28.50 40.00" << "06/03/2008" << "";
+        QTest::newRow("two quote marks left open") << "\"35.12,28.50,40.00,\"6/3/2008\r\n" << quoted << "35.12"
+                                                   << "28.50 40.00" << "06/03/2008" << "";
+        QTest::newRow("a byte order mark before the date") << "35.12,28.50,40.00,\uFEFF\"6/3/2008\"\r\n" << quoted
+                                                           << "35.12" << "28.50 40.00" << "06/03/2008" << "";
         QTest::newRow("cut inside the date") << "35.12,28.50,40.00,\"6/3/20" << refused << "" << "" << ""
                                              << "its date, \"6/3/20\", does not read as a day of the calendar.";
         QTest::newRow("no such day") << "35.12,28.50,40.00,\"2/30/2008\"" << refused << "" << "" << ""
@@ -373,6 +388,11 @@ private slots:
         QCOMPARE(ReadQuotePage("<big><b>35.12").quote, QStringLiteral("Quote not found"));
         QCOMPARE(ReadQuotePage("</b></big> <big><b>35.12").quote, QStringLiteral("Quote not found"));
         QCOMPARE(ReadQuotePage("<big><b>1</b></big>52wk Range" + QString(60, ' ')).range, QString());
+        // Byte order marks of pages joined, in a marker or in what is taken, are set aside.
+        const QuotePage marked = ReadQuotePage("<html>\n\uFEFF<big>\uFEFF<b>\uFEFF35.12</b></big>52wk Range" +
+                                               QString(34, ' ') + "\uFEFF28.50 - 40.00</td>");
+        QCOMPARE(marked.quote, QStringLiteral("35.12"));
+        QCOMPARE(marked.range, QStringLiteral("28.50 - 40.00"));
     }
 
     void financialStatements() {
