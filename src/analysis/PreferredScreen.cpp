@@ -131,6 +131,9 @@ void PreferredScreen::CreateControls() {
     setTabOrder(total, taxrate);
 
     entry::GuardAgainstRefusal(use);
+    // A click on Cancel leaves the focus where it is: the figure being typed is neither
+    // entered nor refused, and the dialog closes at once.
+    cancel->setFocusPolicy(Qt::TabFocus);
     cancel->Action = [this, cancel] { PushButton1_Action(cancel); };
     use->Action = [this, use] { PushButton2_Action(use); };
     sales->LostFocus = [this, sales] { efsales_LostFocus(sales); };
@@ -212,7 +215,8 @@ void PreferredScreen::Recompute() {
 }
 
 bool PreferredScreen::Enter(TextField* f) {
-    if (!f) return true;
+    // The dialog on its way out asks nothing of what is left in it.
+    if (!f || WasClosed()) return true;
     if (f == eftotal()) return CommitTotal(f);
     if (refused(f)) return false;
     const bool typed = !entry::Unchanged(f);
@@ -252,7 +256,7 @@ bool PreferredScreen::eftotal_KeyDown(TextField* sender, const QString& key) {
 void PreferredScreen::eftotal_LostFocus(TextField* sender) { Enter(sender); }
 
 bool PreferredScreen::CommitTotal(TextField* sender) {
-    if (!sender || !sender->isModified()) return true;
+    if (!sender || !sender->isModified() || WasClosed()) return true;
     if (refused(sender)) return false;
     sender->setModified(false);
     Reformat(sender);
