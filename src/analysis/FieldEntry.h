@@ -97,7 +97,7 @@ const TypedPlace* PlaceOf(QStringView window, QStringView control, int column = 
 // The rule of that place; an amount where none is declared.
 FigureRule RuleOf(QStringView window, QStringView control, int column = -1, int row = -1);
 // A grid's columns and cells as `window` declares them: editable where they take typing,
-// not where they take none.
+// not where they take none (and still copied with the copy keys).
 void DeclareColumns(ListBox* lb, QStringView window);
 
 // The one reading of a text typed as a figure of the rule's kind: its plain digits ("1,000"

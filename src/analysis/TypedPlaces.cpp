@@ -171,6 +171,8 @@ FigureRule RuleOf(QStringView window, QStringView control, int column, int row) 
 
 void DeclareColumns(ListBox* lb, QStringView window) {
     if (!lb) return;
+    // A cell that takes no typing opens no editor to copy from: the grid copies it.
+    lb->CopiesCells = true;
     const QString grid = lb->objectName();
     for (const TypedPlace& p : kPlaces) {
         if (p.column < 0 || window != QLatin1String(p.window) || grid != QLatin1String(p.control)) continue;

@@ -19,6 +19,7 @@
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -449,6 +450,39 @@ private slots:
         QCOMPARE(w->ssgdata[209], QString());
         QCOMPARE(w->ssgdata[208], QStringLiteral("12.0"));
         QCOMPARE(Val(w->ssgdata[413]), Val(oldRow7Sales));
+    }
+
+    // A cell that takes no typing (the Position page's "% Change", the quarters' and the
+    // months' labels) opens no editor, yet a click selects it and the copy keys copy it whole,
+    // ahead of the menu's Copy.
+    void cellsWithoutTypingAreCopied_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("% Change") << "lbPosition" << 0 << 3;
+        QTest::newRow("a quarter's period") << "lbPRTdata" << 2 << 0;
+        QTest::newRow("a month") << "lbmonthly" << 1 << 0;
+    }
+    void cellsWithoutTypingAreCopied() {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        auto* lb = w->Find<ListBox>(grid);
+        QVERIFY(lb);
+        w->TabPanel1()->SetValue(lb->Page());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const QString text = lb->Cell(row, column);
+        QVERIFY(!text.trimmed().isEmpty());
+        const QStringList study = w->ssgdata;
+        QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualRect(lb->model()->index(row, column)).center());
+        QVERIFY(!lb->IsEditing());
+        QCOMPARE(QApplication::focusWidget(), lb);
+        QApplication::clipboard()->setText(QStringLiteral("nothing copied"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        QCOMPARE(w->ssgdata, study);
     }
 
     void gridKeys_data() {
