@@ -870,7 +870,8 @@ public:
     void efCommonAuth_LostFocus(TextField* sender);
     void efPrefDiv_LostFocus(TextField* sender);
     void efFiscalYear_LostFocus(TextField* sender);
-    bool RefuseFiscalYearEnd(TextField* field);
+    bool RefuseFiscalYearEnd(TextField* field, const QString& date);
+    void TakeFiscalYearEnd(const QString& month, const QString& date);
     bool efFiscalYear_KeyDown(TextField* sender, const QString& key);
     void efQtrEnds_LostFocus(TextField* sender);
     bool efQtrEnds_KeyDown(TextField* sender, const QString& key);
@@ -1200,7 +1201,8 @@ public:
     QString StudyTitle();
     void MarkChanged();                   // TextHasChanged and the leading "*" of the title
     void RefillQuarterHistory();          // twenty-quarter grid and latest-quarter results
-    void RefillYears();                   // annual grid, section 3 marks, fiscal-year field
+    void RefillYears();                   // annual grid, section 3 marks, fiscal-year field, quarter labels
+    void ShowLatestYear();                // fiscal-year field and quarter labels from line 94
     // End of Document: helpers
 
     // Graph and performance: helpers

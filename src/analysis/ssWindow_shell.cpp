@@ -50,6 +50,10 @@ MenuItem* menuItem(const char* name) {
 void enable(MenuItem* m, bool on = true) {
     if (m) m->SetEnabled(on);
 }
+// The year of a fiscal year end is the annual grid's latest, its last row's: the nine years
+// before it count back from it.
+entry::FigureRule latestYearRule() { return entry::RuleOf(ssWindow::kWindowClass, u"lbAnnualData", 0, 9); }
+
 // A fiscal year end is a whole date: the year is its third part. A bare "2025" would leave
 // the latest fiscal year empty and label the years -9 to 0.
 bool isFiscalYearEnd(const QString& t) {
@@ -718,13 +722,30 @@ void ssWindow::efPreparer_LostFocus(TextField* sender) {
     if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 242, sender->Text());
 }
 
-// A typed date that is no whole date gives way to the stored one, with a word why.
-bool ssWindow::RefuseFiscalYearEnd(TextField* f) {
-    if (isFiscalYearEnd(f->Text())) return false;
+// A typed date that is no whole date, or whose year would give the annual data a year below
+// 1 or above 9999 (it is the latest of ten), gives way to the stored one, with a word why.
+bool ssWindow::RefuseFiscalYearEnd(TextField* f, const QString& date) {
+    const QString why = !isFiscalYearEnd(date)
+                            ? QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025.")
+                            : entry::FigureRefusal(date.section(QLatin1Char('/'), 2, 2),
+                                                   QStringLiteral("The year of the fiscal year end"), latestYearRule());
+    if (why.isEmpty()) return false;
     f->SetText(ssg::FiscalYearText(ssgdata));
     entry::Restart(f);
-    MsgBox(QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025."));
+    MsgBox(why);
     return true;
+}
+
+// A fiscal year end entered: `month` is what line 232 keeps of it, its year the latest year.
+void ssWindow::TakeFiscalYearEnd(const QString& month, const QString& date) {
+    // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
+    AnnualtoSSGdata(-1, -1);
+    ssg::SetLine(ssgdata, 232, month);
+    ssg::SetLine(ssgdata, 94, entry::TypedText(date.section(QLatin1Char('/'), 2, 2), latestYearRule()).value_or(QString()));
+    SSGdataToQuarterly();
+    SSGdataToAnnual();
+    TextHasChanged = true;
+    ChangeTitle();
 }
 
 void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
@@ -734,35 +755,19 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
         t = SlashedDate(t);
         sender->SetText(t);
     }
-    if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender)) return;
-    const QString year = t.section(QLatin1Char('/'), 2, 2);
-    // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
-    AnnualtoSSGdata(-1, -1);
-    ssg::SetLine(ssgdata, 232, t);
-    ssg::SetLine(ssgdata, 94, year);
-    SSGdataToQuarterly();
-    SSGdataToAnnual();
+    if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender, t)) return;
+    TakeFiscalYearEnd(t, t);
     entry::Restart(sender);
-    TextHasChanged = true;
-    ChangeTitle();
 }
 
 bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
     if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
-    if (!isFiscalYearEnd(SlashedDate(t))) {
-        // The Return was answered by the refusal: it presses no default button as well.
-        RefuseFiscalYearEnd(sender);
-        return true;
-    }
-    AnnualtoSSGdata(-1, -1);
-    ssg::SetLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
-    ssg::SetLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
-    SSGdataToQuarterly();
-    SSGdataToAnnual();
-    TextHasChanged = true;
-    ChangeTitle();
+    // The Return was answered by the refusal: it presses no default button as well.
+    const QString date = SlashedDate(t);
+    if (RefuseFiscalYearEnd(sender, date)) return true;
+    TakeFiscalYearEnd(date.section(QLatin1Char('/'), 0, 0), date);
     return false;
 }
 
@@ -1096,7 +1101,13 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
     if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
     if (!EmptyOrBlank(t) && column != 0)
         sender->SetCell(row, column, Format(entry::TypedValue(t, rule), QStringLiteral("-#.000")));
+    const QString latest = ssg::Line(ssgdata, 94);
     AnnualtoSSGdata(row, column);
+    // A new latest year is the fiscal year's, and the quarters' labels count from it.
+    if (ssg::Line(ssgdata, 94) != latest) {
+        ssg::FollowLatestYear(ssgdata);
+        ShowLatestYear();
+    }
     DataToGraphListBox();
     YearAdded = false;
     TextHasChanged = true;

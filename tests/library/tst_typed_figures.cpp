@@ -101,7 +101,8 @@ bool showsFigure(const QString& shown, double figure) {
 // each refusal gives the place goes into `names`.
 QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QSet<QString>& names) {
     static const QRegularExpression refusal(
-        QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits): "
+        QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits|"
+                       "must be a year from \\d+ to \\d+(?: \\(it would make the years -?\\d+ to -?\\d+\\))?): "
                        "\"(.*)\" was not taken\\. The (field|cell) (shows its last figure again|is left empty)\\.$"));
     QStringList wrong;
     auto begin = [&] {
