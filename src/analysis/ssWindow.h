@@ -1307,6 +1307,12 @@ public:
     static void NotInThisBuild(const char* what);
     // End of Shell: helpers
 
+    // An amount field's text into its line, unless the field merely shows the line (the
+    // line keeps its stored digits: 54.8 shown as 54.80 stays 54.8).
+    void StoreAmount(TextField* f, int line);
+    // The current price and the 52-week range, where their fields show figures, into their lines.
+    void StorePriceFields();
+
     // Online: helpers
     // Every download of the window goes out through here, with a time limit, so that no
     // wheel waits for an answer that never comes.

@@ -836,15 +836,17 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 
 // ---- Company Data: prices, capital and shares ----
 
-namespace {
 // The amount fields show their lines with two decimals and their sign. A field that merely
 // shows its line so keeps the line's stored value (a load fills the fields, and the fields
 // write back); an empty line, shown empty, stays empty.
-void storeAmount(ssWindow* w, TextField* f, int line) {
-    const QString stored = ssg::Line(w->ssgdata, line);
+void ssWindow::StoreAmount(TextField* f, int line) {
+    if (!f) return;
+    const QString stored = ssg::Line(ssgdata, line);
     if (gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00"), QStringLiteral("-#.00")})) return;
-    ssg::SetLine(w->ssgdata, line, f->Text());
+    ssg::SetLine(ssgdata, line, f->Text());
 }
+
+namespace {
 // A price field left with a new figure: two decimals, and the line holds the figure as the
 // field shows it, in plain digits ("1,234.5" is 1234.50); empty stays empty, and any text that
 // is no price is refused.
@@ -918,12 +920,12 @@ QString ssWindow::GridCellName(const ListBox* lb, int row, int column) {
 }
 
 void ssWindow::efCurrentPrice_TextChange(TextField* sender) {
-    storeAmount(this, sender, 91);
+    StoreAmount(sender, 91);
     TextHasChanged = true;
 }
 void ssWindow::efCurrentPrice_LostFocus(TextField* sender) { formatPrice(this, sender, 91); }
 void ssWindow::efYearHigh_TextChange(TextField* sender) {
-    storeAmount(this, sender, 96);
+    StoreAmount(sender, 96);
     TextHasChanged = true;
 }
 void ssWindow::efYearHigh_LostFocus(TextField* sender) {
@@ -931,7 +933,7 @@ void ssWindow::efYearHigh_LostFocus(TextField* sender) {
         if (Label* l = st52weekHigh()) l->SetText(QStringLiteral("52 Week High= ") + sender->Text());
 }
 void ssWindow::efYearLow_TextChange(TextField* sender) {
-    storeAmount(this, sender, 97);
+    StoreAmount(sender, 97);
     TextHasChanged = true;
 }
 void ssWindow::efYearLow_LostFocus(TextField* sender) {
@@ -949,7 +951,7 @@ void ssWindow::ShowDebtShare() {
 }
 
 void ssWindow::efTotCap_TextChange(TextField* sender) {
-    storeAmount(this, sender, 164);
+    StoreAmount(sender, 164);
     TextHasChanged = true;
 }
 void ssWindow::efTotCap_LostFocus(TextField* sender) {
@@ -957,7 +959,7 @@ void ssWindow::efTotCap_LostFocus(TextField* sender) {
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efDebt_TextChange(TextField* sender) {
-    storeAmount(this, sender, 102);
+    StoreAmount(sender, 102);
     TextHasChanged = true;
 }
 void ssWindow::efDebt_LostFocus(TextField* sender) {
