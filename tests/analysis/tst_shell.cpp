@@ -522,6 +522,17 @@ private slots:
             QCOMPARE(w->efFiscalYear()->Text(), shown);
             QCOMPARE(w->ssgdata, study);
         }
+        // Return takes a date written with "-" as leaving the field does: its year is the
+        // latest year, its month the fiscal year end's.
+        {
+            TextField* f = w->efFiscalYear();
+            QTest::mouseClick(f, Qt::LeftButton);
+            typeInto(f, QStringLiteral("6-30-2012"));
+            QTest::keyClick(f, Qt::Key_Return);
+            QCOMPARE(w->ssgdata[94], QStringLiteral("2012"));
+            QCOMPARE(w->ssgdata[232], QStringLiteral("6"));
+            QCOMPARE(years().first(), QStringLiteral("2003"));
+        }
         // A whole date kept in the study follows a year typed in the grid.
         enterFiscalYear(QStringLiteral("6/30/10"));
         QCOMPARE(years().first(), QStringLiteral("1"));
