@@ -72,6 +72,11 @@ enum class Kind {
 struct FigureRule {
     Kind kind = Kind::Amount;
     bool wordKept = false;
+    // A year that sets the years of other rows too (a column of consecutive years): how many
+    // rows before and after it hold a year that follows from it. Each of them must be a year
+    // of four digits at most, as the typed one must.
+    int yearsBefore = 0;
+    int yearsAfter = 0;
     bool Signed() const { return kind == Kind::Signed || kind == Kind::SignedPercentage; }
     TypedAs As() const {
         return kind == Kind::Percentage || kind == Kind::SignedPercentage ? TypedAs::Percentage : TypedAs::Amount;
@@ -88,7 +93,17 @@ struct TypedPlace {
     Kind kind;
     bool wordKept;
     const char* name;      // what a refusal calls a field; a cell is named by its heading and row
+    int years = 0;         // a column of years: how many rows of consecutive years it holds
     FigureRule Rule() const { return {kind, wordKept}; }
+    // The rule of the place's cell in `row`: a year there sets the years of the other rows.
+    FigureRule Rule(int row) const {
+        FigureRule r = Rule();
+        if (years > 0 && row >= 0 && row < years) {
+            r.yearsBefore = row;
+            r.yearsAfter = years - 1 - row;
+        }
+        return r;
+    }
 };
 
 // The declaration of the field `control` of `window`, or of the cell (row, column) of its
@@ -97,20 +112,22 @@ const TypedPlace* PlaceOf(QStringView window, QStringView control, int column = 
 // The rule of that place; an amount where none is declared.
 FigureRule RuleOf(QStringView window, QStringView control, int column = -1, int row = -1);
 // A grid's columns and cells as `window` declares them: editable where they take typing,
-// not where they take none.
+// not where they take none (and still copied with the copy keys).
 void DeclareColumns(ListBox* lb, QStringView window);
 
 // The one reading of a text typed as a figure of the rule's kind: its plain digits ("1,000"
-// gives "1000", "12 %" in a percentage "12"; a year only as digits, "02013" giving "2013");
-// none for any other text. And its figure, 0 where there is none.
+// gives "1000", "12 %" in a percentage "12"; a year only as digits, "02013" giving "2013",
+// and only one that leaves every year it sets from 1 to 9999); none for any other text. And
+// its figure, 0 where there is none.
 std::optional<QString> TypedText(const QString& typed, const FigureRule& rule);
 double TypedValue(const QString& typed, const FigureRule& rule);
 
 // The one answer to a text typed as a figure, said of `name`: why it cannot be taken, or
 // empty when it can. It cannot when it is a figure too large for any field ("1e400"), a
-// negative one where the figure has no sign, a year not written in digits alone, a split's
-// count not above 0, or anything else that is not one whole figure (WholeFigure: "1,50",
-// "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a word. ("The Unit Cost
+// negative one where the figure has no sign, a year not written in digits alone or one that
+// would make a year of its column below 1 or above 9999 (named with the years it would
+// make), a split's count not above 0, or anything else that is not one whole figure
+// (WholeFigure: "1,50", "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a word. ("The Unit Cost
 // of KO must be a number: "abc" was not taken.") A blank text passes, but for a split's
 // count: it empties the field or cell as it always has. A text or untyped place takes any.
 QString FigureRefusal(const QString& typed, const QString& name, const FigureRule& rule = {});

@@ -11,20 +11,35 @@
 namespace entry {
 
 namespace {
-// A year as it is written: digits alone, blanks aside, from 1 to 9999; its digits without
-// leading zeros.
-std::optional<QString> yearText(const QString& typed) {
+// A year as it is written: digits alone, blanks aside; none for any other text.
+std::optional<QString> yearDigits(const QString& typed) {
     const QString digits = WithoutBlanks(typed);
-    if (digits.isEmpty() || digits.size() > 9) return std::nullopt;
+    if (digits.isEmpty()) return std::nullopt;
     for (const QChar c : digits)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    const int year = digits.toInt();
-    return year >= 1 && year <= 9999 ? std::optional<QString>(QString::number(year)) : std::nullopt;
+    return digits;
+}
+// The years a year in digits would give its column, first to last; none where they are too
+// many digits to count.
+std::optional<std::pair<qint64, qint64>> yearsMade(const QString& digits, const FigureRule& rule) {
+    if (digits.size() > 15) return std::nullopt;
+    const qint64 year = digits.toLongLong();
+    return std::pair{year - rule.yearsBefore, year + rule.yearsAfter};
+}
+bool fourDigitYears(const QString& digits, const FigureRule& rule) {
+    const auto years = yearsMade(digits, rule);
+    return years && years->first >= 1 && years->second <= 9999;
+}
+// The year's digits without leading zeros, where it and every year it sets are from 1 to 9999.
+std::optional<QString> yearText(const QString& typed, const FigureRule& rule) {
+    const std::optional<QString> digits = yearDigits(typed);
+    if (!digits || !fourDigitYears(*digits, rule)) return std::nullopt;
+    return QString::number(digits->toInt());
 }
 } // namespace
 
 std::optional<QString> TypedText(const QString& typed, const FigureRule& rule) {
-    return rule.kind == Kind::Year ? yearText(typed) : WholeFigure(typed, rule.As());
+    return rule.kind == Kind::Year ? yearText(typed, rule) : WholeFigure(typed, rule.As());
 }
 
 double TypedValue(const QString& typed, const FigureRule& rule) {
@@ -40,8 +55,18 @@ QString FigureRefusal(const QString& typed, const QString& name, const FigureRul
     const bool blank = WithoutBlanks(typed).isEmpty();
     // A split of no shares, or of 0, is no split.
     const QString noShares = QStringLiteral(" must be more than 0");
-    if (rule.kind == Kind::Year)
-        return blank || yearText(typed) ? QString() : refused(QStringLiteral(" must be a year in digits"));
+    if (rule.kind == Kind::Year) {
+        if (blank) return {};
+        const std::optional<QString> digits = yearDigits(typed);
+        if (!digits) return refused(QStringLiteral(" must be a year in digits"));
+        if (fourDigitYears(*digits, rule)) return {};
+        // "0" is a year in digits, out of range: the user hears which years the row may take,
+        // and which years the typed one would have made.
+        QString why = QStringLiteral(" must be a year from %1 to %2").arg(1 + rule.yearsBefore).arg(9999 - rule.yearsAfter);
+        if (const auto years = yearsMade(*digits, rule); years && rule.yearsBefore + rule.yearsAfter > 0)
+            why += QStringLiteral(" (it would make the years %1 to %2)").arg(years->first).arg(years->second);
+        return refused(why);
+    }
     if (ValOverflows(typed)) return refused(QStringLiteral(" cannot be so large"));
     if (const std::optional<double> v = TypedFigure(typed, rule.As())) {
         if (*v < 0 && !rule.Signed()) return refused(QStringLiteral(" cannot be negative"));

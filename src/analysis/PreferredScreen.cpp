@@ -28,6 +28,10 @@ void Reformat(TextField* f) {
 // A typed text that is not a figure of the field's kind is refused: the field shows what it
 // held before.
 bool refused(TextField* f) { return entry::RefuseField(f, kWindowClass); }
+// The field states a figure of its kind (an empty one states none).
+bool holdsFigure(const TextField* f) {
+    return f && entry::TypedText(f->Text(), entry::RuleOf(kWindowClass, f->objectName())).has_value();
+}
 } // namespace
 
 PreferredScreen::PreferredScreen() {
@@ -127,6 +131,9 @@ void PreferredScreen::CreateControls() {
     setTabOrder(total, taxrate);
 
     entry::GuardAgainstRefusal(use);
+    // A click on Cancel leaves the focus where it is: the figure being typed is neither
+    // entered nor refused, and the dialog closes at once.
+    cancel->setFocusPolicy(Qt::TabFocus);
     cancel->Action = [this, cancel] { PushButton1_Action(cancel); };
     use->Action = [this, use] { PushButton2_Action(use); };
     sales->LostFocus = [this, sales] { efsales_LostFocus(sales); };
@@ -171,56 +178,68 @@ void PreferredScreen::Fill(const ev::PreferredWorksheet& s) {
     if (TextField* f = efEarnings()) f->SetText(s.earnings);
     Income = s.income;
     if (TextField* f = eftotal()) f->SetText(s.total);
+    m_taxesTyped = false;   // the procedure's taxes are its rate's
 }
 
 void PreferredScreen::Hold(const ev::PreferredWorksheet* sheet) {
     RestoreFormState();
     Income = 0;
+    m_taxesTyped = false;
     if (sheet) Fill(*sheet);
 }
 
+// The taxes and their rate agree with the pretax income shown (sales less expenses): the one
+// of the two entered last leads and the other follows. A rate leads from the start; an empty
+// one states nothing, and the taxes stand as shown.
+void PreferredScreen::FollowTaxes() {
+    TextField* taxes = eftaxes();
+    TextField* rate = eftaxrate();
+    if (!taxes || !rate) return;
+    const double sales = ValueOf(efsales()), expenses = ValueOf(efexpenses());
+    if (!m_taxesTyped) {
+        if (holdsFigure(rate)) taxes->SetText(ev::TaxesAtRate(sales, expenses, ValueOf(rate)));
+    } else {
+        const std::optional<QString> r = holdsFigure(taxes) ? ev::RateOfTaxes(sales, expenses, ValueOf(taxes)) : std::nullopt;
+        rate->SetText(r.value_or(QString()));
+    }
+}
+
+// Every line worked out follows the figures shown: the taxes or their rate, the earnings and
+// the Total.
 void PreferredScreen::Recompute() {
+    FollowTaxes();
     const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
                                                       ValueOf(efprefdiv()), ValueOf(efnumshares()));
-    if (TextField* f = efEarnings()) f->SetText(Str(t.earnings));
+    if (TextField* f = efEarnings()) f->SetText(ev::Fmt(t.earnings, QStringLiteral("-#.00")));
     if (TextField* f = eftotal()) f->SetText(Str(t.total));
 }
 
-void PreferredScreen::efsales_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    Reformat(sender);
+bool PreferredScreen::Enter(TextField* f) {
+    // The dialog on its way out asks nothing of what is left in it.
+    if (!f || WasClosed()) return true;
+    if (f == eftotal()) return CommitTotal(f);
+    if (refused(f)) return false;
+    const bool typed = !entry::Unchanged(f);
+    if (f == eftaxrate()) {
+        if (typed) m_taxesTyped = false;   // the rate keeps its text as typed
+    } else if (f == efnumshares()) {
+        // The count shown is the count the Total is worked out with: every digit typed stays.
+        f->SetText(entry::PreciseText(ValueOf(f), QStringLiteral("-#.00")));
+    } else {
+        if (f == eftaxes() && typed) m_taxesTyped = true;
+        Reformat(f);
+    }
     Recompute();
-}
-void PreferredScreen::efexpenses_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    Reformat(sender);
-    Recompute();
-}
-void PreferredScreen::eftaxes_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    Reformat(sender);
-    Recompute();
-}
-void PreferredScreen::efprefdiv_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    Reformat(sender);
-    Recompute();
+    entry::Restart(f);
+    return true;
 }
 
-// The share count enters the Total as typed; only then is it shown with two decimals.
-void PreferredScreen::efnumshares_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    const ev::WorksheetTotals t = ev::PreferredTotals(ValueOf(efsales()), ValueOf(efexpenses()), ValueOf(eftaxes()),
-                                                      ValueOf(efprefdiv()), ValueOf(sender));
-    if (TextField* f = eftotal()) f->SetText(Str(t.total));
-    Reformat(sender);
-}
-
-void PreferredScreen::eftaxrate_LostFocus(TextField* sender) {
-    if (refused(sender)) return;
-    if (TextField* f = eftaxes()) f->SetText(ev::Fmt(Income * (ValueOf(sender) / 100), QStringLiteral("-#.00")));
-    Recompute();
-}
+void PreferredScreen::efsales_LostFocus(TextField* sender) { Enter(sender); }
+void PreferredScreen::efexpenses_LostFocus(TextField* sender) { Enter(sender); }
+void PreferredScreen::eftaxes_LostFocus(TextField* sender) { Enter(sender); }
+void PreferredScreen::efprefdiv_LostFocus(TextField* sender) { Enter(sender); }
+void PreferredScreen::efnumshares_LostFocus(TextField* sender) { Enter(sender); }
+void PreferredScreen::eftaxrate_LostFocus(TextField* sender) { Enter(sender); }
 
 // The Total always shows two decimals; setting the text it already has raises nothing. What
 // the user types there is taken as a whole when it is entered (Return, leaving the field, or
@@ -234,10 +253,10 @@ bool PreferredScreen::eftotal_KeyDown(TextField* sender, const QString& key) {
     return false;
 }
 
-void PreferredScreen::eftotal_LostFocus(TextField* sender) { CommitTotal(sender); }
+void PreferredScreen::eftotal_LostFocus(TextField* sender) { Enter(sender); }
 
 bool PreferredScreen::CommitTotal(TextField* sender) {
-    if (!sender || !sender->isModified()) return true;
+    if (!sender || !sender->isModified() || WasClosed()) return true;
     if (refused(sender)) return false;
     sender->setModified(false);
     Reformat(sender);
@@ -252,9 +271,12 @@ void PreferredScreen::efEarnings_Open(TextField* sender) {
 void PreferredScreen::PushButton1_Action(PushButton*) { Dismiss(); }
 
 void PreferredScreen::PushButton2_Action(PushButton*) {
-    // A Total typed and not yet entered is entered first; one refused keeps the dialog open,
+    // A figure typed and not yet entered is entered first; one refused keeps the dialog open,
     // as does a click that ended a figure refused.
-    if (entry::PressedAfterRefusal(PushButton2()) || !CommitTotal(eftotal())) return;
+    if (entry::PressedAfterRefusal(PushButton2())) return;
+    for (TextField* f : {efsales(), efexpenses(), eftaxes(), efprefdiv(), efnumshares(), eftaxrate()})
+        if (f && !entry::Unchanged(f) && !Enter(f)) return;
+    if (!CommitTotal(eftotal())) return;
     ssWindow* t = target;
     if (t) {
         const double total = ValueOf(eftotal());

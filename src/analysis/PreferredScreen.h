@@ -25,7 +25,9 @@ public:
     // The open instance, or a new hidden one.
     static PreferredScreen* Shared();
 
-    double Income = 0;            // pretax income handed in by the procedure; the tax rate uses it
+    // Pretax income handed in by the procedure. The worksheet works every line out from the
+    // figures it shows instead: sales or expenses typed change the pretax income.
+    double Income = 0;
     QPointer<ssWindow> target;    // the analysis window that receives the result
 
     // The worksheet as the window's procedure computed it.
@@ -75,7 +77,12 @@ public:
 private:
     void Layout();
     void CreateControls();
-    void Recompute();            // efEarnings and eftotal from the fields as they stand
+    void Recompute();            // the taxes or their rate, efEarnings and eftotal from the fields as they stand
+    void FollowTaxes();
+    // A figure typed into the field entered: refused, or taken and every line worked out from
+    // it follows. False when it was refused.
+    bool Enter(TextField* f);
     bool CommitTotal(TextField* total);   // a typed Total entered; false when it was refused
     void Dismiss();
+    bool m_taxesTyped = false;   // the taxes typed lead, and the rate follows them
 };

@@ -512,9 +512,10 @@ void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo) { RestoreLines(
 
 void AddYearToLines(QStringList& lines, LineCopy& undo) {
     EnsureSize(lines);
-    undo = CopyLines(lines, lineRange({{1, 90}, {94, 94}, {114, 123}, {165, 194}, {252, 252}}));
+    undo = CopyLines(lines, lineRange({{1, 90}, {94, 94}, {114, 123}, {165, 194}, {232, 232}, {252, 252}}));
 
     lines[94] = QString::number(qint64(ValDatePart(lines[94])) + 1);
+    FollowLatestYear(lines);
     for (int base : {1, 11, 21, 31, 41, 51, 61, 71, 81, 165, 175, 185}) shiftYears(lines, base, QString());
     // The new year is kept; a document that states no flag for the latest year still says nothing.
     shiftYears(lines, 114, lines[123].isEmpty() ? QString() : QStringLiteral("0"));
@@ -531,6 +532,14 @@ void AddYearToLines(QStringList& lines, LineCopy& undo) {
 }
 
 void UndoAddYear(QStringList& lines, const LineCopy& undo) { RestoreLines(lines, undo); }
+
+void FollowLatestYear(QStringList& lines) {
+    EnsureSize(lines);
+    QStringList date = lines[232].split(QLatin1Char('/'));
+    if (date.size() != 3 || WithoutBlanks(lines[94]).isEmpty()) return;
+    date[2] = WithoutBlanks(lines[94]);
+    lines[232] = date.join(QLatin1Char('/'));
+}
 
 QString FiscalYearText(const QStringList& lines) {
     const QString fyEnd = FiscalYearEnd(lines);

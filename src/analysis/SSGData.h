@@ -256,8 +256,11 @@ void UndoAddQuarter(QStringList& lines, const QuarterUndo& undo);
 // flags of line 252); the new year is empty and not omitted. `undo` receives what the add
 // replaced.
 void AddYearToLines(QStringList& lines, LineCopy& undo);
-// Restores line 94 and the year blocks exactly.
+// Restores line 94, the fiscal year end and the year blocks exactly.
 void UndoAddYear(QStringList& lines, const LineCopy& undo);
+// A fiscal year end stored as a whole date (line 232, "12/31/2011") names the latest year
+// too: its year becomes line 94's, so the study says one latest year.
+void FollowLatestYear(QStringList& lines);
 
 // Fiscal-year field text after adding or undoing a year: month of line 232, its month length,
 // and line 94 ("12/31/2010").

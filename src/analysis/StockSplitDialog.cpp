@@ -44,6 +44,9 @@ SplitWindow::SplitWindow() {
     auto* cancel = new PushButton(this, QStringLiteral("PushButton1"));
     place(cancel, 88, 174, 69, 20);
     cancel->SetCaption(QStringLiteral("Cancel"));
+    // A click on Cancel leaves the focus where it is: the count being typed is neither
+    // entered nor refused, and the dialog closes at once.
+    cancel->setFocusPolicy(Qt::TabFocus);
     auto* ok = new PushButton(this, QStringLiteral("PushButton2"));
     place(ok, 231, 174, 69, 20);
     ok->SetCaption(QStringLiteral("OK"));
@@ -78,8 +81,9 @@ const char16_t* const kWindowClass = u"SplitWindow";
 
 void SplitWindow::Reformat(TextField* field) {
     // A text that is no count of shares above 0 ("1,50" is neither 1 nor 150, "-5" and "0"
-    // split nothing) is refused: the field shows the count it held.
-    if (!field || entry::RefuseField(field, kWindowClass)) return;
+    // split nothing) is refused: the field shows the count it held. A dialog on its way out
+    // asks nothing of what is left in it.
+    if (!field || WasClosed() || entry::RefuseField(field, kWindowClass)) return;
     // A field left empty stays so: no shares, not a count of 0 made up for them.
     if (WithoutBlanks(field->Text()).isEmpty()) return;
     field->SetText(Format(entry::TypedValue(field->Text(), entry::RuleOf(kWindowClass, field->objectName())),

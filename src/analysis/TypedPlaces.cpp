@@ -55,7 +55,8 @@ const TypedPlace kPlaces[] = {
     COLUMN("ssWindow", "lbQTRdata", 3, K::Amount),
     // Annual grid: year, high and low price, E/S, dividend, book value, sales, net profit,
     // tax rate, cash flow per share.
-    COLUMN("ssWindow", "lbAnnualData", 0, K::Year),
+    // Ten rows of consecutive years: a year typed in one sets them all.
+    {"ssWindow", "lbAnnualData", 0, kEveryRow, K::Year, false, nullptr, 10},
     COLUMN("ssWindow", "lbAnnualData", 1, K::Price),
     COLUMN("ssWindow", "lbAnnualData", 2, K::Price),
     COLUMN("ssWindow", "lbAnnualData", 3, K::Signed),
@@ -166,11 +167,13 @@ const TypedPlace* PlaceOf(QStringView window, QStringView control, int column, i
 
 FigureRule RuleOf(QStringView window, QStringView control, int column, int row) {
     const TypedPlace* p = PlaceOf(window, control, column, row);
-    return p ? p->Rule() : FigureRule{};
+    return p ? p->Rule(row) : FigureRule{};
 }
 
 void DeclareColumns(ListBox* lb, QStringView window) {
     if (!lb) return;
+    // A cell that takes no typing opens no editor to copy from: the grid copies it.
+    lb->CopiesCells = true;
     const QString grid = lb->objectName();
     for (const TypedPlace& p : kPlaces) {
         if (p.column < 0 || window != QLatin1String(p.window) || grid != QLatin1String(p.control)) continue;

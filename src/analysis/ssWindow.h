@@ -870,7 +870,8 @@ public:
     void efCommonAuth_LostFocus(TextField* sender);
     void efPrefDiv_LostFocus(TextField* sender);
     void efFiscalYear_LostFocus(TextField* sender);
-    bool RefuseFiscalYearEnd(TextField* field);
+    bool RefuseFiscalYearEnd(TextField* field, const QString& date);
+    void TakeFiscalYearEnd(const QString& month, const QString& date);
     bool efFiscalYear_KeyDown(TextField* sender, const QString& key);
     void efQtrEnds_LostFocus(TextField* sender);
     bool efQtrEnds_KeyDown(TextField* sender, const QString& key);
@@ -1200,7 +1201,8 @@ public:
     QString StudyTitle();
     void MarkChanged();                   // TextHasChanged and the leading "*" of the title
     void RefillQuarterHistory();          // twenty-quarter grid and latest-quarter results
-    void RefillYears();                   // annual grid, section 3 marks, fiscal-year field
+    void RefillYears();                   // annual grid, section 3 marks, fiscal-year field, quarter labels
+    void ShowLatestYear();                // fiscal-year field and quarter labels from line 94
     // End of Document: helpers
 
     // Graph and performance: helpers
@@ -1304,6 +1306,12 @@ public:
     // Operations whose subsystem is not in this build yet report so once.
     static void NotInThisBuild(const char* what);
     // End of Shell: helpers
+
+    // An amount field's text into its line, unless the field merely shows the line (the
+    // line keeps its stored digits: 54.8 shown as 54.80 stays 54.8).
+    void StoreAmount(TextField* f, int line);
+    // The current price and the 52-week range, where their fields show figures, into their lines.
+    void StorePriceFields();
 
     // Online: helpers
     // Every download of the window goes out through here, with a time limit, so that no

@@ -1095,18 +1095,23 @@ void ssWindow::AddaYear() {
     for (int k = 1; k <= 9; ++k) DontPlot[k] = DontPlot[k + 1];
     DontPlot[10] = false;
     RefillYears();
-    SSGdataToQuarterly();
     plotqtrs = false;
     YearAdded = true;
     MarkChanged();
 }
 
-// The annual grid, the section 3 marks and the fiscal-year field from the lines, after
-// the year blocks moved.
+// The annual grid, the section 3 marks, the fiscal-year field and the quarters' labels from
+// the lines, after the year blocks moved.
 void ssWindow::RefillYears() {
     ClearssGridMarks();
     SSGdataToAnnual();
+    ShowLatestYear();
+}
+
+// The fiscal-year field and the quarterly grid's labels from the latest year (line 94).
+void ssWindow::ShowLatestYear() {
     setText(efFiscalYear(), ssg::FiscalYearText(ssgdata));
+    SSGdataToQuarterly();
 }
 
 // Marks the document changed, as an edit does.
@@ -1144,7 +1149,6 @@ bool ssWindow::_DataUndoAdd1Yr_Action() {
     ssg::UndoAddYear(ssgdata, YearUndoLines);
     if (YearUndoDontPlot.size() >= 11) DontPlot = YearUndoDontPlot;
     RefillYears();
-    SSGdataToQuarterly();
     YearAdded = false;
     return false;
 }

@@ -214,8 +214,8 @@ void ssWindow::TimerForWindow_Action(Timer*) {
     App* a = app();
     const QString ticker = textOf(efTickerSymbol());
     // The load asked for the quote already (LoadSSG): a second request would bring the same
-    // answer, and the same message, again.
-    if (a && a->updatequote && !ticker.isEmpty()) TextHasChanged = true;
+    // answer, and the same message, again. The quote marks the study changed when it comes
+    // and changes the price (its fields' own change handling), not before.
     if (!HasFigure(ssg::Line(ssgdata, 229)) && !ticker.isEmpty())
         SendRequest(HTTPmsnAnalyst(), MSNGrowthEstimatesRequest(ticker));
     if (efDescription() && efDescription()->Text().isEmpty() && !ticker.isEmpty() && !startsWithNoCase(ticker, "AU:")) {
@@ -342,16 +342,15 @@ void ssWindow::HTTPquote_PageReceived(HTTPSocket* sender, const QString&, int ht
     // A quote without its 52-week range brings its price and date; the range shown stays
     // with the price it came with, and is no 0.
     QVector<std::pair<TextField*, const QString*>> quoted = {{efCurrentPrice(), &q.price}, {efQuoteDate(), &q.date}};
-    QVector<std::pair<int, TextField*>> lines = {{91, efCurrentPrice()}};
-    if (q.HasRange()) {
-        quoted << std::pair{efYearLow(), &q.low} << std::pair{efYearHigh(), &q.high};
-        lines << std::pair{96, efYearHigh()} << std::pair{97, efYearLow()};
-    }
+    if (q.HasRange()) quoted << std::pair{efYearLow(), &q.low} << std::pair{efYearHigh(), &q.high};
     for (const auto& [field, value] : quoted)
-        if (field) field->SetText(*value);
+        if (field && field->Text() != *value) {
+            field->SetText(*value);
+            // A new price, range or date of the quote is the study's to save.
+            TextHasChanged = true;
+        }
     PriceTyped = false;
-    for (const auto& [line, field] : lines)
-        if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
+    StorePriceFields();
     const QString noRange = q.HasRange() ? QString() : QuoteWithoutRange(ticker, reading.lowSent, reading.highSent);
     if (FreeDataPending.contains(sender)) {
         FreeDataQuoteWithoutRange = noRange;
@@ -416,7 +415,11 @@ void ssWindow::pbFreeData_Action(PushButton*) {
         ssg::EnsureSize(ssgdata);
         if (TextField* f = efTickerSymbol()) f->SetText(ticker);
         RetitleChangedStudy();
+        TextHasChanged = true;   // another stock's study: a new one, not saved anywhere yet
     }
+    // The study is marked changed by what changes it: a page's figures taken
+    // (FreeDataPageDone), or what the press itself writes into its lines, not the requests.
+    const QStringList before = ssgdata;
     // The study is this stock's from now on: another stock's pages asked for next start afresh.
     StudyTicker = ticker;
     ssgdata[237] = ticker;
@@ -453,15 +456,19 @@ void ssWindow::pbFreeData_Action(PushButton*) {
 
         GetPriceChart();
         YearAdded = false;
-        TextHasChanged = true;
-        ChangeTitle();
         QuarterlyToSSGdata();
         SSGdatatoLastQuarter();
         FillQrtlyPRTtable();
         ExtraQTRs();
         QuarterAdded = false;
     }
+    if (ssgdata != before) MarkChanged();
     if (ListBox* m = Matchlist()) m->SetVisible(false);
+}
+
+void ssWindow::StorePriceFields() {
+    for (const auto& [line, field] : {std::pair{91, efCurrentPrice()}, std::pair{96, efYearHigh()}, std::pair{97, efYearLow()}})
+        if (field && page::IsNumber(field->Text())) StoreAmount(field, line);
 }
 
 void ssWindow::SendFreeDataRequest(HTTPSocket* socket, const QString& url, const QString& page) {
@@ -477,6 +484,8 @@ void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read) { FreeDataP
 void ssWindow::FreeDataPageDone(const HTTPSocket* socket, bool read, bool took) {
     const auto it = FreeDataPending.constFind(socket);
     if (it == FreeDataPending.cend()) return;
+    // The page's figures are the study's now: it has changed.
+    if (took) MarkChanged();
     // The study's figures now come from free data, chosen as the user would choose it.
     if (took && ssg::Line(ssgdata, 239) != QLatin1String("OTHER"))
         if (PopupMenu* pm = pmDataSource()) {
@@ -581,9 +590,8 @@ void ssWindow::HTTPMSNincome_PageReceived(HTTPSocket* sender, const QString&, in
 
 void ssWindow::HistoricalQuotes_PageReceived(HTTPSocket* sender, const QString&, int httpStatus, const QByteArray& content) {
     const bool read = ReadFreePage(httpStatus, content, ReadPriceHistory);
-    const std::pair<int, TextField*> lines[] = {{91, efCurrentPrice()}, {96, efYearHigh()}, {97, efYearLow()}};
-    for (const auto& [line, field] : lines)
-        if (field && page::IsNumber(field->Text())) ssg::SetLine(ssgdata, line, field->Text());
+    // A page that could not be read leaves the study as it was.
+    if (read) StorePriceFields();
     FreeDataPageDone(sender, read);
 }
 

@@ -50,6 +50,10 @@ MenuItem* menuItem(const char* name) {
 void enable(MenuItem* m, bool on = true) {
     if (m) m->SetEnabled(on);
 }
+// The year of a fiscal year end is the annual grid's latest, its last row's: the nine years
+// before it count back from it.
+entry::FigureRule latestYearRule() { return entry::RuleOf(ssWindow::kWindowClass, u"lbAnnualData", 0, 9); }
+
 // A fiscal year end is a whole date: the year is its third part. A bare "2025" would leave
 // the latest fiscal year empty and label the years -9 to 0.
 bool isFiscalYearEnd(const QString& t) {
@@ -718,13 +722,30 @@ void ssWindow::efPreparer_LostFocus(TextField* sender) {
     if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 242, sender->Text());
 }
 
-// A typed date that is no whole date gives way to the stored one, with a word why.
-bool ssWindow::RefuseFiscalYearEnd(TextField* f) {
-    if (isFiscalYearEnd(f->Text())) return false;
+// A typed date that is no whole date, or whose year would give the annual data a year below
+// 1 or above 9999 (it is the latest of ten), gives way to the stored one, with a word why.
+bool ssWindow::RefuseFiscalYearEnd(TextField* f, const QString& date) {
+    const QString why = !isFiscalYearEnd(date)
+                            ? QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025.")
+                            : entry::FigureRefusal(date.section(QLatin1Char('/'), 2, 2),
+                                                   QStringLiteral("The year of the fiscal year end"), latestYearRule());
+    if (why.isEmpty()) return false;
     f->SetText(ssg::FiscalYearText(ssgdata));
     entry::Restart(f);
-    MsgBox(QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025."));
+    MsgBox(why);
     return true;
+}
+
+// A fiscal year end entered: `month` is what line 232 keeps of it, its year the latest year.
+void ssWindow::TakeFiscalYearEnd(const QString& month, const QString& date) {
+    // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
+    AnnualtoSSGdata(-1, -1);
+    ssg::SetLine(ssgdata, 232, month);
+    ssg::SetLine(ssgdata, 94, entry::TypedText(date.section(QLatin1Char('/'), 2, 2), latestYearRule()).value_or(QString()));
+    SSGdataToQuarterly();
+    SSGdataToAnnual();
+    TextHasChanged = true;
+    ChangeTitle();
 }
 
 void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
@@ -734,35 +755,19 @@ void ssWindow::efFiscalYear_LostFocus(TextField* sender) {
         t = SlashedDate(t);
         sender->SetText(t);
     }
-    if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender)) return;
-    const QString year = t.section(QLatin1Char('/'), 2, 2);
-    // Cells not yet in the lines (a year just added) go in before the grid is relabelled.
-    AnnualtoSSGdata(-1, -1);
-    ssg::SetLine(ssgdata, 232, t);
-    ssg::SetLine(ssgdata, 94, year);
-    SSGdataToQuarterly();
-    SSGdataToAnnual();
+    if (EmptyOrBlank(t) || RefuseFiscalYearEnd(sender, t)) return;
+    TakeFiscalYearEnd(t, t);
     entry::Restart(sender);
-    TextHasChanged = true;
-    ChangeTitle();
 }
 
 bool ssWindow::efFiscalYear_KeyDown(TextField* sender, const QString& key) {
     if (!IsReturnKey(key)) return false;
     const QString t = sender->Text();
     if (EmptyOrBlank(t) || entry::Unchanged(sender, false)) return false;
-    if (!isFiscalYearEnd(SlashedDate(t))) {
-        // The Return was answered by the refusal: it presses no default button as well.
-        RefuseFiscalYearEnd(sender);
-        return true;
-    }
-    AnnualtoSSGdata(-1, -1);
-    ssg::SetLine(ssgdata, 232, t.section(QLatin1Char('/'), 0, 0));
-    ssg::SetLine(ssgdata, 94, t.section(QLatin1Char('/'), 2, 2));
-    SSGdataToQuarterly();
-    SSGdataToAnnual();
-    TextHasChanged = true;
-    ChangeTitle();
+    // The Return was answered by the refusal: it presses no default button as well.
+    const QString date = SlashedDate(t);
+    if (RefuseFiscalYearEnd(sender, date)) return true;
+    TakeFiscalYearEnd(date.section(QLatin1Char('/'), 0, 0), date);
     return false;
 }
 
@@ -831,15 +836,17 @@ void ssWindow::pmDataSource_Change(PopupMenu* sender) {
 
 // ---- Company Data: prices, capital and shares ----
 
-namespace {
 // The amount fields show their lines with two decimals and their sign. A field that merely
 // shows its line so keeps the line's stored value (a load fills the fields, and the fields
 // write back); an empty line, shown empty, stays empty.
-void storeAmount(ssWindow* w, TextField* f, int line) {
-    const QString stored = ssg::Line(w->ssgdata, line);
+void ssWindow::StoreAmount(TextField* f, int line) {
+    if (!f) return;
+    const QString stored = ssg::Line(ssgdata, line);
     if (gridwb::CellShowsLine(f->Text(), stored, {QStringLiteral("#.00"), QStringLiteral("-#.00")})) return;
-    ssg::SetLine(w->ssgdata, line, f->Text());
+    ssg::SetLine(ssgdata, line, f->Text());
 }
+
+namespace {
 // A price field left with a new figure: two decimals, and the line holds the figure as the
 // field shows it, in plain digits ("1,234.5" is 1234.50); empty stays empty, and any text that
 // is no price is refused.
@@ -913,12 +920,12 @@ QString ssWindow::GridCellName(const ListBox* lb, int row, int column) {
 }
 
 void ssWindow::efCurrentPrice_TextChange(TextField* sender) {
-    storeAmount(this, sender, 91);
+    StoreAmount(sender, 91);
     TextHasChanged = true;
 }
 void ssWindow::efCurrentPrice_LostFocus(TextField* sender) { formatPrice(this, sender, 91); }
 void ssWindow::efYearHigh_TextChange(TextField* sender) {
-    storeAmount(this, sender, 96);
+    StoreAmount(sender, 96);
     TextHasChanged = true;
 }
 void ssWindow::efYearHigh_LostFocus(TextField* sender) {
@@ -926,7 +933,7 @@ void ssWindow::efYearHigh_LostFocus(TextField* sender) {
         if (Label* l = st52weekHigh()) l->SetText(QStringLiteral("52 Week High= ") + sender->Text());
 }
 void ssWindow::efYearLow_TextChange(TextField* sender) {
-    storeAmount(this, sender, 97);
+    StoreAmount(sender, 97);
     TextHasChanged = true;
 }
 void ssWindow::efYearLow_LostFocus(TextField* sender) {
@@ -944,7 +951,7 @@ void ssWindow::ShowDebtShare() {
 }
 
 void ssWindow::efTotCap_TextChange(TextField* sender) {
-    storeAmount(this, sender, 164);
+    StoreAmount(sender, 164);
     TextHasChanged = true;
 }
 void ssWindow::efTotCap_LostFocus(TextField* sender) {
@@ -952,7 +959,7 @@ void ssWindow::efTotCap_LostFocus(TextField* sender) {
     if (entry::ClearWithoutFigure(sender) || !entry::Unchanged(sender)) ShowDebtShare();
 }
 void ssWindow::efDebt_TextChange(TextField* sender) {
-    storeAmount(this, sender, 102);
+    StoreAmount(sender, 102);
     TextHasChanged = true;
 }
 void ssWindow::efDebt_LostFocus(TextField* sender) {
@@ -1096,7 +1103,13 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
     if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
     if (!EmptyOrBlank(t) && column != 0)
         sender->SetCell(row, column, Format(entry::TypedValue(t, rule), QStringLiteral("-#.000")));
+    const QString latest = ssg::Line(ssgdata, 94);
     AnnualtoSSGdata(row, column);
+    // A new latest year is the fiscal year's, and the quarters' labels count from it.
+    if (ssg::Line(ssgdata, 94) != latest) {
+        ssg::FollowLatestYear(ssgdata);
+        ShowLatestYear();
+    }
     DataToGraphListBox();
     YearAdded = false;
     TextHasChanged = true;

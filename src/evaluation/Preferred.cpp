@@ -104,4 +104,25 @@ WorksheetTotals PreferredTotals(double sales, double expenses, double taxes, dou
     return t;
 }
 
+QString TaxesAtRate(double sales, double expenses, double ratePercent)
+{
+    return Fmt((sales - expenses) * (ratePercent / 100), QStringLiteral("-#.00"));
+}
+
+std::optional<QString> RateOfTaxes(double sales, double expenses, double taxes)
+{
+    const double pretax = sales - expenses;
+    const double rate = taxes / pretax * 100;
+    if (pretax == 0 || !std::isfinite(rate))
+        return std::nullopt;
+    const QString shown = Fmt(taxes, QStringLiteral("-#.00"));
+    QString mask = QStringLiteral("-#.0");
+    for (int decimals = 1; decimals <= 12; ++decimals, mask += QLatin1Char('0')) {
+        const QString text = Fmt(rate, mask);
+        if (TaxesAtRate(sales, expenses, Val(text)) == shown)
+            return text;
+    }
+    return Str(rate);
+}
+
 }  // namespace evaluation

@@ -72,4 +72,12 @@ struct WorksheetTotals {
 };
 WorksheetTotals PreferredTotals(double sales, double expenses, double taxes, double prefDiv, double shares);
 
+// The worksheet's taxes at a rate, in percent, of the pretax income it shows (sales less
+// expenses), to the cent as the worksheet shows them ("-#.00").
+QString TaxesAtRate(double sales, double expenses, double ratePercent);
+// The rate, in percent, of those taxes on that pretax income: with one decimal, or as many
+// more as it takes for the rate to give the same taxes again. None where there is no
+// pretax income to take a rate of.
+std::optional<QString> RateOfTaxes(double sales, double expenses, double taxes);
+
 }  // namespace evaluation

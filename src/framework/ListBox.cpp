@@ -11,6 +11,7 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -1420,7 +1421,29 @@ void ListBox::ApplyFont() {
         applyColumnWidths();   // what each column needs follows the font
 }
 
+namespace {
+bool isCopyKey(const QEvent* e) {
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && k->matches(QKeySequence::Copy);
+}
+} // namespace
+
+bool ListBox::event(QEvent* e) {
+    // The list, not the menu, answers the copy keys while it holds a cell to copy.
+    if (e->type() == QEvent::ShortcutOverride && CopiesCells && isCopyKey(e) && currentIndex().isValid()) {
+        e->accept();
+        return true;
+    }
+    return QTableView::event(e);
+}
+
 void ListBox::keyPressEvent(QKeyEvent* e) {
+    if (CopiesCells && isCopyKey(e)) {
+        if (const QModelIndex at = currentIndex(); at.isValid())
+            QApplication::clipboard()->setText(Cell(at.row(), at.column()));
+        e->accept();
+        return;
+    }
     if (KeyDown && KeyDown(KeyText(e)))
         return;
     QTableView::keyPressEvent(e);

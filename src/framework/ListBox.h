@@ -127,6 +127,11 @@ public:
     int SelCount() const;
     void SetMultipleSelection(bool on);
 
+    // The platform's copy keys (ctrl+C) put the text of the cell last clicked or moved to on
+    // the clipboard, before a menu's shortcut takes them: a cell that opens no editor is
+    // copied whole. Off: the keys go to the menus as any other shortcut.
+    bool CopiesCells = false;
+
     // Editing a cell in place; the edit ends with Return, Tab or focus loss.
     void EditCell(int row, int col);
     bool IsEditing() const;
@@ -217,6 +222,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -490,6 +490,82 @@ private slots:
         QVERIFY(PreferredScreen::Shared() != nullptr);   // a fresh one
     }
 
+    // The worksheet works every line out of the figures it shows, each time one is entered,
+    // whatever the order they are typed in: the taxes from the rate on the sales less the
+    // expenses shown (or, typed, the rate they make there), the earnings and the Total. Use
+    // puts that Total, and the growth that reaches it, into the study. Typed by keys, each
+    // field left with Tab, Use clicked.
+    void preferredWorksheetFollowsWhatItShows_data() {
+        QTest::addColumn<QStringList>("typed");   // field=text, in the order typed
+        QTest::addColumn<QStringList>("shown");   // taxes, rate, earnings, Total at the end
+        const QStringList sheet{"efsales=1000", "efexpenses=800", "efprefdiv=0"};
+        QTest::newRow("rate after sales and expenses")
+            << sheet + QStringList{"eftaxrate=5", "efnumshares=50"} << QStringList{"10.00", "5", "190.00", "3.80"};
+        QTest::newRow("rate before sales and expenses")
+            << QStringList{"eftaxrate=5"} + sheet + QStringList{"efnumshares=50"}
+            << QStringList{"10.00", "5", "190.00", "3.80"};
+        QTest::newRow("taxes typed over the rate")
+            << QStringList{"eftaxrate=5"} + sheet + QStringList{"efnumshares=50", "eftaxes=30"}
+            << QStringList{"30.00", "15.0", "170.00", "3.40"};
+        QTest::newRow("sales after the taxes typed")
+            << QStringList{"eftaxrate=5"} + sheet + QStringList{"eftaxes=30", "efnumshares=50", "efsales=1100"}
+            << QStringList{"30.00", "10.0", "270.00", "5.40"};
+        QTest::newRow("rate typed over the taxes")
+            << sheet + QStringList{"eftaxes=30", "efnumshares=50", "eftaxrate=5"}
+            << QStringList{"10.00", "5", "190.00", "3.80"};
+        QTest::newRow("taxes that take a finer rate")
+            << sheet + QStringList{"eftaxes=33.33", "efnumshares=50"} << QStringList{"33.33", "16.665", "166.67", "3.33"};
+        QTest::newRow("shares with more decimals than shown")
+            << sheet + QStringList{"eftaxrate=5", "efnumshares=2.345"} << QStringList{"10.00", "5", "190.00", "81.02"};
+    }
+    void preferredWorksheetFollowsWhatItShows() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        w->ProjSales = 1000;   // the procedure's own worksheet first, with a pretax income of its own
+        w->lastepsplotted = 2.73;
+        w->lastyearnumplotted = 10;
+        QStringList wrong, end;
+        PreferredScreen::SetModalHook([&](PreferredScreen& d) {
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return void(wrong << "(not shown)");
+            if (!(d.Income > 0)) wrong << "(no worksheet of the procedure's)";
+            // Each line worked out, against the figures the worksheet shows.
+            auto check = [&](const QString& after) {
+                const double s = Val(d.efsales()->Text()), e = Val(d.efexpenses()->Text()),
+                             t = Val(d.eftaxes()->Text()), p = Val(d.efprefdiv()->Text()),
+                             n = Val(d.efnumshares()->Text());
+                const QString rate = d.eftaxrate()->Text();
+                if (HasFigure(rate) && d.eftaxes()->Text() != fmt((s - e) * Val(rate) / 100, "-#.00"))
+                    wrong << after + ": taxes " + d.eftaxes()->Text() + " at a rate of " + rate;
+                if (d.efEarnings()->Text() != fmt(s - e - t - p, "-#.00"))
+                    wrong << after + ": earnings " + d.efEarnings()->Text();
+                if (d.eftotal()->Text() != fmt(n > 0 ? (s - e - t - p) / n : 0, "-#.00"))
+                    wrong << after + ": Total " + d.eftotal()->Text();
+            };
+            for (const QString& step : typed) {
+                auto* f = d.findChild<TextField*>(step.section('=', 0, 0));
+                QTest::mouseClick(f, Qt::LeftButton);
+                if (!QTest::qWaitFor([f] { return f->hasFocus(); })) return void(wrong << step + " (no focus)");
+                f->selectAll();
+                QTest::keyClicks(f, step.section('=', 1));
+                QTest::keyClick(f, Qt::Key_Tab);
+                if (!QTest::qWaitFor([f] { return !f->hasFocus(); })) return void(wrong << step + " (not left)");
+                check(step);
+            }
+            end = QStringList{d.eftaxes()->Text(), d.eftaxrate()->Text(), d.efEarnings()->Text(), d.eftotal()->Text()};
+            QTest::mouseClick(d.PushButton2(), Qt::LeftButton);
+            if (d.isVisible()) wrong << "Use left the dialog open";
+        });
+        w->OpenPreferredScreen();
+        PreferredScreen::SetModalHook({});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        QCOMPARE(end, shown);
+        const double total = Val(shown[3]);
+        QCOMPARE(w->efProjEPS()->Text(), shown[3]);
+        QCOMPARE(w->EstEPSGrowth()->Text(), fmt((std::pow(total / 2.73, 0.2) - 1) * 100, "-#.00"));
+    }
+
     // The Graph page's "Preferred EPS Procedure Calculation" label opens the dialog for its
     // own window and recomputes the procedure when the dialog closes.
     void preferredLabelOpensDialog() {

@@ -19,6 +19,7 @@
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -449,6 +450,131 @@ private slots:
         QCOMPARE(w->ssgdata[209], QString());
         QCOMPARE(w->ssgdata[208], QStringLiteral("12.0"));
         QCOMPARE(Val(w->ssgdata[413]), Val(oldRow7Sales));
+    }
+
+    // A year typed into any row sets the latest year, and with it every row's. One that would
+    // give a row a year below 1 or above 9999 is refused, naming its row and the years it
+    // would make ("0" is such a year, in digits); one taken sets the whole column, line 94
+    // and the fiscal-year field at once, and the study opened from its lines shows the same.
+    // The fiscal-year field takes the same years. Typed by keys.
+    void typedYearKeepsEveryRowWithinFourDigits() {
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        ListBox* lb = w->lbAnnualData();
+        auto years = [lb] {
+            QStringList c;
+            for (int r = 0; r <= 9; ++r) c << lb->Cell(r, 0);
+            return c;
+        };
+        QStringList wrong;
+        for (int row = 0; row <= 9; ++row) {
+            // "0", "1", "9999", and the years that make the first row 999, 1 or 0 and the last
+            // 9999 or 10000.
+            for (const qint64 year : {qint64(0), qint64(1), qint64(9999), qint64(999 + row), qint64(1 + row),
+                                      qint64(row), qint64(9990 + row), qint64(9991 + row)}) {
+                const QString text = QString::number(year), at = QStringLiteral("row %1, \"%2\"").arg(row + 1).arg(text);
+                const qint64 first = year - row, last = first + 9;
+                const QStringList study = w->ssgdata, column = years();
+                w->TextHasChanged = false;
+                Answers answers;
+                if (!typeIntoCell(lb, row, 0, text)) {
+                    wrong << at + ": no editor";
+                    continue;
+                }
+                if (first >= 1 && last <= 9999) {
+                    QStringList expected;
+                    for (int r = 0; r <= 9; ++r) expected << QString::number(first + r);
+                    if (years() != expected) wrong << at + ": years " + years().join(' ');
+                    if (w->ssgdata[94] != QString::number(last)) wrong << at + ": line 94 " + w->ssgdata[94];
+                    if (w->efFiscalYear()->Text() != "12/31/" + QString::number(last))
+                        wrong << at + ": fiscal year " + w->efFiscalYear()->Text();
+                    // (A year the cell already shows is no edit.)
+                    if (!answers.messages.isEmpty() || (column != expected && !w->TextHasChanged))
+                        wrong << at + ": not taken";
+                    continue;
+                }
+                const QString told = answers.messages.join('|');
+                if (answers.messages.size() != 1 || !told.startsWith(QStringLiteral("The Year of row %1 ").arg(row + 1)) ||
+                    !told.contains(QStringLiteral("(it would make the years %1 to %2): \"%3\" was not taken.")
+                                       .arg(first).arg(last).arg(text)))
+                    wrong << at + ": told " + told;
+                if (years() != column || w->ssgdata != study || w->TextHasChanged) wrong << at + ": not refused whole";
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+
+        // The fiscal-year field: its year is the last row's.
+        auto enterFiscalYear = [&w](const QString& text) {
+            TextField* f = w->efFiscalYear();
+            QTest::mouseClick(f, Qt::LeftButton);
+            typeInto(f, text);
+            QTest::keyClick(f, Qt::Key_Tab);
+        };
+        {
+            Answers answers;
+            const QStringList study = w->ssgdata;
+            const QString shown = w->efFiscalYear()->Text();
+            enterFiscalYear(QStringLiteral("12/31/5"));
+            QCOMPARE(answers.messages.size(), 1);
+            QVERIFY2(answers.messages[0].contains("(it would make the years -4 to 5): \"5\" was not taken."),
+                     qPrintable(answers.messages[0]));
+            QCOMPARE(w->efFiscalYear()->Text(), shown);
+            QCOMPARE(w->ssgdata, study);
+        }
+        // Return takes a date written with "-" as leaving the field does: its year is the
+        // latest year, its month the fiscal year end's.
+        {
+            TextField* f = w->efFiscalYear();
+            QTest::mouseClick(f, Qt::LeftButton);
+            typeInto(f, QStringLiteral("6-30-2012"));
+            QTest::keyClick(f, Qt::Key_Return);
+            QCOMPARE(w->ssgdata[94], QStringLiteral("2012"));
+            QCOMPARE(w->ssgdata[232], QStringLiteral("6"));
+            QCOMPARE(years().first(), QStringLiteral("2003"));
+        }
+        // A whole date kept in the study follows a year typed in the grid.
+        enterFiscalYear(QStringLiteral("6/30/10"));
+        QCOMPARE(years().first(), QStringLiteral("1"));
+        QVERIFY(typeIntoCell(lb, 4, 0, QStringLiteral("2020")));
+        QCOMPARE(w->ssgdata[94], QStringLiteral("2025"));
+        QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("6/30/2025"));
+        auto again = openWindow(ssg::Join(w->ssgdata));
+        QCOMPARE(again->efFiscalYear()->Text(), QStringLiteral("6/30/2025"));
+        QCOMPARE(again->lbAnnualData()->Cell(0, 0), QStringLiteral("2016"));
+    }
+
+    // A cell that takes no typing (the Position page's "% Change", the quarters' and the
+    // months' labels) opens no editor, yet a click selects it and the copy keys copy it whole,
+    // ahead of the menu's Copy.
+    void cellsWithoutTypingAreCopied_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("% Change") << "lbPosition" << 0 << 3;
+        QTest::newRow("a quarter's period") << "lbPRTdata" << 2 << 0;
+        QTest::newRow("a month") << "lbmonthly" << 1 << 0;
+    }
+    void cellsWithoutTypingAreCopied() {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        auto w = openWindow(fixture("steady-grower.ssg"));
+        auto* lb = w->Find<ListBox>(grid);
+        QVERIFY(lb);
+        w->TabPanel1()->SetValue(lb->Page());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const QString text = lb->Cell(row, column);
+        QVERIFY(!text.trimmed().isEmpty());
+        const QStringList study = w->ssgdata;
+        QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualRect(lb->model()->index(row, column)).center());
+        QVERIFY(!lb->IsEditing());
+        QCOMPARE(QApplication::focusWidget(), lb);
+        QApplication::clipboard()->setText(QStringLiteral("nothing copied"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        QCOMPARE(w->ssgdata, study);
     }
 
     void gridKeys_data() {

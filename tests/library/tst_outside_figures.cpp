@@ -603,7 +603,7 @@ private slots:
 
     // A window the library opens, with quotes updated as studies open, asks for its quote
     // once and tells what became of it once: not for the opening and again for the refresh
-    // a moment later.
+    // a moment later. The study is changed by a quote taken, not by the asking.
     void openingAsksForItsQuoteOnce_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("told");
@@ -635,6 +635,7 @@ private slots:
         QCOMPARE(asked, 1);
         QCOMPARE(messages.shown, told);
         QCOMPARE(w->efCurrentPrice()->Text(), told.isEmpty() ? QString("51.25") : QString("118.42"));
+        QCOMPARE(bool(w->TextHasChanged), told.isEmpty());
     }
 
     // An answer may name a ticker twice, once with a price and once without one (0) or with a

@@ -101,7 +101,8 @@ bool showsFigure(const QString& shown, double figure) {
 // each refusal gives the place goes into `names`.
 QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QSet<QString>& names) {
     static const QRegularExpression refusal(
-        QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits): "
+        QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits|"
+                       "must be a year from \\d+ to \\d+(?: \\(it would make the years -?\\d+ to -?\\d+\\))?): "
                        "\"(.*)\" was not taken\\. The (field|cell) (shows its last figure again|is left empty)\\.$"));
     QStringList wrong;
     auto begin = [&] {
@@ -621,6 +622,66 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(FigureOf(w->efProjEPS()->Text()), FigureOf(total));
         QVERIFY(w->ssgdata != study);
+    }
+
+    // Leaving a dialog asks nothing of what is left in it: Cancel (or the Preferred dialog's
+    // close box) with a field holding a text that would be refused shows no refusal, closes
+    // the dialog at the first press and leaves the study as it was. Typed by keys, Cancel
+    // clicked.
+    void cancelAfterARefusedTextLeavesAtOnce_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("split, negative new shares") << "efNewShares" << "-5" << false;
+        QTest::newRow("split, old shares of 0") << "efOldShares" << "0" << false;
+        QTest::newRow("preferred, negative sales") << "efsales" << "-5" << false;
+        QTest::newRow("preferred, a word for the shares") << "efnumshares" << "abc" << false;
+        QTest::newRow("preferred, a word for the Total") << "eftotal" << "abc" << false;
+        QTest::newRow("preferred, negative sales, close box") << "efsales" << "-5" << true;
+    }
+    void cancelAfterARefusedTextLeavesAtOnce() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, closeBox);
+        const bool split = field.endsWith("Shares");
+        QTemporaryDir dir;
+        LibraryFixture f;
+        std::unique_ptr<ssWindow> w(openGrower(f, dir));
+        QVERIFY(w && showPage(w.get(), split ? 0 : 1));
+        const QString projected = w->efProjEPS()->Text();
+        QStringList study;
+        MessageBoxes boxes;
+        bool entered = false, closed = false;
+        auto answer = [&](Window& d, PushButton* cancel) {
+            study = w->ssgdata;
+            w->TextHasChanged = false;
+            d.show();
+            d.activateWindow();
+            auto* t = d.findChild<TextField*>(field);
+            if (!QTest::qWaitForWindowActive(&d) || !t || !clickInto(&d, t)) return;
+            t->selectAll();
+            QTest::keyClicks(t, typed);
+            entered = t->Text() == typed;
+            if (closeBox) d.close();
+            else QTest::mouseClick(cancel, Qt::LeftButton);
+            closed = !d.isVisible();
+            if (!closed) cancel->Push();
+        };
+        if (split) {
+            SplitWindow::SetModalHook([&](SplitWindow& d) { answer(d, d.PushButton1()); });
+            w->_DataStockSplit_Action();
+            SplitWindow::SetModalHook({});
+        } else {
+            PreferredScreen::SetModalHook([&](PreferredScreen& d) { answer(d, d.PushButton1()); });
+            QTest::mouseClick(w->StaticText2(), Qt::LeftButton, {}, QPoint(5, 5));
+            PreferredScreen::SetModalHook({});
+        }
+        QVERIFY(entered);
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.join('|')));
+        QVERIFY(closed);
+        QCOMPARE(w->ssgdata, study);
+        QCOMPARE(w->efProjEPS()->Text(), projected);
+        QVERIFY(!w->TextHasChanged);
     }
 
     // A figure typed and not yet entered is the user's all the same: closing the window asks

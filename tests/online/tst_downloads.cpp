@@ -514,7 +514,7 @@ private slots:
         expected.sort();
         QCOMPARE(got, expected);
         QCOMPARE(w->ssgdata[237], ticker);
-        QVERIFY(w->Title().startsWith('*'));
+        QVERIFY(w->Title().startsWith('*'));   // the ticker is the study's now
     }
 
     // A free-data fetch makes the study's Data Source "Other" once a page brings the study
@@ -554,6 +554,54 @@ private slots:
             QCOMPARE(messages.shown.size(), 1);
             QVERIFY2(messages.shown[0].contains(" hold was left as it was."), qPrintable(messages.shown[0]));
         }
+    }
+
+    // A free-data fetch marks the study changed when a page's figures are taken, not when its
+    // requests go out. With every page failing, a study opened from a file keeps its title
+    // without "*", closes without asking to be saved, and a save keeps its lines as it held
+    // them (a price of 54.8 is no 54.80); with one page read, it is changed and asks.
+    void freeDataMarksChangedWhenAPageIsTaken_data() {
+        QTest::addColumn<QString>("read");   // the one page answered, or none
+        QTest::newRow("every page failing") << "";
+        QTest::newRow("the ratios page read") << "/profile.php";
+    }
+    void freeDataMarksChangedWhenAPageIsTaken() {
+        QFETCH(QString, read);
+        m_app->DataService = "Free";
+        for (const FreePage& p : freePages()) m_server->setAnswer(p.target, Answer{500, {}, onlinePage(p.file)});
+        m_server->setAnswer("/q/ce", Answer{500, {}, {}});
+        if (!read.isEmpty()) m_server->setFileAnswer(read, arbelotest::dataPath("online/ratios.html"));
+        const QString file = arbelotest::homePath() + "/XYZ.ssg", text = dataSet({{237, "XYZ"}, {91, "54.8"}});
+        QVERIFY(WriteTextFile(file, text));
+        auto w = window(text);   // the file's study, as opening the file shows it
+        w->Document = file;
+        QCOMPARE(w->ssgdata[91], QStringLiteral("54.8"));
+        QCOMPARE(w->efCurrentPrice()->Text(), QStringLiteral("54.80"));
+        QVERIFY(!w->Title().startsWith('*') && !w->TextHasChanged);
+        const QStringList study = w->ssgdata;
+        Messages messages;
+        w->pbFreeData()->Push();
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty() && !wheel(w.get()), 8000);
+        QTest::qWait(50);
+        QCOMPARE(w->Title().startsWith('*'), !read.isEmpty());
+        QCOMPARE(bool(w->TextHasChanged), !read.isEmpty());
+        if (read.isEmpty()) QCOMPARE(w->ssgdata, study);
+        // Saved all the same, the price is the study's as it held it.
+        QStringList asked;
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind == QLatin1String("question")) asked << r.text;
+            DialogReply reply;
+            reply.answer = DialogAnswer::No;
+            return reply;
+        });
+        w->SaveFile(false);
+        QString saved;
+        QVERIFY(ReadTextFile(file, saved));
+        QCOMPARE(saved.split("\r\n").value(90), QStringLiteral("54.8"));
+        if (!read.isEmpty()) w->TextHasChanged = true;   // as it was before the save
+        w->close();
+        SetDialogHook({});
+        QCOMPARE(asked.size(), read.isEmpty() ? 0 : 1);
     }
 
     // Every free page answered: the readers fill the window, and the statement pages chain
@@ -761,8 +809,8 @@ private slots:
         auto w = window(dataSet({{237, "RY.TO"}, {229, ""}, {250, ""}, {242, "SPC"}}));
         w->OpenedFromLibrary = true;
         m_server->clearRequests();
-        // The quote was asked for as the study loaded; the refresh asks for the rest and
-        // marks the window changed, as the quote to come will change it.
+        // The quote was asked for as the study loaded; the refresh asks for the rest, and puts
+        // the preferences' preparer in place of "SPC", which changes the study.
         w->TextHasChanged = false;
         w->TimerForWindow_Action(w->TimerForWindow());
         QTRY_COMPARE(targets().size(), 2);
