@@ -828,6 +828,9 @@ void ssWindow::efLowPrice_LostFocus(TextField* sender) {
 
 bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
     if (IsCommitKey(key) && !entry::Unchanged(sender)) commitLowPrice(this, sender);
+    // Shift+Tab goes back through the page's order, as from any field: the field commits as
+    // it loses the focus, and the choices keep their state.
+    if (IsTabKey(key) && Control::TabGoesBack()) return false;
     if (IsTabKey(key)) {
         if (TextField* next = efAveHighPE()) {
             next->SetFocus();

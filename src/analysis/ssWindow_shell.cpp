@@ -1014,7 +1014,15 @@ bool ssWindow::StripeGridRow(Graphics& g, int row) {
 bool ssWindow::MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                               int firstColumn) {
     int r = row, c = column;
-    if (IsTabKey(key)) {
+    if (IsTabKey(key) && Control::TabGoesBack()) {
+        // Shift+Tab retraces Tab: back one cell, from the first column to the row before's last.
+        if (column > firstColumn) {
+            c = column - 1;
+        } else {
+            r = row - 1 < 0 ? list->ListCount() - 1 : row - 1;
+            c = lastColumn;
+        }
+    } else if (IsTabKey(key)) {
         if (column < lastColumn) {
             c = column + 1;
         } else {

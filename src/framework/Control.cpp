@@ -131,6 +131,10 @@ void Control::SetFormState(const std::any& state) {
     if (HelpTag() != s->helpTag) SetHelpTag(s->helpTag);
 }
 
+Control::KeyInHand::KeyInHand(const QKeyEvent* e) : m_before(s_tabGoesBack) {
+    s_tabGoesBack = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier));
+}
+
 QString Control::KeyText(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:

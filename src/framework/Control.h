@@ -86,6 +86,20 @@ public:
     // A key press as the KeyDown events name it: the typed text, "\r", "\t", "\x1b",
     // "\b", DEL, or "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDown".
     static QString KeyText(const QKeyEvent* e);
+    // Shift+Tab reaches a key handler as a Tab ("\t"), as it leaves a field just as Tab
+    // does; a handler that moves on by itself asks this to go back instead.
+    static bool TabGoesBack() { return s_tabGoesBack; }
+    // Held while a key handler runs: what TabGoesBack answers for that key.
+    class KeyInHand {
+    public:
+        explicit KeyInHand(const QKeyEvent* e);
+        ~KeyInHand() { s_tabGoesBack = m_before; }
+        KeyInHand(const KeyInHand&) = delete;
+        KeyInHand& operator=(const KeyInHand&) = delete;
+
+    private:
+        bool m_before;
+    };
 
     // What the control shows of its window's document: its texts, cells, marks, colours and
     // picture, whether it shows and takes input, a request in flight. A window records it
@@ -114,4 +128,5 @@ private:
     TabPanel* m_panel = nullptr;
     int m_page = -1;
     std::any m_recordedState;   // the form state the window recorded, when it did
+    static inline bool s_tabGoesBack = false;
 };

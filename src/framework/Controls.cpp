@@ -155,6 +155,7 @@ void TextField::SetSelLength(int n) {
 }
 
 void TextField::keyPressEvent(QKeyEvent* e) {
+    const KeyInHand key(e);
     if (KeyDown && KeyDown(KeyText(e)))
         return;
     QLineEdit::keyPressEvent(e);
@@ -164,6 +165,7 @@ bool TextField::event(QEvent* e) {
     // Tab never reaches keyPressEvent (focus moves first); KeyDown sees it here.
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
+        const KeyInHand key(ke);
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && KeyDown && KeyDown(KeyText(ke)))
             return true;
     }
@@ -200,6 +202,7 @@ void TextArea::SetText(const QString& t) {
 void TextArea::SetTextColor(const QColor& c) { setTextColor(this, QPalette::Text, c); }
 
 void TextArea::keyPressEvent(QKeyEvent* e) {
+    const KeyInHand key(e);
     if (KeyDown && KeyDown(KeyText(e)))
         return;
     QPlainTextEdit::keyPressEvent(e);
@@ -436,6 +439,11 @@ void Canvas::paintEvent(QPaintEvent*) {
     if (Paint) {
         Graphics g(&p, width(), height());
         Paint(g);
+    }
+    if (DrawFocusRing && hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 

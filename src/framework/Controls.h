@@ -235,6 +235,8 @@ public:
     std::function<bool(const QString& key)> KeyDown;
     // Contextual menu request (right click); x, y in canvas coordinates.
     std::function<void(int x, int y)> ContextMenu;
+    // A frame over the canvas while it has the focus (a canvas the keys press).
+    bool DrawFocusRing = false;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -422,6 +422,15 @@ public:
                 p->drawText(QPoint(tx, baseline), shown);
             }
         }
+        // The cell the keys would open is framed while the list has the focus.
+        if (lb->hasFocus() && lb->m_editRow < 0 && row == lb->FocusedRow() && col == lb->FocusedColumn() &&
+            lb->CellTakesTyping(row, col)) {
+            p->setPen(QPen(listHighlight ? option.palette.color(QPalette::HighlightedText)
+                                         : option.palette.color(QPalette::Active, QPalette::Highlight),
+                           1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
         p->restore();
     }
 
@@ -444,6 +453,7 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(obj);
         if (editor && e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);
+            const Control::KeyInHand key(ke);
             if (m_lb->CellKeyDown && m_lb->m_editRow >= 0 &&
                 m_lb->CellKeyDown(m_lb->m_editRow, m_lb->m_editCol, Control::KeyText(ke)))
                 return true;
@@ -1112,6 +1122,8 @@ void ListBox::EditCell(int row, int col) {
     m_editOriginal = Cell(row, col);
     c->editable = true;
     const QModelIndex idx = m_model->index(row, col);
+    // The cell edited is the focused one: the keys go on from it once the edit ends.
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
     scrollTo(idx);
     edit(idx);
     if (state() != QAbstractItemView::EditingState) {
@@ -1438,6 +1450,7 @@ bool ListBox::event(QEvent* e) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
+    const KeyInHand key(e);
     if (CopiesCells && isCopyKey(e)) {
         if (const QModelIndex at = currentIndex(); at.isValid())
             QApplication::clipboard()->setText(Cell(at.row(), at.column()));
@@ -1446,7 +1459,75 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
     }
     if (KeyDown && KeyDown(KeyText(e)))
         return;
+    if (m_editRow < 0 && (openFocusedCell(e) || checkSelectedRows(e)))
+        return;
     QTableView::keyPressEvent(e);
+}
+
+bool ListBox::openFocusedCell(QKeyEvent* e) {
+    const int row = FocusedRow(), col = FocusedColumn();
+    if (row < 0 || col < 0 || !CellTakesTyping(row, col))
+        return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const QString text = e->text();
+    const bool opens = mods == Qt::NoModifier &&
+                       (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                        e->key() == Qt::Key_Space);
+    // What is typed (a digit, a sign, a letter) starts the cell's text, as in a field.
+    const bool types = !opens && !text.isEmpty() && text.at(0).isPrint() &&
+                       !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!opens && !types)
+        return false;
+    EditCell(row, col);
+    if (types && m_editor)
+        QApplication::sendEvent(m_editor, e);   // the editor holds the text selected: typing replaces it
+    return true;
+}
+
+bool ListBox::checkSelectedRows(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Space || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Each selected row's check box: the focused column's, or else the row's first.
+    QVector<std::pair<int, int>> boxes;
+    const int focused = FocusedColumn();
+    for (int row = 0; row < ListCount(); ++row) {
+        if (!Selected(row))
+            continue;
+        int col = focused >= 0 && effectiveType(row, focused) == TypeCheckbox ? focused : -1;
+        for (int c = 0; c < ColumnCount() && col < 0; ++c)
+            if (effectiveType(row, c) == TypeCheckbox)
+                col = c;
+        if (col >= 0)
+            boxes.push_back({row, col});
+    }
+    if (boxes.isEmpty())
+        return false;
+    // All checked: all cleared; otherwise all checked. Each change is told as a click's is.
+    bool all = true;
+    for (auto [row, col] : boxes)
+        all = all && CellCheck(row, col);
+    for (auto [row, col] : boxes) {
+        if (CellCheck(row, col) == !all)
+            continue;
+        SetCellCheck(row, col, !all);
+        if (CellAction)
+            CellAction(row, col);
+    }
+    return true;
+}
+
+int ListBox::FocusedRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < ListCount() ? i.row() : -1;
+}
+
+int ListBox::FocusedColumn() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.column() < ColumnCount() ? i.column() : -1;
+}
+
+bool ListBox::CellTakesTyping(int row, int col) const {
+    return row >= 0 && row < ListCount() && col >= 0 && col < ColumnCount() && effectiveType(row, col) == TypeEditable;
 }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {

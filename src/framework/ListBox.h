@@ -132,8 +132,15 @@ public:
     // copied whole. Off: the keys go to the menus as any other shortcut.
     bool CopiesCells = false;
 
-    // Editing a cell in place; the edit ends with Return, Tab or focus loss.
+    // Editing a cell in place; the edit ends with Return, Tab or focus loss. A click on a
+    // cell that takes typing opens it, and so do F2, Return, Enter and Space on the focused
+    // one, or a character typed into it, which then starts its text.
     void EditCell(int row, int col);
+    // The cell the keys act on, -1 when none: the one last clicked, moved to by the arrow
+    // keys, or edited.
+    int FocusedRow() const;
+    int FocusedColumn() const;
+    bool CellTakesTyping(int row, int col) const;
     bool IsEditing() const;
     // The cell being edited takes what its editor holds and the edit ends, as leaving it would.
     void CommitEdit();
@@ -269,6 +276,10 @@ private:
     bool m_overflow = false;
     Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;
     void finishEdit(bool commit);
+    // The keys of a list that is not editing: the focused cell opened for typing; Space
+    // checks the selected rows (or clears them when all are checked).
+    bool openFocusedCell(QKeyEvent* e);
+    bool checkSelectedRows(QKeyEvent* e);
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
     ListBoxModel* m_model;

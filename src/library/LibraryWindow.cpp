@@ -49,6 +49,8 @@ bool stripe(Graphics& g, int row) {
 }
 
 bool isDeleteKey(const QString& key) { return key == QStringLiteral("\b") || key == QString(QChar(0x7f)); }
+// Return and Enter (character 3; the keys give both as "\r").
+bool isReturnKey(const QString& key) { return key == QStringLiteral("\r") || key == QString(QChar(3)); }
 
 QStringList rowCells(const HoldingCells& a) {
     QStringList l;
@@ -162,6 +164,10 @@ void LibraryWindow::CreateControls() {
     check->MouseDown = [this](int x, int y) { return CheckButton_MouseDown(x, y); };
     check->MouseUp = [this](int x, int y) { CheckButton_MouseUp(x, y); };
     check->MouseExit = [this] { CheckButton_MouseExit(); };
+    // Reached by Tab and pressed by Space or Return, as a check box is.
+    check->setFocusPolicy(Qt::StrongFocus);
+    check->DrawFocusRing = true;
+    check->KeyDown = [this](const QString& k) { return CheckButton_KeyDown(k); };
 
     auto* fetch = new BevelButton(this, QStringLiteral("FetchSSG"));
     fetch->SetBounds(266, 10, 64, 20);
@@ -645,8 +651,18 @@ void LibraryWindow::StockLibrary_LostFocus() {
 }
 
 bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
-    if (!isDeleteKey(key)) return false;
     ListBox* list = StockLibrary();
+    if (isReturnKey(key)) {
+        // Return opens as the toolbar's Analysis does: the selected stock, or else the first
+        // one checked. With neither there is nothing to open.
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Selected(r) || list->CellCheck(r, 0)) {
+                OpenAnalysis();
+                return true;
+            }
+        return false;
+    }
+    if (!isDeleteKey(key)) return false;
     const int row = list->ListIndex();
     if (row < 0) return false;
     const QString id = list->CellTag(row, 0).toString();
@@ -687,12 +703,22 @@ bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int r
 
 
 bool LibraryWindow::CheckButton_MouseDown(int, int) {
-    ListBox* target = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     CheckButton()->SetBackdrop(MACcheckmark_down());
+    CheckOrClearAll();
+    return true;
+}
+
+bool LibraryWindow::CheckButton_KeyDown(const QString& key) {
+    if (key != QStringLiteral(" ") && !isReturnKey(key)) return false;
+    CheckOrClearAll();
+    return true;
+}
+
+void LibraryWindow::CheckOrClearAll() {
+    ListBox* target = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     const bool clear = AnyChecked(target);
     for (int r = 0; r < target->ListCount(); ++r) target->SetCellCheck(r, 0, !clear);
     RefreshCheckItems();
-    return true;
 }
 
 void LibraryWindow::CheckButton_MouseUp(int, int) { CheckButton()->SetBackdrop(MACcheckmark()); }
@@ -705,6 +731,8 @@ void LibraryWindow::lbInvestments_Open() {
     ListBox* list = lbInvestments();
     list->SetSortedColumn(0);
     list->SetColumnType(0, ListBox::TypeCheckbox);
+    // The holding's own figures and words take typing, by a click or by the keys.
+    for (int c = HName; c <= HDate; ++c) list->SetColumnType(c, ListBox::TypeEditable);
     for (auto [c, offset] : {std::pair{2, -20}, {3, -40}, {4, -20}, {5, -25}, {7, -20}, {8, -20}, {9, -20}, {10, -25}}) {
         list->SetColumnAlignment(c, kDecimal);
         list->SetColumnAlignmentOffset(c, offset);
@@ -829,7 +857,15 @@ bool LibraryWindow::lbInvestments_CellKeyDown(int row, int column, const QString
     ListBox* list = lbInvestments();
     const int last = list->ListCount() - 1;
     int r = row, c = column;
-    if (key == QStringLiteral("\t")) {
+    if (key == QStringLiteral("\t") && Control::TabGoesBack()) {
+        // Shift+Tab retraces Tab.
+        if (column <= HName) {
+            c = HDate;
+            r = row <= 0 ? last : row - 1;
+        } else {
+            c = column - 1;
+        }
+    } else if (key == QStringLiteral("\t")) {
         if (column >= HDate) {
             c = HName;
             r = row >= last ? 0 : row + 1;
@@ -862,7 +898,15 @@ void LibraryWindow::lbInvestments_LostFocus() { RefreshCheckItems(); }
 
 bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
     ListBox* list = lbInvestments();
-    if (!isDeleteKey(key) || list->IsEditing()) return false;
+    if (list->IsEditing()) return false;
+    // Return on a cell that takes no typing opens the holding's stock, as a double click
+    // there does; on one that does, the list opens the cell.
+    if (isReturnKey(key)) {
+        if (list->CellTakesTyping(list->FocusedRow(), list->FocusedColumn())) return false;
+        lbInvestments_DoubleClick();
+        return true;
+    }
+    if (!isDeleteKey(key)) return false;
     int row = -1;
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Selected(r)) row = r;

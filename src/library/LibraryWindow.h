@@ -192,6 +192,10 @@ public:
     bool CheckButton_MouseDown(int x, int y);
     void CheckButton_MouseUp(int x, int y);
     void CheckButton_MouseExit();
+    bool CheckButton_KeyDown(const QString& key);
+    // The check-all button's press: clears every check of the list on show when one is
+    // checked, otherwise checks every row.
+    void CheckOrClearAll();
     void TimerToolbar_Action();
 
     // ---- Handlers of the holdings table ----

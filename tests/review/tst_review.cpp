@@ -581,6 +581,34 @@ private slots:
         w->close();
     }
 
+    // The comparison's cells open by keys as by a click: a figure typed into the cell moved
+    // to by the arrows starts its text; in highlight mode the cells take no typing.
+    void comparisonCellsByKeys() {
+        QPointer<CARwindow> w = openComparison({stockA(), stockB()});
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        ListBox* lb = w->lbCAR();
+        lb->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([lb] { return lb->hasFocus(); }));
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, m);
+        };
+        press(Qt::Key_Home, Qt::ControlModifier);
+        for (int r = 0; r < 15; ++r) press(Qt::Key_Down);
+        for (int c = 0; c < 2; ++c) press(Qt::Key_Right);
+        for (QChar c : QStringLiteral("9.5")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QVERIFY(lb->IsEditing());
+        press(Qt::Key_Return);
+        QVERIFY(!lb->IsEditing());
+        QCOMPARE(lb->Cell(15, 2), QStringLiteral("9.5"));
+        QCOMPARE(QApplication::focusWidget(), lb);
+        w->CARtoolbar1()->Press("PaintButton");
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_7}) press(key);
+        QVERIFY(!lb->IsEditing());
+        QCOMPARE(lb->Cell(15, 2), QStringLiteral("9.5"));
+        w->close();
+    }
+
     // A selected row's text stands out from its background: highlighted, after the
     // highlight toggle, and in the comparison after a click.
     void selectedRowsStayLegible() {
