@@ -458,7 +458,7 @@ bool ssWindow::_FileClose_Action() {
     const bool closed = CloseWindow(false);
     if (closed)
         if (App* a = app()) a->windowclosed = true;
-    return false;
+    return true;
 }
 
 bool ssWindow::_SaveToLibrary_Action() {
@@ -468,12 +468,12 @@ bool ssWindow::_SaveToLibrary_Action() {
 
 bool ssWindow::_FileExportSSG_Action() {
     SaveFile(false);
-    return false;
+    return true;
 }
 
 bool ssWindow::_FileSaveAs_Action() {
     SaveFile(true);
-    return false;
+    return true;
 }
 
 bool ssWindow::_FilePrintPage_Action() {
@@ -485,12 +485,12 @@ bool ssWindow::_FilePrintPage_Action() {
     case 4: PrintPageWithDialog(4); break;
     default: break;   // Reports prints from its buttons; Position and Extended Data have nothing
     }
-    return false;
+    return true;
 }
 
 bool ssWindow::_FilePrintBoth_Action() {
     Print2Pages();
-    return false;
+    return true;
 }
 
 bool ssWindow::_EditCopy_Action() {
@@ -498,7 +498,7 @@ bool ssWindow::_EditCopy_Action() {
     if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)
         if (GraphCanvas* g = GraphCanvas1()) Clipboard::SetPicture(g->getPicture());
-    return false;
+    return true;
 }
 
 bool ssWindow::_HelpStockQuote_Action() {

@@ -88,7 +88,7 @@ bool WindowMenuItem::Event_Action() {
         mWnd->raise();
         mWnd->activateWindow();
     }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
