@@ -164,6 +164,9 @@ void ssWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("ViewScaleSalesDown"), [this] { return _ViewScaleSalesDown_Action(); });
     AddMenuHandler(QStringLiteral("ViewScaleSalesUp"), [this] { return _ViewScaleSalesUp_Action(); });
     AddMenuHandler(QStringLiteral("WeightedEPS"), [this] { return _WeightedEPS_Action(); });
+    // The toolbar's commands by the menus too (its Print is File > Print).
+    AddToolbarCommand(QStringLiteral("DataUpdateQuote"), ARBtoolbar1(), QStringLiteral("QuoteButton"));
+    AddToolbarCommand(QStringLiteral("DataWebWindow"), ARBtoolbar1(), QStringLiteral("WebButton"));
 }
 
 // ---- The window's own events ----

@@ -30,6 +30,8 @@ CARwindow::CARwindow() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
     AddMenuHandler(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    AddToolbarCommand(QStringLiteral("ComparisonEditCells"), CARtoolbar1(), QStringLiteral("EditButton"));
+    AddToolbarCommand(QStringLiteral("ComparisonColorCells"), CARtoolbar1(), QStringLiteral("PaintButton"));
     Open();
 }
 
