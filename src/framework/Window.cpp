@@ -235,19 +235,21 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (type == QEvent::KeyPress) {
+            // Control with Alt is AltGr on some desktops: its characters are typing.
+            const Qt::KeyboardModifiers mods = ke->modifiers();
+            if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)) || ke->text().isEmpty() ||
+                !ke->text().at(0).isPrint())
+                return false;
+        }
         if (!o->isWidgetType()) return false;
         const auto* window = qobject_cast<const Window*>(static_cast<QWidget*>(o)->window());
         if (!window) return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (type == QEvent::ShortcutOverride) {
-            if (!window->IsCommandKey(ke) || isFieldsOwnKey(ke)) return false;
-            ke->ignore();   // not the widget's: the shortcut acts
-            return true;
-        }
-        const Qt::KeyboardModifiers mods = ke->modifiers();
-        // Control with Alt is AltGr on some desktops: its characters are typing.
-        return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !ke->text().isEmpty() &&
-               ke->text().at(0).isPrint();
+        if (type == QEvent::KeyPress) return true;   // a letter with Alt no menu took
+        if (!window->IsCommandKey(ke) || isFieldsOwnKey(ke)) return false;
+        ke->ignore();   // not the widget's: the shortcut acts
+        return true;
     }
 };
 
