@@ -1123,17 +1123,17 @@ void ssWindow::MarkChanged() {
 bool ssWindow::_DataAdd1Quarter_Action() {
     AddaQuarter();
     if (MenuItem* m = DataUndoAdd1Qtr()) m->SetEnabled(true);
-    return false;
+    return true;
 }
 
 bool ssWindow::_DataAdd1Year_Action() {
     AddaYear();
     if (MenuItem* m = DataUndoAdd1Yr()) m->SetEnabled(true);
-    return false;
+    return true;
 }
 
 bool ssWindow::_DataUndoAdd1Qtr_Action() {
-    if (!QuarterAdded) return false;
+    if (!QuarterAdded) return true;
     ssg::QuarterUndo undo;
     undo.revertQuarter = RevertQuarter;
     undo.saved = QuarterUndoLines;
@@ -1141,16 +1141,16 @@ bool ssWindow::_DataUndoAdd1Qtr_Action() {
     SSGdataToQuarterly();
     RefillQuarterHistory();
     QuarterAdded = false;
-    return false;
+    return true;
 }
 
 bool ssWindow::_DataUndoAdd1Yr_Action() {
-    if (!YearAdded) return false;
+    if (!YearAdded) return true;
     ssg::UndoAddYear(ssgdata, YearUndoLines);
     if (YearUndoDontPlot.size() >= 11) DontPlot = YearUndoDontPlot;
     RefillYears();
     YearAdded = false;
-    return false;
+    return true;
 }
 
 // ---- Stock split ----
@@ -1161,7 +1161,7 @@ bool ssWindow::_DataStockSplit_Action() {
     SplitWindow* dialog = SharedSplitWindow();
     if (!dialog->ShowModal(SplitRatio)) {
         SplitRatio.reset();
-        return false;
+        return true;
     }
     const QString newShares = dialog->Newshares, oldShares = dialog->Oldshares;
     SplitRatio = {newShares, oldShares};
@@ -1169,7 +1169,7 @@ bool ssWindow::_DataStockSplit_Action() {
         // Counts the dialog took, and still no split the study's figures can hold.
         MsgBox(QStringLiteral("The split of ") + BoundedText(newShares, 40) + QStringLiteral(" for ") + BoundedText(oldShares, 40) +
                QStringLiteral(" was not made: the study's figures would be too large or too small to keep."));
-        return false;
+        return true;
     }
     // The undo copies hold figures from before the split.
     QuarterAdded = false;
@@ -1195,7 +1195,7 @@ bool ssWindow::_DataStockSplit_Action() {
     SSGdataToMonthly();
     RefillQuarterHistory();
     TextHasChanged = true;
-    return false;
+    return true;
 }
 
 QString ssWindow::EscapeSQLdata(const QString& text) { return DoubleQuotes(text); }

@@ -467,7 +467,7 @@ bool ssWindow::_DataZoning_Action() {
     if (MenuItem* m = DataZoning()) m->SetText(z.menuCaption);
     SetTextOf(stZoningType(), z.label);
     CompleteSection3();
-    return false;
+    return true;
 }
 
 // The weighting is this window's own: the choice reads the window's mode, not the shared
@@ -500,7 +500,7 @@ bool ssWindow::_WeightedEPS_Action() {
     }
     ShowEvaluationCaptions();
     update();
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -354,7 +354,7 @@ template <class F> bool scaleItem(ssWindow* w, F change) {
     change();
     w->GraphData();
     if (Canvas* c = w->plotCanv()) w->RefreshCanv(0, 0, c->Width(), c->Height());
-    return false;
+    return true;
 }
 }
 

@@ -76,7 +76,7 @@ void ssWindow::PrintPageWithDialog(int page) {
 bool ssWindow::_FilePageSetup_Action() {
     PrinterSetup setup;
     if (ShowPageSetupDialog(setup, this)) PrinterSettings = setup.SetupString();
-    return false;
+    return true;
 }
 
 void ssWindow::PrintPriceChart() {

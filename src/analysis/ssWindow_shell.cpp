@@ -168,6 +168,9 @@ void ssWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("ViewScaleSalesDown"), [this] { return _ViewScaleSalesDown_Action(); });
     AddMenuHandler(QStringLiteral("ViewScaleSalesUp"), [this] { return _ViewScaleSalesUp_Action(); });
     AddMenuHandler(QStringLiteral("WeightedEPS"), [this] { return _WeightedEPS_Action(); });
+    // The toolbar's commands by the menus too (its Print is File > Print).
+    AddToolbarCommand(QStringLiteral("DataUpdateQuote"), ARBtoolbar1(), QStringLiteral("QuoteButton"));
+    AddToolbarCommand(QStringLiteral("DataWebWindow"), ARBtoolbar1(), QStringLiteral("WebButton"));
 }
 
 // ---- The window's own events ----
@@ -462,7 +465,7 @@ bool ssWindow::_FileClose_Action() {
     const bool closed = CloseWindow(false);
     if (closed)
         if (App* a = app()) a->windowclosed = true;
-    return false;
+    return true;
 }
 
 bool ssWindow::_SaveToLibrary_Action() {
@@ -472,12 +475,12 @@ bool ssWindow::_SaveToLibrary_Action() {
 
 bool ssWindow::_FileExportSSG_Action() {
     SaveFile(false);
-    return false;
+    return true;
 }
 
 bool ssWindow::_FileSaveAs_Action() {
     SaveFile(true);
-    return false;
+    return true;
 }
 
 bool ssWindow::_FilePrintPage_Action() {
@@ -489,12 +492,12 @@ bool ssWindow::_FilePrintPage_Action() {
     case 4: PrintPageWithDialog(4); break;
     default: break;   // Reports prints from its buttons; Position and Extended Data have nothing
     }
-    return false;
+    return true;
 }
 
 bool ssWindow::_FilePrintBoth_Action() {
     Print2Pages();
-    return false;
+    return true;
 }
 
 bool ssWindow::_EditCopy_Action() {
@@ -502,7 +505,7 @@ bool ssWindow::_EditCopy_Action() {
     if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)
         if (GraphCanvas* g = GraphCanvas1()) Clipboard::SetPicture(g->getPicture());
-    return false;
+    return true;
 }
 
 bool ssWindow::_HelpStockQuote_Action() {

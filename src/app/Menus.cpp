@@ -88,7 +88,7 @@ bool WindowMenuItem::Event_Action() {
         mWnd->raise();
         mWnd->activateWindow();
     }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -119,6 +119,7 @@ Menu::Menu() {
     Untitled3();
     Untitled4();
     Untitled5();
+    LibraryItems();
     Untitled6();
     Untitled7();
 }
@@ -164,7 +165,13 @@ void Menu::Untitled0() {
     {"HelpCheckforUpdates", K::Plain, "Check for Updates", "", on}
 
 void Menu::Untitled2() {
-    AddMenu("UntitledMenu0", "Edit", off, {ARBELO_EDIT_ITEMS});
+    AddMenu("UntitledMenu0", "Edit", off, {
+        ARBELO_EDIT_ITEMS,
+        // The comparison window's two ways with a click on a cell, as its toolbar has them.
+        {"EditSeparator", K::Separator, "-", "", on},
+        {"ComparisonEditCells", K::Plain, "Edit Cells", "", off},
+        {"ComparisonColorCells", K::Plain, "Color Cells", "", off},
+    });
 }
 
 void Menu::Untitled3() {
@@ -177,6 +184,9 @@ void Menu::Untitled3() {
         {"UntitledSeparator2", K::Separator, "-", "", on},
         {"DataStockSplit", K::Plain, "Stock Split", "", off},
         {"HelpStockQuote", K::Plain, "Stock Quotes", "Cmd+I", on},
+        {"DataSeparator", K::Separator, "-", "", on},
+        {"DataUpdateQuote", K::Plain, "Update Quote", "", off},
+        {"DataWebWindow", K::Plain, "Web Window", "", off},
     });
 }
 
@@ -202,6 +212,26 @@ void Menu::Untitled5() {
     AddMenu("AnalysisMenu", "Analysis", on, {
         {"DataZoning", K::Plain, "Use 25/50/25 Zoning", "", off},
         {"WeightedEPS", K::Plain, "Weighted Average EPS", "", off},
+    });
+}
+
+// The library window's toolbar commands.
+void Menu::LibraryItems() {
+    AddMenu("LibraryMenu", "Library", on, {
+        {"LibraryAnalysis", K::Plain, "Open Analysis", "", off},
+        {"LibraryComparison", K::Plain, "Stock Comparison", "", off},
+        {"LibraryReview", K::Plain, "Portfolio Review", "", off},
+        {"LibrarySeparator1", K::Separator, "-", "", on},
+        {"LibraryUpdateQuotes", K::Plain, "Update Quotes", "", off},
+        {"LibraryUpdateData", K::Plain, "Update Data", "", off},
+        {"LibrarySeparator2", K::Separator, "-", "", on},
+        {"LibraryNewInvestment", K::Plain, "New Investment Portfolio", "", off},
+        {"LibraryDeletePortfolio", K::Plain, "Delete Portfolio", "", off},
+        {"LibraryDeleteInvestments", K::Plain, "Delete Investment Portfolio", "", off},
+        {"LibraryDeleteStock", K::Plain, "Delete Stock", "", off},
+        {"LibrarySeparator3", K::Separator, "-", "", on},
+        {"LibraryWeb", K::Plain, "Web Window", "", off},
+        {"LibraryNews", K::Plain, "Zacks News", "", off},
     });
 }
 
@@ -324,13 +354,25 @@ void ResetEnabling(MenuItem* node) {
         ResetEnabling(item);
     }
 }
+
+// Items that stand for a toolbar button of the window follow the button.
+void EnableToolbarCommands(MenuItem* node, const Window* w) {
+    for (int i = 0; i < node->Count(); ++i) {
+        MenuItem* item = node->Item(i);
+        if (const std::optional<bool> on = w->ToolbarCommandEnabled(item->Name())) item->SetEnabled(*on);
+        EnableToolbarCommands(item, w);
+    }
+}
 }  // namespace
 
 void RefreshMenus(MenuBar* bar, Window* front) {
     if (!bar) bar = menu();
     ResetEnabling(bar);
     if (App* a = app()) a->Event_EnableMenuItems();
-    if (front) front->Event_EnableMenuItems();
+    if (front) {
+        front->Event_EnableMenuItems();
+        EnableToolbarCommands(bar, front);
+    }
 }
 
 bool DispatchMenuCommand(MenuItem* item) {
@@ -397,12 +439,27 @@ void SyncAction(QAction* action, MenuItem* item) {
     action->setEnabled(item->Enabled());
 }
 
+// The menu's title with its Alt letter: its first letter no menu before it in the bar has
+// taken, else its first letter.
+QString TitleWithAltLetter(const QString& caption, QString& taken) {
+    for (int i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i).toUpper();
+        if (!c.isLetter() || taken.contains(c)) continue;
+        taken += c;
+        QString title = caption;
+        title.insert(i, QLatin1Char('&'));
+        return title;
+    }
+    return caption;
+}
+
 class MenuBarView : public QObject {
 public:
     MenuBarView(Window* w, MenuBar* bar, QMenuBar* qbar) : QObject(qbar), m_window(w), m_bar(bar), m_qbar(qbar) {
+        QString taken;
         for (int i = 0; i < bar->Count(); ++i) {
             MenuItem* top = bar->Item(i);
-            QMenu* qmenu = qbar->addMenu(top->Text());
+            QMenu* qmenu = qbar->addMenu(TitleWithAltLetter(top->Text(), taken));
             qmenu->setObjectName(top->Name());
             QObject::connect(qmenu, &QMenu::aboutToShow, this, [this] { RefreshMenus(m_bar, m_window); });
             Fill(qmenu, top);
@@ -412,14 +469,15 @@ public:
         // chord never make it ambiguous; the chosen item is decided when the chord comes.
         QVector<QKeySequence> chords;
         CollectChords(bar, chords);
-        for (const QKeySequence& k : chords) {
-            auto* sc = new QShortcut(k, w);
-            sc->setContext(Qt::WindowShortcut);
-            QObject::connect(sc, &QShortcut::activated, this, [this, k] {
+        for (const QKeySequence& k : chords)
+            QObject::connect(w->AddCommandKey(k), &QShortcut::activated, this, [this, k] {
                 RefreshMenus(m_bar, m_window);
                 DispatchMenuCommand(ItemForShortcut(m_bar, m_window, k));
             });
-        }
+        // F10 opens the first menu, as on the desktop.
+        QObject::connect(w->AddCommandKey(QKeySequence(Qt::Key_F10)), &QShortcut::activated, this, [this] {
+            if (!m_qbar->actions().isEmpty()) m_qbar->setActiveAction(m_qbar->actions().constFirst());
+        });
     }
 
 private:

@@ -91,7 +91,7 @@ protected:
     void AddMenu(const char* name, const char* caption, bool autoEnable, std::initializer_list<ItemDesc> items);
 };
 
-// The main menu bar: File, Edit, Data, Graph, Analysis, Window, Help.
+// The main menu bar: File, Edit, Data, Graph, Analysis, Library, Window, Help.
 class Menu : public MenuBar {
     Q_OBJECT
 public:
@@ -101,6 +101,7 @@ public:
     void Untitled3();   // Data
     void Untitled4();   // Graph
     void Untitled5();   // Analysis
+    void LibraryItems();   // Library
     void Untitled6();   // Window
     void Untitled7();   // Help
 };
@@ -144,6 +145,8 @@ MenuItem* FileImportSSG();
 MenuItem* FileNew();
 
 // Gives window w a QMenuBar built from bar (default: the main bar) and keeps it in step.
+// Each menu's title gets an Alt letter no other menu of the bar has; F10 opens the first menu.
+// The items' keys are w's command keys: they act from every field of the window.
 QMenuBar* InstallMenuBar(Window* w, MenuBar* bar = nullptr);
 // The enabling pass made before a menu shows or a shortcut acts: auto-enabled items on,
 // the others off, then the application's and the front window's EnableMenuItems.

@@ -3,9 +3,14 @@
 #include "Control.h"
 #include "Graphics.h"
 #include "ModalScope.h"
+#include "Toolbar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QPointer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -195,6 +200,92 @@ bool Window::HandleMenu(const QString& itemName) {
     if (it == m_menuHandlers.constEnd() || !*it)
         return false;
     return (*it)();
+}
+
+void Window::AddToolbarCommand(const QString& itemName, Toolbar* toolbar, const QString& buttonName) {
+    m_toolbarCommands.insert(itemName, {toolbar, buttonName});
+    AddMenuHandler(itemName, [toolbar = QPointer<Toolbar>(toolbar), buttonName] {
+        if (toolbar) toolbar->Press(buttonName);
+        return true;
+    });
+}
+
+std::optional<bool> Window::ToolbarCommandEnabled(const QString& itemName) const {
+    auto it = m_toolbarCommands.constFind(itemName);
+    if (it == m_toolbarCommands.constEnd()) return std::nullopt;
+    const ToolItem* button = it->toolbar ? it->toolbar->ItemNamed(it->button) : nullptr;
+    return button && button->Enabled();
+}
+
+namespace {
+// The keys a field keeps even where they are a command's too.
+bool isFieldsOwnKey(const QKeyEvent* e) {
+    for (QKeySequence::StandardKey k : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (e->matches(k)) return true;
+    return false;
+}
+
+// Sees every key before the widget with the focus: a command's key goes to the command, not
+// to a field that would take it as an editing key of its own; a key with Alt that no menu
+// took is no typing.
+class CommandKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (type == QEvent::KeyPress) {
+            // Control with Alt is AltGr on some desktops: its characters are typing.
+            const Qt::KeyboardModifiers mods = ke->modifiers();
+            if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)) || ke->text().isEmpty() ||
+                !ke->text().at(0).isPrint())
+                return false;
+        }
+        if (!o->isWidgetType()) return false;
+        const auto* window = qobject_cast<const Window*>(static_cast<QWidget*>(o)->window());
+        if (!window) return false;
+        if (type == QEvent::KeyPress) return true;   // a letter with Alt no menu took
+        if (!window->IsCommandKey(ke) || isFieldsOwnKey(ke)) return false;
+        ke->ignore();   // not the widget's: the shortcut acts
+        return true;
+    }
+};
+
+void watchCommandKeys() {
+    static QPointer<QObject> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new CommandKeys(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+}  // namespace
+
+QShortcut* Window::AddCommandKey(const QKeySequence& key) {
+    watchCommandKeys();
+    auto* sc = new QShortcut(key, this);
+    sc->setContext(Qt::WindowShortcut);
+    m_commandKeys.append({sc, key[0]});
+    return sc;
+}
+
+bool Window::IsCommandKey(const QKeyEvent* e) const {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const auto key = static_cast<Qt::Key>(e->key());
+    const QKeyCombination exact(mods, key);
+    // A character reached with Shift ("?" and "+" on many keyboards) names its key without it.
+    const bool shifted = (mods & Qt::ShiftModifier) && !(key >= Qt::Key_A && key <= Qt::Key_Z);
+    const QKeyCombination unshifted(mods & ~Qt::ShiftModifier, key);
+    for (const CommandKey& k : m_commandKeys)
+        if ((k.key == exact || (shifted && k.key == unshifted)) && k.shortcut && k.shortcut->isEnabled()) return true;
+    return false;
+}
+
+void Window::CloseByKeys(bool escape) {
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    if (escape) keys << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& k : keys)
+        connect(AddCommandKey(k), &QShortcut::activated, this, [this] { CloseWindow(); });
 }
 
 void Window::resizeEvent(QResizeEvent* e) {

@@ -7,15 +7,20 @@
 #include "framework/Values.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class Control;
+class QKeyEvent;
 class QMenuBar;
+class QShortcut;
+class Toolbar;
 
 class Window : public QMainWindow {
     Q_OBJECT
@@ -104,9 +109,25 @@ public:
     static void SetModalLoopsWithoutDisplay(bool on);
 
     // Menu handlers bound by item name; HandleMenu returns whether the window handled it.
+    // A handler that has done its command returns true, so that the application's handler
+    // of the same item does not run it again; false passes the command on.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
     bool HasMenuHandler(const QString& itemName) const;
     bool HandleMenu(const QString& itemName);
+    // A menu item that stands for a button of the window's toolbar: choosing it presses the
+    // button as a click does, and it is available exactly when the button is.
+    void AddToolbarCommand(const QString& itemName, Toolbar* toolbar, const QString& buttonName);
+    // Whether the toolbar command bound to itemName can be chosen now; nullopt when the
+    // item is no toolbar command of this window.
+    std::optional<bool> ToolbarCommandEnabled(const QString& itemName) const;
+
+    // A key for one of the window's commands (a menu's key, a close key). It acts from
+    // wherever the focus is in the window, before a field's own editing keys: of those, only
+    // cut, copy, paste, select all, undo and redo stay the field's.
+    QShortcut* AddCommandKey(const QKeySequence& key);
+    bool IsCommandKey(const QKeyEvent* e) const;
+    // The window closes by Ctrl+W as by its close box, and by Escape too where `escape`.
+    void CloseByKeys(bool escape);
 
     // The window's own handling of its Open, Resized and Resizing events; by default they
     // raise Event_Open, Event_Resized and Event_Resizing. A base class that does work of
@@ -156,6 +177,16 @@ private:
     QWidget* m_content;
     QVector<Control*> m_controls;
     QHash<QString, std::function<bool()>> m_menuHandlers;
+    struct ToolbarCommand {
+        QPointer<Toolbar> toolbar;
+        QString button;
+    };
+    QHash<QString, ToolbarCommand> m_toolbarCommands;
+    struct CommandKey {
+        QPointer<QShortcut> shortcut;
+        QKeyCombination key;
+    };
+    QVector<CommandKey> m_commandKeys;
     bool m_opened = false;
     bool m_closing = false;
     bool m_closeAgreed = false;

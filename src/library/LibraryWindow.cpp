@@ -1320,6 +1320,16 @@ void LibraryWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("ImportSSG"), [this] { return _ImportSSG_Action(); });
     AddMenuHandler(QStringLiteral("NewPortfolio"), [this] { return _NewPortfolio_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+    // The toolbar's other commands, in the Library menu (New Portfolio is in the File menu).
+    static constexpr std::pair<const char*, const char*> kToolbarItems[] = {
+        {"LibraryAnalysis", "Analysis"},           {"LibraryComparison", "CAR"},
+        {"LibraryReview", "PAR"},                  {"LibraryUpdateQuotes", "Quotes"},
+        {"LibraryUpdateData", "UpdateData"},       {"LibraryNewInvestment", "Investment"},
+        {"LibraryDeletePortfolio", "DeletePortfolio"}, {"LibraryDeleteInvestments", "DeleteInvestments"},
+        {"LibraryDeleteStock", "DeleteStock"},     {"LibraryWeb", "Web"},
+        {"LibraryNews", "News"}};
+    for (const auto& [item, button] : kToolbarItems)
+        AddToolbarCommand(QString::fromLatin1(item), LibraryToolbar1(), QString::fromLatin1(button));
 }
 
 MenuItem* LibraryWindow::MenuItemNamed(const QString& name) const { return menu()->FindItem(name); }

@@ -701,7 +701,7 @@ void SearchField::Event_EnableMenuItems() {
 bool SearchField::EditCopy_Action() {
     if (m_hasFocus)
         Clipboard::SetText(SelText());
-    return false;
+    return m_hasFocus;
 }
 
 bool SearchField::EditCut_Action() {
@@ -709,19 +709,19 @@ bool SearchField::EditCut_Action() {
         Clipboard::SetText(SelText());
         SetSelText(QString());
     }
-    return false;
+    return m_hasFocus;
 }
 
 bool SearchField::EditPaste_Action() {
     if (m_hasFocus)
         SetSelText(Clipboard::Text());
-    return false;
+    return m_hasFocus;
 }
 
 bool SearchField::EditClear_Action() {
     if (m_hasFocus)
         SetSelText(QString());
-    return false;
+    return m_hasFocus;
 }
 
 // ---- menu and recent searches

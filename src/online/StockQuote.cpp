@@ -32,6 +32,7 @@ StockQuote::StockQuote() {
     SetSize(422, 102);
     setFixedSize(size());
     CreateControls();
+    CloseByKeys(true);
     Open();
 }
 

@@ -42,6 +42,7 @@ AboutWindow::AboutWindow() {
     m_Canvas1->SetBackdrop(ARB3icon());
     m_Canvas1->SetEnabled(false);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
+    CloseByKeys(true);
     Open();
 }
 

@@ -50,6 +50,8 @@ PrefsWindow::PrefsWindow() {
         if (c->widget() && c != m_TabPanel1) GreyWhenInactive(c->widget());
     }
     LoadControls();
+    // Ctrl+W as the close box, which cancels; Escape cancels nothing here.
+    CloseByKeys(false);
     Open();
     // Every opener gets the free-data box right: Save reads the data service from it.
     if (App* a = app()) m_cbFreeData->SetValue(a->FreeData);

@@ -36,6 +36,7 @@ UpdateWindow::UpdateWindow() {
         HP_PageReceived(status, content);
     };
     m_HP->Error = [this](int code) { HP_Error(code); };
+    CloseByKeys(true);   // as Cancel
     Open();
 }
 

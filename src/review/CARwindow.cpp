@@ -30,6 +30,8 @@ CARwindow::CARwindow() {
     AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
     AddMenuHandler(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    AddToolbarCommand(QStringLiteral("ComparisonEditCells"), CARtoolbar1(), QStringLiteral("EditButton"));
+    AddToolbarCommand(QStringLiteral("ComparisonColorCells"), CARtoolbar1(), QStringLiteral("PaintButton"));
     Open();
 }
 
@@ -210,22 +212,23 @@ void CARwindow::CARtoolbar1_Action(ToolItem* item) {
 
 bool CARwindow::_FileClose_Action() {
     CloseWindow();
-    return false;
+    return true;
 }
 
 bool CARwindow::_FilePageSetup_Action() {
     review::ReviewPageSetup(PrinterSettings, false);
-    return false;
+    return true;
 }
 
 bool CARwindow::_FilePrintPage_Action() {
     review::PrintComparisonWindow(*this);
-    return false;
+    return true;
 }
 
 bool CARwindow::_Preferences_Action() {
-    // The same preferences window the application menu opens, set to the free-data choice.
+    // The same preferences window the application menu opens, set to the free-data choice;
+    // handled here, so the application's own command opens no second one.
     if (App* a = app())
         a->_Preferences_Action();
-    return false;
+    return true;
 }

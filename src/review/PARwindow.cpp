@@ -382,29 +382,30 @@ void PARwindow::PARtoolbar1_Action(ToolItem* item) {
 bool PARwindow::_ViewShowKey_Action() {
     // The toolbar button keeps its own state; both place the key alike, inside the window.
     PlaceColumnKey(!lbKey()->Visible());
-    return false;
+    return true;
 }
 
 bool PARwindow::_FileClose_Action() {
     CloseWindow();
-    return false;
+    return true;
 }
 
 bool PARwindow::_FilePageSetup_Action() {
     review::ReviewPageSetup(PrinterSettings, true);
-    return false;
+    return true;
 }
 
 bool PARwindow::_FilePrintPage_Action() {
     Print();
-    return false;
+    return true;
 }
 
 void PARwindow::Print() { review::PrintReviewWindow(*this); }
 
 bool PARwindow::_Preferences_Action() {
-    // The same preferences window the application menu opens, set to the free-data choice.
+    // The same preferences window the application menu opens, set to the free-data choice;
+    // handled here, so the application's own command opens no second one.
     if (App* a = app())
         a->_Preferences_Action();
-    return false;
+    return true;
 }

@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(w->stZoningType()->Text(), QStringLiteral("25%/50%/25% Zoning"));
         QVERIFY(w->stzoning()->Text().contains(QStringLiteral(" Range.   1/4 of Range = $")));
 
-        QCOMPARE(w->_DataZoning_Action(), false);
+        QCOMPARE(w->_DataZoning_Action(), true);
         QCOMPARE(w->stZoningType()->Text(), QString());
         QCOMPARE(w->DataZoning()->Text(), QStringLiteral("Use 25/50/25 Zoning"));
         QVERIFY(w->stzoning()->Text().contains(QStringLiteral(" Range.   1/3 of Range = $")));

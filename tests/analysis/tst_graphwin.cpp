@@ -125,7 +125,7 @@ private slots:
         }
         QCOMPARE(pictureOf(w->CashPlus()), QString("plus_ghost"));
         // The menu goes beyond the buttons' range; the button then leaves it alone.
-        QVERIFY(!w->_ViewScaleCashFlowUp_Action());
+        QVERIFY(w->_ViewScaleCashFlowUp_Action());
         QCOMPARE(w->cScaleFactor, 1000);
         w->CashPlus_MouseDown(w->CashPlus(), 0, 0);
         w->CashPlus_MouseUp(w->CashPlus(), 0, 0);

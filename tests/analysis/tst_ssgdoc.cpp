@@ -416,7 +416,7 @@ void TestSSGDoc::addAndUndo() {
     auto w = open(readFixture("steady-grower.ssg"));
     const QStringList before = w->ssgdata;
 
-    QVERIFY(!w->_DataAdd1Quarter_Action());
+    QVERIFY(w->_DataAdd1Quarter_Action());
     QVERIFY(w->QuarterAdded);
     QVERIFY(w->TextHasChanged);
     QVERIFY(w->Title().startsWith('*'));
@@ -428,7 +428,7 @@ void TestSSGDoc::addAndUndo() {
     QVERIFY(!w->QuarterAdded);
     QCOMPARE(w->ssgdata, before);
 
-    QVERIFY(!w->_DataAdd1Year_Action());
+    QVERIFY(w->_DataAdd1Year_Action());
     QVERIFY(w->YearAdded);
     QCOMPARE(w->ssgdata[94], QString("2024"));
     QCOMPARE(w->efFiscalYear()->Text(), QString("12/31/2024"));

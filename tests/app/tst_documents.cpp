@@ -396,10 +396,12 @@ private slots:
         QStringList tops;
         for (int i = 0; i < menu()->Count(); ++i) tops << menu()->Item(i)->Name() + "=" + menu()->Item(i)->Text();
         QCOMPARE(tops, (QStringList{"UntitledMenu2=File", "UntitledMenu0=Edit", "DataMenu=Data", "ViewMenu=Graph",
-                                    "AnalysisMenu=Analysis", "WindowMenu=Window", "HelpMenu=Help"}));
+                                    "AnalysisMenu=Analysis", "LibraryMenu=Library", "WindowMenu=Window", "HelpMenu=Help"}));
         QCOMPARE(menu()->Child("UntitledMenu2")->Count(), 20);
-        QCOMPARE(menu()->Child("UntitledMenu0")->Count(), 7);
-        QCOMPARE(menu()->Child("DataMenu")->Count(), 8);
+        QCOMPARE(menu()->Child("UntitledMenu0")->Count(), 10);   // the comparison's two modes after the seven
+        QCOMPARE(menuPAR()->Child("UntitledMenu0")->Count(), 7);
+        QCOMPARE(menu()->Child("DataMenu")->Count(), 11);
+        QCOMPARE(menu()->Child("LibraryMenu")->Count(), 14);
         QCOMPARE(menu()->Child("ViewMenu")->Count(), 13);
         QCOMPARE(menu()->Child("WindowMenu")->Count(), 0);
         QCOMPARE(menuPAR()->Child("ViewMenu")->Text(), QString("View"));

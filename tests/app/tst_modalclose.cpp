@@ -130,15 +130,18 @@ private slots:
 
     void closedWhileItsLoopWaits_data() {
         QTest::addColumn<QString>("dialog");
-        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<QString>("how");
         for (const char* d : {"preferred", "stock split", "about", "update"}) {
-            QTest::addRow("%s, close box", d) << d << true;
-            QTest::addRow("%s, session's end", d) << d << false;
+            QTest::addRow("%s, close box", d) << d << "close box";
+            QTest::addRow("%s, session's end", d) << d << "session's end";
         }
+        // The About box and the update window close by the keys too.
+        for (const char* d : {"about", "update"})
+            for (const char* key : {"Ctrl+W", "Esc"}) QTest::addRow("%s, %s", d, key) << d << key;
     }
     void closedWhileItsLoopWaits() {
         QFETCH(QString, dialog);
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         FreshApp a;
         a->ConnectToDB();
         QPointer<ssWindow> study = openSteady(app());
@@ -172,8 +175,15 @@ private slots:
             } else {
                 typed = true;
             }
-            if (closeBox) shown->windowHandle()->close();   // as the desktop does for its close box
-            else shown->close();
+            if (how == "close box") {
+                shown->windowHandle()->close();   // as the desktop does for its close box
+            } else if (how == "session's end") {
+                shown->close();
+            } else {
+                const QKeySequence key(how);
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : shown.data();
+                QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+            }
         });
         // A loop the close did not end is found stuck, and ended by its Cancel button.
         bool stuck = false;

@@ -446,23 +446,23 @@ private slots:
         h.field->Event_EnableMenuItems();
         QVERIFY(EditCopy()->Enabled());
         QVERIFY(EditCut()->Enabled());
-        QVERIFY(!h.field->EditCopy_Action());
+        QVERIFY(h.field->EditCopy_Action());
         QCOMPARE(Clipboard::Text(), QStringLiteral("world"));
         h.clearEvents();
-        QVERIFY(!h.field->EditCut_Action());
+        QVERIFY(h.field->EditCut_Action());
         QCOMPARE(h.field->Text(), QStringLiteral("hello "));
         QCOMPARE(h.changed.size(), 1);
         h.field->SetSelStart(0);
         h.field->SetSelLen(0);
         Clipboard::SetText(QStringLiteral("big "));
-        QVERIFY(!h.field->EditPaste_Action());
+        QVERIFY(h.field->EditPaste_Action());
         QCOMPARE(h.field->Text(), QStringLiteral("big hello "));
         QCOMPARE(h.field->SelStart(), 0);   // the caret stays before the pasted text
         h.field->Event_EnableMenuItems();
         QVERIFY(!EditCopy()->Enabled());
         QVERIFY(EditPaste()->Enabled());
         h.field->SetSelLen(3);
-        QVERIFY(!h.field->EditClear_Action());
+        QVERIFY(h.field->EditClear_Action());
         QCOMPARE(h.field->Text(), QStringLiteral(" hello "));
 
         // Another control has the focus: the window's Edit commands leave the field alone.
