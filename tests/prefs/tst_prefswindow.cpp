@@ -1182,6 +1182,40 @@ private slots:
         QCOMPARE(rowsAdded(first, rows).size(), 1);
     }
 
+    // The row is checked again where nothing else can write: another stock put in its place
+    // while the user answered the question about the row's changes is not written over
+    // either; the save tells what stands there now and adds the study as a stock of its own.
+    void rowReplacedWhileAskedIsNotWrittenOver() {
+        libtest::LibraryFixture f;
+        twoLibraries(f);
+        DialogRecorder dialogs;
+        QPointer<ssWindow> w = openAbbott(f, false);
+        QVERIFY(w);
+        f.exec("UPDATE Stocks SET Notes = 'Theirs' WHERE ID = 1");   // meanwhile, elsewhere
+        QVERIFY(typePrice(w, "61.50"));
+        const QString zeta = libtest::makeSSG("ZZZ", "Zeta Corp");
+        dialogs.answer = [&](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.buttons.contains("Replace")) {   // the file replaced while the user reads
+                f.exec("UPDATE Stocks SET StockTicker = 'ZZZ', Name = 'Zeta Corp', Notes = '', SSG = '" + zeta +
+                       "' WHERE ID = 1");
+                reply.button = int(r.buttons.indexOf("Replace"));
+            }
+            return reply;   // then Add as New Stock
+        };
+        w->_SaveToLibrary_Action();
+        const QStringList asked = dialogs.texts("question");
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].contains("was changed in the Stock Library after this window read it: notes."),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[1].startsWith("Abbott Laboratories (ABT) is no longer in its place in the Stock Library"),
+                 qPrintable(asked[1]));
+        QCOMPARE(f.value("SELECT StockTicker || ' ' || SSG FROM Stocks WHERE ID = 1"), "ZZZ " + zeta);
+        QCOMPARE(f.value("SELECT group_concat(ID || ' ' || Price) FROM Stocks WHERE StockTicker = 'ABT'"),
+                 QString("4 61.50"));
+        QVERIFY(!w->TextHasChanged);
+    }
+
     // A library reached through a link is named by the file it leads to on both sides, the
     // window's row and the library in use: a save through the link updates the row in place.
     // The file moved while in use takes no save (the file open is no longer where it was
