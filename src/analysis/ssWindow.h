@@ -91,39 +91,55 @@ private:
     bool m_on = false;
 };
 
-// The library row a study is stored in: the library file with the Stocks.ID of its stock
-// and the Investments.ID of the holding it was opened from. The IDs are that file's own: in
-// another library the same numbers name other stocks and holdings, or none. So the row is
-// asked of the library in use, and answers with its IDs only while its own file is in use.
+// The library rows a study is stored in: for each library file it was opened from or saved
+// to, the Stocks.ID of its stock there, the Investments.ID of the holding it was opened from
+// and the row as the window last read or saved it. The IDs are that file's own: in another
+// library the same numbers name other stocks and holdings, or none. So the rows are asked of
+// the library in use, and answer with the IDs of its file only.
 class LibraryRow {
 public:
     LibraryRow() = default;
     // The stock `stockId` of the library in use, opened from its holding `holdingId` (none
-    // when empty).
-    static LibraryRow InUse(const QString& stockId, const QString& holdingId = QString());
-    // The library file in use, as rows name it (its path with links resolved).
+    // when empty), as the window read it.
+    static LibraryRow InUse(const QString& stockId, const QString& holdingId = QString(),
+                            std::shared_ptr<const library::RowState> asRead = nullptr);
+    // The library file in use, as rows name it (App::LibraryInUse).
     static QString LibraryInUse();
 
-    // The stock's and the holding's IDs while the row's library is in use; empty when the
-    // study has none there (no row, one let go of, or the row of another library file).
+    // The stock's and the holding's IDs in the library in use; empty when the study has none
+    // there (no row, one let go of, or rows of other library files only).
     QString FileID() const;
     QString lbinvestID() const;
-    // The study has a stock in a library file other than the one in use: a save there writes
-    // over no row of it, and adds the study as a new stock.
+    // The row in the library in use as the window last read or saved it; null when unknown.
+    const library::RowState* AsRead() const;
+    // The study has no stock in the library in use but one in another library file: a save
+    // writes over no row of the one in use, and adds the study there as a new stock.
     bool IsElsewhere() const;
-    bool OfHolding() const { return !m_holding.isEmpty(); }
-    QString File() const { return m_file; }
+    // The library file of the stock elsewhere the study was last stored in, and whether it was
+    // opened from a holding there.
+    QString File() const;
+    bool OfHolding() const;
     // No stock and no holding anywhere: a save adds a stock, wherever the library is.
-    bool IsNone() const { return m_stock.isEmpty() && m_holding.isEmpty(); }
-    // The stock or the holding was deleted: SQLite gives its ID to the next row added, which
-    // the row no longer names.
-    void LetGoOfStock() { m_stock.clear(); }
-    void LetGoOfHolding() { m_holding.clear(); }
-    bool operator==(const LibraryRow&) const = default;
+    bool IsNone() const;
+    // The study's stock in the library in use is now `stockId` (a stock just added): what the
+    // window held there before is let go of, its rows in other library files stay.
+    void TakeInUse(const QString& stockId);
+    // The row in the library in use as just read or saved.
+    void Read(std::shared_ptr<const library::RowState> state);
+    // The stock or the holding in the library in use was deleted, or holds another's now:
+    // SQLite gives a deleted ID to the next row added, which the row no longer names.
+    void LetGoOfStock();
+    void LetGoOfHolding();
 
 private:
-    QString m_file, m_stock, m_holding;
-    bool InLibraryInUse() const;
+    struct Place {
+        QString file, stock, holding;
+        std::shared_ptr<const library::RowState> asRead;
+    };
+    QVector<Place> m_places;   // the one stored in last at the end
+    const Place* PlaceInUse() const;
+    Place* PlaceInUse();
+    const Place* LastElsewhere() const;
 };
 
 // What an analysis window holds of the study in it besides its lines and its controls:
@@ -242,13 +258,11 @@ public:
     bool SSGdataLoaded = false;
     ChangeMark TextHasChanged{this};
     QString Document;                 // path of the .ssg file; empty for none
-    // Where the study is stored in the library (its FileID and lbinvestID, with their file):
-    // saves, closes, deletions in the library and the library work-out all go by it.
+    // Where the study is stored in the libraries (its FileID and lbinvestID, with their file,
+    // and the row as the window last read it, so that its save tells what was changed there
+    // since): saves, closes, deletions in the library and the library work-out all go by it.
     LibraryRow Row;
-    // The library row and holding as this window last read or saved them, so that its save
-    // tells what was changed there since (none when the window has not read its row).
-    std::shared_ptr<const library::RowState> RowAsRead;
-    void RememberLibraryRow();        // reads them into RowAsRead
+    void RememberLibraryRow();        // reads the row in the library in use into Row
     // The window opened on a library row: the refresh after opening is for such a window.
     bool OpenedFromLibrary = false;
     qint32 ProjectionType = 0;        // 0 Last FY, 1 Last QTR, 2 trend line, 3 last 4 QTR EPS
@@ -778,6 +792,13 @@ public:
     // At a save of a study whose row is in another library file: says where the study goes
     // (a new stock of the library in use); false when the user keeps it unsaved.
     bool AgreeToNewStockHere();
+    // Whether the row, as it is now, still holds the window's stock: its ticker (or, without
+    // one, its company) is the study's (StudyTicker) or the one the window last read there.
+    bool RowHoldsStudy(const library::RowState& now) const;
+    // At a save of a study whose row now holds another stock (the library file replaced or
+    // changed since the window read it): says so and that the study goes in as a new stock;
+    // false when the user keeps it unsaved.
+    bool AgreeToNewStockInPlaceOf(const library::RowState& now);
     // The study as a message names it: its company, else its ticker, else "This stock".
     QString StudyNameForMessages() const;
     // A quote as it came: its price and date and the 52-week range (lines 96, 97) with them.

@@ -40,6 +40,8 @@
 namespace {
 
 const QString kMaskAmount = QStringLiteral("#.00");
+// What a save that failed leaves: the library as it was, the study in the window.
+const QString kStudyKept = QStringLiteral("Nothing was saved: the study stays in its window as it is.");
 
 bool startsWithNoCase(const QString& text, const char* prefix) {
     return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
@@ -179,7 +181,6 @@ void ssWindow::StartDocument(const QString& text, const QString& fileName) {
 
 void ssWindow::LeaveRowAndFile() {
     Row = LibraryRow();
-    RowAsRead.reset();
     OpenedFromLibrary = false;
     Document.clear();
     DocumentFileName.clear();
@@ -821,31 +822,86 @@ ssg::StoredStudy ssWindow::StudyAsStored() const { return {ssg::Join(ssgdata), S
 
 // ---- Saving to the library ----
 
-LibraryRow LibraryRow::InUse(const QString& stockId, const QString& holdingId) {
+LibraryRow LibraryRow::InUse(const QString& stockId, const QString& holdingId,
+                             std::shared_ptr<const library::RowState> asRead) {
     LibraryRow row;
-    row.m_file = LibraryInUse();
-    row.m_stock = stockId;
-    row.m_holding = holdingId;
+    row.m_places.push_back({LibraryInUse(), stockId, holdingId, std::move(asRead)});
     return row;
 }
 
 QString LibraryRow::LibraryInUse() {
-    App* a = app();
-    const QString path = a ? a->StocksDB.databaseName() : QString();
-    if (path.isEmpty()) return path;
-    // One file reached by another path (a link, "..") is the same library.
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const App* a = app();
+    return a ? a->LibraryInUse() : QString();
 }
 
-bool LibraryRow::InLibraryInUse() const { return m_file == LibraryInUse(); }
+const LibraryRow::Place* LibraryRow::PlaceInUse() const {
+    const QString inUse = LibraryInUse();
+    if (inUse.isEmpty()) return nullptr;
+    for (const Place& p : m_places)
+        if (p.file == inUse) return &p;
+    return nullptr;
+}
 
-QString LibraryRow::FileID() const { return m_stock.isEmpty() || !InLibraryInUse() ? QString() : m_stock; }
+LibraryRow::Place* LibraryRow::PlaceInUse() {
+    return const_cast<Place*>(std::as_const(*this).PlaceInUse());
+}
 
-QString LibraryRow::lbinvestID() const { return m_holding.isEmpty() || !InLibraryInUse() ? QString() : m_holding; }
+const LibraryRow::Place* LibraryRow::LastElsewhere() const {
+    const QString inUse = LibraryInUse();
+    for (auto p = m_places.crbegin(); p != m_places.crend(); ++p)
+        if (p->file != inUse && !p->stock.isEmpty()) return &*p;
+    return nullptr;
+}
 
-bool LibraryRow::IsElsewhere() const { return !m_stock.isEmpty() && !InLibraryInUse(); }
+QString LibraryRow::FileID() const {
+    const Place* p = PlaceInUse();
+    return p ? p->stock : QString();
+}
+
+QString LibraryRow::lbinvestID() const {
+    const Place* p = PlaceInUse();
+    return p ? p->holding : QString();
+}
+
+const library::RowState* LibraryRow::AsRead() const {
+    const Place* p = PlaceInUse();
+    return p ? p->asRead.get() : nullptr;
+}
+
+bool LibraryRow::IsElsewhere() const { return FileID().isEmpty() && LastElsewhere(); }
+
+QString LibraryRow::File() const {
+    const Place* p = LastElsewhere();
+    return p ? p->file : QString();
+}
+
+bool LibraryRow::OfHolding() const {
+    const Place* p = LastElsewhere();
+    return p && !p->holding.isEmpty();
+}
+
+bool LibraryRow::IsNone() const {
+    return std::all_of(m_places.cbegin(), m_places.cend(),
+                       [](const Place& p) { return p.stock.isEmpty() && p.holding.isEmpty(); });
+}
+
+void LibraryRow::TakeInUse(const QString& stockId) {
+    const QString inUse = LibraryInUse();
+    m_places.removeIf([&](const Place& p) { return p.file == inUse; });
+    m_places.push_back({inUse, stockId, QString(), nullptr});
+}
+
+void LibraryRow::Read(std::shared_ptr<const library::RowState> state) {
+    if (Place* p = PlaceInUse()) p->asRead = std::move(state);
+}
+
+void LibraryRow::LetGoOfStock() {
+    if (Place* p = PlaceInUse()) p->stock.clear();
+}
+
+void LibraryRow::LetGoOfHolding() {
+    if (Place* p = PlaceInUse()) p->holding.clear();
+}
 
 // A figure typed into the field that has the focus, or into a grid's cell still open, is
 // entered before the document is stored or the window closes, as leaving it would enter it.
@@ -868,17 +924,26 @@ void ssWindow::SaveSSGtoLibrary() {
     // A study of another library file writes over no row of the one in use, whose IDs name
     // other stocks: it goes there as a new stock, once the user knows.
     if (Row.IsElsewhere() && !AgreeToNewStockHere()) return;
-    const QString stockId = Row.FileID(), holdingId = Row.lbinvestID();
+    const QString stockId = Row.FileID();
+    QString holdingId = Row.lbinvestID();
     bool exists = false;
+    library::RowState now;
     if (!stockId.isEmpty()) {
-        library::RowState now;
         QSqlError e;
         if (!library::ReadRowState(db, stockId, holdingId, &now, &e)) {
-            a->DisplayDatabaseError(false, e);
+            ReportUnreadLibrary(e, false, kStudyKept);
             return;
         }
         exists = now.found;
+        // The row holds another stock now (the library file was replaced since): it is not
+        // this study's, and no answer writes over it.
+        if (exists && !RowHoldsStudy(now)) {
+            if (!AgreeToNewStockInPlaceOf(now)) return;
+            exists = false;
+        }
         if (exists && !TakeRowChanges(now)) return;
+        // A holding that is gone or is another stock's now takes no price from this study.
+        if (!now.holdingOfRow) holdingId.clear();
     }
     PrepareStoredStudy();
     QStringList& L = ssgdata;
@@ -888,12 +953,25 @@ void ssWindow::SaveSSGtoLibrary() {
     const ssg::RowFigures& figures = study.figures();
     const QString quoteDate = ssg::ListDate(text(efQuoteDate()));
     const QString description = EscapeSQLdata(text(efDescription())), notes = EscapeSQLdata(text(efNotes()));
-    auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError()); };
+    auto fail = [&](const QSqlQuery& q) { a->DisplayDatabaseError(true, q.lastError(), kStudyKept); };
 
     QString insertedID;
     if (exists) {
         if (const QSqlError e = BeginTransaction(db); e.isValid()) {
-            a->DisplayDatabaseError(false, e);
+            ReportUnreadLibrary(e, true, kStudyKept);
+            return;
+        }
+        // Checked again where nothing else can write: the row still holds the stock the
+        // window was told of, or this save starts over and tells what it holds now.
+        library::RowState held;
+        QSqlError e;
+        if (!library::ReadRowState(db, stockId, QString(), &held, &e)) {
+            a->DisplayDatabaseError(true, e, kStudyKept);
+            return;
+        }
+        if (!held.found || !library::SameStock(library::RowStock(held), library::RowStock(now))) {
+            db.rollback();
+            SaveSSGtoLibrary();
             return;
         }
         QSqlQuery up(db);
@@ -930,7 +1008,7 @@ void ssWindow::SaveSSGtoLibrary() {
             }
         }
         if (const QSqlError e = CommitTransaction(db); e.isValid()) {
-            a->DisplayDatabaseError(true, e);
+            a->DisplayDatabaseError(true, e, kStudyKept);
             return;
         }
     } else {
@@ -940,15 +1018,16 @@ void ssWindow::SaveSSGtoLibrary() {
         QSqlError e;
         if (!library::InsertStudy(db, study, {QString::number(ProjectionType), description, notes, website, quoteDate},
                                   &id, &e)) {
-            a->DisplayDatabaseError(false, e);   // rolled back already
+            ReportUnreadLibrary(e, true, kStudyKept);   // rolled back already
             return;
         }
         insertedID = QString::number(id);
     }
     // Only a committed row is the window's: the ID of a rolled-back insert is handed out
-    // again, and a later save would overwrite that other stock.
+    // again, and a later save would overwrite that other stock. Its rows in other library
+    // files stay the study's: back in one, a save updates its row there.
     if (!insertedID.isEmpty()) {
-        Row = LibraryRow::InUse(insertedID);
+        Row.TakeInUse(insertedID);
         OpenedFromLibrary = true;
     }
     // The row as stored now is what this window last saw of it, however the rest goes.
@@ -980,15 +1059,41 @@ void ssWindow::RememberLibraryRow() {
     QSqlError e;
     const QString stockId = Row.FileID();
     if (!a || stockId.isEmpty())
-        RowAsRead.reset();
+        Row.Read(nullptr);
     else if (library::ReadRowState(a->StocksDB, stockId, Row.lbinvestID(), state.get(), &e))
-        RowAsRead = std::move(state);
+        Row.Read(std::move(state));
     // A row that cannot be read again (another program's lock) keeps what was known of it:
     // the next save then asks before it replaces what it has not seen, rather than not at all.
 }
 
+bool ssWindow::RowHoldsStudy(const library::RowState& now) const {
+    const library::StockOfRow there = library::RowStock(now);
+    if (library::SameStock(there, {StudyTicker, ssg::Line(ssgdata, 236)})) return true;
+    const library::RowState* read = Row.AsRead();
+    return read && read->found && read->id == now.id && library::SameStock(there, library::RowStock(*read));
+}
+
+bool ssWindow::AgreeToNewStockInPlaceOf(const library::RowState& now) {
+    auto named = [](const QString& name, const QString& ticker) {
+        if (name.trimmed().isEmpty()) return ticker.trimmed().isEmpty() ? QStringLiteral("a stock without a name") : ticker;
+        return ticker.trimmed().isEmpty() ? name : name + QStringLiteral(" (") + ticker + QLatin1Char(')');
+    };
+    const library::StockOfRow there = library::RowStock(now);
+    const QString company = ssg::Line(ssgdata, 236), other = named(there.name, there.ticker);
+    const QString mine = company.trimmed().isEmpty() && StudyTicker.trimmed().isEmpty() ? StudyNameForMessages()
+                                                                                        : named(company, StudyTicker);
+    const QString question =
+        mine + QStringLiteral(" is no longer in its place in the Stock Library \"") +
+        QDir::toNativeSeparators(LibraryRow::LibraryInUse()) + QStringLiteral("\": ") + other +
+        QStringLiteral(" is there now; the library file was replaced or changed since this window last read it. "
+                       "Saving adds ") +
+        StudyNameForMessages() + QStringLiteral(" to the Stock Library as a new stock; ") + other +
+        QStringLiteral(" stays as it is.");
+    return AskButtons(question, {QStringLiteral("Add as New Stock"), QStringLiteral("Cancel")}, 0, 1) == 0;
+}
+
 bool ssWindow::TakeRowChanges(const library::RowState& now) {
-    const library::RowState* read = RowAsRead.get();
+    const library::RowState* read = Row.AsRead();
     // Nothing known of what the row held: the window's study and price are saved as they are.
     if (!read || !read->found || read->id != Row.FileID()) return true;
     if (const QStringList changes = library::StudyChanges(*read, now); !changes.isEmpty()) {
@@ -1013,7 +1118,7 @@ bool ssWindow::TakeRowChanges(const library::RowState& now) {
     const ssg::PriceQuote* newest = &mine;
     if (rowQuoted) newest = &ssg::NewerQuote(*newest, now.price);
     const QString holdingId = Row.lbinvestID();
-    if (!holdingId.isEmpty() && read->holdingId == holdingId && now.holdingPrice != read->holdingPrice)
+    if (!holdingId.isEmpty() && now.holdingOfRow && read->holdingId == holdingId && now.holdingPrice != read->holdingPrice)
         newest = &ssg::NewerQuote(*newest, now.holdingPrice);
     // A holding given the row's own quote (a save from another window on it) has its range too.
     const bool rowsQuote = rowQuoted && *newest == now.price;

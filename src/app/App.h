@@ -116,11 +116,15 @@ public:
     // symbol list opened, the stocks counted, the library window opened or refilled.
     void UseLibrary(OpenedLibrary& library);
     void CreateSymbolsDB();
-    // Rolls the library back when asked, then shows its last error: another program's lock
-    // as every command tells it (UnreadLibraryText), any other as "Database Error: " code,
-    // two line ends, message. Pass the failing query's error where the connection does not
-    // carry it (QSqlQuery::lastError()).
-    void DisplayDatabaseError(bool rollback, const QSqlError& error = QSqlError());
+    // Rolls the library back when asked, then tells its last error as every failed write of
+    // the library is told (UnreadLibraryText): the library file, why, and what was kept
+    // (`kept`, else "Nothing was changed."). Pass the failing query's error where the
+    // connection does not carry it (QSqlQuery::lastError()).
+    void DisplayDatabaseError(bool rollback, const QSqlError& error = QSqlError(), const QString& kept = QString());
+    // The library in use as windows' rows and messages name it (LibraryName), taken once as
+    // it was opened: a link to it or its file moved later leaves the name as it was, so that a
+    // row and the library name one file by one rule.
+    QString LibraryInUse() const;
     void UpdateSymbols();
 
     // ---- Start-up steps of Event_Open, callable one by one ----
@@ -158,6 +162,7 @@ private:
     bool m_failed = false;
     bool m_inQuit = false;
     QPointer<Window> m_front;
+    QString m_libraryName, m_libraryConnection;   // LibraryInUse, and the connection it names
     void EndProgram();
     bool OpenLibraryAtStart(OpenedLibrary& library);
     // The default library (and the chosen one, given up in `givenUp`; `givenUpThere` when

@@ -50,6 +50,13 @@ QStringList LibraryCreateStatements() {
             QString::fromLatin1(kCreateInvestments), QString::fromLatin1(kCreateInvestList)};
 }
 
+QString LibraryName(const QString& path) {
+    if (path.isEmpty()) return path;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 QString DefaultLibraryPath() {
     return QDir(DocumentsFolder()).filePath(QStringLiteral("StockLibrary.rsd"));
 }
@@ -197,15 +204,6 @@ bool HasColumn(QSqlDatabase& db, const QString& table, const QString& column) {
     return false;
 }
 
-QString ErrorText(const QSqlError& e) {
-    const QString eol = EndOfLine();
-    QString code = e.nativeErrorCode();
-    if (code.isEmpty()) code = QStringLiteral("0");
-    QString message = e.databaseText();
-    if (message.isEmpty()) message = e.driverText();
-    return QStringLiteral("Database Error: ") + code + eol + eol + message;
-}
-
 const QString kInUse = QStringLiteral("it is in use by another program");
 const QString kNotSymbolList = QStringLiteral("it is not a symbol list database");
 
@@ -254,6 +252,8 @@ bool NothingAt(const QString& path) { return !QDir::isAbsolutePath(path) || !Som
 
 QString FileFailure(const QString& path, const QSqlError& error, const QString& notDatabase, bool writing) {
     const int code = PrimaryErrorCode(error);
+    // SQLITE_READONLY_DBMOVED: the file the connection has open is no longer at its path.
+    if (error.nativeErrorCode().toInt() == 1032) return QStringLiteral("it was moved or removed while in use");
     switch (code) {
     case 5:                                  // SQLITE_BUSY
     case 6: return kInUse;                   // SQLITE_LOCKED
@@ -651,15 +651,21 @@ bool IsLockError(const QSqlError& error) {
     return code == 5 || code == 6;   // SQLITE_BUSY, SQLITE_LOCKED
 }
 
-QString UnreadLibraryText(const QSqlError& error) {
+QString UnreadLibraryText(const QSqlError& error, bool writing, const QString& kept) {
     // Every command reads and writes inside one transaction that a failure rolls back: what
     // the lock stopped changed nothing.
     if (IsLockError(error))
         return QStringLiteral("The Stock Library is in use by another program. Nothing was changed. Try again in a moment.");
-    return ErrorText(error);
+    const App* a = app();
+    const QString path = a ? a->LibraryInUse() : QString();
+    return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" could not be used: ") + FileFailure(path, error, kNotLibrary, writing) +
+           QStringLiteral(". ") + (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept);
 }
 
-void ReportUnreadLibrary(const QSqlError& error) { MsgBox(UnreadLibraryText(error)); }
+void ReportUnreadLibrary(const QSqlError& error, bool writing, const QString& kept) {
+    MsgBox(UnreadLibraryText(error, writing, kept));
+}
 
 namespace {
 
@@ -837,12 +843,18 @@ void OpenedLibrary::Drop() {
 
 // ---------------------------------------------------------------------------------------
 
-void App::DisplayDatabaseError(bool rollback, const QSqlError& error) {
+void App::DisplayDatabaseError(bool rollback, const QSqlError& error, const QString& kept) {
     // The library's own words: a lock is told as every command tells it. Rolled back first,
     // so that nothing of the command holds the file while the user reads why.
-    const QString text = UnreadLibraryText(error.isValid() ? error : StocksDB.lastError());
+    const QString text = UnreadLibraryText(error.isValid() ? error : StocksDB.lastError(), true, kept);
     if (rollback) StocksDB.rollback();
     MsgBox(text);
+}
+
+QString App::LibraryInUse() const {
+    // A connection made by other means (a test's) is named as it is asked.
+    if (StocksDB.connectionName() == m_libraryConnection && !m_libraryName.isEmpty()) return m_libraryName;
+    return LibraryName(StocksDB.databaseName());
 }
 
 bool App::CheckForField(const QString& table, const QString& column) { return HasColumn(StocksDB, table, column); }
@@ -1056,6 +1068,8 @@ void App::UseLibrary(OpenedLibrary& library) {
     StocksDB = library.Take();
     if (!old.isEmpty()) QSqlDatabase::removeDatabase(old);
     const QString path = StocksDB.databaseName();
+    m_libraryName = LibraryName(path);
+    m_libraryConnection = StocksDB.connectionName();
 
     CreateSymbolsDB();
 

@@ -19,6 +19,10 @@ QStringList LibraryCreateStatements();
 // What a file that is no library is not, for a sentence: "it is not a library database".
 extern const QString kNotLibrary;
 
+// A library file as the program names it: its path with links and "." or ".." resolved
+// where the file is there, else the path made absolute and clean.
+QString LibraryName(const QString& path);
+
 // The library file's default place: "StockLibrary.rsd" in the Documents folder.
 QString DefaultLibraryPath();
 // "StockSymbols.rsd" in the Documents folder.
@@ -86,12 +90,14 @@ bool IsLockError(const QSqlError& error);
 // file that fails: the library, the symbol list, a library file exported or imported.
 QString FileFailure(const QString& path, const QSqlError& error, const QString& notDatabase, bool writing);
 
-// What the user is told of a read or a write of the library that failed, once for the
-// command that needed it: another program's lock in the same words whatever the command
-// (it clears by itself, the command changed nothing, and it can be given again), any other
-// failure with SQLite's code and reason.
-QString UnreadLibraryText(const QSqlError& error);
-void ReportUnreadLibrary(const QSqlError& error);
+// What the user is told of a read or a write (`writing`) of the library in use that failed,
+// once for the command that needed it: another program's lock in the same words whatever the
+// command (it clears by itself, the command changed nothing, and it can be given again), any
+// other failure naming the library file and why (FileFailure), then what was kept: `kept`,
+// or "Nothing was changed." (every command reads and writes in one transaction that a
+// failure rolls back).
+QString UnreadLibraryText(const QSqlError& error, bool writing = false, const QString& kept = QString());
+void ReportUnreadLibrary(const QSqlError& error, bool writing = false, const QString& kept = QString());
 
 // A library file opened on a connection of its own and brought to the current form, while
 // the library in use stays as it is: the program takes it (App::UseLibrary) only once it is

@@ -136,8 +136,7 @@ ssWindow* LibraryWindow::OpenLibraryStock(const QString& id, const QString& hold
     // A window from the library takes no number in the series of untitled windows, unless
     // its study names neither company nor ticker: the load then titles it with the next one.
     w->LoadSSG();
-    w->Row = LibraryRow::InUse(id, holdingId);
-    w->RowAsRead = std::move(row);
+    w->Row = LibraryRow::InUse(id, holdingId, std::move(row));
     if (Timer* t = w->TimerForWindow()) {
         t->SetPeriod(200);
         t->SetMode(Timer::ModeSingle);
@@ -476,8 +475,9 @@ void LibraryWindow::ImportDataBase() {
     QSqlError copy;
     // Nothing of a failed import is in the library: the list stays as it is.
     if (!ImportLibraryFile(db(), path, nullptr, &why, &copy)) {
-        MsgBox(IsLockError(copy) ? UnreadLibraryText(copy)
-                                 : QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why);
+        MsgBox(IsLockError(copy) ? UnreadLibraryText(copy, true)
+                                 : QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why +
+                                       QStringLiteral(" Nothing was added to the Stock Library."));
         return;
     }
     CountStocks(db(), &app()->NumberofStocks);

@@ -7,6 +7,7 @@
 #include "framework/Files.h"
 #include "framework/Values.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -225,9 +226,27 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
 }
 
 namespace {
+// The chosen file as a message names it.
+QString named(const QString& path) { return QStringLiteral("The file \"") + QDir::toNativeSeparators(path) + u'"'; }
+
 // What went wrong with the chosen file, from SQLite's own code.
 QString fileProblem(const QString& path, const QSqlError& e) {
-    return QStringLiteral("The file cannot be used: ") + FileFailure(path, e, kNotLibrary, false) + u'.';
+    return named(path) + QStringLiteral(" cannot be used: ") + FileFailure(path, e, kNotLibrary, false) + u'.';
+}
+
+// Whether every stock of the attached file can be read whole, every text of it fetched as the
+// copy fetches it; false with the error when any cannot.
+bool readsWhole(QSqlDatabase& db, QSqlError* err) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM db2.Stocks").arg(QLatin1String(kStockColumns)))) {
+        *err = q.lastError();
+        return false;
+    }
+    while (q.next()) {}
+    if (!q.lastError().isValid()) return true;
+    *err = q.lastError();
+    return false;
 }
 
 // The columns a stock is imported by that the file's Stocks table lacks, in their order;
@@ -253,11 +272,12 @@ bool missingColumns(QSqlDatabase& db, QStringList* missing, QSqlError* err) {
 bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, QString* error,
                        QSqlError* libraryError) {
     if (added) *added = 0;
+    const QString libraryName = LibraryName(library.databaseName());
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
-    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("The file cannot be found."));
+    if (!QFileInfo(path).isFile()) return fail(named(path) + QStringLiteral(" cannot be found."));
     // The file is only read: attached read-write, a WAL beside it would be folded into it
     // when it is let go.
     QSqlError e;
@@ -272,11 +292,11 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         if (!t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")))
             why = fileProblem(path, t.lastError());
         else if (!t.next() || t.value(0).toString() != QLatin1String("table"))
-            why = QStringLiteral("The file has no Stocks table: it holds no library's stocks.");
+            why = named(path) + QStringLiteral(" has no Stocks table: it holds no library's stocks.");
         else if (!missingColumns(library, &missing, &e))
             why = fileProblem(path, e);
         else if (!missing.isEmpty())
-            why = QStringLiteral("The file's Stocks table lacks the column") +
+            why = named(path) + QStringLiteral(" cannot be used: its Stocks table lacks the column") +
                   (missing.size() == 1 ? QStringLiteral(" ") : QStringLiteral("s ")) +
                   NameList(missing) + QStringLiteral(".");
     }
@@ -296,10 +316,17 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         }
     }
     if (copy.isValid()) {
-        // The copy writes into the library: its failure is the library's.
-        why = QStringLiteral("The stocks could not be added to the library: ") +
-              FileFailure(library.databaseName(), copy, kNotLibrary, true) + u'.';
-        if (libraryError) *libraryError = copy;
+        // The copy reads the chosen file and writes into the library: a file that cannot be
+        // read whole is at fault, else the library is.
+        QSqlError unread;
+        if (!IsLockError(copy) && !readsWhole(library, &unread)) {
+            why = fileProblem(path, unread);
+        } else {
+            why = QStringLiteral("The stocks could not be added to the Stock Library \"") +
+                  QDir::toNativeSeparators(libraryName) + QStringLiteral("\": ") +
+                  FileFailure(libraryName, copy, kNotLibrary, true) + u'.';
+            if (libraryError) *libraryError = copy;
+        }
     }
     detach(library);
     return why.isEmpty() || fail(why);

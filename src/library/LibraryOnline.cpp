@@ -117,7 +117,7 @@ struct Sentences {
 // it did not, and why. A run another program's lock stopped before it changed anything says
 // so as every command does, and no more of what it did not do.
 void ReportRedownload(bool stopped, const QString& why, const QStringList& updated, const QStringList& skipped,
-                      const QStringList& refused, const QStringList& deleted,
+                      const QStringList& refused, const QStringList& deleted, const QStringList& displaced,
                       QStringList notReached, bool locked = false) {
     Sentences s;
     if (stopped && locked && updated.isEmpty()) {
@@ -133,6 +133,11 @@ void ReportRedownload(bool stopped, const QString& why, const QStringList& updat
     for (const QString& r : refused) s.add(r);
     s.add(deleted, QStringLiteral("Deleted from the Stock Library during the update: "), QStringLiteral("."),
           QStringLiteral("."));
+    s.add(displaced, QStringLiteral("Another stock stands in the place of "),
+          QStringLiteral(" in the Stock Library now (the library file was replaced or changed during the update). It "
+                         "was not updated, and neither was the other stock."),
+          QStringLiteral(" in the Stock Library now (the library file was replaced or changed during the update). "
+                         "They were not updated, and neither were the other stocks."));
     s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
     s.tell();
 }
@@ -345,7 +350,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
     sel.prepare(QStringLiteral(
-        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB) FROM Stocks WHERE ID = ?"));
+        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB) "
+        "FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
         "WHERE ID = ?"));
@@ -358,6 +364,12 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             return false;
         }
         if (!sel.next()) continue;   // the stock has gone: nothing to update
+        // Another stock in its place (the library file replaced under the list) takes no
+        // quote of this one's ticker.
+        if (StoredText(sel.value(5)).trimmed().compare(list->Cell(row.row, 0).trimmed(), Qt::CaseInsensitive) != 0) {
+            sel.finish();
+            continue;
+        }
         QString storedText;
         const QByteArray storedBytes = sel.value(4).toByteArray();
         if (!IsStoredStudy(sel.value(3).toBool(), storedBytes, &storedText)) {
@@ -666,18 +678,18 @@ void LibraryWindow::BatchUpdateSSGdata() {
 
     // What the run did to each stock, for the message that ends it: a run that stops says
     // which stocks it updated and which it did not, the one it stopped at and those after it.
-    QStringList updated, skipped, refused, deleted;
+    QStringList updated, skipped, refused, deleted, displaced;
     auto report = [&](int stoppedAt, const QString& why, bool locked = false) {
         QStringList notReached;
         for (int k = stoppedAt; k >= 0 && k < checked.size(); ++k) notReached << checked[k].ticker;
-        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, notReached, locked);
+        ReportRedownload(stoppedAt >= 0, why, updated, skipped, refused, deleted, displaced, notReached, locked);
     };
     // A stock the library would not take stops the run, told in one message with the rest:
     // the stock is rolled back, those before it stay updated.
-    auto stopAtLibrary = [&](int i, const QSqlError& failed) {
+    auto stopAtLibrary = [&](int i, const QSqlError& failed, bool writing) {
         stop();
         db().rollback();
-        const QString why = UnreadLibraryText(failed);
+        const QString why = UnreadLibraryText(failed, writing);
         if (IsLockError(failed) && updated.isEmpty()) return report(i, why, true);
         report(i, (IsLockError(failed) ? QStringLiteral("The Stock Library is in use by another program.") : why) +
                       EndOfLine() + QStringLiteral("The update stopped at ") + checked[i].ticker + QLatin1Char('.'));
@@ -726,14 +738,20 @@ void LibraryWindow::BatchUpdateSSGdata() {
         QSqlQuery sel(d);
         sel.prepare(QStringLiteral(
             "SELECT CAST(SSG AS BLOB), Price, PriceDate, typeof(SSG) = 'text', CAST(Description AS BLOB), "
-            "CAST(Notes AS BLOB) FROM Stocks WHERE ID = ?"));
+            "CAST(Notes AS BLOB), CAST(StockTicker AS BLOB) FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
         if (!sel.exec()) {
-            stopAtLibrary(i, sel.lastError());
+            stopAtLibrary(i, sel.lastError(), false);
             return;
         }
         if (!sel.next()) {   // deleted while the run waited for its answer
             deleted << stock.ticker;
+            continue;
+        }
+        // The data set is the ticker's asked for: merged only into that stock, never into
+        // another that took its place (the library file replaced while the run waited).
+        if (StoredText(sel.value(6)).trimmed().compare(stock.ticker.trimmed(), Qt::CaseInsensitive) != 0) {
+            displaced << stock.ticker;
             continue;
         }
         // Lines another program wrote in its own encoding are read as their letters, and
@@ -767,7 +785,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (!failed.isValid() && UpdateStudy(d, stock.id.toLongLong(), study, storedBytes, &failed, dates))
             failed = CommitTransaction(d);
         if (failed.isValid()) {
-            stopAtLibrary(i, failed);
+            stopAtLibrary(i, failed, true);
             return;
         }
         updated << stock.ticker;
@@ -775,5 +793,5 @@ void LibraryWindow::BatchUpdateSSGdata() {
     }
     stop();
     UpdateLibraryList();
-    if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty()) report(-1, QString());
+    if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty() || !displaced.isEmpty()) report(-1, QString());
 }

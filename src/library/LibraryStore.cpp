@@ -407,7 +407,8 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
     s.holdingId = holdingId;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("SELECT ID, Price, PriceDate, CAST(SSG AS BLOB), CAST(Description AS BLOB), "
-                               "CAST(Notes AS BLOB), Projection FROM Stocks WHERE ID = ?"),
+                               "CAST(Notes AS BLOB), Projection, CAST(StockTicker AS BLOB), CAST(Name AS BLOB) "
+                               "FROM Stocks WHERE ID = ?"),
              {id}, err))
         return false;
     if (q.next() && q.value(0).toString() == id) {
@@ -417,19 +418,59 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
         s.description = StoredText(q.value(4));
         s.notes = StoredText(q.value(5));
         s.projection = q.value(6).toString();
+        s.tickerColumn = StoredText(q.value(7));
+        s.nameColumn = StoredText(q.value(8));
+    }
+    if (q.lastError().isValid()) {
+        if (err) *err = q.lastError();
+        return false;
     }
     q.finish();
     if (!holdingId.isEmpty()) {
-        if (!run(q, QStringLiteral("SELECT Price, PriceDate FROM Investments WHERE ID = ?"), {holdingId}, err))
+        if (!run(q, QStringLiteral("SELECT Price, PriceDate, SSGid FROM Investments WHERE ID = ?"), {holdingId}, err))
             return false;
-        if (q.next()) s.holdingPrice = {q.value(0).toString(), q.value(1).toString()};
+        if (q.next()) {
+            s.holdingPrice = {q.value(0).toString(), q.value(1).toString()};
+            s.holdingOfRow = s.found && q.value(2).toString().trimmed() == id;
+        }
+        if (q.lastError().isValid()) {
+            if (err) *err = q.lastError();
+            return false;
+        }
     }
     *state = std::move(s);
     return true;
 }
 
+StockOfRow RowStock(const RowState& state) {
+    const QStringList lines = ssg::Parse(state.study);
+    auto either = [&](int line, const QString& column) {
+        const QString held = ssg::Line(lines, line);
+        return held.trimmed().isEmpty() ? column : held;
+    };
+    return {either(237, state.tickerColumn), either(236, state.nameColumn)};
+}
+
+bool SameStock(const StockOfRow& a, const StockOfRow& b) {
+    auto same = [](const QString& x, const QString& y) {
+        return x.simplified().compare(y.simplified(), Qt::CaseInsensitive) == 0;
+    };
+    if (!a.ticker.trimmed().isEmpty() || !b.ticker.trimmed().isEmpty()) return same(a.ticker, b.ticker);
+    return same(a.name, b.name);
+}
+
 QStringList StudyChanges(const RowState& before, const RowState& now) {
     const QStringList was = ssg::Parse(before.study), is = ssg::Parse(now.study);
+    QStringList changes;
+    // The stock itself first: a study is known by its ticker and company.
+    const StockOfRow stockWas = RowStock(before), stockIs = RowStock(now);
+    auto named = [](const QString& text) { return text.isEmpty() ? QStringLiteral("none") : text; };
+    if (stockIs.ticker != stockWas.ticker)
+        changes << QStringLiteral("ticker ") + named(stockIs.ticker) + QStringLiteral(" (was ") + named(stockWas.ticker) +
+                       QLatin1Char(')');
+    if (stockIs.name != stockWas.name)
+        changes << QStringLiteral("company ") + named(stockIs.name) + QStringLiteral(" (was ") + named(stockWas.name) +
+                       QLatin1Char(')');
     // The figures the user knows a study by; a change elsewhere is told as such.
     struct Named { int line; const char* name; bool percent; };
     static constexpr Named kNamed[] = {{240, "data date", false},          {94, "latest fiscal year", false},
@@ -449,8 +490,8 @@ QStringList StudyChanges(const RowState& before, const RowState& now) {
         if (line.isEmpty()) return QStringLiteral("none");
         return percent ? Format(Val(line) * 100, QStringLiteral("-#.0")) + QLatin1Char('%') : line;
     };
-    QStringList changes;
-    QSet<int> told{ssg::kDescriptionLine, ssg::kNotesLine};   // the description and the notes: told of below
+    // The description and the notes are told of below, the ticker and company above.
+    QSet<int> told{ssg::kDescriptionLine, ssg::kNotesLine, 236, 237};
     for (const Named& n : kNamed) {
         told.insert(n.line);
         const QString a = ssg::Line(was, n.line), b = ssg::Line(is, n.line);

@@ -98,12 +98,25 @@ struct RowState {
     ssg::PriceQuote holdingPrice;
     QString study;               // SSG
     QString description, notes, projection;
+    QString tickerColumn, nameColumn;   // StockTicker, Name
+    // The holding is there and still belongs to the row's stock (its SSGid is `id`).
+    bool holdingOfRow = false;
 };
+// The stock a row holds, as a study is known: its ticker and company, lines 237 and 236 of
+// its study, each the row's column where the line has none.
+struct StockOfRow {
+    QString ticker, name;
+};
+StockOfRow RowStock(const RowState& state);
+// Whether two name one stock: by ticker (letter case and blanks aside) where either has one,
+// else by company name likewise.
+bool SameStock(const StockOfRow& a, const StockOfRow& b);
 // The row `id` and the holding `holdingId` (none when empty) as they are now. False with the
 // error when the library cannot be read; a row that is not there is read with found false.
 bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId, RowState* state, QSqlError* err);
 // What was changed in a row's study from `before` to `now`, for the user, each as a phrase
-// ("data date 2/15/2012 (was 4/19/2024)", "notes"); empty when nothing was. A new quote (the
+// ("data date 2/15/2012 (was 4/19/2024)", "notes"), a changed ticker or company first;
+// empty when nothing was. A new quote (the
 // price, the figures it moves and the 52-week range: lines 91, 92, 96, 97, 133, 197, 354),
 // and the lines every save writes anew (the version stamp, figures worked out from the
 // others), are no change of the study.

@@ -17,6 +17,7 @@
 #include "library/LibraryStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTimer>
@@ -359,9 +360,10 @@ void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
     const QString stocks = left == 1 ? QStringLiteral("1 stock") : Format(double(left), QStringLiteral("#,##0")) + " stocks";
     QString why = failed.databaseText();
     if (why.isEmpty()) why = failed.text();
-    EndWorkOut(QStringLiteral("The figures of ") + stocks + QStringLiteral(" in the library could not be brought up to date, "
-                                                                        "because the library could not be written.") +
-                   eol + eol + (left == 1 ? QStringLiteral("It is") : QStringLiteral("They are")) +
+    const QString library = app()->LibraryInUse();
+    EndWorkOut(QStringLiteral("The figures of ") + stocks + QStringLiteral(" in the Stock Library \"") +
+                   QDir::toNativeSeparators(library) + QStringLiteral("\" could not be brought up to date: ") +
+                   FileFailure(library, failed, kNotLibrary, true) + QStringLiteral(".") + eol + eol + (left == 1 ? QStringLiteral("It is") : QStringLiteral("They are")) +
                    QStringLiteral(" listed as stored, and will be worked out the next time the library is opened."),
                why);
 }

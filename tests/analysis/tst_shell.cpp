@@ -3,6 +3,7 @@
 // the key navigation of the grids.
 #include "TestMain.h"
 #include "AnalysisTestSupport.h"
+#include "LibraryFailure.h"
 
 #include "analysis/PreferredScreen.h"
 #include "analysis/SSGData.h"
@@ -235,7 +236,8 @@ private slots:
         QCOMPARE(answers.questions, QStringList{QStringLiteral("Do you want to save changes to the Library?")});
         if (!libraryWorks) {
             QCOMPARE(answers.messages.size(), 1);
-            QVERIFY(answers.messages[0].startsWith(QStringLiteral("Database Error")));
+            QVERIFY2(answers.messages[0].startsWith(arbelotest::libraryFailure(m_app->StocksDB.databaseName())),
+                     qPrintable(answers.messages[0]));
         } else {
             QCOMPARE(libraryStockRows(m_app->StocksDB), rows);
         }

@@ -2,6 +2,7 @@
 // bad input, a replaced or dropped document, adding a quarter or a year, the stock split,
 // the save dialog and one-line fields.
 #include "AnalysisTestSupport.h"
+#include "LibraryFailure.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/StudyFigures.h"
@@ -349,9 +350,8 @@ void TestSSGDoc::librarySaveRollsBack() {
     w->ssgdata[91] = "99.99";
     w->MarkChanged();
     w->SaveSSGtoLibrary();
-    QCOMPARE(answers.messages.size(), 1);
-    QVERIFY(answers.messages[0].startsWith("Database Error: "));
-    QVERIFY(answers.messages[0].contains("forced failure"));
+    QCOMPARE(answers.messages, QStringList{arbelotest::libraryFailure(db.databaseName()) +
+                                           "it could not be written (forced failure). " + arbelotest::kStudyKept});
     QVERIFY(w->TextHasChanged);
     QVERIFY(w->Title().startsWith('*'));
     QVERIFY(q.exec("SELECT SSG, Price FROM Stocks"));
@@ -782,7 +782,9 @@ void TestSSGDoc::savePastFileSizeLimitIsADatabaseError() {
         limit.rlim_cur = rlim_t(size + 64 * 1024);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
         w->SaveSSGtoLibrary();
-        const bool told = answers.messages.size() == 1 && answers.messages[0].startsWith("Database Error: ");
+        const bool told = answers.messages ==
+                          QStringList{arbelotest::libraryFailure(m_app->StocksDB.databaseName()) +
+                                      "it could not be written (disk I/O error). " + arbelotest::kStudyKept};
         if (!told) std::fprintf(stderr, "shown: %s\n", qPrintable(answers.messages.join('|')));
         ::_exit(told ? 0 : 1);
     }
@@ -812,7 +814,9 @@ void TestSSGDoc::failedCommitKeepsNoRow() {
     Answers answers;
     first->SaveSSGtoLibrary();
     QCOMPARE(answers.messages.size(), 1);
-    QVERIFY(answers.messages[0].startsWith("Database Error: "));
+    QVERIFY2(answers.messages[0].startsWith(arbelotest::libraryFailure(db.databaseName())) &&
+                 answers.messages[0].endsWith(arbelotest::kStudyKept),
+             qPrintable(answers.messages[0]));
     QVERIFY(first->Row.IsNone());
     QVERIFY(!first->OpenedFromLibrary);
     QVERIFY(first->TextHasChanged);
@@ -1005,8 +1009,8 @@ void TestSSGDoc::historyEditKeepsOtherCells() {
     QCOMPARE(w->ssgdata[208], QString("707.449"));
 }
 
-// A transaction that cannot begin is reported with SQLite's code and text, and the study
-// stays unsaved.
+// A transaction that cannot begin is reported with the library file and SQLite's reason, and
+// the study stays unsaved.
 void TestSSGDoc::failedBeginIsReported() {
     auto w = open(readFixture("lf-lines.ssg"));
     w->MarkChanged();
@@ -1014,7 +1018,9 @@ void TestSSGDoc::failedBeginIsReported() {
     QVERIFY(q.exec("BEGIN"));   // one already open: SQLite refuses a second
     Answers answers;
     w->SaveSSGtoLibrary();
-    QCOMPARE(answers.messages, QStringList{"Database Error: 1\n\ncannot start a transaction within a transaction"});
+    QCOMPARE(answers.messages, QStringList{arbelotest::libraryFailure(m_app->StocksDB.databaseName()) +
+                                           "it could not be written (cannot start a transaction within a "
+                                           "transaction). " + arbelotest::kStudyKept});
     QVERIFY(w->TextHasChanged);
     QVERIFY(q.exec("ROLLBACK"));
     QCOMPARE(libraryStockRows(m_app->StocksDB), 0);

@@ -1,6 +1,7 @@
 // The stock library and the symbol list: creation, repairs, additions, errors, look-up.
 
 #include "AppFixture.h"
+#include "LibraryFailure.h"
 #include "LibraryLock.h"
 #include "ReadOnlyFolder.h"
 #include "TestMain.h"
@@ -1265,7 +1266,8 @@ private slots:
         QVERIFY(!bad.exec("insert into NoSuchTable values (1)"));
         a->DisplayDatabaseError(true, bad.lastError());
         const QString shown = TakeDialogLog().join("\n");
-        QVERIFY2(shown.startsWith("message: Database Error: 1\n\nno such table: NoSuchTable"), qPrintable(shown));
+        QCOMPARE(shown, "message: " + arbelotest::libraryFailure(docsFile("StockLibrary.rsd")) +
+                            "it could not be written (no such table: NoSuchTable). Nothing was changed.");
         Peek lib(docsFile("StockLibrary.rsd"));
         QCOMPARE(lib.value("select count(*) from Stocks").toInt(), 0);
     }

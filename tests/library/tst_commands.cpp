@@ -1,6 +1,7 @@
 // The library window's commands on stored stocks: opening them into analysis windows,
 // the review and comparison of the checked stocks, the toolbar, and deleting.
 #include "CommandFixture.h"
+#include "LibraryFailure.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
 #include "TestMain.h"
@@ -509,7 +510,8 @@ private slots:
         QStringList* asked = answerAll(DialogAnswer::Yes);
         lib->DeleteStockCommand();
         QCOMPARE(asked->size(), 2);
-        QVERIFY(asked->at(1).startsWith("Database Error: "));
+        QCOMPARE(asked->at(1), arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) +
+                                   "it could not be written (attempt to write a readonly database). Nothing was changed.");
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("5"));
         QCOMPARE(f.stocks()->ListCount(), 5);
         QVERIFY(f.stocks()->CellCheck(rowOfTicker(f.stocks(), "T4"), 0));
@@ -524,7 +526,7 @@ private slots:
     }
 
     // A transaction that cannot begin (one is already open on the connection) is reported
-    // with SQLite's own code and text, and nothing is written outside it.
+    // with the library file and SQLite's reason, and nothing is written outside it.
     void failedBeginWritesNothing() {
         LibraryFixture f;
         for (int i = 1; i <= 2; ++i) f.addStock({i, QString("T%1").arg(i), "Co", "", "", {}});
@@ -537,7 +539,9 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         f.exec("ROLLBACK");
         QCOMPARE(asked->size(), 2);
-        QCOMPARE(asked->at(1), QString("Database Error: 1\n\ncannot start a transaction within a transaction"));
+        QCOMPARE(asked->at(1), arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) +
+                                   "it could not be written (cannot start a transaction within a transaction). Nothing "
+                                   "was changed.");
         QCOMPARE(f.stocks()->ListCount(), 2);
     }
 
@@ -551,8 +555,7 @@ private slots:
         QStringList* asked = answerAll(DialogAnswer::Yes);
         lib->DeleteStockCommand();
         QCOMPARE(asked->size(), 2);
-        QVERIFY(asked->at(1).startsWith("Database Error: "));
-        QVERIFY(asked->at(1).contains("kept"));
+        QCOMPARE(asked->at(1), arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (kept). Nothing was changed.");
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         QCOMPARE(f.stocks()->ListCount(), 2);
     }

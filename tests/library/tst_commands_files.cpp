@@ -3,6 +3,8 @@
 #include "CommandFixture.h"
 #include "FullDisk.h"
 #include "LibraryFixture.h"
+#include "LibraryFailure.h"
+#include "ReadOnlyFolder.h"
 #include "TestMain.h"
 
 #include "analysis/SSGData.h"
@@ -22,6 +24,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -486,28 +489,51 @@ private slots:
             for (int i = 0; i < 40; ++i)
                 p.exec(QString("INSERT INTO Stocks (StockTicker, SSG) VALUES ('C%1', '%2')").arg(i).arg(QString(3000, 'x')));
         }
+        QVERIFY(QFile::copy(cut, cut + ".whole"));
         {
             QFile file(cut);
             QVERIFY(file.size() > 40 * 3000);
             QVERIFY(file.resize(file.size() / 2));
         }
+        // One whose first pages (its tables) read, and a page of stocks past them does not: the
+        // copy into the library stops there, and the file, not the library, is at fault.
+        const QString damaged = dir.filePath("damaged.rsd");
+        QFile::copy(cut + ".whole", damaged);
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((file.size() / 2) / 4096 * 4096));
+            file.write(QByteArray(4096, '\xff'));
+        }
+        // One this program may not read.
+        const QString unreadable = dir.filePath("unreadable.rsd");
+        QFile::copy(cut + ".whole", unreadable);
+        arbelotest::UnreadableFile locked(unreadable);
         const QString twoEnds = eol + eol;
-        const QList<QPair<QString, QString>> refused = {
-            {old, "The file's Stocks table lacks the column website."},
-            {bare, "The file's Stocks table lacks the columns Name, UpdateDate, Price, PriceDate, SSG, Projection, "
-                   "Description, Notes, HighPrice, LowPrice, Yield and website."},
-            {text, "The file cannot be used: it is not a library database."},
-            {view, "The file has no Stocks table: it holds no library's stocks."},
-            {noStocks, "The file has no Stocks table: it holds no library's stocks."},
-            {cut, "The file cannot be used: it is damaged (part of it is missing or unreadable)."},
+        auto file = [](const QString& path) { return "The file \"" + path + "\""; };
+        QList<QPair<QString, QString>> refused = {
+            {old, file(old) + " cannot be used: its Stocks table lacks the column website."},
+            {bare, file(bare) + " cannot be used: its Stocks table lacks the columns Name, UpdateDate, Price, PriceDate, "
+                                "SSG, Projection, Description, Notes, HighPrice, LowPrice, Yield and website."},
+            {text, file(text) + " cannot be used: it is not a library database."},
+            {view, file(view) + " has no Stocks table: it holds no library's stocks."},
+            {noStocks, file(noStocks) + " has no Stocks table: it holds no library's stocks."},
+            {cut, file(cut) + " cannot be used: it is damaged (part of it is missing or unreadable)."},
+            {damaged, file(damaged) + " cannot be used: it is damaged (part of it is missing or unreadable)."},
+            {dir.filePath("gone.rsd"), file(dir.filePath("gone.rsd")) + " cannot be found."},
         };
+        if (locked.Holds())
+            refused << QPair<QString, QString>{unreadable, file(unreadable) + " cannot be used: it could not be read (" +
+                                                                qt_error_string(EACCES) + ")."};
         for (const auto& [path, why] : refused) {
             said = answerFiles(path);
             lib->ImportDataBase();
-            QCOMPARE(*said, QStringList{"Unable to import database" + twoEnds + why});
+            QCOMPARE(*said, QStringList{"Unable to import database" + twoEnds + why + " Nothing was added to the Stock "
+                                                                                       "Library."});
             QCOMPARE(app()->NumberofStocks, 1);
             QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         }
+        locked.Release();
         // A library that cannot be read is named as the one at fault, not the file exported to.
         for (const auto& [path, why] : {std::pair{text, QString("it is not a library database")},
                                         std::pair{cut, QString("it is damaged (part of it is missing or unreadable)")}}) {
@@ -529,6 +555,70 @@ private slots:
         QVERIFY(said->isEmpty());
         fullStock(f, 2, "BBB");
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+    }
+
+    // A library that fails is named in every box with why, and what was kept: one damaged past
+    // its first pages, opened at the start; one that may not be written, on Save (the study
+    // stays in its window) and Delete Stock.
+    void libraryFailuresNameTheLibrary_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("damaged past its header") << "damaged";
+        QTest::newRow("read-only") << "read-only";
+    }
+    void libraryFailuresNameTheLibrary() {
+        QFETCH(QString, fault);
+        LibraryFixture f;
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        {
+            apptest::Peek p(path);
+            for (int i = 1; i <= 120; ++i)
+                p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
+                               "(%1, 'T%1', 'Company %1', '1/15/2024', '25.00', '1/15/2024', '%2')")
+                           .arg(i)
+                           .arg(makeSSG(QString("T%1").arg(i), QString("Company %1").arg(i))));
+        }
+        std::optional<arbelotest::HeldMode> readOnly;
+        if (fault == "damaged") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 20 * 4096);
+            QVERIFY(file.seek((file.size() / 2) / 4096 * 4096));
+            file.write(QByteArray(3 * 4096, '\xff'));
+        } else {
+            readOnly.emplace(path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup,
+                             std::initializer_list<int>{CAP_DAC_OVERRIDE});
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadWrite)) QSKIP("this process may write any file");
+        }
+        QStringList said;
+        SetDialogHook([&said](const DialogRequest& r) {
+            said << r.text;
+            return DialogReply{DialogAnswer::Yes, {}, 0};
+        });
+        const QString failed = arbelotest::libraryFailure(path);
+        if (fault == "damaged") {
+            f.start();
+            QCOMPARE(said, QStringList{failed + "it is damaged (part of it is missing or unreadable). Nothing was changed."});
+            QVERIFY(!app()->Failed());
+            return;
+        }
+        const QString why = "it may not be written (" + qt_error_string(EACCES) + ")";
+        LibraryWindow* lib = f.start();
+        QCOMPARE(said, QStringList());
+        std::unique_ptr<ssWindow> w(openFromList(f.stocks(), 0));
+        QVERIFY(w);
+        typeNote(w.get(), "Watch it");
+        w->_SaveToLibrary_Action();
+        QCOMPARE(said, QStringList{failed + why + ". " + arbelotest::kStudyKept});
+        QVERIFY(w->TextHasChanged);
+        said.clear();
+        f.stocks()->SetCellCheck(0, 0, true);
+        lib->DeleteStockCommand();
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1], failed + why + ". Nothing was changed.");
+        QCOMPARE(f.stocks()->ListCount(), 120);
+        readOnly.reset();
+        QCOMPARE(apptest::Peek(path).value("SELECT COUNT(*) FROM Stocks"), QString("120"));
     }
 
     // An imported file is only read: a library in WAL mode, its newest stock still in the WAL

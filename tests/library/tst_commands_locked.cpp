@@ -5,6 +5,7 @@
 // server where the command downloads. And a save, or a new stock's place in a portfolio,
 // the library refuses half-way changes nothing either.
 #include "../online/OnlineFixture.h"
+#include "LibraryFailure.h"
 #include "FreePages.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
@@ -341,7 +342,7 @@ private slots:
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Investments BEGIN SELECT RAISE(ABORT, 'refused'); END");
         w->_SaveToLibrary_Action();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("Database Error: ") && messages[0].endsWith("refused"), qPrintable(messages[0]));
+        QCOMPARE(messages[0], arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (refused). " + arbelotest::kStudyKept);
         QCOMPARE(libraryRows(), before);
         QVERIFY(w->Title().startsWith('*'));
         f.exec("DROP TRIGGER refuse");
@@ -414,7 +415,7 @@ private slots:
         QTRY_VERIFY(!messages.isEmpty());
         QTest::qWait(50);
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("Database Error: ") && messages[0].endsWith("refused"), qPrintable(messages[0]));
+        QCOMPARE(messages[0], arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (refused). Nothing was changed.");
         QCOMPARE(libraryRows(), before);
         QVERIFY(app()->StocksDB.transaction());   // none was left open
         app()->StocksDB.rollback();

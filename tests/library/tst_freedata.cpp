@@ -2,6 +2,7 @@
 // sends, the row its pages build, where the row goes, and what happens when the pages do
 // not come, the network is down, or a second fetch is asked for while the first is open.
 #include "../online/OnlineFixture.h"
+#include "LibraryFailure.h"
 #include "FreePages.h"
 #include "LibraryFixture.h"
 
@@ -472,7 +473,8 @@ private slots:
             << "quote of 0" << "The quote received for XYZ was not taken: it has no price (the quote service sent a "
                                "price of \"0\"). No other data was received for XYZ, so nothing was stored.\n"
                                "Please try again.";
-        QTest::newRow("insert fails") << "database" << "Database Error: ";
+        // After the library file's name, which the test's library gives.
+        QTest::newRow("insert fails") << "database" << "it could not be written (refused). Nothing was changed.";
         QTest::newRow("no ticker") << "ticker" << "Enter stock ticker symbol before fetching data";
     }
     void nothingStored() {
@@ -502,8 +504,9 @@ private slots:
         fetch(w, failure == "ticker" ? QString() : QString("XYZ"));
         QTest::qWait(1200);
         QCOMPARE(d.messages.size(), 1);
-        QVERIFY2(d.messages[0].startsWith(message), qPrintable(d.messages[0]));
-        if (failure != "database") QCOMPARE(d.messages[0], message);
+        QCOMPARE(d.messages[0],
+                 failure == "database" ? arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + message
+                                       : message);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
         QVERIFY(!wheel(w));
         QVERIFY(!w->PendingFreeData());

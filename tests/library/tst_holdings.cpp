@@ -1,6 +1,7 @@
 // Holdings: the figures of each holding and the portfolio total, as plain functions, and
 // in the window: in-place editing written back, the total label and sorting by value.
 #include "LibraryFixture.h"
+#include "LibraryFailure.h"
 #include "TestMain.h"
 
 #include "library/Holdings.h"
@@ -214,7 +215,7 @@ private slots:
         const int pg = LibraryFixture::column(l, 0).indexOf("PG");
         l->SetCell(pg, HName, "Changed");
         w->lbInvestments_CellAction(pg, HName);
-        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: " + arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (locked). Nothing was changed."});
         QCOMPARE(l->Cell(LibraryFixture::column(l, 0).indexOf("PG"), HName), QString("Procter"));
     }
 

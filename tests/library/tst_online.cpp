@@ -1,6 +1,7 @@
 // The library window's quote update and its ticker field's symbol look-up, against the
 // loopback server.
 #include "../online/OnlineFixture.h"
+#include "LibraryFailure.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -470,7 +471,7 @@ private slots:
         checkRows(f.stocks(), {"AAA", "BBB"});
         w->UpdateQuotes();
         QTRY_COMPARE(messages.shown.size(), 1);
-        QVERIFY(messages.shown[0].startsWith("Database Error: "));
+        QCOMPARE(messages.shown[0], arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (locked). Nothing was changed.");
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("10.00"));
         QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 2"), QString("20.00"));
         QCOMPARE(LibraryFixture::column(f.stocks(), 3), (QStringList{"10.00", "20.00"}));
@@ -482,6 +483,30 @@ private slots:
     // one that did not come whole or came on an error status, changes nothing and is told as
     // a failed connection is: the wheel stops, the message shows, no price, date or line
     // moves.
+    // A stock that another took the place of while the quotes were on their way (the library
+    // file replaced under the list) is not given the quote of the ticker it was asked for: the
+    // other stock keeps its price and study, the rest are updated.
+    void quoteNotGivenToAnotherStockInItsPlace() {
+        TestHttpServer server;
+        LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha", "", "10.00", {}});
+        f.addStock({2, "BBB", "Beta", "", "20.00", {}});
+        LibraryWindow* w = f.start();
+        server.handler = [&](const TestHttpServer::Request&) {
+            f.exec("UPDATE Stocks SET StockTicker = 'ZZZ', Name = 'Zed' WHERE ID = 2");   // meanwhile, elsewhere
+            TestHttpServer::Answer a;
+            a.body = "AAA,11.00,1/5/2024\r\nBBB,22.00,1/5/2024\r\n";
+            return a;
+        };
+        HostsOnServer hosts(server.url());
+        const QString before = f.value("SELECT Price || PriceDate || SSG FROM Stocks WHERE ID = 2");
+        checkRows(f.stocks(), {"AAA", "BBB"});
+        Messages messages;
+        w->UpdateQuotes();
+        QTRY_COMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("11.00"));
+        QCOMPARE(f.value("SELECT Price || PriceDate || SSG FROM Stocks WHERE ID = 2"), before);
+    }
+
     void quoteFailures_data() {
         QTest::addColumn<TestHttpServer::Answer>("answer");
         const QByteArray good = "\"AAA\",11.00,\"1/5/2024\"\r\n\"BBB\",22.00,\"1/5/2024\"\r\n";

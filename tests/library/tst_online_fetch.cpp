@@ -1,6 +1,7 @@
 // Fetching a stock's SSG data set into the library, and re-downloading the checked stocks
 // while keeping the user's own lines, against the loopback server.
 #include "../online/OnlineFixture.h"
+#include "LibraryFailure.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -370,7 +371,8 @@ private slots:
     }
 
     // A log-in the service refuses ends the run at the first stock with the service's own
-    // message; a stock deleted while the run waits is told as deleted, not as kept.
+    // message; a stock deleted while the run waits is told as deleted, not as kept, and one
+    // another stock took the place of as not updated.
     void batchRefusedAndDeleted() {
         TestHttpServer server;
         LibraryFixture f;
@@ -401,6 +403,24 @@ private slots:
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 6/30/2025"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
+
+        // Another stock in the place of one while its data set was on its way (the library
+        // file replaced meanwhile) takes nothing of it, and the user hears so.
+        dialogs.shown.clear();
+        server.handler = [&](const TestHttpServer::Request& r) {
+            if (tickerOf(r) == "S3")
+                f.exec("UPDATE Stocks SET StockTicker = 'ZZ', Name = 'Zed', UpdateDate = '2/2/2022', SSG = '" +
+                       makeSSG("ZZ", "Zed", {{240, "2/2/2022"}}) + "' WHERE ID = 3");
+            return page(downloaded(tickerOf(r), "7/31/2025"));
+        };
+        for (int r = 0; r < 2; ++r) f.stocks()->SetCellCheck(r, 0, true);
+        w->BatchUpdateSSGdata();
+        QCOMPARE(dialogs.shown, QStringList{"Another stock stands in the place of S3 in the Stock Library now (the library "
+                                            "file was replaced or changed during the update). It was not updated, and "
+                                            "neither was the other stock."});
+        QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 1"), QString("7/31/2025"));
+        QCOMPARE(f.value("SELECT StockTicker || ' ' || UpdateDate FROM Stocks WHERE ID = 3"), QString("ZZ 2/2/2022"));
+        QCOMPARE(f.value("SELECT SSG FROM Stocks WHERE ID = 3"), makeSSG("ZZ", "Zed", {{240, "2/2/2022"}}));
     }
 
     // Answers that are no whole data set for the stock asked: nothing is merged, and the
@@ -467,9 +487,8 @@ private slots:
         for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
         w->BatchUpdateSSGdata();
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown[0].startsWith("Database Error: "), qPrintable(dialogs.shown[0]));
-        QVERIFY2(dialogs.shown[0].endsWith("locked\nThe update stopped at S2.\nS1 was updated.\nS2, S3 and S4 were not updated."),
-                 qPrintable(dialogs.shown[0]));
+        QCOMPARE(dialogs.shown[0], arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (locked). Nothing was changed.\nThe update "
+                                         "stopped at S2.\nS1 was updated.\nS2, S3 and S4 were not updated.");
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 1/15/2024 1/15/2024 1/15/2024"));

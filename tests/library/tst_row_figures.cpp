@@ -606,6 +606,11 @@ private slots:
             // study, as this window shows them: no change of them.
             QTest::addRow("other window's save, %s", answer)
                 << "other window" << answer << "average high P/E 30.0 (was 23.0) and forecast high price 132.0 (was 101.2)";
+            // The stock itself is named first: its company, renamed there.
+            QTest::addRow("other window's save renaming the company, %s", answer)
+                << "other window renaming" << answer
+                << "company Harbor Instruments Corp (was Harbor Instruments Inc), average high P/E 30.0 (was 23.0) and "
+                   "forecast high price 132.0 (was 101.2)";
         }
     }
     void windowSaveKeepsNewerChanges() {
@@ -650,6 +655,7 @@ private slots:
         } else {
             std::unique_ptr<ssWindow> other(openFromList(f.stocks(), rowOfId(f.stocks(), id)));
             QVERIFY(other);
+            if (change == "other window renaming") other->efCompanyName()->SetText("Harbor Instruments Corp");
             other->efAveHighPE()->SetText("30.0");
             other->SaveSSGtoLibrary();
             QCOMPARE(ssgLine(f, id, 111), QString("30.0"));
@@ -679,15 +685,17 @@ private slots:
             return;
         }
         // Saved: the window's study with its note, at the newest price of the three.
-        const QString price = change == "redownload" ? "54.80" : change == "other window" ? "118.42" : "42.00";
-        const QString date = change == "redownload" ? "6/3/2024" : change == "other window" ? "4/19/2024" : "05/01/2024";
+        const bool otherWindow = change.startsWith("other window");
+        const QString price = change == "redownload" ? "54.80" : otherWindow ? "118.42" : "42.00";
+        const QString date = change == "redownload" ? "6/3/2024" : otherWindow ? "4/19/2024" : "05/01/2024";
         QCOMPARE(f.value("SELECT Price || ' ' || PriceDate || ' ' || Notes FROM Stocks"),
                  price + " " + date + " Mine, typed after.");
         QCOMPARE(ssgLine(f, id, 91), price);
         QCOMPARE(Val(mine->efCurrentPrice()->Text()), Val(price));
         QCOMPARE(mine->efQuoteDate()->Text(), date);
         QCOMPARE(f.value(holdingQuery), change == "holding quote" ? QString("42.00 05/01/2024") : holdingBefore);
-        if (change == "other window") QCOMPARE(ssgLine(f, id, 111), QString("23.0"));   // the window's, as chosen
+        if (otherWindow) QCOMPARE(ssgLine(f, id, 111), QString("23.0"));   // the window's, as chosen
+        if (otherWindow) QCOMPARE(ssgLine(f, id, 236), QString("Harbor Instruments Inc"));
         if (change == "redownload") QCOMPARE(ssgLine(f, id, 80), lines[80 - 1]);
         if (change == "holding quote") QCOMPARE(w->stPortTotal()->Text(), QString("Total: $4,200.00"));
         // Saved again, with nothing changed in the row since: nothing to ask.

@@ -1,6 +1,7 @@
 // The library window: the three views and the search, the stock list's sorting, the side
 // list's drops, deletions and renames, and the window's life cycle.
 #include "LibraryFixture.h"
+#include "LibraryFailure.h"
 #include "TestMain.h"
 
 #include "analysis/ssWindow.h"
@@ -656,7 +657,7 @@ private slots:
         TakeDialogLog();
         f.side()->SetList(row, "Other");
         f.side()->RowTextChanged(row);
-        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: " + arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (locked). Nothing was changed."});
         QCOMPARE(f.side()->List(row), QString("VALUE"));
         QCOMPARE(f.value("SELECT PortfolioName FROM PortfolioList WHERE ID = 1"), QString("VALUE"));
     }
@@ -698,7 +699,7 @@ private slots:
         f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON InvestList BEGIN SELECT RAISE(ABORT, 'locked'); END");
         TakeDialogLog();
         w->AddStocktoInvest("1i", "5");
-        QVERIFY(TakeDialogLog().join("|").contains("Database Error: "));
+        QCOMPARE(TakeDialogLog(), QStringList{"message: " + arbelotest::libraryFailure(apptest::docsFile("StockLibrary.rsd")) + "it could not be written (locked). Nothing was changed."});
         QCOMPARE(f.value("SELECT COUNT(*) FROM Investments"), QString("3"));
     }
 

@@ -792,8 +792,10 @@ private slots:
         QCOMPARE(messages.lockWaits, QStringList(userWait));
         QCOMPARE(commandWait, userWait);
         QCOMPARE(messages.shown,
-                 QStringList("The figures of 30 stocks in the library could not be brought up to date, because the library "
-                             "could not be written." + EndOfLine() + EndOfLine() +
+                 QStringList("The figures of 30 stocks in the Stock Library \"" + QFileInfo(path).canonicalFilePath() +
+                             "\" could not be brought up to date: " +
+                             (fault == "full" ? "the disk is full" : "it could not be written (locked)") + "." +
+                             EndOfLine() + EndOfLine() +
                              "They are listed as stored, and will be worked out the next time the library is opened."));
         QCOMPARE(f.value(doneSql()), QString("0"));
         QCOMPARE(f.column(f.stocks(), 6), QStringList(30, "1.0"));

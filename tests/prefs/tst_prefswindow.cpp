@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <optional>
+#include <tuple>
 
 using namespace prefstest;
 
@@ -95,6 +96,15 @@ QStringList libraryRows(const QString& path) {
     return rows;
 }
 
+// The rows of the library file at `path` that are not among `before`; a row of `before` that
+// is gone shows as "gone: " and the row.
+QStringList rowsAdded(const QString& path, const QStringList& before) {
+    QStringList now = libraryRows(path);
+    for (const QString& row : before)
+        if (!now.removeOne(row)) return {"gone: " + row};
+    return now;
+}
+
 // The window the library opens on Abbott, from the stock list or from its holding.
 ssWindow* openAbbott(libtest::LibraryFixture& f, bool holding) {
     if (!holding) return libtest::openFromList(f.stocks(), libtest::LibraryFixture::column(f.stocks(), 0).indexOf("ABT"));
@@ -114,6 +124,44 @@ struct AbbottOfTheFirst {
         if (w) chooseLibrary(dialogs, other);
     }
 };
+
+// Another library's stocks put in the file at `path` while it is not in use, numbered from 1
+// so that its IDs name other companies: "copied over" writes a library file's bytes into it, as
+// a copy onto it does; "exported over" exports the library in use (the other one) over it.
+// Returns the stock that stands as 1 there now, "Company (TICKER)".
+QString replaceLibraryFile(libtest::LibraryFixture& f, DialogRecorder& dialogs, const QString& path,
+                           const QString& how) {
+    if (how == "copied over") {
+        const QString made = docsPath("Zeta.rsd");
+        QFile::remove(made);
+        {
+            apptest::Peek p(made);
+            for (const QString& sql : LibraryCreateStatements()) p.exec(sql);
+            for (auto [id, ticker, name] : {std::tuple{1, "ZZZ", "Zeta Corp"}, std::tuple{2, "YYY", "Yonder Inc"}})
+                p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, Price, SSG) VALUES (%1, '%2', '%3', '5.00', "
+                               "'%4')")
+                           .arg(id)
+                           .arg(ticker, name, libtest::makeSSG(ticker, name)));
+            p.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Price, SSGid) VALUES (10, 'YYY', 'Yonder Inc', "
+                   "'5', '5.00', '2')");
+            p.exec("INSERT INTO InvestList VALUES (1, 'Theirs', '10')");
+        }
+        QFile in(made), out(path);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate)) return QString();
+        out.write(in.readAll());
+    } else {
+        f.side()->SetSelectedIndex(0);
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, true);
+        dialogs.answer = [path](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "save") reply.path = path;
+            return reply;
+        };
+        f.win()->ExportDatabase();
+        dialogs.answer = nullptr;
+    }
+    return apptest::Peek(path).value("SELECT Name || ' (' || StockTicker || ')' FROM Stocks WHERE ID = 1");
+}
 
 // A price typed over the window's current price as the user types it, the field left with Tab.
 bool typePrice(ssWindow* w, const QString& price) {
@@ -1027,8 +1075,7 @@ private slots:
         QCOMPARE(dialogs.texts("question"), asked);
         QCOMPARE(dialogs.asked.size(), asked.size());
         QCOMPARE(libraryRows(first), firstRows);
-        QStringList added = libraryRows(other);
-        for (const QString& row : otherRows) QVERIFY2(added.removeOne(row), qPrintable(row));
+        const QStringList added = rowsAdded(other, otherRows);
         QCOMPARE(added.size(), 1);
         QVERIFY2(added[0].startsWith("Stocks: 3|ABT|Abbott Laboratories|1/15/2024|61.50|"), qPrintable(added[0]));
         if (quit) return;
@@ -1040,6 +1087,173 @@ private slots:
         QCOMPARE(apptest::Peek(other).column("SELECT ID || ' ' || Price FROM Stocks"),
                  (QStringList{"1 7.00", "2 9.00", "3 62.00"}));
         QCOMPARE(libraryRows(first), firstRows);
+
+        // Back in the first library the study's row there is still its own: a save updates it
+        // and the holding it came from, asking nothing, as it would have without the detour.
+        chooseLibrary(dialogs);
+        QCOMPARE(app()->StocksDB.databaseName(), first);
+        QVERIFY(typePrice(w, "63.00"));
+        QVERIFY(save());
+        QCOMPARE(dialogs.asked.size(), 0);
+        QCOMPARE(apptest::Peek(first).column("SELECT ID || ' ' || Price FROM Stocks"),
+                 (QStringList{"1 63.00", "2 25.00", "3 25.00"}));
+        QCOMPARE(f.value("SELECT SSGid || ' at ' || Price FROM Investments WHERE ID = 10"),
+                 holding ? QString("1 at 63.00") : QString("1 at 40.00"));
+        QCOMPARE(apptest::Peek(other).column("SELECT ID || ' ' || Price FROM Stocks"),
+                 (QStringList{"1 7.00", "2 9.00", "3 62.00"}));
+    }
+
+    // The first library's file replaced while another library is in use (another library's
+    // file copied over it, or the other one exported over it): its IDs name other companies.
+    // Named again, a save of the window opened from it before asks nothing about "figures of
+    // its study" and offers no Replace: it says the study's place holds another stock and adds
+    // the study as a stock of its own. Cancel (at Quit too) writes nothing and keeps the
+    // window changed; Add as New Stock leaves the other company's row and holding untouched.
+    void replacedLibraryFileKeepsTheOtherStock_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("holding");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("copied over, a stock's window, saved") << "copied over" << false << false;
+        QTest::newRow("copied over, a holding's window, at Quit") << "copied over" << true << true;
+        QTest::newRow("exported over, a holding's window, saved") << "exported over" << true << false;
+        QTest::newRow("exported over, a stock's window, at Quit") << "exported over" << false << true;
+    }
+    void replacedLibraryFileKeepsTheOtherStock() {
+        QFETCH(QString, how);
+        QFETCH(bool, holding);
+        QFETCH(bool, quit);
+        AbbottOfTheFirst s(holding);
+        auto& [f, other, first, dialogs, w] = s;
+        QVERIFY(w);
+        QCOMPARE(app()->StocksDB.databaseName(), other);
+        const QString there = replaceLibraryFile(f, dialogs, first, how);
+        QVERIFY(!there.isEmpty() && !there.startsWith("Abbott"));
+        chooseLibrary(dialogs);
+        QCOMPARE(app()->StocksDB.databaseName(), first);
+        const QStringList rows = libraryRows(first);
+        QVERIFY(typePrice(w, "61.50"));
+
+        QStringList asked{"Abbott Laboratories (ABT) is no longer in its place in the Stock Library \"" +
+                          QFileInfo(first).canonicalFilePath() + "\": " + there +
+                          " is there now; the library file was replaced or changed since this window last read it. "
+                          "Saving adds Abbott Laboratories to the Stock Library as a new stock; " + there +
+                          " stays as it is."};
+        if (quit) asked.prepend("Do you want to save changes to the Library?");
+        auto save = [&](const char* button) {
+            dialogs.asked.clear();
+            dialogs.answer = [button](const DialogRequest& r) {
+                DialogReply reply;
+                if (r.buttons.contains("Add as New Stock")) {
+                    reply.button = int(r.buttons.indexOf(button));
+                    if (reply.button != 0) reply.answer = DialogAnswer::Cancel;
+                }
+                return reply;
+            };
+            bool saved = false;
+            if (quit) {
+                saved = app()->Quit(0);
+                if (saved) arbelotest::endPendingQuit();
+            } else {
+                w->_SaveToLibrary_Action();
+                saved = !w->TextHasChanged;
+            }
+            dialogs.answer = nullptr;
+            return saved;
+        };
+        QVERIFY(!save("Cancel"));
+        QCOMPARE(dialogs.texts("question"), asked);
+        QCOMPARE(dialogs.asked.size(), asked.size());
+        QVERIFY(w && w->isVisible() && w->TextHasChanged);
+        QCOMPARE(libraryRows(first), rows);
+
+        QVERIFY(save("Add as New Stock"));
+        QCOMPARE(dialogs.texts("question"), asked);
+        QCOMPARE(dialogs.asked.size(), asked.size());
+        const QStringList added = rowsAdded(first, rows);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added[0].contains("|ABT|Abbott Laboratories|1/15/2024|61.50|"), qPrintable(added[0]));
+        if (quit) return;
+
+        // The new stock is the study's row: a save updates it, asking nothing.
+        QVERIFY(typePrice(w, "62.00"));
+        QVERIFY(save("Add as New Stock"));
+        QCOMPARE(dialogs.asked.size(), 0);
+        QCOMPARE(apptest::Peek(first).column("SELECT Price FROM Stocks WHERE StockTicker = 'ABT'"), QStringList{"62.00"});
+        QCOMPARE(rowsAdded(first, rows).size(), 1);
+    }
+
+    // The row is checked again where nothing else can write: another stock put in its place
+    // while the user answered the question about the row's changes is not written over
+    // either; the save tells what stands there now and adds the study as a stock of its own.
+    void rowReplacedWhileAskedIsNotWrittenOver() {
+        libtest::LibraryFixture f;
+        twoLibraries(f);
+        DialogRecorder dialogs;
+        QPointer<ssWindow> w = openAbbott(f, false);
+        QVERIFY(w);
+        f.exec("UPDATE Stocks SET Notes = 'Theirs' WHERE ID = 1");   // meanwhile, elsewhere
+        QVERIFY(typePrice(w, "61.50"));
+        const QString zeta = libtest::makeSSG("ZZZ", "Zeta Corp");
+        dialogs.answer = [&](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.buttons.contains("Replace")) {   // the file replaced while the user reads
+                f.exec("UPDATE Stocks SET StockTicker = 'ZZZ', Name = 'Zeta Corp', Notes = '', SSG = '" + zeta +
+                       "' WHERE ID = 1");
+                reply.button = int(r.buttons.indexOf("Replace"));
+            }
+            return reply;   // then Add as New Stock
+        };
+        w->_SaveToLibrary_Action();
+        const QStringList asked = dialogs.texts("question");
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].contains("was changed in the Stock Library after this window read it: notes."),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[1].startsWith("Abbott Laboratories (ABT) is no longer in its place in the Stock Library"),
+                 qPrintable(asked[1]));
+        QCOMPARE(f.value("SELECT StockTicker || ' ' || SSG FROM Stocks WHERE ID = 1"), "ZZZ " + zeta);
+        QCOMPARE(f.value("SELECT group_concat(ID || ' ' || Price) FROM Stocks WHERE StockTicker = 'ABT'"),
+                 QString("4 61.50"));
+        QVERIFY(!w->TextHasChanged);
+    }
+
+    // A library reached through a link is named by the file it leads to on both sides, the
+    // window's row and the library in use: a save through the link updates the row in place.
+    // The file moved while in use takes no save (the file open is no longer where it was
+    // opened): the box names the file and why, nothing is written and the study stays unsaved
+    // in its window; it is never called another library than the one in use.
+    void libraryThroughALinkMovedWhileInUse() {
+        libtest::LibraryFixture f;
+        twoLibraries(f);
+        DialogRecorder dialogs;
+        const QString real = app()->StocksDB.databaseName();
+        const QString link = docsPath("Link.rsd");
+        QFile::remove(link);
+        QVERIFY(QFile::link(real, link));
+        chooseLibrary(dialogs, link);
+        QCOMPARE(app()->StocksDB.databaseName(), link);
+        QPointer<ssWindow> w = openAbbott(f, false);
+        QVERIFY(w);
+        QVERIFY(typePrice(w, "61.50"));
+        dialogs.asked.clear();
+        w->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.asked.size(), 0);
+        QCOMPARE(apptest::Peek(real).column("SELECT ID || ' ' || Price FROM Stocks"),
+                 (QStringList{"1 61.50", "2 25.00", "3 25.00"}));
+
+        const QString named = QFileInfo(real).canonicalFilePath();
+        const QString moved = docsPath("Moved/StockLibrary.rsd");
+        QVERIFY(QDir().mkpath(QFileInfo(moved).absolutePath()));
+        QVERIFY(QFile::rename(real, moved));
+        QVERIFY(typePrice(w, "62.25"));
+        dialogs.asked.clear();
+        w->_SaveToLibrary_Action();
+        QCOMPARE(dialogs.texts("message"),
+                 QStringList{"The Stock Library \"" + named + "\" could not be used: it was moved or removed while in "
+                             "use. Nothing was saved: the study stays in its window as it is."});
+        QCOMPARE(dialogs.asked.size(), 1);
+        QVERIFY(w->TextHasChanged);
+        QCOMPARE(apptest::Peek(moved).column("SELECT ID || ' ' || Price FROM Stocks"),
+                 (QStringList{"1 61.50", "2 25.00", "3 25.00"}));
     }
 };
 

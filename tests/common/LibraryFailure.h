@@ -1,0 +1,19 @@
+#pragma once
+// What the user is told of a failure of the library in use, as far as the test knows it: the
+// start naming the file (by its own path, however it was reached) up to the reason.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+namespace arbelotest {
+
+inline QString libraryFailure(const QString& path) {
+    return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
+           QStringLiteral("\" could not be used: ");
+}
+
+// What a failed save of an analysis window leaves.
+inline const QString kStudyKept = QStringLiteral("Nothing was saved: the study stays in its window as it is.");
+
+}  // namespace arbelotest
