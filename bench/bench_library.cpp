@@ -11,6 +11,8 @@
 //   BM_BackFromPortfolio  the side list from a portfolio of 500 back to the library
 //   BM_SortColumn         a press on a heading: arg 3 Price (numbers), arg 2 ARB Date (its key)
 //   BM_OpenStock          a double click on a stock to a painted analysis window
+//   BM_SaveToLibrary      Save to Library in an analysis window opened on a stock, to the
+//                         library list and the window painted again (the list by Ticker)
 //   BM_FileNew            File > New to a painted analysis window
 //   BM_Review             the review (PAR) of all 10,000 stocks checked, to a painted table
 //   BM_DeleteChecked      Delete Stock on checked stocks (all 10,000, or 200), answered Yes
@@ -38,6 +40,7 @@
 //                         step, 150 keys in place of 60 (counter locks: how many it took)
 #include "BenchLibrary.h"
 
+#include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
@@ -339,6 +342,33 @@ static void BM_OpenStock(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OpenStock)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_SaveToLibrary(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    ListBox* list = w->StockLibrary();
+    list->SetListIndex(7);
+    list->DoubleClick();
+    paint();
+    ssWindow* study = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ssWindow*>(t); s && s->isVisible()) study = s;
+    if (!study) {
+        state.SkipWithError("no analysis window opened");
+        return;
+    }
+    PaintsElsewhere painted(nullptr);
+    for (auto _ : state) {
+        painted.paints = 0;
+        study->_SaveToLibrary_Action();
+        paint();
+        state.PauseTiming();
+        if (painted.paints == 0) state.SkipWithError("nothing painted");
+        if (list->ListCount() != kStocks) state.SkipWithError("the list lost rows");
+        state.ResumeTiming();
+    }
+    closeOthers(w);
+}
+BENCHMARK(BM_SaveToLibrary)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_FileNew(benchmark::State& state) {
     timeNewWindow(state, program().library(), [] { app()->_FileNew_Action(); });

@@ -11,11 +11,19 @@
 //
 // BM_OpenClosePreferences: the same for 200 preferences windows, each opened by the
 // Preferences command, shown and closed.
+//
+// BM_ResidentAfterChanges: in the set-up of BM_ResidentWithFiveWindows, ten rounds of a
+// Save to Library from one of the five windows and an Update $ of ten checked stocks (the
+// quote service's answer handed to the window), the list sorted by Ticker as it opens.
+// Before_MB is the resident set with the five windows open, After_MB after the twenty
+// changes, without malloc_trim (what the system sees of the program); GrowthPerWindow_KB
+// is here the growth per change.
 #include "BenchChild.h"
 #include "BenchLibrary.h"
 
 #include "analysis/ssWindow.h"
 #include "app/App.h"
+#include "framework/Dialogs.h"
 #include "framework/ListBox.h"
 #include "library/LibraryWindow.h"
 #include "prefs/PrefsWindow.h"
@@ -60,6 +68,8 @@ constexpr const char* kModeVariable = "BENCH_MEMORY_MODE";
 constexpr int kWarmUp = 10;
 constexpr int kOpenClose = 100;
 constexpr int kPreferences = 200;
+constexpr int kChangeRounds = 10;
+constexpr int kQuoted = 10;
 
 // Child: opens the stock in row `row` of the library list and closes its window again.
 bool openAndClose(ListBox* list, int row) {
@@ -149,6 +159,49 @@ int runChild(int argc, char** argv, int fd) {
     });
 }
 
+// Child: the five windows, then kChangeRounds saves and quotes; the resident sizes before
+// and after the changes.
+int runChangesChild(int argc, char** argv, int fd) {
+    return runMeasuringChild(argc, argv, fd, [](ListBox* list, double mb[2]) {
+        // The save's question about a price the quote changed is answered Replace; the
+        // quote's messages are read.
+        SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+        QVector<ssWindow*> windows;
+        for (int i = 0; i < kWindows; ++i) {
+            list->SetListIndex(i * 997 % list->ListCount());
+            list->DoubleClick();
+            settle();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible() && !windows.contains(s)) windows << s;
+        }
+        if (windows.size() != kWindows) return 4;
+        mb[0] = residentMB();
+        LibraryWindow* library = app()->L;
+        for (int round = 0; round < kChangeRounds; ++round) {
+            windows[round % kWindows]->_SaveToLibrary_Action();
+            settle();
+            // Ten stocks spread over the list checked, and a quote of a newer day for each.
+            QString answer;
+            QHash<int, QString> prices;   // by row
+            for (int k = 0; k < kQuoted; ++k) {
+                const int row = (round * 7 + k * 1009) % list->ListCount();
+                list->SetCellCheck(row, 0, true);
+                prices.insert(row, QString::number(20.0 + round + k * 0.25, 'f', 2));
+                answer += QStringLiteral("\"%1\",%2,\"12/%3/2026\"\r\n").arg(list->Cell(row, 0), prices[row]).arg(round + 1);
+            }
+            library->QuoteUpdateSocket_PageReceived(answer);
+            for (auto it = prices.cbegin(); it != prices.cend(); ++it)
+                if (list->Cell(it.key(), 3) != it.value()) return 6;   // the quote was not taken
+            for (int r = 0; r < list->ListCount(); ++r)
+                if (list->CellCheck(r, 0)) list->SetCellCheck(r, 0, false);
+            settle();
+        }
+        if (list->ListCount() != benchlib::kStocks) return 5;
+        mb[1] = residentMB();
+        return 0;
+    });
+}
+
 // The child's two resident sizes (MB): with the library window alone and with the five
 // windows, or before and after the studies opened and closed; -1 on failure.
 std::pair<double, double> measure(const std::string& home) {
@@ -199,7 +252,8 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 
-// The child in `mode` opens and closes `count` windows; the growth per window.
+// The child in `mode` opens and closes `count` windows (or makes `count` changes); the
+// growth per one.
 void measureOpenClose(benchmark::State& state, const char* mode, int count, const char* failure) {
     const std::string home = preparedHome();
     setenv(kModeVariable, mode, 1);
@@ -228,6 +282,11 @@ void BM_OpenClosePreferences(benchmark::State& state) {
                      "the program did not start, or a preferences window did not open or close");
 }
 
+void BM_ResidentAfterChanges(benchmark::State& state) {
+    measureOpenClose(state, "changes", 2 * kChangeRounds,
+                     "the program did not start, list its stocks, open the windows or take the changes");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
@@ -235,6 +294,8 @@ BENCHMARK(BM_ResidentWithFiveWindows)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_OpenCloseStudies)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenClosePreferences)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ResidentAfterChanges)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
@@ -244,6 +305,7 @@ int main(int argc, char** argv) {
         if (mode && std::strcmp(mode, "openclose") == 0)
             return runOpenCloseChild(argc, argv, fd, kOpenClose,
                                      [](ListBox* list, int i) { return openAndClose(list, i * 997 % list->ListCount()); });
+        if (mode && std::strcmp(mode, "changes") == 0) return runChangesChild(argc, argv, fd);
         if (mode && std::strcmp(mode, "preferences") == 0)
             return runOpenCloseChild(argc, argv, fd, kPreferences, [](ListBox*, int) { return openAndClosePreferences(); });
         return runChild(argc, argv, fd);

@@ -12,12 +12,15 @@
 #include <QSqlQuery>
 #include <QStringView>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace library {
@@ -321,21 +324,124 @@ void StudyAtPrice(QStringList& lines, const QString& price) {
     lines[92] = evaluation::ProjectedPEAt(P, entry::GrowthFieldText(lines[126]), quarterEPS).line92;
 }
 
-QString ChangeStamp(QSqlDatabase& db, QSqlError* error) {
+namespace {
+// The log of the stock rows a connection writes: temporary triggers of the connection note
+// the ID of every row of Stocks inserted, updated or deleted through it, whatever command
+// wrote it, in a temporary table of its own. Nothing of it goes into the file. Each log
+// made in this program numbers its notes from a base of its own, so that a log made again
+// (on a connection opened anew, or after its triggers went with the table) never reads as
+// the one before.
+const char* const kLogTable = "arbelo_stock_changes";
+const char* const kLogTriggers[] = {"arbelo_stock_inserted", "arbelo_stock_updated", "arbelo_stock_deleted"};
+constexpr int kLogSerialShift = 40;   // room for 2^40 notes in each log
+
+// The serial of the connection's log and its last note ({0, 0} when there is none): made
+// when the connection has none, or has lost its triggers.
+std::pair<qint64, qint64> stockLog(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    auto counter = [&]() -> std::pair<qint64, qint64> {
+        if (!q.exec(QStringLiteral("SELECT seq FROM temp.sqlite_sequence WHERE name = '%1'").arg(QLatin1String(kLogTable))) ||
+            !q.next())
+            return {0, 0};
+        const qint64 seq = q.value(0).toLongLong();
+        return {seq >> kLogSerialShift, seq};
+    };
+    // A trigger goes with its table: one of a Stocks table dropped (and made again) or
+    // renamed no longer notes the rows of Stocks.
+    if (q.exec(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND tbl_name = 'Stocks' "
+                              "AND name IN ('%1', '%2', '%3')")
+                   .arg(QLatin1String(kLogTriggers[0]), QLatin1String(kLogTriggers[1]), QLatin1String(kLogTriggers[2]))) &&
+        q.next() && q.value(0).toInt() == 3)
+        return counter();
+    static qint64 made = 0;
+    ++made;
+    const QString table = QLatin1String(kLogTable);
+    QStringList steps;
+    for (const char* t : kLogTriggers) steps << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(t));
+    steps << QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table)
+          << QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER)").arg(table)
+          << QStringLiteral("INSERT INTO temp.sqlite_sequence (name, seq) VALUES ('%1', %2)")
+                 .arg(table)
+                 .arg(made << kLogSerialShift)
+          // A changed ID (no command changes one) is noted both ways.
+          << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.Stocks BEGIN INSERT INTO %2 (ID) VALUES "
+                            "(NEW.ID); END")
+                 .arg(QLatin1String(kLogTriggers[0]), table)
+          << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE ON main.Stocks BEGIN INSERT INTO %2 (ID) VALUES "
+                            "(OLD.ID); INSERT INTO %2 (ID) SELECT NEW.ID WHERE NEW.ID IS NOT OLD.ID; END")
+                 .arg(QLatin1String(kLogTriggers[1]), table)
+          << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON main.Stocks BEGIN INSERT INTO %2 (ID) VALUES "
+                            "(OLD.ID); END")
+                 .arg(QLatin1String(kLogTriggers[2]), table);
+    for (const QString& sql : std::as_const(steps))
+        if (!q.exec(sql)) {
+            // No Stocks table, or its schema locked by another program: no log this time,
+            // and no part of one.
+            for (const char* t : kLogTriggers)
+                q.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(QLatin1String(t)));
+            return {0, 0};
+        }
+    return counter();
+}
+
+// The IDs noted in the log after `from` up to `to`, in order, each once.
+bool loggedIds(QSqlDatabase& db, qint64 from, qint64 to, QVector<qint64>* ids, QSqlError* error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT DISTINCT ID FROM temp.%1 WHERE seq > ? AND seq <= ? ORDER BY ID")
+                  .arg(QLatin1String(kLogTable)));
+    q.addBindValue(from);
+    q.addBindValue(to);
+    if (!q.exec()) {
+        if (error) *error = q.lastError();
+        return false;
+    }
+    while (q.next()) *ids << q.value(0).toLongLong();
+    return true;
+}
+
+// The notes up to `to` are read: they go.
+void forgetLogged(QSqlDatabase& db, qint64 to) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM temp.%1 WHERE seq <= ?").arg(QLatin1String(kLogTable)));
+    q.addBindValue(to);
+    q.exec();
+}
+
+// Where the library stands now; invalid when the database is not open or cannot be read,
+// with the error in *error. Makes the connection's log when it has none.
+LibraryStamp readStamp(QSqlDatabase& db, QSqlError* error = nullptr) {
     if (!db.isOpen()) return {};
     QSqlQuery q(db);
-    QString stamp = db.connectionName() + u'|' + db.databaseName();
-    // total_changes() counts this connection's writes; data_version moves when another
-    // connection writes the file (reading it meets another program's lock).
-    for (const QString& sql : {QStringLiteral("SELECT total_changes()"), QStringLiteral("PRAGMA data_version")}) {
-        if (!q.exec(sql) || !q.next()) {
+    // data_version moves when another connection writes the file (reading it meets another
+    // program's lock).
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) {
+        if (error) *error = q.lastError();
+        return {};
+    }
+    LibraryStamp stamp;
+    stamp.dataVersion = q.value(0).toLongLong();
+    std::tie(stamp.log, stamp.changes) = stockLog(db);
+    // Without a log, every write of this connection counts.
+    if (!stamp.log) {
+        if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next()) {
             if (error) *error = q.lastError();
             return {};
         }
-        stamp += u'|' + q.value(0).toString();
+        stamp.changes = q.value(0).toLongLong();
     }
+    stamp.source = db.connectionName() + u'|' + db.databaseName();
     return stamp;
 }
+}  // namespace
+
+QString LibraryStamp::Text() const {
+    if (!IsValid()) return {};
+    return source + u'|' + QString::number(dataVersion) + u'|' +
+           (log ? QString::number(changes) : QStringLiteral("t") + QString::number(changes));
+}
+
+QString ChangeStamp(QSqlDatabase& db, QSqlError* error) { return readStamp(db, error).Text(); }
 
 namespace {
 // The rest of a row worked out from its cells, its text and its HighPrice: its price (the
@@ -437,31 +543,22 @@ private:
 };
 }  // namespace
 
-bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
-    QSqlError unread;
-    const QString stamp = ChangeStamp(db, &unread);
-    if (unread.isValid()) {   // locked: the rows could not be read either
-        if (error) *error = unread;
-        return false;
-    }
-    if (!stamp.isEmpty() && stamp == m_stamp) return true;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Every text comes as its bytes, converted by the workers (StoredText's reading): SQLite's
-    // own conversion to UTF-16 would take the reading thread longer, and would lose what is
-    // not UTF-8 (the columns hold text or NULL, NULL reading as the empty text).
-    if (!q.exec(QStringLiteral("SELECT ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
-                               "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), CAST(SSG AS BLOB), "
-                               "CAST(HighPrice AS BLOB) FROM Stocks"))) {
-        if (error) *error = q.lastError();
-        return false;
-    }
-    // Read into new rows: a read that fails half way leaves the rows kept so far.
+namespace {
+// What each row read holds: its ID, then RowBatch::kFields texts as their bytes (converted
+// by the workers, StoredText's reading: SQLite's own conversion to UTF-16 would take the
+// reading thread longer, and would lose what is not UTF-8; the columns hold text or NULL,
+// NULL reading as the empty text). In ID order, the library's order.
+const char* const kRowSelect =
+    "SELECT ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), CAST(Price AS BLOB), "
+    "CAST(PriceDate AS BLOB), CAST(SSG AS BLOB), CAST(HighPrice AS BLOB) FROM Stocks";
+
+// The rows an executed query of kRowSelect gives, completed on worker threads while the next
+// batch is read (none for a few rows); false with the query's error.
+bool readRows(QSqlQuery& q, const QDate& today, bool few, QVector<StockRow>* out, QSqlError* error) {
     constexpr int kBatch = 512;
-    const QDate today = QDate::currentDate();
     std::vector<std::unique_ptr<RowBatch>> batches;
     {
-        BatchWorkers workers(qBound(0, int(std::thread::hardware_concurrency()) - 1, 3));
+        BatchWorkers workers(few ? 0 : qBound(0, int(std::thread::hardware_concurrency()) - 1, 3));
         bool more = true;
         while (more) {
             auto b = std::make_unique<RowBatch>();
@@ -484,30 +581,124 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         if (error) *error = q.lastError();
         return false;
     }
-    QVector<StockRow> rows;
     qsizetype total = 0;
     for (const auto& b : batches) total += b->rows.size();
-    rows.reserve(total);
-    QHash<qint64, int> byId;
-    byId.reserve(total);
+    out->reserve(total);
     for (const auto& b : batches)
-        for (StockRow& r : b->rows) {
-            byId.insert(r.id, rows.size());
-            rows.push_back(std::move(r));
+        for (StockRow& r : b->rows) out->push_back(std::move(r));
+    return true;
+}
+}  // namespace
+
+bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
+    QSqlError unread;
+    const LibraryStamp now = readStamp(db, &unread);
+    if (unread.isValid()) {   // locked: the rows could not be read either
+        if (error) *error = unread;
+        return false;
+    }
+    // Rows are worked out for the day they are read on (a price dated tomorrow is none).
+    const QDate today = QDate::currentDate();
+    if (now.IsValid() && now == m_stamp && today == m_day) return true;
+    // Only the rows this connection wrote since, as its log names them, when nothing else
+    // can have changed: the same file through the same connection and log, no other
+    // connection's writes, the same day. Where it wrote most of the rows (a deletion of all
+    // of them, say), reading every row costs less than picking them out.
+    const bool changedOnly = m_stamp.IsValid() && now.log && now.log == m_stamp.log && now.source == m_stamp.source &&
+                             now.dataVersion == m_stamp.dataVersion && today == m_day &&
+                             now.changes - m_stamp.changes <= m_rows.size() / 2 + 64;
+    // Read in a transaction of its own: what a command's transaction still open has written
+    // may be rolled back, its notes in the log with it, so rows read within one are not kept
+    // as current.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const bool own = q.exec(QStringLiteral("BEGIN"));
+    QVector<qint64> ids;
+    QVector<StockRow> rows;
+    QSqlError failed;
+    bool read = false;
+    if (!changedOnly) {
+        read = q.exec(QLatin1String(kRowSelect) + QStringLiteral(" ORDER BY ID"));
+        if (!read) failed = q.lastError();
+        read = read && readRows(q, today, false, &rows, &failed);
+    } else if (loggedIds(db, m_stamp.changes, now.changes, &ids, &failed)) {
+        q.prepare(QLatin1String(kRowSelect) + QStringLiteral(" WHERE ID IN (SELECT ID FROM temp.%1 WHERE seq > ? "
+                                                             "AND seq <= ?) ORDER BY ID")
+                                                  .arg(QLatin1String(kLogTable)));
+        q.addBindValue(m_stamp.changes);
+        q.addBindValue(now.changes);
+        read = q.exec();
+        if (!read) failed = q.lastError();
+        read = read && readRows(q, m_day, ids.size() < 512, &rows, &failed);
+    }
+    q.finish();
+    if (own) {
+        if (read && !q.exec(QStringLiteral("COMMIT"))) {
+            failed = q.lastError();
+            read = false;
         }
-    m_rows = std::move(rows);
-    m_byId = std::move(byId);
-    m_stamp = ChangeStamp(db);
+        if (!read) q.exec(QStringLiteral("ROLLBACK"));
+    }
+    // A read that fails half way leaves the rows kept so far.
+    if (!read) {
+        if (error) *error = failed;
+        return false;
+    }
+    if (changedOnly) {
+        takeRows(ids, std::move(rows));
+    } else {
+        m_rows = std::move(rows);
+        indexRows();
+    }
+    m_day = today;
+    m_stamp = own ? now : LibraryStamp();
+    if (own && now.log) forgetLogged(db, now.changes);
     return true;
 }
 
+void StockRowCache::takeRows(const QVector<qint64>& ids, QVector<StockRow>&& read) {
+    // Rows rewritten where they stand, as after nearly every change.
+    if (read.size() == ids.size() &&
+        std::all_of(read.cbegin(), read.cend(), [this](const StockRow& r) { return m_byId.contains(r.id); })) {
+        for (StockRow& r : read) m_rows[m_byId.value(r.id)] = std::move(r);
+        return;
+    }
+    // Rows added or gone: the kept rows and those read, merged in ID order.
+    const QSet<qint64> changed(ids.cbegin(), ids.cend());
+    QVector<StockRow> rows;
+    rows.reserve(m_rows.size() + read.size());
+    qsizetype j = 0;
+    for (StockRow& r : m_rows) {
+        while (j < read.size() && read[j].id < r.id) rows.push_back(std::move(read[j++]));
+        if (!changed.contains(r.id)) rows.push_back(std::move(r));
+    }
+    while (j < read.size()) rows.push_back(std::move(read[j++]));
+    m_rows = std::move(rows);
+    indexRows();
+}
+
+void StockRowCache::indexRows() {
+    m_byId.clear();
+    m_byId.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) m_byId.insert(m_rows[i].id, i);
+}
+
 void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows) {
-    if (m_stamp.isEmpty() || m_stamp != stampBefore) return;   // not current: read again anyway
-    const QString now = ChangeStamp(db);
-    // The last part of a stamp moves only with another connection's writes.
-    if (now.section(u'|', -1) != stampBefore.section(u'|', -1)) {
+    if (!m_stamp.IsValid() || m_stamp.Text() != stampBefore) return;   // not current: read again anyway
+    const LibraryStamp now = readStamp(db);
+    if (!now.IsValid() || now.source != m_stamp.source || now.dataVersion != m_stamp.dataVersion ||
+        now.log != m_stamp.log) {
         Invalidate();
         return;
+    }
+    // With a log, only when these rows are all that was written since: else the next
+    // Refresh reads what was.
+    if (now.log) {
+        QVector<qint64> written;
+        if (!loggedIds(db, m_stamp.changes, now.changes, &written, nullptr)) return;
+        QSet<qint64> given;
+        for (const Rewritten& w : rows) given.insert(w.id);
+        if (std::any_of(written.cbegin(), written.cend(), [&given](qint64 id) { return !given.contains(id); })) return;
     }
     for (const Rewritten& w : rows) {
         const int i = IndexOf(w.id);
@@ -517,6 +708,7 @@ void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, 
         r.workedOut = w.workedOut;
     }
     m_stamp = now;
+    if (now.log) forgetLogged(db, now.changes);
 }
 
 QVector<qint64> StockRowCache::RowsNotWorkedOut() const {

@@ -2,8 +2,8 @@
 // What the library window's lists are made of, without a widget: the member lists of
 // portfolios, the search rule, the figures a stock row shows from its SSG text and those a
 // new price gives it, whether a row is worked out, the sortable form of a date, the colours
-// and the one numeric comparison of the lists, and a cache of the stock rows that is read
-// from the database only when the library changed.
+// and the one numeric comparison of the lists, and a cache of the stock rows that reads
+// from the database only the rows that changed.
 
 #include "analysis/SSGData.h"
 
@@ -136,22 +136,42 @@ struct StockRow {
     bool workedOut = true;   // RowWorkedOut
 };
 
-// The library's stock rows, kept between refills. Refresh reads them again only when the
-// database has changed since the last read (its change counters), so a search keystroke or
-// a switch of portfolio does not re-read and re-parse every SSG text.
+// Where the library stands: the connection and its file, the count of other connections'
+// writes (PRAGMA data_version), and the log of the stock rows this connection writes (its
+// serial and its last note) or, where no log can be kept, its count of writes.
+struct LibraryStamp {
+    QString source;           // connection name | file; empty: not read
+    qint64 dataVersion = 0;
+    qint64 log = 0;           // 0: no log
+    qint64 changes = 0;       // the log's last note, or total_changes() without one
+    bool IsValid() const { return !source.isEmpty(); }
+    bool operator==(const LibraryStamp&) const = default;
+    QString Text() const;
+};
+// The stamp as a text: it differs after any write of a stock row on this connection (of any
+// row where no log can be kept) and after any write on another; empty when the database is
+// not open or cannot be read (another program's lock), with the error in *error.
+QString ChangeStamp(QSqlDatabase& db, QSqlError* error = nullptr);
+
+// The library's stock rows, kept between refills in ID order. Refresh reads again only what
+// may have changed since the last read: nothing after a search keystroke, a switch of
+// portfolio or a change of portfolios and holdings; the rows this connection wrote since (a
+// save, a quote, a re-download, an import, a deletion, a new stock), which the connection's
+// log names whatever command wrote them; and every row when the library is another file or
+// connection, another program wrote it, no log could be kept, or the day changed.
 class StockRowCache {
 public:
-    // False with the error when the library cannot be read; the cache is then empty.
+    // False with the error when the library cannot be read; the rows are then as they were.
     bool Refresh(QSqlDatabase& db, QSqlError* error = nullptr);
-    void Invalidate() { m_stamp.clear(); }
+    void Invalidate() { m_stamp = {}; }
     const QVector<StockRow>& Rows() const { return m_rows; }
     // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
     QVector<qint64> RowsNotWorkedOut() const;
     // The figures of rows this connection has just rewritten (their text and HighPrice, the
     // columns listed beside them as they were), taken into the kept rows without reading
-    // the library again. Only when the kept rows were current at `stampBefore`, the
-    // ChangeStamp taken before the writes, and no other connection has written since: else
-    // the next Refresh reads every row again.
+    // them again. Only when the kept rows were current at `stampBefore`, the ChangeStamp
+    // taken before the writes, and these rows are all that was written since: else the
+    // next Refresh reads what was.
     struct Rewritten {
         qint64 id = 0;
         std::array<QString, 5> figures;   // columns 5 to 9
@@ -162,15 +182,14 @@ public:
     int IndexOf(qint64 id) const { return m_byId.value(id, -1); }
 
 private:
-    QString m_stamp;
+    // The rows of these IDs read again (`read`, in ID order; an ID without one is gone).
+    void takeRows(const QVector<qint64>& ids, QVector<StockRow>&& read);
+    void indexRows();   // m_byId of m_rows
+    LibraryStamp m_stamp;
+    QDate m_day;   // the day the rows were worked out for
     QVector<StockRow> m_rows;
     QHash<qint64, int> m_byId;
 };
-
-// A change stamp of the database: it differs after any write on this connection or any
-// other; empty when the database is not open or cannot be read (another program's lock),
-// with the error in *error.
-QString ChangeStamp(QSqlDatabase& db, QSqlError* error = nullptr);
 
 // ---- Colours and comparison ----
 
