@@ -654,13 +654,18 @@ bool IsLockError(const QSqlError& error) {
 QString UnreadLibraryText(const QSqlError& error, bool writing, const QString& kept) {
     // Every command reads and writes inside one transaction that a failure rolls back: what
     // the lock stopped changed nothing.
-    if (IsLockError(error))
-        return QStringLiteral("The Stock Library is in use by another program. Nothing was changed. Try again in a moment.");
     const App* a = app();
     const QString path = a ? a->LibraryInUse() : QString();
+    if (IsLockError(error))
+        return LibraryInUseText(path) + QStringLiteral(" Nothing was changed. Try again in a moment.");
     return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
            QStringLiteral("\" could not be used: ") + FileFailure(path, error, kNotLibrary, writing) +
            QStringLiteral(". ") + (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept);
+}
+
+QString LibraryInUseText(const QString& path) {
+    return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" is in use by another program.");
 }
 
 void ReportUnreadLibrary(const QSqlError& error, bool writing, const QString& kept) {
@@ -932,8 +937,7 @@ bool App::OpenLibraryAtStart(OpenedLibrary& library) {
         if (IsLockError(library.Error())) {
             // Another library in its place would take the user's saves: the user waits for
             // this one or quits.
-            const QString question = QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
-                                     QStringLiteral("\" is in use by another program.") + eol + eol +
+            const QString question = LibraryInUseText(path) + eol + eol +
                                      QStringLiteral("Try again once the other program has let it go, or quit. "
                                                     "Nothing was changed.");
             if (AskButtons(question, {QStringLiteral("Try Again"), QStringLiteral("Quit")}, 0, 1) != 0) return false;

@@ -97,6 +97,10 @@ QString FileFailure(const QString& path, const QSqlError& error, const QString& 
 // or "Nothing was changed." (every command reads and writes in one transaction that a
 // failure rolls back).
 QString UnreadLibraryText(const QSqlError& error, bool writing = false, const QString& kept = QString());
+
+// Another program's lock on the library at `path`, in the words every command and the start
+// use: "The Stock Library "<path>" is in use by another program."
+QString LibraryInUseText(const QString& path);
 void ReportUnreadLibrary(const QSqlError& error, bool writing = false, const QString& kept = QString());
 
 // A library file opened on a connection of its own and brought to the current form, while

@@ -691,7 +691,7 @@ void LibraryWindow::BatchUpdateSSGdata() {
         db().rollback();
         const QString why = UnreadLibraryText(failed, writing);
         if (IsLockError(failed) && updated.isEmpty()) return report(i, why, true);
-        report(i, (IsLockError(failed) ? QStringLiteral("The Stock Library is in use by another program.") : why) +
+        report(i, (IsLockError(failed) ? LibraryInUseText(app()->LibraryInUse()) : why) +
                       EndOfLine() + QStringLiteral("The update stopped at ") + checked[i].ticker + QLatin1Char('.'));
     };
     HTTPSocket* socket = HttpStockData();

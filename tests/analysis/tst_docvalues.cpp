@@ -1,6 +1,7 @@
 // Figures an opened document must show right: values from a file that would not fit a
 // number, the P/E adjustment, weighted averages, the preferred procedure, quarter labels.
 #include "AnalysisTestSupport.h"
+#include "LibraryFailure.h"
 
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
@@ -150,8 +151,8 @@ void TestDocValues::failedCommitShowsItsCode() {
         TakeDialogLog();
         w->SaveSSGtoLibrary();
         const QString shown = TakeDialogLog().join("\n");
-        QCOMPARE(shown, QString("message: The Stock Library is in use by another program. Nothing was changed. "
-                                "Try again in a moment."));
+        QCOMPARE(shown, "message: " + arbelotest::libraryInUse(path) +
+                               " Nothing was changed. Try again in a moment.");
         hold.exec("ROLLBACK");
     }
     QSqlDatabase::removeDatabase("otherprogram");

@@ -13,6 +13,12 @@ inline QString libraryFailure(const QString& path) {
            QStringLiteral("\" could not be used: ");
 }
 
+// Another program's lock on the library in use, as every command tells it.
+inline QString libraryInUse(const QString& path) {
+    return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
+           QStringLiteral("\" is in use by another program.");
+}
+
 // What a failed save of an analysis window leaves.
 inline const QString kStudyKept = QStringLiteral("Nothing was saved: the study stays in its window as it is.");
 

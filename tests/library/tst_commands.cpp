@@ -389,7 +389,8 @@ private slots:
             done = f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1");
         qDeleteAll(windowsOf<PARwindow>());
         qDeleteAll(windowsOf<CARwindow>());
-        const QString inUse = "The Stock Library is in use by another program. Nothing was changed. Try again in a moment.";
+        const QString inUse = arbelotest::libraryInUse(apptest::docsFile("StockLibrary.rsd")) +
+                              " Nothing was changed. Try again in a moment.";
         if (letGo) {
             QCOMPARE(messages, QStringList());
             const QMap<QString, QString> whole{{"open", "2"}, {"review", "5"}, {"comparison", "5"},

@@ -27,8 +27,11 @@ using namespace libtest;
 
 namespace {
 
-const QString kInUse =
-    QStringLiteral("The Stock Library is in use by another program. Nothing was changed. Try again in a moment.");
+// Another program's lock, told the same way by every command.
+QString inUse() {
+    return arbelotest::libraryInUse(apptest::docsFile("StockLibrary.rsd")) +
+           QStringLiteral(" Nothing was changed. Try again in a moment.");
+}
 
 // Every row of every table of the library, on a connection of its own.
 QStringList libraryRows() {
@@ -278,7 +281,7 @@ private slots:
             QTRY_VERIFY(!messages.isEmpty());   // a download first, for some
             QTest::qWait(50);
         }
-        QCOMPARE(messages, QStringList{kInUse});
+        QCOMPARE(messages, QStringList{inUse()});
         QCOMPARE(libraryRows(), before);
         QVERIFY(a->StocksDB.transaction());   // none was left open
         a->StocksDB.rollback();
@@ -316,7 +319,7 @@ private slots:
         lib->BatchUpdateSSGdata();
         QVERIFY(lock && lock->Held());
         lock->Release();
-        QCOMPARE(messages, QStringList{"The Stock Library is in use by another program.\nThe update stopped at BBB.\n"
+        QCOMPARE(messages, QStringList{arbelotest::libraryInUse(apptest::docsFile("StockLibrary.rsd")) + "\nThe update stopped at BBB.\n"
                                        "AAA was updated.\nBBB was not updated."});
         QCOMPARE(f.value("SELECT group_concat(UpdateDate, ' ') FROM (SELECT UpdateDate FROM Stocks ORDER BY ID)"),
                  QString("6/30/2025 1/15/2024"));

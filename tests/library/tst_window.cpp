@@ -952,8 +952,8 @@ private slots:
             click(row);
             const QStringList shown = TakeDialogLog();
             QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first(), QString("message: The Stock Library is in use by another program. Nothing was "
-                                             "changed. Try again in a moment."));
+            QCOMPARE(shown.first(), "message: " + arbelotest::libraryInUse(apptest::docsFile("StockLibrary.rsd")) +
+                                         " Nothing was changed. Try again in a moment.");
             QCOMPARE(f.side()->SelectedIndex(), invest);
             QVERIFY(f.holdings()->isVisible());
             QVERIFY(!f.stocks()->isVisible());
