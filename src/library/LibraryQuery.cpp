@@ -413,6 +413,21 @@ void forgetLogged(QSqlDatabase& db, qint64 to) {
 LibraryStamp readStamp(QSqlDatabase& db, QSqlError* error = nullptr) {
     if (!db.isOpen()) return {};
     QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Once the log stands, as at nearly every refresh (each key typed in the search field),
+    // one statement reads the stamp whole. Else, or where it fails, step by step below, which
+    // makes the log and tells a lock.
+    static const QString kAtOnce =
+        QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), (SELECT count(*) FROM temp.sqlite_master "
+                       "WHERE type = 'trigger' AND tbl_name = 'Stocks' AND name IN ('%1', '%2', '%3')), (SELECT seq "
+                       "FROM temp.sqlite_sequence WHERE name = '%4')")
+            .arg(QLatin1String(kLogTriggers[0]), QLatin1String(kLogTriggers[1]), QLatin1String(kLogTriggers[2]),
+                 QLatin1String(kLogTable));
+    if (q.exec(kAtOnce) && q.next() && q.value(1).toInt() == 3 && !q.value(2).isNull()) {
+        const qint64 seq = q.value(2).toLongLong();
+        return {db.connectionName() + u'|' + db.databaseName(), q.value(0).toLongLong(), seq >> kLogSerialShift, seq};
+    }
+    q.finish();
     // data_version moves when another connection writes the file (reading it meets another
     // program's lock).
     if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) {
