@@ -2,6 +2,7 @@
 
 #include "analysis/FieldEntry.h"
 #include "analysis/SSGData.h"
+#include "app/Database.h"
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
@@ -409,25 +410,48 @@ void forgetLogged(QSqlDatabase& db, qint64 to) {
 }
 
 // Where the library stands now; invalid when the database is not open or cannot be read,
-// with the error in *error. Makes the connection's log when it has none.
-LibraryStamp readStamp(QSqlDatabase& db, QSqlError* error = nullptr) {
+// with the error in *error. Makes the connection's log when it has none. `kept`, where given,
+// holds the statement that reads it once the log stands, prepared for `db` and used again.
+LibraryStamp readStamp(QSqlDatabase& db, QSqlError* error = nullptr, std::optional<QSqlQuery>* kept = nullptr) {
     if (!db.isOpen()) return {};
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Once the log stands, as at nearly every refresh (each key typed in the search field),
-    // one statement reads the stamp whole. Else, or where it fails, step by step below, which
-    // makes the log and tells a lock.
+    // Once the log stands, as at nearly every refresh, one statement reads the stamp whole.
+    // Else, or where it fails, step by step below, which makes the log and tells a lock.
     static const QString kAtOnce =
         QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), (SELECT count(*) FROM temp.sqlite_master "
                        "WHERE type = 'trigger' AND tbl_name = 'Stocks' AND name IN ('%1', '%2', '%3')), (SELECT seq "
                        "FROM temp.sqlite_sequence WHERE name = '%4')")
             .arg(QLatin1String(kLogTriggers[0]), QLatin1String(kLogTriggers[1]), QLatin1String(kLogTriggers[2]),
                  QLatin1String(kLogTable));
-    if (q.exec(kAtOnce) && q.next() && q.value(1).toInt() == 3 && !q.value(2).isNull()) {
-        const qint64 seq = q.value(2).toLongLong();
-        return {db.connectionName() + u'|' + db.databaseName(), q.value(0).toLongLong(), seq >> kLogSerialShift, seq};
+    std::optional<QSqlQuery> own;
+    std::optional<QSqlQuery>& atOnce = kept ? *kept : own;
+    // A statement kept for a connection since closed, or for another, is made again: its
+    // driver is gone (the pointer is cleared) or another, or it was finalized on closing and
+    // fails.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!atOnce || atOnce->driver() != db.driver() || attempt == 1) {
+            atOnce.emplace(db);
+            atOnce->setForwardOnly(true);
+            if (!atOnce->prepare(kAtOnce)) break;
+        }
+        if (!atOnce->exec()) {
+            // Another program's lock is told at once: the step by step read would only wait
+            // for it again.
+            if (IsLockError(atOnce->lastError())) {
+                if (error) *error = atOnce->lastError();
+                atOnce->finish();
+                return {};
+            }
+            continue;
+        }
+        const bool whole = atOnce->next() && atOnce->value(1).toInt() == 3 && !atOnce->value(2).isNull();
+        const LibraryStamp stamp{db.connectionName() + u'|' + db.databaseName(), atOnce->value(0).toLongLong(),
+                                 atOnce->value(2).toLongLong() >> kLogSerialShift, atOnce->value(2).toLongLong()};
+        atOnce->finish();   // its read of the file ends here
+        if (whole) return stamp;
+        break;
     }
-    q.finish();
+    if (atOnce) atOnce->finish();
+    QSqlQuery q(db);
     // data_version moves when another connection writes the file (reading it meets another
     // program's lock).
     if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) {
@@ -607,7 +631,7 @@ bool readRows(QSqlQuery& q, const QDate& today, bool few, QVector<StockRow>* out
 
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     QSqlError unread;
-    const LibraryStamp now = readStamp(db, &unread);
+    const LibraryStamp now = readStamp(db, &unread, &m_stampQuery);
     if (unread.isValid()) {   // locked: the rows could not be read either
         if (error) *error = unread;
         return false;
@@ -700,7 +724,7 @@ void StockRowCache::indexRows() {
 
 void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows) {
     if (!m_stamp.IsValid() || m_stamp.Text() != stampBefore) return;   // not current: read again anyway
-    const LibraryStamp now = readStamp(db);
+    const LibraryStamp now = readStamp(db, nullptr, &m_stampQuery);
     if (!now.IsValid() || now.source != m_stamp.source || now.dataVersion != m_stamp.dataVersion ||
         now.log != m_stamp.log) {
         Invalidate();

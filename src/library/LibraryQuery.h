@@ -14,11 +14,13 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace library {
 
@@ -186,6 +188,9 @@ private:
     void takeRows(const QVector<qint64>& ids, QVector<StockRow>&& read);
     void indexRows();   // m_byId of m_rows
     LibraryStamp m_stamp;
+    // The statement that reads where the library stands, prepared once for its connection:
+    // a refresh comes with every key typed in the search field.
+    std::optional<QSqlQuery> m_stampQuery;
     QDate m_day;   // the day the rows were worked out for
     QVector<StockRow> m_rows;
     QHash<qint64, int> m_byId;

@@ -217,6 +217,19 @@ private slots:
             QVERIFY(cache.Refresh(db));
             QCOMPARE(QStringList{what} + rowTexts(cache.Rows()), QStringList{what} + wholeRead(db));
         }
+
+        // The connection closed and opened again, the library written meanwhile: the cache
+        // reads it through the connection as it is now, twice (the second time as a search
+        // keystroke would, nothing changed).
+        QVERIFY(cache.Refresh(db));
+        db.close();
+        QVERIFY(other.exec("UPDATE Stocks SET Name = 'Reopened' WHERE ID = 1"));
+        QVERIFY(db.open());
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(cache.Refresh(db));
+            QCOMPARE(rowTexts(cache.Rows()), wholeRead(db));
+            QVERIFY(rowTexts(cache.Rows()).first().contains("|Reopened|"));
+        }
     }
 
     // Every command that changes the library, one after another, each followed by the list
