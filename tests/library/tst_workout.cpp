@@ -519,7 +519,7 @@ private slots:
         QVERIFY(f.finishWorkOut());
         arbelotest::answerPrintsWith(late, &messages);
         QVERIFY(w->_FilePrintPage_Action());
-        QVERIFY(QFile::exists(late));
+        QTRY_VERIFY(QFile::exists(late));
         QCOMPARE(messages, QStringList());
         auto text = [](const QString& pdf) {
             QProcess p;
