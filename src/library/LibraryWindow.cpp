@@ -1,5 +1,7 @@
 #include "library/LibraryWindow.h"
 
+#include "printing/ListBoxPrinter.h"
+
 #include "analysis/FieldEntry.h"
 #include "analysis/StudyFigures.h"
 #include "analysis/ssWindow.h"
@@ -18,6 +20,7 @@
 #include "library/LibraryStore.h"
 #include "library/LibraryToolbar.h"
 #include "library/SearchField.h"
+#include "printing/ListBoxPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -324,6 +327,15 @@ bool LibraryWindow::Event_CancelClose(bool appQuitting) {
     App* a = app();
     if (a && !a->Quit(0, this)) return true;
     return false;
+}
+
+void LibraryWindow::Event_Close() {
+    // Closing it ends the program: what the user asked for is done rather than lost.
+    for (ListBoxPrinter::LibraryPrintRun* run : findChildren<ListBoxPrinter::LibraryPrintRun*>()) run->Finish();
+    m_quoteAtOnce = true;
+    // While a dialog is up, the steps go on after it.
+    while (m_quoteRun && !QApplication::activeModalWidget()) WriteQuoteStep();
+    m_quoteAtOnce = false;
 }
 
 void LibraryWindow::NotInThisBuild(const char* what) const {
