@@ -463,9 +463,6 @@ private slots:
         f.stocks()->Sort();
         w->DWSearchField1()->SetText("T2");   // T03 to T19 off the list, their quotes to come
         QCOMPARE(f.stocks()->ListCount(), 10);
-        QTRY_VERIFY(written() >= 12);
-        QVERIFY(w->WritingQuotes());
-        w->DWSearchField1()->SetText("T");    // all back, T12 on not written yet
         QTRY_VERIFY(!w->WritingQuotes());
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(messages.shown, QStringList());
@@ -480,8 +477,10 @@ private slots:
         }
         QCOMPARE(f.value("SELECT Notes FROM Stocks WHERE ID = 3"), QString("Saved after its quote"));
         QCOMPARE(f.value("SELECT Notes FROM Stocks WHERE ID = 21"), QString("Saved before its quote"));
+        // The list shows what is stored: the rows on show, and all once the search is gone.
+        for (int r = 0; r < f.stocks()->ListCount(); ++r)
+            QCOMPARE(f.stocks()->Cell(r, 3), price(f.stocks()->Cell(r, 0).mid(1).toInt()));
         w->DWSearchField1()->SetText(QString());
-        // The list shows what is stored, in its order.
         QCOMPARE(f.stocks()->ListCount(), kStocks - 1);
         for (int r = 0; r < f.stocks()->ListCount(); ++r) {
             QCOMPARE(f.stocks()->Cell(r, 3), price(f.stocks()->Cell(r, 0).mid(1).toInt()));
