@@ -359,8 +359,9 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
 // Writing an answer's quotes in steps
 
 namespace {
-// How long one step holds the window: a frame, its commit included, so that typing, clicks
-// and timers go on as if nothing ran.
+// How long a step reads an answer, or writes rows before its commit, at a time: a frame, so
+// that typing, clicks and timers go on as if nothing ran. The commit waits for the disk to
+// take what the step wrote: a frame's rows keep it short.
 constexpr qint64 kQuoteFrameNs = 16 * 1000000;
 // How soon a step waits again while a dialog is up: a command that shows one may hold its
 // transaction open meanwhile.
@@ -451,23 +452,34 @@ void LibraryWindow::WriteQuoteStep() {
             for (int k = list->ListCount() - 1; k >= 0; --k) rowOfId.insert(list->CellTag(k, idColumn).toLongLong(), k);
         return rowOfId.value(r.id.toLongLong(), -1);
     };
-    // As many rows as a frame held in the last step (its commit apart); a few to start with.
-    qsizetype count = m_quoteAtOnce ? run.rows.size() : run.rowNs > 0 ? std::max<qint64>(1, kQuoteFrameNs / run.rowNs) : 8;
-    if (m_quoteStepRows > 0) count = std::min<qsizetype>(count, m_quoteStepRows);
-    QuoteUpdate u;
-    u.studies = run.studies.get();
-    for (qsizetype k = run.next; k < run.rows.size() && u.apply.size() < count; ++k) {
-        QuoteUpdate::Row r = run.rows[k];
-        r.row = rowNow(r);
-        run.rows[k].row = r.row;
-        u.apply << r;
-    }
-    // Each step is stored by itself: a save or a delete between two steps is its own.
+    // Each step is stored by itself: a save or a delete between two steps is its own. Its rows
+    // go a few at a time while its time lasts, as many as the time left holds at the pace of
+    // the last ones (a row the library has still to work out takes many times another's).
     QSqlDatabase& d = db();
+    QuoteUpdate u;
     QSqlError failed = BeginTransaction(d);
-    if (!failed.isValid() && !(run.holdings ? WriteHoldingQuotes(u) : WriteStockQuotes(u)))
-        failed = u.error.isValid() ? u.error : d.lastError();
-    run.rowNs = std::max<qint64>(1, clock.nsecsElapsed() / std::max<qsizetype>(1, u.apply.size()));
+    for (qsizetype k = run.next; !failed.isValid() && k < run.rows.size();) {
+        const qint64 left = kQuoteFrameNs - clock.nsecsElapsed();
+        if (k > run.next && left <= 0 && !m_quoteAtOnce) break;
+        qsizetype count = m_quoteAtOnce ? run.rows.size() : run.rowNs > 0 ? std::max<qint64>(1, left / run.rowNs) : 4;
+        if (m_quoteStepRows > 0) count = std::min<qsizetype>(count, m_quoteStepRows - (k - run.next));
+        if (count <= 0) break;
+        QuoteUpdate part;
+        part.studies = run.studies.get();
+        for (; k < run.rows.size() && part.apply.size() < count; ++k) {
+            run.rows[k].row = rowNow(run.rows[k]);
+            part.apply << run.rows[k];
+        }
+        const qint64 from = clock.nsecsElapsed();
+        if (!(run.holdings ? WriteHoldingQuotes(part) : WriteStockQuotes(part))) {
+            failed = part.error.isValid() ? part.error : d.lastError();
+            break;
+        }
+        run.rowNs = std::max<qint64>(1, (clock.nsecsElapsed() - from) / part.apply.size());
+        u.apply += part.apply;
+        for (auto it = part.cells.cbegin(); it != part.cells.cend(); ++it) u.cells.insert(it.key(), it.value());
+        if (!part.lines.isEmpty()) u.lines = part.lines;
+    }
     if (!failed.isValid()) failed = CommitTransaction(d);
     if (failed.isValid()) {
         d.rollback();

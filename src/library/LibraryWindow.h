@@ -401,7 +401,7 @@ private:
         qsizetype next = 0;               // the first not written yet
         std::function<void()> tell;
         std::unique_ptr<StudyFigures> studies;   // one hidden window for the run
-        qint64 rowNs = 0;                        // a row's time in the last step, its commit shared
+        qint64 rowNs = 0;                        // a row's time in the last rows written
     };
     std::unique_ptr<QuoteRun> m_quoteRun;
     QTimer* m_quoteTimer = nullptr;
