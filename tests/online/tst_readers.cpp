@@ -296,6 +296,11 @@ private slots:
                                   << "0 40.00";
         QTest::newRow("error page") << pageOf("quote-error.html") << none << "" << "" << "" << "";
         QTest::newRow("error text") << "Error, 404, Not Found\r\n" << none << "" << "" << "" << "";
+        // The service's line whose quoted field holds the whole line: no quote, and no failed
+        // connection either.
+        QTest::newRow("a quoted field holding the line") << "\"35.12,28.50,40.00\",6/3/2008\r\n" << refused << "" << ""
+                                                         << "" << "its line could not be read (the quote service sent "
+                                                                  "\"35.12,28.50,40.00\",6/3/2008).";
         QTest::newRow("empty") << "" << none << "" << "" << "" << "";
         // The range goes whole or not at all, and never costs the price and date.
         QTest::newRow("n/a range") << "35.12,n/a,n/a,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
