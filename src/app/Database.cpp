@@ -212,7 +212,7 @@ const QString kNotSymbolList = QStringLiteral("it is not a symbol list database"
 // Named for this process, so that one left by a process stopped meanwhile is known for a
 // leftover (ClearLeftovers).
 bool CanWriteIn(const QString& folder) {
-    QTemporaryFile probe(OwnHiddenPath(folder, QStringLiteral("-XXXXXX.probe")));
+    QTemporaryFile probe(OwnHiddenPath(folder, kProbeTail));
     return probe.open();
 }
 
