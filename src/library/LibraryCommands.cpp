@@ -396,7 +396,8 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId, const QStr
     }
     // The library's lists, the review and the comparison read figures the study computes.
     if (!StoreNewStock(StudyFigures().Study(text), tag, newId)) return false;
-    UpdateLibraryList();
+    UpdateLibraryList(QStringLiteral("The study in the file \"") + QDir::toNativeSeparators(path) +
+                      QStringLiteral("\" was added to the Stock Library."));
     return true;
 }
 

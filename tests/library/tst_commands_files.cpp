@@ -641,8 +641,8 @@ private slots:
     }
 
     // A library damaged past its first pages takes a save's row and an import's stocks where
-    // it writes, and its list cannot be read back: the box says what was written, then what
-    // could not be read.
+    // it writes, and its list cannot be read back: the box says what was written (a study
+    // saved, a library file's stocks or a study file imported), then what could not be read.
     void writesIntoADamagedLibraryAreTold() {
         QTemporaryDir dir;
         LibraryFixture f;
@@ -698,6 +698,14 @@ private slots:
         QCOMPARE(*said, QStringList{"5 stocks of the file \"" + QDir::toNativeSeparators(other) +
                                     "\" were added to the Stock Library." + unread});
         QCOMPARE(newest(121), QString("F1,F2,F3,F4,F5"));
+        // A study file imported likewise.
+        const QString study = dir.filePath("dial.ssg");
+        apptest::writeBytes(study, makeSSG("DIAL", "Dial Corp").toUtf8());
+        said = answerFiles(study);
+        QVERIFY(lib->_ImportSSG_Action());
+        QCOMPARE(*said, QStringList{"The study in the file \"" + QDir::toNativeSeparators(study) +
+                                    "\" was added to the Stock Library." + unread});
+        QCOMPARE(newest(126), QString("DIAL"));
     }
 
     // An imported file is only read: a library in WAL mode, its newest stock still in the WAL
