@@ -60,10 +60,11 @@ struct BatchQuote {
 // a line break may be cut off and is not read), each on its own, through ReadCSVLines and
 // ReadQuoteFields: a line with a price and a date of the calendar is a quote; any other line
 // of a symbol names it and why ("N/A" for its price, a price that does not read, no date).
-// A line of the service's whose fields do not read (UnreadQuoteLine: `"EMUB,61.00",12/1/2026`)
-// is named by the symbol it begins with, quote marks aside, or by none where it begins with
-// no symbol. Fields after the date are not read. False when the answer holds no quote line
-// of the service at all: empty, a web page, an error text, stray bytes.
+// A line of the service's (UnreadQuoteLine) whose first field is no symbol
+// (`"EMUB,61.00",12/1/2026`) is one that could not be read, named by the symbol it begins
+// with, quote marks aside, or by none where it begins with no symbol. Fields after the date
+// are not read. False when the answer holds no quote line of the service at all: empty, a
+// web page, an error text, stray bytes.
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 
 }  // namespace online

@@ -4,6 +4,7 @@
 #include "PageChecks.h"
 
 #include "analysis/SSGData.h"
+#include "online/LibraryDownloads.h"
 #include "online/Readers.h"
 
 #include <QtTest>
@@ -353,6 +354,32 @@ private slots:
         QTEST(r.quote.date, "date");
         QTEST(r.quote.HasRange() ? QString() : r.lowSent + " " + r.highSent, "why");
         QCOMPARE(pagecheck::misfit(r.quote), QString());
+    }
+
+    // A batch answer's line whose quoted field holds the whole line is the service's, told as
+    // a line that could not be read, of the symbol it begins with or of none; an error text
+    // is still no quote line.
+    void batchLineThatCannotBeRead_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("service");   // the answer holds a line of the service's
+        QTest::addColumn<QStringList>("read");   // symbol|price|date|refused, a line each
+        const QString unread = "its line could not be read (the quote service sent %1).";
+        QTest::newRow("beside a quote") << "\"EMUB,61.00\",12/1/2026\r\nKO,31.50,5/1/2024\r\n" << true
+                                        << QStringList{"EMUB|||" + unread.arg("\"EMUB,61.00\",12/1/2026"),
+                                                       "KO|31.50|05/01/2024|"};
+        QTest::newRow("alone") << "\"EMUB,61.00\",12/1/2026\r\n" << true
+                               << QStringList{"EMUB|||" + unread.arg("\"EMUB,61.00\",12/1/2026")};
+        QTest::newRow("of no symbol") << "\",61.00\",12/1/2026\r\n" << true
+                                      << QStringList{"|||" + unread.arg("\",61.00\",12/1/2026")};
+        QTest::newRow("an error text") << "\"Error, 503\",Service Unavailable\r\n" << false << QStringList();
+    }
+    void batchLineThatCannotBeRead() {
+        QFETCH(QString, answer);
+        QVector<BatchQuote> quotes;
+        QTEST(ReadBatchQuotes(answer, quotes), "service");
+        QStringList read;
+        for (const BatchQuote& q : quotes) read << QStringList{q.symbol, q.price, q.date, q.refused}.join('|');
+        QTEST(read, "read");
     }
 
     // Which quotes are taken: a price of 0, however spelt, is none (what a service sends for
