@@ -234,9 +234,15 @@ struct LibraryWindow::AnswerReading {
     enum class Why { NoPrice, Refused, Older };
     struct NotTaken { int row; Why why; QString told; };
     QVector<NotTaken> notTaken;   // in the answer's order
+    QStringList unnamed;          // lines that could not be read and name no symbol
     QVector<QuoteUpdate::Row> apply;
 
     void match(const BatchQuote& quote) {
+        if (quote.symbol.isEmpty()) {
+            if (const QString told = QStringLiteral("A quote received was not taken: ") + quote.refused; !unnamed.contains(told))
+                unnamed << told;
+            return;
+        }
         for (int r : bySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
             const Checked& c = checked[r];
@@ -278,8 +284,8 @@ struct LibraryWindow::AnswerReading {
 
     // What the answer leaves out, told once its quotes are written.
     std::function<void()> tell() const {
-        QStringList refused;   // the quotes no stock can have, each told once
-        QSet<QString> refusedTold;
+        QStringList refused = unnamed;   // the quotes no stock can have, each told once
+        QSet<QString> refusedTold(unnamed.cbegin(), unnamed.cend());
         QStringList noPrice;   // the tickers the service sent a price of 0 for
         QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
         QSet<QString> olderTickers, noPriceTickers;
