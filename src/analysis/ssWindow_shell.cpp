@@ -190,14 +190,25 @@ void ssWindow::ChooseFetchButton() {
     }
 }
 
-// Where a window that comes up puts the focus: on the first control of the Tab order
-// that takes it.
-void ssWindow::FocusFirstControl() {
+void ssWindow::PutFirstFocus() {
+    const int page = TabPanel1() ? TabPanel1()->Value() : 0;
+    if (TextField* f = page == 0 ? efTickerSymbol() : PageStartField(page)) {
+        f->SetFocus();
+        return;
+    }
+    // A page with no field to start in: the first control of the Tab order, as a new window
+    // turned to that page has it.
     for (QWidget* c = nextInFocusChain(); c && c != this; c = c->nextInFocusChain())
         if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(this) && !c->focusProxy()) {
             c->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+TextField* ssWindow::PageStartField(int page) const {
+    if (page == 1) return EstSalesGrowth();
+    if (page == 2 && HasDatePart(ssg::Line(ssgdata, 94))) return efLowPrice();
+    return nullptr;
 }
 
 // The handed-over text reaches only the window that loads it: a later window (a library
@@ -219,7 +230,6 @@ void ssWindow::SetOpeningState() {
     TextHasChanged = false;
     if (MonthDays.size() < 14) MonthDays.resize(14);
     for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
-    Firstrun = true;
 }
 
 // The Analysis page's modes of a new window: the zoning of the preferences and the
@@ -276,6 +286,7 @@ void ssWindow::Event_Open() {
         if (!paths.isEmpty()) Event_DropObject(paths.first(), 0);
     };
     if (Top() > 10) move(x(), qMax(0, y() - 25));
+    PutFirstFocus();
 }
 
 void ssWindow::Event_Activate() {
@@ -394,13 +405,7 @@ void ssWindow::Event_DropObject(const QString& path, int) {
 void ssWindow::Event_EnableMenuItems() {
     const int P = TabPanel1() ? TabPanel1()->Value() : 0;
     App* a = app();
-    if (P == 0) {
-        enable(FilePrintPage());
-        if (Firstrun) {
-            if (TextField* f = efTickerSymbol()) f->SetFocus();
-            Firstrun = false;
-        }
-    }
+    if (P == 0) enable(FilePrintPage());
     if (TextHasChanged) enable(FileExportSSG());
     for (MenuItem* m : {FileSaveAs(), FileNew(), FilePageSetup(), FilePrintPage(), SaveToLibrary()})
         enable(m);
@@ -557,7 +562,11 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
 
 // ---- Page changes ----
 
-void ssWindow::TabPanel1_Change(TabPanel* sender) { RefreshPage(sender->Value()); }
+// Only the user's turn to a page moves the focus to where its work begins.
+void ssWindow::TabPanel1_Change(TabPanel* sender) {
+    RefreshPage(sender->Value());
+    if (TextField* f = PageStartField(sender->Value())) f->SetFocus();
+}
 
 void ssWindow::RefreshPage(int page) {
     // Showing a page recomputes what it shows, and the fields it fills report changes as
@@ -599,7 +608,6 @@ void ssWindow::ShowPage(int page) {
             if (Label* l = stPretax()) l->SetTextColor(RGBColor(a->pColor));
             if (Label* l = stCashFlow()) l->SetTextColor(RGBColor(a->cColor));
         }
-        if (TextField* f = EstSalesGrowth()) f->SetFocus();
         ShowGraphTitle();
         if (HasFigure(ssg::Line(ssgdata, 128))) {
             if (TextField* f = EstSalesGrowth()) f->SetText(entry::GrowthFieldText(ssgdata[128]));
@@ -609,8 +617,7 @@ void ssWindow::ShowPage(int page) {
         break;
     }
     case 2:
-        if (EvaluateAnalysis())
-            if (TextField* f = efLowPrice()) f->SetFocus();
+        EvaluateAnalysis();
         break;
     case 3:
         FillPerformancePage();
