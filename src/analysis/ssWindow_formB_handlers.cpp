@@ -149,6 +149,8 @@ void ssWindow::BindFormB() {
         c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return Matchlist_CellBackgroundPaint(c, g, r, col); };
         new ListMouseFilter(c, [this, c](int x, int y) { Matchlist_MouseMove(c, x, y); },
                             [this, c] { Matchlist_MouseExit(c); });
+        // It lies over the price fields: a click meant for one of them hides it and gets there.
+        c->HideOnClickElsewhere(efTickerSymbol());
     }
     // The small grey hints go under captions whose boxes reach into theirs; drawn from the
     // top of their boxes they would run across those captions, centred they read below them.

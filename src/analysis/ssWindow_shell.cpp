@@ -643,7 +643,7 @@ bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) {
         m->setFocus(Qt::OtherFocusReason);
     }
     const QString t = sender->Text();
-    if (IsTabKey(key) || IsReturnKey(key) || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
+    if (IsTabKey(key) || IsReturnKey(key) || key == QLatin1String("\x1b") || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
         m->SetVisible(false);
     return false;
 }
@@ -658,12 +658,12 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
         m->SetVisible(false);
         return;
     }
-    m->SetVisible(true);
-    m->raise();
     App* a = app();
-    if (!a) return;
-    for (const SymbolMatch& s : LookUpSymbols(a->SymbolsDB, t))
-        m->AddRow(QStringList{s.symbol, s.company});
+    if (a)
+        for (const SymbolMatch& s : LookUpSymbols(a->SymbolsDB, t)) m->AddRow(QStringList{s.symbol, s.company});
+    // An empty list would only hide the price fields it lies over, and take their clicks.
+    m->SetVisible(m->ListCount() > 0);
+    if (m->Visible()) m->raise();
 }
 
 void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {

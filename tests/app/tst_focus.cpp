@@ -319,6 +319,67 @@ private slots:
         QCOMPARE(textOf(f), before + "5");
     }
 
+    // Without a symbol list (a new user's) a typed ticker shows no list: a click on each
+    // field the list would lie over reaches the field, and the figure typed lands there.
+    void noMatchesNoListOverTheFields() {
+        FreshApp a;
+        a->ConnectToDB();
+        QSqlQuery(a->SymbolsDB).exec("DELETE FROM SymbolsList");
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        ListBox* list = w->Matchlist();
+        QList<TextField*> under;
+        const QRect covered(list->mapTo(w, QPoint()), list->size());
+        for (TextField* f : w->findChildren<TextField*>())
+            if (f->isVisible() && f->isEnabled() && covered.intersects(QRect(f->mapTo(w, QPoint()), f->size()))) under << f;
+        QVERIFY(under.size() >= 3);
+        for (TextField* f : under) {
+            clickAt(w->efTickerSymbol());
+            press(QKeySequence::SelectAll);
+            type("QZX");
+            QCOMPARE(w->efTickerSymbol()->Text(), QString("QZX"));
+            QVERIFY(!list->isVisible());
+            clickAt(f);
+            QVERIFY2(QApplication::focusWidget() == f, qPrintable(f->objectName() + ": " + nameOf(QApplication::focusWidget())));
+            press(QKeySequence::SelectAll);
+            type("12.5");
+            QCOMPARE(f->Text(), QString("12.5"));
+            QCOMPARE(w->efTickerSymbol()->Text(), QString("QZX"));
+        }
+    }
+
+    // A list of matches goes with Escape and Tab from the ticker and with a click elsewhere,
+    // which reaches the field it was aimed at.
+    void matchListGoesAsTheUserMovesOn_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("focus");   // where the focus is afterwards
+        QTest::newRow("Escape") << "Escape" << "efTickerSymbol";
+        QTest::newRow("Tab") << "Tab" << "efCompanyName";
+        QTest::newRow("a click on another field") << "click" << "efCompanyName";
+    }
+    void matchListGoesAsTheUserMovesOn() {
+        QFETCH(QString, how);
+        QFETCH(QString, focus);
+        FreshApp a;
+        a->ConnectToDB();
+        QSqlQuery q(a->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        clickAt(w->efTickerSymbol());
+        press(QKeySequence::SelectAll);
+        type("QQ");
+        QVERIFY(w->Matchlist()->isVisible());
+        QCOMPARE(w->Matchlist()->ListCount(), 2);
+        if (how == "Escape") press(Qt::Key_Escape);
+        else if (how == "Tab") press(Qt::Key_Tab);
+        else clickAt(w->efCompanyName());
+        QVERIFY(!w->Matchlist()->isVisible());
+        QCOMPARE(nameOf(QApplication::focusWidget()), focus);
+        QCOMPARE(w->efTickerSymbol()->Text(), QString("QQ"));
+    }
+
 };
 
 ARBELO_TEST(TestFocus)
