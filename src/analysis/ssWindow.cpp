@@ -167,6 +167,8 @@ ssWindow::~ssWindow() { hide(); }
 
 void ssWindow::Layout() {
     InstallMenuBar(this);
+    // Copy takes the graph or the chart where no text is selected.
+    CopiesWithoutSelection = true;
     SetTitle(QStringLiteral("Untitled"));
     SetSize(795, 580);
     // The design size is also the smallest; the frame adds what the menu and tool bars take.

@@ -144,6 +144,8 @@ void ssWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("DataUndoAdd1Yr"), [this] { return _DataUndoAdd1Yr_Action(); });
     AddMenuHandler(QStringLiteral("DataZoning"), [this] { return _DataZoning_Action(); });
     AddMenuHandler(QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    AddMenuHandler(QStringLiteral("EditCut"), [this] { return EditFocusedText(QKeySequence::Cut); });
+    AddMenuHandler(QStringLiteral("EditPaste"), [this] { return EditFocusedText(QKeySequence::Paste); });
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
     AddMenuHandler(QStringLiteral("FileExportSSG"), [this] { return _FileExportSSG_Action(); });
     AddMenuHandler(QStringLiteral("FileImportSSG"), [this] { return _FileImportSSG_Action(); });
@@ -506,6 +508,8 @@ bool ssWindow::_FilePrintBoth_Action() {
 }
 
 bool ssWindow::_EditCopy_Action() {
+    // Text selected in the focused field or cell is what the user copies.
+    if (FocusedTextHasSelection()) return EditFocusedText(QKeySequence::Copy);
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
     if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)

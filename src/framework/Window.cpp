@@ -10,6 +10,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QShortcut>
 #include <QPointer>
 #include <QDragEnterEvent>
@@ -247,7 +250,10 @@ public:
         const auto* window = qobject_cast<const Window*>(static_cast<QWidget*>(o)->window());
         if (!window) return false;
         if (type == QEvent::KeyPress) return true;   // a letter with Alt no menu took
-        if (!window->IsCommandKey(ke) || isFieldsOwnKey(ke)) return false;
+        if (!window->IsCommandKey(ke)) return false;
+        const bool windowsCopy = window->CopiesWithoutSelection && ke->matches(QKeySequence::Copy) &&
+                                 !window->FocusedTextHasSelection();
+        if (isFieldsOwnKey(ke) && !windowsCopy) return false;
         ke->ignore();   // not the widget's: the shortcut acts
         return true;
     }
@@ -278,6 +284,37 @@ bool Window::IsCommandKey(const QKeyEvent* e) const {
     const QKeyCombination unshifted(mods & ~Qt::ShiftModifier, key);
     for (const CommandKey& k : m_commandKeys)
         if ((k.key == exact || (shifted && k.key == unshifted)) && k.shortcut && k.shortcut->isEnabled()) return true;
+    return false;
+}
+
+namespace {
+// The field or cell editor that has the focus in `window`, when text has it.
+QWidget* focusedText(const QWidget* window) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window) return nullptr;
+    if (qobject_cast<QLineEdit*>(f) || qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QTextEdit*>(f)) return f;
+    return nullptr;
+}
+}  // namespace
+
+bool Window::EditFocusedText(QKeySequence::StandardKey command) {
+    QWidget* f = focusedText(this);
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (!f || keys.isEmpty()) return false;
+    // The key itself, so that the field's own key handling sees it as typed.
+    const QKeyCombination k = keys.first()[0];
+    QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+    QCoreApplication::sendEvent(f, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+    QCoreApplication::sendEvent(f, &release);
+    return true;
+}
+
+bool Window::FocusedTextHasSelection() const {
+    const QWidget* f = focusedText(this);
+    if (auto* e = qobject_cast<const QLineEdit*>(f)) return e->hasSelectedText();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(f)) return e->textCursor().hasSelection();
+    if (auto* e = qobject_cast<const QTextEdit*>(f)) return e->textCursor().hasSelection();
     return false;
 }
 

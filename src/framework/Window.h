@@ -129,6 +129,15 @@ public:
     // The window closes by Ctrl+W as by its close box, and by Escape too where `escape`.
     void CloseByKeys(bool escape);
 
+    // The standard editing commands of the Edit menu on the window's focused field or open
+    // grid cell, done as their keys do them there: false where no text has the focus.
+    bool EditFocusedText(QKeySequence::StandardKey command);
+    // Whether the window's focused field or cell has text selected.
+    bool FocusedTextHasSelection() const;
+    // A window whose Copy command copies something of its own (a picture) where no text
+    // is selected: its Copy key goes to the command unless the focused text has a selection.
+    bool CopiesWithoutSelection = false;
+
     // The window's own handling of its Open, Resized and Resizing events; by default they
     // raise Event_Open, Event_Resized and Event_Resizing. A base class that does work of
     // its own at these points (the self-scaling window) overrides these and raises the

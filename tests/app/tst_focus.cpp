@@ -380,6 +380,76 @@ private slots:
         QCOMPARE(w->efTickerSymbol()->Text(), QString("QQ"));
     }
 
+    // Edit > Cut, Copy and Paste chosen with the mouse do to the focused field or open cell
+    // what their keys do; with no text selected, Copy on the Graph page copies the graph.
+    void editMenuEditsTheFocusedField_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("field") << "field";
+        QTest::newRow("grid cell") << "cell";
+    }
+    void editMenuEditsTheFocusedField() {
+        QFETCH(QString, place);
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        if (place == "field") {
+            clickAt(w->efCompanyName());
+        } else {
+            ListBox* grid = w->lbAnnualData();
+            const QModelIndex cell = grid->model()->index(3, 6);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QVERIFY(grid->IsEditing());
+        }
+        QWidget* f = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(f));
+        const QString original = textOf(f);
+        QVERIFY(!original.isEmpty());
+        Clipboard::SetText("before");
+        press(QKeySequence::SelectAll);
+        QVERIFY(chooseByMouse(w, "EditCopy"));
+        QCOMPARE(Clipboard::Text(), original);
+        QCOMPARE(QApplication::focusWidget(), f);
+        press(Qt::Key_End);
+        QVERIFY(chooseByMouse(w, "EditPaste"));
+        QCOMPARE(textOf(f), original + original);
+        press(QKeySequence::SelectAll);
+        QVERIFY(chooseByMouse(w, "EditCut"));
+        QCOMPARE(textOf(f), QString());
+        QCOMPARE(Clipboard::Text(), original + original);
+        QCOMPARE(QApplication::focusWidget(), f);
+        type("12");
+        QCOMPARE(textOf(f), QString("12"));
+    }
+
+    // Copy, by the menu or its key, with text selected in a field of the Graph page copies
+    // the text; with none, the graph.
+    void copyTakesTheSelectionElseTheGraph_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Edit > Copy") << true;
+        QTest::newRow("Ctrl+C") << false;
+    }
+    void copyTakesTheSelectionElseTheGraph() {
+        QFETCH(bool, byMenu);
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(1);
+        TextField* growth = w->EstSalesGrowth();
+        QCOMPARE(QApplication::focusWidget(), growth);
+        auto copy = [&] { return byMenu ? chooseByMouse(w, "EditCopy") : (press(QKeySequence::Copy), true); };
+        press(QKeySequence::SelectAll);
+        Clipboard::SetText("before");
+        QVERIFY(copy());
+        QCOMPARE(Clipboard::Text(), growth->Text());
+        QVERIFY(Clipboard::Picture().isNull());
+        press(Qt::Key_End);
+        QVERIFY(copy());
+        QVERIFY(!Clipboard::Picture().isNull());
+        QCOMPARE(QApplication::focusWidget(), growth);
+    }
+
 };
 
 ARBELO_TEST(TestFocus)
