@@ -1083,6 +1083,7 @@ public:
     bool GraphCanvasprt1_MouseDown(GraphCanvas* sender, int x, int y);
     bool ChartListbox_CellClick(ListBox* sender, int row, int column, int x, int y);
     bool StaticText2_MouseDown(Label* sender, int x, int y);
+    bool StaticText2_KeyDown(Label* sender, const QString& key);
     void efCommonIssued_TextChange(TextField* sender);
     bool RefreshDescrip_MouseDown(Canvas* sender, int x, int y);
     void efDividend_LostFocus(TextField* sender);

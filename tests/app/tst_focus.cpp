@@ -450,6 +450,90 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), growth);
     }
 
+    // The Preferred EPS Procedure is a stop of the Graph page: Return or Space opens it, and
+    // its worksheet is filled in and used by keys alone; the focus is back on the stop.
+    void preferredProcedureByKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void preferredProcedureByKeys() {
+        QFETCH(int, key);
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(1);
+        Label* procedure = w->StaticText2();
+        for (int i = 0; i < 10 && QApplication::focusWidget() != procedure; ++i) press(Qt::Key_Tab);
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("StaticText2"));
+
+        QObject scope;
+        QString total, first;
+        bool used = false;
+        whenShown(&scope, [&](Window* shown) {
+            auto* d = qobject_cast<PreferredScreen*>(shown);
+            if (!d) return;
+            first = nameOf(QApplication::focusWidget());
+            if (QApplication::focusWidget() != d->efsales()) return d->PushButton1()->Push();
+            press(QKeySequence::SelectAll);
+            type("100000");
+            for (int i = 0; i < 12 && QApplication::focusWidget() != d->PushButton2(); ++i) press(Qt::Key_Tab);
+            total = d->eftotal()->Text();
+            if (QApplication::focusWidget() != d->PushButton2()) return d->PushButton1()->Push();
+            press(Qt::Key_Space);
+            used = !d->isVisible();
+        });
+        QTimer::singleShot(5000, &scope, [] {
+            if (Window* d = modalWindow()) d->close();
+        });
+        Window::SetModalLoopsWithoutDisplay(true);
+        press(Qt::Key(key));
+        Window::SetModalLoopsWithoutDisplay(false);
+        QCOMPARE(first, QString("efsales"));
+        QVERIFY(used);
+        QVERIFY(!total.isEmpty());
+        QCOMPARE(w->efProjEPS()->Text(), total);
+        QVERIFY(activate(w));
+        QCOMPARE(QApplication::focusWidget(), procedure);
+    }
+
+    // On every page Tab and Shift+Tab visit the same stops, one the reverse of the other; on
+    // the Graph page the Preferred EPS Procedure is one of them, and on the Analysis page the
+    // low-price choices are one stop, first in the page's order whichever is chosen.
+    void tabAndShiftTabVisitTheSameStops() {
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        QWidget* tabs = w->TabPanel1()->Bar();
+        // The stops by Tab; `same` says whether Shift+Tab retraced them, `why` shows both.
+        QString why;
+        bool same = false;
+        auto walkBothWays = [&](int page) {
+            const QList<QWidget*> forth = walk(tabs, false);
+            QList<QWidget*> back = walk(tabs, true);
+            std::reverse(back.begin(), back.end());
+            why = QString("page %1\nTab:       %2\nShift+Tab: %3").arg(page).arg(names(forth).join(' '), names(back).join(' '));
+            same = forth == back;
+            return forth;
+        };
+        for (int page = 0; page < w->TabPanel1()->PageCount(); ++page) {
+            w->TabPanel1()->SetValue(page);
+            const QList<QWidget*> stops = walkBothWays(page);
+            QVERIFY2(same, qPrintable(why));
+            if (page == 1) QVERIFY(stops.contains(w->StaticText2()));
+        }
+        w->TabPanel1()->SetValue(2);
+        for (int choice : {0, 2, 1}) {
+            if (choice) clickAt(w->RadioButton1(choice));
+            const QList<QWidget*> stops = walkBothWays(2);
+            QVERIFY2(same && stops.size() > 2, qPrintable(why));
+            QVERIFY2(stops[0]->objectName().startsWith("RadioButton1") && stops[1] == w->efCalcLow(),
+                     qPrintable(names(stops).join(' ')));
+            if (choice) QCOMPARE(stops[0], w->RadioButton1(choice));
+        }
+    }
 };
 
 ARBELO_TEST(TestFocus)
