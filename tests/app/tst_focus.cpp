@@ -356,6 +356,7 @@ private slots:
         QTest::newRow("Escape") << "Escape" << "efTickerSymbol";
         QTest::newRow("Tab") << "Tab" << "efCompanyName";
         QTest::newRow("a click on another field") << "click" << "efCompanyName";
+        QTest::newRow("a click on a caption") << "caption" << "efTickerSymbol";
     }
     void matchListGoesAsTheUserMovesOn() {
         QFETCH(QString, how);
@@ -374,7 +375,8 @@ private slots:
         QCOMPARE(w->Matchlist()->ListCount(), 2);
         if (how == "Escape") press(Qt::Key_Escape);
         else if (how == "Tab") press(Qt::Key_Tab);
-        else clickAt(w->efCompanyName());
+        else if (how == "click") clickAt(w->efCompanyName());
+        else clickAt(w->StaticText7());
         QVERIFY(!w->Matchlist()->isVisible());
         QCOMPARE(nameOf(QApplication::focusWidget()), focus);
         QCOMPARE(w->efTickerSymbol()->Text(), QString("QQ"));
