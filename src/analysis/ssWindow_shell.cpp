@@ -508,8 +508,8 @@ bool ssWindow::_FilePrintBoth_Action() {
 }
 
 bool ssWindow::_EditCopy_Action() {
-    // Text selected in the focused field or cell is what the user copies.
-    if (FocusedTextHasSelection()) return EditFocusedText(QKeySequence::Copy);
+    // What the focused control copies by its key (selected text, a grid's cell) comes first.
+    if (EditFocusedText(QKeySequence::Copy)) return true;
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
     if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)

@@ -229,6 +229,14 @@ bool isFieldsOwnKey(const QKeyEvent* e) {
     return false;
 }
 
+// A field or cell editor with nothing selected.
+bool isTextWithoutSelection(const QObject* o) {
+    if (auto* e = qobject_cast<const QLineEdit*>(o)) return !e->hasSelectedText();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(o)) return !e->textCursor().hasSelection();
+    if (auto* e = qobject_cast<const QTextEdit*>(o)) return !e->textCursor().hasSelection();
+    return false;
+}
+
 // Sees every key before the widget with the focus: a command's key goes to the command, not
 // to a field that would take it as an editing key of its own; a key with Alt that no menu
 // took is no typing.
@@ -251,8 +259,8 @@ public:
         if (!window) return false;
         if (type == QEvent::KeyPress) return true;   // a letter with Alt no menu took
         if (!window->IsCommandKey(ke)) return false;
-        const bool windowsCopy = window->CopiesWithoutSelection && ke->matches(QKeySequence::Copy) &&
-                                 !window->FocusedTextHasSelection();
+        const bool windowsCopy =
+            window->CopiesWithoutSelection && ke->matches(QKeySequence::Copy) && isTextWithoutSelection(o);
         if (isFieldsOwnKey(ke) && !windowsCopy) return false;
         ke->ignore();   // not the widget's: the shortcut acts
         return true;
@@ -287,35 +295,22 @@ bool Window::IsCommandKey(const QKeyEvent* e) const {
     return false;
 }
 
-namespace {
-// The field or cell editor that has the focus in `window`, when text has it.
-QWidget* focusedText(const QWidget* window) {
-    QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != window) return nullptr;
-    if (qobject_cast<QLineEdit*>(f) || qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QTextEdit*>(f)) return f;
-    return nullptr;
-}
-}  // namespace
-
 bool Window::EditFocusedText(QKeySequence::StandardKey command) {
-    QWidget* f = focusedText(this);
+    QWidget* f = QApplication::focusWidget();
     const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
-    if (!f || keys.isEmpty()) return false;
-    // The key itself, so that the field's own key handling sees it as typed.
+    if (!f || f->window() != this || keys.isEmpty()) return false;
+    // The key itself, asked first whether it is the control's as the keyboard's is, so that
+    // the control's own key handling sees it as typed.
     const QKeyCombination k = keys.first()[0];
+    QKeyEvent mine(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+    mine.ignore();
+    QCoreApplication::sendEvent(f, &mine);
+    if (!mine.isAccepted()) return false;
     QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
     QCoreApplication::sendEvent(f, &press);
     QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
     QCoreApplication::sendEvent(f, &release);
     return true;
-}
-
-bool Window::FocusedTextHasSelection() const {
-    const QWidget* f = focusedText(this);
-    if (auto* e = qobject_cast<const QLineEdit*>(f)) return e->hasSelectedText();
-    if (auto* e = qobject_cast<const QPlainTextEdit*>(f)) return e->textCursor().hasSelection();
-    if (auto* e = qobject_cast<const QTextEdit*>(f)) return e->textCursor().hasSelection();
-    return false;
 }
 
 void Window::CloseByKeys(bool escape) {

@@ -129,13 +129,12 @@ public:
     // The window closes by Ctrl+W as by its close box, and by Escape too where `escape`.
     void CloseByKeys(bool escape);
 
-    // The standard editing commands of the Edit menu on the window's focused field or open
-    // grid cell, done as their keys do them there: false where no text has the focus.
+    // A standard editing command of the Edit menu (cut, copy, paste) done on the window's
+    // focused control as its key does it there: false where the key is no control's own and
+    // goes to the window's command.
     bool EditFocusedText(QKeySequence::StandardKey command);
-    // Whether the window's focused field or cell has text selected.
-    bool FocusedTextHasSelection() const;
     // A window whose Copy command copies something of its own (a picture) where no text
-    // is selected: its Copy key goes to the command unless the focused text has a selection.
+    // is selected: a field's Copy key with nothing selected goes to the command.
     bool CopiesWithoutSelection = false;
 
     // The window's own handling of its Open, Resized and Resizing events; by default they

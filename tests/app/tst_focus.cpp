@@ -388,6 +388,7 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::newRow("field") << "field";
         QTest::newRow("grid cell") << "cell";
+        QTest::newRow("grid cell that takes no typing") << "closed cell";
     }
     void editMenuEditsTheFocusedField() {
         QFETCH(QString, place);
@@ -397,6 +398,16 @@ private slots:
         QVERIFY(w);
         if (place == "field") {
             clickAt(w->efCompanyName());
+        } else if (place == "closed cell") {
+            // Copy alone applies: the cell's whole text, as its key copies it.
+            w->TabPanel1()->SetValue(6);
+            ListBox* grid = w->lbPosition();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
+            QVERIFY(!grid->IsEditing() && QApplication::focusWidget() == grid);
+            Clipboard::SetText("before");
+            QVERIFY(chooseByMouse(w, "EditCopy"));
+            QCOMPARE(Clipboard::Text(), grid->Cell(0, 3));
+            return;
         } else {
             ListBox* grid = w->lbAnnualData();
             const QModelIndex cell = grid->model()->index(3, 6);
