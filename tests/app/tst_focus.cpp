@@ -117,25 +117,6 @@ bool chooseByMouse(QWidget* window, const QString& item) {
     return false;
 }
 
-// The window shown modally right now.
-Window* modalWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* win = qobject_cast<Window*>(w); win && win->isVisible() && win->isModal()) return win;
-    return nullptr;
-}
-
-// Calls `act` from inside the loop of the window shown modally, once it is up and active.
-void whenShown(QObject* scope, std::function<void(Window*)> act) {
-    auto* poll = new QTimer(scope);
-    QObject::connect(poll, &QTimer::timeout, scope, [poll, act] {
-        Window* w = modalWindow();
-        if (!w) return;
-        poll->stop();
-        if (QTest::qWaitForWindowActive(w)) act(w);
-    });
-    poll->start(10);
-}
-
 // The stops Tab (or Shift+Tab) visits from the page tabs until it is back there, or until a
 // stop that takes the key as typing (the notes).
 QList<QWidget*> walk(QWidget* tabs, bool back) {
