@@ -102,6 +102,15 @@ public:
     App* operator->() const { return app(); }
 };
 
+// Shows `w` in front and makes it the active window, as the user's click on it does.
+inline bool showActive(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
 // The window shown modally right now.
 inline Window* modalWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())

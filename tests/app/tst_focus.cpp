@@ -43,14 +43,6 @@ QString readData(const char* name) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-bool activate(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
-}
-
 // A chord to the widget with the focus (the active window where none has it).
 void press(const QKeySequence& key) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
@@ -97,7 +89,7 @@ QPointer<ssWindow> openStudy(const QString& text) {
     app()->streamin = text;
     QPointer<ssWindow> w = qobject_cast<ssWindow*>(NewAnalysisWindow());
     app()->streamin.clear();
-    if (!w || !activate(w) || !QTest::qWaitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
+    if (!w || !showActive(w) || !QTest::qWaitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
     return w;
 }
 
@@ -176,7 +168,7 @@ private slots:
         QPointer<ssWindow> w;
         if (way == "new window") {
             w = qobject_cast<ssWindow*>(NewAnalysisWindow());
-            QVERIFY(w && activate(w));
+            QVERIFY(w && showActive(w));
         } else {
             w = openStudy(readData("steady-grower.ssg"));
             QVERIFY(w);
@@ -200,7 +192,7 @@ private slots:
                 QCoreApplication::sendEvent(w, &drop);
             }
             QTRY_COMPARE(w->ssgdata[236], ssg::Parse(readData("rough.ssg"))[236]);
-            QVERIFY(activate(w));
+            QVERIFY(showActive(w));
         }
         QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
         const QString ticker = w->efTickerSymbol()->Text();
@@ -239,7 +231,7 @@ private slots:
             for (StockQuote* q : shown<StockQuote>()) q->close();
             for (ssWindow* other : shown<ssWindow>())
                 if (other != study) delete other;
-            QVERIFY(activate(study));
+            QVERIFY(showActive(study));
             QVERIFY2(QApplication::focusWidget() == f, qPrintable(QString(key) + ": " + nameOf(QApplication::focusWidget())));
             const QString before = textOf(f);
             type(typed);
@@ -293,7 +285,7 @@ private slots:
         else QTRY_VERIFY(w->FreeDataPending.isEmpty());
         QTRY_VERIFY(!requestsRunning(w));
         QCoreApplication::processEvents();
-        QVERIFY(activate(w));
+        QVERIFY(showActive(w));
         QCOMPARE(nameOf(QApplication::focusWidget()), field);
         const QString before = textOf(f);
         type("5");
@@ -488,7 +480,7 @@ private slots:
         QVERIFY(used);
         QVERIFY(!total.isEmpty());
         QCOMPARE(w->efProjEPS()->Text(), total);
-        QVERIFY(activate(w));
+        QVERIFY(showActive(w));
         QCOMPARE(QApplication::focusWidget(), procedure);
     }
 
