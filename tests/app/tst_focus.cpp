@@ -451,8 +451,10 @@ private slots:
         QVERIFY(w);
         w->TabPanel1()->SetValue(1);
         Label* procedure = w->StaticText2();
+        const QImage unfocused = procedure->grab().toImage();
         for (int i = 0; i < 10 && QApplication::focusWidget() != procedure; ++i) press(Qt::Key_Tab);
         QCOMPARE(nameOf(QApplication::focusWidget()), QString("StaticText2"));
+        QVERIFY2(procedure->grab().toImage() != unfocused, "the stop shows that it has the focus");
 
         QObject scope;
         QString total, first;
