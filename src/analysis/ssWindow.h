@@ -292,7 +292,6 @@ public:
 
 protected:
     QString ZoningType;               // "Normal" or "25"
-    bool Firstrun = false;
 
 public:
     // ---- The form ----
@@ -1087,6 +1086,7 @@ public:
     bool GraphCanvasprt1_MouseDown(GraphCanvas* sender, int x, int y);
     bool ChartListbox_CellClick(ListBox* sender, int row, int column, int x, int y);
     bool StaticText2_MouseDown(Label* sender, int x, int y);
+    bool StaticText2_KeyDown(Label* sender, const QString& key);
     void efCommonIssued_TextChange(TextField* sender);
     bool RefreshDescrip_MouseDown(Canvas* sender, int x, int y);
     void efDividend_LostFocus(TextField* sender);
@@ -1281,8 +1281,16 @@ public:
     // ShowPage as a page change runs it: an unedited study stays unedited.
     void RefreshPage(int page);
     // The page on show brought up to date once a study has come in (a load, a download,
-    // the last page of a free-data fetch), as choosing that page would.
+    // the last page of a free-data fetch), as choosing that page would; the focus stays
+    // where the user has it.
     void RefreshPageOnShow();
+    // The field where the user's work on a page begins, given the focus when the user turns
+    // to the page: the sales growth on the Graph page, the selected low price on an Analysis
+    // page that shows a study; none elsewhere.
+    TextField* PageStartField(int page) const;
+    // The first focus of a window that opens or takes in a study: the ticker on Company
+    // Data, else the start of the page on show, else the first control.
+    void PutFirstFocus();
     // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
     bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                         int firstColumn);
@@ -1321,7 +1329,6 @@ public:
     void LoadHandedOverDocument(const QString& fileName = QString());
     void SetOpeningState();
     void SetOpeningModes();   // zoning from the preferences, standard EPS weights
-    void FocusFirstControl(); // the focus where a window that comes up has it
     void ShowZoning();   // the zoning in effect on its label, its menu item and the blank zones
     void FitGridRows(bool withExtended);
     // Row shading of the data grids: even rows light blue, odd rows white; false, so the

@@ -418,7 +418,8 @@ void ssWindow::OpenPreferredScreen() {
     PreferredScreen* d = PreferredScreen::Shared();
     d->Hold(PreferredSheet ? &*PreferredSheet : nullptr);
     d->target = this;
-    d->ShowModal();
+    // The worksheet starts at its first figure, so that it is worked by keys alone.
+    d->ShowModal(d->efsales());
     PreferredProcedure();
 }
 
