@@ -181,8 +181,11 @@ private slots:
         QCOMPARE(s2->Cell(2, 10), fmt(shownSum / 4, "-#.0"));
         QCOMPARE(s2->Cell(2, 11), QString());
 
-        const QStringList back = rowFrom(s.printed(2), "% Debt to Equity");
-        QVERIFY2(back.contains("NMF") && back.contains(s2->Cell(2, 10)), qPrintable(back.join(' ')));
+        // On paper as on the page: the row's years and average, left to right.
+        QStringList shown;
+        for (int c = 0; c <= 11; ++c)
+            if (!s2->Cell(2, c).trimmed().isEmpty()) shown << s2->Cell(2, c);
+        QCOMPARE(rowFrom(s.printed(2), "% Debt to Equity"), shown);
 
         const QVector<Word> graph = s.dataGraph(3);
         QCOMPARE(tableFigure(graph, s.page->ssGrid()->Cell(4, 0)), QStringLiteral("NA"));
