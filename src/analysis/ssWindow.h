@@ -957,6 +957,9 @@ public:
     void efProjEPS_LostFocus(TextField* sender);
     bool efProjEPS_KeyDown(TextField* sender, const QString& key);
     void CommitProjectedEPS(TextField* field);
+    // Why `eps` cannot be the study's projected EPS, or nothing when it can: the study keeps
+    // only a projected EPS its graph's projection reaches.
+    std::optional<evaluation::ProjectedEPSRefused> ProjectedEPSRefusal(double eps) const;
     bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94 (computed all the same)
     void ClearFigureLabels();                    // no placeholder captions before a computation
     void ShowNoZones();                          // the blank zoning lines of the zoning in effect
@@ -975,6 +978,8 @@ public:
     // set, whether the window has changes to save; and the user is told once. True when it
     // was refused; an entry that changed nothing never is.
     bool RefuseTyped(TextField* f);
+    // The same for an entry refused for another reason: `refusal` says why.
+    bool RefuseEntry(TextField* f, const QString& refusal);
     // The same for a cell of a data grid whose edit just ended, before anything is written,
     // by the rule its column (or row) declares: the cell shows again what it held when its
     // edit began. `name` names the cell.

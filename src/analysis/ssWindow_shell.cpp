@@ -881,7 +881,11 @@ bool ssWindow::RefuseTyped(TextField* f) {
     const entry::TypedPlace* typed = entry::PlaceOf(kWindowClass, f->objectName());
     const QString refusal = entry::FigureRefusal(f->Text(), typed && typed->name ? QString::fromUtf8(typed->name) : QStringLiteral("This figure"),
                                                  typed ? typed->Rule() : entry::FigureRule{});
-    if (refusal.isEmpty()) return false;
+    return RefuseEntry(f, refusal);
+}
+
+bool ssWindow::RefuseEntry(TextField* f, const QString& refusal) {
+    if (!f || refusal.isEmpty()) return false;
     const QMap<int, QString> lines = entry::KeptLines(f);
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
     const bool changed = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();
