@@ -27,6 +27,7 @@
 //   opaque=1     label painted on its background instead of transparent
 //   noborder=1   text field without its frame
 //   nofocus=1    never takes the keyboard focus
+//   tabstop=1    a control that is no field (a label that runs a command) is a Tab stop
 //   acceptTabs=1 text area into which Tab types a tab
 //   mask         text field input mask
 //   list boxes:  the text's lines: first the heading row (cells by tab) unless NoHeading,
@@ -307,6 +308,8 @@ QImage ResourcePicture(const QString& name) { return ResourcePictureNamed(name);
     if (QWidget* wd = c->widget()) {
         if (x.value("nofocus") == "1")
             wd->setFocusPolicy(Qt::NoFocus);
+        else if (x.value("tabstop") == "1")
+            wd->setFocusPolicy(Qt::TabFocus);
         else if (spec.flags & NoTabStop)
             wd->setFocusPolicy(wd->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
     }

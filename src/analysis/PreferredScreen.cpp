@@ -4,6 +4,7 @@
 #include "analysis/ssWindow.h"
 #include "evaluation/Preferred.h"
 #include "framework/Controls.h"
+#include "framework/Dialogs.h"
 #include "framework/Values.h"
 
 #include <cmath>
@@ -280,6 +281,16 @@ void PreferredScreen::PushButton2_Action(PushButton*) {
     ssWindow* t = target;
     if (t) {
         const double total = ValueOf(eftotal());
+        // A Total the study could not keep as its projected EPS is not used: the study stays
+        // as it was, and the worksheet stays open to be changed or cancelled.
+        if (const auto refused = t->ProjectedEPSRefusal(total)) {
+            MsgBox((ValueOf(efnumshares()) > 0
+                        ? QStringLiteral("The Total of ") + ev::Fmt(total, QStringLiteral("-#.00")) +
+                              QStringLiteral(" cannot be the projected EPS: ") + refused->why + QLatin1Char('.')
+                        : QStringLiteral("Without shares outstanding there is no Total to use as the projected EPS."))
+                   + QStringLiteral(" The study was not changed."));
+            return;
+        }
         t->highepschange = true;
         if (TextField* f = t->efProjEPS()) {
             f->SetText(ev::Fmt(total, QStringLiteral("-#.00")));

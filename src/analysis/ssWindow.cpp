@@ -167,6 +167,8 @@ ssWindow::~ssWindow() { hide(); }
 
 void ssWindow::Layout() {
     InstallMenuBar(this);
+    // Copy takes the graph or the chart where no text is selected.
+    CopiesWithoutSelection = true;
     SetTitle(QStringLiteral("Untitled"));
     SetSize(795, 580);
     // The design size is also the smallest; the frame adds what the menu and tool bars take.
@@ -224,6 +226,16 @@ void ssWindow::CreateControls() {
         if (c && c->widget() && c->widget()->focusPolicy() & Qt::TabFocus)
             entries.push_back({keyOf(c), c->widget(), i});
     }
+    // A group of choices is one stop (the arrow keys move within it): it stands where its
+    // first choice does, wherever the choice made sits in the form's order.
+    QHash<QButtonGroup*, QVector<int>> groupKeys;
+    for (const Entry& e : entries)
+        if (auto* b = qobject_cast<QAbstractButton*>(e.w); b && b->group()) {
+            auto it = groupKeys.find(b->group());
+            if (it == groupKeys.end() || e.key < *it) groupKeys.insert(b->group(), e.key);
+        }
+    for (Entry& e : entries)
+        if (auto* b = qobject_cast<QAbstractButton*>(e.w); b && b->group()) e.key = groupKeys.value(b->group());
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
     for (int i = 1; i < entries.size(); ++i)

@@ -292,7 +292,6 @@ public:
 
 protected:
     QString ZoningType;               // "Normal" or "25"
-    bool Firstrun = false;
 
 public:
     // ---- The form ----
@@ -958,6 +957,9 @@ public:
     void efProjEPS_LostFocus(TextField* sender);
     bool efProjEPS_KeyDown(TextField* sender, const QString& key);
     void CommitProjectedEPS(TextField* field);
+    // Why `eps` cannot be the study's projected EPS, or nothing when it can: the study keeps
+    // only a projected EPS its graph's projection reaches.
+    std::optional<evaluation::ProjectedEPSRefused> ProjectedEPSRefusal(double eps) const;
     bool EvaluateAnalysis();                     // the Analysis page's figures; false without line 94 (computed all the same)
     void ClearFigureLabels();                    // no placeholder captions before a computation
     void ShowNoZones();                          // the blank zoning lines of the zoning in effect
@@ -976,6 +978,8 @@ public:
     // set, whether the window has changes to save; and the user is told once. True when it
     // was refused; an entry that changed nothing never is.
     bool RefuseTyped(TextField* f);
+    // The same for an entry refused for another reason: `refusal` says why.
+    bool RefuseEntry(TextField* f, const QString& refusal);
     // The same for a cell of a data grid whose edit just ended, before anything is written,
     // by the rule its column (or row) declares: the cell shows again what it held when its
     // edit began. `name` names the cell.
@@ -1087,6 +1091,7 @@ public:
     bool GraphCanvasprt1_MouseDown(GraphCanvas* sender, int x, int y);
     bool ChartListbox_CellClick(ListBox* sender, int row, int column, int x, int y);
     bool StaticText2_MouseDown(Label* sender, int x, int y);
+    bool StaticText2_KeyDown(Label* sender, const QString& key);
     void efCommonIssued_TextChange(TextField* sender);
     bool RefreshDescrip_MouseDown(Canvas* sender, int x, int y);
     void efDividend_LostFocus(TextField* sender);
@@ -1281,8 +1286,16 @@ public:
     // ShowPage as a page change runs it: an unedited study stays unedited.
     void RefreshPage(int page);
     // The page on show brought up to date once a study has come in (a load, a download,
-    // the last page of a free-data fetch), as choosing that page would.
+    // the last page of a free-data fetch), as choosing that page would; the focus stays
+    // where the user has it.
     void RefreshPageOnShow();
+    // The field where the user's work on a page begins, given the focus when the user turns
+    // to the page: the sales growth on the Graph page, the selected low price on an Analysis
+    // page that shows a study; none elsewhere.
+    TextField* PageStartField(int page) const;
+    // The first focus of a window that opens or takes in a study: the ticker on Company
+    // Data, else the start of the page on show, else the first control.
+    void PutFirstFocus();
     // The grids' cell editor moves on Tab, Return and Enter (true: the key was used).
     bool MoveCellEditor(ListBox* list, int row, int column, const QString& key, int lastDataRow, int lastColumn,
                         int firstColumn);
@@ -1321,7 +1334,6 @@ public:
     void LoadHandedOverDocument(const QString& fileName = QString());
     void SetOpeningState();
     void SetOpeningModes();   // zoning from the preferences, standard EPS weights
-    void FocusFirstControl(); // the focus where a window that comes up has it
     void ShowZoning();   // the zoning in effect on its label, its menu item and the blank zones
     void FitGridRows(bool withExtended);
     // Row shading of the data grids: even rows light blue, odd rows white; false, so the

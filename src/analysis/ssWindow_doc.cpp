@@ -174,6 +174,10 @@ void ssWindow::StartDocument(const QString& text, const QString& fileName) {
     DocumentFileName = fileName;
     SSGdataLoaded = true;
     ResetForm();
+    // The study starts where a new window's does. The focus leaves the field the user was
+    // in before the study comes in: what was typed there is no entry (ResetForm), so it
+    // commits nothing into the study arriving.
+    PutFirstFocus();
     ssgdata = ssg::EmptyLines();
     ParseSSGdata(text);
     LoadSSG();
@@ -259,15 +263,11 @@ QString ssWindow::StudyTitle() {
 // over with the load.
 void ssWindow::Loaddata(const QString& fileName) {
     ChooseFetchButton();
-    Firstrun = true;
     SetOpeningModes();
     ShowEvaluationCaptions();
     FitGridRows(false);
-    // The focus as a new window has it: on the first control, unless the page on show
-    // puts it in a field of its own as the study comes in. What was typed for the study
-    // before is no entry, so leaving its field commits nothing.
+    // What was typed for the study before is no entry, so leaving its field commits nothing.
     entry::RestartAll(this);
-    FocusFirstControl();
     LoadHandedOverDocument(fileName);
     // The ticker names the file; without one, the study keeps the title its load gave it.
     if (const QString ticker = text(efTickerSymbol()); !ticker.isEmpty()) SetTitle(ticker + QStringLiteral(".ssg"));

@@ -418,7 +418,8 @@ void ssWindow::OpenPreferredScreen() {
     PreferredScreen* d = PreferredScreen::Shared();
     d->Hold(PreferredSheet ? &*PreferredSheet : nullptr);
     d->target = this;
-    d->ShowModal();
+    // The worksheet starts at its first figure, so that it is worked by keys alone.
+    d->ShowModal(d->efsales());
     PreferredProcedure();
 }
 
@@ -934,10 +935,17 @@ void ssWindow::efProjEPS_TextChange(TextField* sender) {
     sender->SetTextColor(highepschange ? kRed : kBlack);
 }
 
+std::optional<ev::ProjectedEPSRefused> ssWindow::ProjectedEPSRefusal(double eps) const {
+    return ev::ProjectedEPSRefusal(eps, lastepsplotted, lastyearnumplotted);
+}
+
 // A typed projected EPS keeps its digits in the field and in lines 141 and 150, and becomes
 // the EPS growth that carries the graph's last plotted EPS to it, kept in full in line 126
 // so that the graph's projection, drawn again, ends at the same EPS. Without a plotted EPS
-// or a real growth (a negative ratio) the growth field and line 126 are left alone.
+// the growth field and line 126 are left alone. One that no growth reaches (earnings of 0
+// or below, or any from a plotted loss) is refused: the graph, drawn again, would put back
+// the projection of the growth in use, and the study would keep another EPS than the one
+// shown.
 void ssWindow::CommitProjectedEPS(TextField* f) {
     // An emptied field is no projected EPS of 0: the field shows again what it showed, the
     // projection the lines hold. Any other text but a figure is refused.
@@ -948,6 +956,16 @@ void ssWindow::CommitProjectedEPS(TextField* f) {
         return;
     }
     const double E = *typed;
+    if (const auto refused = ProjectedEPSRefusal(E)) {
+        // In the words of every refusal, and why.
+        const QString why = refused->why.left(1).toUpper() + refused->why.mid(1);
+        RefuseEntry(f, QStringLiteral("The projected EPS ") +
+                           (refused->noEarnings ? QStringLiteral("must be more than 0")
+                                                : QStringLiteral("cannot be reached from a loss")) +
+                           QStringLiteral(": \"") + BoundedText(f->Text(), 40) + QStringLiteral("\" was not taken. ") +
+                           why + QLatin1Char('.'));
+        return;
+    }
     if (lastepsplotted != 0)
         if (const auto g = ev::GrowthToReach(E, lastepsplotted, lastyearnumplotted)) {
             SetTextOf(EstEPSGrowth(), Fmt(*g, "-#.00"));

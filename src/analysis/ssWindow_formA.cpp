@@ -102,7 +102,9 @@ extern const form::Control kFormA[] = {
     {"Label", "StaticText30", -1, 11, 20, 193, 20, 3, "TabPanel1", 55, "PERFORMANCE", 10, Bold, "", "color=092BD5"},
     {"Label", "StaticTextB", -1, 29, 320, 250, 13, 3, "TabPanel1", 57, "B. CALCULATED LOW PRICE - 5 YEARS", 11, Bold | LockRight, "", ""},
     {"Rectangle", "Rectangle5", -1, 41, 290, 705, 30, 3, "TabPanel1", 53, "", NoText, None, "", ""},
-    {"TextField", "efHighPrice", -1, 658, 297, 80, 17, 3, "Rectangle5", 0, "", 10, None, "Change by modifying High PE or Proj. EPS", "align=2;focusRing=0"},
+    // The forecast high price is worked out, not entered (a figure typed there goes at the
+    // next recompute): Shift+Tab passes it as Tab from the selected low price does.
+    {"TextField", "efHighPrice", -1, 658, 297, 80, 17, 3, "Rectangle5", 0, "", 10, NoTabStop, "Change by modifying High PE or Proj. EPS", "align=2;focusRing=0"},
     {"Label", "StaticText32", -1, 48, 296, 100, 20, 3, "Rectangle5", 1, "Avg. High P/E", 10, None, "", ""},
     // ---- step 4 (_CreateControls3) ----
     {"TextField", "efAveHighPE", -1, 135, 297, 75, 17, 3, "Rectangle5", 2, "", 10, None, "From table above", "align=2"},

@@ -141,7 +141,7 @@ extern const form::Control kFormB[] = {
     {"TextField", "efQuoteDate", -1, 572, 59, 70, 18, 1, TP, 8, "", 10, LT, "", ""},
     {"Label", "StaticText76", -1, 520, 58, 43, 20, 1, TP, 33, "Date", 10, LT, "", "align=2"},
     {"Label", "StaticText2", -1, 565, 344, 214, 20, 2, TP, 160, "Preferred EPS Procedure Calculation", 10, RB | Underline, "",
-     "color=0000FF"},
+     "color=0000FF;tabstop=1"},
     {"Label", "StaticText90", -1, 60, 65, 120, 20, 3, TP, 177, "% Debt to Equity", 9, LT | Bold,
      "Shareholder Equity = Book Value Per Share * Number \n\nShares SSG %Debt to Equity = Long Term Debt / Shareholder "
      "Equity\n\nDebt ratios offer a valuable method for assessing a company\u2019s fundamental health. Large increased in "

@@ -149,6 +149,8 @@ void ssWindow::BindFormB() {
         c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return Matchlist_CellBackgroundPaint(c, g, r, col); };
         new ListMouseFilter(c, [this, c](int x, int y) { Matchlist_MouseMove(c, x, y); },
                             [this, c] { Matchlist_MouseExit(c); });
+        // It lies over the price fields: a click meant for one of them hides it and gets there.
+        c->HideOnClickElsewhere(efTickerSymbol());
     }
     // The small grey hints go under captions whose boxes reach into theirs; drawn from the
     // top of their boxes they would run across those captions, centred they read below them.
@@ -189,7 +191,10 @@ void ssWindow::BindFormB() {
             // with the style's wider one.
             rb->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
         }
-    if (auto* c = StaticText2()) c->MouseDown = [this, c](int x, int y) { return StaticText2_MouseDown(c, x, y); };
+    if (auto* c = StaticText2()) {
+        c->MouseDown = [this, c](int x, int y) { return StaticText2_MouseDown(c, x, y); };
+        c->KeyDown = [this, c](const QString& key) { return StaticText2_KeyDown(c, key); };
+    }
     if (auto* c = stSusGrowth()) c->MouseDown = [this, c](int x, int y) { return stSusGrowth_MouseDown(c, x, y); };
     // The scale buttons and the projection choices lie inside the group boxes' frames; the
     // frames are drawn only and must not take the clicks meant for what lies under them.
@@ -610,6 +615,13 @@ void ssWindow::rbprojection_Action(RadioButton* sender) { ApplyProjectionChoice(
 bool ssWindow::StaticText2_MouseDown(Label*, int, int) {
     OpenPreferredScreen();
     return false;
+}
+
+// Reached by Tab, the procedure opens by Return or Space as a button would.
+bool ssWindow::StaticText2_KeyDown(Label*, const QString& key) {
+    if (!IsReturnKey(key) && key != QLatin1String(" ")) return false;
+    OpenPreferredScreen();
+    return true;
 }
 
 void ssWindow::stSusGrowth_Open(Label* sender) {

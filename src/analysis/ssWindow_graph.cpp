@@ -584,7 +584,8 @@ void ssWindow::ShowDataGraphs() {
 
 void ssWindow::DrawDataGraphTable(Graphics& g, int w, int h) const {
     const Section2Rows s2 = section2Rows(ssgdata);
-    const DataGraphTable table = BuildDataGraphTable(Chartselected, ssgdata, s2.pretax, s2.roe);
+    const DataGraphTable table =
+        BuildDataGraphTable(Chartselected, ssgdata, s2.pretax, s2.roe, evaluation::ToOmitFlags(DontPlot));
     PaintDataGraphTable(g, w, h, table, efCompanyName() ? efCompanyName()->Text() : QString());
 }
 

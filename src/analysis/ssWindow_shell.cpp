@@ -144,6 +144,8 @@ void ssWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("DataUndoAdd1Yr"), [this] { return _DataUndoAdd1Yr_Action(); });
     AddMenuHandler(QStringLiteral("DataZoning"), [this] { return _DataZoning_Action(); });
     AddMenuHandler(QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    AddMenuHandler(QStringLiteral("EditCut"), [this] { return EditFocusedText(QKeySequence::Cut); });
+    AddMenuHandler(QStringLiteral("EditPaste"), [this] { return EditFocusedText(QKeySequence::Paste); });
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
     AddMenuHandler(QStringLiteral("FileExportSSG"), [this] { return _FileExportSSG_Action(); });
     AddMenuHandler(QStringLiteral("FileImportSSG"), [this] { return _FileImportSSG_Action(); });
@@ -190,14 +192,25 @@ void ssWindow::ChooseFetchButton() {
     }
 }
 
-// Where a window that comes up puts the focus: on the first control of the Tab order
-// that takes it.
-void ssWindow::FocusFirstControl() {
+void ssWindow::PutFirstFocus() {
+    const int page = TabPanel1() ? TabPanel1()->Value() : 0;
+    if (TextField* f = page == 0 ? efTickerSymbol() : PageStartField(page)) {
+        f->SetFocus();
+        return;
+    }
+    // A page with no field to start in: the first control of the Tab order, as a new window
+    // turned to that page has it.
     for (QWidget* c = nextInFocusChain(); c && c != this; c = c->nextInFocusChain())
         if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(this) && !c->focusProxy()) {
             c->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+TextField* ssWindow::PageStartField(int page) const {
+    if (page == 1) return EstSalesGrowth();
+    if (page == 2 && HasDatePart(ssg::Line(ssgdata, 94))) return efLowPrice();
+    return nullptr;
 }
 
 // The handed-over text reaches only the window that loads it: a later window (a library
@@ -219,7 +232,6 @@ void ssWindow::SetOpeningState() {
     TextHasChanged = false;
     if (MonthDays.size() < 14) MonthDays.resize(14);
     for (int m = 1; m <= 12; ++m) MonthDays[m] = QString::number(ssg::MonthDays(m));
-    Firstrun = true;
 }
 
 // The Analysis page's modes of a new window: the zoning of the preferences and the
@@ -276,6 +288,7 @@ void ssWindow::Event_Open() {
         if (!paths.isEmpty()) Event_DropObject(paths.first(), 0);
     };
     if (Top() > 10) move(x(), qMax(0, y() - 25));
+    PutFirstFocus();
 }
 
 void ssWindow::Event_Activate() {
@@ -394,13 +407,7 @@ void ssWindow::Event_DropObject(const QString& path, int) {
 void ssWindow::Event_EnableMenuItems() {
     const int P = TabPanel1() ? TabPanel1()->Value() : 0;
     App* a = app();
-    if (P == 0) {
-        enable(FilePrintPage());
-        if (Firstrun) {
-            if (TextField* f = efTickerSymbol()) f->SetFocus();
-            Firstrun = false;
-        }
-    }
+    if (P == 0) enable(FilePrintPage());
     if (TextHasChanged) enable(FileExportSSG());
     for (MenuItem* m : {FileSaveAs(), FileNew(), FilePageSetup(), FilePrintPage(), SaveToLibrary()})
         enable(m);
@@ -501,6 +508,8 @@ bool ssWindow::_FilePrintBoth_Action() {
 }
 
 bool ssWindow::_EditCopy_Action() {
+    // What the focused control copies by its key (selected text, a grid's cell) comes first.
+    if (EditFocusedText(QKeySequence::Copy)) return true;
     const int page = TabPanel1() ? TabPanel1()->Value() : 0;
     if (const Picture* graph = StudyGraph(); page == 1 && graph) Clipboard::SetPicture(graph->Image());
     if (page == 4)
@@ -557,7 +566,11 @@ void ssWindow::ARBtoolbar1_Action(ARBtoolbar*, ToolItem* item) {
 
 // ---- Page changes ----
 
-void ssWindow::TabPanel1_Change(TabPanel* sender) { RefreshPage(sender->Value()); }
+// Only the user's turn to a page moves the focus to where its work begins.
+void ssWindow::TabPanel1_Change(TabPanel* sender) {
+    RefreshPage(sender->Value());
+    if (TextField* f = PageStartField(sender->Value())) f->SetFocus();
+}
 
 void ssWindow::RefreshPage(int page) {
     // Showing a page recomputes what it shows, and the fields it fills report changes as
@@ -599,7 +612,6 @@ void ssWindow::ShowPage(int page) {
             if (Label* l = stPretax()) l->SetTextColor(RGBColor(a->pColor));
             if (Label* l = stCashFlow()) l->SetTextColor(RGBColor(a->cColor));
         }
-        if (TextField* f = EstSalesGrowth()) f->SetFocus();
         ShowGraphTitle();
         if (HasFigure(ssg::Line(ssgdata, 128))) {
             if (TextField* f = EstSalesGrowth()) f->SetText(entry::GrowthFieldText(ssgdata[128]));
@@ -609,8 +621,7 @@ void ssWindow::ShowPage(int page) {
         break;
     }
     case 2:
-        if (EvaluateAnalysis())
-            if (TextField* f = efLowPrice()) f->SetFocus();
+        EvaluateAnalysis();
         break;
     case 3:
         FillPerformancePage();
@@ -636,7 +647,7 @@ bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) {
         m->setFocus(Qt::OtherFocusReason);
     }
     const QString t = sender->Text();
-    if (IsTabKey(key) || IsReturnKey(key) || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
+    if (IsTabKey(key) || IsReturnKey(key) || key == QLatin1String("\x1b") || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
         m->SetVisible(false);
     return false;
 }
@@ -651,12 +662,12 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
         m->SetVisible(false);
         return;
     }
-    m->SetVisible(true);
-    m->raise();
     App* a = app();
-    if (!a) return;
-    for (const SymbolMatch& s : LookUpSymbols(a->SymbolsDB, t))
-        m->AddRow(QStringList{s.symbol, s.company});
+    if (a)
+        for (const SymbolMatch& s : LookUpSymbols(a->SymbolsDB, t)) m->AddRow(QStringList{s.symbol, s.company});
+    // An empty list would only hide the price fields it lies over, and take their clicks.
+    m->SetVisible(m->ListCount() > 0);
+    if (m->Visible()) m->raise();
 }
 
 void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {
@@ -870,7 +881,11 @@ bool ssWindow::RefuseTyped(TextField* f) {
     const entry::TypedPlace* typed = entry::PlaceOf(kWindowClass, f->objectName());
     const QString refusal = entry::FigureRefusal(f->Text(), typed && typed->name ? QString::fromUtf8(typed->name) : QStringLiteral("This figure"),
                                                  typed ? typed->Rule() : entry::FigureRule{});
-    if (refusal.isEmpty()) return false;
+    return RefuseEntry(f, refusal);
+}
+
+bool ssWindow::RefuseEntry(TextField* f, const QString& refusal) {
+    if (!f || refusal.isEmpty()) return false;
     const QMap<int, QString> lines = entry::KeptLines(f);
     const bool priceTyped = entry::Kept(f, PriceTypedKept, PriceTyped).toBool();
     const bool changed = entry::Kept(f, ChangedKept, bool(TextHasChanged)).toBool();

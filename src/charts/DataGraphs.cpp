@@ -106,7 +106,7 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
 }
 
 DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const QStringList& pretax,
-                                   const QStringList& roe) {
+                                   const QStringList& roe, const std::array<bool, 11>& omitted) {
     DataGraphTable t;
     t.chart = chart;
     // Without a fiscal year the columns name no year.
@@ -127,7 +127,7 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         double sum = 0;
         int counted = 0;
         for (int k = 5; k <= 9; ++k) {
-            if (!HasFigure(cells.value(k))) continue;
+            if (omitted[size_t(k + 1)] || !HasFigure(cells.value(k))) continue;
             sum += Val(cells.value(k));
             ++counted;
         }
@@ -156,13 +156,12 @@ DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const 
         double sum = 0;
         int counted = 0;
         for (int k = 0; k < 10; ++k) {
-            if (!HasFigure(ssgdata.value(165 + k))) {
-                if (k >= 5) ++counted;   // no debt line: no debt that year
-                continue;
-            }
+            // A year without a debt line shows nothing and, as on the Analysis page, counts
+            // in no average.
+            if (!HasFigure(ssgdata.value(165 + k))) continue;
             const auto ratio = evaluation::DebtToEquity(L(ssgdata, 165 + k), L(ssgdata, 61 + k) * L(ssgdata, 175 + k));
             t.values[size_t(k)] = ratioText(ratio, QStringLiteral("-#.00"));
-            if (k >= 5 && ratio) {
+            if (k >= 5 && ratio && !omitted[size_t(k + 1)]) {
                 sum += *ratio;
                 ++counted;
             }

@@ -33,7 +33,9 @@ DataGraphChart BuildDataGraph(int row, const QStringList& ssgdata, const QString
                               const QStringList& section2ROE);
 
 // The yearly table of chart 1..5 (any other value: the table without a chart). A debt to
-// equity or a P/E that is none shows "NA" and stays out of the average.
+// equity or a P/E that is none shows "NA" and stays out of the average. The five-year
+// averages leave out the years the Analysis page leaves out of its own: the omitted ones
+// (`omitted`, element k for year k, 1..10) and those without the figure.
 struct DataGraphTable {
     int chart = 0;
     QString heading;
@@ -44,7 +46,7 @@ struct DataGraphTable {
     QString average;                   // empty: none drawn
 };
 DataGraphTable BuildDataGraphTable(int chart, const QStringList& ssgdata, const QStringList& section2Pretax,
-                                   const QStringList& section2ROE);
+                                   const QStringList& section2ROE, const std::array<bool, 11>& omitted = {});
 
 // Paints the table over the whole of g (w x h).
 void PaintDataGraphTable(Graphics& g, int w, int h, const DataGraphTable& table, const QString& companyName);

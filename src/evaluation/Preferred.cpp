@@ -96,6 +96,17 @@ std::optional<double> GrowthToReach(double eps, double lastepsplotted, double la
     return g;
 }
 
+std::optional<ProjectedEPSRefused> ProjectedEPSRefusal(double eps, double lastepsplotted, double lastyearnumplotted)
+{
+    if (!(eps > 0) || !std::isfinite(eps))
+        return ProjectedEPSRefused{true, QStringLiteral("no growth rate reaches earnings of 0 or below, and no high "
+                                                        "price can be forecast from them")};
+    if (lastepsplotted != 0 && !GrowthToReach(eps, lastepsplotted, lastyearnumplotted))
+        return ProjectedEPSRefused{false, QStringLiteral("no growth rate reaches it from the graph's last plotted EPS of ")
+                                              + Fmt(lastepsplotted, QStringLiteral("-#.00"))};
+    return std::nullopt;
+}
+
 WorksheetTotals PreferredTotals(double sales, double expenses, double taxes, double prefDiv, double shares)
 {
     WorksheetTotals t;

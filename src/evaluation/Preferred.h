@@ -64,6 +64,17 @@ QString PrefRateText(const std::optional<float>& rate, bool withPercent);
 // Use. Unset when there is no finite rate (no plotted base, or a negative ratio).
 std::optional<double> GrowthToReach(double eps, double lastepsplotted, double lastyearnumplotted);
 
+// Why `eps` cannot be a study's projected EPS; none when it can. The study keeps the
+// projected EPS its graph's projection reaches, at a growth rate, from the last plotted EPS
+// (lastepsplotted; 0 when nothing is plotted, and then any EPS above 0 is kept as it is):
+// no growth rate reaches earnings of 0 or below, and no high price is forecast from them;
+// nor does one reach earnings above 0 from a plotted loss.
+struct ProjectedEPSRefused {
+    bool noEarnings = false;   // earnings of 0 or below (else: earnings from a plotted loss)
+    QString why;               // the reason, to follow a colon: "no growth rate reaches ..."
+};
+std::optional<ProjectedEPSRefused> ProjectedEPSRefusal(double eps, double lastepsplotted, double lastyearnumplotted);
+
 // The dialog's recomputation: earnings = sales - expenses - taxes - preferred dividend,
 // total = earnings / shares, 0 when the share count is not above 0.
 struct WorksheetTotals {

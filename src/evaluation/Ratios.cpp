@@ -29,10 +29,18 @@ std::optional<double> DebtToEquity(double debt, double equity)
 {
     if (equity == 0 || !std::isfinite(equity) || !std::isfinite(debt))
         return std::nullopt;
-    const double ratio = debt * 100 / equity;
-    if (ratio == 0)
+    if (debt == 0)
         return 0.0;   // no debt, whatever the equity (never a "-0")
-    return ratio > 0 && std::isfinite(ratio) ? std::optional<double>(ratio) : std::nullopt;
+    // The equity decides, not the quotient's sign: a debt below 0 over an equity below 0
+    // gives a positive quotient that is no ratio.
+    if (!(debt > 0))
+        return std::nullopt;
+    return overPositive(debt * 100, equity);
+}
+
+std::optional<double> PayoutRatio(double dividend, double eps)
+{
+    return overPositive(dividend * 100, eps);
 }
 
 std::optional<double> PriceEarnings(double price, double eps)

@@ -16,9 +16,14 @@ std::optional<double> PretaxMargin(double pretax, double sales);
 std::optional<double> ReturnOnEquity(double eps, double bookValue);
 
 // Long-term debt over shareholders' equity (book value per share x shares), in percent.
-// A negative ratio (debt over a negative equity, or a debt below 0) is none; no debt over a
-// negative equity is a ratio of 0.
+// Debt over an equity of 0 or below is none, whatever the sign of the debt (a negative
+// debt over a negative equity would read as a sound ratio), and so is a debt below 0; no
+// debt over a negative equity is a ratio of 0.
 std::optional<double> DebtToEquity(double debt, double equity);
+
+// A year's payout: the dividend over the EPS, in percent. None over a loss or no earnings:
+// a dividend paid out of a loss is no share of earnings.
+std::optional<double> PayoutRatio(double dividend, double eps);
 
 // A price over earnings per share: none over a loss or no earnings, or without a price.
 std::optional<double> PriceEarnings(double price, double eps);

@@ -142,11 +142,10 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
         return r;
     r.currentRatio = QStringLiteral("Current PE Ratio Based on Current EPS [$")
                      + Fmt(s, QStringLiteral("-#.00")) + QLatin1Char(']');
-    // A loss over the quarters gives no P/E, and nothing measured by it.
-    const std::optional<double> pe = PriceEarnings(P, s);
-    r.currentPE = pe ? Fmt(*pe, QStringLiteral("-#.0")) : kNMF;
-    if (pe)
-        r.pe = Val(r.currentPE);
+    // A loss over the quarters gives no P/E, and nothing measured by it. What rests on the
+    // P/E is worked from the P/E itself: one below .05 shows ".0" and is still a P/E.
+    r.pe = PriceEarnings(P, s);
+    r.currentPE = r.pe ? Fmt(*r.pe, QStringLiteral("-#.0")) : kNMF;
     const std::optional<double> rv = r.pe ? RelativeToAverage(*r.pe, Val(avePELabel)) : std::nullopt;
     r.relValue = QStringLiteral("Relative Value = ")
                  + (rv ? Fmt(*rv, QStringLiteral("-#.0")) + QLatin1Char('%') : kNMF);
@@ -263,8 +262,11 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
 
         // The dividend as the study holds it.
         g.cell[row][ColDividend] = HeldFigure(div);
+        // A year with earnings has its payout; one with a loss or none has no payout ("NMF").
         const std::optional<double> payout = YearPayout(div, e);
-        g.cell[row][ColPayout] = payout ? Fmt(*payout, QStringLiteral("#.0")) : Section3Grid::emptyCell(ColPayout);
+        g.cell[row][ColPayout] = payout              ? Fmt(*payout, QStringLiteral("#.0"))
+                                 : HasFigure(eps)    ? kNMF
+                                                     : Section3Grid::emptyCell(ColPayout);
 
         const double lowValue = Val(low);
         g.cell[row][ColHighYield] = lowValue != 0 ? Fmt(Val(div) / lowValue * 100, QStringLiteral("#.0"))
@@ -326,9 +328,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
 
 std::optional<double> YearPayout(const QString& dividend, double eps)
 {
-    if (eps == 0)
-        return std::nullopt;
-    return Val(dividend) / eps * 100;
+    return PayoutRatio(Val(dividend), eps);
 }
 
 Payout AveragePayout(const Lines& d, const OmitFlags& dontPlot, int rows)

@@ -67,10 +67,11 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
 // latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Without a price (none, a
 // word, 0) or when the quarters add up to 0 there is no current P/E: all three are empty,
 // rather than a P/E of .0 or the figures of an earlier price. A loss over the quarters
-// gives a P/E of "NMF" and no relative value.
+// gives a P/E of "NMF" and no relative value. The relative value (and the PEG ratio) rest
+// on the P/E itself, not on its one-decimal text.
 struct RelativeValue {
     QString currentPE;          // stCurrentPE, "-#.0", or "NMF"
-    std::optional<double> pe;   // the P/E as shown, when there is one
+    std::optional<double> pe;   // the P/E, unrounded, when there is one
     QString currentRatio;       // stCurrentRatio; empty: its blank form
     QString relValue;           // stRelValue; "Relative Value = NMF" without a P/E or an average P/E
 };
@@ -121,7 +122,8 @@ Section3Result FillSection3(const Lines& ssgdata, const OmitFlags& dontPlot,
                             const Section3Grid& grid, const Section3Fields& fields);
 
 // The payout of section 3: of each of the `rows` latest years with earnings, its dividend
-// over its EPS in percent; their average over the years not omitted whose payout is not 0
+// over its EPS in percent (a year of a loss or no earnings has none, "NMF", and counts in
+// nothing); their average over the years not omitted whose payout is not 0
 // (stAvePayout, "0.0" when none counts), and the payout in use, the user's (line 148) when
 // it differs (efAvePayout). The Analysis page's yields rest on the payout in use.
 struct Payout {
@@ -130,7 +132,8 @@ struct Payout {
     bool user = false;      // line 148 in use
 };
 Payout AveragePayout(const Lines& ssgdata, const OmitFlags& dontPlot, int rows);
-// A year's payout, dividend over EPS in percent; none for a year without earnings.
+// A year's payout, dividend over EPS in percent (Ratios' PayoutRatio): none over a loss or no
+// earnings.
 std::optional<double> YearPayout(const QString& dividend, double eps);
 
 // The P/E averages alone of a study as opening it restores them, without the rest of the

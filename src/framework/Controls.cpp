@@ -278,6 +278,35 @@ void Label::leaveEvent(QEvent* e) {
         MouseExit();
 }
 
+void Label::keyPressEvent(QKeyEvent* e) {
+    const KeyInHand key(e);
+    if (KeyDown && KeyDown(KeyText(e)))
+        return;
+    QLabel::keyPressEvent(e);
+}
+
+// A label that takes the focus shows that it has it, as a button does.
+void Label::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void Label::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().intersected(fontMetrics().boundingRect(contentsRect(), int(alignment()), text()).adjusted(-2, -1, 2, 1));
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+}
+
 // --- Buttons -----------------------------------------------------------------
 
 PushButton::PushButton(Window* w, const QString& name, int index)

@@ -114,12 +114,19 @@ public:
     std::function<void(int x, int y)> MouseUp;
     std::function<void()> MouseEnter;
     std::function<void()> MouseExit;
+    // Keys while a label that takes the focus (a command reached by Tab) has it; true keeps
+    // the key from going on.
+    std::function<bool(const QString& key)> KeyDown;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void ApplyFont() override;
 
 private:

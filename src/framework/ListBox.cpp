@@ -1757,3 +1757,27 @@ void ListBox::focusOutEvent(QFocusEvent* e) {
     if (LostFocus)
         LostFocus();
 }
+
+namespace {
+// Sees the presses of the whole program while the list shows; takes none of them.
+class ClickElsewhere : public QObject {
+public:
+    ClickElsewhere(ListBox* list, QWidget* owner) : QObject(list), m_list(list), m_owner(owner) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress || !m_list->isVisible() || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() != m_list->QWidget::window() || w == m_list || m_list->isAncestorOf(w)) return false;
+        if (m_owner && (w == m_owner || m_owner->isAncestorOf(w))) return false;
+        m_list->SetVisible(false);
+        return false;
+    }
+
+private:
+    ListBox* m_list;
+    QPointer<QWidget> m_owner;
+};
+}  // namespace
+
+void ListBox::HideOnClickElsewhere(QWidget* owner) {
+    if (QCoreApplication* a = QCoreApplication::instance()) a->installEventFilter(new ClickElsewhere(this, owner));
+}

@@ -169,6 +169,11 @@ public:
     std::function<void(int row)> ExpandRow;
     std::function<void(int row)> CollapseRow;
 
+    // A list that drops down over other controls (a list of matches below a field) hides at
+    // a click anywhere else in its window but in `owner`; the click goes on to what it was
+    // aimed at.
+    void HideOnClickElsewhere(QWidget* owner);
+
     // Scrolling.
     int ScrollPosition() const;
     void SetScrollPosition(int row);

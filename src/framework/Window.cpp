@@ -10,6 +10,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QShortcut>
 #include <QPointer>
 #include <QDragEnterEvent>
@@ -226,6 +229,14 @@ bool isFieldsOwnKey(const QKeyEvent* e) {
     return false;
 }
 
+// A field or cell editor with nothing selected.
+bool isTextWithoutSelection(const QObject* o) {
+    if (auto* e = qobject_cast<const QLineEdit*>(o)) return !e->hasSelectedText();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(o)) return !e->textCursor().hasSelection();
+    if (auto* e = qobject_cast<const QTextEdit*>(o)) return !e->textCursor().hasSelection();
+    return false;
+}
+
 // Sees every key before the widget with the focus: a command's key goes to the command, not
 // to a field that would take it as an editing key of its own; a key with Alt that no menu
 // took is no typing.
@@ -247,7 +258,10 @@ public:
         const auto* window = qobject_cast<const Window*>(static_cast<QWidget*>(o)->window());
         if (!window) return false;
         if (type == QEvent::KeyPress) return true;   // a letter with Alt no menu took
-        if (!window->IsCommandKey(ke) || isFieldsOwnKey(ke)) return false;
+        if (!window->IsCommandKey(ke)) return false;
+        const bool windowsCopy =
+            window->CopiesWithoutSelection && ke->matches(QKeySequence::Copy) && isTextWithoutSelection(o);
+        if (isFieldsOwnKey(ke) && !windowsCopy) return false;
         ke->ignore();   // not the widget's: the shortcut acts
         return true;
     }
@@ -279,6 +293,24 @@ bool Window::IsCommandKey(const QKeyEvent* e) const {
     for (const CommandKey& k : m_commandKeys)
         if ((k.key == exact || (shifted && k.key == unshifted)) && k.shortcut && k.shortcut->isEnabled()) return true;
     return false;
+}
+
+bool Window::EditFocusedText(QKeySequence::StandardKey command) {
+    QWidget* f = QApplication::focusWidget();
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (!f || f->window() != this || keys.isEmpty()) return false;
+    // The key itself, asked first whether it is the control's as the keyboard's is, so that
+    // the control's own key handling sees it as typed.
+    const QKeyCombination k = keys.first()[0];
+    QKeyEvent mine(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+    mine.ignore();
+    QCoreApplication::sendEvent(f, &mine);
+    if (!mine.isAccepted()) return false;
+    QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+    QCoreApplication::sendEvent(f, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+    QCoreApplication::sendEvent(f, &release);
+    return true;
 }
 
 void Window::CloseByKeys(bool escape) {

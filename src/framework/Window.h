@@ -129,6 +129,14 @@ public:
     // The window closes by Ctrl+W as by its close box, and by Escape too where `escape`.
     void CloseByKeys(bool escape);
 
+    // A standard editing command of the Edit menu (cut, copy, paste) done on the window's
+    // focused control as its key does it there: false where the key is no control's own and
+    // goes to the window's command.
+    bool EditFocusedText(QKeySequence::StandardKey command);
+    // A window whose Copy command copies something of its own (a picture) where no text
+    // is selected: a field's Copy key with nothing selected goes to the command.
+    bool CopiesWithoutSelection = false;
+
     // The window's own handling of its Open, Resized and Resizing events; by default they
     // raise Event_Open, Event_Resized and Event_Resizing. A base class that does work of
     // its own at these points (the self-scaling window) overrides these and raises the

@@ -77,6 +77,23 @@ QString pricedLine(const QStringList& lines, int n, const Figure& price) {
     return price ? HeldFigure(ssg::Line(lines, n)) : QString();
 }
 
+// The projected P/E of the stock's Analysis page, which line 92 holds to one decimal: the
+// P/E itself where the line is its text, so that what rests on it (the relative value, the
+// PEG ratio) is worked from the P/E and not from its one-decimal text (one below .05 reads
+// ".0" and is still a P/E); the line's figure where the page's quarters or growth give
+// another (a study as a data service sent it). None without a price to work from.
+Figure projectedPE(const QStringList& lines, const Figure& price) {
+    const Figure stored = price ? line(lines, 92) : std::nullopt;
+    if (!stored)
+        return stored;
+    std::array<QString, 4> quarterEPS;
+    for (int i = 0; i < 4; ++i)
+        quarterEPS[size_t(i)] = ssg::QuarterlyEPSCell(lines, i + 1);
+    const evaluation::ProjectedPE p =
+        evaluation::ProjectedPEAt(*price, entry::GrowthFieldText(ssg::Line(lines, 126)), quarterEPS);
+    return p.pe && p.line92 == ssg::Line(lines, 92) ? p.pe : stored;
+}
+
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
 // quarter a year earlier. Both are empty when the date names no quarter (none, or one
 // without a month or a year), as the Analysis window's quarter labels are.
@@ -149,7 +166,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         c << QString();
 
     const Figure price = workingPrice(lines), div = line(lines, 93);
-    const Figure pe = price ? line(lines, 92) : std::nullopt;
+    const Figure pe = projectedPE(lines, price);
     const QString line133 = pricedLine(lines, 133, price), line197 = pricedLine(lines, 197, price);
     c[0] = text(div, "-#.00");
     // A name of more than 25 letters shows its first 23, each whole.
@@ -305,9 +322,10 @@ namespace {
 // the section 3 average of the stored years. Empty when neither the user nor any year
 // gives a payout.
 QString comparisonPayout(const QStringList& lines, const evaluation::Section3Result& r) {
+    // A year of a loss has no payout ("NMF"): it gives none to show.
     bool anyYear = false;
     for (const auto& row : r.grid.cell)
-        anyYear = anyYear || !row[evaluation::ColPayout].isEmpty();
+        anyYear = anyYear || HasFigure(row[evaluation::ColPayout]);
     return anyYear || has(lines, 148) ? r.avePayoutField : QString();
 }
 
@@ -326,15 +344,18 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     float m = 0, r = 0;
     int marginYears = 0, returnYears = 0;
     Figure low5, high5, highPE, lowPE;
+    // The five-year averages leave out the years the Analysis page leaves out of its own.
+    evaluation::OmitFlags omitted{};
+    evaluation::RestoreOmissions(lines, omitted);
     for (int y = 6; y <= 10; ++y) {
         const Figure hi = line(lines, y), lo = line(lines, 10 + y), eps = line(lines, 70 + y);
         // A year whose ratio is none (no sales, a book value of 0 or below) is left out.
-        if (has(lines, 20 + y) && has(lines, 40 + y))
+        if (!omitted[size_t(y)] && has(lines, 20 + y) && has(lines, 40 + y))
             if (const Figure margin = evaluation::PretaxMargin(v(lines, 40 + y), v(lines, 20 + y))) {
                 m += static_cast<float>(*margin);
                 ++marginYears;
             }
-        if (eps && has(lines, 60 + y))
+        if (!omitted[size_t(y)] && eps && has(lines, 60 + y))
             if (const Figure roe = evaluation::ReturnOnEquity(*eps, v(lines, 60 + y))) {
                 r += static_cast<float>(*roe);
                 ++returnYears;
@@ -377,7 +398,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (const QString shown = shownPrice(lines); !shown.isEmpty())
         c[15] = pad + money(Val(shown));
     const Figure price = workingPrice(lines);
-    const Figure pe = price ? line(lines, 92) : std::nullopt;
+    const Figure pe = projectedPE(lines, price);
     c[18] = text(highPE, "-#.00");
     // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
     const evaluation::Section3Result s3 = section3Of(lines);
@@ -387,7 +408,8 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[20] = Format(static_cast<float>(*pes.mean), "-#.00");
     c[21] = text(pes.low, "-#.00");
     c[22] = text(lowPE, "-#.00");
-    c[24] = text(pe, "-#.00");
+    // The P/E as the page shows it, to one decimal.
+    c[24] = text(price ? line(lines, 92) : std::nullopt, "-#.00");
 
     // The zones, the verdict and the Up/Down rest on the forecast prices as on the Analysis
     // page, but are always thirds here, whichever zoning the user prefers.

@@ -12,6 +12,7 @@
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
 #include "framework/Controls.h"
+#include "framework/Dialogs.h"
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
@@ -183,21 +184,51 @@ private slots:
         QCOMPARE(w->ssgdata[126], QStringLiteral("0.2"));
     }
 
-    // A projected EPS of the other sign than the plotted one has no growth: nothing undefined
-    // reaches the growth field or line 126.
+    // A projected EPS that no growth reaches from the plotted one (earnings of 0 or below, or
+    // any from a plotted loss) is refused, as the graph, drawn again, would put back its own:
+    // the user is told why, the field shows its last figure, and no line changes.
+    void projectedEPSWithoutGrowth_data() {
+        QTest::addColumn<double>("plotted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a loss") << 2.73 << "-1"
+                                << "The projected EPS must be more than 0: \"-1\" was not taken. No growth rate "
+                                   "reaches earnings of 0 or below, and no high price can be forecast from them. The "
+                                   "field shows its last figure again.";
+        QTest::newRow("no earnings") << 2.73 << "0"
+                                     << "The projected EPS must be more than 0: \"0\" was not taken. No growth rate "
+                                        "reaches earnings of 0 or below, and no high price can be forecast from them. "
+                                        "The field shows its last figure again.";
+        QTest::newRow("earnings from a plotted loss") << -1.2 << "4"
+                                                      << "The projected EPS cannot be reached from a loss: \"4\" was "
+                                                         "not taken. No growth rate reaches it from the graph's last "
+                                                         "plotted EPS of -1.20. The field shows its last figure again.";
+    }
     void projectedEPSWithoutGrowth() {
-        w->lastepsplotted = 2.73;
+        QFETCH(double, plotted);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        w->lastepsplotted = plotted;
         w->lastyearnumplotted = 10;
         w->EstEPSGrowth()->SetText(QStringLiteral("10.00"));
         w->ssgdata[126] = QStringLiteral(".10");
+        const QStringList lines = w->ssgdata;
         TextField* eps = w->efProjEPS();
-        typeInto(eps, QStringLiteral("-1"));
+        const QString shown = eps->Text();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(eps, Qt::LeftButton);
+        QTRY_VERIFY(eps->hasFocus());
+        TakeDialogLog();
+        typeInto(eps, typed);
         QTest::keyClick(eps, Qt::Key_Return);
+        const QStringList log = TakeDialogLog();
+        QCOMPARE(log, QStringList{"message: " + told});
+        QCOMPARE(eps->Text(), shown);
         QCOMPARE(w->EstEPSGrowth()->Text(), QStringLiteral("10.00"));
-        QCOMPARE(w->ssgdata[126], QStringLiteral(".10"));
-        for (int line : {92, 111, 133, 141, 150, 151, 197})
-            QVERIFY2(!w->ssgdata[line].contains(QLatin1String("NMF")) && !w->ssgdata[line].contains(QLatin1String("nan")),
-                     qPrintable(QString::number(line)));
+        for (int line = 1; line < lines.size(); ++line)
+            QVERIFY2(w->ssgdata[line] == lines[line], qPrintable(QString::number(line)));
     }
 
     // The low side: average low P/E times low EPS is candidate (a); the selected low price
@@ -564,6 +595,97 @@ private slots:
         const double total = Val(shown[3]);
         QCOMPARE(w->efProjEPS()->Text(), shown[3]);
         QCOMPARE(w->EstEPSGrowth()->Text(), fmt((std::pow(total / 2.73, 0.2) - 1) * 100, "-#.00"));
+    }
+
+    // Use makes the Total the projected EPS only where the study can keep it: a Total of a
+    // loss, or of no shares, is earnings no growth reaches (the graph, drawn again, would put
+    // back the projection of the growth in use), and Use says so, changes nothing and leaves
+    // the worksheet open. Whatever the page shows after Use is what a save keeps: reopened,
+    // the study shows the same projected EPS and growth.
+    void preferredUseKeepsWhatItShows_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("told");   // the message Use shows; empty: none, the Total taken
+        const QStringList sheet{"efprefdiv=0", "eftaxrate=5"};
+        QTest::newRow("a loss") << sheet + QStringList{"efsales=800", "efexpenses=1000", "efnumshares=3"} << "-63.33"
+                                << "The Total of -63.33 cannot be the projected EPS: no growth rate reaches earnings of "
+                                   "0 or below, and no high price can be forecast from them. The study was not changed.";
+        QTest::newRow("no shares") << sheet + QStringList{"efsales=1000", "efexpenses=800", "efnumshares=0"} << ".00"
+                                   << "Without shares outstanding there is no Total to use as the projected EPS. The "
+                                      "study was not changed.";
+        QTest::newRow("a profit") << sheet + QStringList{"efsales=1000", "efexpenses=800", "efnumshares=50"} << "3.80"
+                                  << "";
+    }
+    void preferredUseKeepsWhatItShows() {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, total);
+        QFETCH(QString, told);
+        w->GraphData();   // the graph's projection and its base, as the Graph page draws them
+        w->ProjSales = 1000;
+        w->TextHasChanged = false;
+        const QString before = w->efProjEPS()->Text(), growthBefore = w->EstEPSGrowth()->Text();
+        const QString line126 = w->ssgdata[126];
+        QStringList messages;
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind == "message") messages << r.text;
+            return arbelotest::defaultDialogReply(r);
+        });
+        QString shownTotal;
+        bool leftOpen = false;
+        PreferredScreen::SetModalHook([&](PreferredScreen& d) {
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            for (const QString& step : typed) {
+                auto* f = d.findChild<TextField*>(step.section('=', 0, 0));
+                QTest::mouseClick(f, Qt::LeftButton);
+                f->selectAll();
+                QTest::keyClicks(f, step.section('=', 1));
+                QTest::keyClick(f, Qt::Key_Tab);
+            }
+            shownTotal = d.eftotal()->Text();
+            QTest::mouseClick(d.PushButton2(), Qt::LeftButton);
+            leftOpen = d.isVisible();
+            if (leftOpen) QTest::mouseClick(d.PushButton1(), Qt::LeftButton);
+        });
+        w->OpenPreferredScreen();
+        PreferredScreen::SetModalHook({});
+        QCOMPARE(shownTotal, total);
+        QCOMPARE(messages, told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(leftOpen, !told.isEmpty());
+        const QString shown = w->efProjEPS()->Text(), growth = w->EstEPSGrowth()->Text();
+        if (told.isEmpty()) {
+            QCOMPARE(shown, total);
+            QCOMPARE(growth, fmt((std::pow(Val(total) / w->lastepsplotted, 1 / (15 - w->lastyearnumplotted)) - 1) * 100,
+                                 "-#.00"));
+        } else {
+            QCOMPARE(shown, before);
+            QCOMPARE(growth, growthBefore);
+            QCOMPARE(w->ssgdata[126], line126);
+            QVERIFY(!w->TextHasChanged);
+        }
+
+        // Saved to a file and opened again.
+        const QString path = arbelotest::homePath() + QStringLiteral("/use-") + QTest::currentDataTag() + ".ssg";
+        SetDialogHook([&](const DialogRequest& r) {
+            DialogReply reply = arbelotest::defaultDialogReply(r);
+            if (r.kind == "save") reply.path = path;
+            else if (r.kind == "message") messages << r.text;
+            return reply;
+        });
+        w->SaveFile(true);
+        arbelotest::restoreDialogHook();
+        QCOMPARE(w->efProjEPS()->Text(), shown);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        ssWindow reopened;
+        reopened.ParseSSGdata(text);
+        reopened.LoadSSG();
+        reopened.TabPanel1()->SetValue(2);
+        QCOMPARE(reopened.efProjEPS()->Text(), shown);
+        QCOMPARE(reopened.EstEPSGrowth()->Text(), growth);
+        QCOMPARE(messages.size(), told.isEmpty() ? 0 : 1);
     }
 
     // The Graph page's "Preferred EPS Procedure Calculation" label opens the dialog for its

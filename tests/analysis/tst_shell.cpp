@@ -308,11 +308,11 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QStringList>("symbols");
         QTest::newRow("short: symbols only") << "IB" << true << QStringList{"IBKR", "IBM"};
-        QTest::newRow("four: still symbols only") << "INTE" << true << QStringList{};
+        QTest::newRow("four: still symbols only") << "INTE" << false << QStringList{};
         QTest::newRow("five: names too") << "INTEL" << true << QStringList{"INTC", "MINT"};
         QTest::newRow("quote counts twice") << "O'RE" << true << QStringList{"ORLY"};
         QTest::newRow("name with a quote") << "O'REILLY" << true << QStringList{"ORLY"};
-        QTest::newRow("no match: empty list") << "ZZZ" << true << QStringList{};
+        QTest::newRow("no match: no list") << "ZZZ" << false << QStringList{};
         QTest::newRow("country form: no look-up") << "T:RY" << false << QStringList{};
         QTest::newRow("twelve of many, sorted") << "Q" << true
             << QStringList{"Q88", "Q89", "Q90", "Q91", "Q92", "Q93", "Q94", "Q95", "Q96", "Q97", "Q98", "Q99"};
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         TextField* t = w->efTickerSymbol();
         ListBox* m = w->Matchlist();
-        for (const char* typed : {"ZZZ", "IB"}) {
+        for (const char* typed : {"IBK", "IB"}) {
             t->setFocus(Qt::MouseFocusReason);
             QVERIFY(t->hasFocus());
             typeInto(t, QString::fromLatin1(typed));

@@ -17,6 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace apptest {
@@ -98,5 +101,34 @@ public:
     }
     App* operator->() const { return app(); }
 };
+
+// Shows `w` in front and makes it the active window, as the user's click on it does.
+inline bool showActive(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// The window shown modally right now.
+inline Window* modalWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* win = qobject_cast<Window*>(w); win && win->isVisible() && win->isModal()) return win;
+    return nullptr;
+}
+
+// Calls `act` from inside the loop of the window shown modally, once it is up and active.
+// The polling ends with `scope`, so nothing of a test outlives it.
+inline void whenShown(QObject* scope, std::function<void(Window*)> act) {
+    auto* poll = new QTimer(scope);
+    QObject::connect(poll, &QTimer::timeout, scope, [poll, act] {
+        Window* w = modalWindow();
+        if (!w) return;
+        poll->stop();
+        if (QTest::qWaitForWindowActive(w)) act(w);
+    });
+    poll->start(10);
+}
 
 }  // namespace apptest

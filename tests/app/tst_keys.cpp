@@ -40,14 +40,6 @@ using namespace apptest;
 
 namespace {
 
-bool activate(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
-}
-
 // A chord as the user presses it, to the widget that has the focus (the active window
 // itself where nothing in it takes the focus).
 void press(const QKeySequence& key) {
@@ -82,7 +74,7 @@ QPointer<ssWindow> openStudy() {
     app()->streamin = steadyStudy();
     QPointer<ssWindow> w = qobject_cast<ssWindow*>(NewAnalysisWindow());
     app()->streamin.clear();
-    if (w && !activate(w)) return nullptr;
+    if (w && !showActive(w)) return nullptr;
     return w;
 }
 
@@ -260,11 +252,11 @@ private slots:
         QPointer<Window> w = makeWindow(kind);
         QVERIFY(w);
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(activate(w));
+            QVERIFY(showActive(w));
             press(QKeySequence("Ctrl+,"));
             const QList<PrefsWindow*> prefs = shown<PrefsWindow>();
             QCOMPARE(prefs.size(), 1);
-            QVERIFY(activate(prefs.first()));
+            QVERIFY(showActive(prefs.first()));
             press(QKeySequence("Ctrl+W"));
             QVERIFY(shown<PrefsWindow>().isEmpty());
             runDeferredDeletes();
@@ -291,7 +283,7 @@ private slots:
         };
         // Back to the study with the focus in the place (a command that opened a window took it).
         auto focus = [&] {
-            if (!activate(study)) return false;
+            if (!showActive(study)) return false;
             field->setFocus(Qt::MouseFocusReason);
             return QApplication::focusWidget() == field;
         };
@@ -376,7 +368,7 @@ private slots:
         FreshApp a;
         MenuWindow w;
         for (const char* item : {"FileExportSSG", "FilePrintBoth", "FileNew", "FilePrintPage", "EditCopy"}) w.handle(item);
-        QVERIFY(activate(&w));
+        QVERIFY(showActive(&w));
         w.field->setFocus();
         QTest::keyClicks(w.field, "abcdef");
         QTest::keyClick(w.field, Qt::Key_Left);
@@ -416,7 +408,7 @@ private slots:
         };
         for (const Key& k : {Key{QKeySequence(Qt::ALT | Qt::Key_F), "UntitledMenu2"}, Key{QKeySequence(Qt::Key_F10), "UntitledMenu2"},
                              Key{QKeySequence(Qt::ALT | Qt::Key_L), "LibraryMenu"}, Key{QKeySequence(Qt::ALT | Qt::Key_H), "HelpMenu"}}) {
-            QVERIFY(activate(study));
+            QVERIFY(showActive(study));
             field->setFocus();
             press(k.key);
             QVERIFY2(openMenu() && openMenu()->objectName() == k.menu, qPrintable(k.key.toString()));
@@ -460,7 +452,7 @@ private slots:
         recordPresses(toolbar);
         for (bool enabled : {false, true}) {
             toolbar->ItemNamed(button)->SetEnabled(enabled);
-            QVERIFY(activate(w));
+            QVERIFY(showActive(w));
             chooseByKeys(item, enabled, toolbar->ItemNamed(button));
         }
         QCOMPARE(m_pressed, QStringList{button});
@@ -495,7 +487,7 @@ private slots:
                "VALUES (10, 'ABT', 'Abbott Laboratories', '10', '10', '12', '1/2/2024', '1')");
         f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '10')");
         LibraryWindow* lib = f.start();
-        QVERIFY(lib && activate(lib));
+        QVERIFY(lib && showActive(lib));
         LibraryToolbar* toolbar = lib->LibraryToolbar1();
         ToolItem* b = toolbar->ItemNamed(button);
         QVERIFY(b);
@@ -511,7 +503,7 @@ private slots:
             } else {
                 b->SetEnabled(available);
             }
-            QVERIFY(activate(lib));
+            QVERIFY(showActive(lib));
             focus->setFocus();
             chooseByKeys(item, available, b);
         }
@@ -541,7 +533,7 @@ private slots:
         else if (kind == "preferences") w = PrefsWindow::ShowPreferences();
         else w = makeWindow(kind);
         QVERIFY(w);
-        QVERIFY(activate(w));
+        QVERIFY(showActive(w));
         if (QWidget* first = firstFocusable(w)) first->setFocus();
         press(QKeySequence(key));
         QCOMPARE(!w || !w->isVisible(), closes);

@@ -44,26 +44,6 @@ QPointer<ssWindow> openSteady(App* a) {
 
 void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The window shown modally right now.
-Window* modalWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* win = qobject_cast<Window*>(w); win && win->isVisible() && win->isModal()) return win;
-    return nullptr;
-}
-
-// Calls `act` from inside the loop of the window shown modally, once it is up and active.
-// The polling ends with `scope`, so nothing of a test outlives it.
-void whenShown(QObject* scope, std::function<void(Window*)> act) {
-    auto* poll = new QTimer(scope);
-    QObject::connect(poll, &QTimer::timeout, scope, [poll, act] {
-        Window* w = modalWindow();
-        if (!w) return;
-        poll->stop();
-        if (QTest::qWaitForWindowActive(w)) act(w);
-    });
-    poll->start(10);
-}
-
 // Types `text` into a field as the user does: the field gets the focus, its text is
 // selected, the keys come, and Tab moves on (the field's LostFocus runs).
 void typeInto(TextField* f, const QString& text) {

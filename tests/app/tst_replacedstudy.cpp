@@ -1104,9 +1104,10 @@ private slots:
 
     // A study too short for a graph, coming in after a study whose graph was drawn, is
     // worked out from its own figures, as in a fresh window on it: the Preferred EPS
-    // Procedure's Use on the Graph page gives the rate a fresh window gives (none, "NMF",
-    // for a study without EPS), and every text, there and on the Analysis page, and every
-    // line are its own.
+    // Procedure's Use on the Graph page gives the rate a fresh window gives (for a study
+    // without EPS or shares, whose worksheet has no Total to use, Use changes nothing and the
+    // rate shown stays), and every text, there and on the Analysis page, and every line are
+    // its own.
     void studyWithoutGraphShowsItsOwnFigures_data() {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("first");
@@ -1143,8 +1144,10 @@ private slots:
 
         QPointer<ssWindow> fresh = in.fresh();
         if (QTest::currentTestFailed()) return;
+        fresh->TabPanel1()->SetValue(1);
+        const QString shown = fresh->stPrefGrowthRate()->Text();
         const QString rate = usePreferred(fresh);
-        if (second == "short") QCOMPARE(rate, QString("Preferred EPS Growth Rate = NMF"));
+        if (second == "short") QCOMPARE(rate, shown);
         QCOMPARE(usePreferred(w), rate);
         for (int page : {1, 2}) {
             w->TabPanel1()->SetValue(page);

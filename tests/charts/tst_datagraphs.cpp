@@ -255,7 +255,8 @@ private slots:
         t = BuildDataGraphTable(2, lines, cells({" ", " ", " ", " ", " ", " ", " ", " ", " ", " "}), QStringList());
         QVERIFY2(t.average.isEmpty(), qPrintable(t.average));
 
-        // Debt to equity: a zero book value shows NA and stays out; an empty debt line is no debt.
+        // Debt to equity: a zero book value shows NA and stays out; a year without a debt line
+        // shows nothing and, as on the Analysis page, counts in no average.
         for (int k = 0; k < 10; ++k) {
             lines[61 + k] = "10";
             lines[175 + k] = "10";
@@ -269,17 +270,28 @@ private slots:
         QCOMPARE(t.values[1], QString());
         QCOMPARE(t.values[5], QString("NA"));
         QCOMPARE(t.values[8], QString());
-        // slots 6, 7, 9 at 20, slot 8 at 0, slot 5 out: 60 / 4
-        QCOMPARE(t.average, QString("15.00"));
+        // slots 6, 7, 9 at 20; slots 5 and 8 out: 60 / 3
+        QCOMPARE(t.average, QString("20.00"));
         // Debt over a negative equity is no ratio (section 2 shows "NMF"): "NA", out of the
         // average, and no point on the chart, rather than -200.
         lines[67] = "-1";   // slot 6
         t = BuildDataGraphTable(4, lines, QStringList(), QStringList());
         QCOMPARE(t.values[6], QString("NA"));
-        QCOMPARE(t.average, QString("13.33"));   // slots 7, 9 at 20, slot 8 at 0: 40 / 3
+        QCOMPARE(t.average, QString("20.00"));   // slots 7, 9 at 20: 40 / 2
         const DataGraphChart debtChart = BuildDataGraph(3, lines, QStringList(), QStringList());
         QCOMPARE(debtChart.series[0].points.size(), 6);   // not slots 1 and 8 (no debt line), 5 and 6
         for (const QPointF& p : debtChart.series[0].points) QVERIFY(p.y() >= 0);
+        // Nor is a debt below 0 over an equity below 0 a ratio, though their quotient is
+        // above 0 (-20 over -10 would read 200.00); and an omitted year stays out.
+        lines[169] = "-20";   // slot 4
+        lines[65] = "-1";
+        lines[172] = "50";    // slot 7, omitted
+        std::array<bool, 11> omitted{};
+        omitted[8] = true;
+        t = BuildDataGraphTable(4, lines, QStringList(), QStringList(), omitted);
+        QCOMPARE(t.values[4], QString("NA"));
+        QCOMPARE(t.values[7], QString("50.00"));
+        QCOMPARE(t.average, QString("20.00"));   // slot 9 alone
 
         // P/E: NA when the EPS is 0, whatever the price.
         QStringList pe = blankLines();

@@ -131,9 +131,15 @@ void TestSection3::lossYear()
         QVERIFY(r.grid.italic[3][c]);
         QVERIFY(r.grid.centred[3][c]);
     }
-    // .40 / -1.20 x 100: a negative payout that counts.
-    QCOMPARE(r.grid.cell[3][ColPayout], "-33.3");
-    QCOMPARE(r.avePayout, "10.3");
+    // A dividend paid out of a loss is no share of earnings: no payout, and the average is
+    // that of the other four years (25, 20, 20 and 20), not 10.3 with a payout of -33.3.
+    QCOMPARE(r.grid.cell[3][ColPayout], "NMF");
+    QCOMPARE(r.avePayout, "21.3");
+    // Nor is one paid in a year of no earnings.
+    set(d, 79, "0");
+    const Section3Result none = FillSection3(d, noneOmitted(), Section3Grid(), fields());
+    QCOMPARE(none.grid.cell[3][ColPayout], "NMF");
+    QCOMPARE(none.avePayout, "21.3");
     QCOMPARE(r.high.label, "19.0");
     QCOMPARE(r.high.count, 4);
     QVERIFY(!r.high.allCounted);
@@ -435,8 +441,12 @@ void TestSection3::calculateRV_data()
     QTest::addColumn<QString>("ratio");
     QTest::addColumn<QString>("relValue");
     const QStringList four{".50", ".55", ".60", ".65"};
+    // The relative value rests on the P/E itself (30 / 2.30 = 13.04), not on its text 13.0.
     QTest::newRow("normal") << "30" << four << "20.0" << "13.0"
-                            << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.0%";
+                            << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.2%";
+    // A P/E below .05 shows ".0" and is a P/E all the same: .05 / 2.90 x 100 / 20.0.
+    QTest::newRow("P/E below .05") << ".05" << QStringList{".70", ".70", ".75", ".75"} << "20.0" << ".0"
+                                   << "Current PE Ratio Based on Current EPS [$2.90]" << "Relative Value = .1%";
     QTest::newRow("no average P/E") << "30" << four << ".0" << "13.0"
                                     << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = NMF";
     // No price is no P/E of .0, whatever the field holds instead.

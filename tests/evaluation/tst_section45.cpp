@@ -129,9 +129,10 @@ void TestSection45::steadyExample()
     QCOMPARE(r.projRV, "Proj Rel Value = 132.2%");
     QVERIFY(!r.lowPriceField);  // line 110 empty
 
-    // Current P/E of this run: 40 / 2.20 = 18.2; PEG 18.2 / 10, projected 16.53 / 10.
+    // Current P/E of this run: 40 / 2.20 = 18.18, shown 18.2; the relative value and the PEG
+    // rest on the P/E itself: 18.18 / 12.5, 18.18 / 10, projected 16.53 / 10.
     QCOMPARE(r.rv.currentPE, "18.2");
-    QCOMPARE(r.rv.relValue, "Relative Value = 145.6%");
+    QCOMPARE(r.rv.relValue, "Relative Value = 145.5%");
     QCOMPARE(r.peg, "PEG Ratio = 1.82");
     QCOMPARE(r.projPeg, "Proj PEG = 1.65");
 }

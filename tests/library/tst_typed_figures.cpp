@@ -51,7 +51,11 @@ const Typed kTexts[] = {
 
 // The answer a place of its kind gives a text.
 enum class Answer { Figure, Word, LeftOut, Emptied, Refused };
-Answer expected(const Typed& t, const entry::FigureRule& rule) {
+// Places that, beyond their kind, take only a figure above 0, the study keeping no other (a
+// projected EPS of 0 or below is one no growth reaches): they refuse 0 and below, saying why.
+const QStringList kAboveZero{"efProjEPS"};
+
+Answer expected(const Typed& t, const entry::FigureRule& rule, const QString& place) {
     using entry::Kind;
     const QString text = QString::fromUtf8(t.text);
     const bool signedKind = rule.kind == Kind::Signed || rule.kind == Kind::SignedPercentage;
@@ -59,6 +63,7 @@ Answer expected(const Typed& t, const entry::FigureRule& rule) {
     if (text.isEmpty()) return rule.kind == Kind::SplitCount ? Answer::Refused : Answer::Emptied;
     if (rule.kind == Kind::Year) return t.year ? Answer::Figure : text == "NA" ? Answer::LeftOut : Answer::Refused;
     if (t.figure) {
+        if (*t.figure <= 0 && kAboveZero.contains(place)) return Answer::Refused;
         if ((t.percent && !percentKind) || (*t.figure < 0 && !signedKind) || (*t.figure == 0 && rule.kind == Kind::SplitCount))
             return Answer::Refused;
         return Answer::Figure;
@@ -104,7 +109,8 @@ QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QS
         QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits|"
                        "must be a year (?:that keeps every year it sets )?from \\d+ to \\d+(?: \\(it would make the years -?\\d+ "
                        "to -?\\d+\\))?): "
-                       "\"(.*)\" was not taken\\. The (field|cell) (shows its last figure again|is left empty)\\.$"));
+                       "\"(.*)\" was not taken\\.(?: [^.]+\\.)? The (field|cell) (shows its last figure again|is left "
+                       "empty)\\.$"));
     QStringList wrong;
     auto begin = [&] {
         if (!p.focus || p.focus()) return true;
@@ -132,7 +138,7 @@ QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QS
             wrong << QStringLiteral("%1: \"%2\" %3 (shows \"%4\"%5)")
                          .arg(p.id, text, what, shown, told.isEmpty() ? QString() : QStringLiteral(", told ") + told);
         };
-        const Answer answer = expected(t, p.rule);
+        const Answer answer = expected(t, p.rule, p.id);
         if (answer != Answer::Refused) {
             if (!boxes.shown.isEmpty()) fault(QStringLiteral("was refused"));
             else if (answer == Answer::Figure && !worksOut && !showsFigure(shown, *t.figure) &&
