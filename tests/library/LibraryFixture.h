@@ -14,6 +14,7 @@
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 #include "library/LibraryListboxList.h"
+#include "printing/ListBoxPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -191,6 +192,13 @@ inline void renameInPlace(LibraryListbox* side, int row, const QString& name) {
 
 // Typed into the window's notes as the user types: the window active, the field with the
 // focus; the window then shows itself changed.
+// File > Print of the list on show, to its end: a list prints in steps while the window
+// answers, a short one in the first.
+inline void printListOnShow(LibraryWindow* w) {
+    QVERIFY(w->_FilePrintPage_Action());
+    QTRY_VERIFY(!w->findChild<ListBoxPrinter::LibraryPrintRun*>());
+}
+
 inline void typeNote(ssWindow* w, const QString& text) {
     w->TabPanel1()->SetValue(0);
     w->activateWindow();

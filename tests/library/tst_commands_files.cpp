@@ -863,7 +863,7 @@ private slots:
         LibraryWindow* lib = f.start();
         const QString pdf = dir.filePath("list.pdf");
         answerFiles(pdf);
-        lib->_FilePrintPage_Action();
+        printListOnShow(lib);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished());

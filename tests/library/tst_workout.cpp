@@ -518,8 +518,8 @@ private slots:
 
         QVERIFY(f.finishWorkOut());
         arbelotest::answerPrintsWith(late, &messages);
-        QVERIFY(w->_FilePrintPage_Action());
-        QTRY_VERIFY(QFile::exists(late));
+        printListOnShow(w);
+        QVERIFY(QFile::exists(late));
         QCOMPARE(messages, QStringList());
         auto text = [](const QString& pdf) {
             QProcess p;
