@@ -365,16 +365,35 @@ void EnableToolbarCommands(MenuItem* node, const Window* w) {
         EnableToolbarCommands(item, w);
     }
 }
+
+// An item that nobody would carry out from this window is not offered: neither the window
+// nor the application has a handler for it.
+void DisableUnhandled(MenuItem* node, const Window* w, const App* a) {
+    for (int i = 0; i < node->Count(); ++i) {
+        MenuItem* item = node->Item(i);
+        if (item->Kind() == MenuItemKind::TopMenu) {
+            DisableUnhandled(item, w, a);
+            continue;
+        }
+        if (!item->Enabled() || item->IsSeparator() || item->HasOwnAction() || item->Kind() == MenuItemKind::Quit) continue;
+        const QString name = item->Name();
+        const bool handled = (w && (w->HasMenuHandler(name) || w->HasMenuHandler(name.toLower()))) ||
+                             (a && a->HasMenuHandler(name));
+        if (!handled) item->Disable();
+    }
+}
 }  // namespace
 
 void RefreshMenus(MenuBar* bar, Window* front) {
     if (!bar) bar = menu();
     ResetEnabling(bar);
-    if (App* a = app()) a->Event_EnableMenuItems();
+    App* a = app();
+    if (a) a->Event_EnableMenuItems();
     if (front) {
         front->Event_EnableMenuItems();
         EnableToolbarCommands(bar, front);
     }
+    DisableUnhandled(bar, front, a);
 }
 
 bool DispatchMenuCommand(MenuItem* item) {
