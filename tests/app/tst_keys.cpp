@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "../web/WebTestSupport.h"
 
+#include "analysis/StockSplitDialog.h"
 #include "analysis/ssWindow.h"
 #include "app/AnalysisWindows.h"
 #include "app/ElasticWindow.h"
@@ -561,9 +562,11 @@ private slots:
         int modals = 0;
         Window::AnswerModal<AboutWindow>([&modals](AboutWindow&) { ++modals; });
         Window::AnswerModal<UpdateWindow>([&modals](UpdateWindow&) { ++modals; });
+        Window::AnswerModal<SplitWindow>([&modals](SplitWindow&) { ++modals; });
         const auto answerModalsBack = qScopeGuard([] {
             Window::AnswerModal<AboutWindow>({});
             Window::AnswerModal<UpdateWindow>({});
+            Window::AnswerModal<SplitWindow>({});
         });
         QPointer<Window> w = makeWindow(kind);
         QVERIFY(w);
@@ -593,7 +596,8 @@ private slots:
             bool operator==(const Seen&) const = default;
         };
         auto seen = [&] {
-            QCoreApplication::processEvents();
+            // A menu that closed gives the activation back through the window system.
+            (void)QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 500);
             Seen s;
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (t->isVisible() && qobject_cast<Window*>(t)) s.shown << QString::number(quintptr(t));
@@ -643,8 +647,10 @@ private slots:
         QStringList silent;
         QString close;
         for (const auto& [menuName, caption, name] : items) {
-            // Quit is the framework's (the quit tests choose it); Close goes last.
-            if (name == "FileQuit") continue;
+            // Quit is the framework's (the quit tests choose it); Close goes last. The Edit
+            // items are the focused field's own editing, which with nothing selected rightly
+            // does nothing.
+            if (name == "FileQuit" || name.startsWith("Edit")) continue;
             if (name == "FileClose") {
                 close = caption;
                 continue;
