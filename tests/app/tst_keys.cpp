@@ -679,6 +679,45 @@ private slots:
         QVERIFY(!w || !w->isVisible());
     }
 
+    // Quit from the library window with two changed studies behind it: each question comes
+    // over the study it is about, brought forward and active, in its own words.
+    void quitAsksOverEachChangedStudy() {
+        FreshApp a;
+        a->ConnectToDB();
+        QList<QPointer<ssWindow>> studies{openStudy(), openStudy()};
+        for (const QPointer<ssWindow>& s : studies) {
+            QVERIFY(s && activate(s));
+            s->efCompanyName()->setFocus();
+            QTest::keyClicks(s->efCompanyName(), "x");
+            QVERIFY(s->TextHasChanged);
+        }
+        QVERIFY(activate(a->L));
+        struct Asked {
+            QString text;
+            QWidget* over;
+            QWidget* active;
+        };
+        QList<Asked> asked;
+        SetDialogHook([&asked](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind != "question") return reply;
+            // While the box waits for the user the window it shows over comes forward.
+            (void)QTest::qWaitFor([&r] { return QApplication::activeWindow() == r.over; }, 1000);
+            asked.append({r.text, r.over, QApplication::activeWindow()});
+            reply.answer = DialogAnswer::No;
+            return reply;
+        });
+        press(QKeySequence("Ctrl+Q"));
+        QCOMPARE(asked.size(), 2);
+        QSet<QWidget*> over;
+        for (const Asked& q : asked) {
+            QCOMPARE(q.text, QString("Do you want to save changes to the Library?"));
+            QCOMPARE(q.active, q.over);
+            over << q.over;
+        }
+        QCOMPARE(over, (QSet<QWidget*>{studies[0].data(), studies[1].data()}));
+    }
+
     // Each toolbar command of the analysis and comparison windows by its menu item, chosen by
     // keys: the item presses its button once, and is there exactly when the button is.
     void toolbarCommandsByMenuItems_data() {
