@@ -416,6 +416,14 @@ class TestReviewWindows : public QObject {
         return w;
     }
 
+    // The window active with the focus in the list, as Tab leaves it.
+    static bool tabbedInto(QWidget* w, ListBox* lb) {
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w)) return false;
+        lb->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([lb] { return lb->hasFocus(); });
+    }
+
 private slots:
     void initTestCase() { m_app.begin(); }
     void cleanupTestCase() { m_app.end(); }
@@ -585,11 +593,8 @@ private slots:
     // to by the arrows starts its text; in highlight mode the cells take no typing.
     void comparisonCellsByKeys() {
         QPointer<CARwindow> w = openComparison({stockA(), stockB()});
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
         ListBox* lb = w->lbCAR();
-        lb->setFocus(Qt::TabFocusReason);
-        QVERIFY(QTest::qWaitFor([lb] { return lb->hasFocus(); }));
+        QVERIFY(tabbedInto(w, lb));
         auto press = [](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QTest::keyClick(QApplication::focusWidget(), key, m);
         };
@@ -614,11 +619,8 @@ private slots:
     void reviewRowsByKeys() {
         for (const QVector<QStringList>& stocks : {QVector<QStringList>{stockA()}, QVector<QStringList>{stockA(), stockB()}}) {
             QPointer<PARwindow> w = openReview(stocks);
-            QApplication::setActiveWindow(w);
-            QVERIFY(QTest::qWaitForWindowActive(w));
             ListBox* lb = w->lbPAR();
-            lb->setFocus(Qt::TabFocusReason);
-            QVERIFY(QTest::qWaitFor([lb] { return lb->hasFocus(); }));
+            QVERIFY(tabbedInto(w, lb));
             QCOMPARE(lb->ListIndex(), lb->ListCount() == 1 ? 0 : -1);
             QTest::keyClick(lb, Qt::Key_Down);
             QCOMPARE(lb->ListIndex(), 0);
@@ -633,11 +635,8 @@ private slots:
     // unmark it as a click does.
     void comparisonKeysActOnTheHighlightedCell() {
         QPointer<CARwindow> w = openComparison({stockA(), stockB()});
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
         ListBox* lb = w->lbCAR();
-        lb->setFocus(Qt::TabFocusReason);
-        QVERIFY(QTest::qWaitFor([lb] { return lb->hasFocus(); }));
+        QVERIFY(tabbedInto(w, lb));
         // The cell drawn in the highlight colour; (-1, -1) when none or several are.
         auto highlighted = [lb] {
             const QImage shot = lb->viewport()->grab().toImage();
