@@ -1122,8 +1122,10 @@ void ListBox::EditCell(int row, int col) {
     m_editOriginal = Cell(row, col);
     c->editable = true;
     const QModelIndex idx = m_model->index(row, col);
-    // The cell edited is the focused one: the keys go on from it once the edit ends.
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    // The cell edited is the focused one, in the highlighted row: the keys go on from it
+    // once the edit ends.
+    selectionModel()->setCurrentIndex(idx, Selected(row) ? QItemSelectionModel::NoUpdate
+                                                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(idx);
     edit(idx);
     if (state() != QAbstractItemView::EditingState) {
@@ -1457,16 +1459,44 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (m_editRow < 0 && selectRowUnderKeys(e))
+        return;
     if (KeyDown && KeyDown(KeyText(e)))
         return;
     if (m_editRow < 0 && (openFocusedCell(e) || checkSelectedRows(e)))
         return;
     QTableView::keyPressEvent(e);
+    // A move that stays where the keys stood (Home on the first row) shows that row too.
+    static const QSet<int> moves{Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right};
+    if (m_editRow < 0 && moves.contains(e->key()) && SelCount() == 0 && FocusedRow() >= 0)
+        selectAt(FocusedRow(), FocusedColumn());
+}
+
+bool ListBox::selectRowUnderKeys(QKeyEvent* e) {
+    if (SelCount() > 0 || ListCount() == 0 || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = e->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // The first arrow shows the row the keys stand on rather than move past it unseen; in
+    // a list of one row the keys that act take that row.
+    const int row = FocusedRow() >= 0 ? FocusedRow() : 0;
+    if (!(arrow && (FocusedRow() >= 0 || ListCount() == 1)) && !(acts && ListCount() == 1))
+        return false;
+    selectAt(row, FocusedColumn() >= 0 ? FocusedColumn() : 0);
+    return arrow;   // Return and Space go on to act on it
+}
+
+void ListBox::selectAt(int row, int col) {
+    const QModelIndex idx = model()->index(row, col);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(idx);
 }
 
 bool ListBox::openFocusedCell(QKeyEvent* e) {
     const int row = FocusedRow(), col = FocusedColumn();
-    if (row < 0 || col < 0 || !CellTakesTyping(row, col))
+    // Only the cell the list shows as the one under the keys, in the highlighted row.
+    if (row < 0 || col < 0 || !Selected(row) || !CellTakesTyping(row, col))
         return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const QString text = e->text();
@@ -1717,6 +1747,9 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
 
 void ListBox::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
+    // A list of one row (a search that found one) shows it as the one the keys act on.
+    if (ListCount() == 1 && SelCount() == 0 && m_editRow < 0 && e->reason() != Qt::MouseFocusReason)
+        selectAt(0, FocusedColumn() >= 0 ? FocusedColumn() : 0);
     if (GotFocus && !(m_editor && e->reason() == Qt::OtherFocusReason && m_editRow >= 0))
         GotFocus();
 }

@@ -284,6 +284,11 @@ private:
     // The keys of a list that is not editing: the focused cell opened for typing; Space
     // checks the selected rows (or clears them when all are checked).
     bool openFocusedCell(QKeyEvent* e);
+    // With no row selected: the first arrow selects the row the keys stand on (the focused
+    // one) instead of moving past it unseen, and in a list of one row Return and Space take
+    // that row. True when the key is done with.
+    bool selectRowUnderKeys(QKeyEvent* e);
+    void selectAt(int row, int col);   // the cell focused, its row the one selected
     bool checkSelectedRows(QKeyEvent* e);
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending

@@ -497,6 +497,12 @@ void LibraryWindow::ImportDataBase() {
 // ---------------------------------------------------------------------------------
 // Printing
 
+// The page the list prints on.
+bool LibraryWindow::_FilePageSetup_Action() {
+    ListBoxPrinter::PageSetupToSettings(PrinterSettings);
+    return true;
+}
+
 // The stock list on paper holds its rows' figures as the review and the comparison show
 // them: rows the library has still to work out are worked out first, ahead of the others,
 // and the list is printed once they are.

@@ -1322,6 +1322,7 @@ void LibraryWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("ImportSSG"), [this] { return _ImportSSG_Action(); });
     AddMenuHandler(QStringLiteral("NewPortfolio"), [this] { return _NewPortfolio_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+    AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     // The toolbar's other commands, in the Library menu (New Portfolio is in the File menu).
     static constexpr std::pair<const char*, const char*> kToolbarItems[] = {
         {"LibraryAnalysis", "Analysis"},           {"LibraryComparison", "CAR"},
@@ -1344,9 +1345,13 @@ void LibraryWindow::Event_EnableMenuItems() {
     const bool checked = AnyChecked(StockLibrary());
     set("FileExportSSG", checked);
     set("FileSaveAs", checked);
-    set("FileExportDatabase", checked);
+    EnableLibraryCommands();
     // Copy, Cut and Clear follow the search field's selection while it has the focus.
     if (SearchField* search = DWSearchField1()) search->Event_EnableMenuItems();
+}
+
+void LibraryWindow::EnableLibraryCommands() {
+    if (MenuItem* item = MenuItemNamed(QStringLiteral("FileExportDatabase"))) item->SetEnabled(AnyChecked(StockLibrary()));
 }
 
 bool LibraryWindow::_NewPortfolio_Action() {

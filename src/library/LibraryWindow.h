@@ -171,12 +171,15 @@ public:
     // ---- Menus ----
     void AddMenuHandlers();
     bool _NewPortfolio_Action();
+    bool _FilePageSetup_Action();
     bool _FilePrintPage_Action();
     bool _HelpARBHelp_Action();
     bool _HelpEmailVelkoSoftware_Action();
     // The support e-mail address the Help menu opens.
     static QString SupportMailURL();
     MenuItem* MenuItemNamed(const QString& name) const;
+    // The library's own items that act from every window, as the list allows them now.
+    void EnableLibraryCommands();
 
     // ---- Handlers of the stock list ----
     void StockLibrary_Open();
