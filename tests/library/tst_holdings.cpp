@@ -369,7 +369,7 @@ private slots:
         f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("AA"));
         f.holdings()->setFocus();
         QTest::keyClick(f.holdings(), Qt::Key_Delete);
-        QCOMPARE(asked, QStringList{"Are you sure you want to remove the selected stock from your investment portfolio?"});
+        QCOMPARE(asked, QStringList{"Are you sure you want to remove the selected stock AA from your investment portfolio?"});
         QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 12"), QString("11"));
         QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("11"));
         QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"BB"});
