@@ -356,6 +356,7 @@ void LibraryWindow::DeleteStockCommand() {
             rows << (invest ? ShownHoldingRow(r) : ShownStockRow(r));
             names << StockNamed(rows.last().ticker, rows.last().name);
         }
+    if (rows.isEmpty()) return;   // nothing checked or selected: nothing to ask about
     if (library) {
         if (!yes(DeleteQuestion(QStringLiteral("delete"), names, QStringLiteral("your library")))) return;
         DeleteShownStocks(rows);

@@ -1190,12 +1190,13 @@ bool LibraryWindow::AddShownToTarget(const ShownRow& target, const ShownRow& sto
         ReportFailedWrite(err, changed, notDone);
         return false;
     }
-    // Opening the stock brings its description and notes into the window, as opening one
-    // from the list does; a stock that is gone shows the not-found message and adds nothing.
-    bool found = false;
-    OpenSSGdata(QString::number(stock.id), &found);
-    if (!found) return false;
-    if (AddHolding(db(), target, stock, nullptr, &changed, &err)) return true;
+    if (AddHolding(db(), target, stock, nullptr, &changed, &err)) {
+        // The stock's description and notes come into the window, as opening one from the
+        // list brings them.
+        OpenSSGdata(QString::number(stock.id));
+        return true;
+    }
+    // A stock that is gone shows the not-found message and adds nothing.
     if (err.isValid() || !changed.isEmpty())
         ReportFailedWrite(err, changed, notDone);
     else
@@ -1328,34 +1329,32 @@ ShownRow LibraryWindow::ShownSourceOf(const QString& tag) const {
     return ShownPortfolio(invest ? PortfolioTable::Investments : PortfolioTable::Portfolios, id, *it);
 }
 
-QVector<ShownRow> LibraryWindow::ShownStocksOf(const QVector<qint64>& ids) const {
-    const ListBox* list = StockLibrary();
+namespace {
+// The rows of these IDs (the cell tag of `idColumn`) as the list shows them (`shownRow`); a
+// hidden list holds the rows of an earlier view, perhaps of another library file, so only the
+// list on show tells what the user sees. An ID it does not show is unseen.
+template <class ShownRowOf>
+QVector<ShownRow> shownOf(const ListBox* list, int idColumn, ShownRow::Kind kind, const QVector<qint64>& ids,
+                          ShownRowOf shownRow) {
     QHash<qint64, int> rows;
-    for (int r = 0; r < list->ListCount(); ++r) rows.insert(list->CellTag(r, 0).toLongLong(), r);
-    QVector<ShownRow> out;
-    out.reserve(ids.size());
-    for (qint64 id : ids) {
-        if (const auto r = rows.constFind(id); r != rows.constEnd())
-            out << ShownStockRow(*r);
-        else if (const int i = m_cache.IndexOf(id); i >= 0)
-            out << ShownStock(id, m_cache.Rows()[i].cells.value(0), m_cache.Rows()[i].cells.value(1));
-        else
-            out << UnseenRow(ShownRow::Kind::Stock, id);
-    }
-    return out;
-}
-
-QVector<ShownRow> LibraryWindow::ShownHoldingsOf(const QVector<qint64>& ids) const {
-    const ListBox* list = lbInvestments();
-    QHash<qint64, int> rows;
-    for (int r = 0; r < list->ListCount(); ++r) rows.insert(list->CellTag(r, 1).toLongLong(), r);
+    if (list->Visible())
+        for (int r = 0; r < list->ListCount(); ++r) rows.insert(list->CellTag(r, idColumn).toLongLong(), r);
     QVector<ShownRow> out;
     out.reserve(ids.size());
     for (qint64 id : ids) {
         const auto r = rows.constFind(id);
-        out << (r != rows.constEnd() ? ShownHoldingRow(*r) : UnseenRow(ShownRow::Kind::Holding, id));
+        out << (r != rows.constEnd() ? shownRow(*r) : UnseenRow(kind, id));
     }
     return out;
+}
+}  // namespace
+
+QVector<ShownRow> LibraryWindow::ShownStocksOf(const QVector<qint64>& ids) const {
+    return shownOf(StockLibrary(), 0, ShownRow::Kind::Stock, ids, [this](int r) { return ShownStockRow(r); });
+}
+
+QVector<ShownRow> LibraryWindow::ShownHoldingsOf(const QVector<qint64>& ids) const {
+    return shownOf(lbInvestments(), 1, ShownRow::Kind::Holding, ids, [this](int r) { return ShownHoldingRow(r); });
 }
 
 QString LibraryWindow::DeleteQuestion(const QString& verb, const QStringList& stocks, const QString& from) {

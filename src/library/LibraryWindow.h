@@ -173,8 +173,8 @@ public:
     library::ShownRow ShownStockRow(int row) const;
     library::ShownRow ShownHoldingRow(int row) const;
     library::ShownRow ShownSourceRow(int sideRow) const;
-    // The same by ID or side-list tag, for callers that name a row so: as the list shows it,
-    // else as the window last read it; a row it never showed is unseen (named by ID alone).
+    // The same by ID or side-list tag, for callers that name a row so: as the list on show
+    // shows it; a row it does not show is unseen (named by its ID alone).
     QVector<library::ShownRow> ShownStocksOf(const QVector<qint64>& ids) const;
     QVector<library::ShownRow> ShownHoldingsOf(const QVector<qint64>& ids) const;
     library::ShownRow ShownSourceOf(const QString& tag) const;

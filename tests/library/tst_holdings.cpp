@@ -39,19 +39,6 @@ LibraryWindow* showPortfolio(LibraryFixture& f, const QStringList& holdings) {
     return w;
 }
 
-// The user's edit of a holding's cell: one click opens its editor, the text is typed over
-// and Return ends the entry.
-bool typeInto(ListBox* l, int row, int column, const QString& text) {
-    const QRect cell = l->visualRect(l->model()->index(row, column));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
-    QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
-    if (!ed) return false;
-    ed->selectAll();
-    if (text.isEmpty()) QTest::keyClick(ed, Qt::Key_Delete);
-    QTest::keyClicks(ed, text);
-    QTest::keyClick(ed, Qt::Key_Return);
-    return true;
-}
 }  // namespace
 
 class TestHoldings : public QObject {

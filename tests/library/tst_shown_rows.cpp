@@ -15,7 +15,6 @@
 #include "library/LibraryStore.h"
 
 #include <QFile>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,21 +64,7 @@ bool replaceWithOther() {
     return out.write(in.readAll()) == in.size();
 }
 
-// Every row of every table of the library file, column by column.
-QStringList libraryRows() {
-    apptest::Peek p(libraryPath());
-    QStringList rows;
-    for (const char* table : {"Stocks", "Investments", "PortfolioList", "InvestList"}) {
-        QSqlQuery q(p.db());
-        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            rows << QLatin1String(table) + QStringLiteral(": ") + values.join('|');
-        }
-    }
-    return rows;
-}
+QStringList libraryRows() { return libtest::libraryRows(libraryPath()); }
 
 QStringList sorted(QStringList l) {
     l.sort();
@@ -144,17 +129,6 @@ int analysisWindows() {
     for (QWidget* t : QApplication::topLevelWidgets())
         if (qobject_cast<ssWindow*>(t) && t->isVisible()) ++n;
     return n;
-}
-
-bool typeInto(ListBox* l, int row, int column, const QString& text) {
-    const QRect cell = l->visualRect(l->model()->index(row, column));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
-    QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
-    if (!ed) return false;
-    ed->selectAll();
-    QTest::keyClicks(ed, text);
-    QTest::keyClick(ed, Qt::Key_Return);
-    return true;
 }
 
 // A click on the check box of a row of the list.

@@ -80,21 +80,7 @@ QString twoLibraries(libtest::LibraryFixture& f) {
     return other;
 }
 
-// Every row of every table of the library file, column by column.
-QStringList libraryRows(const QString& path) {
-    apptest::Peek p(path);
-    QStringList rows;
-    for (const char* table : {"Stocks", "Investments", "PortfolioList", "InvestList"}) {
-        QSqlQuery q(p.db());
-        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            rows << QLatin1String(table) + QStringLiteral(": ") + values.join('|');
-        }
-    }
-    return rows;
-}
+using libtest::libraryRows;
 
 // The rows of the library file at `path` that are not among `before`; a row of `before` that
 // is gone shows as "gone: " and the row.
