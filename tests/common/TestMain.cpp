@@ -94,9 +94,25 @@ int main(int argc, char** argv) {
     int at = args.indexOf("-class");
     if (at >= 0 && at + 1 < args.size()) { only = args[at + 1]; args.remove(at, 2); }
 
+    // Optional: -shard K/N runs every Nth class starting with the Kth, so that CTest can run one
+    // long executable as several tests side by side, each well within its time-out.
+    int shard = 0, shards = 1;
+    at = args.indexOf("-shard");
+    if (at >= 0 && at + 1 < args.size()) {
+        const QStringList kn = args[at + 1].split('/');
+        if (kn.size() == 2 && kn[0].toInt() >= 1 && kn[0].toInt() <= kn[1].toInt()) {
+            shard = kn[0].toInt() - 1;
+            shards = kn[1].toInt();
+        }
+        args.remove(at, 2);
+    }
+
     int failed = 0;
+    int index = -1;
     for (auto& e : arbelotest::registry()) {
+        ++index;
         if (!only.isEmpty() && only != e.name) continue;
+        if (only.isEmpty() && index % shards != shard) continue;
         auto obj = e.factory();
         failed += QTest::qExec(obj.get(), args);
     }
