@@ -6,10 +6,11 @@
 #include "library/LibraryFiles.h"
 #include "library/LibraryQuery.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <QVariant>
 #include <initializer_list>
 
@@ -560,57 +561,49 @@ QString RowChange(const ShownRow& shown, const RowNow& now) {
 }
 
 bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow>* now, QSqlError* err) {
-    // One statement a kind, prepared once however many rows there are.
-    std::map<ShownRow::Kind, QSqlQuery> reads;
-    auto readOf = [&](ShownRow::Kind kind) -> QSqlQuery* {
-        if (const auto it = reads.find(kind); it != reads.end()) return &it->second;
-        QSqlQuery& q = reads.emplace(kind, QSqlQuery(db)).first->second;
-        q.setForwardOnly(true);
-        QString sql;
-        switch (kind) {
-        case ShownRow::Kind::Stock:
-            sql = QStringLiteral("SELECT CAST(StockTicker AS BLOB), CAST(Name AS BLOB) FROM Stocks WHERE ID = ?");
-            break;
-        case ShownRow::Kind::Portfolio:
-            sql = QStringLiteral("SELECT NULL, CAST(PortfolioName AS BLOB) FROM PortfolioList WHERE ID = ?");
-            break;
-        case ShownRow::Kind::InvestPortfolio:
-            sql = QStringLiteral("SELECT NULL, CAST(PortfolioName AS BLOB) FROM InvestList WHERE ID = ?");
-            break;
-        case ShownRow::Kind::Holding:
-            sql = QStringLiteral("SELECT CAST(StockTicker AS BLOB), CAST(Name AS BLOB), SSGid FROM Investments "
-                                 "WHERE ID = ?");
-            break;
-        }
-        if (!q.prepare(sql)) {
-            if (err) *err = q.lastError();
-            return nullptr;
-        }
-        return &q;
-    };
+    // Each kind's rows a few hundred at a time, in one statement each: a deletion of every
+    // stock of a large library checks them all without a statement a row.
+    constexpr int kChunk = 500;
     QVector<RowNow> out(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ShownRow& row = rows[i];
-        if (!row.seen) continue;
-        QSqlQuery* q = readOf(row.kind);
-        if (!q) return false;
-        q->addBindValue(row.id);
-        if (!q->exec()) {
-            if (err) *err = q->lastError();
-            return false;
+    for (const ShownRow::Kind kind : {ShownRow::Kind::Stock, ShownRow::Kind::Portfolio, ShownRow::Kind::InvestPortfolio,
+                                      ShownRow::Kind::Holding}) {
+        QHash<qint64, QVector<qsizetype>> wanted;   // by ID: its places in `rows`
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].seen && rows[i].kind == kind) wanted[rows[i].id] << i;
+        if (wanted.isEmpty()) continue;
+        QString columns, table;
+        switch (kind) {
+        case ShownRow::Kind::Stock: columns = "CAST(StockTicker AS BLOB), CAST(Name AS BLOB), NULL", table = "Stocks"; break;
+        case ShownRow::Kind::Portfolio: columns = "NULL, CAST(PortfolioName AS BLOB), NULL", table = "PortfolioList"; break;
+        case ShownRow::Kind::InvestPortfolio: columns = "NULL, CAST(PortfolioName AS BLOB), NULL", table = "InvestList"; break;
+        case ShownRow::Kind::Holding: columns = "CAST(StockTicker AS BLOB), CAST(Name AS BLOB), SSGid", table = "Investments"; break;
         }
-        RowNow& r = out[i];
-        if (q->next()) {
-            r.found = true;
-            r.ticker = StoredText(q->value(0));
-            r.name = StoredText(q->value(1));
-            if (row.kind == ShownRow::Kind::Holding) r.stock = linkText(q->value(2));
+        const QList<qint64> ids = wanted.keys();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+            const qsizetype n = std::min<qsizetype>(kChunk, ids.size() - from);
+            QStringList marks(n, QStringLiteral("?"));
+            if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IN (%3)").arg(columns, table, marks.join(u',')))) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            for (qsizetype k = from; k < from + n; ++k) q.addBindValue(ids[k]);
+            if (!q.exec()) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            while (q.next()) {
+                RowNow r{true, StoredText(q.value(1)), StoredText(q.value(2)),
+                         kind == ShownRow::Kind::Holding ? linkText(q.value(3)) : QString()};
+                for (qsizetype i : wanted.value(q.value(0).toLongLong())) out[i] = r;
+            }
+            if (q.lastError().isValid()) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            q.finish();
         }
-        if (q->lastError().isValid()) {
-            if (err) *err = q->lastError();
-            return false;
-        }
-        q->finish();
     }
     *now = std::move(out);
     return true;
