@@ -74,7 +74,7 @@ struct FigureRule {
     bool wordKept = false;
     // A year that sets the years of other rows too (a column of consecutive years): how many
     // rows before and after it hold a year that follows from it. Each of them must be a year
-    // of four digits at most, as the typed one must.
+    // of four digits, as the typed one must.
     int yearsBefore = 0;
     int yearsAfter = 0;
     bool Signed() const { return kind == Kind::Signed || kind == Kind::SignedPercentage; }
@@ -117,7 +117,7 @@ void DeclareColumns(ListBox* lb, QStringView window);
 
 // The one reading of a text typed as a figure of the rule's kind: its plain digits ("1,000"
 // gives "1000", "12 %" in a percentage "12"; a year only as digits, "02013" giving "2013",
-// and only one that leaves every year it sets from 1 to 9999); none for any other text. And
+// and only one that leaves every year it sets from 1000 to 9999); none for any other text. And
 // its figure, 0 where there is none.
 std::optional<QString> TypedText(const QString& typed, const FigureRule& rule);
 double TypedValue(const QString& typed, const FigureRule& rule);
@@ -125,7 +125,7 @@ double TypedValue(const QString& typed, const FigureRule& rule);
 // The one answer to a text typed as a figure, said of `name`: why it cannot be taken, or
 // empty when it can. It cannot when it is a figure too large for any field ("1e400"), a
 // negative one where the figure has no sign, a year not written in digits alone or one that
-// would make a year of its column below 1 or above 9999 (named with the years it would
+// would make a year of its column below 1000 or above 9999 (named with the years it would
 // make), a split's count not above 0, or anything else that is not one whole figure
 // (WholeFigure: "1,50", "12abc", "5 shares", "1e3", "$5", a word) unless the rule keeps a word. ("The Unit Cost
 // of KO must be a number: "abc" was not taken.") A blank text passes, but for a split's

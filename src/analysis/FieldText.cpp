@@ -26,11 +26,13 @@ std::optional<std::pair<qint64, qint64>> yearsMade(const QString& digits, const 
     const qint64 year = digits.toLongLong();
     return std::pair{year - rule.yearsBefore, year + rule.yearsAfter};
 }
+// Every year a study shows and prints is of four digits.
+constexpr qint64 kFirstYear = 1000, kLastYear = 9999;
 bool fourDigitYears(const QString& digits, const FigureRule& rule) {
     const auto years = yearsMade(digits, rule);
-    return years && years->first >= 1 && years->second <= 9999;
+    return years && years->first >= kFirstYear && years->second <= kLastYear;
 }
-// The year's digits without leading zeros, where it and every year it sets are from 1 to 9999.
+// The year's digits without leading zeros, where it and every year it sets are of four digits.
 std::optional<QString> yearText(const QString& typed, const FigureRule& rule) {
     const std::optional<QString> digits = yearDigits(typed);
     if (!digits || !fourDigitYears(*digits, rule)) return std::nullopt;
@@ -60,10 +62,14 @@ QString FigureRefusal(const QString& typed, const QString& name, const FigureRul
         const std::optional<QString> digits = yearDigits(typed);
         if (!digits) return refused(QStringLiteral(" must be a year in digits"));
         if (fourDigitYears(*digits, rule)) return {};
-        // "0" is a year in digits, out of range: the user hears which years the row may take,
-        // and which years the typed one would have made.
-        QString why = QStringLiteral(" must be a year from %1 to %2").arg(1 + rule.yearsBefore).arg(9999 - rule.yearsAfter);
-        if (const auto years = yearsMade(*digits, rule); years && rule.yearsBefore + rule.yearsAfter > 0)
+        // "19" is a year in digits, out of range: the user hears the range every year must be
+        // in, and which years the typed one would have made.
+        const bool sets = rule.yearsBefore + rule.yearsAfter > 0;
+        QString why = (sets ? QStringLiteral(" must be a year that keeps every year it sets from %1 to %2")
+                            : QStringLiteral(" must be a year from %1 to %2"))
+                          .arg(kFirstYear)
+                          .arg(kLastYear);
+        if (const auto years = yearsMade(*digits, rule); years && sets)
             why += QStringLiteral(" (it would make the years %1 to %2)").arg(years->first).arg(years->second);
         return refused(why);
     }

@@ -980,6 +980,9 @@ public:
     // by the rule its column (or row) declares: the cell shows again what it held when its
     // edit began. `name` names the cell.
     bool RefuseCell(ListBox* lb, int row, int column, const QString& name);
+    // The cell shows again what it held when its edit began, or, for an edit that began
+    // elsewhere, its grid shows its lines again.
+    void ShowCellAsBefore(ListBox* lb, int row, int column);
     // How a cell of one of the window's grids takes a typed figure, as the table of typed
     // places declares it.
     static entry::FigureRule CellRule(const ListBox* lb, int row, int column);

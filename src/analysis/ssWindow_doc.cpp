@@ -1050,7 +1050,10 @@ void ssWindow::SaveSSGtoLibrary() {
         w->show();
         a->L = w;
     }
-    a->L->UpdateLibraryList();
+    // Stored whatever the list shows: a list that cannot be read back says so after that.
+    const QString ticker = L[237].trimmed();
+    a->L->UpdateLibraryList(QStringLiteral("The study of ") + (ticker.isEmpty() ? title : ticker) +
+                            QStringLiteral(" was saved to the Stock Library."));
     TextHasChanged = false;
     PriceTyped = false;   // stored: from now on a newer quote of the row is newer than it
     StudyTicker = L[237];

@@ -726,7 +726,7 @@ void ssWindow::efPreparer_LostFocus(TextField* sender) {
 }
 
 // A typed date that is no whole date, or whose year would give the annual data a year below
-// 1 or above 9999 (it is the latest of ten), gives way to the stored one, with a word why.
+// 1000 or above 9999 (it is the latest of ten), gives way to the stored one, with a word why.
 bool ssWindow::RefuseFiscalYearEnd(TextField* f, const QString& date) {
     const QString why = !isFiscalYearEnd(date)
                             ? QStringLiteral("Please enter the end of the fiscal year as a date: month/day/year, for example 12/31/2025.")
@@ -899,19 +899,23 @@ bool ssWindow::RefuseCell(ListBox* lb, int row, int column, const QString& name)
     if (!lb) return false;
     const QString refusal = entry::FigureRefusal(lb->Cell(row, column), name, CellRule(lb, row, column));
     if (refusal.isEmpty()) return false;
-    if (m_cellEntry.list == lb && m_cellEntry.row == row && m_cellEntry.column == column) {
-        lb->SetCell(row, column, m_cellEntry.text);
-    } else {
-        // An edit that did not begin in the cell's editor: the grid shows its lines again.
-        if (lb == lbQTRdata()) SSGdataToQuarterly();
-        else if (lb == lbAnnualData()) SSGdataToAnnual();
-        else if (lb == lbPRTdata()) FillQrtlyPRTtable();
-        else if (lb == lbExtended()) FillExtended();
-        else if (lb == lbPosition()) SSGtoPosition();
-        else if (lb == lbmonthly()) SSGdataToMonthly();
-    }
+    ShowCellAsBefore(lb, row, column);
     entry::TellRefusal(refusal, lb->Cell(row, column).isEmpty(), true);
     return true;
+}
+
+void ssWindow::ShowCellAsBefore(ListBox* lb, int row, int column) {
+    if (m_cellEntry.list == lb && m_cellEntry.row == row && m_cellEntry.column == column) {
+        lb->SetCell(row, column, m_cellEntry.text);
+        return;
+    }
+    // An edit that did not begin in the cell's editor: the grid shows its lines again.
+    if (lb == lbQTRdata()) SSGdataToQuarterly();
+    else if (lb == lbAnnualData()) SSGdataToAnnual();
+    else if (lb == lbPRTdata()) FillQrtlyPRTtable();
+    else if (lb == lbExtended()) FillExtended();
+    else if (lb == lbPosition()) SSGtoPosition();
+    else if (lb == lbmonthly()) SSGdataToMonthly();
 }
 
 void ssWindow::FigureField_LostFocus(TextField* sender) { RefuseTyped(sender); }
@@ -1109,9 +1113,13 @@ void ssWindow::lbAnnualData_CellAction(ListBox* sender, int row, int column) {
         }
     }
     const QString t = sender->Cell(row, column);
-    if (EmptyOrBlank(t)) sender->SetCell(row, column, QString());
+    // A year emptied is no year: the study keeps its years, and the cell shows its own again.
+    if (EmptyOrBlank(t)) {
+        if (column == 0) ShowCellAsBefore(sender, row, column);
+        else sender->SetCell(row, column, QString());
+    }
     RecountAnnualYears();
-    if (EmptyOrBlank(t) && column == 0) return;   // the year stays the document's
+    if (EmptyOrBlank(t) && column == 0) return;
     if (!EmptyOrBlank(t) && column != 0)
         sender->SetCell(row, column, Format(entry::TypedValue(t, rule), QStringLiteral("-#.000")));
     const QString latest = ssg::Line(ssgdata, 94);

@@ -212,7 +212,7 @@ const QString kNotSymbolList = QStringLiteral("it is not a symbol list database"
 // Named for this process, so that one left by a process stopped meanwhile is known for a
 // leftover (ClearLeftovers).
 bool CanWriteIn(const QString& folder) {
-    QTemporaryFile probe(OwnHiddenPath(folder, QStringLiteral("-XXXXXX.probe")));
+    QTemporaryFile probe(OwnHiddenPath(folder, kProbeTail));
     return probe.open();
 }
 
@@ -672,13 +672,23 @@ void ReportUnreadLibrary(const QSqlError& error, bool writing, const QString& ke
     MsgBox(UnreadLibraryText(error, writing, kept));
 }
 
+QString UnreadAfterWritingText(const QString& done, const QSqlError& error) {
+    const App* a = app();
+    const QString path = a ? a->LibraryInUse() : QString();
+    const QString unread = IsLockError(error) ? LibraryInUseText(path)
+                                              : QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
+                                                    QStringLiteral("\" could not be read again: ") +
+                                                    FileFailure(path, error, kNotLibrary, false) + u'.';
+    return done + u' ' + unread + QStringLiteral(" The list of stocks was not brought up to date.");
+}
+
 namespace {
 
 // A new library is made under a hidden name in its folder that names the process making it,
 // ".arbelo-<process>.making": no longer than most names, so that a library at a path as long
 // as SQLite takes can be made too.
 QString MakingPath(const QString& path) {
-    return OwnHiddenPath(QFileInfo(path).absolutePath(), QStringLiteral(".making"));
+    return OwnHiddenPath(QFileInfo(path).absolutePath(), kMakingTail);
 }
 
 // Puts the file `made` at `path` in one step, never over a file that came there meanwhile: 0,

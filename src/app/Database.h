@@ -102,6 +102,11 @@ QString UnreadLibraryText(const QSqlError& error, bool writing = false, const QS
 // use: "The Stock Library "<path>" is in use by another program."
 QString LibraryInUseText(const QString& path);
 void ReportUnreadLibrary(const QSqlError& error, bool writing = false, const QString& kept = QString());
+// What the user is told when the library a command has just written to cannot be read back:
+// what was written (`done`, in a sentence of its own), then why the library could not be
+// read again (another program's lock in the words every command uses), and that the list of
+// stocks was not brought up to date.
+QString UnreadAfterWritingText(const QString& done, const QSqlError& error);
 
 // A library file opened on a connection of its own and brought to the current form, while
 // the library in use stays as it is: the program takes it (App::UseLibrary) only once it is

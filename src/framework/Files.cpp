@@ -303,6 +303,10 @@ void rememberFolder(const QString& folder) {
 }
 }  // namespace
 
+QString OwnPartTail() {
+    return QStringLiteral("-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
 QString OwnHiddenPath(const QString& folder, const QString& tail) {
     g_ownHiddenNamed = true;
     rememberFolder(folder);
@@ -310,8 +314,10 @@ QString OwnHiddenPath(const QString& folder, const QString& tail) {
 }
 
 void ClearLeftovers(const QString& folder) {
+    // Only the names the program makes (kMakingTail, kProbeTail, OwnPartTail): a file of
+    // another's named like them is not ours to remove.
     static const QRegularExpression own(QStringLiteral(
-        "^\\.arbelo-(\\d+)(?:\\.making|-[^./]+\\.(?:probe|part))(?:-journal|-wal|-shm)?$"));
+        "^\\.arbelo-(\\d+)(?:(?:\\.making|-[0-9a-f]{8}\\.part)(?:-journal|-wal|-shm)?|-[0-9A-Za-z]{6}\\.probe)$"));
     const qint64 self = QCoreApplication::applicationPid();
     const bool selfBusy = g_ownHiddenNamed;
     const QDir dir(folder);
@@ -378,9 +384,7 @@ bool FileReplacement::Create(QString* why, QFileDevice::Permissions mode) {
                                                       QFileDevice::ReadOther | QFileDevice::WriteOther;
     const QDir folder = target.absoluteDir();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString made = OwnHiddenPath(
-            folder.path(),
-            QStringLiteral("-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString made = OwnHiddenPath(folder.path(), OwnPartTail());
         QFile f(made);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, keep)) {
             m_made = made;

@@ -56,10 +56,16 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // A folder other than those every start sweeps is remembered where the next start looks
 // (ClearLeftoversAtStart), before the file is made.
 QString OwnHiddenPath(const QString& folder, const QString& tail);
+// The tails of the hidden files the program makes, and no others: a library being made, a
+// probe whether a folder takes a file (a QTemporaryFile template: six letters or digits), and
+// a file being saved ("-" and eight hex digits at random, then ".part").
+inline const QString kMakingTail = QStringLiteral(".making");
+inline const QString kProbeTail = QStringLiteral("-XXXXXX.probe");
+QString OwnPartTail();
 // Removes from `folder` the hidden files (OwnHiddenPath) that a run of the program stopped
-// midway left: a library being made (".making"), a file being saved (".part"), a probe
-// whether the folder takes a file (".probe"), each with what SQLite keeps beside a database
-// ("-journal", "-wal", "-shm"). Never one of a process still running: a copy of the program
+// midway left, by the names it makes alone (a file named like them that it did not make
+// stays): a library being made or a file being saved, each with what SQLite keeps beside a
+// database ("-journal", "-wal", "-shm"), and a probe. Never one of a process still running: a copy of the program
 // may be writing it. This process's own are removed only while it has named none (they are
 // then a run's before it that had its number).
 void ClearLeftovers(const QString& folder);

@@ -13,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -264,8 +263,7 @@ private:
     // A new file of our own in folder, with the permissions any new file gets.
     bool create(const QString& folder, QString& why) {
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(OwnHiddenPath(
-                folder, QStringLiteral("-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            m_file.setFileName(OwnHiddenPath(folder, OwnPartTail()));
             if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
             why = m_file.errorString();
             if (!m_file.exists()) break;

@@ -26,6 +26,7 @@
 #include "review/PARwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -396,7 +397,8 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId, const QStr
     }
     // The library's lists, the review and the comparison read figures the study computes.
     if (!StoreNewStock(StudyFigures().Study(text), tag, newId)) return false;
-    UpdateLibraryList();
+    UpdateLibraryList(QStringLiteral("The study in the file \"") + QDir::toNativeSeparators(path) +
+                      QStringLiteral("\" was added to the Stock Library."));
     return true;
 }
 
@@ -474,17 +476,23 @@ void LibraryWindow::ImportDataBase() {
     if (path.isEmpty()) return;
     QString why;
     QSqlError copy;
+    int added = 0;
     // Nothing of a failed import is in the library: the list stays as it is.
-    if (!ImportLibraryFile(db(), path, nullptr, &why, &copy)) {
-        MsgBox(IsLockError(copy) ? UnreadLibraryText(copy, true)
+    if (!ImportLibraryFile(db(), path, &added, &why, &copy)) {
+        MsgBox(IsLockError(copy) ? QStringLiteral("The file \"") + QDir::toNativeSeparators(path) +
+                                       QStringLiteral("\" could not be imported. ") + UnreadLibraryText(copy, true)
                                  : QStringLiteral("Unable to import database") + EndOfLine() + EndOfLine() + why +
                                        QStringLiteral(" Nothing was added to the Stock Library."));
         return;
     }
-    CountStocks(db(), &app()->NumberofStocks);
+    // A library that cannot be counted now still holds the stocks added.
+    if (!CountStocks(db(), &app()->NumberofStocks)) app()->NumberofStocks += added;
     // Stocks another version stored come in as it stored them.
     WorkOutOlderRows();
-    UpdateLibraryList();
+    const QString file = QStringLiteral(" of the file \"") + QDir::toNativeSeparators(path) + u'"';
+    UpdateLibraryList(added == 1 ? QStringLiteral("1 stock") + file + QStringLiteral(" was added to the Stock Library.")
+                                 : QString::number(added) + QStringLiteral(" stocks") + file +
+                                       QStringLiteral(" were added to the Stock Library."));
 }
 
 // ---------------------------------------------------------------------------------

@@ -322,7 +322,8 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         if (!IsLockError(copy) && !readsWhole(library, &unread)) {
             why = fileProblem(path, unread);
         } else {
-            why = QStringLiteral("The stocks could not be added to the Stock Library \"") +
+            why = QStringLiteral("The stocks of the file \"") + QDir::toNativeSeparators(path) +
+                  QStringLiteral("\" could not be added to the Stock Library \"") +
                   QDir::toNativeSeparators(libraryName) + QStringLiteral("\": ") +
                   FileFailure(libraryName, copy, kNotLibrary, true) + u'.';
             if (libraryError) *libraryError = copy;

@@ -234,7 +234,13 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     enum class Why { NoPrice, Refused, Older };
     struct NotTaken { int row; Why why; QString told; };
     QVector<NotTaken> notTaken;   // in the answer's order
-    for (const BatchQuote& quote : quotes)
+    QStringList unnamed;          // lines that could not be read and name no symbol
+    for (const BatchQuote& quote : quotes) {
+        if (quote.symbol.isEmpty()) {
+            if (const QString told = QStringLiteral("A quote received was not taken: ") + quote.refused; !unnamed.contains(told))
+                unnamed << told;
+            continue;
+        }
         for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
             // A line whose price or date does not read is no quote: the row keeps its own.
@@ -274,8 +280,9 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
                 update.apply << row;
             }
         }
-    QStringList refused;   // the quotes no stock can have, each told once
-    QSet<QString> refusedTold;
+    }
+    QStringList refused = unnamed;   // the quotes no stock can have, each told once
+    QSet<QString> refusedTold(unnamed.cbegin(), unnamed.cend());
     QStringList noPrice;   // the tickers the service sent a price of 0 for
     QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
     QSet<QString> olderTickers;

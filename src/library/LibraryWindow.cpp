@@ -355,13 +355,15 @@ LibraryWindow::View LibraryWindow::CurrentView(qint64* id) const {
 
 QString LibraryWindow::EscapeSQLData(const QString& text) { return DoubleQuotes(text); }
 
-void LibraryWindow::UpdateLibraryList() {
+void LibraryWindow::UpdateLibraryList(const QString& done) {
     App* a = app();
     if (!a || m_opening) return;
     // A library that cannot be read (locked by another program, say) is reported once, and
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
-    if (!RefillList(&err)) ReportUnreadLibrary(err);
+    if (RefillList(&err)) return;
+    if (done.isEmpty()) ReportUnreadLibrary(err);
+    else MsgBox(UnreadAfterWritingText(done, err));
 }
 
 bool LibraryWindow::RefillList(QSqlError* err) {

@@ -113,14 +113,24 @@ bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes) {
     for (const CSVLine& line : ReadCSVLines(content, 3)) {
         if (!line.ended) continue;   // after the last line break: a line perhaps cut short
         const QString symbol = WithoutBlanks(line.fields.value(0));
-        if (!IsQuoteSymbol(symbol)) continue;
+        // A line of the service's that its fields do not read is told as one, not as no
+        // quote received: by the symbol it begins with, quote marks aside, where its first
+        // field is none (`"EMUB,61.00",12/1/2026`).
+        if (!IsQuoteSymbol(symbol)) {
+            if (const auto why = UnreadQuoteLine(line.text)) {
+                const QString first = WithoutBlanks(line.text.section(QLatin1Char(','), 0, 0).remove(QLatin1Char('"')));
+                quotes << BatchQuote{IsQuoteSymbol(first) ? first : QString(), {}, {}, *why};
+                anyLine = true;
+            }
+            continue;
+        }
         // Each line stands for its own stock: one that does not read costs no other stock
         // its quote, and its stock is told why.
         const QuoteReading r = ReadQuoteFields(line.fields.value(1), {}, {}, line.fields.value(2));
         quotes << (r.kind == QuoteReading::Quoted ? BatchQuote{symbol, r.quote.price, r.quote.date, {}}
                                                   : BatchQuote{symbol, {}, {}, r.why});
         // Only the service's lines say that the service answered.
-        anyLine = anyLine || r.kind != QuoteReading::NoLine;
+        anyLine = anyLine || r.kind != QuoteReading::NoLine || UnreadQuoteLine(line.text);
     }
     return anyLine;
 }

@@ -51,7 +51,7 @@ QString BatchQuoteSymbol(const QString& ticker);
 QString YahooBatchQuoteRequest(const QStringList& tickers);
 
 struct BatchQuote {
-    QString symbol;    // as the answer spells it
+    QString symbol;    // as the answer spells it; empty for a line that names none
     QString price;     // a plain figure
     QString date;      // MM/DD/YYYY
     QString refused;   // why a line of this symbol is not taken; then no price or date
@@ -60,8 +60,11 @@ struct BatchQuote {
 // a line break may be cut off and is not read), each on its own, through ReadCSVLines and
 // ReadQuoteFields: a line with a price and a date of the calendar is a quote; any other line
 // of a symbol names it and why ("N/A" for its price, a price that does not read, no date).
-// Fields after the date are not read. False when the answer holds no quote line of the
-// service at all: empty, a web page, an error text, stray bytes.
+// A line of the service's (UnreadQuoteLine) whose first field is no symbol
+// (`"EMUB,61.00",12/1/2026`) is one that could not be read, named by the symbol it begins
+// with, quote marks aside, or by none where it begins with no symbol. Fields after the date
+// are not read. False when the answer holds no quote line of the service at all: empty, a
+// web page, an error text, stray bytes.
 bool ReadBatchQuotes(const QString& content, QVector<BatchQuote>& quotes);
 
 }  // namespace online

@@ -336,6 +336,7 @@ QVector<CSVLine> ReadCSVLines(const QString& text, int fields, int maxLines) {
         qsizetype at = 0;
         bool more = true;
         while (more && line.fields.size() < fields) line.fields << csvField(view, at, more);
+        line.text = view.toString();
         lines << std::move(line);
         start = end + 1;
         if (end < n && text[end] == u'\r' && start < n && text[start] == u'\n') ++start;
@@ -427,11 +428,27 @@ QuoteReading ReadQuoteFields(const QString& priceSent, const QString& lowSent, c
     return r;
 }
 
+std::optional<QString> UnreadQuoteLine(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char('"'));
+    for (const QString& part : plain.split(QLatin1Char(',')))
+        if (HasDateForm(WithoutBlanks(part)))
+            return QStringLiteral("its line could not be read (the quote service sent ") + BoundedText(text.trimmed(), 60) +
+                   QStringLiteral(").");
+    return std::nullopt;
+}
+
 QuoteReading ReadQuoteCSV(const QString& content) {
     const QVector<CSVLine> lines = ReadCSVLines(content, 4, 1);
     if (lines.isEmpty()) return {};
     const QStringList& f = lines.front().fields;
-    return ReadQuoteFields(f.value(0), f.value(1), f.value(2), f.value(3));
+    QuoteReading r = ReadQuoteFields(f.value(0), f.value(1), f.value(2), f.value(3));
+    if (r.kind != QuoteReading::NoLine) return r;
+    if (const auto why = UnreadQuoteLine(lines.front().text)) {
+        r.kind = QuoteReading::Refused;
+        r.why = *why;
+    }
+    return r;
 }
 
 QString QuoteNotTaken(const QString& ticker, const QString& why) {

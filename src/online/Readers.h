@@ -100,6 +100,7 @@ std::optional<QString> ReadAustralianSummary(const QString& page);
 struct CSVLine {
     QStringList fields;   // its first fields, quote marks taken off; fewer where the line has fewer
     bool ended = false;   // its line end came (an answer's last line may be cut short)
+    QString text;         // the line as it came, byte order marks aside
 };
 // The lines of a comma-separated answer (at most `maxLines`, all when negative), each cut
 // into at most `fields` fields; the fields after those are not read. A field in double
@@ -145,8 +146,14 @@ std::optional<QString> ReadQuoteDate(const QString& mdy);
 // figures other than 0 (a service's 0 there, as for a price, stands for none); a range that
 // does not read leaves the quote without one, never a price the less.
 QuoteReading ReadQuoteFields(const QString& price, const QString& low, const QString& high, const QString& date);
+// A line that reads as no quote by its fields, yet is the quote service's: quote marks set
+// aside, one of its comma-separated parts is a date (`"EMUB,61.00",12/1/2026`, whose quoted
+// field holds the whole line). Said of it: "its line could not be read (the quote service
+// sent ...)."; nothing for a line that is no quote line at all (an error text, a web page).
+std::optional<QString> UnreadQuoteLine(const QString& text);
 // The quotes CSV answer's first line (price, 52-week low and high, date); the fields after
-// the date and the lines after the first are not read.
+// the date and the lines after the first are not read. A line of the service's whose
+// fields do not read (UnreadQuoteLine) is Refused.
 QuoteReading ReadQuoteCSV(const QString& content);
 // "The quote received for AAA was not taken: " followed by why.
 QString QuoteNotTaken(const QString& ticker, const QString& why);

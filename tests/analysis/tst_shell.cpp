@@ -455,10 +455,11 @@ private slots:
     }
 
     // A year typed into any row sets the latest year, and with it every row's. One that would
-    // give a row a year below 1 or above 9999 is refused, naming its row and the years it
-    // would make ("0" is such a year, in digits); one taken sets the whole column, line 94
+    // give a row a year of other than four digits is refused, naming its row, the years every
+    // row must keep to and the years it would make; one taken sets the whole column, line 94
     // and the fiscal-year field at once, and the study opened from its lines shows the same.
-    // The fiscal-year field takes the same years. Typed by keys.
+    // The fiscal-year field takes the same years. An emptied year shows its year again. Typed
+    // by keys.
     void typedYearKeepsEveryRowWithinFourDigits() {
         auto w = openWindow(fixture("steady-grower.ssg"));
         w->activateWindow();
@@ -471,10 +472,10 @@ private slots:
         };
         QStringList wrong;
         for (int row = 0; row <= 9; ++row) {
-            // "0", "1", "9999", and the years that make the first row 999, 1 or 0 and the last
-            // 9999 or 10000.
-            for (const qint64 year : {qint64(0), qint64(1), qint64(9999), qint64(999 + row), qint64(1 + row),
-                                      qint64(row), qint64(9990 + row), qint64(9991 + row)}) {
+            // Years of one to three digits and of five; those that make the first row 999 or
+            // 1000, and the last 9999 or 10000.
+            for (const qint64 year : {qint64(0), qint64(1), qint64(19), qint64(999), qint64(10000), qint64(99999),
+                                      qint64(999 + row), qint64(1000 + row), qint64(9990 + row), qint64(9991 + row)}) {
                 const QString text = QString::number(year), at = QStringLiteral("row %1, \"%2\"").arg(row + 1).arg(text);
                 const qint64 first = year - row, last = first + 9;
                 const QStringList study = w->ssgdata, column = years();
@@ -484,7 +485,7 @@ private slots:
                     wrong << at + ": no editor";
                     continue;
                 }
-                if (first >= 1 && last <= 9999) {
+                if (first >= 1000 && last <= 9999) {
                     QStringList expected;
                     for (int r = 0; r <= 9; ++r) expected << QString::number(first + r);
                     if (years() != expected) wrong << at + ": years " + years().join(' ');
@@ -497,14 +498,32 @@ private slots:
                     continue;
                 }
                 const QString told = answers.messages.join('|');
-                if (answers.messages.size() != 1 || !told.startsWith(QStringLiteral("The Year of row %1 ").arg(row + 1)) ||
-                    !told.contains(QStringLiteral("(it would make the years %1 to %2): \"%3\" was not taken.")
-                                       .arg(first).arg(last).arg(text)))
+                if (told != QStringLiteral("The Year of row %1 must be a year that keeps every year it sets from 1000 to "
+                                           "9999 (it would make the years %2 to %3): \"%4\" was not taken. The cell "
+                                           "shows its last figure again.")
+                                .arg(row + 1).arg(first).arg(last).arg(text))
                     wrong << at + ": told " + told;
                 if (years() != column || w->ssgdata != study || w->TextHasChanged) wrong << at + ": not refused whole";
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+
+        // An emptied year is no year: the cell shows its own again, and the study is as it was.
+        for (const int row : {0, 4, 9}) {
+            const QStringList study = w->ssgdata, column = years();
+            w->TextHasChanged = false;
+            Answers answers;
+            lb->EditCell(row, 0);
+            auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(ed && lb->IsEditing());
+            ed->selectAll();
+            QTest::keyClick(ed, Qt::Key_Delete);
+            QTest::keyClick(ed, Qt::Key_Return);
+            QCOMPARE(years(), column);
+            QCOMPARE(w->ssgdata, study);
+            QVERIFY(!w->TextHasChanged);
+            QCOMPARE(answers.messages, QStringList());
+        }
 
         // The fiscal-year field: its year is the last row's.
         auto enterFiscalYear = [&w](const QString& text) {
@@ -513,16 +532,26 @@ private slots:
             typeInto(f, text);
             QTest::keyClick(f, Qt::Key_Tab);
         };
-        {
+        for (const char* year : {"5", "19", "999", "1008", "10000", "99999"}) {
             Answers answers;
             const QStringList study = w->ssgdata;
             const QString shown = w->efFiscalYear()->Text();
-            enterFiscalYear(QStringLiteral("12/31/5"));
-            QCOMPARE(answers.messages.size(), 1);
-            QVERIFY2(answers.messages[0].contains("(it would make the years -4 to 5): \"5\" was not taken."),
-                     qPrintable(answers.messages[0]));
+            const qint64 last = QByteArray(year).toLongLong();
+            enterFiscalYear(QStringLiteral("12/31/") + QLatin1String(year));
+            QCOMPARE(answers.messages,
+                     QStringList{QStringLiteral("The year of the fiscal year end must be a year that keeps every year it "
+                                                "sets from 1000 to 9999 (it would make the years %1 to %2): \"%3\" was "
+                                                "not taken.")
+                                     .arg(last - 9).arg(last).arg(QLatin1String(year))});
             QCOMPARE(w->efFiscalYear()->Text(), shown);
             QCOMPARE(w->ssgdata, study);
+        }
+        {
+            Answers answers;
+            enterFiscalYear(QStringLiteral("12/31/1009"));
+            QCOMPARE(answers.messages, QStringList());
+            QCOMPARE(w->ssgdata[94], QStringLiteral("1009"));
+            QCOMPARE(years().first(), QStringLiteral("1000"));
         }
         // Return takes a date written with "-" as leaving the field does: its year is the
         // latest year, its month the fiscal year end's.
@@ -536,8 +565,8 @@ private slots:
             QCOMPARE(years().first(), QStringLiteral("2003"));
         }
         // A whole date kept in the study follows a year typed in the grid.
-        enterFiscalYear(QStringLiteral("6/30/10"));
-        QCOMPARE(years().first(), QStringLiteral("1"));
+        enterFiscalYear(QStringLiteral("6/30/2010"));
+        QCOMPARE(years().first(), QStringLiteral("2001"));
         QVERIFY(typeIntoCell(lb, 4, 0, QStringLiteral("2020")));
         QCOMPARE(w->ssgdata[94], QStringLiteral("2025"));
         QCOMPARE(w->efFiscalYear()->Text(), QStringLiteral("6/30/2025"));

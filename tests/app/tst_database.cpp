@@ -111,9 +111,9 @@ const int midwayChild = arbelotest::registerChild("midwayBesideLibrary", [](cons
         QString why;
         if (!saves.back()->Create(&why)) return 3;
     }
-    const QString making = OwnHiddenPath(folder, ".making");
+    const QString making = OwnHiddenPath(folder, kMakingTail);
     for (const QString& f : {making, making + "-journal"}) writeBytes(f, "being made");
-    QTemporaryFile probe(OwnHiddenPath(folder, "-XXXXXX.probe"));
+    QTemporaryFile probe(OwnHiddenPath(folder, kProbeTail));
     probe.setAutoRemove(false);
     if (!probe.open() || probe.fileName().isEmpty()) return 3;   // named: an unnamed one leaves nothing
     if (how == "stop") ::raise(SIGKILL);
@@ -1103,6 +1103,16 @@ private slots:
         const QStringList left = hiddenOf(stoppedPid);
         // Four parts, the making and its journal, the probe, the record of the folders.
         QVERIFY2(left.size() == 8, qPrintable(left.join(" ")));
+        // Files of another's named like them, beside the library and in the other folder the
+        // run's record names: the program makes none of these names, and they stay.
+        QStringList others;
+        for (const QString& f : {folder, other})
+            for (const char* tail : {"-notes.part", "-1a2b3c4.part", "-1A2B3C4D.part", "-notes.part-journal", "-abc.probe",
+                                     "-1a2b3c4d.probe", "-abcDEF.probe-journal"}) {
+                const QString name = ".arbelo-" + QString::number(stoppedPid) + QLatin1String(tail);
+                writeBytes(QDir(f).filePath(name), "not the program's");
+                others << QFileInfo(f).fileName() + "/" + name;
+            }
 
         QProcess running;
         running.start(QCoreApplication::applicationFilePath(),
@@ -1122,7 +1132,10 @@ private slots:
         QVERIFY(!a->Failed());
         QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(library));
         QCOMPARE(TakeDialogLog(), QStringList());
-        QCOMPARE(hiddenOf(stoppedPid), QStringList());
+        QStringList kept = hiddenOf(stoppedPid);
+        kept.sort();
+        others.sort();
+        QCOMPARE(kept, others);
         QCOMPARE(hiddenOf(running.processId()), its);
 
         running.write("go\n");

@@ -617,8 +617,95 @@ private slots:
         QCOMPARE(said.size(), 2);
         QCOMPARE(said[1], failed + why + ". Nothing was changed.");
         QCOMPARE(f.stocks()->ListCount(), 120);
+        // An import the library refuses names the file chosen as well as the library.
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("other.rsd");
+        {
+            apptest::Peek other(chosen);
+            for (const QString& s : LibraryCreateStatements()) other.exec(s);
+            other.exec("INSERT INTO Stocks (StockTicker, Name) VALUES ('CCC', 'Gamma')");
+        }
+        said.clear();
+        SetDialogHook([&](const DialogRequest& r) {
+            if (r.kind != "open") said << r.text;
+            return DialogReply{DialogAnswer::OK, r.kind == "open" ? chosen : QString(), 0};
+        });
+        lib->ImportDataBase();
+        const QString eol = EndOfLine();
+        QCOMPARE(said, QStringList{"Unable to import database" + eol + eol + "The stocks of the file \"" +
+                                   QDir::toNativeSeparators(chosen) + "\" could not be added to the Stock Library \"" +
+                                   QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) + "\": " + why +
+                                   ". Nothing was added to the Stock Library."});
         readOnly.reset();
         QCOMPARE(apptest::Peek(path).value("SELECT COUNT(*) FROM Stocks"), QString("120"));
+    }
+
+    // A library damaged past its first pages takes a save's row and an import's stocks where
+    // it writes, and its list cannot be read back: the box says what was written (a study
+    // saved, a library file's stocks or a study file imported), then what could not be read.
+    void writesIntoADamagedLibraryAreTold() {
+        QTemporaryDir dir;
+        LibraryFixture f;
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        {
+            apptest::Peek p(path);
+            for (int i = 1; i <= 120; ++i)
+                p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
+                               "(%1, 'T%1', 'Company %1', '1/15/2024', '25.00', '1/15/2024', '%2')")
+                           .arg(i)
+                           .arg(makeSSG(QString("T%1").arg(i), QString("Company %1").arg(i))));
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((file.size() / 2) / 4096 * 4096));
+            file.write(QByteArray(3 * 4096, '\xff'));
+        }
+        const QString other = dir.filePath("five.rsd");
+        {
+            apptest::Peek p(other);
+            for (const QString& s : LibraryCreateStatements()) p.exec(s);
+            for (int i = 1; i <= 5; ++i)
+                p.exec(QString("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES ('F%1', 'Five %1', '%2')")
+                           .arg(i)
+                           .arg(makeSSG(QString("F%1").arg(i), QString("Five %1").arg(i))));
+        }
+        const QString damaged = "it is damaged (part of it is missing or unreadable).";
+        QStringList* said = answerFiles(other);
+        LibraryWindow* lib = f.start();
+        QCOMPARE(*said, QStringList{arbelotest::libraryFailure(path) + damaged + " Nothing was changed."});
+        said->clear();
+        const QString unread = " The Stock Library \"" + QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
+                               "\" could not be read again: " + damaged + " The list of stocks was not brought up to date.";
+        auto newest = [&f](int n) {
+            return f.value(QString("SELECT group_concat(StockTicker) FROM (SELECT StockTicker FROM Stocks WHERE ID > %1 "
+                                   "ORDER BY ID)").arg(n));
+        };
+
+        {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = makeSSG("NEWT", "Newt Co");
+            study.OpenFile();
+            app()->streamin.clear();
+            study.SaveSSGtoLibrary();
+            QCOMPARE(*said, QStringList{"The study of NEWT was saved to the Stock Library." + unread});
+            QCOMPARE(newest(120), QString("NEWT"));
+            QVERIFY(!study.TextHasChanged);
+        }
+        said->clear();
+        lib->ImportDataBase();
+        QCOMPARE(*said, QStringList{"5 stocks of the file \"" + QDir::toNativeSeparators(other) +
+                                    "\" were added to the Stock Library." + unread});
+        QCOMPARE(newest(121), QString("F1,F2,F3,F4,F5"));
+        // A study file imported likewise.
+        const QString study = dir.filePath("dial.ssg");
+        apptest::writeBytes(study, makeSSG("DIAL", "Dial Corp").toUtf8());
+        said = answerFiles(study);
+        QVERIFY(lib->_ImportSSG_Action());
+        QCOMPARE(*said, QStringList{"The study in the file \"" + QDir::toNativeSeparators(study) +
+                                    "\" was added to the Stock Library." + unread});
+        QCOMPARE(newest(126), QString("DIAL"));
     }
 
     // An imported file is only read: a library in WAL mode, its newest stock still in the WAL

@@ -281,7 +281,11 @@ private slots:
             QTRY_VERIFY(!messages.isEmpty());   // a download first, for some
             QTest::qWait(50);
         }
-        QCOMPARE(messages, QStringList{inUse()});
+        // An import names the file it could not bring in, then the lock as every command does.
+        QCOMPARE(messages, QStringList{(command == "import library" ? "The file \"" + QDir::toNativeSeparators(path) +
+                                                                          "\" could not be imported. "
+                                                                    : QString()) +
+                                       inUse()});
         QCOMPARE(libraryRows(), before);
         QVERIFY(a->StocksDB.transaction());   // none was left open
         a->StocksDB.rollback();

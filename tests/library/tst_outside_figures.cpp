@@ -485,6 +485,13 @@ private slots:
              "\"HBRI,51.25,\"5/1/2024", false, "\r\n", "51.25", "40.10 60.20", ""},
             {"two quote marks left open, one line", {}, {}, {"\"51.25", "40.10", "60.20", "\"5/1/2024"},
              "\"HBRI,51.25,\"5/1/2024", true, "\r\n", "51.25", "40.10 60.20", ""},
+            // A quoted field that holds the whole line: a line that could not be read, not no
+            // quote (nor a failed connection).
+            {"a quoted field holding the line", {}, {}, {"\"HBRI", "51.25\"", "5/1/2024"}, "\"HBRI,51.25\",5/1/2024", false,
+             "\r\n", "", "", "its line could not be read (the quote service sent \"HBRI,51.25\",5/1/2024)."},
+            {"a quoted field holding the line, one line", {}, {}, {"\"HBRI", "51.25\"", "5/1/2024"},
+             "\"HBRI,51.25\",5/1/2024", true, "\r\n", "", "", "its line could not be read (the quote service sent "
+                                                             "\"HBRI,51.25\",5/1/2024)."},
         };
         for (const auto& c : cases)
             for (const char* path : {"window", "library", "holdings", "free data"})

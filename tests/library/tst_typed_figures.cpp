@@ -45,8 +45,8 @@ struct Typed {
 const Typed kTexts[] = {
     {"1,50", {}},           {"59,60", {}},      {"12abc", {}},     {"5 shares", {}}, {"1e3", {}},
     {"5e", {}},             {"abc", {}, true},  {"$5", {}, true},  {"1,000", 1000},  {"1,234.56", 1234.56},
-    {" 7 ", 7, false, true}, {"+7", 7},          {"", {}},          {"NA", {}, true}, {"-5", -5},
-    {"2012.5", 2012.5},     {"0", 0},           {"5%", 5, false, false, true},
+    {" 7 ", 7},             {"+7", 7},          {"", {}},          {"NA", {}, true}, {"-5", -5},
+    {"2012.5", 2012.5},     {"0", 0},           {"5%", 5, false, false, true}, {" 2012 ", 2012, false, true},
 };
 
 // The answer a place of its kind gives a text.
@@ -102,7 +102,8 @@ bool showsFigure(const QString& shown, double figure) {
 QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QSet<QString>& names) {
     static const QRegularExpression refusal(
         QStringLiteral("^(.+) (?:must be a number|cannot be negative|must be more than 0|must be a year in digits|"
-                       "must be a year from \\d+ to \\d+(?: \\(it would make the years -?\\d+ to -?\\d+\\))?): "
+                       "must be a year (?:that keeps every year it sets )?from \\d+ to \\d+(?: \\(it would make the years -?\\d+ "
+                       "to -?\\d+\\))?): "
                        "\"(.*)\" was not taken\\. The (field|cell) (shows its last figure again|is left empty)\\.$"));
     QStringList wrong;
     auto begin = [&] {

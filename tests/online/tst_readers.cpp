@@ -4,6 +4,7 @@
 #include "PageChecks.h"
 
 #include "analysis/SSGData.h"
+#include "online/LibraryDownloads.h"
 #include "online/Readers.h"
 
 #include <QtTest>
@@ -296,6 +297,11 @@ private slots:
                                   << "0 40.00";
         QTest::newRow("error page") << pageOf("quote-error.html") << none << "" << "" << "" << "";
         QTest::newRow("error text") << "Error, 404, Not Found\r\n" << none << "" << "" << "" << "";
+        // The service's line whose quoted field holds the whole line: no quote, and no failed
+        // connection either.
+        QTest::newRow("a quoted field holding the line") << "\"35.12,28.50,40.00\",6/3/2008\r\n" << refused << "" << ""
+                                                         << "" << "its line could not be read (the quote service sent "
+                                                                  "\"35.12,28.50,40.00\",6/3/2008).";
         QTest::newRow("empty") << "" << none << "" << "" << "" << "";
         // The range goes whole or not at all, and never costs the price and date.
         QTest::newRow("n/a range") << "35.12,n/a,n/a,\"6/3/2008\"\r\n" << quoted << "35.12" << "" << "06/03/2008"
@@ -348,6 +354,32 @@ private slots:
         QTEST(r.quote.date, "date");
         QTEST(r.quote.HasRange() ? QString() : r.lowSent + " " + r.highSent, "why");
         QCOMPARE(pagecheck::misfit(r.quote), QString());
+    }
+
+    // A batch answer's line whose quoted field holds the whole line is the service's, told as
+    // a line that could not be read, of the symbol it begins with or of none; an error text
+    // is still no quote line.
+    void batchLineThatCannotBeRead_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("service");   // the answer holds a line of the service's
+        QTest::addColumn<QStringList>("read");   // symbol|price|date|refused, a line each
+        const QString unread = "its line could not be read (the quote service sent %1).";
+        QTest::newRow("beside a quote") << "\"EMUB,61.00\",12/1/2026\r\nKO,31.50,5/1/2024\r\n" << true
+                                        << QStringList{"EMUB|||" + unread.arg("\"EMUB,61.00\",12/1/2026"),
+                                                       "KO|31.50|05/01/2024|"};
+        QTest::newRow("alone") << "\"EMUB,61.00\",12/1/2026\r\n" << true
+                               << QStringList{"EMUB|||" + unread.arg("\"EMUB,61.00\",12/1/2026")};
+        QTest::newRow("of no symbol") << "\",61.00\",12/1/2026\r\n" << true
+                                      << QStringList{"|||" + unread.arg("\",61.00\",12/1/2026")};
+        QTest::newRow("an error text") << "\"Error, 503\",Service Unavailable\r\n" << false << QStringList();
+    }
+    void batchLineThatCannotBeRead() {
+        QFETCH(QString, answer);
+        QVector<BatchQuote> quotes;
+        QTEST(ReadBatchQuotes(answer, quotes), "service");
+        QStringList read;
+        for (const BatchQuote& q : quotes) read << QStringList{q.symbol, q.price, q.date, q.refused}.join('|');
+        QTEST(read, "read");
     }
 
     // Which quotes are taken: a price of 0, however spelt, is none (what a service sends for
