@@ -36,6 +36,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 namespace {
 enum Role {
@@ -1564,6 +1565,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     const QPoint vp = e->position().toPoint();
     m_pressPos = vp;
     m_pressRow = e->button() == Qt::LeftButton ? rowAt(vp.y()) : -1;
+    m_pressOnBox = false;
     const QPoint lp = viewport()->mapTo(this, vp);
     if (MouseDown && MouseDown(lp.x(), lp.y()))
         return;
@@ -1574,17 +1576,28 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         const int cellX = vp.x() - columnViewportPosition(col), cellY = vp.y() - rowViewportPosition(row);
         if (CellClick && CellClick(row, col, cellX, cellY))
             return;
-        QTableView::mousePressEvent(e);
-        if (row >= ListCount())
-            return;
-        const int depthX = columnViewportPosition(0) + kPad + RowDepth(row) * kIndent;
-        const int box = checkBoxLeft(row, col);
-        if (col == 0 && RowIsFolder(row) && vp.x() >= depthX - kPad && vp.x() < depthX + kIndent) {
-            SetExpanded(row, !Expanded(row));
-        } else if (box >= 0 && vp.x() >= box - 2 && vp.x() < box + kCheckSize + 2) {
+        const bool inRows = row < ListCount();
+        const int depthX = inRows ? columnViewportPosition(0) + kPad + RowDepth(row) * kIndent : 0;
+        const bool onTriangle =
+            inRows && col == 0 && RowIsFolder(row) && vp.x() >= depthX - kPad && vp.x() < depthX + kIndent;
+        const int box = inRows && !onTriangle ? checkBoxLeft(row, col) : -1;
+        if (box >= 0 && vp.x() >= box - 2 && vp.x() < box + kCheckSize + 2) {
+            // A click on a check box checks or clears it and nothing else: the selection stays
+            // as it was, so a row whose box was just cleared is not selected by that click.
+            m_pressOnBox = true;
+            m_pressRow = -1;
+            if (focusPolicy() & Qt::ClickFocus)
+                setFocus(Qt::MouseFocusReason);
             SetCellCheck(row, col, !CellCheck(row, col));
             if (CellAction)
                 CellAction(row, col);
+            return;
+        }
+        QTableView::mousePressEvent(e);
+        if (!inRows)
+            return;
+        if (onTriangle) {
+            SetExpanded(row, !Expanded(row));
         } else if (effectiveType(row, col) == TypeEditable) {
             EditCell(row, col);
         }
@@ -1639,6 +1652,8 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
     }
     if (DragRow && (e->buttons() & Qt::LeftButton))
         return;   // a possible drag: the selection does not follow the pointer
+    if (m_pressOnBox && (e->buttons() & Qt::LeftButton))
+        return;   // a check box's click: the selection does not follow the pointer either
     QTableView::mouseMoveEvent(e);
 }
 
@@ -1742,6 +1757,8 @@ void ListBox::MoveRow(int from, int to) {
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     m_pressRow = -1;
+    if (std::exchange(m_pressOnBox, false))
+        return;   // the view saw no press: its release would act on an earlier one
     QTableView::mouseReleaseEvent(e);
 }
 

@@ -326,6 +326,7 @@ private:
     int m_lastListIndex = -1;
     QPoint m_pressPos{-1, -1};
     int m_pressRow = -1;
+    bool m_pressOnBox = false;   // the press toggled a check box: the rest of the click is its
     bool m_dragReorder = false;
     Qt::CursorShape m_dragCursor = Qt::ArrowCursor;
     int ownDraggedRow(const QMimeData* item) const;   // -1 when the drag is not this list's row

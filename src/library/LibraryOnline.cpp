@@ -309,8 +309,11 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
             missing << list->Cell(r, 0);
-    auto tellMissing = [&missing, &older, &refused, &noPrice] {
+    auto tellMissing = [&missing, &older, &refused, &noPrice, &update] {
         Sentences s;
+        // Rows whose ID holds another stock or holding now took no quote of what the list showed.
+        if (!update.changed.isEmpty())
+            s.add(QStringLiteral("Not updated: ") + ChangedSinceShown(update.changed));
         for (const QString& r : refused) s.add(r);
         s.add(noPrice, QStringLiteral("No price was received for "),
               QStringLiteral(" (the quote service sent a price of 0). Its price was not updated."),
@@ -340,6 +343,7 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     if (!holdings && !update.lines.isEmpty()) ssgdata = update.lines;
     if (list->SortedColumn() >= 0) list->Sort();
     if (holdings) CalculateInvestPort();
+    if (!update.changed.isEmpty()) ShowLibraryAsItIs();
     tellMissing();
 }
 
@@ -357,8 +361,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
     sel.prepare(QStringLiteral(
-        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB) "
-        "FROM Stocks WHERE ID = ?"));
+        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB), "
+        "CAST(Name AS BLOB) FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
         "WHERE ID = ?"));
@@ -370,11 +374,15 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             u.error = sel.lastError();
             return false;
         }
-        if (!sel.next()) continue;   // the stock has gone: nothing to update
-        // Another stock in its place (the library file replaced under the list) takes no
-        // quote of this one's ticker.
-        if (StoredText(sel.value(5)).trimmed().compare(list->Cell(row.row, 0).trimmed(), Qt::CaseInsensitive) != 0) {
+        // A stock that has gone, or another in its place (the library file replaced under the
+        // list, its ID given to a new stock), takes no quote of the one the list shows.
+        RowNow now;
+        if (sel.next()) now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
+        if (const QString change =
+                RowChange(ShownStock(id.toLongLong(), list->Cell(row.row, 0), list->Cell(row.row, 1)), now);
+            !change.isEmpty()) {
             sel.finish();
+            u.changed << change;
             continue;
         }
         QString storedText;
@@ -451,9 +459,19 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
 
 bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
     const ListBox* list = lbInvestments();
+    // Only holdings that are still what the list shows take a quote.
+    QVector<ShownRow> shown;
+    for (const QuoteUpdate::Row& row : u.apply) shown << ShownHoldingRow(row.row);
+    QVector<RowNow> now;
+    if (!ReadRowsNow(db(), shown, &now, &u.error)) return false;
     QSqlQuery upd(db());
     upd.prepare(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
-    for (const QuoteUpdate::Row& row : u.apply) {
+    for (qsizetype i = 0; i < u.apply.size(); ++i) {
+        const QuoteUpdate::Row& row = u.apply[i];
+        if (const QString change = RowChange(shown[i], now[i]); !change.isEmpty()) {
+            u.changed << change;
+            continue;
+        }
         QStringList& cells = u.rowCells(list, row.row);
         HoldingCells h;
         for (int c = 0; c < int(h.size()); ++c) h[c] = cells.value(c);
@@ -615,9 +633,10 @@ void LibraryWindow::LinkToSSGinLibrary() {
     QString id;
     if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
     if (!id.isEmpty()) {
-        const LibraryListbox* side = libraryList();
-        // Not added: the ticker stays for the user to try again.
-        if (!AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id)) return;
+        // Not added: the ticker stays for the user to try again. The stock found by its ticker
+        // is added while it still has it, to the portfolio the side list shows.
+        const ShownRow stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
+        if (!AddShownToTarget(ShownSourceRow(libraryList()->SelectedIndex()), stock)) return;
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
@@ -643,9 +662,9 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     // The stock joins the portfolio on show in the same step: a library that refuses one
     // keeps neither, and the ticker stays for the user to fetch again.
     const ssg::StoredStudy study = StudyFigures().Study(LibraryDataSetText(content));
-    const LibraryListbox* side = libraryList();
-    const int sel = side->SelectedIndex();
-    if (!StoreNewStock(study, sel > 0 ? side->rowTag(sel).toString() : QString(), nullptr)) return;
+    const int sel = libraryList()->SelectedIndex();
+    const ShownRow into = ShownSourceRow(sel);
+    if (!StoreNewStock(study, sel > 0 ? &into : nullptr, nullptr)) return;
     ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
     UpdateLibraryList();
@@ -757,7 +776,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         // The data set is the ticker's asked for: merged only into that stock, never into
         // another that took its place (the library file replaced while the run waited).
-        if (StoredText(sel.value(6)).trimmed().compare(stock.ticker.trimmed(), Qt::CaseInsensitive) != 0) {
+        if (!StillShown(ShownStock(stock.id.toLongLong(), stock.ticker, QString()),
+                        {true, StoredText(sel.value(6)), QString(), QString()})) {
             displaced << stock.ticker;
             continue;
         }
