@@ -488,7 +488,7 @@ private slots:
         QFETCH(QString, way);
         FreshApp a;
         MenuWindow w;
-        QVERIFY(activate(&w));
+        QVERIFY(showActive(&w));
         KeyBindingField* field = w.field;
         field->setFocus();
         QTest::keyClicks(field, "ab");
@@ -527,7 +527,7 @@ private slots:
         FreshApp a;
         MenuWindow w;
         ListWindow(&w, "AT&T");
-        QVERIFY(activate(&w));
+        QVERIFY(showActive(&w));
         w.field->setFocus();
         press(QKeySequence(Qt::ALT | Qt::Key_W));
         QMenu* m = openMenu();
@@ -562,7 +562,7 @@ private slots:
         });
         QPointer<Window> w = makeWindow(kind);
         QVERIFY(w);
-        QVERIFY(activate(w));
+        QVERIFY(showActive(w));
         m_pressed.clear();
         for (Toolbar* t : w->findChildren<Toolbar*>()) t->Action = [this](ToolItem* i) { m_pressed << i->Name(); };
         Clipboard::SetText("pasted");
@@ -648,7 +648,7 @@ private slots:
                 continue;
             }
             if (name == "HelpARBHelp" && !helpPages) continue;
-            QVERIFY(w && activate(w));
+            QVERIFY(w && showActive(w));
             const Seen before = seen();
             choose(menuName, caption);
             if (name == "WindowMenuItem") {
@@ -666,7 +666,7 @@ private slots:
         QVERIFY2(silent.isEmpty(), qPrintable(kind + " offers items that do nothing: " + silent.join(", ")));
         QVERIFY(!close.isEmpty());
         m_question = DialogAnswer::No;   // a study changed by the items above goes unsaved
-        QVERIFY(activate(w));
+        QVERIFY(showActive(w));
         choose("UntitledMenu2", close);
         QVERIFY(!w || !w->isVisible());
     }
@@ -678,12 +678,12 @@ private slots:
         a->ConnectToDB();
         QList<QPointer<ssWindow>> studies{openStudy(), openStudy()};
         for (const QPointer<ssWindow>& s : studies) {
-            QVERIFY(s && activate(s));
+            QVERIFY(s && showActive(s));
             s->efCompanyName()->setFocus();
             QTest::keyClicks(s->efCompanyName(), "x");
             QVERIFY(s->TextHasChanged);
         }
-        QVERIFY(activate(a->L));
+        QVERIFY(showActive(a->L));
         struct Asked {
             QString text;
             QWidget* over;
