@@ -1090,6 +1090,7 @@ public:
     QString GraphCanvasprt1_FormatXvalue(GraphCanvas* sender, double value, bool flag);
     bool GraphCanvasprt1_MouseDown(GraphCanvas* sender, int x, int y);
     bool ChartListbox_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void ChartListbox_Change(ListBox* sender);
     bool StaticText2_MouseDown(Label* sender, int x, int y);
     bool StaticText2_KeyDown(Label* sender, const QString& key);
     void efCommonIssued_TextChange(TextField* sender);

@@ -961,15 +961,18 @@ void ssWindow::SaveSSGtoLibrary() {
             ReportUnreadLibrary(e, true, kStudyKept);
             return;
         }
-        // Checked again where nothing else can write: the row still holds the stock the
-        // window was told of, or this save starts over and tells what it holds now.
+        // Checked again where nothing else can write: the row and its holding are still as
+        // they were when the user was asked, or this save starts over and tells what they
+        // hold now (another program's change while a question was open is not written over
+        // without a word; a holding deleted and added again under its ID meanwhile is not
+        // taken for the one the window came from).
         library::RowState held;
         QSqlError e;
-        if (!library::ReadRowState(db, stockId, QString(), &held, &e)) {
+        if (!library::ReadRowState(db, stockId, now.holdingId, &held, &e)) {
             a->DisplayDatabaseError(true, e, kStudyKept);
             return;
         }
-        if (!held.found || !library::SameStock(library::RowStock(held), library::RowStock(now))) {
+        if (!(held == now)) {
             db.rollback();
             SaveSSGtoLibrary();
             return;

@@ -251,8 +251,10 @@ void ssWindow::BindFormB() {
         c->Change = [this, c] { series_Change(c); };
     }
     if (auto* c = GraphInfo()) c->Paint = [this, c](Graphics& g) { GraphInfo_Paint(c, g); };
-    if (auto* c = ChartListbox())
+    if (auto* c = ChartListbox()) {
         c->CellClick = [this, c](int r, int col, int x, int y) { return ChartListbox_CellClick(c, r, col, x, y); };
+        c->Change = [this, c] { ChartListbox_Change(c); };
+    }
 
     // Reports
     if (auto* c = bbPrintReports()) c->Action = [this, c] { bbPrintReports_Action(c); };
@@ -707,6 +709,11 @@ bool ssWindow::GraphCanvasprt2_MouseDown(GraphCanvas*, int, int) {
 bool ssWindow::ChartListbox_CellClick(ListBox*, int row, int, int, int) {
     BuildDataGraphChart(row);
     return false;
+}
+// The graph highlighted by the keys is the one shown, as a click's is.
+void ssWindow::ChartListbox_Change(ListBox* sender) {
+    const int row = sender->ListIndex();
+    if (row >= 0 && row + 1 != Chartselected) BuildDataGraphChart(row);
 }
 
 // The series list of the data graphs: its rows carry the chart's series, which the

@@ -4,6 +4,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Window.h"
 #include "library/LibraryWindow.h"
+#include "online/StockQuote.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/UpdateCheck.h"
@@ -74,6 +75,16 @@ void App::Event_EnableMenuItems() {
     ::HelpARBHelp()->Enable();
     ::HelpVelkoWebsite()->Enable();
     ::HelpCheckforUpdates()->Enable();
+    // The library's commands act from every window while there is a library window to
+    // carry them out, as it allows them.
+    if (L) {
+        L->EnableLibraryCommands();
+    } else {
+        const Window* front = FrontWindow();
+        for (const char* item : {"ImportSSG", "NewPortfolio", "FileImportDatabase", "FileExportDatabase"})
+            if (MenuItem* m = menu()->FindItem(QString::fromLatin1(item)); m && !(front && front->HasMenuHandler(m->Name())))
+                m->Disable();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -82,6 +93,14 @@ void App::Event_EnableMenuItems() {
 bool App::_FileAboutArbelo_Action() {
     aboutWindow()->ShowModal();
     return false;
+}
+
+bool App::_FileClose_Action() {
+    // The front window closes as by its close box (the library window's close ends the program).
+    Window* w = FrontWindow();
+    if (!w) return false;
+    w->CloseWindow();
+    return true;
 }
 
 bool App::_FileExportSSG_Action() {
@@ -112,6 +131,25 @@ bool App::_HelpARBHelp_Action() {
     dir.cdUp();
     helpViewer()->helpShow(dir.filePath(QStringLiteral("helpfiles")));
     return true;
+}
+
+bool App::_HelpEmailVelkoSoftware_Action() {
+    ShowURL(LibraryWindow::SupportMailURL());
+    return true;
+}
+
+bool App::_HelpStockQuote_Action() {
+    StockQuoteWindow();
+    return true;
+}
+
+bool App::LibraryCommand(const QString& itemName) {
+    LibraryWindow* lib = L;
+    if (!lib) return false;
+    lib->show();
+    lib->raise();
+    lib->activateWindow();
+    return lib->HandleMenu(itemName);
 }
 
 bool App::_Preferences_Action() {

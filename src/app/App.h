@@ -79,6 +79,7 @@ public:
 
     // ---- Menu handlers (true: handled) ----
     bool _FileAboutArbelo_Action();
+    bool _FileClose_Action();
     bool _FileExportSSG_Action();
     bool _FileImportSSG_Action();
     bool _FileNew_Action();
@@ -87,7 +88,12 @@ public:
     bool _HelpCheckforUpdates_Action();
     bool _HelpVelkoWebsite_Action();
     bool _HelpARBHelp_Action();
+    bool _HelpEmailVelkoSoftware_Action();
+    bool _HelpStockQuote_Action();
     bool _Preferences_Action();
+    // The library's commands (Import .ssg, New Portfolio, the database's import and export)
+    // chosen in another window: the library window comes forward and carries them out.
+    bool LibraryCommand(const QString& itemName);
 
     // ---- Methods ----
     void ChangeMenuItem(Window* w);                   // drops w's Window-menu entry

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 
 // ---------------------------------------------------------------------------------------
 // MenuItem
@@ -363,16 +365,35 @@ void EnableToolbarCommands(MenuItem* node, const Window* w) {
         EnableToolbarCommands(item, w);
     }
 }
+
+// An item that nobody would carry out from this window is not offered: neither the window
+// nor the application has a handler for it.
+void DisableUnhandled(MenuItem* node, const Window* w, const App* a) {
+    for (int i = 0; i < node->Count(); ++i) {
+        MenuItem* item = node->Item(i);
+        if (item->Kind() == MenuItemKind::TopMenu) {
+            DisableUnhandled(item, w, a);
+            continue;
+        }
+        if (!item->Enabled() || item->IsSeparator() || item->HasOwnAction() || item->Kind() == MenuItemKind::Quit) continue;
+        const QString name = item->Name();
+        const bool handled = (w && (w->HasMenuHandler(name) || w->HasMenuHandler(name.toLower()))) ||
+                             (a && a->HasMenuHandler(name));
+        if (!handled) item->Disable();
+    }
+}
 }  // namespace
 
 void RefreshMenus(MenuBar* bar, Window* front) {
     if (!bar) bar = menu();
     ResetEnabling(bar);
-    if (App* a = app()) a->Event_EnableMenuItems();
+    App* a = app();
+    if (a) a->Event_EnableMenuItems();
     if (front) {
         front->Event_EnableMenuItems();
         EnableToolbarCommands(bar, front);
     }
+    DisableUnhandled(bar, front, a);
 }
 
 bool DispatchMenuCommand(MenuItem* item) {
@@ -435,7 +456,10 @@ QString ActionText(MenuItem* item) {
 }
 
 void SyncAction(QAction* action, MenuItem* item) {
-    action->setText(ActionText(item));
+    QString text = ActionText(item);
+    // A window's name is shown as it is: an "&" in it ("AT&T") is no Alt letter.
+    if (item->HasOwnAction()) text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    action->setText(text);
     action->setEnabled(item->Enabled());
 }
 
@@ -451,6 +475,37 @@ QString TitleWithAltLetter(const QString& caption, QString& taken) {
         return title;
     }
     return caption;
+}
+
+// The bar's title under the keys is drawn highlighted while the bar holds them (after Alt,
+// or a menu closed by Escape), as it is while its menu is open: the style shows a title
+// only as open or as nothing, so the user would not see where the next letters go.
+class KeyedMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenuBar::initStyleOption(option, action);
+        if (hasFocus() && (option->state & QStyle::State_Selected)) option->state |= QStyle::State_Sunken;
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QMenuBar::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);
+        update();
+    }
+};
+
+// The first item of an open menu that can be chosen, as the Alt letters leave it.
+void HighlightFirstItem(QMenu* menu) {
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+            menu->setActiveAction(a);
+            return;
+        }
 }
 
 class MenuBarView : public QObject {
@@ -474,9 +529,12 @@ public:
                 RefreshMenus(m_bar, m_window);
                 DispatchMenuCommand(ItemForShortcut(m_bar, m_window, k));
             });
-        // F10 opens the first menu, as on the desktop.
+        // F10 opens the first menu with its first item highlighted, as an Alt letter does.
         QObject::connect(w->AddCommandKey(QKeySequence(Qt::Key_F10)), &QShortcut::activated, this, [this] {
-            if (!m_qbar->actions().isEmpty()) m_qbar->setActiveAction(m_qbar->actions().constFirst());
+            if (m_qbar->actions().isEmpty()) return;
+            QAction* first = m_qbar->actions().constFirst();
+            m_qbar->setActiveAction(first);
+            if (first->menu() && first->menu()->isVisible()) HighlightFirstItem(first->menu());
         });
     }
 
@@ -511,7 +569,7 @@ private:
 
 QMenuBar* InstallMenuBar(Window* w, MenuBar* bar) {
     if (!bar) bar = menu();
-    auto* qbar = new QMenuBar(w);
+    auto* qbar = new KeyedMenuBar(w);
     qbar->setObjectName(bar->objectName());
     new MenuBarView(w, bar, qbar);
     w->setMenuBar(qbar);

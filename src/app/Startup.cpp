@@ -43,6 +43,11 @@ void _ApplicationAddMenuHandlers() {
     a->AddMenuHandler(QStringLiteral("HelpVelkoWebsite"), [a] { return a->_HelpVelkoWebsite_Action(); });
     a->AddMenuHandler(QStringLiteral("HelpARBHelp"), [a] { return a->_HelpARBHelp_Action(); });
     a->AddMenuHandler(QStringLiteral("Preferences"), [a] { return a->_Preferences_Action(); });
+    a->AddMenuHandler(QStringLiteral("FileClose"), [a] { return a->_FileClose_Action(); });
+    a->AddMenuHandler(QStringLiteral("HelpEmailVelkoSoftware"), [a] { return a->_HelpEmailVelkoSoftware_Action(); });
+    a->AddMenuHandler(QStringLiteral("HelpStockQuote"), [a] { return a->_HelpStockQuote_Action(); });
+    for (const char* item : {"ImportSSG", "NewPortfolio", "FileImportDatabase", "FileExportDatabase"})
+        a->AddMenuHandler(QString::fromLatin1(item), [a, item] { return a->LibraryCommand(QString::fromLatin1(item)); });
 }
 
 void OpenDocumentArguments(const QStringList& args) {

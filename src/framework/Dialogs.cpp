@@ -39,15 +39,35 @@ bool cannotShow() {
         || QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
+QPointer<QWidget>& askingWindow() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// The window a dialog shows over: the one a question is about, brought forward, else the
+// active one.
+QWidget* parentWindow() {
+    QWidget* w = askingWindow();
+    if (!w) return QApplication::activeWindow();
+    if (w->isMinimized()) w->showNormal();
+    else if (!w->isVisible()) w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
 // Logs the request and, when a hook or the headless fallback answers it, returns true
 // with the reply filled in.
-bool answered(const DialogRequest& r, DialogReply& reply) {
-    if (g_keepLog) dialogLog().append(r.kind + ": " + r.text);
+bool answered(const DialogRequest& request, DialogReply& reply) {
+    if (g_keepLog) dialogLog().append(request.kind + ": " + request.text);
     if (hook()) {
+        DialogRequest r = request;
+        if (!r.over) r.over = parentWindow();
         const ModalScope scope;   // a test's answer stands for the dialog and its loop
         reply = hook()(r);
         return true;
     }
+    const DialogRequest& r = request;
     if (cannotShow()) {
         qWarning().noquote() << "dialog not shown (no display):" << r.kind << r.text;
         reply = DialogReply{};
@@ -59,7 +79,6 @@ bool answered(const DialogRequest& r, DialogReply& reply) {
     return false;
 }
 
-QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 // The most of a message a box shows before it cuts the text: a screenful of names is read
 // by nobody, and a box taller than the screen hides its buttons.
@@ -155,6 +174,10 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, const QString& d
 }
 
 bool AnswerDialog(const DialogRequest& request, DialogReply& reply) { return answered(request, reply); }
+
+QuestionsOver::QuestionsOver(QWidget* window) : m_previous(askingWindow()) { askingWindow() = window; }
+
+QuestionsOver::~QuestionsOver() { askingWindow() = m_previous; }
 
 void SetDialogHook(std::function<DialogReply(const DialogRequest&)> h) { hook() = std::move(h); }
 

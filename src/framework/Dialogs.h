@@ -3,12 +3,14 @@
 // answers them (and sees what was asked) without a modal dialog ever blocking.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class QMessageBox;
+class QWidget;
 
 enum class DialogAnswer { OK, Cancel, Yes, No };
 
@@ -19,6 +21,21 @@ struct DialogRequest {
     QString filter;        // file dialogs: the file-type filter
     QString suggested;     // save dialog: the suggested file name; open dialog: the start folder
     QString details;       // messages: the longer text behind the box's Show Details button
+    QWidget* over = nullptr;   // the window the box shows over (none: no window is active)
+};
+
+// Every box and dialog asked while one of these stands shows over `window`, which comes
+// forward first: a window asked whether to close, behind others at a quit, asks over
+// itself rather than over whichever window is in front.
+class QuestionsOver {
+public:
+    explicit QuestionsOver(QWidget* window);
+    ~QuestionsOver();
+    QuestionsOver(const QuestionsOver&) = delete;
+    QuestionsOver& operator=(const QuestionsOver&) = delete;
+
+private:
+    QPointer<QWidget> m_previous;
 };
 
 struct DialogReply {

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 namespace {
 enum Role {
@@ -1129,8 +1130,10 @@ void ListBox::EditCell(int row, int col) {
     m_editOriginal = Cell(row, col);
     c->editable = true;
     const QModelIndex idx = m_model->index(row, col);
-    // The cell edited is the focused one: the keys go on from it once the edit ends.
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    // The cell edited is the focused one, in the highlighted row: the keys go on from it
+    // once the edit ends.
+    selectionModel()->setCurrentIndex(idx, Selected(row) ? QItemSelectionModel::NoUpdate
+                                                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(idx);
     edit(idx);
     if (state() != QAbstractItemView::EditingState) {
@@ -1484,16 +1487,44 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (m_editRow < 0 && selectRowUnderKeys(e))
+        return;
     if (KeyDown && KeyDown(KeyText(e)))
         return;
     if (m_editRow < 0 && (openFocusedCell(e) || checkSelectedRows(e)))
         return;
     QTableView::keyPressEvent(e);
+    // A move that stays where the keys stood (Home on the first row) shows that row too.
+    static const QSet<int> moves{Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right};
+    if (m_editRow < 0 && moves.contains(e->key()) && SelCount() == 0 && FocusedRow() >= 0)
+        selectAt(FocusedRow(), FocusedColumn());
+}
+
+bool ListBox::selectRowUnderKeys(QKeyEvent* e) {
+    if (SelCount() > 0 || ListCount() == 0 || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = e->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // The first arrow shows the row the keys stand on rather than move past it unseen; in
+    // a list of one row the keys that act take that row.
+    const int row = FocusedRow() >= 0 ? FocusedRow() : 0;
+    if (!(arrow && (FocusedRow() >= 0 || ListCount() == 1)) && !(acts && ListCount() == 1))
+        return false;
+    selectAt(row, FocusedColumn() >= 0 ? FocusedColumn() : 0);
+    return arrow;   // Return and Space go on to act on it
+}
+
+void ListBox::selectAt(int row, int col) {
+    const QModelIndex idx = model()->index(row, col);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(idx);
 }
 
 bool ListBox::openFocusedCell(QKeyEvent* e) {
     const int row = FocusedRow(), col = FocusedColumn();
-    if (row < 0 || col < 0 || !CellTakesTyping(row, col))
+    // Only the cell the list shows as the one under the keys, in the highlighted row.
+    if (row < 0 || col < 0 || !Selected(row) || !CellTakesTyping(row, col))
         return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const QString text = e->text();
@@ -1561,6 +1592,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     const QPoint vp = e->position().toPoint();
     m_pressPos = vp;
     m_pressRow = e->button() == Qt::LeftButton ? rowAt(vp.y()) : -1;
+    m_pressOnBox = false;
     const QPoint lp = viewport()->mapTo(this, vp);
     if (MouseDown && MouseDown(lp.x(), lp.y()))
         return;
@@ -1571,17 +1603,28 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         const int cellX = vp.x() - columnViewportPosition(col), cellY = vp.y() - rowViewportPosition(row);
         if (CellClick && CellClick(row, col, cellX, cellY))
             return;
-        QTableView::mousePressEvent(e);
-        if (row >= ListCount())
-            return;
-        const int depthX = columnViewportPosition(0) + kPad + RowDepth(row) * kIndent;
-        const int box = checkBoxLeft(row, col);
-        if (col == 0 && RowIsFolder(row) && vp.x() >= depthX - kPad && vp.x() < depthX + kIndent) {
-            SetExpanded(row, !Expanded(row));
-        } else if (box >= 0 && vp.x() >= box - 2 && vp.x() < box + kCheckSize + 2) {
+        const bool inRows = row < ListCount();
+        const int depthX = inRows ? columnViewportPosition(0) + kPad + RowDepth(row) * kIndent : 0;
+        const bool onTriangle =
+            inRows && col == 0 && RowIsFolder(row) && vp.x() >= depthX - kPad && vp.x() < depthX + kIndent;
+        const int box = inRows && !onTriangle ? checkBoxLeft(row, col) : -1;
+        if (box >= 0 && vp.x() >= box - 2 && vp.x() < box + kCheckSize + 2) {
+            // A click on a check box checks or clears it and nothing else: the selection stays
+            // as it was, so a row whose box was just cleared is not selected by that click.
+            m_pressOnBox = true;
+            m_pressRow = -1;
+            if (focusPolicy() & Qt::ClickFocus)
+                setFocus(Qt::MouseFocusReason);
             SetCellCheck(row, col, !CellCheck(row, col));
             if (CellAction)
                 CellAction(row, col);
+            return;
+        }
+        QTableView::mousePressEvent(e);
+        if (!inRows)
+            return;
+        if (onTriangle) {
+            SetExpanded(row, !Expanded(row));
         } else if (effectiveType(row, col) == TypeEditable) {
             EditCell(row, col);
         }
@@ -1636,6 +1679,8 @@ void ListBox::mouseMoveEvent(QMouseEvent* e) {
     }
     if (DragRow && (e->buttons() & Qt::LeftButton))
         return;   // a possible drag: the selection does not follow the pointer
+    if (m_pressOnBox && (e->buttons() & Qt::LeftButton))
+        return;   // a check box's click: the selection does not follow the pointer either
     QTableView::mouseMoveEvent(e);
 }
 
@@ -1739,11 +1784,16 @@ void ListBox::MoveRow(int from, int to) {
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     m_pressRow = -1;
+    if (std::exchange(m_pressOnBox, false))
+        return;   // the view saw no press: its release would act on an earlier one
     QTableView::mouseReleaseEvent(e);
 }
 
 void ListBox::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
+    // A list of one row (a search that found one) shows it as the one the keys act on.
+    if (ListCount() == 1 && SelCount() == 0 && m_editRow < 0 && e->reason() != Qt::MouseFocusReason)
+        selectAt(0, FocusedColumn() >= 0 ? FocusedColumn() : 0);
     if (GotFocus && !(m_editor && e->reason() == Qt::OtherFocusReason && m_editRow >= 0))
         GotFocus();
 }

@@ -290,6 +290,11 @@ private:
     // The keys of a list that is not editing: the focused cell opened for typing; Space
     // checks the selected rows (or clears them when all are checked).
     bool openFocusedCell(QKeyEvent* e);
+    // With no row selected: the first arrow selects the row the keys stand on (the focused
+    // one) instead of moving past it unseen, and in a list of one row Return and Space take
+    // that row. True when the key is done with.
+    bool selectRowUnderKeys(QKeyEvent* e);
+    void selectAt(int row, int col);   // the cell focused, its row the one selected
     bool checkSelectedRows(QKeyEvent* e);
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
@@ -327,6 +332,7 @@ private:
     int m_lastListIndex = -1;
     QPoint m_pressPos{-1, -1};
     int m_pressRow = -1;
+    bool m_pressOnBox = false;   // the press toggled a check box: the rest of the click is its
     bool m_dragReorder = false;
     Qt::CursorShape m_dragCursor = Qt::ArrowCursor;
     int ownDraggedRow(const QMimeData* item) const;   // -1 when the drag is not this list's row

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Control.h"
+#include "Dialogs.h"
 #include "Graphics.h"
 #include "ModalScope.h"
 #include "Toolbar.h"
@@ -185,6 +186,7 @@ bool Window::AgreeToClose(bool appQuitting) {
     if (m_closing)
         return false;
     m_closing = true;
+    const QuestionsOver over(this);   // what it asks about closing shows over it
     m_closeAgreed = !Event_CancelClose(appQuitting);
     m_closing = false;
     return m_closeAgreed;
@@ -334,7 +336,11 @@ void Window::closeEvent(QCloseEvent* e) {
         return;
     }
     m_closing = true;
-    const bool refuse = !m_closeAgreed && Event_CancelClose(m_appQuitting);
+    bool refuse = false;
+    if (!m_closeAgreed) {
+        const QuestionsOver over(this);
+        refuse = Event_CancelClose(m_appQuitting);
+    }
     m_closeAgreed = false;
     if (refuse) {
         m_closing = false;

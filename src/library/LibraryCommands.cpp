@@ -156,14 +156,19 @@ int LibraryWindow::DoubleClickedRow(const ListBox* list) {
     return row;
 }
 
+// A row is opened only while its ID still holds what the list shows: another stock that took
+// its ID is not opened under its name.
 void LibraryWindow::StockLibrary_DoubleClick() {
     ListBox* list = StockLibrary();
-    if (const int row = DoubleClickedRow(list); row >= 0) OpenLibraryStock(idText(list, row));
+    if (const int row = DoubleClickedRow(list);
+        row >= 0 && StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was opened.")))
+        OpenLibraryStock(idText(list, row));
 }
 
 void LibraryWindow::lbInvestments_DoubleClick() {
     ListBox* list = lbInvestments();
-    if (const int row = DoubleClickedRow(list); row >= 0)
+    if (const int row = DoubleClickedRow(list);
+        row >= 0 && StillOnShow({ShownHoldingRow(row)}, QStringLiteral("Nothing was opened.")))
         OpenLibraryStock(idText(list, row), list->CellTag(row, 1).toString());
 }
 
@@ -315,7 +320,7 @@ void LibraryWindow::OpenAnalysis() {
         return;
     }
     StockListRowSelected = true;
-    OpenLibraryStock(idText(list, row));
+    if (StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was opened."))) OpenLibraryStock(idText(list, row));
 }
 
 // ---------------------------------------------------------------------------------
@@ -323,25 +328,18 @@ void LibraryWindow::OpenAnalysis() {
 
 void LibraryWindow::DeletePortfolioCommand() {
     if (!PortListGotFocus()) return;
-    const QString tag = sideTag(libraryList());
-    bool ok = false;
-    const qint64 id = tag.toLongLong(&ok);
-    if (!ok || tag.endsWith(u'i')) return;
+    const ShownRow portfolio = ShownSourceRow(libraryList()->SelectedIndex());
+    if (!portfolio.seen || portfolio.kind != ShownRow::Kind::Portfolio) return;
     if (!yes(QStringLiteral("Are you sure you want to delete the selected portfolio from the list?"))) return;
-    QSqlError err;
-    if (!DeletePortfolio(db(), id, &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    UpdatePortfolioList();
+    DeleteShownPortfolio(portfolio);
 }
 
 void LibraryWindow::DeleteInvestmentsCommand() {
     if (!PortListGotFocus()) return;
-    const QString tag = sideTag(libraryList());
-    if (!tag.endsWith(u'i')) return;
+    const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
+    if (!invest.seen || invest.kind != ShownRow::Kind::InvestPortfolio) return;
     if (!yes(QStringLiteral("Do you want to delete this investment portfolio?"))) return;
-    DeleteInvestPort(tag);
+    DeleteShownInvestPort(invest);
 }
 
 void LibraryWindow::DeleteStockCommand() {
@@ -351,24 +349,27 @@ void LibraryWindow::DeleteStockCommand() {
     const bool invest = tag.endsWith(u'i');
     const bool library = libraryList()->SelectedIndex() == 0;
     ListBox* list = invest ? lbInvestments() : StockLibrary();
-    const int idColumn = invest ? 1 : 0;
-    QVector<qint64> ids;
-    for (int r = list->ListCount() - 1; r >= 0; --r)
-        if (list->Selected(r) || list->CellCheck(r, 0)) ids << list->CellTag(r, idColumn).toLongLong();
-    const QString count = QString::number(ids.size());
+    // The rows as the list shows them now, which the question names and the deletion checks.
+    QVector<ShownRow> rows;
+    QStringList names;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Selected(r) || list->CellCheck(r, 0)) {
+            rows << (invest ? ShownHoldingRow(r) : ShownStockRow(r));
+            names << StockNamed(rows.last().ticker, rows.last().name);
+        }
+    if (rows.isEmpty()) return;   // nothing checked or selected: nothing to ask about
     if (library) {
-        if (!yes(QStringLiteral("Are you sure you want to delete the selected ") + count +
-                 QStringLiteral(" stocks from your library?")))
-            return;
-        DeleteSSGRecords(ids);
-    } else if (invest) {
-        if (!yes(QStringLiteral("Are you sure you want to remove the selected ") + count +
-                 QStringLiteral(" stocks from your investment portfolio?")))
-            return;
-        DeleteSSGsfromInvest(tag.chopped(1), ids);
+        if (!yes(DeleteQuestion(QStringLiteral("delete"), names, QStringLiteral("your library")))) return;
+        DeleteShownStocks(rows);
+        return;
+    }
+    const ShownRow source = ShownSourceRow(libraryList()->SelectedIndex());
+    if (invest) {
+        if (!yes(DeleteQuestion(QStringLiteral("remove"), names, QStringLiteral("your investment portfolio")))) return;
+        RemoveShownHoldings(source, rows);
     } else {
-        if (!yes(QStringLiteral("Are you sure you want to remove the selected stocks from your portfolio?"))) return;
-        DeleteSSGsfromPortfolio(tag, ids);
+        if (!yes(DeleteQuestion(QStringLiteral("remove"), names, QStringLiteral("your portfolio")))) return;
+        RemoveShownFromPortfolio(source, rows);
     }
 }
 
@@ -407,7 +408,7 @@ bool LibraryWindow::_FileExportSSG_Action() {
     int row = 0;
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Selected(r)) row = r;
-    SaveSSGfile(idText(list, row));
+    if (StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was exported."))) SaveSSGfile(idText(list, row));
     return true;
 }
 
@@ -496,6 +497,12 @@ void LibraryWindow::ImportDataBase() {
 
 // ---------------------------------------------------------------------------------
 // Printing
+
+// The page the list prints on.
+bool LibraryWindow::_FilePageSetup_Action() {
+    ListBoxPrinter::PageSetupToSettings(PrinterSettings);
+    return true;
+}
 
 // The stock list on paper holds its rows' figures as the review and the comparison show
 // them: rows the library has still to work out are worked out first, ahead of the others,

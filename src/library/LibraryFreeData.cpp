@@ -162,6 +162,7 @@ std::shared_ptr<FreeDataFetch> LibraryWindow::FetchData(const QString& ticker) {
     auto f = std::make_shared<FreeDataFetch>();
     f->ticker = ticker;
     f->target = target;
+    f->targetName = sel >= 1 ? side->List(sel) : QString();
     f->lines = ssg::EmptyLines();
     f->cash = QStringList(6);
     f->lines[kTickerLine] = ticker;
@@ -292,7 +293,7 @@ void LibraryWindow::TimerSaveFreeData_Action() {
         if (auto* s = Find<HTTPSocket>(QString::fromLatin1(name))) s->Disconnect();
     if (f) {
         if (f->HasData()) {
-            if (SaveDatatoDatabase(f->lines, f->target)) TellStoredFreeData(*f);
+            if (SaveDatatoDatabase(f->lines, f->target, f->targetName)) TellStoredFreeData(*f);
         } else {
             ProgressWheel1()->SetVisible(false);
             // Only a quote that could not be taken came: that is why nothing was stored.
@@ -337,10 +338,13 @@ void LibraryWindow::TellStoredFreeData(const FreeDataFetch& f) {
     if (!told.isEmpty()) MsgBox(told.join(EndOfLine()));
 }
 
-bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target) {
+bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& target, const QString& targetName) {
     // Stored as an imported study is: its worked-out lines and its row's figures together,
-    // with its place in the portfolio it was fetched for.
-    if (!StoreNewStock(StudyFigures().Study(library::JoinSSGLines(lines)), target, nullptr)) {
+    // with its place in the portfolio it was fetched for, while that still is what the side
+    // list showed when the fetch began.
+    library::ShownRow into = ShownSourceOf(target);
+    if (!targetName.isNull() && into.seen) into.name = targetName;
+    if (!StoreNewStock(StudyFigures().Study(library::JoinSSGLines(lines)), target.isEmpty() ? nullptr : &into, nullptr)) {
         ProgressWheel1()->SetVisible(false);
         return false;
     }

@@ -13,6 +13,7 @@
 struct FreeDataFetch {
     QString ticker;
     QString target;       // side-list tag the new stock joins ("" for the library only)
+    QString targetName;   // its name as the side list showed it
     QStringList lines;    // SSG lines 0..538 being assembled
     QStringList cash;     // cash from operations, 1 (newest) to 5
     QStringList pages;    // the pages the fetch reads, chained ones included, in order

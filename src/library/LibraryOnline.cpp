@@ -218,6 +218,7 @@ struct LibraryWindow::AnswerReading {
         QVariant id;
         QString ticker;
         ssg::PriceQuote stored;   // the price and date the row showed
+        library::ShownRow shown;  // the stock or holding as the row showed it
     };
     QString content;
     qsizetype readAt = 0;
@@ -272,7 +273,7 @@ struct LibraryWindow::AnswerReading {
                 continue;
             }
             standing.insert(r, answer);
-            const QuoteUpdate::Row row{c.row, quote.price, quote.date, c.id, c.ticker};
+            const QuoteUpdate::Row row{c.row, quote.price, quote.date, c.id, c.ticker, c.shown};
             if (const auto at = taken.constFind(r); at != taken.cend()) {
                 apply[*at] = row;
             } else {
@@ -282,8 +283,9 @@ struct LibraryWindow::AnswerReading {
         }
     }
 
-    // What the answer leaves out, told once its quotes are written.
-    std::function<void()> tell() const {
+    // What the answer leaves out, told once its quotes are written with the rows that took
+    // none as they no longer held what the list showed.
+    std::function<void(const QStringList& changed)> tell() const {
         QStringList refused = unnamed;   // the quotes no stock can have, each told once
         QSet<QString> refusedTold(unnamed.cbegin(), unnamed.cend());
         QStringList noPrice;   // the tickers the service sent a price of 0 for
@@ -320,8 +322,9 @@ struct LibraryWindow::AnswerReading {
                 missing << ticker;
             }
         }
-        return [missing, older, refused, noPrice] {
+        return [missing, older, refused, noPrice](const QStringList& changed) {
             Sentences s;
+            if (!changed.isEmpty()) s.add(QStringLiteral("Not updated: ") + LibraryWindow::ChangedSinceShown(changed));
             for (const QString& r : refused) s.add(r);
             s.add(noPrice, QStringLiteral("No price was received for "),
                   QStringLiteral(" (the quote service sent a price of 0). Its price was not updated."),
@@ -357,7 +360,8 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->CellCheck(r, 0))
             reading->checked << AnswerReading::Checked{r, list->CellTag(r, holdings ? 1 : 0), list->Cell(r, 0),
-                                                       {list->Cell(r, priceCol), list->Cell(r, dateCol)}};
+                                                       {list->Cell(r, priceCol), list->Cell(r, dateCol)},
+                                                       holdings ? ShownHoldingRow(r) : ShownStockRow(r)};
     StartQuoteRun(holdings, reading);
 }
 
@@ -464,7 +468,8 @@ void LibraryWindow::WriteQuoteStep() {
     QSqlDatabase& d = db();
     QuoteUpdate u;
     QSqlError failed = BeginTransaction(d);
-    for (qsizetype k = run.next; !failed.isValid() && k < run.rows.size();) {
+    qsizetype k = run.next;   // the rows of this step end before it
+    while (!failed.isValid() && k < run.rows.size()) {
         const qint64 left = kQuoteFrameNs - clock.nsecsElapsed();
         if (k > run.next && left <= 0 && !m_quoteAtOnce) break;
         qsizetype count = m_quoteAtOnce ? run.rows.size() : run.rowNs > 0 ? std::max<qint64>(1, left / run.rowNs) : 4;
@@ -474,8 +479,9 @@ void LibraryWindow::WriteQuoteStep() {
         part.studies = run.studies.get();
         for (; k < run.rows.size() && part.apply.size() < count; ++k) {
             run.rows[k].row = rowNow(run.rows[k]);
-            part.apply << run.rows[k];
+            if (!run.deleted.contains(run.rows[k].id.toLongLong())) part.apply << run.rows[k];
         }
+        if (part.apply.isEmpty()) continue;
         const qint64 from = clock.nsecsElapsed();
         if (!(run.holdings ? WriteHoldingQuotes(part) : WriteStockQuotes(part))) {
             failed = part.error.isValid() ? part.error : d.lastError();
@@ -483,6 +489,7 @@ void LibraryWindow::WriteQuoteStep() {
         }
         run.rowNs = std::max<qint64>(1, (clock.nsecsElapsed() - from) / part.apply.size());
         u.apply += part.apply;
+        run.changed += part.changed;
         for (auto it = part.cells.cbegin(); it != part.cells.cend(); ++it) u.cells.insert(it.key(), it.value());
         if (!part.lines.isEmpty()) u.lines = part.lines;
     }
@@ -492,7 +499,7 @@ void LibraryWindow::WriteQuoteStep() {
         EndQuoteRun(failed);
         return;
     }
-    run.next += u.apply.size();
+    run.next = k;
     // The rows on show show what is stored now.
     bool shown = false;
     for (auto it = u.cells.cbegin(); it != u.cells.cend(); ++it) {
@@ -514,9 +521,12 @@ void LibraryWindow::EndQuoteRun(const QSqlError& failed) {
     ListBox* list = run->holdings ? lbInvestments() : StockLibrary();
     // Sorted once, at the end: rows that moved at every step would move under the pointer.
     if (list->SortedColumn() >= 0) list->Sort();
+    // Rows that no longer held what the list showed took no quote: the lists show the library
+    // as it is now.
+    if (!run->changed.isEmpty()) ShowLibraryAsItIs();
     HideProgressWhenIdle();
     if (!failed.isValid()) {
-        run->tell();
+        run->tell(run->changed);
     } else if (run->next == 0) {
         ReportDatabaseError(failed);   // nothing of the answer was stored
     } else {
@@ -555,8 +565,8 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     const ListBox* list = StockLibrary();
     QSqlQuery sel(db()), upd(db());
     sel.prepare(QStringLiteral(
-        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB) "
-        "FROM Stocks WHERE ID = ?"));
+        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB), "
+        "CAST(Name AS BLOB) FROM Stocks WHERE ID = ?"));
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
         "WHERE ID = ?"));
@@ -568,11 +578,13 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
             u.error = sel.lastError();
             return false;
         }
-        if (!sel.next()) continue;   // the stock has gone: nothing to update
-        // Another stock in its place (the library file replaced under the list) takes no
-        // quote of this one's ticker.
-        if (StoredText(sel.value(5)).trimmed().compare(row.ticker.trimmed(), Qt::CaseInsensitive) != 0) {
+        // A stock that has gone, or another in its place (the library file replaced under the
+        // list, its ID given to a new stock), takes no quote of the one the list shows.
+        RowNow now;
+        if (sel.next()) now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
+        if (const QString change = RowChange(row.shown, now); !change.isEmpty()) {
             sel.finish();
+            u.changed << change;
             continue;
         }
         QString storedText;
@@ -649,9 +661,19 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
 
 bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
     const ListBox* list = lbInvestments();
+    // Only holdings that are still what the list shows take a quote.
+    QVector<ShownRow> shown;
+    for (const QuoteUpdate::Row& row : u.apply) shown << row.shown;
+    QVector<RowNow> now;
+    if (!ReadRowsNow(db(), shown, &now, &u.error)) return false;
     QSqlQuery upd(db());
     upd.prepare(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"));
-    for (const QuoteUpdate::Row& row : u.apply) {
+    for (qsizetype i = 0; i < u.apply.size(); ++i) {
+        const QuoteUpdate::Row& row = u.apply[i];
+        if (const QString change = RowChange(shown[i], now[i]); !change.isEmpty()) {
+            u.changed << change;
+            continue;
+        }
         QStringList& cells = u.rowCells(list, row.row);
         HoldingCells h;
         for (int c = 0; c < int(h.size()); ++c) h[c] = cells.value(c);
@@ -813,9 +835,10 @@ void LibraryWindow::LinkToSSGinLibrary() {
     QString id;
     if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
     if (!id.isEmpty()) {
-        const LibraryListbox* side = libraryList();
-        // Not added: the ticker stays for the user to try again.
-        if (!AddStocktoTarget(side->rowTag(side->SelectedIndex()).toString(), id)) return;
+        // Not added: the ticker stays for the user to try again. The stock found by its ticker
+        // is added while it still has it, to the portfolio the side list shows.
+        const ShownRow stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
+        if (!AddShownToTarget(ShownSourceRow(libraryList()->SelectedIndex()), stock)) return;
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
@@ -841,9 +864,9 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     // The stock joins the portfolio on show in the same step: a library that refuses one
     // keeps neither, and the ticker stays for the user to fetch again.
     const ssg::StoredStudy study = StudyFigures().Study(LibraryDataSetText(content));
-    const LibraryListbox* side = libraryList();
-    const int sel = side->SelectedIndex();
-    if (!StoreNewStock(study, sel > 0 ? side->rowTag(sel).toString() : QString(), nullptr)) return;
+    const int sel = libraryList()->SelectedIndex();
+    const ShownRow into = ShownSourceRow(sel);
+    if (!StoreNewStock(study, sel > 0 ? &into : nullptr, nullptr)) return;
     ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
     UpdateLibraryList();
@@ -955,7 +978,8 @@ void LibraryWindow::BatchUpdateSSGdata() {
         }
         // The data set is the ticker's asked for: merged only into that stock, never into
         // another that took its place (the library file replaced while the run waited).
-        if (StoredText(sel.value(6)).trimmed().compare(stock.ticker.trimmed(), Qt::CaseInsensitive) != 0) {
+        if (!StillShown(ShownStock(stock.id.toLongLong(), stock.ticker, QString()),
+                        {true, StoredText(sel.value(6)), QString(), QString()})) {
             displaced << stock.ticker;
             continue;
         }

@@ -6,8 +6,10 @@
 #include "library/LibraryFiles.h"
 #include "library/LibraryQuery.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 #include <QVariant>
 #include <initializer_list>
@@ -68,6 +70,21 @@ bool run(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> value
     return true;
 }
 
+PortfolioTable tableOf(const ShownRow& row) {
+    return row.kind == ShownRow::Kind::InvestPortfolio ? PortfolioTable::Investments : PortfolioTable::Portfolios;
+}
+
+// Inside an open transaction: true when every row still holds what was shown; else false,
+// with the rows told in *changed and no error, or with the error that kept them from being read.
+bool stillShown(QSqlDatabase& db, const QVector<ShownRow>& rows, QStringList* changed, QSqlError* err) {
+    QStringList found;
+    if (!ChangedRows(db, rows, &found, err)) return false;
+    if (found.isEmpty()) return true;
+    if (changed) *changed = found;
+    if (err) *err = QSqlError();
+    return false;
+}
+
 bool readList(QSqlDatabase& db, PortfolioTable t, qint64 id, QString* list, bool* found, QSqlError* err) {
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("SELECT IDlist FROM %1 WHERE ID = ?").arg(tableName(t)), {id}, err)) return false;
@@ -95,13 +112,6 @@ bool editList(QSqlDatabase& db, PortfolioTable t, qint64 id, Edit edit, QSqlErro
 bool deleteRow(QSqlDatabase& db, const QString& table, qint64 id, QSqlError* err) {
     QSqlQuery q(db);
     return run(q, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table), {id}, err);
-}
-
-QSet<QString> idTexts(const QVector<qint64>& ids) {
-    QSet<QString> out;
-    out.reserve(ids.size());
-    for (qint64 id : ids) out.insert(QString::number(id));
-    return out;
 }
 
 bool readIds(QSqlDatabase& db, const QString& table, QSet<qint64>* ids, QSqlError* err) {
@@ -224,12 +234,18 @@ bool NewPortfolioRow(QSqlDatabase& db, PortfolioTable table, qint64* newId, QSql
     return tx.Commit(err);
 }
 
-bool RenamePortfolio(QSqlDatabase& db, PortfolioTable table, qint64 id, const QString& name, QSqlError* err) {
+bool RenamePortfolio(QSqlDatabase& db, const ShownRow& portfolio, const QString& name, QStringList* changed,
+                     QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
+    const PortfolioTable table = tableOf(portfolio);
+    QString stored;
+    if (!PortfolioName(db, table, portfolio.id, &stored, err)) return false;
+    if (!stored.isNull() && stored == name) return true;   // named so already: nothing to store
+    if (!stillShown(db, {portfolio}, changed, err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("UPDATE %1 SET PortfolioName = ? WHERE ID = ?").arg(tableName(table)),
-             {name, id}, err))
+             {name, portfolio.id}, err))
         return false;
     return tx.Commit(err);
 }
@@ -252,88 +268,104 @@ bool ReadPortfolioIDList(QSqlDatabase& db, PortfolioTable table, qint64 id, QStr
     return readList(db, table, id, list, &found, err);
 }
 
-bool AddStockToPortfolio(QSqlDatabase& db, qint64 portfolioId, qint64 stockId, QSqlError* err) {
+bool AddStockToPortfolio(QSqlDatabase& db, const ShownRow& portfolio, const ShownRow& stock, QStringList* changed,
+                         QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    if (!addMember(db, portfolioId, stockId, err)) return false;
+    if (!stillShown(db, {portfolio, stock}, changed, err)) return false;
+    if (!addMember(db, portfolio.id, stock.id, err)) return false;
     return tx.Commit(err);
 }
 
-bool RemoveStocksFromPortfolio(QSqlDatabase& db, qint64 portfolioId, const QVector<qint64>& stockIds, QSqlError* err) {
+bool RemoveStocksFromPortfolio(QSqlDatabase& db, const ShownRow& portfolio, const QVector<ShownRow>& stocks,
+                               QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    const QSet<QString> gone = idTexts(stockIds);
-    if (!editList(db, PortfolioTable::Portfolios, portfolioId,
+    if (!stillShown(db, QVector<ShownRow>{portfolio} + stocks, changed, err)) return false;
+    QSet<QString> gone;
+    for (const ShownRow& s : stocks) gone.insert(QString::number(s.id));
+    if (!editList(db, PortfolioTable::Portfolios, portfolio.id,
                   [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
         return false;
     return tx.Commit(err);
 }
 
-bool DeletePortfolio(QSqlDatabase& db, qint64 portfolioId, QSqlError* err) {
+bool DeletePortfolio(QSqlDatabase& db, const ShownRow& portfolio, QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    if (!deleteRow(db, QStringLiteral("PortfolioList"), portfolioId, err)) return false;
+    if (!stillShown(db, {portfolio}, changed, err)) return false;
+    if (!deleteRow(db, QStringLiteral("PortfolioList"), portfolio.id, err)) return false;
     return tx.Commit(err);
 }
 
-bool AddHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdingId, QSqlError* err) {
+bool AddHolding(QSqlDatabase& db, const ShownRow& invest, const ShownRow& stock, qint64* holdingId,
+                QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    if (!addHolding(db, investId, stockId, holdingId, err)) return false;
+    if (!stillShown(db, {invest, stock}, changed, err)) return false;
+    if (!addHolding(db, invest.id, stock.id, holdingId, err)) return false;
     return tx.Commit(err);
 }
 
-bool RemoveHoldings(QSqlDatabase& db, qint64 investId, const QVector<qint64>& holdingIds, QSqlError* err) {
+bool RemoveHoldings(QSqlDatabase& db, const ShownRow& invest, const QVector<ShownRow>& holdings, QStringList* changed,
+                    QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    const QSet<QString> gone = idTexts(holdingIds);
-    if (!editList(db, PortfolioTable::Investments, investId,
+    if (!stillShown(db, QVector<ShownRow>{invest} + holdings, changed, err)) return false;
+    QSet<QString> gone;
+    for (const ShownRow& h : holdings) gone.insert(QString::number(h.id));
+    if (!editList(db, PortfolioTable::Investments, invest.id,
                   [&](const QString& l) { return RemoveFromIDList(l, gone); }, err))
         return false;
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM Investments WHERE ID = ?"))) return tx.Fail(err, q.lastError());
-    for (qint64 h : holdingIds) {
-        q.addBindValue(h);
+    for (const ShownRow& h : holdings) {
+        q.addBindValue(h.id);
         if (!q.exec()) return tx.Fail(err, q.lastError());
     }
     return tx.Commit(err);
 }
 
-bool DeleteInvestPortfolio(QSqlDatabase& db, qint64 investId, QSqlError* err) {
+bool DeleteInvestPortfolio(QSqlDatabase& db, const ShownRow& invest, QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
+    if (!stillShown(db, {invest}, changed, err)) return false;
     QString list;
     bool found = false;
-    if (!readList(db, PortfolioTable::Investments, investId, &list, &found, err)) return false;
-    if (!deleteRow(db, QStringLiteral("InvestList"), investId, err)) return false;
+    if (!readList(db, PortfolioTable::Investments, invest.id, &list, &found, err)) return false;
+    if (!deleteRow(db, QStringLiteral("InvestList"), invest.id, err)) return false;
     for (qint64 h : IDListItems(list))
         if (!deleteRow(db, QStringLiteral("Investments"), h, err)) return false;
     return tx.Commit(err);
 }
 
-bool WriteHolding(QSqlDatabase& db, qint64 holdingId, const QString& name, const QString& shares,
-                  const QString& cost, const QString& price, const QString& priceDate, QSqlError* err) {
+bool WriteHolding(QSqlDatabase& db, const ShownRow& holding, const QString& name, const QString& shares,
+                  const QString& cost, const QString& price, const QString& priceDate, QStringList* changed,
+                  QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
+    if (!stillShown(db, {holding}, changed, err)) return false;
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("UPDATE Investments SET Name = ?, Shares = ?, Cost = ?, Price = ?, PriceDate = ? "
                                "WHERE ID = ?"),
-             {name, shares, cost, price, priceDate, holdingId}, err))
+             {name, shares, cost, price, priceDate, holding.id}, err))
         return false;
     return tx.Commit(err);
 }
 
-bool DeleteStocks(QSqlDatabase& db, const QVector<qint64>& stockIds, QSqlError* err) {
+bool DeleteStocks(QSqlDatabase& db, const QVector<ShownRow>& stocks, QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
+    if (!stillShown(db, stocks, changed, err)) return false;
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ?"))) return tx.Fail(err, q.lastError());
-    for (qint64 id : stockIds) {
-        q.addBindValue(id);
+    QSet<qint64> gone;
+    for (const ShownRow& s : stocks) {
+        gone.insert(s.id);
+        q.addBindValue(s.id);
         if (!q.exec()) return tx.Fail(err, q.lastError());
     }
     q.finish();
-    const QSet<qint64> gone(stockIds.begin(), stockIds.end());
     if (!dropLinks(db, [&](qint64 id) { return gone.contains(id); }, {}, err)) return false;
     return tx.Commit(err);
 }
@@ -351,7 +383,7 @@ bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
 }
 
 bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEntries& entries, qint64* newId,
-                 QSqlError* err, const std::optional<StudyTarget>& into) {
+                 QSqlError* err, const std::optional<ShownRow>& into, QStringList* changed) {
     const QStringList lines = ssg::Parse(study.text());
     const ssg::RowFigures& figures = study.figures();
     // A study brought in without a window keeps its own description and notes in the columns
@@ -361,6 +393,7 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
     };
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
+    if (into && !stillShown(db, {*into}, changed, err)) return false;
     QSqlQuery q(db);
     if (!run(q,
              QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG, Projection, "
@@ -375,8 +408,8 @@ bool InsertStudy(QSqlDatabase& db, const ssg::StoredStudy& study, const StudyEnt
     // Only a committed row is the caller's: the ID of a rolled-back insert is handed out again.
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();
-    if (into && !(into->table == PortfolioTable::Portfolios ? addMember(db, into->id, id, err)
-                                                             : addHolding(db, into->id, id, nullptr, err)))
+    if (into && !(into->kind == ShownRow::Kind::Portfolio ? addMember(db, into->id, id, err)
+                                                           : addHolding(db, into->id, id, nullptr, err)))
         return false;
     if (!tx.Commit(err)) return false;
     if (newId) *newId = id;
@@ -427,11 +460,15 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
     }
     q.finish();
     if (!holdingId.isEmpty()) {
-        if (!run(q, QStringLiteral("SELECT Price, PriceDate, SSGid FROM Investments WHERE ID = ?"), {holdingId}, err))
+        if (!run(q, QStringLiteral("SELECT Price, PriceDate, SSGid, CAST(StockTicker AS BLOB), CAST(Name AS BLOB) "
+                                   "FROM Investments WHERE ID = ?"),
+                 {holdingId}, err))
             return false;
         if (q.next()) {
             s.holdingPrice = {q.value(0).toString(), q.value(1).toString()};
             s.holdingOfRow = s.found && q.value(2).toString().trimmed() == id;
+            s.holdingTicker = StoredText(q.value(3));
+            s.holdingName = StoredText(q.value(4));
         }
         if (q.lastError().isValid()) {
             if (err) *err = q.lastError();
@@ -457,6 +494,127 @@ bool SameStock(const StockOfRow& a, const StockOfRow& b) {
     };
     if (!a.ticker.trimmed().isEmpty() || !b.ticker.trimmed().isEmpty()) return same(a.ticker, b.ticker);
     return same(a.name, b.name);
+}
+
+ShownRow ShownStock(qint64 id, const QString& ticker, const QString& name) {
+    return {ShownRow::Kind::Stock, id, ticker, name, QString(), true};
+}
+
+ShownRow ShownPortfolio(PortfolioTable table, qint64 id, const QString& name) {
+    return {table == PortfolioTable::Investments ? ShownRow::Kind::InvestPortfolio : ShownRow::Kind::Portfolio, id,
+            QString(), name, QString(), true};
+}
+
+ShownRow ShownHolding(qint64 id, const QString& stock, const QString& ticker, const QString& name) {
+    return {ShownRow::Kind::Holding, id, ticker, name, stock, true};
+}
+
+ShownRow UnseenRow(ShownRow::Kind kind, qint64 id) { return {kind, id, QString(), QString(), QString(), false}; }
+
+QString StockNamed(const QString& ticker, const QString& name) {
+    const QString t = ticker.trimmed(), n = name.trimmed();
+    if (t.isEmpty()) return n.isEmpty() ? QStringLiteral("a stock without ticker or name") : n;
+    return n.isEmpty() ? t : t + QStringLiteral(" (") + n + QLatin1Char(')');
+}
+
+namespace {
+QString named(ShownRow::Kind kind, const QString& ticker, const QString& name) {
+    switch (kind) {
+    case ShownRow::Kind::Stock: return StockNamed(ticker, name);
+    case ShownRow::Kind::Portfolio: return QStringLiteral("the portfolio \"") + name + QLatin1Char('"');
+    case ShownRow::Kind::InvestPortfolio: return QStringLiteral("the investment portfolio \"") + name + QLatin1Char('"');
+    case ShownRow::Kind::Holding: return QStringLiteral("the holding ") + StockNamed(ticker, name);
+    }
+    return QString();
+}
+
+// A holding's link to its stock as an ID text, "" for none (empty, or not a number).
+QString linkText(const QVariant& v) {
+    bool ok = false;
+    const qint64 id = v.toString().trimmed().toLongLong(&ok);
+    return ok ? QString::number(id) : QString();
+}
+}  // namespace
+
+QString ShownName(const ShownRow& row) { return named(row.kind, row.ticker, row.name); }
+
+bool StillShown(const ShownRow& shown, const RowNow& now) {
+    if (!shown.seen) return true;
+    if (!now.found) return false;
+    switch (shown.kind) {
+    case ShownRow::Kind::Stock: return SameStock({now.ticker, now.name}, {shown.ticker, shown.name});
+    case ShownRow::Kind::Portfolio:
+    case ShownRow::Kind::InvestPortfolio: return now.name == shown.name;
+    case ShownRow::Kind::Holding:
+        return now.stock == shown.stock && SameStock({now.ticker, now.name}, {shown.ticker, shown.name}) &&
+               now.name == shown.name;
+    }
+    return false;
+}
+
+QString RowChange(const ShownRow& shown, const RowNow& now) {
+    if (StillShown(shown, now)) return QString();
+    const QString was = ShownName(shown);
+    if (!now.found) return was + QStringLiteral(" is no longer in the Stock Library");
+    const QString is = named(shown.kind, now.ticker, now.name);
+    return was + (is == was ? QStringLiteral(" was changed") : QStringLiteral(" is ") + is + QStringLiteral(" now"));
+}
+
+bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow>* now, QSqlError* err) {
+    // Each kind's rows a few hundred at a time, in one statement each: a deletion of every
+    // stock of a large library checks them all without a statement a row.
+    constexpr int kChunk = 500;
+    QVector<RowNow> out(rows.size());
+    for (const ShownRow::Kind kind : {ShownRow::Kind::Stock, ShownRow::Kind::Portfolio, ShownRow::Kind::InvestPortfolio,
+                                      ShownRow::Kind::Holding}) {
+        QHash<qint64, QVector<qsizetype>> wanted;   // by ID: its places in `rows`
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].seen && rows[i].kind == kind) wanted[rows[i].id] << i;
+        if (wanted.isEmpty()) continue;
+        QString columns, table;
+        switch (kind) {
+        case ShownRow::Kind::Stock: columns = "CAST(StockTicker AS BLOB), CAST(Name AS BLOB), NULL", table = "Stocks"; break;
+        case ShownRow::Kind::Portfolio: columns = "NULL, CAST(PortfolioName AS BLOB), NULL", table = "PortfolioList"; break;
+        case ShownRow::Kind::InvestPortfolio: columns = "NULL, CAST(PortfolioName AS BLOB), NULL", table = "InvestList"; break;
+        case ShownRow::Kind::Holding: columns = "CAST(StockTicker AS BLOB), CAST(Name AS BLOB), SSGid", table = "Investments"; break;
+        }
+        const QList<qint64> ids = wanted.keys();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+            const qsizetype n = std::min<qsizetype>(kChunk, ids.size() - from);
+            QStringList marks(n, QStringLiteral("?"));
+            if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IN (%3)").arg(columns, table, marks.join(u',')))) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            for (qsizetype k = from; k < from + n; ++k) q.addBindValue(ids[k]);
+            if (!q.exec()) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            while (q.next()) {
+                RowNow r{true, StoredText(q.value(1)), StoredText(q.value(2)),
+                         kind == ShownRow::Kind::Holding ? linkText(q.value(3)) : QString()};
+                for (qsizetype i : wanted.value(q.value(0).toLongLong())) out[i] = r;
+            }
+            if (q.lastError().isValid()) {
+                if (err) *err = q.lastError();
+                return false;
+            }
+            q.finish();
+        }
+    }
+    *now = std::move(out);
+    return true;
+}
+
+bool ChangedRows(QSqlDatabase& db, const QVector<ShownRow>& rows, QStringList* changed, QSqlError* err) {
+    QVector<RowNow> now;
+    if (!ReadRowsNow(db, rows, &now, err)) return false;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (const QString change = RowChange(rows[i], now[i]); !change.isEmpty() && changed) *changed << change;
+    return true;
 }
 
 QStringList StudyChanges(const RowState& before, const RowState& now) {

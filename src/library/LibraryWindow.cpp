@@ -38,6 +38,7 @@ using namespace library;
 
 const QString LibraryWindow::StockDragFormat = QStringLiteral("application/x-arbelo-stock");
 const QString LibraryWindow::HoldingDragFormat = QStringLiteral("application/x-arbelo-holding");
+const QString LibraryWindow::StockShownFormat = QStringLiteral("application/x-arbelo-stock-shown");
 
 namespace {
 const QColor kStripeEven(0xED, 0xF3, 0xFE);
@@ -679,17 +680,18 @@ bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
     if (!isDeleteKey(key)) return false;
     const int row = list->ListIndex();
     if (row < 0) return false;
-    const QString id = list->CellTag(row, 0).toString();
-    qint64 portfolio = 0;
-    const View view = CurrentView(&portfolio);
+    const ShownRow stock = ShownStockRow(row);
+    const QStringList named{StockNamed(stock.ticker, stock.name)};
+    const View view = CurrentView();
     if (view == View::Library) {
-        if (AskYesNoCancel(QStringLiteral("Are you sure you want to delete the selected stock from your library?"), false) ==
+        if (AskYesNoCancel(DeleteQuestion(QStringLiteral("delete"), named, QStringLiteral("your library")), false) ==
             DialogAnswer::Yes)
-            DeleteSSGRecord(id);
+            DeleteShownStocks({stock});
     } else if (view == View::Portfolio) {
-        if (AskYesNoCancel(QStringLiteral("Are you sure you want to remove the selected stock from your portfolio?"), false) ==
+        const ShownRow portfolio = ShownSourceRow(libraryList()->SelectedIndex());
+        if (AskYesNoCancel(DeleteQuestion(QStringLiteral("remove"), named, QStringLiteral("your portfolio")), false) ==
             DialogAnswer::Yes)
-            DeleteSSGfromPortfolio(QString::number(portfolio), id);
+            RemoveShownFromPortfolio(portfolio, {stock});
     }
     return false;
 }
@@ -700,6 +702,8 @@ bool LibraryWindow::StockLibrary_DragRow(QMimeData* item, QImage& picture, int r
     const QString id = list->CellTag(row, 0).toString();
     item->setText(id);
     item->setData(StockDragFormat, id.toUtf8());
+    // What the row showed goes with it: the drop adds the stock only while its ID still holds it.
+    item->setData(StockShownFormat, (list->Cell(row, 0) + u'\n' + list->Cell(row, 1)).toUtf8());
     // A bounded prefix, as the list draws it: a name of megabytes would take seconds to
     // measure and make a picture too wide to exist.
     const QString s = ListBox::DrawnPrefix(list->Cell(row, 0) + QStringLiteral(" - ") + list->Cell(row, 1));
@@ -838,11 +842,14 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     ShowTotal(library::CalculateInvestPort(rows));
     WriteHoldingRows(rows);
     const HoldingCells& h = rows[row];
+    // Written only while the row's ID still holds the holding as it was shown.
+    const ShownRow shown = ShownHoldingRow(row);
     QSqlError err;
-    if (!WriteHolding(db(), holding, h[HName], h[HQuantity], h[HUnitCost], h[HPrice], h[HDate], &err)) {
+    QStringList changed;
+    if (!WriteHolding(db(), shown, h[HName], h[HQuantity], h[HUnitCost], h[HPrice], h[HDate], &changed, &err)) {
         // The edit is not stored, so it does not stay on screen either.
-        ReportDatabaseError(err);
         ShowStoredHolding(row);
+        ReportFailedWrite(err, changed, QStringLiteral("The holding was not changed."));
         return;
     }
     HoldingCells& stored = m_storedHoldings[holding];
@@ -925,11 +932,13 @@ bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Selected(r)) row = r;
     if (row < 0) return false;
-    qint64 invest = 0;
-    if (CurrentView(&invest) != View::Investment) return false;
-    if (AskYesNoCancel(QStringLiteral("Are you sure you want to remove the selected stock from your investment portfolio?"),
+    if (CurrentView() != View::Investment) return false;
+    const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
+    const ShownRow holding = ShownHoldingRow(row);
+    if (AskYesNoCancel(DeleteQuestion(QStringLiteral("remove"), {StockNamed(holding.ticker, holding.name)},
+                                      QStringLiteral("your investment portfolio")),
                        false) == DialogAnswer::Yes)
-        DeleteSSGfromInvest(QString::number(invest), list->CellTag(row, 1).toString());
+        RemoveShownHoldings(invest, {holding});
     return false;
 }
 
@@ -969,6 +978,9 @@ void LibraryWindow::UpdatePortfolioList() {
     }
     const int oldIndex = side->SelectedIndex();
     const QVariant oldTag = side->rowTag(oldIndex);
+    m_sourceNames.clear();
+    for (const QVector<Row>* rows : {&portfolios, &invests})
+        for (const Row& r : *rows) m_sourceNames.insert(r.tag.toString(), r.name);
     side->deleteAllRows();
     side->addRow(QStringLiteral("Stock Library"));
     side->SetRowPicture(side->LastIndex(), library_icon());
@@ -1060,41 +1072,31 @@ void LibraryWindow::libraryList_Change() {
 void LibraryWindow::libraryList_RowTextChanged(int) {
     LibraryListbox* side = libraryList();
     const int row = side->SelectedIndex();
-    qint64 id = 0;
-    const View view = CurrentView(&id);
-    if (view == View::Library) return;
-    const PortfolioTable table = view == View::Investment ? PortfolioTable::Investments : PortfolioTable::Portfolios;
+    if (CurrentView() == View::Library) return;
     const QString name = side->List(row);
-    QString stored;
+    // Renamed only while the row's ID still names the portfolio the list showed.
+    const ShownRow portfolio = ShownSourceRow(row);
     QSqlError err;
-    if (!PortfolioName(db(), table, id, &stored, &err)) {
-        // Nothing can be stored: the row shows its name as it was.
-        ReportDatabaseError(err);
-        side->SetList(row, side->EditStartText());
+    QStringList changed;
+    if (!RenamePortfolio(db(), portfolio, name, &changed, &err)) {
+        // Nothing was stored: the row shows its name as it was.
+        side->SetList(row, portfolio.name);
+        ReportFailedWrite(err, changed, QStringLiteral("The portfolio was not renamed."));
         return;
     }
-    if (stored.isNull() || stored == name) return;   // nothing to store (or already stored)
-    if (!RenamePortfolio(db(), table, id, name, &err)) {
-        ReportDatabaseError(err);
-        side->SetList(row, stored);
-    }
+    m_sourceNames.insert(side->rowTag(row).toString(), name);
 }
 
 bool LibraryWindow::libraryList_KeyDown(const QString& key) {
     LibraryListbox* side = libraryList();
     const int sel = side->SelectedIndex();
     if (key != QStringLiteral("\b") || !m_portListGotFocus || sel < 1 || sel >= side->ListCount()) return false;
-    const QString tag = side->rowTag(sel).toString();
-    if (tag.endsWith(u'i')) {
+    const ShownRow shown = ShownSourceRow(sel);
+    if (shown.kind == ShownRow::Kind::InvestPortfolio) {
         if (AskYesNoCancel(QStringLiteral("Do you want to delete this investment portfolio?"), false) == DialogAnswer::Yes)
-            DeleteInvestPort(tag);
+            DeleteShownInvestPort(shown);
     } else if (AskYesNoCancel(QStringLiteral("Do you want to delete this portfolio?"), false) == DialogAnswer::Yes) {
-        QSqlError err;
-        if (!DeletePortfolio(db(), tag.toLongLong(), &err)) {
-            ReportDatabaseError(err);
-            return false;
-        }
-        UpdatePortfolioList();
+        DeleteShownPortfolio(shown);
     }
     return false;
 }
@@ -1117,7 +1119,13 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     bool ok = false;
     const qint64 stock = QString::fromUtf8(item->data(StockDragFormat)).toLongLong(&ok);
     if (!ok) return;
-    AddStocktoTarget(side->rowTag(row).toString(), QString::number(stock));
+    // The stock as the dragged row showed it (a drag without it: as this window's list shows it).
+    ShownRow shown = ShownStocksOf({stock}).value(0);
+    if (item->hasFormat(StockShownFormat)) {
+        const QStringList lines = QString::fromUtf8(item->data(StockShownFormat)).split(u'\n');
+        shown = ShownStock(stock, lines.value(0), lines.value(1));
+    }
+    AddShownToTarget(ShownSourceRow(row), shown);
 }
 
 bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData* item, int) {
@@ -1174,45 +1182,61 @@ void LibraryWindow::NewInvestment() {
 // Membership and deletion
 
 bool LibraryWindow::AddStocktoPort(const QString& portfolioId, const QString& stockId) {
-    QSqlError err;
-    if (AddStockToPortfolio(db(), portfolioId.toLongLong(), stockId.toLongLong(), &err)) return true;
-    ReportDatabaseError(err);
-    return false;
+    return AddShownToTarget(ShownSourceOf(portfolioId), ShownStocksOf({stockId.toLongLong()}).value(0));
 }
 
 bool LibraryWindow::AddStocktoTarget(const QString& tag, const QString& stockId) {
-    return tag.endsWith(u'i') ? AddStocktoInvest(tag, stockId) : AddStocktoPort(tag, stockId);
+    return AddShownToTarget(ShownSourceOf(tag), ShownStocksOf({stockId.toLongLong()}).value(0));
+}
+
+bool LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
+    const QString tag = investTag.endsWith(u'i') ? investTag : investTag + u'i';
+    return AddShownToTarget(ShownSourceOf(tag), ShownStocksOf({stockId.toLongLong()}).value(0));
+}
+
+bool LibraryWindow::AddShownToTarget(const ShownRow& target, const ShownRow& stock) {
+    QSqlError err;
+    QStringList changed;
+    const QString notDone = StockNamed(stock.ticker, stock.name) + QStringLiteral(" was not added to ") +
+                            (target.seen ? ShownName(target) : QStringLiteral("the portfolio")) + QLatin1Char('.');
+    if (target.kind != ShownRow::Kind::InvestPortfolio) {
+        if (AddStockToPortfolio(db(), target, stock, &changed, &err)) return true;
+        ReportFailedWrite(err, changed, notDone);
+        return false;
+    }
+    if (AddHolding(db(), target, stock, nullptr, &changed, &err)) {
+        // The stock's description and notes come into the window, as opening one from the
+        // list brings them.
+        OpenSSGdata(QString::number(stock.id));
+        return true;
+    }
+    // A stock that is gone shows the not-found message and adds nothing.
+    if (err.isValid() || !changed.isEmpty())
+        ReportFailedWrite(err, changed, notDone);
+    else
+        MsgBox(QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"));
+    return false;
 }
 
 bool LibraryWindow::StoreNewStock(const ssg::StoredStudy& study, const QString& tag, qint64* newId) {
-    std::optional<library::StudyTarget> into;
-    if (!tag.isEmpty())
-        into = tag.endsWith(u'i') ? library::StudyTarget{PortfolioTable::Investments, tag.chopped(1).toLongLong()}
-                                  : library::StudyTarget{PortfolioTable::Portfolios, tag.toLongLong()};
+    const ShownRow into = ShownSourceOf(tag);
+    return StoreNewStock(study, tag.isEmpty() ? nullptr : &into, newId);
+}
+
+bool LibraryWindow::StoreNewStock(const ssg::StoredStudy& study, const ShownRow* into, qint64* newId) {
     QSqlError err;
-    if (!library::InsertStudy(db(), study, {}, newId, &err, into)) {
-        ReportDatabaseError(err);
+    QStringList changed;
+    if (!library::InsertStudy(db(), study, {}, newId, &err, into ? std::optional<ShownRow>(*into) : std::nullopt,
+                              &changed)) {
+        const QStringList lines = ssg::Parse(study.text());
+        ReportFailedWrite(err, changed,
+                          StockNamed(ssg::Line(lines, 237), ssg::Line(lines, 236)) +
+                              QStringLiteral(" was not stored: it was to be added to ") +
+                              (into ? ShownName(*into) : QString()) + QLatin1Char('.'));
         return false;
     }
     CountStocks(db(), &app()->NumberofStocks);
     return true;
-}
-
-bool LibraryWindow::AddStocktoInvest(const QString& investTag, const QString& stockId) {
-    // Opening the stock brings its description and notes into the window, as opening one
-    // from the list does; a stock that is gone shows the not-found message and adds nothing.
-    bool found = false;
-    OpenSSGdata(stockId, &found);
-    if (!found) return false;
-    QSqlError err;
-    if (AddHolding(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), stockId.toLongLong(), nullptr,
-                   &err))
-        return true;
-    if (err.isValid())
-        ReportDatabaseError(err);
-    else
-        MsgBox(QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"));
-    return false;
 }
 
 void LibraryWindow::DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId) {
@@ -1225,38 +1249,177 @@ void LibraryWindow::DeleteSSGfromInvest(const QString& investId, const QString& 
 
 void LibraryWindow::DeleteSSGRecord(const QString& stockId) { DeleteSSGRecords({stockId.toLongLong()}); }
 
-// Each of the three is one step, however many rows: one transaction, one refill, and at
-// most one message.
 void LibraryWindow::DeleteSSGsfromPortfolio(const QString& portfolioId, const QVector<qint64>& stockIds) {
-    QSqlError err;
-    if (!RemoveStocksFromPortfolio(db(), portfolioId.toLongLong(), stockIds, &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    AfterDeletion();
+    RemoveShownFromPortfolio(ShownSourceOf(portfolioId), ShownStocksOf(stockIds));
 }
 
 void LibraryWindow::DeleteSSGsfromInvest(const QString& investId, const QVector<qint64>& holdingIds) {
+    RemoveShownHoldings(ShownSourceOf(investId + u'i'), ShownHoldingsOf(holdingIds));
+}
+
+void LibraryWindow::DeleteSSGRecords(const QVector<qint64>& stockIds) { DeleteShownStocks(ShownStocksOf(stockIds)); }
+
+void LibraryWindow::DeleteInvestPort(const QString& investTag) {
+    DeleteShownInvestPort(ShownSourceOf(investTag.endsWith(u'i') ? investTag : investTag + u'i'));
+}
+
+// Each is one step, however many rows: one transaction, one refill, and at most one message.
+void LibraryWindow::RemoveShownFromPortfolio(const ShownRow& portfolio, const QVector<ShownRow>& stocks) {
     QSqlError err;
-    if (!RemoveHoldings(db(), investId.toLongLong(), holdingIds, &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
+    QStringList changed;
+    if (!RemoveStocksFromPortfolio(db(), portfolio, stocks, &changed, &err))
+        return ReportFailedWrite(err, changed, QStringLiteral("Nothing was removed from the portfolio."));
     AfterDeletion();
 }
 
-void LibraryWindow::DeleteSSGRecords(const QVector<qint64>& stockIds) {
+void LibraryWindow::RemoveShownHoldings(const ShownRow& invest, const QVector<ShownRow>& holdings) {
     QSqlError err;
-    if (!DeleteStocks(db(), stockIds, &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
+    QStringList changed;
+    if (!RemoveHoldings(db(), invest, holdings, &changed, &err))
+        return ReportFailedWrite(err, changed, QStringLiteral("Nothing was removed from the investment portfolio."));
+    DeletedDuringQuotes(true, holdings);
     AfterDeletion();
+}
+
+void LibraryWindow::DeleteShownStocks(const QVector<ShownRow>& stocks) {
+    QSqlError err;
+    QStringList changed;
+    if (!DeleteStocks(db(), stocks, &changed, &err))
+        return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
+    DeletedDuringQuotes(false, stocks);
+    AfterDeletion();
+}
+
+void LibraryWindow::DeleteShownInvestPort(const ShownRow& invest) {
+    QSqlError err;
+    QStringList changed;
+    if (!DeleteInvestPortfolio(db(), invest, &changed, &err))
+        return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
+    ReleaseWindowsOfGoneRows();
+    UpdatePortfolioList();   // selects a row that still exists, which refills the list
+}
+
+void LibraryWindow::DeleteShownPortfolio(const ShownRow& portfolio) {
+    QSqlError err;
+    QStringList changed;
+    if (!DeletePortfolio(db(), portfolio, &changed, &err))
+        return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
+    UpdatePortfolioList();
+}
+
+void LibraryWindow::DeletedDuringQuotes(bool holdings, const QVector<ShownRow>& rows) {
+    // The user's own deletion: the quotes still to write pass over those rows without a word.
+    if (!m_quoteRun || m_quoteRun->holdings != holdings) return;
+    for (const ShownRow& r : rows) m_quoteRun->deleted.insert(r.id);
 }
 
 void LibraryWindow::AfterDeletion() {
     CountStocks(db(), &app()->NumberofStocks);
     ReleaseWindowsOfGoneRows();
+    UpdateLibraryList();
+}
+
+// ---------------------------------------------------------------------------------
+// What the user saw
+
+ShownRow LibraryWindow::ShownStockRow(int row) const {
+    const ListBox* list = StockLibrary();
+    return ShownStock(list->CellTag(row, 0).toLongLong(), list->Cell(row, 0), list->Cell(row, 1));
+}
+
+ShownRow LibraryWindow::ShownHoldingRow(int row) const {
+    const ListBox* list = lbInvestments();
+    const qint64 id = list->CellTag(row, 1).toLongLong();
+    const QVariant stock = list->CellTag(row, 0);
+    const auto stored = m_storedHoldings.constFind(id);
+    const HoldingCells* h = stored == m_storedHoldings.constEnd() ? nullptr : &*stored;
+    return ShownHolding(id, stock.isNull() ? QString() : QString::number(stock.toLongLong()),
+                        h ? (*h)[HTicker] : list->Cell(row, HTicker), h ? (*h)[HName] : list->Cell(row, HName));
+}
+
+ShownRow LibraryWindow::ShownSourceRow(int sideRow) const {
+    return ShownSourceOf(sideRow >= 1 && sideRow < libraryList()->ListCount() ? libraryList()->rowTag(sideRow).toString()
+                                                                              : QString());
+}
+
+ShownRow LibraryWindow::ShownSourceOf(const QString& tag) const {
+    const bool invest = tag.endsWith(u'i');
+    const qint64 id = (invest ? tag.chopped(1) : tag).toLongLong();
+    const auto it = m_sourceNames.constFind(tag);
+    if (it == m_sourceNames.constEnd())
+        return UnseenRow(invest ? ShownRow::Kind::InvestPortfolio : ShownRow::Kind::Portfolio, id);
+    return ShownPortfolio(invest ? PortfolioTable::Investments : PortfolioTable::Portfolios, id, *it);
+}
+
+namespace {
+// The rows of these IDs (the cell tag of `idColumn`) as the list shows them (`shownRow`); a
+// hidden list holds the rows of an earlier view, perhaps of another library file, so only the
+// list on show tells what the user sees. An ID it does not show is unseen.
+template <class ShownRowOf>
+QVector<ShownRow> shownOf(const ListBox* list, int idColumn, ShownRow::Kind kind, const QVector<qint64>& ids,
+                          ShownRowOf shownRow) {
+    QHash<qint64, int> rows;
+    if (list->Visible())
+        for (int r = 0; r < list->ListCount(); ++r) rows.insert(list->CellTag(r, idColumn).toLongLong(), r);
+    QVector<ShownRow> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids) {
+        const auto r = rows.constFind(id);
+        out << (r != rows.constEnd() ? shownRow(*r) : UnseenRow(kind, id));
+    }
+    return out;
+}
+}  // namespace
+
+QVector<ShownRow> LibraryWindow::ShownStocksOf(const QVector<qint64>& ids) const {
+    return shownOf(StockLibrary(), 0, ShownRow::Kind::Stock, ids, [this](int r) { return ShownStockRow(r); });
+}
+
+QVector<ShownRow> LibraryWindow::ShownHoldingsOf(const QVector<qint64>& ids) const {
+    return shownOf(lbInvestments(), 1, ShownRow::Kind::Holding, ids, [this](int r) { return ShownHoldingRow(r); });
+}
+
+QString LibraryWindow::DeleteQuestion(const QString& verb, const QStringList& stocks, const QString& from) {
+    // A few stocks by name, then how many more: the user knows what goes before saying Yes.
+    constexpr int kNamed = 5;
+    const QString which = stocks.size() == 1
+                              ? QStringLiteral("the selected stock ") + stocks.first()
+                              : QStringLiteral("the ") + QString::number(stocks.size()) +
+                                    QStringLiteral(" selected stocks ") + NameList(stocks, kNamed);
+    return QStringLiteral("Are you sure you want to ") + verb + u' ' + which + QStringLiteral(" from ") + from +
+           u'?';
+}
+
+QString LibraryWindow::ChangedSinceShown(const QStringList& changed) {
+    return QStringLiteral("The Stock Library was changed since the list showed it (by another program, or another "
+                          "copy of this program): ") +
+           NameList(changed) + QStringLiteral(". The list shows the Stock Library as it is now.");
+}
+
+void LibraryWindow::ReportFailedWrite(const QSqlError& err, const QStringList& changed, const QString& notDone) {
+    if (changed.isEmpty()) {
+        ReportDatabaseError(err);
+        return;
+    }
+    ShowLibraryAsItIs();
+    MsgBox(notDone + u' ' + ChangedSinceShown(changed),
+           notDone + u' ' + ChangedSinceShown({WholeNameList(changed)}));
+}
+
+bool LibraryWindow::StillOnShow(const QVector<ShownRow>& rows, const QString& notDone) {
+    QStringList changed;
+    QSqlError err;
+    if (!ChangedRows(db(), rows, &changed, &err)) {
+        ReportUnreadLibrary(err);
+        return false;
+    }
+    if (changed.isEmpty()) return true;
+    ReportFailedWrite(err, changed, notDone);
+    return false;
+}
+
+void LibraryWindow::ShowLibraryAsItIs() {
+    UpdatePortfolioList();   // the side list's names, the view selected again by its tag
     UpdateLibraryList();
 }
 
@@ -1277,16 +1440,6 @@ void LibraryWindow::ReleaseWindowsOfGoneRows() {
         if (const QString id = w->Row.FileID(); !id.isEmpty() && gone("Stocks", id)) w->Row.LetGoOfStock();
         if (const QString id = w->Row.lbinvestID(); !id.isEmpty() && gone("Investments", id)) w->Row.LetGoOfHolding();
     }
-}
-
-void LibraryWindow::DeleteInvestPort(const QString& investTag) {
-    QSqlError err;
-    if (!DeleteInvestPortfolio(db(), investTag.chopped(investTag.endsWith(u'i') ? 1 : 0).toLongLong(), &err)) {
-        ReportDatabaseError(err);
-        return;
-    }
-    ReleaseWindowsOfGoneRows();
-    UpdatePortfolioList();   // selects a row that still exists, which refills the list
 }
 
 // ---------------------------------------------------------------------------------
@@ -1334,6 +1487,7 @@ void LibraryWindow::AddMenuHandlers() {
     AddMenuHandler(QStringLiteral("ImportSSG"), [this] { return _ImportSSG_Action(); });
     AddMenuHandler(QStringLiteral("NewPortfolio"), [this] { return _NewPortfolio_Action(); });
     AddMenuHandler(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+    AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
     // The toolbar's other commands, in the Library menu (New Portfolio is in the File menu).
     static constexpr std::pair<const char*, const char*> kToolbarItems[] = {
         {"LibraryAnalysis", "Analysis"},           {"LibraryComparison", "CAR"},
@@ -1356,9 +1510,13 @@ void LibraryWindow::Event_EnableMenuItems() {
     const bool checked = AnyChecked(StockLibrary());
     set("FileExportSSG", checked);
     set("FileSaveAs", checked);
-    set("FileExportDatabase", checked);
+    EnableLibraryCommands();
     // Copy, Cut and Clear follow the search field's selection while it has the focus.
     if (SearchField* search = DWSearchField1()) search->Event_EnableMenuItems();
+}
+
+void LibraryWindow::EnableLibraryCommands() {
+    if (MenuItem* item = MenuItemNamed(QStringLiteral("FileExportDatabase"))) item->SetEnabled(AnyChecked(StockLibrary()));
 }
 
 bool LibraryWindow::_NewPortfolio_Action() {

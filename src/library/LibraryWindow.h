@@ -8,6 +8,7 @@
 #include "library/Holdings.h"
 #include "library/LibraryFreeData.h"
 #include "library/LibraryQuery.h"
+#include "library/LibraryStore.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -36,6 +37,7 @@ class StudyFigures;
 class TextField;
 class Timer;
 namespace library {
+struct ShownRow;
 struct StoredStock;
 }
 class ToolItem;
@@ -148,6 +150,11 @@ public:
     // investment portfolio of the side list, as its member: both in one step, or neither and
     // the user told why. The stocks counted again; the new ID in *newId.
     bool StoreNewStock(const ssg::StoredStudy& study, const QString& tag, qint64* newId);
+    // The same with the portfolio's row as the side list showed it: the stock is added only
+    // while both still hold what was shown.
+    bool AddShownToTarget(const library::ShownRow& target, const library::ShownRow& stock);
+    bool StoreNewStock(const ssg::StoredStudy& study, const library::ShownRow* into, qint64* newId);
+    // Rows named by ID or tag are taken as the lists show them (ShownStocksOf and the others).
     void DeleteSSGfromPortfolio(const QString& portfolioId, const QString& stockId);
     void DeleteSSGfromInvest(const QString& investId, const QString& holdingId);
     void DeleteSSGRecord(const QString& stockId);
@@ -156,6 +163,38 @@ public:
     void DeleteSSGsfromInvest(const QString& investId, const QVector<qint64>& holdingIds);
     void DeleteSSGRecords(const QVector<qint64>& stockIds);
     void DeleteInvestPort(const QString& investTag);
+    // The deletions and removals of rows as the lists showed them: each in one step that
+    // first checks every row still holds what was shown, and writes nothing when one does not.
+    void RemoveShownFromPortfolio(const library::ShownRow& portfolio, const QVector<library::ShownRow>& stocks);
+    void RemoveShownHoldings(const library::ShownRow& invest, const QVector<library::ShownRow>& holdings);
+    void DeleteShownStocks(const QVector<library::ShownRow>& stocks);
+    void DeleteShownInvestPort(const library::ShownRow& invest);
+    void DeleteShownPortfolio(const library::ShownRow& portfolio);
+
+    // ---- What the user saw ----
+    // A row as the lists show it: a row of the stock list, a holding of the holdings table
+    // (its name as stored, not as it is being typed), a row of the side list (its name as the
+    // library last gave it).
+    library::ShownRow ShownStockRow(int row) const;
+    library::ShownRow ShownHoldingRow(int row) const;
+    library::ShownRow ShownSourceRow(int sideRow) const;
+    // The same by ID or side-list tag, for callers that name a row so: as the list on show
+    // shows it; a row it does not show is unseen (named by its ID alone).
+    QVector<library::ShownRow> ShownStocksOf(const QVector<qint64>& ids) const;
+    QVector<library::ShownRow> ShownHoldingsOf(const QVector<qint64>& ids) const;
+    library::ShownRow ShownSourceOf(const QString& tag) const;
+    // The question of a deletion or removal, naming the stocks: "Are you sure you want to
+    // delete the 3 selected stocks AAA (Alpha), ... from your library?".
+    static QString DeleteQuestion(const QString& verb, const QStringList& stocks, const QString& from);
+    // Whether the rows still hold what the list shows, read now (for a command that only reads
+    // them); when one does not, the user hears it as ReportRefusedWrite tells it.
+    bool StillOnShow(const QVector<library::ShownRow>& rows, const QString& notDone);
+    // A write that failed: the database's error, or, where rows no longer held what the list
+    // showed (`changed`), what was not done, which rows changed, and the lists shown again as
+    // the library holds them now.
+    void ReportFailedWrite(const QSqlError& err, const QStringList& changed, const QString& notDone);
+    void ShowLibraryAsItIs();
+    static QString ChangedSinceShown(const QStringList& changed);
     void DeleteStocksFromLibrary() {}
 
     // ---- Printing ----
@@ -173,12 +212,15 @@ public:
     // ---- Menus ----
     void AddMenuHandlers();
     bool _NewPortfolio_Action();
+    bool _FilePageSetup_Action();
     bool _FilePrintPage_Action();
     bool _HelpARBHelp_Action();
     bool _HelpEmailVelkoSoftware_Action();
     // The support e-mail address the Help menu opens.
     static QString SupportMailURL();
     MenuItem* MenuItemNamed(const QString& name) const;
+    // The library's own items that act from every window, as the list allows them now.
+    void EnableLibraryCommands();
 
     // ---- Handlers of the stock list ----
     void StockLibrary_Open();
@@ -306,7 +348,9 @@ public:
     static double MoneyToDouble(const QString& text);
     // A new Stocks row from the lines, joined to the side-list row `target` (a portfolio's
     // tag, an investment portfolio's tag ending in "i", or "" for none).
-    bool SaveDatatoDatabase(const QStringList& lines, const QString& target);
+    // `targetName`: the target's name as the side list showed it when the fetch began (none:
+    // as it shows it now).
+    bool SaveDatatoDatabase(const QStringList& lines, const QString& target, const QString& targetName = QString());
     std::shared_ptr<FreeDataFetch> PendingFreeData() const { return m_freeFetch; }
     QStringList QueuedFreeData() const { return m_freeQueue; }
     // The platform's check of the network connection; tests replace it.
@@ -344,6 +388,8 @@ public:
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
     static const QString StockDragFormat;
     static const QString HoldingDragFormat;
+    // Beside a stock row's ID: its ticker and company as the list showed them, a line each.
+    static const QString StockShownFormat;
 
 private:
     static QStringList ssgEmpty();
@@ -372,6 +418,8 @@ private:
     void ShowStoredHolding(int row);
     // The stored fields of the holdings on show, by holding ID, as last read or written.
     QHash<qint64, library::HoldingCells> m_storedHoldings;
+    // The side list's names, by row tag, as the library last gave them.
+    QHash<QString, QString> m_sourceNames;
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
     void HookUpOnline();
@@ -382,10 +430,11 @@ private:
     struct QuoteUpdate {
         // A row of the list (-1: not on show now), the stock's or holding's ID and the ticker
         // the list showed when the answer came, and its quote.
-        struct Row { int row; QString price, date; QVariant id; QString ticker; };
+        struct Row { int row; QString price, date; QVariant id; QString ticker; library::ShownRow shown; };
         QVector<Row> apply;
         QHash<int, QStringList> cells;   // by row: every cell of it
         QStringList lines;               // the last updated stock's SSG lines
+        QStringList changed;             // rows skipped: no longer what the list shows (RowChange)
         QSqlError error;
         StudyFigures* studies = nullptr;   // works out a row the library has not
         QStringList& rowCells(const ListBox* list, int row);
@@ -401,7 +450,9 @@ private:
         std::shared_ptr<AnswerReading> reading;   // the answer, while it is read and matched
         QVector<QuoteUpdate::Row> rows;           // then its quotes to write, in its order
         qsizetype next = 0;               // the first not written yet
-        std::function<void()> tell;
+        std::function<void(const QStringList& changed)> tell;
+        QStringList changed;                     // rows that took none: no longer what the list showed
+        QSet<qint64> deleted;                    // rows the user deleted here since the answer came
         std::unique_ptr<StudyFigures> studies;   // one hidden window for the run
         qint64 rowNs = 0;                        // a row's time in the last rows written
     };
@@ -418,6 +469,8 @@ private:
     void NextQuoteAnswer();
     // Ends the run; `failed`: the step that could not be written, told with the stocks left.
     void EndQuoteRun(const QSqlError& failed = QSqlError());
+    // Stocks (or holdings) deleted in this window: their quotes, still to write, are not.
+    void DeletedDuringQuotes(bool holdings, const QVector<library::ShownRow>& rows);
     // The wheel and the label gone, unless a download, the work-out or a quote update still
     // shows them.
     void HideProgressWhenIdle();

@@ -10,6 +10,7 @@
 #include "review/ReviewToolbars.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPalette>
 
 namespace {
@@ -55,6 +56,11 @@ void CARwindow::CreateControls() {
     lb->CellTextPaint = [this](Graphics& g, int r, int c, int x, int y) { return lbCAR_CellTextPaint(g, r, c, x, y); };
     lb->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return lbCAR_CellBackgroundPaint(g, r, c); };
     lb->HeaderPressed = [this](int c) { return lbCAR_SortColumn(c); };
+    lb->KeyDown = [this](const QString& key) { return lbCAR_KeyDown(key); };
+    // The highlighted cell is the one the keys act on: it follows the list's focused cell
+    // wherever the keys take it, as it follows a click.
+    connect(lb->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FollowFocusedCell(); });
+    connect(lb->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { FollowFocusedCell(); });
     // Stock columns: centred and typed over in place. Their figures, dates and tickers show
     // whole, the captions and the exchanges' names giving way, as on paper.
     for (int c = 1; c <= review::kComparisonStocks; ++c) {
@@ -141,6 +147,27 @@ bool CARwindow::lbCAR_CellClick(int row, int column, int x, int y) {
     isSelected = true;
     lb->viewport()->update();
     return row == 10;   // the cell is already open for typing
+}
+
+void CARwindow::FollowFocusedCell() {
+    ListBox* lb = lbCAR();
+    const int row = lb->FocusedRow(), column = lb->FocusedColumn();
+    // A focused cell the list does not show (no row selected yet) is not highlighted.
+    if (row < 0 || column < 0 || !lb->Selected(row)) return;
+    if (isSelected && row == clickedrow && column == ClickedColumn) return;
+    clickedrow = row;
+    ClickedColumn = column;
+    isSelected = true;
+    lb->viewport()->update();
+}
+
+bool CARwindow::lbCAR_KeyDown(const QString& key) {
+    // In highlight mode Return and Space do to the highlighted cell what a click does; in
+    // edit mode they open it, as the list does with a cell that takes typing.
+    const bool acts = key == QStringLiteral(" ") || key == QStringLiteral("\r");
+    if (!acts || !HighlightCells || !isSelected) return false;
+    lbCAR_CellClick(clickedrow, ClickedColumn, 0, 0);
+    return true;
 }
 
 bool CARwindow::lbCAR_CellTextPaint(Graphics& g, int row, int column, int x, int y) {

@@ -45,6 +45,7 @@ public:
     bool lbCAR_CellTextPaint(Graphics& g, int row, int column, int x, int y);
     bool lbCAR_CellBackgroundPaint(Graphics& g, int row, int column);
     bool lbCAR_SortColumn(int column);
+    bool lbCAR_KeyDown(const QString& key);
 
     bool _FileClose_Action();
     bool _FilePageSetup_Action();
@@ -54,4 +55,5 @@ public:
 private:
     void CreateControls();
     void SetMode(bool highlight);
+    void FollowFocusedCell();
 };

@@ -100,6 +100,7 @@ private slots:
     void init() {
         m_app = std::make_unique<App>();
         RegisterApp(m_app.get());
+        _ApplicationAddMenuHandlers();   // as start-up binds them: the menus offer what they can carry out
         ++m_db;
         QVERIFY(openNewLibrary(m_app->StocksDB, QStringLiteral("shelllib%1").arg(m_db), QStringLiteral("shell%1.rsd").arg(m_db)));
         m_app->SymbolsDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shellsym%1").arg(m_db));

@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "../web/WebTestSupport.h"
 
+#include "analysis/StockSplitDialog.h"
 #include "analysis/ssWindow.h"
 #include "app/AnalysisWindows.h"
 #include "app/ElasticWindow.h"
@@ -18,7 +19,9 @@
 #include "library/LibraryToolbar.h"
 #include "online/Hosts.h"
 #include "online/StockQuote.h"
+#include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
+#include "prefs/UpdateWindow.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 #include "web/ReaderWindow.h"
@@ -27,6 +30,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -166,6 +171,50 @@ void clickCheckBox(ListBox* list, int row) {
 }
 
 QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// A key as the user presses it: to the open menu, else to the widget with the focus.
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    QVERIFY(target);
+    QTest::keyClick(target, k, modifiers);
+}
+
+// The bar's title drawn highlighted, as the user sees it (none: no title stands out).
+QAction* litTitle(QMenuBar* bar) {
+    const QImage shot = bar->grab().toImage();
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    QAction* lit = nullptr;
+    for (QAction* top : bar->actions()) {
+        const QRect r = bar->actionGeometry(top).intersected(shot.rect());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += shot.pixelColor(x, y) == highlight;
+        if (n > r.width() * r.height() / 4) {
+            if (lit) return nullptr;   // two titles lit tell the user nothing
+            lit = top;
+        }
+    }
+    return lit;
+}
+
+QAction* barTitle(QMenuBar* bar, const QString& menuName) {
+    for (QAction* top : bar->actions())
+        if (top->menu() && top->menu()->objectName() == menuName) return top;
+    return nullptr;
+}
+
+// An item's caption as a menu draws it: "&&" is an "&", a single "&" marks the Alt letter.
+QString shownCaption(const QString& text) {
+    const QString caption = text.section(QLatin1Char('\t'), 0, 0);
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
 
 // Closes whatever menu is open, by Escape.
 void closeMenus() {
@@ -426,6 +475,239 @@ private slots:
             QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
         }
         delete review.data();
+    }
+
+    // A menu opened by its Alt letter, by F10 or by a click, then closed by Escape: while the
+    // bar holds the keys its title shows it (the next letter opens the menu it names), and a
+    // second Escape gives the keys back to the field, where the letters land.
+    void escapeShowsWhereKeysGo_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Alt letter", "F10", "click"}) QTest::newRow(way) << way;
+    }
+    void escapeShowsWhereKeysGo() {
+        QFETCH(QString, way);
+        FreshApp a;
+        MenuWindow w;
+        QVERIFY(showActive(&w));
+        KeyBindingField* field = w.field;
+        field->setFocus();
+        QTest::keyClicks(field, "ab");
+        const QString before = field->Text();
+        QMenuBar* bar = w.menuBar();
+        QAction* file = barTitle(bar, "UntitledMenu2");
+        QAction* help = barTitle(bar, "HelpMenu");
+        QVERIFY(file && help);
+        QCOMPARE(litTitle(bar), nullptr);
+
+        if (way == "Alt letter") key(Qt::Key_F, Qt::AltModifier);
+        else if (way == "F10") key(Qt::Key_F10);
+        else QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        QCOMPARE(openMenu(), file->menu());
+        QCOMPARE(litTitle(bar), file);
+        // Opened by keys, the menu shows the item Return would choose.
+        if (way != "click") QVERIFY(openMenu()->activeAction());
+
+        key(Qt::Key_Escape);
+        QVERIFY(!openMenu());
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(litTitle(bar), file);
+        key(Qt::Key_H);   // the bar's letter for Help
+        QCOMPARE(openMenu(), help->menu());
+        key(Qt::Key_Escape);
+        QCOMPARE(litTitle(bar), help);
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(litTitle(bar), nullptr);
+        QTest::keyClicks(field, "xy");
+        QCOMPARE(field->Text(), before + "xy");
+    }
+
+    // A window's name in the Window menu shows as it is, "&" and all.
+    void windowMenuShowsNamesWhole() {
+        FreshApp a;
+        MenuWindow w;
+        ListWindow(&w, "AT&T");
+        QVERIFY(showActive(&w));
+        w.field->setFocus();
+        press(QKeySequence(Qt::ALT | Qt::Key_W));
+        QMenu* m = openMenu();
+        QVERIFY(m && m->objectName() == "WindowMenu");
+        QStringList shown;
+        for (QAction* entry : m->actions()) shown << shownCaption(entry->text());
+        QCOMPARE(shown, QStringList{"AT&T"});
+        closeMenus();
+    }
+
+    // Every item a window's menus offer does something when chosen there by keys: opens a
+    // window or a dialog, changes what the window or the library shows, presses a button
+    // of the window's toolbar, puts something on the clipboard; Close closes the window. An
+    // item that cannot act in a window is not offered there.
+    void everyOfferedItemActs_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"library", "analysis", "review", "comparison", "web window", "news reader", "help viewer"})
+            QTest::newRow(k) << k;
+    }
+    void everyOfferedItemActs() {
+        QFETCH(QString, kind);
+        FreshApp a;
+        a->ConnectToDB();
+        int modals = 0;
+        Window::AnswerModal<AboutWindow>([&modals](AboutWindow&) { ++modals; });
+        Window::AnswerModal<UpdateWindow>([&modals](UpdateWindow&) { ++modals; });
+        Window::AnswerModal<SplitWindow>([&modals](SplitWindow&) { ++modals; });
+        const auto answerModalsBack = qScopeGuard([] {
+            Window::AnswerModal<AboutWindow>({});
+            Window::AnswerModal<UpdateWindow>({});
+            Window::AnswerModal<SplitWindow>({});
+        });
+        QPointer<Window> w = makeWindow(kind);
+        QVERIFY(w);
+        QVERIFY(showActive(w));
+        m_pressed.clear();
+        for (Toolbar* t : w->findChildren<Toolbar*>()) t->Action = [this](ToolItem* i) { m_pressed << i->Name(); };
+        Clipboard::SetText("pasted");
+        // A caret that blinks would change the window's picture by itself.
+        const int flash = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto flashBack = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+        // Another window listed, to go to by the Window menu.
+        MenuWindow other;
+        ListWindow(&other, "Other window");
+        const QList<QWidget*> start = QApplication::topLevelWidgets();
+        QDir help(QCoreApplication::applicationDirPath());
+        const bool helpPages = help.cdUp() && help.cd("helpfiles");
+
+        struct Seen {
+            QStringList shown;   // the windows on screen
+            QWidget* active = nullptr;
+            QString title, captions, clipboard;
+            qsizetype dialogs = 0, presses = 0, stocks = 0, sideRows = 0;
+            int modals = 0;
+            bool changed = false;
+            QImage picture;
+            bool operator==(const Seen&) const = default;
+        };
+        auto seen = [&] {
+            // A menu that closed gives the activation back through the window system.
+            (void)QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 500);
+            Seen s;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && qobject_cast<Window*>(t)) s.shown << QString::number(quintptr(t));
+            s.shown.sort();
+            s.active = QApplication::activeWindow();
+            if (w) {
+                s.title = w->Title();
+                for (QAction* top : w->menuBar()->actions())
+                    for (QAction* item : top->menu()->actions()) s.captions += item->text() + '\n';
+                s.picture = w->grab().toImage();
+            }
+            if (auto* study = qobject_cast<ssWindow*>(w.data())) s.changed = study->TextHasChanged;
+            s.clipboard = Clipboard::Text() + (QApplication::clipboard()->image().isNull() ? "" : "+picture");
+            s.dialogs = m_dialogs.size();
+            s.presses = m_pressed.size();
+            s.stocks = libraryStocks();
+            s.sideRows = a->L ? a->L->libraryList()->ListCount() : 0;
+            s.modals = modals;
+            return s;
+        };
+        // Opens the menu by its Alt letter, goes down to the item and chooses it.
+        auto choose = [&](const QString& menuName, const QString& caption) {
+            QAction* top = barTitle(w->menuBar(), menuName);
+            QVERIFY(top);
+            press(QKeySequence::mnemonic(top->text()));
+            QMenu* m = openMenu();
+            QCOMPARE(m, top->menu());
+            for (int i = 0; i < m->actions().size() && m->activeAction()->text() != caption; ++i) key(Qt::Key_Down);
+            QCOMPARE(m->activeAction()->text(), caption);
+            key(Qt::Key_Return);
+            QVERIFY(!openMenu());
+        };
+        // What each menu offers now: its name, the item's caption and name.
+        struct Offered {
+            QString menu, caption, name;
+        };
+        QList<Offered> items;
+        for (QAction* top : w->menuBar()->actions()) {
+            press(QKeySequence::mnemonic(top->text()));
+            QMenu* m = openMenu();
+            QVERIFY(m);
+            for (QAction* item : m->actions())
+                if (!item->isSeparator() && item->isEnabled()) items.append({m->objectName(), item->text(), item->objectName()});
+            closeMenus();
+        }
+        QVERIFY(!items.isEmpty());
+        QStringList silent;
+        QString close;
+        for (const auto& [menuName, caption, name] : items) {
+            // Quit is the framework's (the quit tests choose it); Close goes last. The Edit
+            // items are the focused field's own editing, which with nothing selected rightly
+            // does nothing.
+            if (name == "FileQuit" || name.startsWith("Edit")) continue;
+            if (name == "FileClose") {
+                close = caption;
+                continue;
+            }
+            if (name == "HelpARBHelp" && !helpPages) continue;
+            QVERIFY(w && showActive(w));
+            const Seen before = seen();
+            choose(menuName, caption);
+            if (name == "WindowMenuItem") {
+                const bool toOther = caption.startsWith("Other window");
+                if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == (toOther ? &other : w.data()); }, 1000))
+                    silent << caption;
+            } else if (seen() == before) {
+                silent << caption;
+            }
+            // What opened goes again.
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && !start.contains(t) && qobject_cast<Window*>(t)) t->close();
+            runDeferredDeletes();
+        }
+        QVERIFY2(silent.isEmpty(), qPrintable(kind + " offers items that do nothing: " + silent.join(", ")));
+        QVERIFY(!close.isEmpty());
+        m_question = DialogAnswer::No;   // a study changed by the items above goes unsaved
+        QVERIFY(showActive(w));
+        choose("UntitledMenu2", close);
+        QVERIFY(!w || !w->isVisible());
+    }
+
+    // Quit from the library window with two changed studies behind it: each question comes
+    // over the study it is about, brought forward and active, in its own words.
+    void quitAsksOverEachChangedStudy() {
+        FreshApp a;
+        a->ConnectToDB();
+        QList<QPointer<ssWindow>> studies{openStudy(), openStudy()};
+        for (const QPointer<ssWindow>& s : studies) {
+            QVERIFY(s && showActive(s));
+            s->efCompanyName()->setFocus();
+            QTest::keyClicks(s->efCompanyName(), "x");
+            QVERIFY(s->TextHasChanged);
+        }
+        QVERIFY(showActive(a->L));
+        struct Asked {
+            QString text;
+            QWidget* over;
+            QWidget* active;
+        };
+        QList<Asked> asked;
+        SetDialogHook([&asked](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind != "question") return reply;
+            // While the box waits for the user the window it shows over comes forward.
+            (void)QTest::qWaitFor([&r] { return QApplication::activeWindow() == r.over; }, 1000);
+            asked.append({r.text, r.over, QApplication::activeWindow()});
+            reply.answer = DialogAnswer::No;
+            return reply;
+        });
+        press(QKeySequence("Ctrl+Q"));
+        QCOMPARE(asked.size(), 2);
+        QSet<QWidget*> over;
+        for (const Asked& q : asked) {
+            QCOMPARE(q.text, QString("Do you want to save changes to the Library?"));
+            QCOMPARE(q.active, q.over);
+            over << q.over;
+        }
+        QCOMPARE(over, (QSet<QWidget*>{studies[0].data(), studies[1].data()}));
     }
 
     // Each toolbar command of the analysis and comparison windows by its menu item, chosen by

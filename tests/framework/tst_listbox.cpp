@@ -517,7 +517,7 @@ void TestListBox::clicksEditAndCheck() {
     QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(8, rowH + rowH / 2));
     QVERIFY(f.lb->CellCheck(1, 0));
     QCOMPARE(got, (QList<QPair<int, int>>{{1, 0}}));
-    QCOMPARE(f.lb->ListIndex(), 1);
+    QCOMPARE(f.lb->ListIndex(), -1);   // the box alone: the row is not selected
     // Clicking the text of a check box cell does not toggle it.
     QTest::mouseClick(f.lb->viewport(), Qt::LeftButton, {}, QPoint(80, rowH + rowH / 2));
     QVERIFY(f.lb->CellCheck(1, 0));

@@ -25,7 +25,9 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <QLineEdit>
 #include <QMap>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QtTest>
 
@@ -188,6 +190,36 @@ inline void renameInPlace(LibraryListbox* side, int row, const QString& name) {
     QVERIFY(side->IsEditing());
     QTest::keyClicks(side->rowEditField(), name);
     QTest::keyClick(side->rowEditField(), Qt::Key_Return);
+}
+
+// Every row of every table of the library file at `path`, column by column.
+inline QStringList libraryRows(const QString& path) {
+    apptest::Peek p(path);
+    QStringList rows;
+    for (const char* table : {"Stocks", "Investments", "PortfolioList", "InvestList"}) {
+        QSqlQuery q(p.db());
+        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+            rows << QLatin1String(table) + QStringLiteral(": ") + values.join('|');
+        }
+    }
+    return rows;
+}
+
+// Typed into a cell of a list as the user types: a click opens the editor, the text replaces
+// what it holds (an empty text empties it), Return ends the edit. False when no editor opened.
+inline bool typeInto(ListBox* l, int row, int column, const QString& text) {
+    const QRect cell = l->visualRect(l->model()->index(row, column));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
+    if (!ed) return false;
+    ed->selectAll();
+    if (text.isEmpty()) QTest::keyClick(ed, Qt::Key_Delete);
+    QTest::keyClicks(ed, text);
+    QTest::keyClick(ed, Qt::Key_Return);
+    return true;
 }
 
 // Typed into the window's notes as the user types: the window active, the field with the

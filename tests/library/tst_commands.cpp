@@ -457,7 +457,8 @@ private slots:
         list->SetListIndex(rowOfTicker(list, "T4"));
         QStringList* asked = answerAll(DialogAnswer::No);
         lib->DeleteStockCommand();
-        QCOMPARE(*asked, QStringList{"Are you sure you want to delete the selected 3 stocks from your library?"});
+        QCOMPARE(*asked, QStringList{"Are you sure you want to delete the 3 selected stocks T1 (Co), T3 (Co) and T4 (Co) from "
+                                     "your library?"});
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("4"));
         asked = answerAll(DialogAnswer::Yes);
         lib->DeleteStockCommand();
@@ -469,7 +470,7 @@ private slots:
         check(list, {"T2"});
         asked->clear();
         lib->DeleteStockCommand();
-        QCOMPARE(*asked, QStringList{"Are you sure you want to remove the selected stocks from your portfolio?"});
+        QCOMPARE(*asked, QStringList{"Are you sure you want to remove the selected stock T2 (Co) from your portfolio?"});
         QVERIFY(!f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1").contains('2'));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
 
@@ -479,7 +480,7 @@ private slots:
         asked->clear();
         lib->DeleteStockCommand();
         QCOMPARE(*asked,
-                 QStringList{"Are you sure you want to remove the selected 1 stocks from your investment portfolio?"});
+                 QStringList{"Are you sure you want to remove the selected stock T2 (Co) from your investment portfolio?"});
         QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("10"));
 
         // The investment portfolio itself, only while the side list has the user's attention.

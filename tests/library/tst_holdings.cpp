@@ -39,19 +39,6 @@ LibraryWindow* showPortfolio(LibraryFixture& f, const QStringList& holdings) {
     return w;
 }
 
-// The user's edit of a holding's cell: one click opens its editor, the text is typed over
-// and Return ends the entry.
-bool typeInto(ListBox* l, int row, int column, const QString& text) {
-    const QRect cell = l->visualRect(l->model()->index(row, column));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cell.center());
-    QLineEdit* ed = l->IsEditing() ? l->findChild<QLineEdit*>() : nullptr;
-    if (!ed) return false;
-    ed->selectAll();
-    if (text.isEmpty()) QTest::keyClick(ed, Qt::Key_Delete);
-    QTest::keyClicks(ed, text);
-    QTest::keyClick(ed, Qt::Key_Return);
-    return true;
-}
 }  // namespace
 
 class TestHoldings : public QObject {
@@ -369,7 +356,7 @@ private slots:
         f.holdings()->SetListIndex(LibraryFixture::column(f.holdings(), 0).indexOf("AA"));
         f.holdings()->setFocus();
         QTest::keyClick(f.holdings(), Qt::Key_Delete);
-        QCOMPARE(asked, QStringList{"Are you sure you want to remove the selected stock from your investment portfolio?"});
+        QCOMPARE(asked, QStringList{"Are you sure you want to remove the selected stock AA from your investment portfolio?"});
         QCOMPARE(f.value("SELECT IDlist FROM InvestList WHERE ID = 12"), QString("11"));
         QCOMPARE(f.value("SELECT group_concat(ID) FROM Investments"), QString("11"));
         QCOMPARE(LibraryFixture::column(f.holdings(), 0), QStringList{"BB"});

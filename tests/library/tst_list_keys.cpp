@@ -87,6 +87,75 @@ private slots:
         }
     }
 
+    // The first arrow in a list with no row shown selected shows the row the keys stand on
+    // (the first) rather than pass it unseen; a list searched down to one stock shows it as
+    // soon as it has the focus, and Return opens it.
+    void keysStartAtTheRowShown() {
+        LibraryFixture f;
+        LibraryWindow* w = startWithListFocused(f);
+        QVERIFY(w);
+        const QStringList tickers = LibraryFixture::column(f.stocks(), 0);
+        QCOMPARE(f.stocks()->SelCount(), 0);
+        press(Qt::Key_Down);
+        QCOMPARE(f.stocks()->ListIndex(), 0);
+        press(Qt::Key_Down);
+        QCOMPARE(f.stocks()->ListIndex(), 1);
+        press(Qt::Key_Return);
+        QCOMPARE(analysisWindows().size(), 1);
+        QCOMPARE(analysisWindows().first()->ssgdata[237], tickers[1]);
+        qDeleteAll(analysisWindows());
+
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->DWSearchField1()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), "CRB");
+        QVERIFY(QTest::qWaitFor([&f] { return LibraryFixture::column(f.stocks(), 0) == QStringList{"CRB"}; }));
+        f.stocks()->setFocus(Qt::TabFocusReason);
+        QVERIFY(f.stocks()->Selected(0));
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        QVERIFY(f.stocks()->Selected(0));
+        press(Qt::Key_Return);
+        QCOMPARE(analysisWindows().size(), 1);
+        QCOMPARE(analysisWindows().first()->ssgdata[237], QString("CRB"));
+    }
+
+    // A study saved from its own window refreshes the list; back in the list, the first
+    // arrow moves on from the row it shows (or, showing none, shows the one the keys stand
+    // on), and Return opens the stock it then shows.
+    void keysAfterASaveActOnTheRowShown() {
+        LibraryFixture f;
+        LibraryWindow* w = startWithListFocused(f);
+        QVERIFY(w);
+        arrowToTicker(f, "ONL");
+        press(Qt::Key_Return);
+        QCOMPARE(analysisWindows().size(), 1);
+        ssWindow* study = analysisWindows().first();
+        study->show();
+        QApplication::setActiveWindow(study);
+        QVERIFY(QTest::qWaitForWindowActive(study));
+        study->efCompanyName()->setFocus();
+        QTest::keyClicks(study->efCompanyName(), " Group");
+        QTest::keyClick(study->efCompanyName(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!study->TextHasChanged);
+        QCOMPARE(f.value("SELECT Name FROM Stocks WHERE StockTicker = 'ONL'"), QString("O'Neil Co Group"));
+
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.stocks()->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([&f] { return f.stocks()->hasFocus(); }));
+        const int shown = f.stocks()->SelCount() == 1 ? f.stocks()->ListIndex() : -1;
+        const int standing = f.stocks()->FocusedRow() >= 0 ? f.stocks()->FocusedRow() : 0;
+        press(Qt::Key_Down);
+        const int now = f.stocks()->ListIndex();
+        QCOMPARE(now, shown >= 0 ? shown + 1 : standing);
+        const QString ticker = f.stocks()->Cell(now, 0);
+        delete study;
+        press(Qt::Key_Return);
+        QCOMPARE(analysisWindows().size(), 1);
+        QCOMPARE(analysisWindows().first()->ssgdata[237], ticker);
+    }
+
     // Space checks the selected row, as a click on its box does (the toolbar's commands
     // for checked rows follow), and clears it again; Tab goes on from the list to the
     // check-all button, which Space presses.

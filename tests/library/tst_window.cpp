@@ -625,7 +625,7 @@ private slots:
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("2,4"));
         f.stocks()->SetListIndex(LibraryFixture::column(f.stocks(), 0).indexOf("XAB"));
         w->StockLibrary_KeyDown(QString(QChar(0x7f)));   // Yes
-        QCOMPARE(asked.value(0), QString("Are you sure you want to remove the selected stock from your portfolio?"));
+        QCOMPARE(asked.value(0), QString("Are you sure you want to remove the selected stock XAB (Xylem) from your portfolio?"));
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 3"), QString("4"));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 2"), QString("1"));
         QCOMPARE(LibraryFixture::column(f.stocks(), 0), QStringList{"ONL"});

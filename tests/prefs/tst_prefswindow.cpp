@@ -80,21 +80,7 @@ QString twoLibraries(libtest::LibraryFixture& f) {
     return other;
 }
 
-// Every row of every table of the library file, column by column.
-QStringList libraryRows(const QString& path) {
-    apptest::Peek p(path);
-    QStringList rows;
-    for (const char* table : {"Stocks", "Investments", "PortfolioList", "InvestList"}) {
-        QSqlQuery q(p.db());
-        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            rows << QLatin1String(table) + QStringLiteral(": ") + values.join('|');
-        }
-    }
-    return rows;
-}
+using libtest::libraryRows;
 
 // The rows of the library file at `path` that are not among `before`; a row of `before` that
 // is gone shows as "gone: " and the row.
@@ -1214,6 +1200,61 @@ private slots:
         QCOMPARE(f.value("SELECT group_concat(ID || ' ' || Price) FROM Stocks WHERE StockTicker = 'ABT'"),
                  QString("4 61.50"));
         QVERIFY(!w->TextHasChanged);
+    }
+
+    // The row and its holding are checked again inside the save's own step against what they
+    // were when the user was asked. A second copy's description saved while the "Replace?"
+    // box is open is told in a question of its own, and Cancel keeps it; a holding deleted
+    // and added again under its ID for another stock meanwhile takes no price of this study.
+    void changeWhileAskedIsToldAgain_data() {
+        QTest::addColumn<bool>("holding");
+        QTest::newRow("another description") << false;
+        QTest::newRow("a holding added again under its ID") << true;
+    }
+    void changeWhileAskedIsToldAgain() {
+        QFETCH(bool, holding);
+        libtest::LibraryFixture f;
+        twoLibraries(f);
+        DialogRecorder dialogs;
+        QPointer<ssWindow> w = openAbbott(f, holding);
+        QVERIFY(w);
+        apptest::Peek second(app()->StocksDB.databaseName());   // the other copy of the program
+        QVERIFY(second.exec("UPDATE Stocks SET Notes = 'Theirs' WHERE ID = 1"));   // so that the save asks
+        QVERIFY(typePrice(w, "61.50"));
+        int replaces = 0;
+        dialogs.answer = [&](const DialogRequest& r) {
+            DialogReply reply;
+            if (!r.buttons.contains("Replace")) return reply;
+            if (++replaces == 1) {   // while the user reads the question
+                if (holding) {
+                    second.exec("DELETE FROM Investments WHERE ID = 10");
+                    second.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Price, PriceDate, SSGid) "
+                                "VALUES (10, 'XAB', 'Xylem', '3', '5.00', '1/2/2024', '2')");
+                } else {
+                    second.exec("UPDATE Stocks SET Description = 'Second copy''s words' WHERE ID = 1");
+                }
+            }
+            reply.button = int(r.buttons.indexOf(holding || replaces == 1 ? "Replace" : "Cancel"));
+            return reply;
+        };
+        w->_SaveToLibrary_Action();
+        dialogs.answer = nullptr;
+        const QStringList asked = dialogs.texts("question");
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].endsWith("after this window read it: notes. Do you want to replace it with this window's study? "
+                                   "Cancel leaves the Stock Library's as it is."),
+                 qPrintable(asked[0]));
+        if (holding) {
+            QCOMPARE(f.value("SELECT Price FROM Stocks WHERE ID = 1"), QString("61.50"));
+            QCOMPARE(f.value("SELECT SSGid || ' ' || Shares || ' ' || Price FROM Investments WHERE ID = 10"),
+                     QString("2 3 5.00"));
+            QVERIFY(!w->TextHasChanged);
+        } else {
+            QVERIFY2(asked[1].contains("after this window read it: description and notes."), qPrintable(asked[1]));
+            QCOMPARE(f.value("SELECT Description || ' ' || Notes || ' ' || Price FROM Stocks WHERE ID = 1"),
+                     QString("Second copy's words Theirs 40.00"));
+            QVERIFY(w->TextHasChanged);
+        }
     }
 
     // A library reached through a link is named by the file it leads to on both sides, the

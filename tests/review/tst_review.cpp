@@ -416,6 +416,14 @@ class TestReviewWindows : public QObject {
         return w;
     }
 
+    // The window active with the focus in the list, as Tab leaves it.
+    static bool tabbedInto(QWidget* w, ListBox* lb) {
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w)) return false;
+        lb->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([lb] { return lb->hasFocus(); });
+    }
+
 private slots:
     void initTestCase() { m_app.begin(); }
     void cleanupTestCase() { m_app.end(); }
@@ -585,11 +593,8 @@ private slots:
     // to by the arrows starts its text; in highlight mode the cells take no typing.
     void comparisonCellsByKeys() {
         QPointer<CARwindow> w = openComparison({stockA(), stockB()});
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
         ListBox* lb = w->lbCAR();
-        lb->setFocus(Qt::TabFocusReason);
-        QVERIFY(QTest::qWaitFor([lb] { return lb->hasFocus(); }));
+        QVERIFY(tabbedInto(w, lb));
         auto press = [](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QTest::keyClick(QApplication::focusWidget(), key, m);
         };
@@ -607,6 +612,75 @@ private slots:
         QVERIFY(!lb->IsEditing());
         QCOMPARE(lb->Cell(15, 2), QStringLiteral("9.5"));
         w->close();
+    }
+
+    // The review's rows by keys from a list just tabbed into: the first arrow shows the row
+    // the keys stand on (the first), and a review of one stock shows its row at once.
+    void reviewRowsByKeys() {
+        for (const QVector<QStringList>& stocks : {QVector<QStringList>{stockA()}, QVector<QStringList>{stockA(), stockB()}}) {
+            QPointer<PARwindow> w = openReview(stocks);
+            ListBox* lb = w->lbPAR();
+            QVERIFY(tabbedInto(w, lb));
+            QCOMPARE(lb->ListIndex(), lb->ListCount() == 1 ? 0 : -1);
+            QTest::keyClick(lb, Qt::Key_Down);
+            QCOMPARE(lb->ListIndex(), 0);
+            QTest::keyClick(lb, Qt::Key_Down);
+            QCOMPARE(lb->ListIndex(), std::min(1, lb->ListCount() - 1));
+            delete w.data();
+        }
+    }
+
+    // In the comparison the highlighted cell is the one the keys act on: it follows the
+    // arrows, what is typed goes into it, and in highlight mode Space and Return mark and
+    // unmark it as a click does.
+    void comparisonKeysActOnTheHighlightedCell() {
+        QPointer<CARwindow> w = openComparison({stockA(), stockB()});
+        ListBox* lb = w->lbCAR();
+        QVERIFY(tabbedInto(w, lb));
+        // The cell drawn in the highlight colour; (-1, -1) when none or several are.
+        auto highlighted = [lb] {
+            const QImage shot = lb->viewport()->grab().toImage();
+            const QColor colour = QApplication::palette().color(QPalette::Highlight);
+            QList<QPoint> lit;
+            for (int row = 0; row < lb->ListCount(); ++row)
+                for (int column = 0; column < lb->ColumnCount(); ++column) {
+                    const QRect r = lb->visualRect(lb->model()->index(row, column)).intersected(shot.rect());
+                    int n = 0;
+                    for (int y = r.top(); y <= r.bottom(); ++y)
+                        for (int x = r.left(); x <= r.right(); ++x) n += shot.pixelColor(x, y) == colour;
+                    if (n > r.width() * 3) lit << QPoint(column, row);
+                }
+            return lit.size() == 1 ? lit.first() : QPoint(-1, -1);
+        };
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        auto type = [](const QString& text) {
+            for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        };
+        QCOMPARE(highlighted(), QPoint(-1, -1));
+        press(Qt::Key_Down);
+        QCOMPARE(highlighted(), QPoint(0, 0));
+        for (int r = 0; r < 14; ++r) press(Qt::Key_Down);
+        for (int c = 0; c < 2; ++c) press(Qt::Key_Right);
+        QVERIFY(!w->CellMarked(14, 2) && !w->CellMarked(15, 2));
+        QCOMPARE(highlighted(), QPoint(2, 14));
+        type("9.5");
+        press(Qt::Key_Return);
+        QCOMPARE(lb->Cell(14, 2), QString("9.5"));
+        QCOMPARE(highlighted(), QPoint(2, 14));
+        press(Qt::Key_Down);
+        QCOMPARE(highlighted(), QPoint(2, 15));
+        type("5");
+        press(Qt::Key_Return);
+        QCOMPARE(lb->Cell(15, 2), QString("5"));
+        QCOMPARE(lb->Cell(14, 2), QString("9.5"));
+
+        w->CARtoolbar1()->Press("PaintButton");
+        press(Qt::Key_Space);
+        QVERIFY(w->CellMarked(15, 2));
+        press(Qt::Key_Return);
+        QVERIFY(!w->CellMarked(15, 2));
+        QCOMPARE(lb->Cell(15, 2), QString("5"));
+        delete w.data();
     }
 
     // A selected row's text stands out from its background: highlighted, after the
