@@ -1,5 +1,5 @@
 // Applying downloads where they are large: a batch quote answer for 500 checked library
-// stocks (every stock's row and SSG text rewritten), and a news feed of 30,000 items read
+// stocks (every stock's row and SSG text rewritten, in steps, to the last), and a news feed of 30,000 items read
 // and listed in the news reader.
 //   BM_QuoteAnswer500: the answer read and applied, list cells and stored rows
 //   BM_QuoteAnswer500With50Unfigured: the same, 50 of the stocks stored as an older library
@@ -98,9 +98,16 @@ QuotedLibrary& quotedLibrary() {
     return lib;
 }
 
+// The answer's quotes are written in steps while the window answers: each iteration ends
+// once the last is written.
+void applyAnswer(LibraryWindow* w, const QString& answer) {
+    w->QuoteUpdateSocket_PageReceived(answer);
+    while (w->WritingQuotes()) QCoreApplication::processEvents();
+}
+
 static void BM_QuoteAnswer500(benchmark::State& state) {
     QuotedLibrary& lib = quotedLibrary();
-    for (auto _ : state) lib.window->QuoteUpdateSocket_PageReceived(lib.answer);
+    for (auto _ : state) applyAnswer(lib.window, lib.answer);
     if (lib.window->StockLibrary()->Cell(0, 4).isEmpty()) state.SkipWithError("not applied");
 }
 BENCHMARK(BM_QuoteAnswer500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -115,7 +122,7 @@ static void BM_QuoteAnswer500With50Unfigured(benchmark::State& state) {
         state.PauseTiming();
         forget.exec("UPDATE Stocks SET HighPrice = '1' WHERE ID <= 50");
         state.ResumeTiming();
-        lib.window->QuoteUpdateSocket_PageReceived(lib.answer);
+        applyAnswer(lib.window, lib.answer);
     }
     QSqlQuery q(app()->StocksDB);
     if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE HighPrice = '1'") || !q.next() || q.value(0).toInt() != 0)

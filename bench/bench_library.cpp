@@ -38,12 +38,17 @@
 //                         opens while another program takes the library with an exclusive
 //                         lock for 1 s every 1.5 s, the first before the work-out's first
 //                         step, 150 keys in place of 60 (counter locks: how many it took)
+// and the longest time the window's event loop waits (the time; the whole run's in the label):
+//   BM_PrintListHold      File > Print of the list of 10,000 stocks, to the finished PDF file
+//   BM_UpdateQuotesHold   Update $ of 10,000 checked stocks, from the answer quoting each of
+//                         them to the last written and shown
 #include "BenchLibrary.h"
 
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
 #include "framework/ListBox.h"
@@ -400,7 +405,6 @@ static void BM_DeleteChecked(benchmark::State& state) {
     Program& p = program();
     const int n = int(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         p.restoreFile();
         LibraryWindow* w = p.library();
         ListBox* list = w->StockLibrary();
@@ -785,6 +789,101 @@ static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
     state.counters["locks"] = locks;   // every run: a CSV report wants the same counters in each
     p.restoreFile();
 }
+// ---- How long the window waits: commands over every row ----
+
+namespace {
+// Runs `command` from the event loop, as a click would, and lets the loop turn until `done`:
+// the longest time the loop went without a turn meanwhile (a precise timer of 1 ms notes
+// each turn it gets), in ms; the whole run's time in *total. Negative when not done in time.
+double longestHold(const std::function<void()>& command, const std::function<bool()>& done, double* total) {
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, ms(now - last));
+        last = now;
+    });
+    bool started = false;
+    QTimer::singleShot(0, [&] {
+        started = true;
+        command();
+    });
+    tick.start();
+    const Clock::time_point from = Clock::now(), until = from + std::chrono::seconds(120);
+    last = from;
+    while (!(started && done()) && Clock::now() < until) QCoreApplication::processEvents();
+    // The last turn's wait, up to the moment the work was seen done.
+    longest = std::max(longest, ms(Clock::now() - last));
+    *total = ms(Clock::now() - from);
+    tick.stop();
+    return started && done() ? longest : -1;
+}
+
+void reportHold(benchmark::State& state, double hold, double total) {
+    if (hold < 0) state.SkipWithError("not done within two minutes");
+    state.SetIterationTime(std::max(0.0, hold) / 1000);
+    // A label, not a counter: a CSV report needs every benchmark of the program to carry the same counters.
+    state.SetLabel("total_ms=" + std::to_string(int(total)));
+}
+}  // namespace
+
+// File > Print of the stock list of all 10,000 stocks, to a PDF file: the longest the window
+// waited from the command to the finished file (the time; the whole print's in the label).
+static void BM_PrintListHold(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    QTemporaryDir folder;
+    qputenv("ARBELO_PRINT_PDF", folder.path().toUtf8());
+    const auto printed = [&] { return !QDir(folder.path()).entryList({"print-*.pdf"}, QDir::Files).isEmpty(); };
+    for (auto _ : state) {
+        double total = 0;
+        const double hold = longestHold([&] { w->_FilePrintPage_Action(); }, printed, &total);
+        reportHold(state, hold, total);
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+    }
+    qunsetenv("ARBELO_PRINT_PDF");
+    if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("the list lost rows");
+}
+BENCHMARK(BM_PrintListHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Update $ of all 10,000 stocks checked: the longest the window waited from the arrival of an
+// answer quoting every one of them, each at a new price, until the last is written and shown.
+static void BM_UpdateQuotesHold(benchmark::State& state) {
+    Program& p = program();
+    int round = 0;
+    for (auto _ : state) {
+        p.restoreFile();
+        LibraryWindow* w = p.library();
+        ListBox* list = w->StockLibrary();
+        w->CheckOrClearAll();   // every row checked
+        QByteArray answer;
+        ++round;
+        for (int i = 1; i <= kStocks; ++i)
+            answer += "\"" + ticker(i).toLatin1() + "\"," + QByteArray::number(40 + i % 50 + round / 100.0, 'f', 2) +
+                      ",\"1/5/2025\"\r\n";
+        const QString content = QString::fromLatin1(answer);
+        const QString lastPrice = QString::number(40 + kStocks % 50 + round / 100.0, 'f', 2);
+        int lastRow = -1;
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Cell(r, 0) == ticker(kStocks)) lastRow = r;
+        paint();
+        double total = 0;
+        const double hold = longestHold([&] { w->QuoteUpdateSocket_PageReceived(content); },
+                                        [&] { return !w->ProgressWheel1()->Visible() && list->Cell(lastRow, 3) == lastPrice; },
+                                        &total);
+        reportHold(state, hold, total);
+        QSqlQuery q(app()->StocksDB);
+        if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE PriceDate = '01/05/2025'") || !q.next() || q.value(0).toInt() != kStocks)
+            state.SkipWithError("not every stock took its quote");
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_UpdateQuotesHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ARBELO_RESOURCES")) qputenv("ARBELO_RESOURCES", ARBELO_TEST_DATA "/../../resources");

@@ -272,6 +272,13 @@ public:
         if (!rows.isEmpty() && cols > 0) emit dataChanged(index(0, 0), index(rows.size() - 1, cols - 1));
     }
 
+    // Every row at once, for a list that is never shown: the rows are shared, not copied.
+    void resetRows(const QVector<RowData>& all) {
+        beginResetModel();
+        rows = all;
+        endResetModel();
+    }
+
     void removeRange(int first, int last) {
         if (first > last) return;
         beginRemoveRows({}, first, last);
@@ -1196,6 +1203,26 @@ struct ListBoxState {
     QVector<int> sortDir;
 };
 }  // namespace
+
+std::unique_ptr<ListBox> ListBox::DetachedCopy() const {
+    auto copy = std::make_unique<ListBox>(nullptr, Name());
+    copy->SetTextFont(TextFont());
+    copy->SetTextSize(TextSize());
+    copy->SetBold(Bold());
+    copy->SetColumnCount(ColumnCount());
+    // The width text as it is: a copy is never laid out.
+    copy->m_columnWidths = m_columnWidths;
+    copy->m_columnTypes = m_columnTypes;
+    copy->m_columnAlign = m_columnAlign;
+    copy->m_columnAlignOffset = m_columnAlignOffset;
+    copy->m_model->headings = m_model->headings;
+    copy->m_model->headAlign = m_model->headAlign;
+    copy->m_model->resetRows(m_model->rows);
+    copy->m_lastIndex = m_lastIndex;
+    copy->m_sortedColumn = m_sortedColumn;
+    copy->m_sortDir = m_sortDir;
+    return copy;
+}
 
 std::any ListBox::FormState() const {
     return ListBoxState{Control::FormState(), m_model->cols, m_model->rows, m_model->headings, ListIndex(),

@@ -224,6 +224,12 @@ public:
     static constexpr int kMaxDrawnChars = 1024;
     static QString DrawnPrefix(const QString& text);
 
+    // A list of its own, never shown, holding this one's columns (count, width text, kinds,
+    // alignments), headings, font and rows with their cells, tags and marks as they stand
+    // now: what a long job reads while this list goes on changing. The rows are shared until
+    // either list changes them, so the copy costs next to nothing.
+    std::unique_ptr<ListBox> DetachedCopy() const;
+
     // The rows with their cells, tags and marks, the headings, the selected row and the
     // sorting; a cell being edited ends without its edit.
     std::any FormState() const override;

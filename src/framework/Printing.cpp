@@ -320,6 +320,17 @@ bool PrintJob::End() {
     return ok;
 }
 
+void PrintJob::Abort() {
+    if (m_ended) return;
+    m_ended = true;
+    m_graphics.reset();
+    if (m_printer && m_printer->printerState() == QPrinter::Active) m_printer->abort();
+    if (m_painter && m_painter->isActive()) m_painter->end();
+    // The file written so far goes with its writer; nothing is put at the target.
+    m_pdf.reset();
+    m_output.reset();
+}
+
 QString PrintToPdfFolder() { return qEnvironmentVariable("ARBELO_PRINT_PDF"); }
 
 // Where a print goes: the next PDF of the print folder when one is set, else what the print

@@ -77,6 +77,9 @@ public:
     // Ends the job: the pages go to the printer or the file. False, after a message to
     // the user, when they could not.
     bool End();
+    // Ends the job with nothing printed: a printer drops what it was sent, and a PDF file
+    // is not made (an older file at its target stays as it was). Tells nothing.
+    void Abort();
 
 private:
     friend std::unique_ptr<PrintJob> OpenPrintJob(PrinterSetup&, QWidget*, PrintJob::Units, bool);

@@ -515,6 +515,8 @@ void LibraryWindow::PrintLibrary() {
             PrintLibrary();
             return;
         }
-        ListBoxPrinter::PrintLibrary(ListOnShow(), PrintTitle(), PrintTotal(), {kNameColumn}, PrinterSettings);
+        // Printed in steps while the window answers, with its progress and a Cancel.
+        ListBoxPrinter::LibraryPrintRun::Start(this, ListOnShow(), PrintTitle(), PrintTotal(), {kNameColumn},
+                                               PrinterSettings);
     });
 }

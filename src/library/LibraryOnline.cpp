@@ -24,11 +24,14 @@
 #include "online/LibraryDownloads.h"
 #include "online/Readers.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 #include <cmath>
 
@@ -206,48 +209,48 @@ void LibraryWindow::UpdateQuotes() {
     QuoteUpdateSocket()->Get(YahooBatchQuoteRequest(tickers));
 }
 
-void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus) {
-    ProgressWheel1()->SetVisible(false);
+// An answer read and matched with the checked rows a part at a time, before its quotes are
+// written: a row is known by its place in `checked`, the checked rows of the list on show
+// when the answer came, whatever the list does meanwhile.
+struct LibraryWindow::AnswerReading {
+    struct Checked {
+        int row;
+        QVariant id;
+        QString ticker;
+        ssg::PriceQuote stored;   // the price and date the row showed
+        library::ShownRow shown;  // the stock or holding as the row showed it
+    };
+    QString content;
+    qsizetype readAt = 0;
+    bool anyLine = false;
     QVector<BatchQuote> quotes;
-    // An error page, a page of another kind, stray bytes or nothing at all: no quote line
-    // came, as when the connection fails, and nothing of it is applied. An answer with any
-    // quote line in it is the service's: each line is taken or told on its own.
-    if (httpStatus < 200 || httpStatus > 299 || !ReadBatchQuotes(content, quotes)) {
-        MsgBox(kQuoteConnectionMessage);
-        return;
-    }
-    const bool holdings = CurrentView() == View::Investment;
-    ListBox* list = holdings ? lbInvestments() : StockLibrary();
-
-    // Each checked row is matched by the symbol it was asked for, so a ticker the answer
-    // spells differently (a share class, a foreign listing) still finds its row.
-    QHash<QString, QVector<int>> rowsBySymbol;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0)) rowsBySymbol[BatchQuoteSymbol(list->Cell(r, 0)).toUpper()] << r;
-    QuoteUpdate update;
+    QVector<Checked> checked;
+    QHash<QString, QVector<int>> bySymbol;   // into checked
+    qsizetype symbolsAt = 0, matchAt = 0;
     QSet<int> quoted;
-    const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
     // An answer may hold a ticker more than once. A row takes the newest price among its
     // lines, and is named for a line it did not take only when it took none.
     QHash<int, ssg::PriceQuote> standing;   // by row: the price it has so far, stored or taken
-    QHash<int, qsizetype> taken;            // by row: its place in update.apply
+    QHash<int, qsizetype> taken;            // by row: its place in apply
     enum class Why { NoPrice, Refused, Older };
     struct NotTaken { int row; Why why; QString told; };
     QVector<NotTaken> notTaken;   // in the answer's order
     QStringList unnamed;          // lines that could not be read and name no symbol
-    for (const BatchQuote& quote : quotes) {
+    QVector<QuoteUpdate::Row> apply;
+
+    void match(const BatchQuote& quote) {
         if (quote.symbol.isEmpty()) {
             if (const QString told = QStringLiteral("A quote received was not taken: ") + quote.refused; !unnamed.contains(told))
                 unnamed << told;
-            continue;
+            return;
         }
-        for (int r : rowsBySymbol.value(quote.symbol.toUpper())) {
+        for (int r : bySymbol.value(quote.symbol.toUpper())) {
             quoted.insert(r);
+            const Checked& c = checked[r];
             // A line whose price or date does not read is no quote: the row keeps its own.
             if (!quote.refused.isEmpty()) {
                 notTaken << NotTaken{r, Why::Refused,
-                                     QuoteNotTaken(list->Cell(r, 0), quote.refused) +
-                                         QStringLiteral(" Its price was not updated.")};
+                                     QuoteNotTaken(c.ticker, quote.refused) + QStringLiteral(" Its price was not updated.")};
                 continue;
             }
             // A price of 0 (a ticker the service does not know) or a negative one is none:
@@ -256,95 +259,296 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
                 notTaken << NotTaken{r, Why::NoPrice, {}};
                 continue;
             }
-            if (const auto refusal = QuoteRefusal(list->Cell(r, 0), quote.price)) {
+            if (const auto refusal = QuoteRefusal(c.ticker, quote.price)) {
                 notTaken << NotTaken{r, Why::Refused, *refusal + QStringLiteral(" Its price was not updated.")};
                 continue;
             }
             // A price of a later day than the quote's (a data set made since, a price saved
             // from a window) is the newer one: the quote does not put an older price back.
             const ssg::PriceQuote answer{quote.price, quote.date};
-            const ssg::PriceQuote stored =
-                standing.value(r, ssg::PriceQuote{list->Cell(r, priceCol), list->Cell(r, dateCol)});
+            const ssg::PriceQuote stored = standing.value(r, c.stored);
             if (&ssg::NewerQuote(stored, answer) != &answer) {
                 // Named with the stored date, which the user may see to be wrong.
-                notTaken << NotTaken{r, Why::Older,
-                                     list->Cell(r, 0) + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')')};
+                notTaken << NotTaken{r, Why::Older, c.ticker + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')')};
                 continue;
             }
             standing.insert(r, answer);
-            const QuoteUpdate::Row row{r, quote.price, quote.date};
+            const QuoteUpdate::Row row{c.row, quote.price, quote.date, c.id, c.ticker, c.shown};
             if (const auto at = taken.constFind(r); at != taken.cend()) {
-                update.apply[*at] = row;
+                apply[*at] = row;
             } else {
-                taken.insert(r, update.apply.size());
-                update.apply << row;
+                taken.insert(r, apply.size());
+                apply << row;
             }
         }
     }
-    QStringList refused = unnamed;   // the quotes no stock can have, each told once
-    QSet<QString> refusedTold(unnamed.cbegin(), unnamed.cend());
-    QStringList noPrice;   // the tickers the service sent a price of 0 for
-    QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
-    QSet<QString> olderTickers;
-    // A row that was sent a price, older than its own, is told that alone.
-    QSet<int> priced;
-    for (const NotTaken& n : notTaken)
-        if (n.why == Why::Older) priced.insert(n.row);
-    for (const NotTaken& n : notTaken) {
-        if (taken.contains(n.row) || (n.why != Why::Older && priced.contains(n.row))) continue;
-        const QString ticker = list->Cell(n.row, 0);
-        if (n.why == Why::NoPrice && !noPrice.contains(ticker)) noPrice << ticker;
-        if (n.why == Why::Refused && !refusedTold.contains(n.told)) {
-            refusedTold.insert(n.told);
-            refused << n.told;
-        }
-        if (n.why == Why::Older && !olderTickers.contains(ticker)) {
-            olderTickers.insert(ticker);
-            older << n.told;
-        }
-    }
-    // An answer cut short, or one that leaves stocks out or has no whole quote for them,
-    // updates the rest; the user hears once which were left as they were.
-    QStringList missing;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->CellCheck(r, 0) && HasTicker(list, r) && !quoted.contains(r) && !missing.contains(list->Cell(r, 0)))
-            missing << list->Cell(r, 0);
-    auto tellMissing = [&missing, &older, &refused, &noPrice, &update] {
-        Sentences s;
-        // Rows whose ID holds another stock or holding now took no quote of what the list showed.
-        if (!update.changed.isEmpty())
-            s.add(QStringLiteral("Not updated: ") + ChangedSinceShown(update.changed));
-        for (const QString& r : refused) s.add(r);
-        s.add(noPrice, QStringLiteral("No price was received for "),
-              QStringLiteral(" (the quote service sent a price of 0). Its price was not updated."),
-              QStringLiteral(" (the quote service sent a price of 0). Their prices were not updated."));
-        s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
-              QStringLiteral(". Their prices were not updated."));
-        s.add(older, QStringLiteral("The stored price is newer than the quote received for "),
-              QStringLiteral(". Its price was not updated."), QStringLiteral(". Their prices were not updated."));
-        s.tell();
-    };
-    if (update.apply.isEmpty()) return tellMissing();
 
-    // The whole answer is one transaction: it is stored all together or not at all, and the
-    // list shows it only once it is stored.
-    QSqlDatabase& d = db();
-    QSqlError failed = BeginTransaction(d);
-    if (!failed.isValid() && !(holdings ? WriteHoldingQuotes(update) : WriteStockQuotes(update)))
-        failed = update.error.isValid() ? update.error : d.lastError();
-    if (!failed.isValid()) failed = CommitTransaction(d);
-    if (failed.isValid()) {
-        ReportDatabaseError(failed);
+    // What the answer leaves out, told once its quotes are written with the rows that took
+    // none as they no longer held what the list showed.
+    std::function<void(const QStringList& changed)> tell() const {
+        QStringList refused = unnamed;   // the quotes no stock can have, each told once
+        QSet<QString> refusedTold(unnamed.cbegin(), unnamed.cend());
+        QStringList noPrice;   // the tickers the service sent a price of 0 for
+        QStringList older;     // "AAA (price of 1/10/2024)", each ticker once
+        QSet<QString> olderTickers, noPriceTickers;
+        // A row that was sent a price, older than its own, is told that alone.
+        QSet<int> priced;
+        for (const NotTaken& n : notTaken)
+            if (n.why == Why::Older) priced.insert(n.row);
+        for (const NotTaken& n : notTaken) {
+            if (taken.contains(n.row) || (n.why != Why::Older && priced.contains(n.row))) continue;
+            const QString& ticker = checked[n.row].ticker;
+            if (n.why == Why::NoPrice && !noPriceTickers.contains(ticker)) {
+                noPriceTickers.insert(ticker);
+                noPrice << ticker;
+            }
+            if (n.why == Why::Refused && !refusedTold.contains(n.told)) {
+                refusedTold.insert(n.told);
+                refused << n.told;
+            }
+            if (n.why == Why::Older && !olderTickers.contains(ticker)) {
+                olderTickers.insert(ticker);
+                older << n.told;
+            }
+        }
+        // An answer cut short, or one that leaves stocks out or has no whole quote for them,
+        // updates the rest; the user hears once which were left as they were.
+        QStringList missing;
+        QSet<QString> missingTickers;
+        for (int r = 0; r < checked.size(); ++r) {
+            const QString& ticker = checked[r].ticker;
+            if (!ticker.trimmed().isEmpty() && !quoted.contains(r) && !missingTickers.contains(ticker)) {
+                missingTickers.insert(ticker);
+                missing << ticker;
+            }
+        }
+        return [missing, older, refused, noPrice](const QStringList& changed) {
+            Sentences s;
+            if (!changed.isEmpty()) s.add(QStringLiteral("Not updated: ") + LibraryWindow::ChangedSinceShown(changed));
+            for (const QString& r : refused) s.add(r);
+            s.add(noPrice, QStringLiteral("No price was received for "),
+                  QStringLiteral(" (the quote service sent a price of 0). Its price was not updated."),
+                  QStringLiteral(" (the quote service sent a price of 0). Their prices were not updated."));
+            s.add(missing, QStringLiteral("No quote was received for "), QStringLiteral(". Its price was not updated."),
+                  QStringLiteral(". Their prices were not updated."));
+            s.add(older, QStringLiteral("The stored price is newer than the quote received for "),
+                  QStringLiteral(". Its price was not updated."), QStringLiteral(". Their prices were not updated."));
+            s.tell();
+        };
+    }
+};
+
+void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus) {
+    // Read once the one before is written: its rows and prices are then the list's.
+    if (m_quoteRun) {
+        m_quoteAnswers.append({content, httpStatus});
         return;
     }
-    for (auto it = update.cells.cbegin(); it != update.cells.cend(); ++it)
+    ProgressWheel1()->SetVisible(false);
+    // An error page is no answer, whatever it holds: nothing of it is applied.
+    if (httpStatus < 200 || httpStatus > 299) {
+        MsgBox(kQuoteConnectionMessage);
+        return;
+    }
+    const bool holdings = CurrentView() == View::Investment;
+    const ListBox* list = holdings ? lbInvestments() : StockLibrary();
+    auto reading = std::make_shared<AnswerReading>();
+    reading->content = content;
+    // Each checked row is matched by the symbol it was asked for, so a ticker the answer
+    // spells differently (a share class, a foreign listing) still finds its row.
+    const int priceCol = holdings ? int(HPrice) : 3, dateCol = holdings ? int(HDate) : 4;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->CellCheck(r, 0))
+            reading->checked << AnswerReading::Checked{r, list->CellTag(r, holdings ? 1 : 0), list->Cell(r, 0),
+                                                       {list->Cell(r, priceCol), list->Cell(r, dateCol)},
+                                                       holdings ? ShownHoldingRow(r) : ShownStockRow(r)};
+    StartQuoteRun(holdings, reading);
+}
+
+// ---------------------------------------------------------------------------------
+// Writing an answer's quotes in steps
+
+namespace {
+// How long a step reads an answer, or writes rows before its commit, at a time: a frame, so
+// that typing, clicks and timers go on as if nothing ran. The commit waits for the disk to
+// take what the step wrote: a frame's rows keep it short.
+constexpr qint64 kQuoteFrameNs = 16 * 1000000;
+// How soon a step waits again while a dialog is up: a command that shows one may hold its
+// transaction open meanwhile.
+constexpr int kQuoteRetryMs = 250;
+// How much of an answer is read at a time, in characters: a few hundred lines.
+constexpr qsizetype kQuoteAnswerPart = 16384;
+}  // namespace
+
+void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading) {
+    if (!m_quoteTimer) {
+        m_quoteTimer = new QTimer(this);
+        m_quoteTimer->setSingleShot(true);
+        connect(m_quoteTimer, &QTimer::timeout, this, [this] { WriteQuoteStep(); });
+    }
+    m_quoteRun = std::make_unique<QuoteRun>();
+    m_quoteRun->holdings = holdings;
+    m_quoteRun->reading = reading;
+    m_quoteRun->studies = std::make_unique<StudyFigures>();
+    WriteQuoteStep();   // the first at once: a short answer is written when it is read
+}
+
+bool LibraryWindow::ReadQuoteAnswer() {
+    AnswerReading& a = *m_quoteRun->reading;
+    QElapsedTimer clock;
+    clock.start();
+    const auto frameLeft = [&] { return m_quoteAtOnce || clock.nsecsElapsed() < kQuoteFrameNs; };
+    // Its lines, a part at a time: each part ends with a line's end, as lines are read alone.
+    while (a.readAt < a.content.size() && frameLeft()) {
+        qsizetype end = a.content.indexOf(u'\n', std::min(a.content.size(), a.readAt + kQuoteAnswerPart));
+        end = end < 0 ? a.content.size() : end + 1;
+        QVector<BatchQuote> part;
+        // Only the service's lines say that the service answered.
+        a.anyLine = ReadBatchQuotes(a.content.mid(a.readAt, end - a.readAt), part) || a.anyLine;
+        a.quotes += part;
+        a.readAt = end;
+    }
+    if (a.readAt < a.content.size()) return false;
+    // A page, an error text, stray bytes or nothing at all: no quote line came, as when the
+    // connection fails, and nothing of it is applied. An answer with any quote line in it is
+    // the service's: each line is taken or told on its own.
+    if (!a.anyLine) return true;
+    for (; a.symbolsAt < a.checked.size() && (a.symbolsAt % 256 != 0 || frameLeft()); ++a.symbolsAt)
+        a.bySymbol[BatchQuoteSymbol(a.checked[a.symbolsAt].ticker).toUpper()] << int(a.symbolsAt);
+    for (; a.symbolsAt == a.checked.size() && a.matchAt < a.quotes.size() && (a.matchAt % 64 != 0 || frameLeft());
+         ++a.matchAt)
+        a.match(a.quotes[a.matchAt]);
+    return a.symbolsAt == a.checked.size() && a.matchAt == a.quotes.size();
+}
+
+void LibraryWindow::WriteQuoteStep() {
+    if (!m_quoteRun) return;
+    QuoteRun& run = *m_quoteRun;
+    // Another command may be inside its own transaction while its dialog waits for the user.
+    if (QApplication::activeModalWidget()) {
+        m_quoteTimer->start(kQuoteRetryMs);
+        return;
+    }
+    // Another job that ended may have hidden them.
+    ProgressWheel1()->SetVisible(true);
+    STworking()->SetVisible(true);
+    if (run.reading) {
+        if (!ReadQuoteAnswer()) {
+            m_quoteTimer->start(0);
+            return;
+        }
+        const std::shared_ptr<AnswerReading> read = std::move(run.reading);
+        if (!read->anyLine) {
+            m_quoteRun.reset();
+            HideProgressWhenIdle();
+            MsgBox(kQuoteConnectionMessage);
+            return EndQuoteRun();
+        }
+        run.rows = read->apply;
+        run.tell = read->tell();
+        if (run.rows.isEmpty()) return EndQuoteRun();
+        // The first rows in the same step: a short answer is written when it is read.
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ListBox* list = run.holdings ? lbInvestments() : StockLibrary();
+    const int idColumn = run.holdings ? 1 : 0;
+    // The step's rows found again in the list: a save, a delete, a sort, a search or another
+    // view since the answer came may have moved them or taken them off it.
+    QHash<qint64, int> rowOfId;
+    const auto rowNow = [&](const QuoteUpdate::Row& r) {
+        if (r.row >= 0 && r.row < list->ListCount() && list->CellTag(r.row, idColumn) == r.id) return r.row;
+        if (rowOfId.isEmpty())
+            for (int k = list->ListCount() - 1; k >= 0; --k) rowOfId.insert(list->CellTag(k, idColumn).toLongLong(), k);
+        return rowOfId.value(r.id.toLongLong(), -1);
+    };
+    // Each step is stored by itself: a save or a delete between two steps is its own. Its rows
+    // go a few at a time while its time lasts, as many as the time left holds at the pace of
+    // the last ones (a row the library has still to work out takes many times another's).
+    QSqlDatabase& d = db();
+    QuoteUpdate u;
+    QSqlError failed = BeginTransaction(d);
+    qsizetype k = run.next;   // the rows of this step end before it
+    while (!failed.isValid() && k < run.rows.size()) {
+        const qint64 left = kQuoteFrameNs - clock.nsecsElapsed();
+        if (k > run.next && left <= 0 && !m_quoteAtOnce) break;
+        qsizetype count = m_quoteAtOnce ? run.rows.size() : run.rowNs > 0 ? std::max<qint64>(1, left / run.rowNs) : 4;
+        if (m_quoteStepRows > 0) count = std::min<qsizetype>(count, m_quoteStepRows - (k - run.next));
+        if (count <= 0) break;
+        QuoteUpdate part;
+        part.studies = run.studies.get();
+        for (; k < run.rows.size() && part.apply.size() < count; ++k) {
+            run.rows[k].row = rowNow(run.rows[k]);
+            if (!run.deleted.contains(run.rows[k].id.toLongLong())) part.apply << run.rows[k];
+        }
+        if (part.apply.isEmpty()) continue;
+        const qint64 from = clock.nsecsElapsed();
+        if (!(run.holdings ? WriteHoldingQuotes(part) : WriteStockQuotes(part))) {
+            failed = part.error.isValid() ? part.error : d.lastError();
+            break;
+        }
+        run.rowNs = std::max<qint64>(1, (clock.nsecsElapsed() - from) / part.apply.size());
+        u.apply += part.apply;
+        run.changed += part.changed;
+        for (auto it = part.cells.cbegin(); it != part.cells.cend(); ++it) u.cells.insert(it.key(), it.value());
+        if (!part.lines.isEmpty()) u.lines = part.lines;
+    }
+    if (!failed.isValid()) failed = CommitTransaction(d);
+    if (failed.isValid()) {
+        d.rollback();
+        EndQuoteRun(failed);
+        return;
+    }
+    run.next = k;
+    // The rows on show show what is stored now.
+    bool shown = false;
+    for (auto it = u.cells.cbegin(); it != u.cells.cend(); ++it) {
+        if (it.key() < 0) continue;
+        shown = true;
         for (int c = 0; c < it.value().size(); ++c)
             if (list->Cell(it.key(), c) != it.value()[c]) list->SetCell(it.key(), c, it.value()[c]);
-    if (!holdings && !update.lines.isEmpty()) ssgdata = update.lines;
+    }
+    if (!run.holdings && !u.lines.isEmpty()) ssgdata = u.lines;
+    if (run.holdings && shown) CalculateInvestPort();
+    if (run.next >= run.rows.size()) EndQuoteRun();
+    else m_quoteTimer->start(0);
+}
+
+void LibraryWindow::EndQuoteRun(const QSqlError& failed) {
+    if (m_quoteTimer) m_quoteTimer->stop();
+    const std::unique_ptr<QuoteRun> run = std::move(m_quoteRun);
+    if (!run) return NextQuoteAnswer();
+    ListBox* list = run->holdings ? lbInvestments() : StockLibrary();
+    // Sorted once, at the end: rows that moved at every step would move under the pointer.
     if (list->SortedColumn() >= 0) list->Sort();
-    if (holdings) CalculateInvestPort();
-    if (!update.changed.isEmpty()) ShowLibraryAsItIs();
-    tellMissing();
+    // Rows that no longer held what the list showed took no quote: the lists show the library
+    // as it is now.
+    if (!run->changed.isEmpty()) ShowLibraryAsItIs();
+    HideProgressWhenIdle();
+    if (!failed.isValid()) {
+        run->tell(run->changed);
+    } else if (run->next == 0) {
+        ReportDatabaseError(failed);   // nothing of the answer was stored
+    } else {
+        // The steps before stay stored; the user hears which stocks were not updated.
+        QStringList notReached;
+        for (qsizetype k = run->next; k < run->rows.size(); ++k)
+            if (!notReached.contains(run->rows[k].ticker)) notReached << run->rows[k].ticker;
+        const QString stopped = QStringLiteral("The update stopped at ") + run->rows[run->next].ticker +
+                                QStringLiteral("; the prices before it were stored.");
+        Sentences s;
+        s.add(IsLockError(failed) ? LibraryInUseText(app()->LibraryInUse()) + QLatin1Char(' ') + stopped
+                                  : UnreadLibraryText(failed, true, stopped));
+        s.add(notReached, QString(), QStringLiteral(" was not updated."), QStringLiteral(" were not updated."));
+        s.tell();
+    }
+    NextQuoteAnswer();
+}
+
+void LibraryWindow::NextQuoteAnswer() {
+    if (m_quoteRun || m_quoteAnswers.isEmpty()) return;
+    const QPair<QString, int> next = m_quoteAnswers.takeFirst();
+    QuoteUpdateSocket_PageReceived(next.first, next.second);
 }
 
 QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) {
@@ -366,9 +570,9 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
     upd.prepare(QStringLiteral(
         "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
         "WHERE ID = ?"));
-    StudyFigures studies;   // one hidden window for every row that needs one
+    StudyFigures& studies = *u.studies;   // one hidden window for every row that needs one
     for (const QuoteUpdate::Row& row : u.apply) {
-        const QVariant id = list->CellTag(row.row, 0);
+        const QVariant& id = row.id;
         sel.bindValue(0, id);
         if (!sel.exec()) {
             u.error = sel.lastError();
@@ -378,9 +582,7 @@ bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
         // list, its ID given to a new stock), takes no quote of the one the list shows.
         RowNow now;
         if (sel.next()) now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
-        if (const QString change =
-                RowChange(ShownStock(id.toLongLong(), list->Cell(row.row, 0), list->Cell(row.row, 1)), now);
-            !change.isEmpty()) {
+        if (const QString change = RowChange(row.shown, now); !change.isEmpty()) {
             sel.finish();
             u.changed << change;
             continue;
@@ -461,7 +663,7 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
     const ListBox* list = lbInvestments();
     // Only holdings that are still what the list shows take a quote.
     QVector<ShownRow> shown;
-    for (const QuoteUpdate::Row& row : u.apply) shown << ShownHoldingRow(row.row);
+    for (const QuoteUpdate::Row& row : u.apply) shown << row.shown;
     QVector<RowNow> now;
     if (!ReadRowsNow(db(), shown, &now, &u.error)) return false;
     QSqlQuery upd(db());
@@ -482,7 +684,7 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
         for (int c : {int(HPrice), int(HDate), int(HValue), int(HDateKey)}) cells[c] = h[c];
         upd.bindValue(0, SqlText(row.price));
         upd.bindValue(1, SqlText(h[HDate]));
-        upd.bindValue(2, list->CellTag(row.row, 1));
+        upd.bindValue(2, row.id);
         if (!upd.exec()) {
             u.error = upd.lastError();
             return false;

@@ -1,5 +1,7 @@
 #include "library/LibraryWindow.h"
 
+#include "printing/ListBoxPrinter.h"
+
 #include "analysis/FieldEntry.h"
 #include "analysis/StudyFigures.h"
 #include "analysis/ssWindow.h"
@@ -18,6 +20,7 @@
 #include "library/LibraryStore.h"
 #include "library/LibraryToolbar.h"
 #include "library/SearchField.h"
+#include "printing/ListBoxPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -325,6 +328,15 @@ bool LibraryWindow::Event_CancelClose(bool appQuitting) {
     App* a = app();
     if (a && !a->Quit(0, this)) return true;
     return false;
+}
+
+void LibraryWindow::Event_Close() {
+    // Closing it ends the program: what the user asked for is done rather than lost.
+    for (ListBoxPrinter::LibraryPrintRun* run : findChildren<ListBoxPrinter::LibraryPrintRun*>()) run->Finish();
+    m_quoteAtOnce = true;
+    // While a dialog is up, the steps go on after it.
+    while (m_quoteRun && !QApplication::activeModalWidget()) WriteQuoteStep();
+    m_quoteAtOnce = false;
 }
 
 void LibraryWindow::NotInThisBuild(const char* what) const {
@@ -1265,6 +1277,7 @@ void LibraryWindow::RemoveShownHoldings(const ShownRow& invest, const QVector<Sh
     QStringList changed;
     if (!RemoveHoldings(db(), invest, holdings, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was removed from the investment portfolio."));
+    DeletedDuringQuotes(true, holdings);
     AfterDeletion();
 }
 
@@ -1273,6 +1286,7 @@ void LibraryWindow::DeleteShownStocks(const QVector<ShownRow>& stocks) {
     QStringList changed;
     if (!DeleteStocks(db(), stocks, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
+    DeletedDuringQuotes(false, stocks);
     AfterDeletion();
 }
 
@@ -1291,6 +1305,12 @@ void LibraryWindow::DeleteShownPortfolio(const ShownRow& portfolio) {
     if (!DeletePortfolio(db(), portfolio, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
     UpdatePortfolioList();
+}
+
+void LibraryWindow::DeletedDuringQuotes(bool holdings, const QVector<ShownRow>& rows) {
+    // The user's own deletion: the quotes still to write pass over those rows without a word.
+    if (!m_quoteRun || m_quoteRun->holdings != holdings) return;
+    for (const ShownRow& r : rows) m_quoteRun->deleted.insert(r.id);
 }
 
 void LibraryWindow::AfterDeletion() {

@@ -8,6 +8,7 @@
 #include "library/Holdings.h"
 #include "library/LibraryFreeData.h"
 #include "library/LibraryQuery.h"
+#include "library/LibraryStore.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -89,6 +90,8 @@ public:
     void Event_Activate() override;
     bool Event_CancelClose(bool appQuitting) override;
     void Event_EnableMenuItems() override;
+    // The program ends: a print and the quotes still being written are finished at once.
+    void Event_Close() override;
 
     // ---- Refreshing ----
     // `done`, when a command has just written to the library, says what it wrote: a list that
@@ -356,7 +359,14 @@ public:
     // ---- Downloads (LibraryOnline.cpp) ----
     // "Update $": one quote request for the checked rows of the list on show.
     void UpdateQuotes();
+    // Each answer's quotes are written in steps while the window answers (an answer that
+    // comes meanwhile waits its turn); a short one is written when this returns.
     void QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus = 200);
+    // An answer's quotes are still being written, or wait to be.
+    bool WritingQuotes() const { return m_quoteRun != nullptr; }
+    // At most this many rows a step (0: as many as a frame holds): for tests that act
+    // between steps.
+    void SetQuoteStepRows(int most) { m_quoteStepRows = most; }
     void FetchSSG();
     void LinkToSSGinLibrary();
     // An answer with an error status is no data set, whatever it holds.
@@ -418,16 +428,52 @@ private:
     // One quote answer on its way to the list on show: the rows it updates, in the answer's
     // order, and what their cells will read once it is stored.
     struct QuoteUpdate {
-        struct Row { int row; QString price, date; };
+        // A row of the list (-1: not on show now), the stock's or holding's ID and the ticker
+        // the list showed when the answer came, and its quote.
+        struct Row { int row; QString price, date; QVariant id; QString ticker; library::ShownRow shown; };
         QVector<Row> apply;
         QHash<int, QStringList> cells;   // by row: every cell of it
         QStringList lines;               // the last updated stock's SSG lines
         QStringList changed;             // rows skipped: no longer what the list shows (RowChange)
         QSqlError error;
+        StudyFigures* studies = nullptr;   // works out a row the library has not
         QStringList& rowCells(const ListBox* list, int row);
     };
     bool WriteStockQuotes(QuoteUpdate& u);
     bool WriteHoldingQuotes(QuoteUpdate& u);
+    // An answer's quotes written a few rows at a time while the window answers, each step
+    // committed by itself and shown at once, with the progress wheel and "Working, please
+    // wait..." on show; what the answer tells comes once the last is written.
+    struct AnswerReading;
+    struct QuoteRun {
+        bool holdings = false;
+        std::shared_ptr<AnswerReading> reading;   // the answer, while it is read and matched
+        QVector<QuoteUpdate::Row> rows;           // then its quotes to write, in its order
+        qsizetype next = 0;               // the first not written yet
+        std::function<void(const QStringList& changed)> tell;
+        QStringList changed;                     // rows that took none: no longer what the list showed
+        QSet<qint64> deleted;                    // rows the user deleted here since the answer came
+        std::unique_ptr<StudyFigures> studies;   // one hidden window for the run
+        qint64 rowNs = 0;                        // a row's time in the last rows written
+    };
+    std::unique_ptr<QuoteRun> m_quoteRun;
+    QTimer* m_quoteTimer = nullptr;
+    int m_quoteStepRows = 0;
+    // Answers that came while one was written: each is read once the one before is written.
+    QVector<QPair<QString, int>> m_quoteAnswers;
+    bool m_quoteAtOnce = false;   // the program ends: no step's limit
+    void StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading);
+    void WriteQuoteStep();
+    // Reads and matches the next part of the answer; true once it is all read and matched.
+    bool ReadQuoteAnswer();
+    void NextQuoteAnswer();
+    // Ends the run; `failed`: the step that could not be written, told with the stocks left.
+    void EndQuoteRun(const QSqlError& failed = QSqlError());
+    // Stocks (or holdings) deleted in this window: their quotes, still to write, are not.
+    void DeletedDuringQuotes(bool holdings, const QVector<library::ShownRow>& rows);
+    // The wheel and the label gone, unless a download, the work-out or a quote update still
+    // shows them.
+    void HideProgressWhenIdle();
 
     bool m_portListGotFocus = false;
     bool m_ignoreSourceChange = false;

@@ -387,17 +387,19 @@ void LibraryWindow::EndWorkOut(const QString& message, const QString& details) {
     m_studies.reset();   // the hidden window goes with the run
     ShowWorkedOutRows({});   // a sort still to do
     m_workOutResort = false;
-    // The wheel and the label stay while a download shows them.
-    bool downloading = false;
-    for (const HTTPSocket* s : findChildren<HTTPSocket*>()) downloading = downloading || s->IsBusy();
-    if (!downloading) {
-        ProgressWheel1()->SetVisible(false);
-        STworking()->SetVisible(false);
-    }
+    HideProgressWhenIdle();
     // Commands still waiting take the library as it stands, once the user has read why.
     const QVector<WaitingCommand> waiting = std::exchange(m_waitingCommands, {});
     if (!message.isEmpty()) MsgBox(message, details);
     for (const WaitingCommand& c : waiting) c.then();
+}
+
+void LibraryWindow::HideProgressWhenIdle() {
+    bool busy = WorkingOutRows() || m_quoteRun;
+    for (const HTTPSocket* s : findChildren<HTTPSocket*>()) busy = busy || s->IsBusy();
+    if (busy) return;
+    ProgressWheel1()->SetVisible(false);
+    STworking()->SetVisible(false);
 }
 
 void LibraryWindow::ShowWorkedOutRows(const QVector<StockRowCache::Rewritten>& rows) {

@@ -9,6 +9,10 @@
 #include "framework/Values.h"
 #include "printing/PageText.h"
 
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -572,20 +576,105 @@ int PrintLibraryRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row, in
 
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
                       const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns) {
-    ColumnWidths.clear();
-    Headers.clear();
-    if (!list) return;
-    drawTitle(g, setup, PortfolioTitle, 24,
-              QStringLiteral("Total Number of Stocks: ") + QString::number(list->ListCount()));
-    freeText = [textColumns](int, int column) { return textColumns.contains(column); };
-    sizeDrop = 0;
-    bodyFont(g, setup, list, 0);
-    prepare(g, setup, list, startVPos, wrap, pageWidth);
-    const int last = lastRowOf(list, lastRow);
-    fitColumns(g, setup, list, Kind::Library, std::max(0, firstRow), last, 0);
-    vPos = PrintLibraryHeader(g, setup, list);
-    for (int row = std::max(0, firstRow); row <= last; ++row) vPos = PrintLibraryRow(g, setup, list, row, last);
+    LibraryListPrint(g, setup, list, startVPos, wrap, pageWidth, firstRow, lastRow, textColumns).Step(-1);
 }
+
+// ---- A library list in steps ----
+
+namespace {
+// What a print keeps of the module's state between its steps: another print may set it
+// meanwhile.
+struct ModuleState {
+    QVector<int> columnWidths;
+    QStringList headers;
+    QColor myColor;
+    int textHeight = 0, pageHeight = 0, pageWidth = 0;
+    bool wrap = false;
+    int baseline = 0;
+    QString title, total;
+    std::function<bool(int row, int column)> freeCells;
+    int drop = 0;
+};
+
+ModuleState moduleState() {
+    return {ColumnWidths, Headers, MyColor, TextHeight, PageHeight, PageWidth, Wrap, vPos,
+            PortfolioTitle, PortfolioTotal, freeText, sizeDrop};
+}
+
+void restoreModuleState(const ModuleState& m) {
+    ColumnWidths = m.columnWidths;
+    Headers = m.headers;
+    MyColor = m.myColor;
+    TextHeight = m.textHeight;
+    PageHeight = m.pageHeight;
+    PageWidth = m.pageWidth;
+    Wrap = m.wrap;
+    vPos = m.baseline;
+    PortfolioTitle = m.title;
+    PortfolioTotal = m.total;
+    freeText = m.freeCells;
+    sizeDrop = m.drop;
+}
+}  // namespace
+
+struct LibraryListPrint::Steps {
+    Graphics& g;
+    PrinterSetup& setup;
+    ListBox* list;
+    int startVPos;
+    bool wrap;
+    QString pageWidth;
+    QList<int> textColumns;
+    int first = 0, last = -1, next = 0;
+    bool laidOut = false;
+    ModuleState state;
+};
+
+LibraryListPrint::LibraryListPrint(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
+                                   const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns)
+    : d(new Steps{g, setup, list, startVPos, wrap, pageWidth, textColumns}) {
+    d->first = d->next = std::max(0, firstRow);
+    d->last = list ? lastRowOf(list, lastRow) : -1;
+    d->state = moduleState();   // the title and total the caller set
+}
+
+LibraryListPrint::~LibraryListPrint() = default;
+
+bool LibraryListPrint::Step(qint64 budgetNs) {
+    if (!d->list) return true;
+    QElapsedTimer clock;
+    clock.start();
+    restoreModuleState(d->state);
+    Graphics& g = d->g;
+    PrinterSetup& setup = d->setup;
+    ListBox* list = d->list;
+    if (!d->laidOut) {
+        d->laidOut = true;
+        ColumnWidths.clear();
+        Headers.clear();
+        drawTitle(g, setup, PortfolioTitle, 24,
+                  QStringLiteral("Total Number of Stocks: ") + QString::number(list->ListCount()));
+        const QList<int> textColumns = d->textColumns;
+        freeText = [textColumns](int, int column) { return textColumns.contains(column); };
+        sizeDrop = 0;
+        bodyFont(g, setup, list, 0);
+        prepare(g, setup, list, d->startVPos, d->wrap, d->pageWidth);
+        fitColumns(g, setup, list, Kind::Library, d->first, d->last, 0);
+        vPos = PrintLibraryHeader(g, setup, list);
+    }
+    // Rows while the budget lasts; at least one a step.
+    while (d->next <= d->last) {
+        vPos = PrintLibraryRow(g, setup, list, d->next, d->last);
+        ++d->next;
+        if (budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs) break;
+    }
+    d->state = moduleState();
+    return Done();
+}
+
+bool LibraryListPrint::Done() const { return !d->list || (d->laidOut && d->next > d->last); }
+int LibraryListPrint::RowsPrinted() const { return d->next - d->first; }
+int LibraryListPrint::Rows() const { return std::max(0, d->last - d->first + 1); }
 
 // ---- Whole commands ----
 
@@ -605,15 +694,117 @@ void PrintComparison(ListBox* lbCAR, QString& printerSettings) {
     PrintListBox(job->graphics(), setup, lbCAR, 65, false, QStringLiteral("100%"), 0, -1);
 }
 
+namespace {
+// The library window's print job on its setup (the defaults stored on first use), after
+// the print dialog; null when cancelled.
+std::unique_ptr<PrintJob> openLibraryJob(PrinterSetup& setup, QString& printerSettings) {
+    loadOrStore(setup, printerSettings);
+    return OpenPrintJob(setup, nullptr, PrintJob::Units::DevicePixels);
+}
+
+// A library list on the job's pages, as the library window prints it: under the title, the
+// whole printable width, every row, the total under the last.
+std::unique_ptr<LibraryListPrint> libraryListOn(PrintJob& job, PrinterSetup& setup, ListBox* list,
+                                                const QString& title, const QString& total,
+                                                const QList<int>& textColumns) {
+    PortfolioTitle = title;
+    PortfolioTotal = total;
+    return std::make_unique<LibraryListPrint>(job.graphics(), setup, list, 60, false, QStringLiteral("100%"), 0, -1,
+                                              textColumns);
+}
+}  // namespace
+
 void PrintLibrary(ListBox* list, const QString& title, const QString& total, const QList<int>& textColumns,
                   QString& printerSettings) {
     PrinterSetup setup;
-    loadOrStore(setup, printerSettings);
-    auto job = OpenPrintJob(setup, nullptr, PrintJob::Units::DevicePixels);
+    auto job = openLibraryJob(setup, printerSettings);
     if (!job) return;
-    PortfolioTitle = title;
-    PortfolioTotal = total;
-    PrintLibraryList(job->graphics(), setup, list, 60, false, QStringLiteral("100%"), 0, -1, textColumns);
+    libraryListOn(*job, setup, list, title, total, textColumns)->Step(-1);
+}
+
+int LibraryPrintRun::StepMs = 16;
+
+LibraryPrintRun* LibraryPrintRun::Start(QWidget* owner, ListBox* list, const QString& title, const QString& total,
+                                        const QList<int>& textColumns, QString& printerSettings) {
+    PrinterSetup setup;
+    auto job = openLibraryJob(setup, printerSettings);
+    if (!job || !list) return nullptr;
+    // The list as it stands once the user has said to print it.
+    QPointer<LibraryPrintRun> run = new LibraryPrintRun(owner, list->DetachedCopy(), std::move(job), setup, title);
+    run->m_print = libraryListOn(*run->m_job, *run->m_setup, run->m_list.get(), title, total, textColumns);
+    run->step();
+    return run && !run->Done() ? run.data() : nullptr;
+}
+
+LibraryPrintRun::LibraryPrintRun(QWidget* owner, std::unique_ptr<ListBox> list, std::unique_ptr<PrintJob> job,
+                                 const PrinterSetup& setup, const QString& title)
+    : QObject(owner), m_list(std::move(list)), m_setup(std::make_unique<PrinterSetup>(setup)), m_job(std::move(job)),
+      m_owner(owner), m_title(title) {
+    setObjectName(QStringLiteral("LibraryPrintRun"));
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { step(); });
+}
+
+LibraryPrintRun::~LibraryPrintRun() {
+    if (m_job) m_job->Abort();
+    if (m_progress) m_progress->deleteLater();
+}
+
+bool LibraryPrintRun::Done() const { return !m_job; }
+int LibraryPrintRun::RowsPrinted() const { return m_print ? m_print->RowsPrinted() : 0; }
+int LibraryPrintRun::Rows() const { return m_print ? m_print->Rows() : 0; }
+QProgressDialog* LibraryPrintRun::Progress() const { return m_progress; }
+
+void LibraryPrintRun::step() {
+    if (!m_job) return;
+    if (!m_print->Step(qint64(StepMs) * 1000000)) {
+        if (!m_progress) {
+            m_progress = new QProgressDialog(QStringLiteral("Printing \"") + m_title + QStringLiteral("\"..."),
+                                             QStringLiteral("Cancel"), 0, m_print->Rows(), m_owner);
+            m_progress->setObjectName(QStringLiteral("PrintProgress"));
+            m_progress->setWindowTitle(QStringLiteral("Print"));
+            m_progress->setWindowModality(Qt::NonModal);
+            // The user goes on working where he was: keys typed meanwhile never reach Cancel,
+            // which takes a click.
+            m_progress->setAttribute(Qt::WA_ShowWithoutActivating);
+            m_progress->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+            m_progress->setMinimumDuration(0);
+            connect(m_progress, &QProgressDialog::canceled, this, [this] { Cancel(); });
+            m_progress->show();
+        }
+        m_progress->setValue(m_print->RowsPrinted());
+        m_timer->start(0);
+        return;
+    }
+    end(true);
+}
+
+void LibraryPrintRun::end(bool print) {
+    m_timer->stop();
+    std::unique_ptr<PrintJob> job = std::move(m_job);
+    if (m_progress) {
+        QProgressDialog* progress = m_progress;
+        m_progress = nullptr;
+        progress->disconnect(this);
+        progress->hide();
+        progress->deleteLater();
+    }
+    if (print) job->End();   // tells the user when the pages could not be written
+    else job->Abort();
+    deleteLater();
+}
+
+void LibraryPrintRun::Cancel() {
+    if (m_job) end(false);
+}
+
+void LibraryPrintRun::Finish() {
+    if (!m_job) return;
+    m_print->Step(-1);
+    end(true);
 }
 
 bool PageSetupToSettings(QString& printerSettings) {

@@ -15,13 +15,21 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class Graphics;
 class ListBox;
 class PrinterSetup;
+class PrintJob;
+class QProgressDialog;
+class QTimer;
+class QWidget;
 
 namespace ListBoxPrinter {
 
@@ -48,6 +56,30 @@ void PrintListBox(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos
 // needed, and PortfolioTotal under the last row. textColumns: the columns of free text.
 void PrintLibraryList(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
                       const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns);
+
+// The same laid out and drawn a few rows at a time: the title and the layout of every column
+// in the first step, then rows for as long as each step's budget lasts, so that the window
+// answers between steps. Prints made between its steps (the comparison's, another list's)
+// leave it as it was. `list` is read at every step: a print whose steps are apart prints a
+// ListBox::DetachedCopy, so that it prints the list as it stood when it began.
+class LibraryListPrint {
+public:
+    LibraryListPrint(Graphics& g, PrinterSetup& setup, ListBox* list, int startVPos, bool wrap,
+                     const QString& pageWidth, int firstRow, int lastRow, const QList<int>& textColumns);
+    ~LibraryListPrint();
+    LibraryListPrint(const LibraryListPrint&) = delete;
+    LibraryListPrint& operator=(const LibraryListPrint&) = delete;
+    // Prints on for about budgetNs nanoseconds, at least one row (a negative budget: the
+    // rest); true once the last row is printed.
+    bool Step(qint64 budgetNs);
+    bool Done() const;
+    int RowsPrinted() const;
+    int Rows() const;
+
+private:
+    struct Steps;
+    std::unique_ptr<Steps> d;
+};
 
 int PrintHeader(Graphics& g, PrinterSetup& setup, ListBox* list);
 int PrintRow(Graphics& g, PrinterSetup& setup, ListBox* list, int row);
@@ -76,6 +108,48 @@ void PrintComparison(ListBox* lbCAR, QString& printerSettings);
 // textColumns: its columns of free text.
 void PrintLibrary(ListBox* list, const QString& title, const QString& total, const QList<int>& textColumns,
                   QString& printerSettings);
+// The same in steps, the window answering between them (LibraryListPrint over a copy of
+// the list as it stands once the print dialog is confirmed), each step about StepMs long. The
+// first is printed at once: a list that takes no more is printed when this returns, and
+// nothing else shows. A longer one shows its progress in a dialog of owner's that does not
+// take the focus, with a Cancel button; the run goes when the print is done or cancelled.
+// Returns the run while it goes on; null once printed, or when nothing is to be printed
+// (the print dialog cancelled, the job not started).
+class LibraryPrintRun : public QObject {
+    Q_OBJECT
+public:
+    static LibraryPrintRun* Start(QWidget* owner, ListBox* list, const QString& title, const QString& total,
+                                  const QList<int>& textColumns, QString& printerSettings);
+    // A print not done by then leaves no file.
+    ~LibraryPrintRun() override;
+    bool Done() const;
+    int RowsPrinted() const;
+    int Rows() const;
+    // Stops the print: nothing of it is printed, no file of it is left, and the run goes.
+    void Cancel();
+    // Prints the rest at once (the program is ending).
+    void Finish();
+    // The progress dialog, null while none shows.
+    QProgressDialog* Progress() const;
+    // A step's length: a frame, so that typing and clicks go on as if nothing ran. Tests set
+    // 0: one row a step.
+    static int StepMs;
+
+private:
+    LibraryPrintRun(QWidget* owner, std::unique_ptr<ListBox> list, std::unique_ptr<PrintJob> job,
+                    const PrinterSetup& setup, const QString& title);
+    void step();
+    void end(bool print);
+    std::unique_ptr<ListBox> m_list;
+    std::unique_ptr<PrinterSetup> m_setup;
+    std::unique_ptr<PrintJob> m_job;
+    std::unique_ptr<LibraryListPrint> m_print;
+    QTimer* m_timer = nullptr;
+    QPointer<QProgressDialog> m_progress;
+    QWidget* m_owner = nullptr;
+    QString m_title;
+};
+
 // Page Setup of the review and comparison windows: a free-standing dialog on the default
 // setup; on confirmation printerSettings takes the new setup text.
 bool PageSetupToSettings(QString& printerSettings);

@@ -14,6 +14,7 @@
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 #include "library/LibraryListboxList.h"
+#include "printing/ListBoxPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -223,6 +224,13 @@ inline bool typeInto(ListBox* l, int row, int column, const QString& text) {
 
 // Typed into the window's notes as the user types: the window active, the field with the
 // focus; the window then shows itself changed.
+// File > Print of the list on show, to its end: a list prints in steps while the window
+// answers, a short one in the first.
+inline void printListOnShow(LibraryWindow* w) {
+    QVERIFY(w->_FilePrintPage_Action());
+    QTRY_VERIFY(!w->findChild<ListBoxPrinter::LibraryPrintRun*>());
+}
+
 inline void typeNote(ssWindow* w, const QString& text) {
     w->TabPanel1()->SetValue(0);
     w->activateWindow();

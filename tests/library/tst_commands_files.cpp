@@ -14,11 +14,15 @@
 #include "framework/Files.h"
 #include "framework/Values.h"
 #include "library/LibraryFiles.h"
+#include "printing/ListBoxPrinter.h"
 
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -859,7 +863,7 @@ private slots:
         LibraryWindow* lib = f.start();
         const QString pdf = dir.filePath("list.pdf");
         answerFiles(pdf);
-        lib->_FilePrintPage_Action();
+        printListOnShow(lib);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished());
@@ -867,6 +871,63 @@ private slots:
         QVERIFY2(text.contains("Stock Library"), qPrintable(text));
         QVERIFY(text.contains("QQQX"));
         QVERIFY(text.contains("Printed Co"));
+    }
+
+    // A long list prints in steps, its progress on show. Cancel stops it midway: no file of
+    // it is left, an older file where it was to go stays as it was, and the window is as it
+    // was; the next print prints the whole list.
+    void printCancelledMidway_data() {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("no file there") << false;
+        QTest::newRow("an older file there") << true;
+    }
+    void printCancelledMidway() {
+        QFETCH(bool, older);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        f.exec("BEGIN");
+        for (int i = 0; i < 200; ++i) f.addStock({i + 1, QString("P%1").arg(i, 3, 10, QChar('0')), "Printed Co", "", "", {}});
+        f.exec("COMMIT");
+        LibraryWindow* lib = f.start();
+        lib->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lib));
+        const QString pdf = dir.filePath("list.pdf");
+        if (older) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an older file");
+        }
+        QStringList* said = answerFiles(pdf);
+        const QStringList before = LibraryFixture::column(f.stocks(), 0) + LibraryFixture::column(f.stocks(), 1);
+        const int stepMs = ListBoxPrinter::LibraryPrintRun::StepMs;
+        ListBoxPrinter::LibraryPrintRun::StepMs = 0;   // a row a step
+        QVERIFY(lib->_FilePrintPage_Action());
+        ListBoxPrinter::LibraryPrintRun::StepMs = stepMs;
+        QPointer<ListBoxPrinter::LibraryPrintRun> run = lib->findChild<ListBoxPrinter::LibraryPrintRun*>();
+        QVERIFY(run);
+        QProgressDialog* progress = run->Progress();
+        QVERIFY(progress && progress->isVisible());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QVERIFY(run && run->RowsPrinted() > 1 && run->RowsPrinted() < 200);
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        QTRY_VERIFY(!run);
+        QTRY_VERIFY(!lib->findChild<QProgressDialog*>());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), older ? QStringList{"list.pdf"} : QStringList());
+        if (older) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("an older file"));
+        }
+        QCOMPARE(*said, QStringList());
+        QCOMPARE(LibraryFixture::column(f.stocks(), 0) + LibraryFixture::column(f.stocks(), 1), before);
+
+        QVERIFY(lib->_FilePrintPage_Action());
+        QTRY_VERIFY(!lib->findChild<ListBoxPrinter::LibraryPrintRun*>());
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(text.contains("P000") && text.contains("P199"));
     }
 };
 

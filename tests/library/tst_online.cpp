@@ -426,6 +426,68 @@ private slots:
         QCOMPARE(f.holdings()->Cell(rowOfTicker(f.holdings(), "AAA"), 7), QString("120.00"));
     }
 
+    // The quotes of many stocks are written a few at a time while the window answers: a
+    // save, a delete, a sort and a search between the steps lose nothing, every stock left
+    // takes its own quote and the one deleted meanwhile none, nor does another take its.
+    void quotesOfManyWrittenInSteps() {
+        LibraryFixture f;
+        constexpr int kStocks = 30;
+        const auto ticker = [](int i) { return QString("T%1").arg(i, 2, 10, QChar('0')); };
+        const auto price = [](int i) { return QString::number(100 + i) + ".00"; };
+        QByteArray answer;
+        for (int i = 0; i < kStocks; ++i) {
+            f.addStock({i + 1, ticker(i), QString("Company %1").arg(i), "", "25.00", {}});
+            answer += (ticker(i) + "," + price(i) + ",1/5/2025\r\n").toLatin1();
+        }
+        LibraryWindow* w = f.start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Two studies open with a note typed: one whose quote is written before it is saved,
+        // one whose quote comes after.
+        std::unique_ptr<ssWindow> quotedFirst(w->OpenLibraryStock("3")), savedFirst(w->OpenLibraryStock("21"));
+        typeNote(quotedFirst.get(), "Saved after its quote");
+        typeNote(savedFirst.get(), "Saved before its quote");
+        Messages messages;
+        w->CheckOrClearAll();
+        w->SetQuoteStepRows(3);
+        w->QuoteUpdateSocket_PageReceived(QString::fromLatin1(answer));
+        const auto written = [&f] { return f.value("SELECT COUNT(*) FROM Stocks WHERE PriceDate = '01/05/2025'").toInt(); };
+        QCOMPARE(written(), 3);   // the first step at once
+        QVERIFY(w->WritingQuotes());
+        QVERIFY(w->ProgressWheel1()->Visible() && w->STworking()->Visible());
+        quotedFirst->_SaveToLibrary_Action();
+        savedFirst->_SaveToLibrary_Action();
+        w->DeleteSSGRecord("11");   // T10, its quote still to write
+        f.stocks()->SetSortedColumn(1);
+        f.stocks()->SetColumnSortDirection(1, -1);
+        f.stocks()->Sort();
+        w->DWSearchField1()->SetText("T2");   // T03 to T19 off the list, their quotes to come
+        QCOMPARE(f.stocks()->ListCount(), 10);
+        QTRY_VERIFY(!w->WritingQuotes());
+        QVERIFY(!w->ProgressWheel1()->Visible());
+        QCOMPARE(messages.shown, QStringList());
+
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(kStocks - 1));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 11"), QString("0"));
+        for (int i = 0; i < kStocks; ++i) {
+            if (i == 10) continue;
+            QCOMPARE(f.value(QString("SELECT StockTicker || ' ' || Price || ' ' || PriceDate FROM Stocks WHERE ID = %1").arg(i + 1)),
+                     ticker(i) + " " + price(i) + " 01/05/2025");
+            QCOMPARE(ssgLine(f, i + 1, 91), price(i));
+        }
+        QCOMPARE(f.value("SELECT Notes FROM Stocks WHERE ID = 3"), QString("Saved after its quote"));
+        QCOMPARE(f.value("SELECT Notes FROM Stocks WHERE ID = 21"), QString("Saved before its quote"));
+        // The list shows what is stored: the rows on show, and all once the search is gone.
+        for (int r = 0; r < f.stocks()->ListCount(); ++r)
+            QCOMPARE(f.stocks()->Cell(r, 3), price(f.stocks()->Cell(r, 0).mid(1).toInt()));
+        w->DWSearchField1()->SetText(QString());
+        QCOMPARE(f.stocks()->ListCount(), kStocks - 1);
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) {
+            QCOMPARE(f.stocks()->Cell(r, 3), price(f.stocks()->Cell(r, 0).mid(1).toInt()));
+            if (r > 0) QVERIFY(f.stocks()->Cell(r - 1, 1) > f.stocks()->Cell(r, 1));
+        }
+    }
+
     // With an investment portfolio on show the holdings take the quote, value and total
     // follow it, and the library's stocks are left alone.
     void quoteAnswerUpdatesHoldings() {

@@ -518,7 +518,7 @@ private slots:
 
         QVERIFY(f.finishWorkOut());
         arbelotest::answerPrintsWith(late, &messages);
-        QVERIFY(w->_FilePrintPage_Action());
+        printListOnShow(w);
         QVERIFY(QFile::exists(late));
         QCOMPARE(messages, QStringList());
         auto text = [](const QString& pdf) {

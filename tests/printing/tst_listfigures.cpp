@@ -143,7 +143,7 @@ private slots:
             if (kind == Portfolio) f.side()->SetSelectedIndex(f.rowOf("Growth"));
             QVERIFY(f.finishWorkOut());
             lib->PrinterSettings = setupText(a5, dpi, false);
-            lib->_FilePrintPage_Action();
+            libtest::printListOnShow(lib);
             const ListBox* list = kind == Holdings ? f.holdings() : f.stocks();
             QCOMPARE(list->ListCount(), 3);
             // Every printed column but the name's (the last one or two are not printed).

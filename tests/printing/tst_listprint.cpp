@@ -13,6 +13,8 @@
 #include "printing/ListBoxPrinter.h"
 #include "printing/ReviewPrint.h"
 
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTextBoundaryFinder>
 #include <QtTest>
 #include <algorithm>
@@ -322,6 +324,66 @@ private slots:
         QVERIFY(dark(1) > 0);
         QVERIFY(dark(2) > dark(1));
         QCOMPARE(dark(3), dark(1));
+    }
+
+    // A list printed in steps is the list printed whole, page for page: as it stood when
+    // the print began, whatever is done to it between the steps, and whatever other lists
+    // (the comparison, a library list of other widths and text size) print meanwhile.
+    void libraryInStepsEqualsWhole() {
+        makeLibrary(400);
+        library->SetCell(3, 1, "Averylongcompanynamewithoutablank");
+        auto* other = new ListBox(m_window.get(), "lbInvestments");
+        other->SetColumnCount(3);
+        other->SetHasHeading(true);
+        other->SetTextSize(20);
+        other->SetColumnWidths("60%, 20%, 20%");
+        for (int r = 0; r < 70; ++r) other->AddRow({QString("Other%1").arg(r), "1", "2"});
+        auto* car = new ListBox(m_window.get(), "lbCAR");
+        car->SetColumnCount(6);
+        car->SetTextSize(14);
+        car->SetColumnWidths("30%");
+        for (int r = 0; r < 60; ++r) car->AddRow({QString("Item%1").arg(r), "1.0", "2.0", "3.0", "4.0", "5.0"});
+
+        QString settings = setupAt(72);
+        PdfFolder folder;
+        ListBoxPrinter::PrintLibrary(library, "Stock Library", "Total Value: $12,345.67", {1}, settings);
+        const QString whole = folder.newest();
+        const int stepMs = ListBoxPrinter::LibraryPrintRun::StepMs;
+        ListBoxPrinter::LibraryPrintRun::StepMs = 0;   // a row a step
+        QPointer<ListBoxPrinter::LibraryPrintRun> run = ListBoxPrinter::LibraryPrintRun::Start(
+            m_window.get(), library, "Stock Library", "Total Value: $12,345.67", {1}, settings);
+        ListBoxPrinter::LibraryPrintRun::StepMs = stepMs;
+        QVERIFY(run);
+        QCOMPARE(run->RowsPrinted(), 1);
+        QVERIFY(run->Progress() && run->Progress()->isVisible());
+        library->RemoveRow(5);
+        library->SetCell(0, 1, "Renamed Co");
+        library->AddRow({"R999", "Added Co"});
+        library->SetSortedColumn(1);
+        library->SetColumnSortDirection(1, -1);
+        library->Sort();
+        library->SetColumnWidths("30%, 10%, 10%, 10%, 10%, 10%, 10%, 10%, 0%, 0%, 0%, 0%");
+        int turns = 0;
+        while (run && !run->Done()) {
+            QVERIFY(++turns < 10000);
+            if (turns % 2) ListBoxPrinter::PrintComparison(car, settings);
+            else ListBoxPrinter::PrintLibrary(other, "Portfolio: Other", "Total: 1", {0}, settings);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(turns >= 3);   // others printed between its steps
+        QTRY_VERIFY(!run);
+        const QString stepped = QDir(folder.path()).filePath("print-0002.pdf");
+        QVERIFY(QFile::exists(stepped));
+        const auto pages = [](const QString& pdf) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", pdf, "-"});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        };
+        const QStringList expected = pages(whole);
+        QVERIFY(expected.size() >= 4);
+        QVERIFY(expected.join("").contains("R399"));
+        QCOMPARE(pages(stepped), expected);
     }
 
     // The comparison table: the first column 30 % of the width, the five stock columns

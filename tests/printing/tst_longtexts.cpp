@@ -190,7 +190,7 @@ class tst_LongTexts : public QObject {
             LibraryWindow* lib = f.start();
             lib->show();
             if (kind == Holdings) f.side()->SetSelectedIndex(1);
-            lib->_FilePrintPage_Action();
+            libtest::printListOnShow(lib);
             break;
         }
         default: {
