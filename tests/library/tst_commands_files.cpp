@@ -899,10 +899,14 @@ private slots:
         }
         QStringList* said = answerFiles(pdf);
         const QStringList before = LibraryFixture::column(f.stocks(), 0) + LibraryFixture::column(f.stocks(), 1);
-        const int stepMs = ListBoxPrinter::LibraryPrintRun::StepMs;
-        ListBoxPrinter::LibraryPrintRun::StepMs = 0;   // a row a step
+        // A row a step until the user has cancelled, however quick the machine.
+        struct RowAStep {
+            int was = ListBoxPrinter::LibraryPrintRun::StepMs;
+            RowAStep() { ListBoxPrinter::LibraryPrintRun::StepMs = 0; }
+            ~RowAStep() { ListBoxPrinter::LibraryPrintRun::StepMs = was; }
+        };
+        std::optional<RowAStep> rowAStep(std::in_place);
         QVERIFY(lib->_FilePrintPage_Action());
-        ListBoxPrinter::LibraryPrintRun::StepMs = stepMs;
         QPointer<ListBoxPrinter::LibraryPrintRun> run = lib->findChild<ListBoxPrinter::LibraryPrintRun*>();
         QVERIFY(run);
         QProgressDialog* progress = run->Progress();
@@ -912,6 +916,7 @@ private slots:
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         QTRY_VERIFY(!run);
         QTRY_VERIFY(!lib->findChild<QProgressDialog*>());
+        rowAStep.reset();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), older ? QStringList{"list.pdf"} : QStringList());
         if (older) {
             QFile file(pdf);
