@@ -837,15 +837,20 @@ void LibraryWindow::FetchSSG() {
 void LibraryWindow::LinkToSSGinLibrary() {
     QString id;
     if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
+    ShownRow stock, target;
     if (!id.isEmpty()) {
         // Not added: the ticker stays for the user to try again. The stock found by its ticker
         // is added while it still has it, to the portfolio the side list shows.
-        const ShownRow stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
-        if (!AddShownToTarget(ShownSourceRow(libraryList()->SelectedIndex()), stock)) return;
+        stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
+        target = ShownSourceRow(libraryList()->SelectedIndex());
+        if (!AddShownToTarget(target, stock)) return;
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
-    if (!id.isEmpty()) UpdateLibraryList();
+    // Added whatever the list shows: a list that cannot be read back says so after that.
+    if (!id.isEmpty())
+        UpdateLibraryList(RowsDoneText({stock}, QStringLiteral("added to ") +
+                                                    (target.seen ? ShownName(target) : QStringLiteral("the portfolio"))));
 }
 
 void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpStatus) {
@@ -872,7 +877,8 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     if (!StoreNewStock(study, sel > 0 ? &into : nullptr, nullptr)) return;
     ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
-    UpdateLibraryList();
+    // Stored whatever the list shows: a list that cannot be read back says so after that.
+    UpdateLibraryList(AddedToLibraryText(ssg::Line(ssgdata, 237), ssg::Line(ssgdata, 236), sel > 0 ? &into : nullptr));
 }
 
 void LibraryWindow::HttpStockData_Error(int code) {
@@ -1024,6 +1030,9 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (const int r = RowWithTag(list, 0, stock.id); r >= 0) list->SetCell(r, 2, dataDate);
     }
     stop();
-    UpdateLibraryList();
+    // The stocks updated are told first when the list cannot be read back after them.
+    UpdateLibraryList(updated.isEmpty() ? QString()
+                                        : NameList(updated) + (updated.size() == 1 ? QStringLiteral(" was updated.")
+                                                                                   : QStringLiteral(" were updated.")));
     if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty() || !displaced.isEmpty()) report(-1, QString());
 }
