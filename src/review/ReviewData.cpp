@@ -100,9 +100,9 @@ ProjectedPE projectedPE(const QStringList& lines, const Figure& price) {
         return {std::nullopt, p.eps && !p.pe};
     return {p.pe && p.line92 == ssg::Line(lines, 92) ? p.pe : stored, false};
 }
-// That P/E as the page shows it: to one decimal, or "NMF".
+// That P/E in the comparison's two decimals, or "NMF" where the page shows it.
 QString projectedPEText(const ProjectedPE& p) {
-    return p.pe ? Format(*p.pe, "-#.0") : p.none ? QStringLiteral("NMF") : QString();
+    return p.pe ? Format(*p.pe, "-#.00") : p.none ? QStringLiteral("NMF") : QString();
 }
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
@@ -420,7 +420,7 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[20] = Format(static_cast<float>(*pes.mean), "-#.00");
     c[21] = text(pes.low, "-#.00");
     c[22] = text(lowPE, "-#.00");
-    // The projected P/E as the page shows it: to one decimal, "NMF" over a projected loss.
+    // The projected P/E the page shows, "NMF" over a projected loss.
     c[24] = projectedPEText(projected);
 
     // The zones, the verdict and the Up/Down rest on the forecast prices as on the Analysis

@@ -274,8 +274,8 @@ private slots:
     }
 
 
-    // The comparison's current P/E (16) is the projected P/E the Analysis page shows, as it
-    // shows it: to one decimal, ".0" below .05, "NMF" over a projected loss, none without a
+    // The comparison's current P/E (16) is the projected P/E the Analysis page shows, in the
+    // comparison's two decimals: ".0" below .05, "NMF" over a projected loss, none without a
     // price to work from.
     void comparisonPEAsThePageShowsIt_data() {
         QTest::addColumn<Changes>("changes");
@@ -292,7 +292,8 @@ private slots:
         const QString label = s.page->stprojratio()->Text();
         const qsizetype open = label.indexOf('['), close = label.indexOf(']');
         const QString shown = open < 0 ? QString() : label.mid(open + 1, close - open - 1).trimmed();
-        QCOMPARE(s.comparison()[24], shown);
+        const QString row = s.comparison()[24];
+        QCOMPARE(HasFigure(shown) ? fmt(Val(row), "-#.0") : row, shown);
     }
 
     // The five-year averages of the comparison and of the Data Graphs page leave out the
