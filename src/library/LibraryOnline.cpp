@@ -167,6 +167,8 @@ void LibraryWindow::HookUpOnline() {
     match->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return Matchlist_CellBackgroundPaint(g, r, c); };
     match->MouseMove = [this](int x, int y) { Matchlist_MouseMove(x, y); };
     match->viewport()->installEventFilter(new PointerExit(match, [this] { Matchlist_MouseExit(); }));
+    // It lies over the stock list: a click meant for anything else hides it and gets there.
+    match->HideOnClickElsewhere(ticker);
 
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
@@ -721,14 +723,12 @@ int LibraryWindow::MatchRowLimit() const {
 
 void LibraryWindow::efTickerSymbol_TextChange() {
     ListBox* match = Matchlist();
-    match->SetVisible(true);
     match->DeleteAllRows();
     const QString text = efTickerSymbol()->Text();
     if (text.isEmpty() || text.contains(QLatin1Char(':'))) {
         match->SetVisible(false);
         return;
     }
-    // An unreadable symbol list finds nothing: the list stays shown and empty.
     const QVector<QPair<QString, QString>> found = LookupSymbols(app()->SymbolsDB, text);
     const int limit = qMin(MatchRowLimit(), int(found.size()));
     QVector<QStringList> rows;
@@ -736,6 +736,9 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     for (int n = 0; n < limit; ++n) rows.append({found[n].first, found[n].second});
     match->AddRows(rows);
     match->Sort();
+    // No match (no symbol list, or one that cannot be read), no list: an empty one would
+    // only cover the stocks under it and take their clicks.
+    match->SetVisible(limit > 0);
     // The matches share the list's height as closely as their text allows, so that every
     // one of them shows; rows are never taller than the list's usual ones.
     if (limit > 0) {
@@ -755,7 +758,7 @@ bool LibraryWindow::efTickerSymbol_KeyDown(const QString& key) {
         return false;
     }
     const QString text = efTickerSymbol()->Text();
-    const bool finishing = key == QStringLiteral("\t") || key == QStringLiteral("\r");
+    const bool finishing = key == QStringLiteral("\t") || key == QStringLiteral("\r") || key == QStringLiteral("\x1b");
     if (finishing || text.isEmpty() || text == QStringLiteral(" ") || text.contains(QLatin1Char(':')))
         match->SetVisible(false);
     if (key == QStringLiteral("\r")) StartFetch();
