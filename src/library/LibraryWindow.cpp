@@ -1517,8 +1517,15 @@ bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
     return true;
 }
 
-bool LibraryWindow::OthersWrote() {
-    const qint64 now = DataVersion();
+bool LibraryWindow::OthersWrote(bool waitForLock) {
+    qint64 now = -1;
+    if (waitForLock) {
+        now = DataVersion();
+    } else {
+        // Another program's lock is not waited for: what it writes shows at the next look.
+        NoLockWait quick(db());
+        now = DataVersion();
+    }
     return now >= 0 && (now != m_listVersion || now != m_sideVersion);
 }
 
@@ -1527,7 +1534,7 @@ bool LibraryWindow::ShowWritesOfOthers() {
     if (!a || m_opening || !db().isOpen()) return false;
     bool opened = false;
     if (OpenFileNowInPlace(&opened)) return true;
-    if (!OthersWrote()) return false;
+    if (!OthersWrote(false)) return false;
     ShowLibraryAsItIs();
     return true;
 }
@@ -1544,7 +1551,7 @@ bool LibraryWindow::ListsAsShown() {
                    QStringLiteral("\" (by another program): the list shows the Stock Library as it is now."));
         return false;
     }
-    if (!OthersWrote()) return true;
+    if (!OthersWrote(true)) return true;
     // Written by another meanwhile: the command goes on only while every row of the list on
     // show and the view selected still hold what they show (the rows it acts on among them),
     // the lists then shown as the library holds them, with what the user set on them.

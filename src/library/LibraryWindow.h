@@ -202,7 +202,8 @@ public:
     // Whether another connection (another program, another copy of this one) wrote to the
     // library since the lists showed it, or another file was put in its place (as a sync tool
     // writes: a new file renamed over the old); if so the lists show the library as it is now,
-    // from the file now at its path. Asked when the window becomes active.
+    // from the file now at its path. Asked when the window becomes active and before a study
+    // is saved; another program's lock is not waited for.
     bool ShowWritesOfOthers();
     // Before a command acts on what the lists show, written meanwhile by another: true when
     // every row of the list on show and the view selected in the side list still hold what
@@ -509,7 +510,9 @@ private:
     quint64 m_libraryDevice = 0, m_libraryInode = 0;
     qint64 DataVersion();
     void NoteLibraryFile();
-    bool OthersWrote();
+    // Whether the library was written on another connection since the lists were read;
+    // without `waitForLock`, false at once while another program holds it locked.
+    bool OthersWrote(bool waitForLock);
     // Another file at the library's path: opened and taken as the library (*opened), or the
     // user told why it could not be; false when the file is the one the lists were read from.
     bool OpenFileNowInPlace(bool* opened);
