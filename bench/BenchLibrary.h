@@ -63,9 +63,9 @@ inline QString ssgText(int i) {
     return l.join("\r\n") + "\r\n";
 }
 
-// The library tables with kStocks stocks (IDs 1..kStocks) and portfolio 1 of kPortfolio of
-// them, on an open connection; stock i's study is text(i).
-inline void fillLibrary(QSqlDatabase& db, const std::function<QString(int)>& text = ssgText) {
+// The library tables with `stocks` stocks (IDs 1..stocks) and portfolio 1 of every
+// (stocks / kPortfolio)th of them, on an open connection; stock i's study is text(i).
+inline void fillLibrary(QSqlDatabase& db, const std::function<QString(int)>& text = ssgText, int stocks = kStocks) {
     for (const QString& s : LibraryCreateStatements()) QSqlQuery(db).exec(s);
     db.transaction();
     QSqlQuery q(db);
@@ -73,7 +73,7 @@ inline void fillLibrary(QSqlDatabase& db, const std::function<QString(int)>& tex
     q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG, HighPrice, LowPrice, Yield) "
               "VALUES (?,?,?,?,?,?,?,?,?,?)");
     QStringList members;
-    for (int i = 1; i <= kStocks; ++i) {
+    for (int i = 1; i <= stocks; ++i) {
         const QString study = text(i);
         const QStringList l = study.split("\r\n");
         q.addBindValue(i);
@@ -87,7 +87,7 @@ inline void fillLibrary(QSqlDatabase& db, const std::function<QString(int)>& tex
         q.addBindValue(l[109]);
         q.addBindValue(QStringLiteral("2.5"));
         q.exec();
-        if (i % (kStocks / kPortfolio) == 0) members << QString::number(i);
+        if (i % (stocks / kPortfolio) == 0) members << QString::number(i);
     }
     q.exec("INSERT INTO PortfolioList VALUES (1, 'Five hundred', '" + members.join(',') + "')");
     db.commit();

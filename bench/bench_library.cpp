@@ -42,6 +42,9 @@
 //   BM_PrintListHold      File > Print of the list of 10,000 stocks, to the finished PDF file
 //   BM_UpdateQuotesHold   Update $ of 10,000 checked stocks, from the answer quoting each of
 //                         them to the last written and shown
+//   BM_FirstSaveHold      the first Save to Library after the library opened, in an analysis
+//                         window opened on a stock, to the list painted again: arg the
+//                         library's stocks (10,000 or 50,000)
 #include "BenchLibrary.h"
 
 #include "analysis/ssWindow.h"
@@ -176,11 +179,29 @@ struct Program {
     }
     // The library file as made and its window open, for a step that changes it: the window
     // done with what it does after its first paint (its timers), as a moment after opening it.
-    void restoreFile() {
-        replaceFile(templateFile);
+    void restoreFile() { useFile(templateFile); }
+    // The same with the library file a copy of `from`.
+    void useFile(const QString& from) {
+        replaceFile(from);
         app()->ConnectToDB();
         paint();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    }
+    // A library like the one made, of `stocks` stocks, made once.
+    QString templateOf(int stocks) {
+        if (stocks == kStocks) return templateFile;
+        const QString file = dir.filePath(QStringLiteral("template-%1.rsd").arg(stocks));
+        if (!QFile::exists(file)) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_fill");
+                db.setDatabaseName(file);
+                db.open();
+                fillLibrary(db, ssgText, stocks);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("bench_fill");
+        }
+        return file;
     }
 };
 
@@ -348,21 +369,39 @@ static void BM_OpenStock(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStock)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BM_SaveToLibrary(benchmark::State& state) {
-    LibraryWindow* w = program().library();
-    ListBox* list = w->StockLibrary();
+// A new price typed into an analysis window's price field, as the user enters it.
+static void newPrice(ssWindow* study, int round) {
+    TextField* price = study->efCurrentPrice();
+    price->SetText(QString::number(30 + round % 50 + round / 100.0, 'f', 2));
+    study->efCurrentPrice_LostFocus(price);
+}
+
+// The analysis window a double click on row 7 of the stock list opens; null when none did.
+static ssWindow* openRow7(ListBox* list) {
     list->SetListIndex(7);
     list->DoubleClick();
     paint();
     ssWindow* study = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<ssWindow*>(t); s && s->isVisible()) study = s;
+    return study;
+}
+
+static void BM_SaveToLibrary(benchmark::State& state) {
+    LibraryWindow* w = program().library();
+    ListBox* list = w->StockLibrary();
+    ssWindow* study = openRow7(list);
     if (!study) {
         state.SkipWithError("no analysis window opened");
         return;
     }
     PaintsElsewhere painted(nullptr);
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        newPrice(study, ++round);   // a save that changes the row the list shows
+        paint();
+        state.ResumeTiming();
         painted.paints = 0;
         study->_SaveToLibrary_Action();
         paint();
@@ -883,6 +922,42 @@ static void BM_UpdateQuotesHold(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateQuotesHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The first Save to Library after the library opened, in an analysis window opened on a
+// stock of the list: the longest the window waited from the command to the list painted again.
+static void BM_FirstSaveHold(benchmark::State& state) {
+    Program& p = program();
+    const int stocks = int(state.range(0));
+    const QString from = p.templateOf(stocks);
+    for (auto _ : state) {
+        p.useFile(from);
+        LibraryWindow* w = p.library();
+        ListBox* list = w->StockLibrary();
+        ssWindow* study = openRow7(list);
+        if (!study) {
+            state.SkipWithError("no analysis window opened");
+            break;
+        }
+        newPrice(study, 1);   // a save that changes the row the list shows
+        paint();
+        PaintsElsewhere painted(nullptr);
+        bool saved = false;
+        double total = 0;
+        const double hold = longestHold(
+            [&] {
+                study->_SaveToLibrary_Action();
+                saved = true;
+                painted.paints = 0;
+            },
+            [&] { return saved && painted.paints > 0; }, &total);
+        reportHold(state, hold, total);
+        if (list->ListCount() != stocks) state.SkipWithError("the list lost rows");
+        closeOthers(w);
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_FirstSaveHold)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

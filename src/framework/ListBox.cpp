@@ -916,6 +916,159 @@ void ListBox::AddRows(const QVector<QStringList>& rows) {
     m_lastIndex = ListCount() - 1;
 }
 
+void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QVector<qint64>& keys,
+                         const std::function<bool(const QStringList& was, const QStringList& now)>& sameRow) {
+    const int n = int(qMin(cells.size(), keys.size()));
+    const int cols = ColumnCount();
+    const int sortCol = m_sortedColumn >= 0 && m_sortedColumn < cols ? m_sortedColumn : -1;
+    QHash<qint64, int> given;
+    given.reserve(n);
+    for (int i = 0; i < n; ++i)
+        given.insert(keys[i], i);
+    // The place among those given of each row the list holds; -1: it goes.
+    const int count = ListCount();
+    QVector<int> placeOf(count, -1);
+    QVector<char> held(n, 0);
+    for (int r = 0; r < count; ++r) {
+        const ListBoxModel::CellExtra* e = m_model->extra(r, keyCol);
+        bool isKey = false;
+        const qint64 key = e ? e->tag.toLongLong(&isKey) : 0;
+        if (!isKey || RowDepth(r) != 0)
+            continue;
+        const auto it = given.constFind(key);
+        if (it == given.constEnd() || held[*it])
+            continue;
+        const QStringList& was = m_model->rows[r].texts;
+        if (sameRow && was != cells[*it] && !sameRow(was, cells[*it]))
+            continue;
+        held[*it] = 1;
+        placeOf[r] = *it;
+    }
+    // An edit open in a row that changes ends without its text, as when the list is filled anew.
+    auto endEdit = [this] {
+        if (m_editRow < 0)
+            return;
+        if (m_editor) {
+            QWidget* ed = m_editor.data();
+            m_editor = nullptr;
+            QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+        }
+        m_editRow = m_editCol = -1;
+    };
+    // The rows selected and the current one, by key: a row that goes takes its selection
+    // with it rather than passing it to a neighbour.
+    auto keyOf = [this, keyCol](int r, bool* isKey) {
+        const ListBoxModel::CellExtra* e = m_model->extra(r, keyCol);
+        *isKey = false;
+        return e ? e->tag.toLongLong(isKey) : 0;
+    };
+    QSet<qint64> selectedKeys;
+    bool isKey = false;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (const qint64 k = keyOf(i.row(), &isKey); isKey && placeOf.value(i.row(), -1) >= 0)
+            selectedKeys.insert(k);
+    const int currentRow = currentIndex().row();
+    const bool currentStays = currentRow >= 0 && placeOf.value(currentRow, -1) >= 0;
+    // The first row in view, to keep it there.
+    const int topRow = rowAt(0);
+    const int topPlace = topRow >= 0 && topRow < count ? placeOf[topRow] : -1;
+    // Rows that go, from the last, a run at a time.
+    for (int r = count - 1; r >= 0;) {
+        if (placeOf[r] >= 0) {
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first > 0 && placeOf[first - 1] < 0)
+            --first;
+        endEdit();
+        m_rowsMoving = true;
+        m_model->removeRange(first, r);
+        m_rowsMoving = false;
+        r = first - 1;
+    }
+    placeOf.removeAll(-1);
+    // The cells of the rows kept.
+    bool sortedCellChanged = false;
+    int firstChanged = -1, lastChanged = -1;
+    for (int r = 0; r < placeOf.size(); ++r) {
+        const QStringList& now = cells[placeOf[r]];
+        QStringList& texts = m_model->rows[r].texts;
+        if (texts == now)
+            continue;   // the same rows (shared), or the same texts
+        QStringList fitted = now;
+        if (fitted.size() != cols)
+            m_model->fit(fitted);
+        bool differs = false;
+        for (int c = 0; c < cols; ++c) {
+            if (texts.at(c) == fitted.at(c))
+                continue;
+            differs = true;
+            cellChanging(r, c, texts.at(c), fitted.at(c));
+            if (c == sortCol)
+                sortedCellChanged = true;
+        }
+        texts = fitted;
+        if (!differs)
+            continue;
+        if (r == m_editRow)
+            endEdit();
+        if (firstChanged < 0)
+            firstChanged = r;
+        lastChanged = r;
+    }
+    if (firstChanged >= 0) {
+        m_settingCell = true;
+        emit m_model->dataChanged(m_model->index(firstChanged, 0), m_model->index(lastChanged, cols - 1));
+        m_settingCell = false;
+    }
+    // Rows of new keys, after the others.
+    QVector<ListBoxModel::RowData> add;
+    for (int i = 0; i < n; ++i) {
+        if (held[i])
+            continue;
+        add.push_back(m_model->makeRow(cells[i]));
+        add.back().extraRef(keyCol).tag = keys[i];
+        placeOf.push_back(i);
+    }
+    const bool added = !add.isEmpty();
+    if (added) {
+        endEdit();
+        m_rowsMoving = true;
+        m_model->insertAt(ListCount(), std::move(add));
+        m_rowsMoving = false;
+        m_lastIndex = ListCount() - 1;
+    }
+    if (sortCol >= 0) {
+        if (added || sortedCellChanged)
+            Sort();
+    } else if (!std::is_sorted(placeOf.cbegin(), placeOf.cend())) {
+        QVector<int> order(placeOf.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&placeOf](int a, int b) { return placeOf[a] < placeOf[b]; });
+        endEdit();
+        m_rowsMoving = true;
+        m_model->reorder(order);
+        m_rowsMoving = false;
+    }
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    for (const QModelIndex& i : selected)
+        if (const qint64 k = keyOf(i.row(), &isKey); !isKey || !selectedKeys.contains(k))
+            SetSelected(i.row(), false);
+    if (currentRow >= 0 && !currentStays)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    // The row that was first in view stays first, wherever it now stands.
+    if (topPlace >= 0)
+        for (int r = 0; r < ListCount(); ++r) {
+            const ListBoxModel::CellExtra* e = m_model->extra(r, keyCol);
+            if (e && e->tag.toLongLong() == keys[topPlace]) {
+                if (rowAt(0) != r)
+                    verticalScrollBar()->setValue(r);
+                break;
+            }
+        }
+}
+
 void ListBox::InsertRow(int row, const QStringList& cells) {
     row = qBound(0, row, ListCount());
     if (m_editRow >= row)

@@ -99,6 +99,17 @@ public:
     void AddRow(const QString& cell0) { AddRow(QStringList{cell0}); }
     // AddRow({"a"}) and AddRow({"a", "b"}) alike take cells.
     void AddRow(std::initializer_list<QString> cells) { AddRow(QStringList(cells)); }
+    // The rows become `cells`, each known by its key (the tag of its cell in column keyCol):
+    // a row the list holds by that key stays the row it was, with its check boxes, tags,
+    // marks, selection and focus, its cells set to the new ones; rows whose key is not given
+    // go, and rows of new keys come, tagged with theirs. The order is that of a list filled
+    // with `cells` and sorted (an unsorted list: the order given); a sorted list is sorted
+    // again only when a row came or a cell of its sorted column changed. The rows in view
+    // stay in view where they are still there. Rows shared with the caller's are not copied.
+    // `sameRow`, when given, tells whether a row's new cells are still of the row its old
+    // ones were: one that is not goes and comes anew, without its marks.
+    void UpdateRows(int keyCol, const QVector<QStringList>& cells, const QVector<qint64>& keys,
+                    const std::function<bool(const QStringList& was, const QStringList& now)>& sameRow = {});
     void InsertRow(int row, const QStringList& cells);
     void RemoveRow(int row);
     void DeleteAllRows();

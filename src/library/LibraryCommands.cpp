@@ -159,6 +159,7 @@ int LibraryWindow::DoubleClickedRow(const ListBox* list) {
 // A row is opened only while its ID still holds what the list shows: another stock that took
 // its ID is not opened under its name.
 void LibraryWindow::StockLibrary_DoubleClick() {
+    if (!ListsAsShown()) return;
     ListBox* list = StockLibrary();
     if (const int row = DoubleClickedRow(list);
         row >= 0 && StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was opened.")))
@@ -166,6 +167,7 @@ void LibraryWindow::StockLibrary_DoubleClick() {
 }
 
 void LibraryWindow::lbInvestments_DoubleClick() {
+    if (!ListsAsShown()) return;
     ListBox* list = lbInvestments();
     if (const int row = DoubleClickedRow(list);
         row >= 0 && StillOnShow({ShownHoldingRow(row)}, QStringLiteral("Nothing was opened.")))
@@ -240,6 +242,7 @@ bool LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most, revi
 // library has still to work out is worked out first, ahead of the others, and the window
 // opens once it is, with the stocks checked when the command was given.
 void LibraryWindow::OpenPARdata() {
+    if (!ListsAsShown()) return;
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids, [this, ids] {
         if (!ReadStoredStudies(ids, std::numeric_limits<int>::max(), &PARdata)) return;
@@ -255,6 +258,7 @@ void LibraryWindow::OpenPARdata() {
 }
 
 void LibraryWindow::OpenCARdata() {
+    if (!ListsAsShown()) return;
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids.mid(0, review::kComparisonStocks), [this, ids] {
         if (!ReadStoredStudies(ids, review::kComparisonStocks, &CARdata)) return;
@@ -308,6 +312,7 @@ void LibraryWindow::LibraryToolbar1_Open() {
 }
 
 void LibraryWindow::OpenAnalysis() {
+    if (!ListsAsShown()) return;
     ListBox* list = StockLibrary();
     StockListRowSelected = false;
     int row = -1;
@@ -327,6 +332,7 @@ void LibraryWindow::OpenAnalysis() {
 // Deleting
 
 void LibraryWindow::DeletePortfolioCommand() {
+    if (!ListsAsShown()) return;
     if (!PortListGotFocus()) return;
     const ShownRow portfolio = ShownSourceRow(libraryList()->SelectedIndex());
     if (!portfolio.seen || portfolio.kind != ShownRow::Kind::Portfolio) return;
@@ -335,6 +341,7 @@ void LibraryWindow::DeletePortfolioCommand() {
 }
 
 void LibraryWindow::DeleteInvestmentsCommand() {
+    if (!ListsAsShown()) return;
     if (!PortListGotFocus()) return;
     const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
     if (!invest.seen || invest.kind != ShownRow::Kind::InvestPortfolio) return;
@@ -343,6 +350,7 @@ void LibraryWindow::DeleteInvestmentsCommand() {
 }
 
 void LibraryWindow::DeleteStockCommand() {
+    if (!ListsAsShown()) return;
     bool anySide = false;
     const QString tag = sideTag(libraryList(), &anySide);
     if (!anySide) return;   // nothing chosen in the side list: nothing to delete from
@@ -377,6 +385,7 @@ void LibraryWindow::DeleteStockCommand() {
 // .ssg files
 
 bool LibraryWindow::_ImportSSG_Action() {
+    if (!ListsAsShown()) return true;
     const QString path =
         GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
     if (path.isEmpty()) return false;
@@ -385,6 +394,7 @@ bool LibraryWindow::_ImportSSG_Action() {
 }
 
 void LibraryWindow::Event_DropObject(const QStringList& paths) {
+    if (!ListsAsShown()) return;
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
@@ -403,6 +413,7 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId, const QStr
 }
 
 bool LibraryWindow::_FileExportSSG_Action() {
+    if (!ListsAsShown()) return true;
     ListBox* list = StockLibrary();
     if (list->ListCount() == 0) return true;
     int row = 0;
@@ -443,6 +454,7 @@ bool LibraryWindow::_FileImportDatabase_Action() {
 }
 
 void LibraryWindow::ExportDatabase() {
+    if (!ListsAsShown()) return;
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.rsd"), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
     if (path.isEmpty()) return;

@@ -192,6 +192,7 @@ void LibraryWindow::HookUpOnline() {
 // Quote update
 
 void LibraryWindow::UpdateQuotes() {
+    if (!ListsAsShown()) return;
     ListBox* list = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     QStringList tickers;
     bool checked = false;
@@ -701,6 +702,7 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
 void LibraryWindow::FetchSSG_Action() { StartFetch(); }
 
 void LibraryWindow::StartFetch() {
+    if (!ListsAsShown()) return;
     if (app()->DataService == kFree)
         FetchFreeData();   // the free pages assemble the stock instead
     else
@@ -891,6 +893,7 @@ void LibraryWindow::HttpStockData_Error(int code) {
 // Re-downloading the checked stocks
 
 void LibraryWindow::BatchUpdateSSGdata() {
+    if (!ListsAsShown()) return;
     App* a = app();
     if (!ServiceReady(*a)) {
         MsgBox(kAccountMessage);

@@ -11,6 +11,7 @@
 #include "app/Resources.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/Graphics.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMimeData>
@@ -315,7 +317,10 @@ void LibraryWindow::Event_Open() {
     ApplyStoredSize();
 }
 
-void LibraryWindow::Event_Activate() { ApplyStoredSize(); }
+void LibraryWindow::Event_Activate() {
+    ApplyStoredSize();
+    ShowWritesOfOthers();
+}
 
 void LibraryWindow::ApplyStoredSize() {
     App* a = app();
@@ -381,12 +386,21 @@ void LibraryWindow::UpdateLibraryList(const QString& done) {
 }
 
 bool LibraryWindow::RefillList(QSqlError* err) {
-    const SearchFilter filter(DWSearchField1() ? DWSearchField1()->Text() : QString());
+    const QString searched = DWSearchField1() ? DWSearchField1()->Text() : QString();
+    const SearchFilter filter(searched);
     qint64 id = 0;
     const View view = CurrentView(&id);
+    const QString library = db().connectionName() + u'|' + db().databaseName();
+    const bool inPlace = view == m_shownView && id == m_shownId && searched == m_shownSearch && library == m_shownLibrary;
+    NoteLibraryFile();
+    // Read before the rows: a write meanwhile is seen at the next look. A library that cannot
+    // be read has been told: it is not told again until another writes it.
+    m_listVersion = DataVersion();
     auto shown = [&] {
         m_shownView = view;
         m_shownId = id;
+        m_shownSearch = searched;
+        m_shownLibrary = library;
         return true;
     };
     if (view == View::Investment) {
@@ -429,7 +443,7 @@ bool LibraryWindow::RefillList(QSqlError* err) {
                 return false;
             }
         }
-        PopulateListBox(rows, holdingIds, stockIds);
+        PopulateListBox(rows, holdingIds, stockIds, inPlace);
         return shown();
     }
     QString list;
@@ -449,7 +463,7 @@ bool LibraryWindow::RefillList(QSqlError* err) {
             if (filter.Matches(r.cells[0], r.cells[1])) rows << &r;
         }
     }
-    PopulateListBox(rows);
+    PopulateListBox(rows, inPlace);
     return shown();
 }
 
@@ -478,28 +492,40 @@ void setCountLine(Label* label, const LibraryListbox* side, int listRows) {
 }
 }  // namespace
 
-void LibraryWindow::PopulateListBox(const QVector<const StockRow*>& rows) {
+void LibraryWindow::PopulateListBox(const QVector<const StockRow*>& rows, bool inPlace) {
     ListBox* list = StockLibrary();
+    inPlace = inPlace && list->Visible();
     list->SetVisible(true);
     lbInvestments()->SetVisible(false);
-    list->DeleteAllRows();
     stPortTotal()->SetVisible(false);
     QVector<QStringList> cells;
     cells.reserve(rows.size());
     for (const StockRow* r : rows) cells << r->cells;   // shared with the kept rows, not copied
-    list->AddRows(cells);
-    for (int i = 0; i < rows.size(); ++i) list->SetCellTag(i, 0, rows[i]->id);
-    if (list->SortedColumn() >= 0) list->Sort();
+    if (inPlace) {
+        QVector<qint64> ids;
+        ids.reserve(rows.size());
+        for (const StockRow* r : rows) ids << r->id;
+        // A row whose ID names another stock now is not the row the user marked.
+        list->UpdateRows(0, cells, ids, [](const QStringList& was, const QStringList& now) {
+            return SameStock({was.value(0), was.value(1)}, {now.value(0), now.value(1)});
+        });
+    } else {
+        list->DeleteAllRows();
+        list->AddRows(cells);
+        for (int i = 0; i < rows.size(); ++i) list->SetCellTag(i, 0, rows[i]->id);
+        if (list->SortedColumn() >= 0) list->Sort();
+    }
     setCountLine(stBottomStatus(), libraryList(), list->ListCount());
-    RefreshCheckItems();   // every row is new and unchecked
+    RefreshCheckItems();
 }
 
 void LibraryWindow::PopulateListBox(const QVector<HoldingCells>& holdings, const QVector<qint64>& holdingIds,
-                                    const QVector<QVariant>& stockIds) {
+                                    const QVector<QVariant>& stockIds, bool inPlace) {
     ListBox* list = lbInvestments();
+    inPlace = inPlace && list->Visible();
     list->SetVisible(true);
     StockLibrary()->SetVisible(false);
-    list->DeleteAllRows();
+    if (!inPlace) list->DeleteAllRows();
     stPortTotal()->SetVisible(false);
     m_storedHoldings.clear();
     for (int i = 0; i < holdings.size(); ++i) m_storedHoldings.insert(holdingIds.value(i), holdings[i]);
@@ -509,13 +535,24 @@ void LibraryWindow::PopulateListBox(const QVector<HoldingCells>& holdings, const
     QVector<QStringList> cells;
     cells.reserve(rows.size());
     for (const HoldingCells& r : rows) cells << rowCells(r);
-    list->AddRows(cells);
-    for (int i = 0; i < rows.size(); ++i) {
-        list->SetCellTag(i, 0, stockIds.value(i));
-        list->SetCellTag(i, 1, holdingIds.value(i));
+    if (inPlace) {
+        // A holding of another stock now is not the row the user marked.
+        list->UpdateRows(1, cells, holdingIds, [](const QStringList& was, const QStringList& now) {
+            return SameStock({was.value(HTicker), was.value(HName)}, {now.value(HTicker), now.value(HName)});
+        });
+        QHash<qint64, int> given;
+        for (int i = 0; i < holdingIds.size(); ++i) given.insert(holdingIds[i], i);
+        for (int r = 0; r < list->ListCount(); ++r)
+            list->SetCellTag(r, 0, stockIds.value(given.value(list->CellTag(r, 1).toLongLong(), -1)));
+    } else {
+        list->AddRows(cells);
+        for (int i = 0; i < rows.size(); ++i) {
+            list->SetCellTag(i, 0, stockIds.value(i));
+            list->SetCellTag(i, 1, holdingIds.value(i));
+        }
     }
     ShowTotal(t);
-    if (list->SortedColumn() >= 0) list->Sort();
+    if (!inPlace && list->SortedColumn() >= 0) list->Sort();
     setCountLine(stBottomStatus(), libraryList(), list->ListCount());
     RefreshCheckItems();
 }
@@ -680,6 +717,7 @@ bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
         return false;
     }
     if (!isDeleteKey(key)) return false;
+    if (!ListsAsShown()) return true;
     const int row = list->ListIndex();
     if (row < 0) return false;
     const ShownRow stock = ShownStockRow(row);
@@ -810,6 +848,7 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
         RefreshCheckItems();
         return;   // nothing stored changes with a check mark
     }
+    if (!ListsAsShown()) return;
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     QVector<HoldingCells> rows = HoldingRows();
     // A share count, cost or price (each as the table of typed places declares its column)
@@ -930,6 +969,7 @@ bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
         return true;
     }
     if (!isDeleteKey(key)) return false;
+    if (!ListsAsShown()) return true;
     int row = -1;
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Selected(r)) row = r;
@@ -966,6 +1006,7 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
         QVariant tag;
     };
     QVector<Row> portfolios, invests;
+    m_sideVersion = DataVersion();
     QSqlQuery q(db());
     q.setForwardOnly(true);
     for (auto [sql, rows, invest] : {std::tuple{"SELECT ID, CAST(PortfolioName AS BLOB) FROM PortfolioList ORDER BY ID", &portfolios, false},
@@ -985,18 +1026,32 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
     m_sourceNames.clear();
     for (const QVector<Row>* rows : {&portfolios, &invests})
         for (const Row& r : *rows) m_sourceNames.insert(r.tag.toString(), r.name);
-    side->deleteAllRows();
-    side->addRow(QStringLiteral("Stock Library"));
-    side->SetRowPicture(side->LastIndex(), library_icon());
-    for (const Row& r : portfolios) {
-        side->addRow(r.name);
-        side->SetRowTag(side->LastIndex(), r.tag);
-        side->SetRowPicture(side->LastIndex(), playlist());
+    // The same portfolios in the same order: only names that changed are set, and the row
+    // selected stays so without a refill of its own.
+    bool same = side->ListCount() == 1 + portfolios.size() + invests.size();
+    for (int i = 1, k = 0; same && k < portfolios.size() + invests.size(); ++i, ++k) {
+        const Row& r = k < portfolios.size() ? portfolios[k] : invests[k - portfolios.size()];
+        same = side->rowTag(i).toString() == r.tag.toString();
     }
-    for (const Row& r : invests) {
-        side->addRow(r.name);
-        side->SetRowTag(side->LastIndex(), r.tag);
-        side->SetRowPicture(side->LastIndex(), InvestPortIcon());
+    if (same) {
+        for (int i = 1, k = 0; k < portfolios.size() + invests.size(); ++i, ++k) {
+            const Row& r = k < portfolios.size() ? portfolios[k] : invests[k - portfolios.size()];
+            if (side->List(i) != r.name) side->SetList(i, r.name);
+        }
+    } else {
+        side->deleteAllRows();
+        side->addRow(QStringLiteral("Stock Library"));
+        side->SetRowPicture(side->LastIndex(), library_icon());
+        for (const Row& r : portfolios) {
+            side->addRow(r.name);
+            side->SetRowTag(side->LastIndex(), r.tag);
+            side->SetRowPicture(side->LastIndex(), playlist());
+        }
+        for (const Row& r : invests) {
+            side->addRow(r.name);
+            side->SetRowTag(side->LastIndex(), r.tag);
+            side->SetRowPicture(side->LastIndex(), InvestPortIcon());
+        }
     }
     if (oldIndex < 0) return;   // nothing was selected yet (the side list's opening selects)
     // The row that was selected, found again by its tag; row 0 when it is gone.
@@ -1007,7 +1062,16 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
                 target = i;
                 break;
             }
-    SelectSourceRow(target);
+    if (oldIndex > 0 && target == 0) {
+        SelectSourceRow(0);   // another view: the list filled anew, without a search
+        return;
+    }
+    // The view on show stays, with its search and what the user set on its rows.
+    if (side->SelectedIndex() != target) {
+        SelectSourceRow(target, true);
+        ApplySourceRow(target);
+    }
+    UpdateLibraryList();
 }
 
 void LibraryWindow::SelectSourceRow(int i, bool quietly) {
@@ -1074,6 +1138,7 @@ void LibraryWindow::libraryList_Change() {
 }
 
 void LibraryWindow::libraryList_RowTextChanged(int) {
+    if (!ListsAsShown()) return;
     LibraryListbox* side = libraryList();
     const int row = side->SelectedIndex();
     if (CurrentView() == View::Library) return;
@@ -1106,6 +1171,7 @@ bool LibraryWindow::libraryList_KeyDown(const QString& key) {
 }
 
 void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
+    if (!ListsAsShown()) return;
     if (!item) return;
     LibraryListbox* side = libraryList();
     const int row = side->RowAt(side->MouseX() - side->Left(), side->MouseY() - side->Top());
@@ -1423,9 +1489,100 @@ bool LibraryWindow::StillOnShow(const QVector<ShownRow>& rows, const QString& no
     return false;
 }
 
+qint64 LibraryWindow::DataVersion() {
+    QSqlQuery q(db());
+    return q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+void LibraryWindow::NoteLibraryFile() {
+    const QString library = db().connectionName() + u'|' + db().databaseName();
+    if (library == m_stampedLibrary) return;
+    m_stampedLibrary = library;
+    const FileStamp file = FileStamp::Of(db().databaseName());
+    m_libraryDevice = file.exists ? file.device : 0;
+    m_libraryInode = file.exists ? file.inode : 0;
+}
+
+bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
+    App* a = app();
+    if (!m_libraryInode || m_stampedLibrary != db().connectionName() + u'|' + db().databaseName()) return false;
+    const QString path = db().databaseName();
+    const FileStamp there = FileStamp::Of(path);
+    if (!there.exists || (there.device == m_libraryDevice && there.inode == m_libraryInode)) return false;
+    OpenedLibrary library;
+    *opened = library.Open(path);
+    if (*opened) {
+        a->UseLibrary(library);
+        return true;
+    }
+    // Told once: the lists go on showing the file that was open.
+    m_libraryDevice = there.device;
+    m_libraryInode = there.inode;
+    MsgBox(QStringLiteral("Another file was put in the place of the Stock Library. ") + library.NotOpened());
+    return true;
+}
+
+bool LibraryWindow::OthersWrote(bool waitForLock) {
+    qint64 now = -1;
+    if (waitForLock) {
+        now = DataVersion();
+    } else {
+        // Another program's lock is not waited for: what it writes shows at the next look.
+        NoLockWait quick(db());
+        now = DataVersion();
+    }
+    return now >= 0 && (now != m_listVersion || now != m_sideVersion);
+}
+
+bool LibraryWindow::ShowWritesOfOthers() {
+    App* a = app();
+    if (!a || m_opening || !db().isOpen()) return false;
+    bool opened = false;
+    if (OpenFileNowInPlace(&opened)) return true;
+    if (!OthersWrote(false)) return false;
+    ShowLibraryAsItIs();
+    return true;
+}
+
+bool LibraryWindow::ListsAsShown() {
+    App* a = app();
+    if (!a || m_opening || !db().isOpen()) return true;
+    const QString notDone = QStringLiteral("Nothing was done.");
+    bool opened = false;
+    if (OpenFileNowInPlace(&opened)) {
+        if (opened)
+            MsgBox(notDone + QStringLiteral(" Another file was put in the place of the Stock Library \"") +
+                   QDir::toNativeSeparators(db().databaseName()) +
+                   QStringLiteral("\" (by another program): the list shows the Stock Library as it is now."));
+        return false;
+    }
+    if (!OthersWrote(true)) return true;
+    // Written by another meanwhile: the command goes on only while every row of the list on
+    // show and the view selected still hold what they show (the rows it acts on among them),
+    // the lists then shown as the library holds them, with what the user set on them.
+    QVector<ShownRow> rows;
+    const ListBox* list = ListOnShow();
+    const bool holdings = list == lbInvestments();
+    rows.reserve(list->ListCount() + libraryList()->ListCount());
+    for (int r = 0; r < list->ListCount(); ++r) rows << (holdings ? ShownHoldingRow(r) : ShownStockRow(r));
+    if (libraryList()->SelectedIndex() > 0) rows << ShownSourceRow(libraryList()->SelectedIndex());
+    QStringList changed;
+    QSqlError err;
+    if (!ChangedRows(db(), rows, &changed, &err)) {
+        ReportUnreadLibrary(err);
+        return false;
+    }
+    if (!changed.isEmpty()) {
+        ReportFailedWrite(err, changed, notDone);
+        return false;
+    }
+    ShowLibraryAsItIs();
+    return true;
+}
+
 void LibraryWindow::ShowLibraryAsItIs() {
-    UpdatePortfolioList();   // the side list's names, the view selected again by its tag
-    UpdateLibraryList();
+    // The side list's names, and the list on show, the view selected again by its tag.
+    UpdatePortfolioList();
 }
 
 // An analysis window whose stock or holding was deleted no longer belongs to that row:

@@ -130,14 +130,19 @@ public:
         int giveUpMs = 60000;
     };
     void SetWorkOutRetry(const WorkOutRetry& retry) { m_workOutRetry = retry; }
-    // `done`, when a command has just written to the library, says what it wrote: should the
-    // side list, or the list its selection refills, not read back, that is told first.
+    // The side list as the library holds it, and the list on show refreshed: in place while
+    // the view selected is still there (its search and the rows' marks kept), else the
+    // whole library. `done`, when a command has just written to the library, says what it
+    // wrote: should the side list, or the list its selection refills, not read back, that is
+    // told first.
     void UpdatePortfolioList(const QString& done = QString());
     void DisplayPortfolio(const QString& portfolioId);
-    // Stock views: the rows given; holdings view: the holdings given.
-    void PopulateListBox(const QVector<const library::StockRow*>& rows);
+    // Stock views: the rows given; holdings view: the holdings given. `inPlace`: the list
+    // shows the same view, search and library as before and keeps what the user set on the
+    // rows still there (ListBox::UpdateRows); else it is filled anew.
+    void PopulateListBox(const QVector<const library::StockRow*>& rows, bool inPlace = false);
     void PopulateListBox(const QVector<library::HoldingCells>& holdings, const QVector<qint64>& holdingIds,
-                         const QVector<QVariant>& stockIds);
+                         const QVector<QVariant>& stockIds, bool inPlace = false);
     static QString EscapeSQLData(const QString& text);
 
     // ---- Portfolios ----
@@ -196,6 +201,19 @@ public:
     // the library holds them now.
     void ReportFailedWrite(const QSqlError& err, const QStringList& changed, const QString& notDone);
     void ShowLibraryAsItIs();
+    // Whether another connection (another program, another copy of this one) wrote to the
+    // library since the lists showed it, or another file was put in its place (as a sync tool
+    // writes: a new file renamed over the old); if so the lists show the library as it is now,
+    // from the file now at its path. Asked when the window becomes active and before a study
+    // is saved; another program's lock is not waited for.
+    bool ShowWritesOfOthers();
+    // Before a command acts on what the lists show, written meanwhile by another: true when
+    // every row of the list on show and the view selected in the side list still hold what
+    // they show (the lists then show the library as it is, what the user set on the rows
+    // kept); else, or when another file was put in the library's place, the lists show the
+    // library as it is now, the user is told that nothing was done (and which rows changed),
+    // and false.
+    bool ListsAsShown();
     static QString ChangedSinceShown(const QStringList& changed);
     void DeleteStocksFromLibrary() {}
 
@@ -486,6 +504,23 @@ private:
     // The view whose rows the list shows: that of the last refill that could read them.
     View m_shownView = View::Library;
     qint64 m_shownId = 0;
+    // The search and the library (connection and file) of that refill: a refill of the same
+    // changes the list's rows in place.
+    QString m_shownSearch, m_shownLibrary;
+    // What the lists were read from: the count of other connections' writes (PRAGMA
+    // data_version) before the stock list's and the side list's last reading, and the library
+    // file (its identity at its path) of the connection.
+    qint64 m_listVersion = -1, m_sideVersion = -1;
+    QString m_stampedLibrary;
+    quint64 m_libraryDevice = 0, m_libraryInode = 0;
+    qint64 DataVersion();
+    void NoteLibraryFile();
+    // Whether the library was written on another connection since the lists were read;
+    // without `waitForLock`, false at once while another program holds it locked.
+    bool OthersWrote(bool waitForLock);
+    // Another file at the library's path: opened and taken as the library (*opened), or the
+    // user told why it could not be; false when the file is the one the lists were read from.
+    bool OpenFileNowInPlace(bool* opened);
     bool m_opening = false;
     library::StockRowCache m_cache;
     // Rows queued in this session: never again, whatever they give, but for those a run that

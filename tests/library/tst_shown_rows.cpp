@@ -289,7 +289,9 @@ private slots:
         LibraryFixture f;
         fill([&f](const QString& sql) { f.exec(sql); }, false);
         LibraryWindow* w = f.start();
-        w->show();
+        // Active before the change: the change is one the window has not shown when the
+        // command comes (an activation shows it).
+        QVERIFY(apptest::showActive(w));
         f.side()->SetSelectedIndex(f.rowOf(view));
         QCOMPARE(f.side()->List(f.side()->SelectedIndex()), view);
         if (change == "file replaced")
