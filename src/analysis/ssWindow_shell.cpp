@@ -24,7 +24,6 @@
 #include "charts/Performance.h"
 #include "online/StockQuote.h"
 #include "web/WebWindow.h"
-#include "web/helpWindowWeb.h"
 
 #include "charts/SSGgraph.h"
 #include "evaluation/EvalCommon.h"
@@ -523,9 +522,7 @@ bool ssWindow::_HelpStockQuote_Action() {
 }
 
 bool ssWindow::_HelpARBHelp_Action() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    helpViewer()->helpShow(dir.filePath(QStringLiteral("helpfiles")));
+    if (App* a = app()) a->_HelpARBHelp_Action();
     return true;
 }
 

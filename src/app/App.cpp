@@ -81,8 +81,8 @@ void App::Event_EnableMenuItems() {
         L->EnableLibraryCommands();
     } else {
         const Window* front = FrontWindow();
-        for (const char* item : {"ImportSSG", "NewPortfolio", "FileImportDatabase", "FileExportDatabase"})
-            if (MenuItem* m = menu()->FindItem(QString::fromLatin1(item)); m && !(front && front->HasMenuHandler(m->Name())))
+        for (const QString& item : LibraryCommands())
+            if (MenuItem* m = menu()->FindItem(item); m && !(front && front->HasMenuHandler(m->Name())))
                 m->Disable();
     }
 }
@@ -127,9 +127,18 @@ bool App::_HelpVelkoWebsite_Action() {
 
 bool App::_HelpARBHelp_Action() {
     // "helpfiles" beside the folder of the executable.
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    helpViewer()->helpShow(dir.filePath(QStringLiteral("helpfiles")));
+    QString folder = HelpFolder;
+    if (folder.isEmpty()) {
+        QDir dir(QCoreApplication::applicationDirPath());
+        dir.cdUp();
+        folder = dir.filePath(QStringLiteral("helpfiles"));
+    }
+    if (helpViewer()->helpShow(folder)) return true;
+    const QString text = QStringLiteral("Arbelo Help cannot be shown: its folder \"%1\" is missing. Installing "
+                                        "Arbelo again puts it back; the installer is on the Velko Software website.")
+                             .arg(QDir::toNativeSeparators(folder));
+    if (AskButtons(text, {QStringLiteral("Go to Website"), QStringLiteral("Cancel")}, 0, 1) == 0)
+        _HelpVelkoWebsite_Action();
     return true;
 }
 
@@ -143,9 +152,17 @@ bool App::_HelpStockQuote_Action() {
     return true;
 }
 
+const QStringList& App::LibraryCommands() {
+    static const QStringList items{QStringLiteral("ImportSSG"), QStringLiteral("NewPortfolio"),
+                                   QStringLiteral("FileImportDatabase"), QStringLiteral("FileExportDatabase")};
+    return items;
+}
+
 bool App::LibraryCommand(const QString& itemName) {
     LibraryWindow* lib = L;
-    if (!lib) return false;
+    // In front, the library window has had the command already (a cancelled dialog passes it
+    // on): it is not asked again.
+    if (!lib || FrontWindow() == lib) return false;
     lib->show();
     lib->raise();
     lib->activateWindow();

@@ -40,6 +40,7 @@ public:
     QString DataService;           // "NAIC", "StockCentral" or "Free"
     QString dblocation;            // "Default" or base64 of a saved reference to the library file
     quint32 eColor = 0;            // EPS line
+    QString HelpFolder;            // the help pages ("": "helpfiles" beside the program's folder)
     QString email;
     QString email2;
     bool FreeData = false;
@@ -94,6 +95,8 @@ public:
     // The library's commands (Import .ssg, New Portfolio, the database's import and export)
     // chosen in another window: the library window comes forward and carries them out.
     bool LibraryCommand(const QString& itemName);
+    // The items LibraryCommand carries out.
+    static const QStringList& LibraryCommands();
 
     // ---- Methods ----
     void ChangeMenuItem(Window* w);                   // drops w's Window-menu entry

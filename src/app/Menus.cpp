@@ -436,9 +436,14 @@ MenuItem* ItemForShortcut(MenuBar* bar, Window* w, const QKeySequence& chord) {
     if (w)
         for (MenuItem* i : enabled)
             if (w->HasMenuHandler(i->Name())) return i;
-    if (App* a = app())
+    // The application's own commands before the library's, which another window carries out
+    // (Ctrl+I is Stock Quotes wherever the library window does not take it as Import .ssg).
+    if (App* a = app()) {
+        for (MenuItem* i : enabled)
+            if (a->HasMenuHandler(i->Name()) && !App::LibraryCommands().contains(i->Name())) return i;
         for (MenuItem* i : enabled)
             if (a->HasMenuHandler(i->Name())) return i;
+    }
     return enabled.first();
 }
 
@@ -447,16 +452,16 @@ MenuItem* ItemForShortcut(MenuBar* bar, Window* w, const QKeySequence& chord) {
 
 namespace {
 
-QString ActionText(MenuItem* item) {
+QString ActionText(MenuItem* item, bool showChord) {
     QString text = item->Text();
     const QKeySequence k = item->KeySequence();
     // The chord is shown after a tab; the window's own shortcuts carry it out (see below).
-    if (!k.isEmpty()) text += QLatin1Char('\t') + k.toString(QKeySequence::NativeText);
+    if (!k.isEmpty() && showChord) text += QLatin1Char('\t') + k.toString(QKeySequence::NativeText);
     return text;
 }
 
-void SyncAction(QAction* action, MenuItem* item) {
-    QString text = ActionText(item);
+void SyncAction(QAction* action, MenuItem* item, bool showChord) {
+    QString text = ActionText(item, showChord);
     // A window's name is shown as it is: an "&" in it ("AT&T") is no Alt letter.
     if (item->HasOwnAction()) text.replace(QLatin1Char('&'), QLatin1String("&&"));
     action->setText(text);
@@ -539,6 +544,16 @@ public:
     }
 
 private:
+    // A chord that several items carry stands by the one item it reaches in this window.
+    bool ShowsChord(MenuItem* item) const {
+        const QKeySequence k = item->KeySequence();
+        if (k.isEmpty()) return true;
+        QVector<MenuItem*> sharing;
+        CollectShortcutItems(m_bar, k, sharing);
+        return sharing.size() < 2 || ItemForShortcut(m_bar, m_window, k) == item;
+    }
+    void Sync(QAction* action, MenuItem* item) { SyncAction(action, item, ShowsChord(item)); }
+
     void Fill(QMenu* qmenu, MenuItem* top) {
         qmenu->clear();
         for (int i = 0; i < top->Count(); ++i) {
@@ -546,9 +561,14 @@ private:
             QAction* action = item->IsSeparator() ? qmenu->addSeparator() : qmenu->addAction(QString());
             action->setObjectName(item->Name());
             if (!item->IsSeparator()) {
-                SyncAction(action, item);
-                QObject::connect(item, &MenuItem::changed, action, [action, item] { SyncAction(action, item); });
+                Sync(action, item);
+                QObject::connect(item, &MenuItem::changed, action, [this, action, item] { Sync(action, item); });
+                // Which of the items sharing a chord it reaches follows the refresh that runs
+                // as the menu opens (connected before this).
                 QPointer<MenuItem> guard(item);
+                QObject::connect(qmenu, &QMenu::aboutToShow, action, [this, action, guard] {
+                    if (guard) Sync(action, guard);
+                });
                 QObject::connect(action, &QAction::triggered, this, [guard] {
                     if (guard) DispatchMenuCommand(guard);
                 });

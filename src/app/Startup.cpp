@@ -46,8 +46,8 @@ void _ApplicationAddMenuHandlers() {
     a->AddMenuHandler(QStringLiteral("FileClose"), [a] { return a->_FileClose_Action(); });
     a->AddMenuHandler(QStringLiteral("HelpEmailVelkoSoftware"), [a] { return a->_HelpEmailVelkoSoftware_Action(); });
     a->AddMenuHandler(QStringLiteral("HelpStockQuote"), [a] { return a->_HelpStockQuote_Action(); });
-    for (const char* item : {"ImportSSG", "NewPortfolio", "FileImportDatabase", "FileExportDatabase"})
-        a->AddMenuHandler(QString::fromLatin1(item), [a, item] { return a->LibraryCommand(QString::fromLatin1(item)); });
+    for (const QString& item : App::LibraryCommands())
+        a->AddMenuHandler(item, [a, item] { return a->LibraryCommand(item); });
 }
 
 void OpenDocumentArguments(const QStringList& args) {

@@ -30,6 +30,16 @@ void putPE(Section3Grid& g, int row, int column, std::optional<double> ratio)
     }
 }
 
+// The P/E a cell of the table shows: none in an empty cell or one of "NMF" (a year of a loss,
+// or without a price); a P/E below .05 shows ".0" and is one.
+std::optional<double> shownPE(const QString& cell)
+{
+    if (!HasFigure(cell))
+        return std::nullopt;
+    const double pe = Val(cell);
+    return pe >= 0 && std::isfinite(pe) ? std::optional<double>(pe) : std::nullopt;
+}
+
 // The two P/E cells of a year: its high and low prices over its EPS; a year without
 // earnings has none.
 void putPEs(Section3Grid& g, int row, const QString& high, const QString& low, double eps)
@@ -73,13 +83,14 @@ PEAverage AveragePE(const Section3Grid& grid, int column, const QString& userLin
     PEAverage r;
     double sum = 0;
     for (int row = 0; row < 5; ++row) {
-        const QString& t = grid.cell[row][column];
-        if (t.isEmpty() || t == kNMF || grid.excluded[row][column - ColPEHigh])
+        if (grid.excluded[row][column - ColPEHigh])
             continue;
-        const double pe = Val(t);
-        if (!(pe > 0))
+        // Every P/E the table shows counts as it shows it: one below .05 shows ".0" and is a
+        // P/E all the same, not a year without one.
+        const std::optional<double> pe = shownPE(grid.cell[row][column]);
+        if (!pe)
             continue;
-        sum += pe;
+        sum += *pe;
         ++r.count;
     }
     r.average = PEAdjust(r.count ? sum / r.count : 0);
@@ -364,9 +375,8 @@ WeightedPE WeightedPEAverages(const Lines& d, const OmitFlags& dontPlot, const S
         if (dontPlot[10 - i])
             continue;
         for (int k = 0; k < 2; ++k) {
-            const double p = Val(grid.cell[row][ColPEHigh + k]);
-            if (p != 0) {
-                sum[k] += p * (5 - i);
+            if (const std::optional<double> p = shownPE(grid.cell[row][ColPEHigh + k])) {
+                sum[k] += *p * (5 - i);
                 weight[k] += 5 - i;
             }
         }

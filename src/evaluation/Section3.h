@@ -43,7 +43,8 @@ bool UserPE(const QString& line);
 
 // AveHighPE (column ColPEHigh with line 111) and AveLowPe (ColPELow with line 112).
 // Reads the five cells of the column with their exclusion marks and the user's line; a
-// cell counts when it is not empty, not "NMF", above 0 and not excluded.
+// cell counts when it shows a P/E (not empty, not "NMF"; one below .05 shows ".0" and counts
+// as it shows) and is not excluded.
 PEAverage AveHighPE(const Section3Grid& grid, const QString& line111);
 PEAverage AveLowPe(const Section3Grid& grid, const QString& line112);
 // The same for either column without a user's line (the P/E cell click: field = label).
@@ -156,7 +157,8 @@ int Section3RowCount(const Lines& ssgdata);
 int Section3RowCountOf(double line95);
 
 // The EPS-weighted P/E averages (weights 5 for the latest year down to 1). Reads the P/E
-// cells (marks are not consulted), line 95 and the omit flags. A column with no weighted
+// cells (marks are not consulted; a cell counts as AveragePE counts it), line 95 and the
+// omit flags. A column with no weighted
 // value falls back to its plain average (AveragePE), which may be none.
 struct WeightedPE {
     QString highLabel, lowLabel;        // stAveHighPE, stAveLowPE (and efAveHighPE/efAveLowPE, lines 111/112)

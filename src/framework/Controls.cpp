@@ -344,6 +344,16 @@ void BevelButton::mousePressEvent(QMouseEvent* e) {
     QToolButton::mousePressEvent(e);
 }
 
+// A button that has the focus is pressed by Return as by Space.
+void BevelButton::keyPressEvent(QKeyEvent* e) {
+    const bool returnKey = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (returnKey && !(e->modifiers() & ~Qt::KeypadModifier) && isEnabled()) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
+}
+
 RadioButton::RadioButton(Window* w, const QString& name, int index)
     : QRadioButton(contentOf(w)), Control(w, this, this, name, index) {
     // Every control shares the content widget as parent, so Qt's own grouping would make

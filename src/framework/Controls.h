@@ -163,6 +163,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class RadioButton : public QRadioButton, public Control {

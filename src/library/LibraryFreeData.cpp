@@ -351,7 +351,9 @@ bool LibraryWindow::SaveDatatoDatabase(const QStringList& lines, const QString& 
     // The field is emptied only while it still names the stored stock: a ticker typed
     // since is the user's next one.
     if (efTickerSymbol()->Text() == ssg::Line(lines, kTickerLine)) efTickerSymbol()->SetText(QString());
-    UpdateLibraryList();
+    // Stored whatever the list shows: a list that cannot be read back says so after that.
+    UpdateLibraryList(AddedToLibraryText(ssg::Line(lines, kTickerLine), ssg::Line(lines, 236),
+                                         target.isEmpty() ? nullptr : &into));
     ProgressWheel1()->SetVisible(false);
     return true;
 }

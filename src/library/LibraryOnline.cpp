@@ -167,6 +167,8 @@ void LibraryWindow::HookUpOnline() {
     match->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return Matchlist_CellBackgroundPaint(g, r, c); };
     match->MouseMove = [this](int x, int y) { Matchlist_MouseMove(x, y); };
     match->viewport()->installEventFilter(new PointerExit(match, [this] { Matchlist_MouseExit(); }));
+    // It lies over the stock list: a click meant for anything else hides it and gets there.
+    match->HideOnClickElsewhere(ticker);
 
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
@@ -838,14 +840,12 @@ int LibraryWindow::MatchRowLimit() const {
 
 void LibraryWindow::efTickerSymbol_TextChange() {
     ListBox* match = Matchlist();
-    match->SetVisible(true);
     match->DeleteAllRows();
     const QString text = efTickerSymbol()->Text();
     if (text.isEmpty() || text.contains(QLatin1Char(':'))) {
         match->SetVisible(false);
         return;
     }
-    // An unreadable symbol list finds nothing: the list stays shown and empty.
     const QVector<QPair<QString, QString>> found = LookupSymbols(app()->SymbolsDB, text);
     const int limit = qMin(MatchRowLimit(), int(found.size()));
     QVector<QStringList> rows;
@@ -853,6 +853,9 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     for (int n = 0; n < limit; ++n) rows.append({found[n].first, found[n].second});
     match->AddRows(rows);
     match->Sort();
+    // No match (no symbol list, or one that cannot be read), no list: an empty one would
+    // only cover the stocks under it and take their clicks.
+    match->SetVisible(limit > 0);
     // The matches share the list's height as closely as their text allows, so that every
     // one of them shows; rows are never taller than the list's usual ones.
     if (limit > 0) {
@@ -872,7 +875,7 @@ bool LibraryWindow::efTickerSymbol_KeyDown(const QString& key) {
         return false;
     }
     const QString text = efTickerSymbol()->Text();
-    const bool finishing = key == QStringLiteral("\t") || key == QStringLiteral("\r");
+    const bool finishing = key == QStringLiteral("\t") || key == QStringLiteral("\r") || key == QStringLiteral("\x1b");
     if (finishing || text.isEmpty() || text == QStringLiteral(" ") || text.contains(QLatin1Char(':')))
         match->SetVisible(false);
     if (key == QStringLiteral("\r")) StartFetch();
@@ -953,15 +956,20 @@ void LibraryWindow::FetchSSG() {
 void LibraryWindow::LinkToSSGinLibrary() {
     QString id;
     if (!StoredStockID(efTickerSymbol()->Text(), &id)) return;
+    ShownRow stock, target;
     if (!id.isEmpty()) {
         // Not added: the ticker stays for the user to try again. The stock found by its ticker
         // is added while it still has it, to the portfolio the side list shows.
-        const ShownRow stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
-        if (!AddShownToTarget(ShownSourceRow(libraryList()->SelectedIndex()), stock)) return;
+        stock = ShownStock(id.toLongLong(), efTickerSymbol()->Text(), QString());
+        target = ShownSourceRow(libraryList()->SelectedIndex());
+        if (!AddShownToTarget(target, stock)) return;
     }
     Matchlist()->SetVisible(false);
     efTickerSymbol()->SetText(QString());
-    if (!id.isEmpty()) UpdateLibraryList();
+    // Added whatever the list shows: a list that cannot be read back says so after that.
+    if (!id.isEmpty())
+        UpdateLibraryList(RowsDoneText({stock}, QStringLiteral("added to ") +
+                                                    (target.seen ? ShownName(target) : QStringLiteral("the portfolio"))));
 }
 
 void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpStatus) {
@@ -988,7 +996,8 @@ void LibraryWindow::HttpStockData_PageReceived(const QString& content, int httpS
     if (!StoreNewStock(study, sel > 0 ? &into : nullptr, nullptr)) return;
     ssgdata = ssg::Parse(study.text());
     efTickerSymbol()->SetText(QString());
-    UpdateLibraryList();
+    // Stored whatever the list shows: a list that cannot be read back says so after that.
+    UpdateLibraryList(AddedToLibraryText(ssg::Line(ssgdata, 237), ssg::Line(ssgdata, 236), sel > 0 ? &into : nullptr));
 }
 
 void LibraryWindow::HttpStockData_Error(int code) {
@@ -1140,6 +1149,9 @@ void LibraryWindow::BatchUpdateSSGdata() {
         if (const int r = RowWithTag(list, 0, stock.id); r >= 0) list->SetCell(r, 2, dataDate);
     }
     stop();
-    UpdateLibraryList();
+    // The stocks updated are told first when the list cannot be read back after them.
+    UpdateLibraryList(updated.isEmpty() ? QString()
+                                        : NameList(updated) + (updated.size() == 1 ? QStringLiteral(" was updated.")
+                                                                                   : QStringLiteral(" were updated.")));
     if (!skipped.isEmpty() || !refused.isEmpty() || !deleted.isEmpty() || !displaced.isEmpty()) report(-1, QString());
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/SSGData.h"
 #include "app/Database.h"
+#include "framework/Dialogs.h"
 #include "framework/Values.h"
 #include "library/LibraryFiles.h"
 #include "library/LibraryQuery.h"
@@ -537,6 +538,20 @@ QString linkText(const QVariant& v) {
 }  // namespace
 
 QString ShownName(const ShownRow& row) { return named(row.kind, row.ticker, row.name); }
+
+QString RowsDoneText(const QVector<ShownRow>& rows, const QString& done) {
+    QStringList names;
+    for (const ShownRow& r : rows) names << ShownName(r);
+    QString text = NameList(names) + (names.size() == 1 ? QStringLiteral(" was ") : QStringLiteral(" were ")) + done +
+                   u'.';
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
+}
+
+QString AddedToLibraryText(const QString& ticker, const QString& name, const ShownRow* into) {
+    return StockNamed(ticker, name) + QStringLiteral(" was added to the Stock Library") +
+           (into && into->seen ? QStringLiteral(" and to ") + ShownName(*into) : QString()) + u'.';
+}
 
 bool StillShown(const ShownRow& shown, const RowNow& now) {
     if (!shown.seen) return true;

@@ -44,6 +44,13 @@ QString StockNamed(const QString& ticker, const QString& name);
 // A row as the user knows it: a stock as StockNamed, "the portfolio "Growth"", "the
 // investment portfolio "Retirement"", "the holding AAA (Alpha Inc)".
 QString ShownName(const ShownRow& row);
+// What a command did to rows, for the message that tells it: "AAA (Alpha Inc) was deleted
+// from the Stock Library.", "The holding AAA (Alpha Inc) and 3 more were removed from ...";
+// `done` is what was done to them ("deleted from the Stock Library").
+QString RowsDoneText(const QVector<ShownRow>& rows, const QString& done);
+// A stock just stored: "NEWT (Newt Co) was added to the Stock Library." and, when it joined
+// a portfolio or an investment portfolio too (`into`), " and to the portfolio "Growth"".
+QString AddedToLibraryText(const QString& ticker, const QString& name, const ShownRow* into);
 // What a row holds now, as far as a list shows it.
 struct RowNow {
     bool found = false;

@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -374,8 +375,9 @@ void LibraryWindow::UpdateLibraryList(const QString& done) {
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
     if (RefillList(&err)) return;
-    if (done.isEmpty()) ReportUnreadLibrary(err);
-    else MsgBox(UnreadAfterWritingText(done, err));
+    const QString written = done.isEmpty() ? m_written : done;
+    if (written.isEmpty()) ReportUnreadLibrary(err);
+    else MsgBox(UnreadAfterWritingText(written, err));
 }
 
 bool LibraryWindow::RefillList(QSqlError* err) {
@@ -954,7 +956,8 @@ bool LibraryWindow::lbInvestments_DragRow(QMimeData* item, QImage&, int row) {
 // ---------------------------------------------------------------------------------
 // Side list
 
-void LibraryWindow::UpdatePortfolioList() {
+void LibraryWindow::UpdatePortfolioList(const QString& done) {
+    const QScopedValueRollback<QString> written(m_written, done);
     LibraryListbox* side = libraryList();
     // Both lists are read before any row goes: a library that cannot be read is reported
     // once and the side list keeps the rows it shows.
@@ -972,7 +975,8 @@ void LibraryWindow::UpdatePortfolioList() {
                 rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
         if (q.lastError().isValid()) {
-            ReportUnreadLibrary(q.lastError());
+            if (done.isEmpty()) ReportUnreadLibrary(q.lastError());
+            else MsgBox(UnreadAfterWritingText(done, q.lastError()));
             return;
         }
     }
@@ -1166,7 +1170,7 @@ void LibraryWindow::NewPortfolio() {
         ReportDatabaseError(err);
         return;
     }
-    UpdatePortfolioList();
+    UpdatePortfolioList(QStringLiteral("The portfolio \"Untitled\" was made."));
 }
 
 void LibraryWindow::NewInvestment() {
@@ -1175,7 +1179,7 @@ void LibraryWindow::NewInvestment() {
         ReportDatabaseError(err);
         return;
     }
-    UpdatePortfolioList();
+    UpdatePortfolioList(QStringLiteral("The investment portfolio \"Untitled\" was made."));
 }
 
 // ---------------------------------------------------------------------------------
@@ -1269,7 +1273,7 @@ void LibraryWindow::RemoveShownFromPortfolio(const ShownRow& portfolio, const QV
     QStringList changed;
     if (!RemoveStocksFromPortfolio(db(), portfolio, stocks, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was removed from the portfolio."));
-    AfterDeletion();
+    AfterDeletion(RowsDoneText(stocks, QStringLiteral("removed from ") + ShownName(portfolio)));
 }
 
 void LibraryWindow::RemoveShownHoldings(const ShownRow& invest, const QVector<ShownRow>& holdings) {
@@ -1278,7 +1282,7 @@ void LibraryWindow::RemoveShownHoldings(const ShownRow& invest, const QVector<Sh
     if (!RemoveHoldings(db(), invest, holdings, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was removed from the investment portfolio."));
     DeletedDuringQuotes(true, holdings);
-    AfterDeletion();
+    AfterDeletion(RowsDoneText(holdings, QStringLiteral("removed from ") + ShownName(invest)));
 }
 
 void LibraryWindow::DeleteShownStocks(const QVector<ShownRow>& stocks) {
@@ -1287,7 +1291,7 @@ void LibraryWindow::DeleteShownStocks(const QVector<ShownRow>& stocks) {
     if (!DeleteStocks(db(), stocks, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
     DeletedDuringQuotes(false, stocks);
-    AfterDeletion();
+    AfterDeletion(RowsDoneText(stocks, QStringLiteral("deleted from the Stock Library")));
 }
 
 void LibraryWindow::DeleteShownInvestPort(const ShownRow& invest) {
@@ -1296,7 +1300,8 @@ void LibraryWindow::DeleteShownInvestPort(const ShownRow& invest) {
     if (!DeleteInvestPortfolio(db(), invest, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
     ReleaseWindowsOfGoneRows();
-    UpdatePortfolioList();   // selects a row that still exists, which refills the list
+    // Selects a row that still exists, which refills the list.
+    UpdatePortfolioList(RowsDoneText({invest}, QStringLiteral("deleted")));
 }
 
 void LibraryWindow::DeleteShownPortfolio(const ShownRow& portfolio) {
@@ -1304,7 +1309,7 @@ void LibraryWindow::DeleteShownPortfolio(const ShownRow& portfolio) {
     QStringList changed;
     if (!DeletePortfolio(db(), portfolio, &changed, &err))
         return ReportFailedWrite(err, changed, QStringLiteral("Nothing was deleted."));
-    UpdatePortfolioList();
+    UpdatePortfolioList(RowsDoneText({portfolio}, QStringLiteral("deleted")));
 }
 
 void LibraryWindow::DeletedDuringQuotes(bool holdings, const QVector<ShownRow>& rows) {
@@ -1313,10 +1318,10 @@ void LibraryWindow::DeletedDuringQuotes(bool holdings, const QVector<ShownRow>& 
     for (const ShownRow& r : rows) m_quoteRun->deleted.insert(r.id);
 }
 
-void LibraryWindow::AfterDeletion() {
+void LibraryWindow::AfterDeletion(const QString& done) {
     CountStocks(db(), &app()->NumberofStocks);
     ReleaseWindowsOfGoneRows();
-    UpdateLibraryList();
+    UpdateLibraryList(done);
 }
 
 // ---------------------------------------------------------------------------------

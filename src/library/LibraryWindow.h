@@ -130,7 +130,9 @@ public:
         int giveUpMs = 60000;
     };
     void SetWorkOutRetry(const WorkOutRetry& retry) { m_workOutRetry = retry; }
-    void UpdatePortfolioList();
+    // `done`, when a command has just written to the library, says what it wrote: should the
+    // side list, or the list its selection refills, not read back, that is told first.
+    void UpdatePortfolioList(const QString& done = QString());
     void DisplayPortfolio(const QString& portfolioId);
     // Stock views: the rows given; holdings view: the holdings given.
     void PopulateListBox(const QVector<const library::StockRow*>& rows);
@@ -406,7 +408,8 @@ private:
     // Rename in place and the portfolio delete items as the side list's row i allows.
     void ApplySourceRow(int i);
     bool AnyChecked(ListBox* list) const;
-    void AfterDeletion();
+    // `done` says what was deleted or removed, told first should the list not read back.
+    void AfterDeletion(const QString& done);
     // The refill of UpdateLibraryList; false with the error, the list untouched, when the
     // library cannot be read.
     bool RefillList(QSqlError* err);
@@ -420,6 +423,8 @@ private:
     QHash<qint64, library::HoldingCells> m_storedHoldings;
     // The side list's names, by row tag, as the library last gave them.
     QHash<QString, QString> m_sourceNames;
+    // What the command refilling the lists through UpdatePortfolioList wrote, while it does.
+    QString m_written;
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
     void HookUpOnline();

@@ -683,7 +683,7 @@ void SearchField::dropEvent(QDropEvent* e) {
 void SearchField::Event_EnableMenuItems() {
     if (!m_hasFocus)
         return;
-    const bool selection = m_selLen != 0;
+    const bool selection = !SelText().isEmpty();
     if (MenuItem* m = EditCopy())
         m->SetEnabled(selection);
     if (MenuItem* m = EditCut())
@@ -698,14 +698,15 @@ void SearchField::Event_EnableMenuItems() {
 
 // The Edit commands reach every handler the window binds; they belong to the field only
 // while it holds the focus, so another control's Paste never lands here.
+// Copy and Cut with nothing selected leave the clipboard as it was, as a text field's keys do.
 bool SearchField::EditCopy_Action() {
-    if (m_hasFocus)
+    if (m_hasFocus && !SelText().isEmpty())
         Clipboard::SetText(SelText());
     return m_hasFocus;
 }
 
 bool SearchField::EditCut_Action() {
-    if (m_hasFocus) {
+    if (m_hasFocus && !SelText().isEmpty()) {
         Clipboard::SetText(SelText());
         SetSelText(QString());
     }

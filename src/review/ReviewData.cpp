@@ -81,17 +81,28 @@ QString pricedLine(const QStringList& lines, int n, const Figure& price) {
 // P/E itself where the line is its text, so that what rests on it (the relative value, the
 // PEG ratio) is worked from the P/E and not from its one-decimal text (one below .05 reads
 // ".0" and is still a P/E); the line's figure where the page's quarters or growth give
-// another (a study as a data service sent it). None without a price to work from.
-Figure projectedPE(const QStringList& lines, const Figure& price) {
-    const Figure stored = price ? line(lines, 92) : std::nullopt;
-    if (!stored)
-        return stored;
+// another (a study as a data service sent it). None without a price to work from; over a
+// projected loss none either, the page showing "NMF" (`none`).
+struct ProjectedPE {
+    Figure pe;
+    bool none = false;
+};
+ProjectedPE projectedPE(const QStringList& lines, const Figure& price) {
+    if (!price)
+        return {};
     std::array<QString, 4> quarterEPS;
     for (int i = 0; i < 4; ++i)
         quarterEPS[size_t(i)] = ssg::QuarterlyEPSCell(lines, i + 1);
     const evaluation::ProjectedPE p =
         evaluation::ProjectedPEAt(*price, entry::GrowthFieldText(ssg::Line(lines, 126)), quarterEPS);
-    return p.pe && p.line92 == ssg::Line(lines, 92) ? p.pe : stored;
+    const Figure stored = line(lines, 92);
+    if (!stored)
+        return {std::nullopt, p.eps && !p.pe};
+    return {p.pe && p.line92 == ssg::Line(lines, 92) ? p.pe : stored, false};
+}
+// That P/E as the page shows it: to one decimal, or "NMF".
+QString projectedPEText(const ProjectedPE& p) {
+    return p.pe ? Format(*p.pe, "-#.0") : p.none ? QStringLiteral("NMF") : QString();
 }
 
 // "9/09" style labels of the quarter ending on the date in line 255, and of the same
@@ -166,7 +177,7 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         c << QString();
 
     const Figure price = workingPrice(lines), div = line(lines, 93);
-    const Figure pe = projectedPE(lines, price);
+    const Figure pe = projectedPE(lines, price).pe;
     const QString line133 = pricedLine(lines, 133, price), line197 = pricedLine(lines, 197, price);
     c[0] = text(div, "-#.00");
     // A name of more than 25 letters shows its first 23, each whole.
@@ -398,7 +409,8 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
     if (const QString shown = shownPrice(lines); !shown.isEmpty())
         c[15] = pad + money(Val(shown));
     const Figure price = workingPrice(lines);
-    const Figure pe = projectedPE(lines, price);
+    const ProjectedPE projected = projectedPE(lines, price);
+    const Figure pe = projected.pe;
     c[18] = text(highPE, "-#.00");
     // The average P/Es the Analysis page uses (the user's, or the history's), and their mean.
     const evaluation::Section3Result s3 = section3Of(lines);
@@ -408,8 +420,8 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[20] = Format(static_cast<float>(*pes.mean), "-#.00");
     c[21] = text(pes.low, "-#.00");
     c[22] = text(lowPE, "-#.00");
-    // The P/E as the page shows it, to one decimal.
-    c[24] = text(price ? line(lines, 92) : std::nullopt, "-#.00");
+    // The projected P/E as the page shows it: to one decimal, "NMF" over a projected loss.
+    c[24] = projectedPEText(projected);
 
     // The zones, the verdict and the Up/Down rest on the forecast prices as on the Analysis
     // page, but are always thirds here, whichever zoning the user prefers.

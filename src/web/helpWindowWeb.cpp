@@ -157,14 +157,15 @@ ProgressBar* helpWindowWeb::ProgressBar1() const { return Find<ProgressBar>(QStr
 
 // ---- The index ----
 
-void helpWindowWeb::helpShow(const QString& folder) {
+bool helpWindowWeb::helpShow(const QString& folder) {
     if (!helpInited) {
-        if (!QFileInfo(folder).isDir()) return;
+        if (!QFileInfo(folder).isDir()) return false;
         helpInit(folder);
     }
     show();
     raise();
     activateWindow();
+    return true;
 }
 
 void helpWindowWeb::helpInit(const QString& folder) {

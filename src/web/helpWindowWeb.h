@@ -38,9 +38,9 @@ public:
     Label* status() const;
     ProgressBar* ProgressBar1() const;
 
-    // Indexes folder on the first request and brings the window to the front; a folder
-    // that is missing (or a file) does nothing.
-    void helpShow(const QString& folder);
+    // Indexes folder on the first request and brings the window to the front; false, and
+    // nothing done, for a folder that is missing (or a file).
+    bool helpShow(const QString& folder);
     void helpInit(const QString& folder);
     void helpProcessFolder(const QString& folder, bool topLevel);
     static QString helpReadFile(const QString& path);

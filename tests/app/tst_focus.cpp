@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "TestMain.h"
 #include "../online/OnlineFixture.h"
+#include "../library/LibraryFixture.h"
 
 #include "analysis/PreferredScreen.h"
 #include "analysis/SSGData.h"
@@ -17,6 +18,9 @@
 #include "framework/Controls.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
+#include "library/LibraryListbox.h"
+#include "library/LibraryWindow.h"
+#include "library/SearchField.h"
 #include "online/StockQuote.h"
 #include "prefs/PrefsWindow.h"
 
@@ -434,6 +438,137 @@ private slots:
         QVERIFY(copy());
         QVERIFY(!Clipboard::Picture().isNull());
         QCOMPARE(QApplication::focusWidget(), growth);
+    }
+
+    // Copy in the library's search field, by the menu or its key, copies the text selected
+    // there and, with none selected, leaves the clipboard as it was: also where the text
+    // that was selected went with a change of the list shown.
+    void librarySearchCopiesItsSelection_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("copied");
+        for (bool byMenu : {true, false}) {
+            const char* way = byMenu ? "Edit > Copy" : "Ctrl+C";
+            QTest::addRow("%s, a letter selected", way) << byMenu << "letter" << "c";
+            QTest::addRow("%s, none selected", way) << byMenu << "none" << "before";
+            QTest::addRow("%s, the selected text gone with a portfolio chosen", way) << byMenu << "portfolio" << "before";
+        }
+    }
+    void librarySearchCopiesItsSelection() {
+        QFETCH(bool, byMenu);
+        QFETCH(QString, how);
+        QFETCH(QString, copied);
+        libtest::LibraryFixture f;
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '')");
+        LibraryWindow* lib = f.start();
+        QVERIFY(lib && showActive(lib));
+        SearchField* search = lib->DWSearchField1();
+        clickAt(search);
+        QCOMPARE(QApplication::focusWidget(), search);
+        type("abc");
+        if (how == "letter") press(Qt::Key_Left, Qt::ShiftModifier);
+        if (how == "portfolio") {
+            press(QKeySequence::SelectAll);
+            LibraryListbox* side = f.side();
+            // The row's place as the side list draws it: under its heading, rows of 18.
+            QTest::mouseClick(side->LibraryList(), Qt::LeftButton, {}, QPoint(40, 15 + 2 + f.rowOf("Growth") * 18 + 9));
+            QCOMPARE(side->SelectedIndex(), f.rowOf("Growth"));
+            QCOMPARE(search->Text(), QString());
+            clickAt(search);
+            QCOMPARE(QApplication::focusWidget(), search);
+        }
+        Clipboard::SetText("before");
+        if (byMenu) {
+            // The item chosen by the mouse where it can be; a greyed one takes no click.
+            auto* bar = lib->findChild<QMenuBar*>();
+            QMenu* edit = bar->findChild<QMenu*>("UntitledMenu0");
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+            QVERIFY(QTest::qWaitFor([edit] { return QApplication::activePopupWidget() == edit; }));
+            QAction* copy = edit->findChild<QAction*>("EditCopy");
+            QCOMPARE(copy->isEnabled(), copied != "before");
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(copy).center());
+            if (QApplication::activePopupWidget()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+        } else {
+            press(QKeySequence::Copy);
+        }
+        QCOMPARE(Clipboard::Text(), copied);
+    }
+
+    // The library's ticker shows its list of matches only with a match: without a symbol
+    // list the click on what the list would cover reaches it. A list of matches goes with
+    // Escape and with a click elsewhere, which reaches what it was aimed at.
+    void libraryMatchListOnlyWithAMatch_data() {
+        QTest::addColumn<bool>("symbols");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("no symbol list, a click under it") << false << "click";
+        QTest::newRow("matches, Escape") << true << "Escape";
+        QTest::newRow("matches, a click on the stock list") << true << "click";
+    }
+    void libraryMatchListOnlyWithAMatch() {
+        QFETCH(bool, symbols);
+        QFETCH(QString, how);
+        FreshApp a;
+        a->ConnectToDB();
+        QSqlQuery q(a->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        if (symbols) q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        LibraryWindow* lib = a->L;
+        QVERIFY(lib && showActive(lib));
+        ListBox* list = lib->Matchlist();
+        ListBox* stocks = lib->StockLibrary();
+        const QRect covered(list->mapTo(lib, QPoint()), list->size());
+        QVERIFY(covered.intersects(QRect(stocks->mapTo(lib, QPoint()), stocks->size())));
+        clickAt(lib->efTickerSymbol());
+        type("QQ");
+        QCOMPARE(list->isVisible(), symbols);
+        if (how == "Escape") {
+            press(Qt::Key_Escape);
+            QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        } else {
+            // Where the list of matches would lie over the stock list, or, with the list shown,
+            // on the stock list beside it.
+            const QRect rows(stocks->viewport()->mapTo(lib, QPoint()), stocks->viewport()->size());
+            const QRect under = covered.intersected(rows);
+            QVERIFY(!under.isEmpty() && rows.right() > covered.right() + 20);
+            QTest::mouseClick(lib->windowHandle(), Qt::LeftButton, {},
+                              symbols ? QPoint(covered.right() + 10, under.center().y()) : under.center());
+            QCOMPARE(nameOf(QApplication::focusWidget()), QString("StockLibrary"));
+        }
+        QVERIFY(!list->isVisible());
+        QCOMPARE(lib->efTickerSymbol()->Text(), QString("QQ"));
+    }
+
+    // Every command of the Reports page is a stop that Tab and Shift+Tab reach, and Space and
+    // Return carry it out.
+    void reportsByKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void reportsByKeys() {
+        QFETCH(int, key);
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(5);
+        const QList<QWidget*> forth = walk(w->TabPanel1()->Bar(), false);
+        const QStringList buttons{"BevelButton2", "BevelButton3", "BevelButton4", "BevelButton5", "bbPrintReports"};
+        QStringList reached = names(forth);
+        reached.sort();
+        QCOMPARE(reached, buttons);
+        QList<QWidget*> back = walk(w->TabPanel1()->Bar(), true);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(names(back), names(forth));
+        for (QWidget* stop : forth) {
+            stop->setFocus(Qt::TabFocusReason);
+            m_dialogs.clear();
+            press(Qt::Key(key));
+            QVERIFY2(m_dialogs.contains("print"), qPrintable(nameOf(stop) + ": " + m_dialogs.join(", ")));
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QVERIFY(showActive(w));
+        }
     }
 
     // The Preferred EPS Procedure is a stop of the Graph page: Return or Space opens it, and

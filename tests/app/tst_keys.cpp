@@ -479,21 +479,40 @@ private slots:
 
     // A menu opened by its Alt letter, by F10 or by a click, then closed by Escape: while the
     // bar holds the keys its title shows it (the next letter opens the menu it names), and a
-    // second Escape gives the keys back to the field, where the letters land.
+    // second Escape gives the keys back to the field, where the letters land; in a plain
+    // window and in an analysis window alike.
     void escapeShowsWhereKeysGo_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("way");
-        for (const char* way : {"Alt letter", "F10", "click"}) QTest::newRow(way) << way;
+        for (const char* kind : {"plain window", "analysis"})
+            for (const char* way : {"Alt letter", "F10", "click"}) QTest::addRow("%s, %s", kind, way) << kind << way;
     }
     void escapeShowsWhereKeysGo() {
+        QFETCH(QString, kind);
         QFETCH(QString, way);
         FreshApp a;
-        MenuWindow w;
-        QVERIFY(showActive(&w));
-        KeyBindingField* field = w.field;
-        field->setFocus();
+        a->ConnectToDB();
+        std::unique_ptr<MenuWindow> plain;
+        QPointer<ssWindow> study;
+        Window* w = nullptr;
+        TextField* field = nullptr;
+        if (kind == "analysis") {
+            study = openStudy();
+            QVERIFY(study);
+            w = study;
+            field = study->efCompanyName();
+        } else {
+            plain = std::make_unique<MenuWindow>();
+            w = plain.get();
+            field = plain->field;
+        }
+        QVERIFY(showActive(w));
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_End);
         QTest::keyClicks(field, "ab");
         const QString before = field->Text();
-        QMenuBar* bar = w.menuBar();
+        QMenuBar* bar = w->menuBar();
         QAction* file = barTitle(bar, "UntitledMenu2");
         QAction* help = barTitle(bar, "HelpMenu");
         QVERIFY(file && help);
@@ -520,6 +539,68 @@ private slots:
         QCOMPARE(litTitle(bar), nullptr);
         QTest::keyClicks(field, "xy");
         QCOMPARE(field->Text(), before + "xy");
+    }
+
+    // Ctrl+I stands by one item of a window's menus, and the key does what that item does:
+    // Import .ssg in the library window, Stock Quotes in every other window.
+    void ctrlIIsOneCommand_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("library") << "library" << "ImportSSG";
+        for (const char* k : {"analysis", "comparison", "web window", "news reader", "help viewer"})
+            QTest::newRow(k) << k << "HelpStockQuote";
+    }
+    void ctrlIIsOneCommand() {
+        QFETCH(QString, kind);
+        QFETCH(QString, item);
+        FreshApp a;
+        a->ConnectToDB();
+        QPointer<Window> w = makeWindow(kind);
+        QVERIFY(w && showActive(w));
+        const QKeySequence chord("Ctrl+I");
+        QStringList showing;
+        for (QAction* top : w->menuBar()->actions()) {
+            press(QKeySequence::mnemonic(top->text()));
+            QMenu* m = openMenu();
+            QVERIFY(m);
+            for (QAction* entry : m->actions())
+                if (QKeySequence(entry->text().section('\t', 1), QKeySequence::NativeText) == chord) showing << entry->objectName();
+            closeMenus();
+        }
+        QCOMPARE(showing, QStringList{item});
+        QVERIFY(showActive(w));
+        if (QWidget* first = firstFocusable(w)) first->setFocus();
+        m_dialogs.clear();
+        press(chord);
+        QCOMPARE(shown<StockQuote>().size(), item == "HelpStockQuote" ? 1 : 0);
+        QVERIFY2(m_dialogs == (item == "ImportSSG" ? QStringList{"open"} : QStringList{}), qPrintable(m_dialogs.join(", ")));
+        for (StockQuote* q : shown<StockQuote>()) q->close();
+    }
+
+    // Help with its folder missing says which folder it looked for and offers the website,
+    // which the user's answer opens; from the windows that carry Help out in their own ways.
+    void helpWithoutItsFolderSaysSo_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"library", "analysis", "review"}) QTest::newRow(k) << k;
+    }
+    void helpWithoutItsFolderSaysSo() {
+        QFETCH(QString, kind);
+        FreshApp a;
+        a->ConnectToDB();
+        a->HelpFolder = arbelotest::homePath() + "/nowhere/helpfiles";
+        QPointer<Window> w = makeWindow(kind);
+        QVERIFY(w && showActive(w));
+        QStringList asked;
+        SetDialogHook([&asked](const DialogRequest& r) {
+            asked << r.kind + ": " + r.text + (r.buttons.isEmpty() ? "" : " [" + r.buttons.join("|") + "]");
+            return DialogReply();   // the first button
+        });
+        press(QKeySequence("Ctrl+?"));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(a->HelpFolder)), qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains("[Go to Website|Cancel]"), qPrintable(asked[0]));
+        QVERIFY2(asked[1].startsWith("url: http"), qPrintable(asked[1]));
+        QVERIFY(!helpViewer()->isVisible());
     }
 
     // A window's name in the Window menu shows as it is, "&" and all.
@@ -574,8 +655,6 @@ private slots:
         MenuWindow other;
         ListWindow(&other, "Other window");
         const QList<QWidget*> start = QApplication::topLevelWidgets();
-        QDir help(QCoreApplication::applicationDirPath());
-        const bool helpPages = help.cdUp() && help.cd("helpfiles");
 
         struct Seen {
             QStringList shown;   // the windows on screen
@@ -647,7 +726,6 @@ private slots:
                 close = caption;
                 continue;
             }
-            if (name == "HelpARBHelp" && !helpPages) continue;
             QVERIFY(w && showActive(w));
             const Seen before = seen();
             choose(menuName, caption);

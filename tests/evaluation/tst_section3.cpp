@@ -482,16 +482,20 @@ void TestSection3::weighted_data()
     QTest::addColumn<QString>("high");
     QTest::addColumn<QString>("low");
     QTest::addColumn<QString>("avePE");
-    QTest::newRow("five years") << "9" << 0 << "15.3" << "8.7" << "12.0";
-    QTest::newRow("row 3 omitted") << "9" << 9 << "15.1" << "8.5" << "11.8";
-    QTest::newRow("three years") << "3" << 0 << "16.3" << "9.2" << "";
+    QTest::addColumn<QString>("firstHigh");   // the high P/E of the first of the five years
+    QTest::newRow("five years") << "9" << 0 << "15.3" << "8.7" << "12.0" << "10.0";
+    QTest::newRow("row 3 omitted") << "9" << 9 << "15.1" << "8.5" << "11.8" << "10.0";
+    QTest::newRow("three years") << "3" << 0 << "16.3" << "9.2" << "" << "10.0";
+    // A P/E below .05 shows ".0" and weighs as the P/E it shows: (12x2 + 14x3 + 16x4 + 18x5) / 15.
+    QTest::newRow("a P/E of .0") << "9" << 0 << "14.7" << "8.7" << "11.7" << ".0";
 }
 
 void TestSection3::weighted()
 {
     QFETCH(QString, line95);
     QFETCH(int, omittedYear);
-    Section3Grid g = peGrid({"10.0", "12.0", "14.0", "16.0", "18.0"}, {"6.0", "7.0", "8.0", "9.0", "10.0"});
+    QFETCH(QString, firstHigh);
+    Section3Grid g = peGrid({firstHigh, "12.0", "14.0", "16.0", "18.0"}, {"6.0", "7.0", "8.0", "9.0", "10.0"});
     g.excluded[4][0] = true;  // an excluded value still weighs
     OmitFlags f = noneOmitted();
     if (omittedYear)

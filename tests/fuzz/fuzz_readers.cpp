@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVector<BatchQuote> quotes;
     if (ReadBatchQuotes(page, quotes))
         for (const BatchQuote& b : quotes)
-            if (b.symbol.isEmpty() ||
+            // A line that names no symbol is still told, as one that could not be read.
+            if ((b.symbol.isEmpty() && b.refused.isEmpty()) ||
                 (b.refused.isEmpty() ? !page::IsNumber(b.price) || !QDate::fromString(b.date, QStringLiteral("MM/dd/yyyy")).isValid()
                                      : !b.price.isEmpty() || !b.date.isEmpty()))
                 require(QStringLiteral("'%1' '%2' '%3'").arg(b.symbol, b.price, b.date), "batch quotes");

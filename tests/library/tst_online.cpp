@@ -623,7 +623,7 @@ private slots:
     }
 
     // Up to four characters match the start of a symbol; from five on a company name
-    // matching anywhere counts too. "%" and "_" are plain characters.
+    // matching anywhere counts too. "%" and "_" are plain characters. No match shows no list.
     void lookup_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("shown");
@@ -648,7 +648,7 @@ private slots:
                             {"ABCX", "Alpha"}})
             q.exec(QString("INSERT INTO SymbolsList VALUES ('%1', '%2')").arg(s, n));
         w->efTickerSymbol()->SetText(typed);
-        QVERIFY(w->Matchlist()->Visible());
+        QCOMPARE(w->Matchlist()->Visible(), !shown.isEmpty());
         QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), shown);
     }
 

@@ -63,6 +63,27 @@ QString tickerOf(const TestHttpServer::Request& r) {
     return QUrlQuery(QUrl(QString::fromUtf8(r.target)).query()).queryItemValue("ticker", QUrl::FullyDecoded);
 }
 
+// Damages the library file where only a read of the whole list goes: the pages of the long
+// line that stock `marker` fills its study with (its line 450, of the letter Z), after the
+// window showed the list. The file's change counter moves on, as any other writer's would, so
+// that the library's connection reads the file again rather than the pages it holds.
+bool damageLongLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = file.readAll();
+    const int size = quint8(bytes.at(16)) << 8 | quint8(bytes.at(17));
+    const int pageSize = size == 1 ? 65536 : size;   // as the file's header stores it
+    const qsizetype at = bytes.indexOf(QByteArray(pageSize - 4, 'Z'));
+    if (at < 0) return false;
+    file.seek(at / pageSize * pageSize);
+    file.write(QByteArray(pageSize, '\xff'));
+    QByteArray counter = bytes.mid(24, 4);
+    counter[3] = char(quint8(counter[3]) + 1);
+    file.seek(24);
+    file.write(counter);
+    return file.flush();
+}
+
 }  // namespace
 
 class TestLibraryFetch : public QObject {
@@ -247,6 +268,81 @@ private slots:
         QVERIFY2(dialogs.shown[0].startsWith(message), qPrintable(dialogs.shown[0]));
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
+    }
+
+    // A library damaged where only a read of the whole list goes takes what a command writes,
+    // and the list cannot be read back after it: the box says what was written, then what
+    // could not be read, never that nothing was changed.
+    void writesBeforeAnUnreadListAreTold_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Fetch SSG") << "fetch" << "NEWT (Fresh NEWT) was added to the Stock Library.";
+        QTest::newRow("Fetch SSG into a portfolio")
+            << "fetch into" << "NEWT (Fresh NEWT) was added to the Stock Library and to the portfolio \"Growth\".";
+        QTest::newRow("free data") << "free data" << "FREE (Free Co) was added to the Stock Library.";
+        QTest::newRow("Update Data") << "update" << "AAA was updated.";
+        QTest::newRow("a stored ticker added to a portfolio") << "link" << "CCC was added to the portfolio \"Growth\".";
+        QTest::newRow("delete") << "delete" << "AAA (Alpha) was deleted from the Stock Library.";
+        QTest::newRow("remove from a portfolio")
+            << "remove" << "AAA (Alpha) was removed from the portfolio \"Growth\".";
+        QTest::newRow("new portfolio") << "new portfolio" << "The portfolio \"Untitled\" was made.";
+        QTest::newRow("delete portfolio") << "delete portfolio" << "The portfolio \"Growth\" was deleted.";
+    }
+    void writesBeforeAnUnreadListAreTold() {
+        QFETCH(QString, command);
+        QFETCH(QString, written);
+        TestHttpServer server;
+        server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
+        HostsOnServer hosts(server.url());
+        LibraryFixture f;
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Growth', '1,2')");
+        f.addStock({1, "AAA", "Alpha", "", "", kUserLines});
+        f.addStock({2, "BIG", "Bigco", "", "", {{450, QString(60000, u'Z')}}});
+        f.addStock({3, "CCC", "Gamma", "", "", {}});
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        useService("NAIC");
+        const bool portfolio = command == "fetch into" || command == "link" || command == "remove" || command == "delete portfolio";
+        if (portfolio) f.side()->SetSelectedIndex(f.rowOf("Growth"));
+        QCOMPARE(f.stocks()->ListCount(), portfolio ? 2 : 3);
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        QVERIFY(damageLongLine(path));
+        Dialogs dialogs;
+        const QString stocks = f.value("SELECT COUNT(*) FROM Stocks");
+
+        if (command.startsWith("fetch")) {
+            w->efTickerSymbol()->SetText("NEWT");
+            w->FetchSSG_Action();
+            QTRY_VERIFY(!dialogs.shown.isEmpty());
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'NEWT'"), QString("1"));
+        } else if (command == "free data") {
+            QVERIFY(w->SaveDatatoDatabase(ssg::Parse(makeSSG("FREE", "Free Co")), QString()));
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'FREE'"), QString("1"));
+        } else if (command == "update") {
+            f.stocks()->SetCellCheck(LibraryFixture::column(f.stocks(), 0).indexOf("AAA"), 0, true);
+            w->BatchUpdateSSGdata();
+            QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 1"), QString("6/30/2025"));
+        } else if (command == "link") {
+            w->efTickerSymbol()->SetText("CCC");
+            w->LinkToSSGinLibrary();
+            QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1,2,3"));
+        } else if (command == "delete") {
+            w->DeleteSSGRecords({1});
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(stocks.toInt() - 1));
+        } else if (command == "remove") {
+            w->DeleteSSGsfromPortfolio("1", {1});
+            QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("2"));
+        } else if (command == "new portfolio") {
+            w->NewPortfolio();
+            QCOMPARE(f.value("SELECT group_concat(PortfolioName) FROM PortfolioList"), QString("Growth,Untitled"));
+        } else if (command == "delete portfolio") {
+            w->DeleteShownPortfolio(w->ShownSourceRow(f.rowOf("Growth")));
+            QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("0"));
+        }
+        QCOMPARE(dialogs.shown, QStringList{written + " The Stock Library \"" +
+                                            QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
+                                            "\" could not be read again: it is damaged (part of it is missing or "
+                                            "unreadable). The list of stocks was not brought up to date."});
     }
 
     // Three stocks, the second answered by a web server's error page: one and three take the

@@ -82,7 +82,7 @@ private slots:
         const Changes noEPS{{76, ""}, {77, ""}, {78, ""}, {79, ""}, {80, ""}};
         QTest::newRow("projected sales growth") << Changes{} << 3 << "   8.00";
         QTest::newRow("no projected sales growth") << Changes{{128, ""}} << 3 << "";
-        QTest::newRow("projected P/E") << Changes{} << 24 << "18.00";
+        QTest::newRow("projected P/E") << Changes{} << 24 << "18.0";
         QTest::newRow("no projected P/E") << Changes{{92, ""}} << 24 << "";
         QTest::newRow("payout of the five years") << Changes{} << 38 << "26.0";
         QTest::newRow("latest year omitted") << Changes{{123, "1"}} << 38 << "20.0";
@@ -187,7 +187,7 @@ private slots:
             return QStringList{"", "", shown.isEmpty() ? shown : " " + shown, "", "", "", ""};
         };
         QTest::newRow("54.80") << "54.80"
-            << QStringList{"   $54.80", "23.70", zone, "HOLD", ".7", "1.39%", "11.6%", "5.8", "2.0"}
+            << QStringList{"   $54.80", "23.7", zone, "HOLD", ".7", "1.39%", "11.6%", "5.8", "2.0"}
             << QStringList{"1.39", " 23.7", " 54.80", "152.9", "  197.5", "  3.30", "  11.6"};
         QTest::newRow("-5") << "-5" << noFigures("-$5.00") << noReview("-5.00");
         QTest::newRow("0") << "0" << noFigures("$.00") << noReview(".00");

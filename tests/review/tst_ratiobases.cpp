@@ -10,6 +10,8 @@
 
 #include "analysis/SSGData.h"
 #include "charts/DataGraphs.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 #include "review/ReviewData.h"
@@ -225,6 +227,72 @@ private slots:
         QCOMPARE(review[13], "  " + fmt(projPE / Val(s.saved[126]), "-#.0"));
         const QStringList car = s.comparison();
         QCOMPARE(car[40], fmt(projPE / (Val(s.saved[229]) * 100), "-#.0"));
+    }
+
+    // A year whose P/E is below .05 shows ".0" in section 3 and counts in its average as the
+    // P/E it shows, as every other year shown does; the review and the comparison show the
+    // page's averages, and the field of an average of all five years is black.
+    void yearPEBelowATwentieth_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<int>("row");   // the section 3 row of the year
+        QTest::newRow("both P/Es of the year before last")
+            << Changes{{9, "0.05"}, {19, "0.04"}, {79, "2.90"}} << 3;
+        QTest::newRow("the low P/E of the first of the five years") << Changes{{16, "0.05"}} << 0;
+        QTest::newRow("the high P/E of the latest year") << Changes{{10, "0.10"}, {20, "0.08"}, {80, "2.90"}} << 4;
+    }
+    void yearPEBelowATwentieth() {
+        QFETCH(Changes, changes);
+        QFETCH(int, row);
+        changes[111] = changes[112] = QString();   // the page's own averages
+        const QString text = fixture("steady-grower.ssg", changes);
+        // Each average over the five years' P/Es as the table shows them, to one decimal.
+        double average[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            for (int j = 0; j < 5; ++j)
+                average[k] += Val(fmt(lineValue(text, 10 * k + 10 - j) / lineValue(text, 80 - j), "-#.0"));
+            average[k] /= 5;
+        }
+        Study s(text);
+        ssWindow& w = *s.page;
+        QVERIFY(w.ssGrid()->Cell(row, 4) == ".0" || w.ssGrid()->Cell(row, 5) == ".0");
+        const QString shown[2] = {w.stAveHighPE()->Text(), w.stAveLowPE()->Text()};
+        for (int k = 0; k < 2; ++k)
+            QVERIFY2(qAbs(Val(shown[k]) - average[k]) < 0.051,
+                     qPrintable(QStringLiteral("%1: %2 where %3").arg(k).arg(shown[k]).arg(average[k])));
+        QCOMPARE(w.efAveHighPE()->Text(), shown[0]);
+        QCOMPARE(w.efAveLowPE()->Text(), shown[1]);
+        QCOMPARE(ColorToRGB(w.efAveHighPE()->TextColor()), quint32(0));
+        const QString mean = fmt((Val(shown[0]) + Val(shown[1])) / 2, "-#.0");
+        QCOMPARE(w.stAvePE()->Text(), mean);
+
+        // On paper, in the review and in the comparison: the page's averages.
+        QVERIFY2(rowFrom(s.printed(2), "AVE").contains(shown[0]), qPrintable(rowFrom(s.printed(2), "AVE").join(' ')));
+        QCOMPARE(s.review()[11], "High: " + shown[0] + "\r Ave: " + mean + "\r Low: " + shown[1]);
+        const QStringList car = s.comparison();
+        QCOMPARE(car[19], fmt(Val(shown[0]), "-#.00"));
+        QCOMPARE(car[21], fmt(Val(shown[1]), "-#.00"));
+    }
+
+
+    // The comparison's current P/E (16) is the projected P/E the Analysis page shows, as it
+    // shows it: to one decimal, ".0" below .05, "NMF" over a projected loss, none without a
+    // price to work from.
+    void comparisonPEAsThePageShowsIt_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::newRow("a study as it is") << Changes{};
+        QTest::newRow("a P/E below .05") << Changes{{91, "0.05"}};
+        QTest::newRow("a projected loss")
+            << Changes{{214, "-0.70"}, {215, "-0.70"}, {216, "-0.75"}, {217, "-0.75"}};
+        QTest::newRow("a price of 0") << Changes{{91, "0"}};
+        QTest::newRow("a price below 0") << Changes{{91, "-5"}};
+    }
+    void comparisonPEAsThePageShowsIt() {
+        QFETCH(Changes, changes);
+        Study s(fixture("steady-grower.ssg", changes));
+        const QString label = s.page->stprojratio()->Text();
+        const qsizetype open = label.indexOf('['), close = label.indexOf(']');
+        const QString shown = open < 0 ? QString() : label.mid(open + 1, close - open - 1).trimmed();
+        QCOMPARE(s.comparison()[24], shown);
     }
 
     // The five-year averages of the comparison and of the Data Graphs page leave out the

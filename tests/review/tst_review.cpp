@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(c[20], QStringLiteral("17.00"));
         QCOMPARE(c[21], QStringLiteral("12.00"));
         QCOMPARE(c[22], QStringLiteral("10.00"));
-        QCOMPARE(c[24], QStringLiteral("18.00"));
+        QCOMPARE(c[24], QStringLiteral("18.0"));      // the projected P/E as its page shows it
         QCOMPARE(c[26], QStringLiteral("$15.00 - $25.00"));
         QCOMPARE(c[27], QStringLiteral("$25.00 - $35.00"));
         QCOMPARE(c[28], QStringLiteral("$35.00 - $45.00"));
@@ -320,7 +320,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("cell");
         QTest::addColumn<QString>("text");
-        QTest::newRow("comparison current pe") << true << 92 << "-14.44" << 24 << "-14.44";
+        QTest::newRow("comparison current pe") << true << 92 << "-14.44" << 24 << "-14.4";
         QTest::newRow("comparison total return") << true << 197 << "-100" << 33 << "-100.0%";
         QTest::newRow("comparison zone below zero") << true << 110 << "-60" << 26 << "-$60.00 - -$25.00";
         QTest::newRow("comparison payout") << true << 148 << "-3" << 38 << "-3.0";
