@@ -372,15 +372,17 @@ void LibraryWindow::QuoteUpdateSocket_PageReceived(const QString& content, int h
 // Writing an answer's quotes in steps
 
 namespace {
-// How long a step reads an answer, or writes rows before its commit, at a time: a frame, so
-// that typing, clicks and timers go on as if nothing ran. The commit waits for the disk to
-// take what the step wrote: a frame's rows keep it short.
+// How long a step reads an answer, works out stocks' quotes, or writes holdings' before its
+// commit, at a time: a frame, so that typing, clicks and timers go on as if nothing ran.
 constexpr qint64 kQuoteFrameNs = 16 * 1000000;
 // How soon a step waits again while a dialog is up: a command that shows one may hold its
 // transaction open meanwhile.
 constexpr int kQuoteRetryMs = 250;
 // How much of an answer is read at a time, in characters: a few hundred lines.
 constexpr qsizetype kQuoteAnswerPart = 16384;
+// How long the write of the stocks worked out over several frames may hold the window, with
+// its commit: a commit costs about as much whether it writes one row or a thousand.
+constexpr qint64 kQuoteWriteNs = 50 * 1000000;
 }  // namespace
 
 void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading) {
@@ -454,54 +456,73 @@ void LibraryWindow::WriteQuoteStep() {
     }
     QElapsedTimer clock;
     clock.start();
-    ListBox* list = run.holdings ? lbInvestments() : StockLibrary();
-    const int idColumn = run.holdings ? 1 : 0;
-    // The step's rows found again in the list: a save, a delete, a sort, a search or another
-    // view since the answer came may have moved them or taken them off it.
-    QHash<qint64, int> rowOfId;
-    const auto rowNow = [&](const QuoteUpdate::Row& r) {
-        if (r.row >= 0 && r.row < list->ListCount() && list->CellTag(r.row, idColumn) == r.id) return r.row;
+    QSqlError failed;
+    if (run.holdings) {
+        if (!WriteHoldingQuoteStep(clock, &failed)) return EndQuoteRun(failed);
+    } else if (StockQuotesReady()) {
+        if (!WriteStockQuotes(&failed)) return EndQuoteRun(failed);
+    } else {
+        if (!WorkOutStockQuotes(clock, &failed)) return EndQuoteRun(failed);
+        // Written in the same step when the step holds the window no longer than a write alone.
+        if (StockQuotesReady() && (m_quoteAtOnce || clock.nsecsElapsed() + StockQuotesWriteNs(0) <= kQuoteWriteNs) &&
+            !WriteStockQuotes(&failed))
+            return EndQuoteRun(failed);
+    }
+    if (run.next >= run.rows.size() && run.again.isEmpty() && run.batch.isEmpty()) EndQuoteRun();
+    else m_quoteTimer->start(0);
+}
+
+// Rows found again in the list: a save, a delete, a sort, a search or another view since the
+// answer came may have moved them or taken them off it.
+int LibraryWindow::QuoteRowNow(QuoteUpdate::Row& r, QHash<qint64, int>& rowOfId) const {
+    const ListBox* list = m_quoteRun->holdings ? lbInvestments() : StockLibrary();
+    const int idColumn = m_quoteRun->holdings ? 1 : 0;
+    if (r.row < 0 || r.row >= list->ListCount() || list->CellTag(r.row, idColumn) != r.id) {
         if (rowOfId.isEmpty())
             for (int k = list->ListCount() - 1; k >= 0; --k) rowOfId.insert(list->CellTag(k, idColumn).toLongLong(), k);
-        return rowOfId.value(r.id.toLongLong(), -1);
-    };
+        r.row = rowOfId.value(r.id.toLongLong(), -1);
+    }
+    return r.row;
+}
+
+bool LibraryWindow::WriteHoldingQuoteStep(const QElapsedTimer& clock, QSqlError* failed) {
+    QuoteRun& run = *m_quoteRun;
+    ListBox* list = lbInvestments();
+    QHash<qint64, int> rowOfId;
     // Each step is stored by itself: a save or a delete between two steps is its own. Its rows
     // go a few at a time while its time lasts, as many as the time left holds at the pace of
-    // the last ones (a row the library has still to work out takes many times another's).
+    // the last ones.
     QSqlDatabase& d = db();
     QuoteUpdate u;
-    QSqlError failed = BeginTransaction(d);
+    *failed = BeginTransaction(d);
     qsizetype k = run.next;   // the rows of this step end before it
-    while (!failed.isValid() && k < run.rows.size()) {
+    while (!failed->isValid() && k < run.rows.size()) {
         const qint64 left = kQuoteFrameNs - clock.nsecsElapsed();
         if (k > run.next && left <= 0 && !m_quoteAtOnce) break;
         qsizetype count = m_quoteAtOnce ? run.rows.size() : run.rowNs > 0 ? std::max<qint64>(1, left / run.rowNs) : 4;
         if (m_quoteStepRows > 0) count = std::min<qsizetype>(count, m_quoteStepRows - (k - run.next));
         if (count <= 0) break;
         QuoteUpdate part;
-        part.studies = run.studies.get();
         for (; k < run.rows.size() && part.apply.size() < count; ++k) {
-            run.rows[k].row = rowNow(run.rows[k]);
+            QuoteRowNow(run.rows[k], rowOfId);
             if (!run.deleted.contains(run.rows[k].id.toLongLong())) part.apply << run.rows[k];
         }
         if (part.apply.isEmpty()) continue;
         const qint64 from = clock.nsecsElapsed();
-        if (!(run.holdings ? WriteHoldingQuotes(part) : WriteStockQuotes(part))) {
-            failed = part.error.isValid() ? part.error : d.lastError();
+        if (!WriteHoldingQuotes(part)) {
+            *failed = part.error.isValid() ? part.error : d.lastError();
             break;
         }
         run.rowNs = std::max<qint64>(1, (clock.nsecsElapsed() - from) / part.apply.size());
-        u.apply += part.apply;
         run.changed += part.changed;
         for (auto it = part.cells.cbegin(); it != part.cells.cend(); ++it) u.cells.insert(it.key(), it.value());
-        if (!part.lines.isEmpty()) u.lines = part.lines;
     }
-    if (!failed.isValid()) failed = CommitTransaction(d);
-    if (failed.isValid()) {
+    if (!failed->isValid()) *failed = CommitTransaction(d);
+    if (failed->isValid()) {
         d.rollback();
-        EndQuoteRun(failed);
-        return;
+        return false;
     }
+    run.wrote = run.wrote || k > run.next;
     run.next = k;
     // The rows on show show what is stored now.
     bool shown = false;
@@ -511,10 +532,201 @@ void LibraryWindow::WriteQuoteStep() {
         for (int c = 0; c < it.value().size(); ++c)
             if (list->Cell(it.key(), c) != it.value()[c]) list->SetCell(it.key(), c, it.value()[c]);
     }
-    if (!run.holdings && !u.lines.isEmpty()) ssgdata = u.lines;
-    if (run.holdings && shown) CalculateInvestPort();
-    if (run.next >= run.rows.size()) EndQuoteRun();
-    else m_quoteTimer->start(0);
+    if (shown) CalculateInvestPort();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// The stocks' quotes: worked out a frame at a time, written together
+//
+// A commit waits for the disk whatever it writes, many times what writing a stock's row takes:
+// the quotes are worked out over several frames, reading their rows alone, and written
+// together in one short step, each while its row still reads as it did when it was worked
+// out. A stock saved, deleted or worked out meanwhile is worked out again from what is stored.
+
+namespace {
+// The columns of a stock a quote is worked out from, and written only while they read so.
+const char* const kStockQuoteRead =
+    "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB), "
+    "CAST(Name AS BLOB) FROM Stocks WHERE ID = ?";
+constexpr int kStockQuoteColumns = 7;
+}  // namespace
+
+qint64 LibraryWindow::StockQuotesWriteNs(qsizetype more) const {
+    const QuoteRun& run = *m_quoteRun;
+    // Before the first write, a row's write is taken to cost twice its read.
+    const qint64 rowNs = run.writeNs > 0 ? run.writeNs : run.batch.isEmpty() ? 0 : 2 * run.readNs / run.batch.size();
+    return (run.batch.size() + more) * rowNs + run.commitNs;
+}
+
+bool LibraryWindow::StockQuotesReady() const {
+    const QuoteRun& run = *m_quoteRun;
+    if (run.batch.isEmpty()) return false;
+    if (run.next >= run.rows.size() && run.again.isEmpty()) return true;   // the last of them
+    if (m_quoteStepRows > 0 && run.batch.size() >= m_quoteStepRows) return true;
+    return !m_quoteAtOnce && StockQuotesWriteNs(1) > kQuoteWriteNs;
+}
+
+bool LibraryWindow::WorkOutStockQuotes(const QElapsedTimer& clock, QSqlError* failed) {
+    QuoteRun& run = *m_quoteRun;
+    QSqlDatabase& d = db();
+    // Where the library stands before the first of a batch is read.
+    if (run.batch.isEmpty()) run.stamp = ChangeStamp(d);
+    // Only read: the commit ends the read and writes nothing.
+    *failed = BeginTransaction(d, false);
+    if (failed->isValid()) return false;
+    QSqlQuery sel(d);
+    sel.prepare(QLatin1String(kStockQuoteRead));
+    StudyFigures& studies = *run.studies;   // one hidden window for every row that needs one
+    bool first = true;
+    // Rows while the frame has room for one more as long as the last; at least one a step.
+    while ((run.next < run.rows.size() || !run.again.isEmpty()) && !StockQuotesReady()) {
+        const qint64 from = clock.nsecsElapsed();
+        if (!first && !m_quoteAtOnce && from + run.rowNs >= kQuoteFrameNs) break;
+        first = false;
+        const qsizetype index = run.again.isEmpty() ? run.next++ : run.again.takeFirst();
+        const QuoteUpdate::Row& row = run.rows[index];
+        if (run.deleted.contains(row.id.toLongLong())) continue;
+        sel.bindValue(0, row.id);
+        if (!sel.exec()) {
+            *failed = sel.lastError();
+            run.again.prepend(index);
+            d.rollback();
+            return false;
+        }
+        // A stock that has gone, or another in its place (the library file replaced under the
+        // list, its ID given to a new stock), takes no quote of the one the list shows.
+        StockQuote q;
+        q.index = index;
+        RowNow now;
+        if (sel.next()) {
+            now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
+            for (int c = 0; c < kStockQuoteColumns; ++c) q.read << sel.value(c);
+        }
+        sel.finish();
+        run.readNs += clock.nsecsElapsed() - from;
+        if (const QString change = RowChange(row.shown, now); !change.isEmpty() || !now.found) {
+            if (!change.isEmpty()) run.changed << change;
+            continue;
+        }
+        q.cells = {{3, row.price}, {4, row.date}, {11, DateSortKey(row.date)}};
+        QString storedText;
+        const QByteArray storedBytes = q.read[4].toByteArray();
+        if (!IsStoredStudy(q.read[3].toBool(), storedBytes, &storedText)) {
+            // A text that is no study is left as it is stored, and the list shows the figures
+            // a window on it works out at the new price.
+            q.study = false;
+            QStringList shownLines = ssg::Parse(DecodeText(storedBytes, ByteOrderMark::Kept));
+            if (!ssg::Line(shownLines, 91).isEmpty()) {
+                StudyAtPrice(shownLines, row.price);
+                const std::array<QString, 3> shown = StockPriceFigures(shownLines);
+                q.cells << qMakePair(5, shown[0]) << qMakePair(6, shown[1]) << qMakePair(9, shown[2]);
+            }
+        } else {
+            q.figures = {q.read[0].toString(), q.read[1].toString(), q.read[2].toString()};
+            QStringList lines = ssg::Parse(storedText);
+            // A row the library has not worked out yet (one written since it opened, as an
+            // older library stores them) is worked out first: the new price moves figures of
+            // its study, not of what someone else left in its lines.
+            const bool workedOut = RowWorkedOut(q.figures.highPrice, lines);
+            if (!workedOut) {
+                const ssg::StoredStudy study = studies.Study(storedText);
+                lines = ssg::Parse(study.text());
+                q.figures = study.figures();
+            }
+            // The figures that move with the price, as the study's Analysis page works them
+            // out at the new price; the list shows them as it does after any refill.
+            StudyAtPrice(lines, row.price);
+            if (workedOut) {
+                const std::array<QString, 3> shown = StockPriceFigures(lines);
+                q.cells << qMakePair(5, shown[0]) << qMakePair(6, shown[1]) << qMakePair(9, shown[2]);
+            } else {   // worked out just now: its estimates may read otherwise too
+                const std::array<QString, 5> shown = StockFigures(lines);
+                for (int c = 0; c < 5; ++c) q.cells << qMakePair(5 + c, shown[size_t(c)]);
+            }
+            q.text = ssg::Join(lines);
+        }
+        run.batch << std::move(q);
+        run.rowNs = clock.nsecsElapsed() - from;
+    }
+    *failed = CommitTransaction(d);
+    if (failed->isValid()) d.rollback();
+    return !failed->isValid();
+}
+
+bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
+    QuoteRun& run = *m_quoteRun;
+    QSqlDatabase& d = db();
+    QElapsedTimer clock;
+    clock.start();
+    *failed = BeginTransaction(d);
+    if (failed->isValid()) return false;
+    // Nothing written since the first was read: each is written as it was worked out. Else
+    // each row is read again, and one that reads otherwise is worked out again.
+    const bool asRead = !run.stamp.isEmpty() && ChangeStamp(d) == run.stamp;
+    QSqlQuery sel(d), upd(d), price(d);
+    if (!asRead) sel.prepare(QLatin1String(kStockQuoteRead));
+    upd.prepare(QStringLiteral(
+        "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
+        "WHERE ID = ?"));
+    price.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ? WHERE ID = ?"));
+    QVector<const StockQuote*> written;
+    QVector<qsizetype> again;
+    const auto fail = [&](const QSqlQuery& q) {
+        *failed = q.lastError();
+        d.rollback();
+        return false;
+    };
+    for (const StockQuote& q : std::as_const(run.batch)) {
+        const QuoteUpdate::Row& row = run.rows[q.index];
+        if (!asRead) {
+            sel.bindValue(0, row.id);
+            if (!sel.exec()) return fail(sel);
+            bool same = sel.next();
+            for (int c = 0; same && c < kStockQuoteColumns; ++c) same = sel.value(c) == q.read[c];
+            sel.finish();
+            if (!same) {
+                again << q.index;
+                continue;
+            }
+        }
+        QSqlQuery& w = q.study ? upd : price;
+        w.addBindValue(SqlText(row.price));
+        w.addBindValue(SqlText(row.date));
+        if (q.study) {
+            w.addBindValue(StudyBytes(q.read[4].toByteArray(), q.text));
+            w.addBindValue(SqlText(q.figures.highPrice));
+            w.addBindValue(SqlText(q.figures.lowPrice));
+            w.addBindValue(SqlText(q.figures.yield));
+        }
+        w.addBindValue(row.id);
+        if (!w.exec()) return fail(w);
+        written << &q;
+    }
+    const qint64 wrote = clock.nsecsElapsed();
+    *failed = CommitTransaction(d);
+    if (failed->isValid()) {
+        d.rollback();
+        return false;
+    }
+    run.commitNs = clock.nsecsElapsed() - wrote;
+    run.writeNs = std::max<qint64>(1, wrote / run.batch.size());
+    run.wrote = run.wrote || !written.isEmpty();
+    run.again = again + run.again;
+    // The rows on show show what is stored now.
+    ListBox* list = StockLibrary();
+    QHash<qint64, int> rowOfId;
+    const StockQuote* lastStudy = nullptr;
+    for (const StockQuote* q : std::as_const(written)) {
+        const int r = QuoteRowNow(run.rows[q->index], rowOfId);
+        for (const auto& [c, text] : q->cells)
+            if (r >= 0 && list->Cell(r, c) != text) list->SetCell(r, c, text);
+        if (q->study) lastStudy = q;
+    }
+    if (lastStudy) ssgdata = ssg::Parse(lastStudy->text);   // the last stock's study written
+    run.batch.clear();
+    run.readNs = 0;
+    return true;
 }
 
 void LibraryWindow::EndQuoteRun(const QSqlError& failed) {
@@ -530,14 +742,19 @@ void LibraryWindow::EndQuoteRun(const QSqlError& failed) {
     HideProgressWhenIdle();
     if (!failed.isValid()) {
         run->tell(run->changed);
-    } else if (run->next == 0) {
+    } else if (!run->wrote) {
         ReportDatabaseError(failed);   // nothing of the answer was stored
     } else {
-        // The steps before stay stored; the user hears which stocks were not updated.
+        // The steps before stay stored; the user hears which stocks were not updated, in the
+        // answer's order.
+        QVector<qsizetype> left = run->again;
+        for (const StockQuote& q : std::as_const(run->batch)) left << q.index;
+        std::sort(left.begin(), left.end());
+        for (qsizetype k = run->next; k < run->rows.size(); ++k) left << k;
         QStringList notReached;
-        for (qsizetype k = run->next; k < run->rows.size(); ++k)
+        for (qsizetype k : std::as_const(left))
             if (!notReached.contains(run->rows[k].ticker)) notReached << run->rows[k].ticker;
-        const QString stopped = QStringLiteral("The update stopped at ") + run->rows[run->next].ticker +
+        const QString stopped = QStringLiteral("The update stopped at ") + run->rows[left.value(0)].ticker +
                                 QStringLiteral("; the prices before it were stored.");
         Sentences s;
         s.add(IsLockError(failed) ? LibraryInUseText(app()->LibraryInUse()) + QLatin1Char(' ') + stopped
@@ -562,104 +779,6 @@ QStringList& LibraryWindow::QuoteUpdate::rowCells(const ListBox* list, int row) 
         it = cells.insert(row, c);
     }
     return it.value();
-}
-
-bool LibraryWindow::WriteStockQuotes(QuoteUpdate& u) {
-    const ListBox* list = StockLibrary();
-    QSqlQuery sel(db()), upd(db());
-    sel.prepare(QStringLiteral(
-        "SELECT HighPrice, LowPrice, Yield, typeof(SSG) = 'text', CAST(SSG AS BLOB), CAST(StockTicker AS BLOB), "
-        "CAST(Name AS BLOB) FROM Stocks WHERE ID = ?"));
-    upd.prepare(QStringLiteral(
-        "UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = CAST(? AS TEXT), HighPrice = ?, LowPrice = ?, Yield = ? "
-        "WHERE ID = ?"));
-    StudyFigures& studies = *u.studies;   // one hidden window for every row that needs one
-    for (const QuoteUpdate::Row& row : u.apply) {
-        const QVariant& id = row.id;
-        sel.bindValue(0, id);
-        if (!sel.exec()) {
-            u.error = sel.lastError();
-            return false;
-        }
-        // A stock that has gone, or another in its place (the library file replaced under the
-        // list, its ID given to a new stock), takes no quote of the one the list shows.
-        RowNow now;
-        if (sel.next()) now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
-        if (const QString change = RowChange(row.shown, now); !change.isEmpty()) {
-            sel.finish();
-            u.changed << change;
-            continue;
-        }
-        QString storedText;
-        const QByteArray storedBytes = sel.value(4).toByteArray();
-        if (!IsStoredStudy(sel.value(3).toBool(), storedBytes, &storedText)) {
-            // A text that is no study is left as it is stored: the quote is its price alone,
-            // and the list shows the figures a window on it works out at that price.
-            sel.finish();
-            QStringList& cells = u.rowCells(list, row.row);
-            cells[3] = row.price;
-            cells[4] = row.date;
-            cells[11] = DateSortKey(row.date);
-            QStringList shownLines = ssg::Parse(DecodeText(storedBytes, ByteOrderMark::Kept));
-            if (!ssg::Line(shownLines, 91).isEmpty()) {
-                StudyAtPrice(shownLines, row.price);
-                const std::array<QString, 3> shown = StockPriceFigures(shownLines);
-                cells[5] = shown[0];
-                cells[6] = shown[1];
-                cells[9] = shown[2];
-            }
-            QSqlQuery price(db());
-            price.prepare(QStringLiteral("UPDATE Stocks SET Price = ?, PriceDate = ? WHERE ID = ?"));
-            for (const QVariant& v : {QVariant(SqlText(row.price)), QVariant(SqlText(row.date)), id}) price.addBindValue(v);
-            if (!price.exec()) {
-                u.error = price.lastError();
-                return false;
-            }
-            continue;
-        }
-        ssg::RowFigures figures{sel.value(0).toString(), sel.value(1).toString(), sel.value(2).toString()};
-        QStringList lines = ssg::Parse(storedText);
-        sel.finish();
-        // A row the library has not worked out yet (one written since it opened, as an older
-        // library stores them) is worked out first: the new price moves figures of its
-        // study, not of what someone else left in its lines.
-        const bool workedOut = RowWorkedOut(figures.highPrice, lines);
-        if (!workedOut) {
-            const ssg::StoredStudy study = studies.Study(storedText);
-            lines = ssg::Parse(study.text());
-            figures = study.figures();
-        }
-        // The figures that move with the price, as the study's Analysis page works them out
-        // at the new price; the list shows them as it does after any refill.
-        StudyAtPrice(lines, row.price);
-        QStringList& cells = u.rowCells(list, row.row);
-        cells[3] = row.price;
-        cells[4] = row.date;
-        if (workedOut) {
-            const std::array<QString, 3> shown = StockPriceFigures(lines);
-            cells[5] = shown[0];
-            cells[6] = shown[1];
-            cells[9] = shown[2];
-        } else {   // worked out just now: its estimates may read otherwise too
-            const std::array<QString, 5> shown = StockFigures(lines);
-            for (int c = 0; c < 5; ++c) cells[5 + c] = shown[size_t(c)];
-        }
-        cells[11] = DateSortKey(row.date);
-
-        upd.bindValue(0, SqlText(row.price));
-        upd.bindValue(1, SqlText(cells[4]));
-        upd.bindValue(2, StudyBytes(storedBytes, ssg::Join(lines)));
-        upd.bindValue(3, SqlText(figures.highPrice));
-        upd.bindValue(4, SqlText(figures.lowPrice));
-        upd.bindValue(5, SqlText(figures.yield));
-        upd.bindValue(6, id);
-        if (!upd.exec()) {
-            u.error = upd.lastError();
-            return false;
-        }
-        u.lines = std::move(lines);
-    }
-    return true;
 }
 
 bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {

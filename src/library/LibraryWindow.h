@@ -384,8 +384,8 @@ public:
     void QuoteUpdateSocket_PageReceived(const QString& content, int httpStatus = 200);
     // An answer's quotes are still being written, or wait to be.
     bool WritingQuotes() const { return m_quoteRun != nullptr; }
-    // At most this many rows a step (0: as many as a frame holds): for tests that act
-    // between steps.
+    // At most this many rows written a step (0: as many as a frame, or for stocks a write,
+    // holds): for tests that act between steps.
     void SetQuoteStepRows(int most) { m_quoteStepRows = most; }
     void FetchSSG();
     void LinkToSSGinLibrary();
@@ -456,28 +456,44 @@ private:
         struct Row { int row; QString price, date; QVariant id; QString ticker; library::ShownRow shown; };
         QVector<Row> apply;
         QHash<int, QStringList> cells;   // by row: every cell of it
-        QStringList lines;               // the last updated stock's SSG lines
         QStringList changed;             // rows skipped: no longer what the list shows (RowChange)
         QSqlError error;
-        StudyFigures* studies = nullptr;   // works out a row the library has not
         QStringList& rowCells(const ListBox* list, int row);
     };
-    bool WriteStockQuotes(QuoteUpdate& u);
     bool WriteHoldingQuotes(QuoteUpdate& u);
-    // An answer's quotes written a few rows at a time while the window answers, each step
-    // committed by itself and shown at once, with the progress wheel and "Working, please
-    // wait..." on show; what the answer tells comes once the last is written.
+    // A stock's quote worked out from its row as read, to be written with the others worked
+    // out before it while the row still reads so.
+    struct StockQuote {
+        qsizetype index = 0;   // in QuoteRun::rows
+        QVariantList read;     // the row's columns it was worked out from, as read
+        // False for a text that is no study, which is left as it is stored: the quote is its
+        // price alone.
+        bool study = true;
+        QString text;          // its study at the new price
+        ssg::RowFigures figures;
+        QVector<QPair<int, QString>> cells;   // the list row's cells it changes: column, text
+    };
+    // An answer's quotes written while the window answers, with the progress wheel and
+    // "Working, please wait..." on show; what the answer tells comes once the last is written.
+    // Holdings go a few rows at a time, each step committed by itself; stocks are worked out
+    // a frame at a time and written together once worth a commit, each shown once stored.
     struct AnswerReading;
     struct QuoteRun {
         bool holdings = false;
         std::shared_ptr<AnswerReading> reading;   // the answer, while it is read and matched
         QVector<QuoteUpdate::Row> rows;           // then its quotes to write, in its order
-        qsizetype next = 0;               // the first not written yet
+        qsizetype next = 0;   // the first not written (holdings) or worked out (stocks) yet
         std::function<void(const QStringList& changed)> tell;
         QStringList changed;                     // rows that took none: no longer what the list showed
         QSet<qint64> deleted;                    // rows the user deleted here since the answer came
         std::unique_ptr<StudyFigures> studies;   // one hidden window for the run
-        qint64 rowNs = 0;                        // a row's time in the last rows written
+        qint64 rowNs = 0;                        // a row's time in the last rows written or worked out
+        bool wrote = false;                      // any row stored
+        QVector<StockQuote> batch;     // stocks worked out, not written yet
+        QString stamp;                 // where the library stood when the first of them was read
+        QVector<qsizetype> again;      // stocks whose rows changed before their write: worked out anew first
+        qint64 readNs = 0;             // the batch's reads, all together
+        qint64 writeNs = 0, commitNs = 0;   // a row's write and the commit, the last time
     };
     std::unique_ptr<QuoteRun> m_quoteRun;
     QTimer* m_quoteTimer = nullptr;
@@ -489,6 +505,16 @@ private:
     void WriteQuoteStep();
     // Reads and matches the next part of the answer; true once it is all read and matched.
     bool ReadQuoteAnswer();
+    // The row of the list that shows the quote's stock or holding now (-1: none), kept in it.
+    int QuoteRowNow(QuoteUpdate::Row& r, QHash<qint64, int>& rowOfId) const;
+    bool WriteHoldingQuoteStep(const QElapsedTimer& clock, QSqlError* failed);
+    // Stocks worked out while the step's frame lasts, until the batch is ready to write.
+    bool WorkOutStockQuotes(const QElapsedTimer& clock, QSqlError* failed);
+    // The batch is ready: the last stocks, or as many as a write may hold the window for.
+    bool StockQuotesReady() const;
+    // How long writing the batch and `more` stocks would take, at the pace of the last write.
+    qint64 StockQuotesWriteNs(qsizetype more) const;
+    bool WriteStockQuotes(QSqlError* failed);
     void NextQuoteAnswer();
     // Ends the run; `failed`: the step that could not be written, told with the stocks left.
     void EndQuoteRun(const QSqlError& failed = QSqlError());
