@@ -307,6 +307,9 @@ private slots:
         QCOMPARE(f.stocks()->ListCount(), portfolio ? 2 : 3);
         const QString path = apptest::docsFile("StockLibrary.rsd");
         QVERIFY(damageLongLine(path));
+        // The window has seen the library as it is now (its list not read back) before the
+        // command the user then gives.
+        QVERIFY(w->ListsAsShown());
         Dialogs dialogs;
         const QString stocks = f.value("SELECT COUNT(*) FROM Stocks");
 
