@@ -121,6 +121,16 @@ const int exportChild = arbelotest::registerChild("exportKilledBeforeItsFileIsIn
 });
 }  // namespace
 
+// Stocks T1 … Tn ("Company 1" …), each with a study, written by a connection of the test's.
+static void addNumberedStocks(const QString& path, int n) {
+    apptest::Peek p(path);
+    for (int i = 1; i <= n; ++i)
+        p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
+                       "(%1, 'T%1', 'Company %1', '1/15/2024', '25.00', '1/15/2024', '%2')")
+                   .arg(i)
+                   .arg(makeSSG(QString("T%1").arg(i), QString("Company %1").arg(i))));
+}
+
 class TestLibraryFileCommands : public QObject {
     Q_OBJECT
 private slots:
@@ -573,14 +583,7 @@ private slots:
         QFETCH(QString, fault);
         LibraryFixture f;
         const QString path = apptest::docsFile("StockLibrary.rsd");
-        {
-            apptest::Peek p(path);
-            for (int i = 1; i <= 120; ++i)
-                p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
-                               "(%1, 'T%1', 'Company %1', '1/15/2024', '25.00', '1/15/2024', '%2')")
-                           .arg(i)
-                           .arg(makeSSG(QString("T%1").arg(i), QString("Company %1").arg(i))));
-        }
+        addNumberedStocks(path, 120);
         std::optional<arbelotest::HeldMode> readOnly;
         if (fault == "damaged") {
             QFile file(path);
@@ -651,14 +654,7 @@ private slots:
         QTemporaryDir dir;
         LibraryFixture f;
         const QString path = apptest::docsFile("StockLibrary.rsd");
-        {
-            apptest::Peek p(path);
-            for (int i = 1; i <= 120; ++i)
-                p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
-                               "(%1, 'T%1', 'Company %1', '1/15/2024', '25.00', '1/15/2024', '%2')")
-                           .arg(i)
-                           .arg(makeSSG(QString("T%1").arg(i), QString("Company %1").arg(i))));
-        }
+        addNumberedStocks(path, 120);
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
