@@ -639,6 +639,23 @@ NoLockWait::~NoLockWait() {
     if (m_ms >= 0) QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_ms));
 }
 
+RoomInPageCache::RoomInPageCache(const QSqlDatabase& db, int kib)
+    : m_connection(db.connectionName()), m_file(db.databaseName()) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA cache_size")) || !q.next()) return;
+    // A positive size counts pages, a negative one KiB.
+    const qint64 was = q.value(0).toLongLong();
+    q.finish();
+    if (was < 0 ? -was >= kib : was * 1024 >= qint64(kib)) return;
+    if (q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib))) m_was = QString::number(was);
+}
+
+RoomInPageCache::~RoomInPageCache() {
+    if (m_was.isEmpty()) return;
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (db.isOpen() && db.databaseName() == m_file) QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = ") + m_was);
+}
+
 int PrimaryErrorCode(const QSqlError& error) {
     // The driver gives SQLite's extended codes: the primary code is their low byte.
     bool ok = false;

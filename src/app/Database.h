@@ -74,6 +74,23 @@ private:
     int m_ms = -1;   // the connection's own wait, -1 when it could not be read
 };
 
+// While it lives, the connection's page cache holds up to `kib` KiB (where it held less): for
+// a run that reads many rows and writes them a moment later, so that each row's pages are
+// still at hand for its write rather than read again from the file. Set back as it was when
+// it goes, which gives the memory back; nothing is done to a connection closed or replaced
+// meanwhile.
+class RoomInPageCache {
+public:
+    RoomInPageCache(const QSqlDatabase& db, int kib);
+    ~RoomInPageCache();
+    RoomInPageCache(const RoomInPageCache&) = delete;
+    RoomInPageCache& operator=(const RoomInPageCache&) = delete;
+
+private:
+    QString m_connection, m_file;
+    QString m_was;   // the cache_size as read, empty when it was left as it was
+};
+
 // SQLite's primary result code of the error (the low byte of the extended code the driver
 // gives), -1 where it gives none.
 int PrimaryErrorCode(const QSqlError& error);

@@ -238,6 +238,7 @@ struct LibraryWindow::AnswerReading {
     enum class Why { NoPrice, Refused, Older };
     struct NotTaken { int row; Why why; QString told; };
     QVector<NotTaken> notTaken;   // in the answer's order
+    const QDate today = QDate::currentDate();   // read once: the clock is not cheap
     QStringList unnamed;          // lines that could not be read and name no symbol
     QVector<QuoteUpdate::Row> apply;
 
@@ -270,7 +271,7 @@ struct LibraryWindow::AnswerReading {
             // from a window) is the newer one: the quote does not put an older price back.
             const ssg::PriceQuote answer{quote.price, quote.date};
             const ssg::PriceQuote stored = standing.value(r, c.stored);
-            if (&ssg::NewerQuote(stored, answer) != &answer) {
+            if (&ssg::NewerQuote(stored, answer, today) != &answer) {
                 // Named with the stored date, which the user may see to be wrong.
                 notTaken << NotTaken{r, Why::Older, c.ticker + QStringLiteral(" (price of ") + stored.date + QLatin1Char(')')};
                 continue;
@@ -383,6 +384,9 @@ constexpr qsizetype kQuoteAnswerPart = 16384;
 // How long the write of the stocks worked out over several frames may hold the window, with
 // its commit: a commit costs about as much whether it writes one row or a thousand.
 constexpr qint64 kQuoteWriteNs = 50 * 1000000;
+// Room in the page cache for such a batch's rows, in KiB: a row whose pages have to be read
+// again for its write takes half as long again as one still at hand.
+constexpr int kQuotePageCacheKiB = 32 * 1024;
 }  // namespace
 
 void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading) {
@@ -395,6 +399,7 @@ void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerRea
     m_quoteRun->holdings = holdings;
     m_quoteRun->reading = reading;
     m_quoteRun->studies = std::make_unique<StudyFigures>();
+    if (!holdings) m_quoteRun->pageCache = std::make_unique<RoomInPageCache>(db(), kQuotePageCacheKiB);
     WriteQuoteStep();   // the first at once: a short answer is written when it is read
 }
 

@@ -4,6 +4,7 @@
 // table shows it, filtered by the search field; the toolbar and the menus act on it.
 
 #include "analysis/SSGData.h"
+#include "app/Database.h"
 #include "app/ElasticWindow.h"
 #include "library/Holdings.h"
 #include "library/LibraryFreeData.h"
@@ -494,6 +495,8 @@ private:
         QVector<qsizetype> again;      // stocks whose rows changed before their write: worked out anew first
         qint64 readNs = 0;             // the batch's reads, all together
         qint64 writeNs = 0, commitNs = 0;   // a row's write and the commit, the last time
+        // The stocks' pages read for a batch stay at hand until its write.
+        std::unique_ptr<RoomInPageCache> pageCache;
     };
     std::unique_ptr<QuoteRun> m_quoteRun;
     QTimer* m_quoteTimer = nullptr;

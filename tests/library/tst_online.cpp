@@ -450,7 +450,9 @@ private slots:
         Messages messages;
         w->CheckOrClearAll();
         w->SetQuoteStepRows(3);
+        const QString pageCache = f.value("PRAGMA cache_size");
         w->QuoteUpdateSocket_PageReceived(QString::fromLatin1(answer));
+        QCOMPARE(f.value("PRAGMA cache_size"), QString("-32768"));   // the rows worked out kept for their write
         const auto written = [&f] { return f.value("SELECT COUNT(*) FROM Stocks WHERE PriceDate = '01/05/2025'").toInt(); };
         QCOMPARE(written(), 3);   // the first step at once
         QVERIFY(w->WritingQuotes());
@@ -466,6 +468,7 @@ private slots:
         QTRY_VERIFY(!w->WritingQuotes());
         QVERIFY(!w->ProgressWheel1()->Visible());
         QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("PRAGMA cache_size"), pageCache);   // its memory given back
 
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(kStocks - 1));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 11"), QString("0"));
