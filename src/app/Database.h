@@ -75,13 +75,14 @@ private:
 };
 
 // While it lives, the connection's page cache holds up to `kib` KiB (where it held less): for
-// a run that reads many rows and writes them a moment later, so that each row's pages are
-// still at hand for its write rather than read again from the file. Set back as it was when
+// a run that reads many rows over several frames and writes them together (Update $, the
+// work-out of older rows), so that each row's pages are still at hand for its write rather
+// than read again from the file, which makes a write take about twice as long. Set back as it was when
 // it goes, which gives the memory back; nothing is done to a connection closed or replaced
 // meanwhile.
 class RoomInPageCache {
 public:
-    RoomInPageCache(const QSqlDatabase& db, int kib);
+    explicit RoomInPageCache(const QSqlDatabase& db, int kib = 32 * 1024);
     ~RoomInPageCache();
     RoomInPageCache(const RoomInPageCache&) = delete;
     RoomInPageCache& operator=(const RoomInPageCache&) = delete;

@@ -384,9 +384,6 @@ constexpr qsizetype kQuoteAnswerPart = 16384;
 // How long the write of the stocks worked out over several frames may hold the window, with
 // its commit: a commit costs about as much whether it writes one row or a thousand.
 constexpr qint64 kQuoteWriteNs = 50 * 1000000;
-// Room in the page cache for such a batch's rows, in KiB: a row whose pages have to be read
-// again for its write takes half as long again as one still at hand.
-constexpr int kQuotePageCacheKiB = 32 * 1024;
 }  // namespace
 
 void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading) {
@@ -399,7 +396,7 @@ void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerRea
     m_quoteRun->holdings = holdings;
     m_quoteRun->reading = reading;
     m_quoteRun->studies = std::make_unique<StudyFigures>();
-    if (!holdings) m_quoteRun->pageCache = std::make_unique<RoomInPageCache>(db(), kQuotePageCacheKiB);
+    if (!holdings) m_quoteRun->pageCache = std::make_unique<RoomInPageCache>(db());
     WriteQuoteStep();   // the first at once: a short answer is written when it is read
 }
 

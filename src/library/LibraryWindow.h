@@ -583,6 +583,7 @@ private:
     int m_workOutPauseMs = 0;               // after the last failed step; 0 once one succeeds
     QElapsedTimer m_workOutFailingSince;    // the first of the steps failed in a row
     bool m_workOutToQueue = false;          // the rows to queue could not be read: tried again
+    std::unique_ptr<RoomInPageCache> m_workOutPageCache;   // while rows are worked out
     // The pause before the next try of a step that failed, longer after each failure.
     int NextWorkOutPause();
     // Forgets the queue and the rows done when the library file is not the one they are of.

@@ -64,6 +64,7 @@ void LibraryWindow::ForgetWorkOutOfOtherFile() {
     m_workOutPauseMs = 0;
     m_workOutFailingSince.invalidate();
     m_workOutToQueue = false;
+    m_workOutPageCache.reset();
     m_workedOutFile = file;
 }
 
@@ -98,6 +99,8 @@ void LibraryWindow::WorkOutOlderRows() {
             m_workOutQueue << id;
         }
     if (m_workOutQueue.size() == queued) return;
+    // The rows read over several steps are written together: their pages stay at hand.
+    if (!m_workOutPageCache) m_workOutPageCache = std::make_unique<RoomInPageCache>(db());
     m_workOutTimer->start(0);
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
@@ -385,6 +388,7 @@ void LibraryWindow::EndWorkOut(const QString& message, const QString& details) {
     m_workOutFailingSince.invalidate();
     if (m_workOutTimer) m_workOutTimer->stop();
     m_studies.reset();   // the hidden window goes with the run
+    m_workOutPageCache.reset();
     ShowWorkedOutRows({});   // a sort still to do
     m_workOutResort = false;
     HideProgressWhenIdle();

@@ -466,6 +466,7 @@ private slots:
         writeOlderRows(apptest::docsFile("StockLibrary.rsd"), kRows);
         LibraryWindow* w = f.start();
         QVERIFY(w->WorkingOutRows());
+        QCOMPARE(f.value("PRAGMA cache_size"), QString("-32768"));   // the rows read kept for their write
         ssWindow* open = w->OpenLibraryStock("399", QString());
         QVERIFY(open);
         w->DeleteSSGRecord("396");
@@ -490,6 +491,7 @@ private slots:
                  f.value("SELECT HighPrice FROM Stocks WHERE ID = 397"));
 
         QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value("PRAGMA cache_size"), QString("-2000"));   // SQLite's own size again
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(kRows - 1));
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 396"), QString("0"));
         QCOMPARE(f.value("SELECT HighPrice FROM Stocks WHERE ID = 399"), kStaleHigh);
