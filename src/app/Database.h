@@ -86,6 +86,10 @@ public:
     ~RoomInPageCache();
     RoomInPageCache(const RoomInPageCache&) = delete;
     RoomInPageCache& operator=(const RoomInPageCache&) = delete;
+    // Whether it was made for this connection to this file.
+    bool Covers(const QSqlDatabase& db) const {
+        return db.connectionName() == m_connection && db.databaseName() == m_file;
+    }
 
 private:
     QString m_connection, m_file;

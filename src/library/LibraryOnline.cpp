@@ -396,7 +396,7 @@ void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerRea
     m_quoteRun->holdings = holdings;
     m_quoteRun->reading = reading;
     m_quoteRun->studies = std::make_unique<StudyFigures>();
-    if (!holdings) m_quoteRun->pageCache = std::make_unique<RoomInPageCache>(db());
+    if (!holdings) m_quoteRun->pageCache = PageCacheRoom();
     WriteQuoteStep();   // the first at once: a short answer is written when it is read
 }
 

@@ -496,7 +496,7 @@ private:
         qint64 readNs = 0;             // the batch's reads, all together
         qint64 writeNs = 0, commitNs = 0;   // a row's write and the commit, the last time
         // The stocks' pages read for a batch stay at hand until its write.
-        std::unique_ptr<RoomInPageCache> pageCache;
+        std::shared_ptr<RoomInPageCache> pageCache;
     };
     std::unique_ptr<QuoteRun> m_quoteRun;
     QTimer* m_quoteTimer = nullptr;
@@ -583,7 +583,11 @@ private:
     int m_workOutPauseMs = 0;               // after the last failed step; 0 once one succeeds
     QElapsedTimer m_workOutFailingSince;    // the first of the steps failed in a row
     bool m_workOutToQueue = false;          // the rows to queue could not be read: tried again
-    std::unique_ptr<RoomInPageCache> m_workOutPageCache;   // while rows are worked out
+    std::shared_ptr<RoomInPageCache> m_workOutPageCache;   // while rows are worked out
+    // The room in the page cache that Update $ and the work-out share while either runs: it is
+    // set back once neither does.
+    std::weak_ptr<RoomInPageCache> m_pageCacheRoom;
+    std::shared_ptr<RoomInPageCache> PageCacheRoom();
     // The pause before the next try of a step that failed, longer after each failure.
     int NextWorkOutPause();
     // Forgets the queue and the rows done when the library file is not the one they are of.

@@ -100,7 +100,7 @@ void LibraryWindow::WorkOutOlderRows() {
         }
     if (m_workOutQueue.size() == queued) return;
     // The rows read over several steps are written together: their pages stay at hand.
-    if (!m_workOutPageCache) m_workOutPageCache = std::make_unique<RoomInPageCache>(db());
+    if (!m_workOutPageCache) m_workOutPageCache = PageCacheRoom();
     m_workOutTimer->start(0);
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
@@ -377,6 +377,13 @@ int LibraryWindow::NextWorkOutPause() {
     m_workOutPauseMs = m_workOutPauseMs == 0 ? m_workOutRetry.firstPauseMs
                                              : std::min(2 * m_workOutPauseMs, m_workOutRetry.longestPauseMs);
     return m_workOutPauseMs;
+}
+
+std::shared_ptr<RoomInPageCache> LibraryWindow::PageCacheRoom() {
+    if (std::shared_ptr<RoomInPageCache> room = m_pageCacheRoom.lock(); room && room->Covers(db())) return room;
+    auto room = std::make_shared<RoomInPageCache>(db());
+    m_pageCacheRoom = room;
+    return room;
 }
 
 void LibraryWindow::EndWorkOut(const QString& message, const QString& details) {
