@@ -382,8 +382,10 @@ constexpr int kQuoteRetryMs = 250;
 // How much of an answer is read at a time, in characters: a few hundred lines.
 constexpr qsizetype kQuoteAnswerPart = 16384;
 // How long the write of the stocks worked out over several frames may hold the window, with
-// its commit: a commit costs about as much whether it writes one row or a thousand.
-constexpr qint64 kQuoteWriteNs = 50 * 1000000;
+// its commit and the rows shown anew. A commit's wait for the disk is the same for one row or
+// a thousand, but writing out a study's pages is not: past a few hundred stocks a larger
+// batch saves little and holds the window longer.
+constexpr qint64 kQuoteWriteNs = 25 * 1000000;
 }  // namespace
 
 void LibraryWindow::StartQuoteRun(bool holdings, const std::shared_ptr<AnswerReading>& reading) {
@@ -556,9 +558,11 @@ constexpr int kStockQuoteColumns = 7;
 
 qint64 LibraryWindow::StockQuotesWriteNs(qsizetype more) const {
     const QuoteRun& run = *m_quoteRun;
-    // Before the first write, a row's write is taken to cost twice its read.
-    const qint64 rowNs = run.writeNs > 0 ? run.writeNs : run.batch.isEmpty() ? 0 : 2 * run.readNs / run.batch.size();
-    return (run.batch.size() + more) * rowNs + run.commitNs;
+    // A stock's share of the last write, its commit included: a batch held to the budget at
+    // that pace comes to the size whose write fits it, whatever part the commit's fixed wait
+    // takes. Before the first write, a stock's write is taken to cost four times its read.
+    const qint64 rowNs = run.writeNs > 0 ? run.writeNs : run.batch.isEmpty() ? 0 : 4 * run.readNs / run.batch.size();
+    return (run.batch.size() + more) * rowNs;
 }
 
 bool LibraryWindow::StockQuotesReady() const {
@@ -705,14 +709,11 @@ bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
         if (!w.exec()) return fail(w);
         written << &q;
     }
-    const qint64 wrote = clock.nsecsElapsed();
     *failed = CommitTransaction(d);
     if (failed->isValid()) {
         d.rollback();
         return false;
     }
-    run.commitNs = clock.nsecsElapsed() - wrote;
-    run.writeNs = std::max<qint64>(1, wrote / run.batch.size());
     run.wrote = run.wrote || !written.isEmpty();
     run.again = again + run.again;
     // The rows on show show what is stored now.
@@ -726,6 +727,7 @@ bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
         if (q->study) lastStudy = q;
     }
     if (lastStudy) ssgdata = ssg::Parse(lastStudy->text);   // the last stock's study written
+    run.writeNs = std::max<qint64>(1, clock.nsecsElapsed() / run.batch.size());
     run.batch.clear();
     run.readNs = 0;
     return true;

@@ -494,7 +494,7 @@ private:
         QString stamp;                 // where the library stood when the first of them was read
         QVector<qsizetype> again;      // stocks whose rows changed before their write: worked out anew first
         qint64 readNs = 0;             // the batch's reads, all together
-        qint64 writeNs = 0, commitNs = 0;   // a row's write and the commit, the last time
+        qint64 writeNs = 0;            // a stock's share of the last write, with its commit and showing
         // The stocks' pages read for a batch stay at hand until its write.
         std::shared_ptr<RoomInPageCache> pageCache;
     };
