@@ -33,7 +33,6 @@ QString ReviewLine(const ReviewArray& array, int line, int stock) {
 namespace {
 
 double v(const QStringList& lines, int n) { return Val(ssg::Line(lines, n)); }
-bool empty(const QStringList& lines, int n) { return ssg::Line(lines, n).isEmpty(); }
 // A line holds a figure: not empty, and no word a data service sent for one ("n/a").
 bool has(const QStringList& lines, int n) { return HasFigure(ssg::Line(lines, n)); }
 
@@ -177,7 +176,8 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         c << QString();
 
     const Figure price = workingPrice(lines), div = line(lines, 93);
-    const Figure pe = projectedPE(lines, price).pe;
+    const ProjectedPE projected = projectedPE(lines, price);
+    const Figure pe = projected.pe;
     const QString line133 = pricedLine(lines, 133, price), line197 = pricedLine(lines, 197, price);
     c[0] = text(div, "-#.00");
     // A name of more than 25 letters shows its first 23, each whole.
@@ -228,16 +228,18 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
            pad(2, text(change12, "-#.00", "%"));
     c[21] = text(change12, "-#.00");
 
-    c[8] = pad(1, text(pe, "-#.0"));
+    // Over a projected loss the page shows "NMF" for the P/E and for what rests on it.
+    const QString nmf = projected.none ? QStringLiteral("NMF") : QString();
+    c[8] = pad(1, pe ? text(pe, "-#.0") : nmf);
     c[9] = pad(1, shownPrice(lines));
     const PagePEs pes = pagePEsOf(section3PEsOf(lines));
-    c[10] = text(pe && pes.history ? evaluation::RelativeToAverage(*pe, *pes.history) : std::nullopt, "-#.0");
+    c[10] = pe ? text(pes.history ? evaluation::RelativeToAverage(*pe, *pes.history) : std::nullopt, "-#.0") : nmf;
     c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
             text(pes.low, "-#.0");
     const Figure growth = line(lines, 126);
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
-    if (pe && growth && *growth != 0) {
-        const Figure peg = evaluation::PriceEarningsToGrowth(*pe, *growth);
+    if ((pe || projected.none) && growth && *growth != 0) {
+        const Figure peg = pe ? evaluation::PriceEarningsToGrowth(*pe, *growth) : std::nullopt;
         c[13] = "  " + (peg ? Format(*peg, "-#.0") : QStringLiteral("NMF"));
     }
     if (const QString upDown = evaluation::UpDownText(line133, QStringLiteral("-#.00")); !upDown.isEmpty())
@@ -279,8 +281,9 @@ QColor ReviewCellColor(const QStringList& cells, int column, bool* italic) {
         red = !cells.value(column + 14).isEmpty() && Val(cells.value(column + 14)) < rate;
         break;
     case 10: {
+        // "NMF" and an empty cell hold no relative value: they fail no rule.
         const double rv = Val(cells.value(10));
-        red = rv < 80 || rv > 120;
+        red = HasFigure(cells.value(10)) && (rv < 80 || rv > 120);
         break;
     }
     case 15:

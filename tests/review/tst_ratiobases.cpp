@@ -276,8 +276,9 @@ private slots:
 
     // The comparison's current P/E (16) is the projected P/E the Analysis page shows, in the
     // comparison's two decimals: ".0" below .05, "NMF" over a projected loss, none without a
-    // price to work from.
-    void comparisonPEAsThePageShowsIt_data() {
+    // price to work from. The review shows it as the page does, and "NMF" for the relative
+    // value and the PEG resting on it where the page shows "NMF" for them.
+    void projectedPEAsThePageShowsIt_data() {
         QTest::addColumn<Changes>("changes");
         QTest::newRow("a study as it is") << Changes{};
         QTest::newRow("a P/E below .05") << Changes{{91, "0.05"}};
@@ -286,7 +287,7 @@ private slots:
         QTest::newRow("a price of 0") << Changes{{91, "0"}};
         QTest::newRow("a price below 0") << Changes{{91, "-5"}};
     }
-    void comparisonPEAsThePageShowsIt() {
+    void projectedPEAsThePageShowsIt() {
         QFETCH(Changes, changes);
         Study s(fixture("steady-grower.ssg", changes));
         const QString label = s.page->stprojratio()->Text();
@@ -294,6 +295,13 @@ private slots:
         const QString shown = open < 0 ? QString() : label.mid(open + 1, close - open - 1).trimmed();
         const QString row = s.comparison()[24];
         QCOMPARE(HasFigure(shown) ? fmt(Val(row), "-#.0") : row, shown);
+        const QStringList review = s.review();
+        QCOMPARE(review[8].trimmed(), shown);
+        const bool nmfRV = s.page->stProjRV()->Text().endsWith("NMF"), nmfPEG = s.page->stProjPEG()->Text().endsWith("NMF");
+        QCOMPARE(review[10] == "NMF", nmfRV);
+        QCOMPARE(review[13].trimmed() == "NMF", nmfPEG);
+        if (nmfRV)   // no figure to fail the rule: as black as the name
+            QCOMPARE(review::ReviewCellColor(review, 10), review::ReviewCellColor(review, 1));
     }
 
     // The five-year averages of the comparison and of the Data Graphs page leave out the
