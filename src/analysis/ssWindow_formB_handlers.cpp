@@ -268,6 +268,13 @@ void ssWindow::BindFormB() {
     if (auto* c = Canvas5()) c->MouseDown = [this, c](int x, int y) { return Canvas5_MouseDown(c, x, y); };
     if (auto* c = BevelButton5()) c->Action = [this, c] { BevelButton5_Action(c); };
     if (auto* c = Canvas6()) c->MouseDown = [this, c](int x, int y) { return Canvas6_MouseDown(c, x, y); };
+    // Tab goes down the reports' Print buttons as they stand on the page, the Stock Summary
+    // Report's at the top first.
+    {
+        QWidget* order[] = {BevelButton5(), bbPrintReports(), BevelButton2(), BevelButton3(), BevelButton4()};
+        for (size_t i = 1; i < std::size(order); ++i)
+            if (order[i - 1] && order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 
     // Position and Extended Data
     if (auto* c = lbPRTdata()) {

@@ -554,10 +554,14 @@ private slots:
         QVERIFY(w);
         w->TabPanel1()->SetValue(5);
         const QList<QWidget*> forth = walk(w->TabPanel1()->Bar(), false);
-        const QStringList buttons{"BevelButton2", "BevelButton3", "BevelButton4", "BevelButton5", "bbPrintReports"};
-        QStringList reached = names(forth);
-        reached.sort();
-        QCOMPARE(reached, buttons);
+        // Down the page as the buttons stand, the Stock Summary Report's at the top first.
+        QList<QWidget*> byPlace = forth;
+        std::stable_sort(byPlace.begin(), byPlace.end(), [w](QWidget* a, QWidget* b) {
+            return a->mapTo(w, QPoint()).y() < b->mapTo(w, QPoint()).y();
+        });
+        QCOMPARE(names(forth), names(byPlace));
+        QCOMPARE(names(forth),
+                 QStringList({"BevelButton5", "bbPrintReports", "BevelButton2", "BevelButton3", "BevelButton4"}));
         QList<QWidget*> back = walk(w->TabPanel1()->Bar(), true);
         std::reverse(back.begin(), back.end());
         QCOMPARE(names(back), names(forth));
