@@ -944,7 +944,9 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
         held[*it] = 1;
         placeOf[r] = *it;
     }
-    // An edit open in a row that changes ends without its text, as when the list is filled anew.
+    // An edit open in a row that stays as it was stays open, with what the user has typed,
+    // wherever its row goes; one in a row that changes or goes ends without its text, as when
+    // the list is filled anew.
     auto endEdit = [this] {
         if (m_editRow < 0)
             return;
@@ -969,6 +971,8 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
             selectedKeys.insert(k);
     const int currentRow = currentIndex().row();
     const bool currentStays = currentRow >= 0 && placeOf.value(currentRow, -1) >= 0;
+    bool editKeyed = false;
+    const qint64 editKey = m_editRow >= 0 ? keyOf(m_editRow, &editKeyed) : 0;
     // The first row in view, to keep it there.
     const int topRow = rowAt(0);
     const int topPlace = topRow >= 0 && topRow < count ? placeOf[topRow] : -1;
@@ -981,10 +985,17 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
         int first = r;
         while (first > 0 && placeOf[first - 1] < 0)
             --first;
-        endEdit();
+        if (m_editRow >= first && m_editRow <= r)
+            endEdit();
+        else if (m_editRow > r)
+            m_editRow -= r - first + 1;
         m_rowsMoving = true;
         m_model->removeRange(first, r);
         m_rowsMoving = false;
+        // The view leaves its editing state on any removal, the editor of a row that stays
+        // still open: it is editing still.
+        if (m_editRow >= 0 && m_editor)
+            setState(QAbstractItemView::EditingState);
         r = first - 1;
     }
     placeOf.removeAll(-1);
@@ -1033,23 +1044,35 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
     }
     const bool added = !add.isEmpty();
     if (added) {
-        endEdit();
         m_rowsMoving = true;
         m_model->insertAt(ListCount(), std::move(add));
         m_rowsMoving = false;
         m_lastIndex = ListCount() - 1;
     }
+    bool moved = false;
     if (sortCol >= 0) {
-        if (added || sortedCellChanged)
-            Sort();
+        moved = added || sortedCellChanged;
+        if (moved)
+            sortKeepingEdit();
     } else if (!std::is_sorted(placeOf.cbegin(), placeOf.cend())) {
         QVector<int> order(placeOf.size());
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [&placeOf](int a, int b) { return placeOf[a] < placeOf[b]; });
-        endEdit();
+        moved = true;
         m_rowsMoving = true;
         m_model->reorder(order);
         m_rowsMoving = false;
+    }
+    // The editor moved with its row; the row edited is found again by its key.
+    if (moved && m_editRow >= 0) {
+        int at = -1;
+        for (int r = 0; editKeyed && r < ListCount() && at < 0; ++r)
+            if (bool k = false; keyOf(r, &k) == editKey && k && RowDepth(r) == 0)
+                at = r;
+        if (at < 0)
+            endEdit();
+        else
+            m_editRow = at;
     }
     const QModelIndexList selected = selectionModel()->selectedRows();
     for (const QModelIndex& i : selected)
@@ -1413,12 +1436,18 @@ void ListBox::SetColumnSortDirection(int col, int dir) {
 }
 
 void ListBox::Sort() {
+    if (m_sortedColumn < 0 || m_sortedColumn >= ColumnCount())
+        return;
+    if (m_editRow >= 0)
+        finishEdit(true);
+    sortKeepingEdit();
+}
+
+void ListBox::sortKeepingEdit() {
     const int col = m_sortedColumn;
     const int n = ListCount();
     if (col < 0 || col >= ColumnCount())
         return;
-    if (m_editRow >= 0)
-        finishEdit(true);
     const int dir = ColumnSortDirection(col) < 0 ? -1 : 1;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, dir > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);

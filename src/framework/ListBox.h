@@ -309,6 +309,8 @@ private:
     bool checkSelectedRows(QKeyEvent* e);
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
+    // Sort() without ending an open edit: the editor moves with its row (UpdateRows).
+    void sortKeepingEdit();
     ListBoxModel* m_model;
     // The widest cells of the whole columns, and what is remembered of the rows' cells.
     std::unique_ptr<ColumnMeasure> m_measure;

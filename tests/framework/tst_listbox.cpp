@@ -31,6 +31,12 @@ struct ListFixture {
             lb->AddRow(r);
     }
     QLineEdit* editor() const { return lb->findChild<QLineEdit*>(); }
+    int rowOf(const QString& first) const {
+        for (int r = 0; r < lb->ListCount(); ++r)
+            if (lb->Cell(r, 0) == first)
+                return r;
+        return -1;
+    }
 };
 }
 
@@ -53,6 +59,8 @@ private slots:
     void cellsTagsAndChecks();
     void editEndsWithReturnTabOrFocus_data();
     void editEndsWithReturnTabOrFocus();
+    void editThroughUpdateRows_data();
+    void editThroughUpdateRows();
     void clicksEditAndCheck();
     void sorting();
     void headerClickSorts();
@@ -501,6 +509,70 @@ void TestListBox::editEndsWithReturnTabOrFocus() {
     QVERIFY(!(f.lb->model()->flags(f.lb->model()->index(1, 1)) & Qt::ItemIsEditable));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(f.lb->findChildren<QLineEdit*>().size(), 0);
+}
+
+// Rows changed in place (another program's write shown) leave an edit open in a row that
+// stays as it was: the typed text stays in the editor and is stored into that row, wherever
+// it now stands. An edit in a row that changes or goes ends without its text.
+void TestListBox::editThroughUpdateRows_data() {
+    QTest::addColumn<QList<QStringList>>("after");   // the rows given, each "key|name|figure"
+    QTest::addColumn<bool>("sorted");                  // the list sorted by its figure
+    QTest::addColumn<bool>("stays");
+    using Rows = QList<QStringList>;
+    QTest::newRow("a row before it goes") << Rows{{"2", "b", "20"}, {"3", "c", "30"}} << false << true;
+    QTest::newRow("a row added") << Rows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "d", "5"}}
+                                 << false << true;
+    QTest::newRow("a row added, sorted before it")
+        << Rows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "d", "5"}} << true << true;
+    QTest::newRow("another row's sorted figure moves it")
+        << Rows{{"1", "a", "99"}, {"2", "b", "20"}, {"3", "c", "30"}} << true << true;
+    QTest::newRow("rows given in another order") << Rows{{"3", "c", "30"}, {"2", "b", "20"}, {"1", "a", "10"}}
+                                                 << false << true;
+    QTest::newRow("its own row changed") << Rows{{"1", "a", "10"}, {"2", "b", "21"}, {"3", "c", "30"}} << false
+                                         << false;
+    QTest::newRow("its own row gone") << Rows{{"1", "a", "10"}, {"3", "c", "30"}} << false << false;
+}
+
+void TestListBox::editThroughUpdateRows() {
+    QFETCH(QList<QStringList>, after);
+    QFETCH(bool, sorted);
+    QFETCH(bool, stays);
+    ListFixture f;
+    f.fill({{"a", "10"}, {"b", "20"}, {"c", "30"}});
+    for (int r = 0; r < 3; ++r)
+        f.lb->SetCellTag(r, 0, r + 1);
+    if (sorted) {
+        f.lb->SortNumeric = [](int c) { return c == 1; };
+        f.lb->SetSortedColumn(1);
+        f.lb->Sort();
+    }
+    f.w.show();
+    QApplication::setActiveWindow(&f.w);
+    QList<QPair<QString, QString>> stored;   // the row's name and the text stored in it
+    f.lb->CellAction = [&](int r, int c) { stored << qMakePair(f.lb->Cell(r, 0), f.lb->Cell(r, c)); };
+    f.lb->EditCell(f.rowOf("b"), 1);
+    QLineEdit* ed = f.editor();
+    QVERIFY(ed);
+    ed->setText("25.5");
+    QVector<QStringList> cells;
+    QVector<qint64> keys;
+    for (const QStringList& r : after) {
+        keys << r[0].toLongLong();
+        cells << QStringList{r[1], r[2]};
+    }
+    f.lb->UpdateRows(0, cells, keys);
+    QApplication::processEvents();
+    QCOMPARE(f.lb->IsEditing(), stays);
+    if (!stays) {
+        QVERIFY(stored.isEmpty());
+        return;
+    }
+    QCOMPARE(f.lb->Cell(f.lb->EditRow(), 0), QString("b"));
+    QCOMPARE(f.lb->ActiveCellText(), QString("25.5"));
+    QTest::keyClick(f.editor(), Qt::Key_Return);
+    QVERIFY(!f.lb->IsEditing());
+    QCOMPARE(stored, (QList<QPair<QString, QString>>{{"b", "25.5"}}));
+    QCOMPARE(f.lb->Cell(f.rowOf("b"), 1), QString("25.5"));
 }
 
 void TestListBox::clicksEditAndCheck() {

@@ -161,6 +161,45 @@ private slots:
         QCOMPARE(l->Cell(0, column), shown);
     }
 
+    // Another program adds a holding to the portfolio on show while the user types a
+    // Quantity: the check before the next command shows the new holding and leaves the edit
+    // open with what was typed, which Return stores into the holding it was typed in.
+    void editStaysThroughOthersWrite() {
+        LibraryFixture f;
+        LibraryWindow* w = showPortfolio(f, {"10, 'KO', 'Coca-Cola', '1', '2', '3', '1/2/2024', NULL",
+                                             "11, 'PG', 'Procter', '100', '9', '9', '1/3/2024', NULL"});
+        ListBox* l = f.holdings();
+        emit l->horizontalHeader()->sectionClicked(HTicker);   // sorted: the new holding moves the rows
+        const int ko = LibraryFixture::column(l, 0).indexOf("KO");
+        l->EditCell(ko, HQuantity);
+        QLineEdit* ed = l->findChild<QLineEdit*>();
+        QVERIFY(ed);
+        ed->selectAll();
+        QTest::keyClicks(ed, "1000");
+        {   // a second copy of the program, on a connection of its own
+            QSqlDatabase second = QSqlDatabase::addDatabase("QSQLITE", "second copy");
+            second.setDatabaseName(apptest::docsFile("StockLibrary.rsd"));
+            QVERIFY(second.open());
+            QSqlQuery q(second);
+            QVERIFY(q.exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate) VALUES "
+                           "(12, 'AA', 'Alcoa', '5', '1', '1', '1/4/2024')"));
+            QVERIFY(q.exec("UPDATE InvestList SET IDlist = '10,11,12' WHERE ID = 1"));
+            second.close();
+        }
+        QSqlDatabase::removeDatabase("second copy");
+        TakeDialogLog();
+        QVERIFY(w->ListsAsShown());
+        QStringList shown = LibraryFixture::column(l, 0);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"AA", "KO", "PG"}));
+        QVERIFY(l->IsEditing());
+        QCOMPARE(l->ActiveCellText(), QString("1000"));
+        QTest::keyClick(l->findChild<QLineEdit*>(), Qt::Key_Return);
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(f.value("SELECT group_concat(Shares) FROM Investments ORDER BY ID"), QString("1000,100,5"));
+        QCOMPARE(l->Cell(LibraryFixture::column(l, 0).indexOf("KO"), HQuantity), QString("1000"));
+    }
+
     void editInWindowWritesBack() {
         LibraryFixture f;
         f.addStock({1, "KO", "Coca-Cola", "", "", {}});
