@@ -461,10 +461,11 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         const double p = *price, f = projEPS * avePE;
         c[39] = Format(v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100, "-#.0");
     }
-    if (pe && *pe != 0) {
+    // Over a projected loss "NMF", as the page's projected PEG.
+    if ((pe && *pe != 0) || (!pe && projected.none)) {
         const Figure g = has(lines, 229) ? Figure(v(lines, 229) * 100) : growth ? Figure(Val(c[5])) : std::nullopt;
         if (g) {
-            const Figure peg = evaluation::PriceEarningsToGrowth(*pe, *g);
+            const Figure peg = pe ? evaluation::PriceEarningsToGrowth(*pe, *g) : std::nullopt;
             c[40] = peg ? Format(*peg, "-#.0") : QStringLiteral("NMF");
         }
     }

@@ -277,7 +277,8 @@ private slots:
     // The comparison's current P/E (16) is the projected P/E the Analysis page shows, in the
     // comparison's two decimals: ".0" below .05, "NMF" over a projected loss, none without a
     // price to work from. The review shows it as the page does, and "NMF" for the relative
-    // value and the PEG resting on it where the page shows "NMF" for them.
+    // value and the PEG resting on it where the page shows "NMF" for them; so does the
+    // comparison's PEG (28) over a projected loss.
     void projectedPEAsThePageShowsIt_data() {
         QTest::addColumn<Changes>("changes");
         QTest::newRow("a study as it is") << Changes{};
@@ -293,8 +294,11 @@ private slots:
         const QString label = s.page->stprojratio()->Text();
         const qsizetype open = label.indexOf('['), close = label.indexOf(']');
         const QString shown = open < 0 ? QString() : label.mid(open + 1, close - open - 1).trimmed();
-        const QString row = s.comparison()[24];
+        const QStringList car = s.comparison();
+        const QString row = car[24];
         QCOMPARE(HasFigure(shown) ? fmt(Val(row), "-#.0") : row, shown);
+        if (shown == "NMF")   // the comparison's PEG (28) rests on it too
+            QCOMPARE(car[40], QString("NMF"));
         const QStringList review = s.review();
         QCOMPARE(review[8].trimmed(), shown);
         const bool nmfRV = s.page->stProjRV()->Text().endsWith("NMF"), nmfPEG = s.page->stProjPEG()->Text().endsWith("NMF");
