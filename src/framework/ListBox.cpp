@@ -491,6 +491,12 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     : QTableView(w ? w->Content() : nullptr), Control(w, this, this, name, index), m_model(new ListBoxModel(this)),
       m_measure(std::make_unique<ColumnMeasure>(*m_model, kMaxDrawnChars)) {
     setModel(m_model);
+    // The view leaves its editing state on any removal of rows, the editor of a row that stays
+    // still open (after the view's own handling, connected first): it is editing still.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_editRow >= 0 && m_editor)
+            setState(QAbstractItemView::EditingState);
+    });
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -971,8 +977,6 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
             selectedKeys.insert(k);
     const int currentRow = currentIndex().row();
     const bool currentStays = currentRow >= 0 && placeOf.value(currentRow, -1) >= 0;
-    bool editKeyed = false;
-    const qint64 editKey = m_editRow >= 0 ? keyOf(m_editRow, &editKeyed) : 0;
     // The first row in view, to keep it there.
     const int topRow = rowAt(0);
     const int topPlace = topRow >= 0 && topRow < count ? placeOf[topRow] : -1;
@@ -992,10 +996,6 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
         m_rowsMoving = true;
         m_model->removeRange(first, r);
         m_rowsMoving = false;
-        // The view leaves its editing state on any removal, the editor of a row that stays
-        // still open: it is editing still.
-        if (m_editRow >= 0 && m_editor)
-            setState(QAbstractItemView::EditingState);
         r = first - 1;
     }
     placeOf.removeAll(-1);
@@ -1049,30 +1049,14 @@ void ListBox::UpdateRows(int keyCol, const QVector<QStringList>& cells, const QV
         m_rowsMoving = false;
         m_lastIndex = ListCount() - 1;
     }
-    bool moved = false;
     if (sortCol >= 0) {
-        moved = added || sortedCellChanged;
-        if (moved)
-            sortKeepingEdit();
+        if (added || sortedCellChanged)
+            Sort();
     } else if (!std::is_sorted(placeOf.cbegin(), placeOf.cend())) {
         QVector<int> order(placeOf.size());
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [&placeOf](int a, int b) { return placeOf[a] < placeOf[b]; });
-        moved = true;
-        m_rowsMoving = true;
-        m_model->reorder(order);
-        m_rowsMoving = false;
-    }
-    // The editor moved with its row; the row edited is found again by its key.
-    if (moved && m_editRow >= 0) {
-        int at = -1;
-        for (int r = 0; editKeyed && r < ListCount() && at < 0; ++r)
-            if (bool k = false; keyOf(r, &k) == editKey && k && RowDepth(r) == 0)
-                at = r;
-        if (at < 0)
-            endEdit();
-        else
-            m_editRow = at;
+        reorderRows(order);
     }
     const QModelIndexList selected = selectionModel()->selectedRows();
     for (const QModelIndex& i : selected)
@@ -1436,14 +1420,6 @@ void ListBox::SetColumnSortDirection(int col, int dir) {
 }
 
 void ListBox::Sort() {
-    if (m_sortedColumn < 0 || m_sortedColumn >= ColumnCount())
-        return;
-    if (m_editRow >= 0)
-        finishEdit(true);
-    sortKeepingEdit();
-}
-
-void ListBox::sortKeepingEdit() {
     const int col = m_sortedColumn;
     const int n = ListCount();
     if (col < 0 || col >= ColumnCount())
@@ -1488,6 +1464,13 @@ void ListBox::sortRows(int col, int dir) {
             return dir > 0 ? res < 0 : res > 0;
         });
     }
+    reorderRows(order);
+}
+
+void ListBox::reorderRows(const QVector<int>& order) {
+    // An open edit stays open: its editor moves with its row.
+    if (m_editRow >= 0)
+        m_editRow = int(order.indexOf(m_editRow));
     m_rowsMoving = true;
     m_model->reorder(order);
     m_rowsMoving = false;
@@ -1959,9 +1942,7 @@ void ListBox::MoveRow(int from, int to) {
     std::iota(order.begin(), order.end(), 0);
     order.remove(from);
     order.insert(to, from);
-    m_rowsMoving = true;
-    m_model->reorder(order);
-    m_rowsMoving = false;
+    reorderRows(order);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {

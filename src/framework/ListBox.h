@@ -164,7 +164,7 @@ public:
     void SetSortedColumn(int col) { m_sortedColumn = col; }
     int ColumnSortDirection(int col) const;      // 1 ascending, -1 descending, 0 none
     void SetColumnSortDirection(int col, int dir);
-    void Sort();
+    void Sort();   // by the sorted column; an open edit stays open, its editor with its row
     // Rows compared with CompareRows when it is set (return true when handled, result -1/0/1).
     std::function<bool(int row1, int row2, int col, int& result)> CompareRows;
     // When it answers true for the sorted column, the rows are ordered by the number each
@@ -309,8 +309,8 @@ private:
     bool checkSelectedRows(QKeyEvent* e);
     void headerClicked(int col);
     void sortRows(int col, int dir);   // the rows in order, dir 1 ascending, -1 descending
-    // Sort() without ending an open edit: the editor moves with its row (UpdateRows).
-    void sortKeepingEdit();
+    // The rows in `order` (order[k] is the row that goes to place k), an open edit with its row.
+    void reorderRows(const QVector<int>& order);
     ListBoxModel* m_model;
     // The widest cells of the whole columns, and what is remembered of the rows' cells.
     std::unique_ptr<ColumnMeasure> m_measure;
