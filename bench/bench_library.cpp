@@ -45,6 +45,12 @@
 //   BM_FirstSaveHold      the first Save to Library after the library opened, in an analysis
 //                         window opened on a stock, to the list painted again: arg the
 //                         library's stocks (10,000 or 50,000)
+//   BM_CommandAfterOthersWrite  a double click on the first stock of a list of 50,000, to its
+//                         analysis window painted: arg 0 nobody else wrote the library since
+//                         the list showed it, arg 1 another program has just deleted the last
+//                         stock and renamed the one before it
+//   BM_SaveAfterUpdateQuotes  the first Save to Library after Update $ of all 10,000 stocks,
+//                         in an analysis window opened on a stock, to the list painted again
 #include "BenchLibrary.h"
 
 #include "analysis/ssWindow.h"
@@ -888,6 +894,15 @@ static void BM_PrintListHold(benchmark::State& state) {
 BENCHMARK(BM_PrintListHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The quote service's answer for every stock, each at a price of its own for the round.
+static QString quoteOfEveryStock(int round) {
+    QByteArray answer;
+    for (int i = 1; i <= kStocks; ++i)
+        answer += "\"" + ticker(i).toLatin1() + "\"," + QByteArray::number(40 + i % 50 + round / 100.0, 'f', 2) +
+                  ",\"1/5/2025\"\r\n";
+    return QString::fromLatin1(answer);
+}
+
 // Update $ of all 10,000 stocks checked: the longest the window waited from the arrival of an
 // answer quoting every one of them, each at a new price, until the last is written and shown.
 static void BM_UpdateQuotesHold(benchmark::State& state) {
@@ -898,12 +913,7 @@ static void BM_UpdateQuotesHold(benchmark::State& state) {
         LibraryWindow* w = p.library();
         ListBox* list = w->StockLibrary();
         w->CheckOrClearAll();   // every row checked
-        QByteArray answer;
-        ++round;
-        for (int i = 1; i <= kStocks; ++i)
-            answer += "\"" + ticker(i).toLatin1() + "\"," + QByteArray::number(40 + i % 50 + round / 100.0, 'f', 2) +
-                      ",\"1/5/2025\"\r\n";
-        const QString content = QString::fromLatin1(answer);
+        const QString content = quoteOfEveryStock(++round);
         const QString lastPrice = QString::number(40 + kStocks % 50 + round / 100.0, 'f', 2);
         int lastRow = -1;
         for (int r = 0; r < list->ListCount(); ++r)
@@ -923,6 +933,31 @@ static void BM_UpdateQuotesHold(benchmark::State& state) {
 BENCHMARK(BM_UpdateQuotesHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Save to Library of a new price (its text from `round`) in an analysis window opened on a
+// stock of the list: the longest the window waited from the command to the list painted
+// again, reported. False, the run marked, when no window opened.
+static bool saveHold(benchmark::State& state, ListBox* list, int round) {
+    ssWindow* study = openRow7(list);
+    if (!study) {
+        state.SkipWithError("no analysis window opened");
+        return false;
+    }
+    newPrice(study, round);   // a save that changes the row the list shows
+    paint();
+    PaintsElsewhere painted(nullptr);
+    bool saved = false;
+    double total = 0;
+    const double hold = longestHold(
+        [&] {
+            study->_SaveToLibrary_Action();
+            saved = true;
+            painted.paints = 0;
+        },
+        [&] { return saved && painted.paints > 0; }, &total);
+    reportHold(state, hold, total);
+    return true;
+}
+
 // The first Save to Library after the library opened, in an analysis window opened on a
 // stock of the list: the longest the window waited from the command to the list painted again.
 static void BM_FirstSaveHold(benchmark::State& state) {
@@ -933,24 +968,7 @@ static void BM_FirstSaveHold(benchmark::State& state) {
         p.useFile(from);
         LibraryWindow* w = p.library();
         ListBox* list = w->StockLibrary();
-        ssWindow* study = openRow7(list);
-        if (!study) {
-            state.SkipWithError("no analysis window opened");
-            break;
-        }
-        newPrice(study, 1);   // a save that changes the row the list shows
-        paint();
-        PaintsElsewhere painted(nullptr);
-        bool saved = false;
-        double total = 0;
-        const double hold = longestHold(
-            [&] {
-                study->_SaveToLibrary_Action();
-                saved = true;
-                painted.paints = 0;
-            },
-            [&] { return saved && painted.paints > 0; }, &total);
-        reportHold(state, hold, total);
+        if (!saveHold(state, list, 1)) break;
         if (list->ListCount() != stocks) state.SkipWithError("the list lost rows");
         closeOthers(w);
     }
@@ -958,6 +976,83 @@ static void BM_FirstSaveHold(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstSaveHold)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A double click on the first stock of a list of 50,000, to its analysis window painted: the
+// longest the window waited (the time; the whole run's in the label). Arg 0: nobody else has
+// written the library since the list showed it; arg 1: another program has just deleted the
+// last stock and renamed the one before it, rows far below what the list shows.
+static void BM_CommandAfterOthersWrite(benchmark::State& state) {
+    Program& p = program();
+    constexpr int kMany = 50000;
+    p.useFile(p.templateOf(kMany));
+    LibraryWindow* w = p.library();
+    ListBox* list = w->StockLibrary();
+    const bool others = state.range(0) == 1;
+    int round = 0;
+    // A command refused ends at its box (counter refused: how many were).
+    int boxes = 0;
+    SetDialogHook([&boxes](const DialogRequest&) {
+        ++boxes;
+        return DialogReply{DialogAnswer::Yes, {}, 0};
+    });
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "bench_other");
+        other.setDatabaseName(p.libraryFile);
+        other.open();
+    }
+    for (auto _ : state) {
+        if (others) {
+            QSqlDatabase other = QSqlDatabase::database("bench_other");
+            QSqlQuery q(other);
+            q.exec("SELECT max(ID) FROM Stocks");
+            q.next();
+            const qint64 last = q.value(0).toLongLong();
+            q.finish();
+            q.exec(QString("DELETE FROM Stocks WHERE ID = %1").arg(last));
+            q.exec(QString("UPDATE Stocks SET StockTicker = 'ZZ%1' WHERE ID = %2").arg(++round).arg(last - 1));
+        }
+        list->SetListIndex(0);
+        PaintsElsewhere painted(w);
+        double total = 0;
+        const int boxesBefore = boxes;
+        const double hold = longestHold([&] { list->DoubleClick(); },
+                                        [&] { return painted.paints > 0 || boxes > boxesBefore; }, &total);
+        reportHold(state, hold, total);
+        closeOthers(w);
+    }
+    state.counters["refused"] = boxes;
+    SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
+    QSqlDatabase::removeDatabase("bench_other");
+    p.restoreFile();
+}
+BENCHMARK(BM_CommandAfterOthersWrite)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Update $ of all 10,000 stocks, then Save to Library in an analysis window opened on a stock:
+// the longest the save held the window, from the command to the list painted again.
+static void BM_SaveAfterUpdateQuotes(benchmark::State& state) {
+    Program& p = program();
+    int round = 0;
+    for (auto _ : state) {
+        p.restoreFile();
+        LibraryWindow* w = p.library();
+        ListBox* list = w->StockLibrary();
+        w->CheckOrClearAll();
+        const QString answer = quoteOfEveryStock(++round);
+        double unused = 0;
+        if (longestHold([&] { w->QuoteUpdateSocket_PageReceived(answer); },
+                        [&] { return !w->ProgressWheel1()->Visible(); }, &unused) < 0) {
+            state.SkipWithError("Update $ not done");
+            break;
+        }
+        w->CheckOrClearAll();   // every row cleared again
+        if (!saveHold(state, list, round)) break;
+        closeOthers(w);
+    }
+    p.restoreFile();
+}
+BENCHMARK(BM_SaveAfterUpdateQuotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -919,7 +919,8 @@ void ssWindow::SaveSSGtoLibrary() {
     if (!a) return;
     // A library file another program put in the library's place (a sync tool's rename) is
     // the library from now on: the save goes there, as the row it finds there allows.
-    if (a->L) a->L->ShowWritesOfOthers();
+    // A library that cannot be read is told once, by what the save does.
+    if (a->L) a->L->ShowWritesOfOthers(false);
     QSqlDatabase& db = a->StocksDB;
     // The row as it is now, before anything of the window is stored: what was changed there
     // since this window read it is not undone without a word.

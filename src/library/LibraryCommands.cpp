@@ -159,16 +159,20 @@ int LibraryWindow::DoubleClickedRow(const ListBox* list) {
 // A row is opened only while its ID still holds what the list shows: another stock that took
 // its ID is not opened under its name.
 void LibraryWindow::StockLibrary_DoubleClick() {
-    if (!ListsAsShown()) return;
     ListBox* list = StockLibrary();
+    if (const int row = DoubleClickedRow(list); !ListsAsShown(row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>()))
+        return;
+    // Found again: the list may have been shown anew.
     if (const int row = DoubleClickedRow(list);
         row >= 0 && StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was opened.")))
         OpenLibraryStock(idText(list, row));
 }
 
 void LibraryWindow::lbInvestments_DoubleClick() {
-    if (!ListsAsShown()) return;
     ListBox* list = lbInvestments();
+    if (const int row = DoubleClickedRow(list);
+        !ListsAsShown(row >= 0 ? QVector{ShownHoldingRow(row)} : QVector<ShownRow>()))
+        return;
     if (const int row = DoubleClickedRow(list);
         row >= 0 && StillOnShow({ShownHoldingRow(row)}, QStringLiteral("Nothing was opened.")))
         OpenLibraryStock(idText(list, row), list->CellTag(row, 1).toString());
@@ -242,7 +246,7 @@ bool LibraryWindow::ReadStoredStudies(const QVector<qint64>& ids, int most, revi
 // library has still to work out is worked out first, ahead of the others, and the window
 // opens once it is, with the stocks checked when the command was given.
 void LibraryWindow::OpenPARdata() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(MarkedRows(CheckedRows))) return;
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids, [this, ids] {
         if (!ReadStoredStudies(ids, std::numeric_limits<int>::max(), &PARdata)) return;
@@ -258,7 +262,7 @@ void LibraryWindow::OpenPARdata() {
 }
 
 void LibraryWindow::OpenCARdata() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(MarkedRows(CheckedRows))) return;
     const QVector<qint64> ids = CheckedStockIds();
     WhenWorkedOut(ids.mid(0, review::kComparisonStocks), [this, ids] {
         if (!ReadStoredStudies(ids, review::kComparisonStocks, &CARdata)) return;
@@ -312,14 +316,19 @@ void LibraryWindow::LibraryToolbar1_Open() {
 }
 
 void LibraryWindow::OpenAnalysis() {
-    if (!ListsAsShown()) return;
     ListBox* list = StockLibrary();
+    // The first selected row, else the first checked one.
+    auto opened = [list] {
+        int row = -1;
+        for (int r = 0; r < list->ListCount() && row < 0; ++r)
+            if (list->Selected(r)) row = r;
+        for (int r = 0; r < list->ListCount() && row < 0; ++r)
+            if (list->CellCheck(r, 0)) row = r;
+        return row;
+    };
+    if (const int row = opened(); !ListsAsShown(row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>())) return;
     StockListRowSelected = false;
-    int row = -1;
-    for (int r = 0; r < list->ListCount() && row < 0; ++r)
-        if (list->Selected(r)) row = r;
-    for (int r = 0; r < list->ListCount() && row < 0; ++r)
-        if (list->CellCheck(r, 0)) row = r;
+    const int row = opened();
     if (row < 0) {
         app()->_FileNew_Action();
         return;
@@ -332,7 +341,7 @@ void LibraryWindow::OpenAnalysis() {
 // Deleting
 
 void LibraryWindow::DeletePortfolioCommand() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(ViewRow())) return;
     if (!PortListGotFocus()) return;
     const ShownRow portfolio = ShownSourceRow(libraryList()->SelectedIndex());
     if (!portfolio.seen || portfolio.kind != ShownRow::Kind::Portfolio) return;
@@ -341,7 +350,7 @@ void LibraryWindow::DeletePortfolioCommand() {
 }
 
 void LibraryWindow::DeleteInvestmentsCommand() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(ViewRow())) return;
     if (!PortListGotFocus()) return;
     const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
     if (!invest.seen || invest.kind != ShownRow::Kind::InvestPortfolio) return;
@@ -350,7 +359,7 @@ void LibraryWindow::DeleteInvestmentsCommand() {
 }
 
 void LibraryWindow::DeleteStockCommand() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(MarkedRows(SelectedRows | CheckedRows) + ViewRow())) return;
     bool anySide = false;
     const QString tag = sideTag(libraryList(), &anySide);
     if (!anySide) return;   // nothing chosen in the side list: nothing to delete from
@@ -385,7 +394,7 @@ void LibraryWindow::DeleteStockCommand() {
 // .ssg files
 
 bool LibraryWindow::_ImportSSG_Action() {
-    if (!ListsAsShown()) return true;
+    if (!ListsAsShown({})) return true;   // a study imported joins no portfolio
     const QString path =
         GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
     if (path.isEmpty()) return false;
@@ -394,7 +403,7 @@ bool LibraryWindow::_ImportSSG_Action() {
 }
 
 void LibraryWindow::Event_DropObject(const QStringList& paths) {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown({})) return;
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
@@ -413,12 +422,17 @@ bool LibraryWindow::ImportSSGFile(const QString& path, qint64* newId, const QStr
 }
 
 bool LibraryWindow::_FileExportSSG_Action() {
-    if (!ListsAsShown()) return true;
     ListBox* list = StockLibrary();
+    // The last selected row, else the first.
+    auto exported = [list] {
+        int row = 0;
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Selected(r)) row = r;
+        return row;
+    };
+    if (!ListsAsShown(list->ListCount() ? QVector{ShownStockRow(exported())} : QVector<ShownRow>())) return true;
     if (list->ListCount() == 0) return true;
-    int row = 0;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->Selected(r)) row = r;
+    const int row = exported();
     if (StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was exported."))) SaveSSGfile(idText(list, row));
     return true;
 }
@@ -454,7 +468,7 @@ bool LibraryWindow::_FileImportDatabase_Action() {
 }
 
 void LibraryWindow::ExportDatabase() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(StockLibrary()->Visible() ? MarkedRows(CheckedRows) : QVector<ShownRow>())) return;
     const QString path =
         GetSaveFilePath(QString(), QStringLiteral("untitled.rsd"), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
     if (path.isEmpty()) return;

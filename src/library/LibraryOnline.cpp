@@ -192,7 +192,7 @@ void LibraryWindow::HookUpOnline() {
 // Quote update
 
 void LibraryWindow::UpdateQuotes() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(MarkedRows(CheckedRows))) return;
     ListBox* list = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     QStringList tickers;
     bool checked = false;
@@ -651,6 +651,7 @@ bool LibraryWindow::WorkOutStockQuotes(const QElapsedTimer& clock, QSqlError* fa
                 for (int c = 0; c < 5; ++c) q.cells << qMakePair(5 + c, shown[size_t(c)]);
             }
             q.text = ssg::Join(lines);
+            q.workedOut = RowWorkedOut(q.figures.highPrice, lines);
         }
         run.batch << std::move(q);
         run.rowNs = clock.nsecsElapsed() - from;
@@ -669,7 +670,8 @@ bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
     if (failed->isValid()) return false;
     // Nothing written since the first was read: each is written as it was worked out. Else
     // each row is read again, and one that reads otherwise is worked out again.
-    const bool asRead = !run.stamp.isEmpty() && ChangeStamp(d) == run.stamp;
+    const QString before = ChangeStamp(d);
+    const bool asRead = !run.stamp.isEmpty() && before == run.stamp;
     QSqlQuery sel(d), upd(d), price(d);
     if (!asRead) sel.prepare(QLatin1String(kStockQuoteRead));
     upd.prepare(QStringLiteral(
@@ -716,16 +718,23 @@ bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
     }
     run.wrote = run.wrote || !written.isEmpty();
     run.again = again + run.again;
-    // The rows on show show what is stored now.
+    // The rows on show show what is stored now, and so do the rows kept for the list: the
+    // next refill need not read them again.
     ListBox* list = StockLibrary();
     QHash<qint64, int> rowOfId;
     const StockQuote* lastStudy = nullptr;
+    QVector<StockRowCache::Rewritten> kept;
+    kept.reserve(written.size());
     for (const StockQuote* q : std::as_const(written)) {
         const int r = QuoteRowNow(run.rows[q->index], rowOfId);
         for (const auto& [c, text] : q->cells)
             if (r >= 0 && list->Cell(r, c) != text) list->SetCell(r, c, text);
         if (q->study) lastStudy = q;
+        // A text that is no study takes the price alone.
+        kept.push_back({run.rows[q->index].id.toLongLong(), q->cells,
+                        q->study ? std::optional<bool>(q->workedOut) : std::nullopt});
     }
+    m_cache.TakeRewritten(d, before, kept);
     if (lastStudy) ssgdata = ssg::Parse(lastStudy->text);   // the last stock's study written
     run.writeNs = std::max<qint64>(1, clock.nsecsElapsed() / run.batch.size());
     run.batch.clear();
@@ -825,7 +834,7 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
 void LibraryWindow::FetchSSG_Action() { StartFetch(); }
 
 void LibraryWindow::StartFetch() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(ViewRow())) return;   // the stock fetched joins the view selected
     if (app()->DataService == kFree)
         FetchFreeData();   // the free pages assemble the stock instead
     else
@@ -1016,7 +1025,7 @@ void LibraryWindow::HttpStockData_Error(int code) {
 // Re-downloading the checked stocks
 
 void LibraryWindow::BatchUpdateSSGdata() {
-    if (!ListsAsShown()) return;
+    if (!ListsAsShown(StockLibrary()->Visible() ? MarkedRows(CheckedRows) : QVector<ShownRow>())) return;
     App* a = app();
     if (!ServiceReady(*a)) {
         MsgBox(kAccountMessage);

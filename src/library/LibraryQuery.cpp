@@ -9,12 +9,15 @@
 #include "framework/Files.h"
 #include "framework/Values.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringView>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -522,6 +525,28 @@ struct RowBatch {
     QDate today;
 };
 
+// The digest of a row's kFields stored texts as read: two readings of a row give one digest
+// when they read the same bytes (and, but for a chance of one in 2^64, only then).
+quint64 rowDigest(const QByteArray* fields) {
+    size_t h = 0x9e3779b97f4a7c15u;
+    for (int c = 0; c < RowBatch::kFields; ++c)
+        h = qHashBits(fields[c].constData(), size_t(fields[c].size()), h + size_t(fields[c].size()));
+    return quint64(h);
+}
+
+// The batch's rows made whole from their texts, which then go.
+void completeBatch(RowBatch* b) {
+    for (int i = 0; i < b->rows.size(); ++i) {
+        const QByteArray* f = b->fields.constData() + qsizetype(i) * RowBatch::kFields;
+        StockRow& r = b->rows[i];
+        r.cells.reserve(12);
+        for (int c = 0; c < 5; ++c) r.cells << DecodeText(f[c], ByteOrderMark::Kept);
+        completeRow(r, f[5], f[6], b->today);
+        r.digest = rowDigest(f);
+    }
+    b->fields.clear();   // the texts are needed no longer
+}
+
 class BatchWorkers {
 public:
     explicit BatchWorkers(int threads) {
@@ -531,7 +556,7 @@ public:
     // Completes the batch now when there are no workers.
     void post(RowBatch* b) {
         if (m_pool.empty()) {
-            complete(b);
+            completeBatch(b);
             return;
         }
         {
@@ -551,16 +576,6 @@ public:
     }
 
 private:
-    static void complete(RowBatch* b) {
-        for (int i = 0; i < b->rows.size(); ++i) {
-            const QByteArray* f = b->fields.constData() + qsizetype(i) * RowBatch::kFields;
-            QStringList& cells = b->rows[i].cells;
-            cells.reserve(12);
-            for (int c = 0; c < 5; ++c) cells << DecodeText(f[c], ByteOrderMark::Kept);
-            completeRow(b->rows[i], f[5], f[6], b->today);
-        }
-        b->fields.clear();   // the texts are needed no longer
-    }
     void work() {
         for (;;) {
             RowBatch* b = nullptr;
@@ -571,7 +586,7 @@ private:
                 b = m_queue.front();
                 m_queue.pop_front();
             }
-            complete(b);
+            completeBatch(b);
         }
     }
     std::vector<std::thread> m_pool;
@@ -629,6 +644,170 @@ bool readRows(QSqlQuery& q, const QDate& today, bool few, QVector<StockRow>* out
 }
 }  // namespace
 
+// ---- The check of other connections' writes ----
+
+namespace {
+// Up to this many rows, what other connections wrote is read with every row at once: that
+// takes less than a frame.
+constexpr qsizetype kReadAtOnce = 2000;
+// Rows a step of a check reads, each step a read of its own: a writer waits for a step at most.
+constexpr int kCheckStep = 1024;
+std::atomic<quint64> g_checkSerial{0};
+
+// The file a check can read beside the connection: none for a database in memory.
+QString checkedFile(QSqlDatabase& db) {
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file.startsWith(u':') || file.startsWith(QLatin1String("file:"))) return {};
+    return QFileInfo(file).isFile() ? file : QString();
+}
+}  // namespace
+
+struct StockRowCache::Check {
+    quint64 serial = 0;
+    QString file;
+    qint64 version = 0;                       // the library's data_version it checks up to
+    QDate today;
+    QVector<QPair<qint64, quint64>> kept;     // the kept rows' IDs and digests, in ID order
+    std::atomic<bool> stop{false};
+    // Found, read on the main thread once the thread has ended:
+    QVector<StockRow> rows;                   // stored rows that differ from those kept, or came
+    QVector<qint64> gone;                     // kept rows no longer stored
+    bool failed = false;
+    std::thread thread;
+
+    // Every stored row read in steps on a read-only connection of its own, its digest compared
+    // with that of the row kept; the rows that differ or came are made whole here.
+    void run() {
+        const QString name = QStringLiteral("StockCheck_") + QString::number(serial);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+            db.setDatabaseName(ReadOnlyFileName(file));
+            failed = !db.open() || !compare(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    bool compare(QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QLatin1String(kRowSelect) + QStringLiteral(" WHERE ID > ? ORDER BY ID LIMIT ") +
+                       QString::number(kCheckStep)))
+            return false;
+        RowBatch differ;
+        differ.today = today;
+        qint64 after = std::numeric_limits<qint64>::min();
+        qsizetype k = 0;   // the next kept row
+        std::array<QByteArray, RowBatch::kFields> f;
+        for (;;) {
+            if (stop) return false;
+            q.bindValue(0, after);
+            if (!q.exec()) return false;
+            int n = 0;
+            while (q.next()) {
+                ++n;
+                const qint64 id = q.value(0).toLongLong();
+                after = id;
+                for (int c = 0; c < RowBatch::kFields; ++c) f[size_t(c)] = q.value(c + 1).toByteArray();
+                while (k < kept.size() && kept[k].first < id) gone << kept[k++].first;
+                if (k < kept.size() && kept[k].first == id && kept[k++].second == rowDigest(f.data())) continue;
+                StockRow r;
+                r.id = id;
+                differ.rows << r;
+                for (QByteArray& field : f) differ.fields << std::move(field);
+            }
+            if (q.lastError().isValid()) return false;
+            q.finish();   // the step's read ends: a writer may go on
+            if (n < kCheckStep) break;
+        }
+        while (k < kept.size()) gone << kept[k++].first;
+        completeBatch(&differ);
+        rows = std::move(differ.rows);
+        return true;
+    }
+};
+
+StockRowCache::StockRowCache() : m_receiver(std::make_unique<QObject>()) {}
+
+StockRowCache::~StockRowCache() { endCheck(); }
+
+void StockRowCache::Invalidate() {
+    endCheck();
+    m_stamp = {};
+}
+
+void StockRowCache::endCheck() {
+    if (m_check) {
+        m_check->stop = true;
+        m_check->thread.join();
+        m_check.reset();   // a word of its end still on its way finds no check of its serial
+    }
+    m_ownDuringCheck.clear();
+}
+
+bool StockRowCache::checkable(QSqlDatabase& db) const {
+    return m_check || (m_rows.size() > kReadAtOnce && !checkedFile(db).isEmpty());
+}
+
+bool StockRowCache::leaveToCheck(QSqlDatabase& db, qint64 version) {
+    if (m_check) return true;   // one at a time: what came after it is checked next
+    if (!checkable(db)) return false;
+    const QString file = checkedFile(db);
+    auto c = std::make_shared<Check>();
+    c->serial = ++g_checkSerial;
+    c->file = file;
+    c->version = version;
+    c->today = m_day;
+    c->kept.reserve(m_rows.size());
+    for (const StockRow& r : std::as_const(m_rows)) c->kept.push_back({r.id, r.digest});
+    QObject* receiver = m_receiver.get();   // lives on while the thread does
+    const quint64 serial = c->serial;
+    Check* raw = c.get();
+    m_check = c;
+    c->thread = std::thread([this, raw, receiver, serial] {
+        raw->run();
+        // Told on the main thread; a cache gone or a check ended meanwhile takes nothing.
+        QMetaObject::invokeMethod(
+            receiver,
+            [this, serial] {
+                if (m_check && m_check->serial == serial) takeCheck();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void StockRowCache::ownWritesDuringCheck(const QVector<qint64>& ids) {
+    if (m_check) m_ownDuringCheck.unite(QSet<qint64>(ids.cbegin(), ids.cend()));
+}
+
+void StockRowCache::takeCheck() {
+    const std::shared_ptr<Check> c = std::move(m_check);
+    c->thread.join();   // it has told its end: it is ending
+    const QSet<qint64> own = std::exchange(m_ownDuringCheck, {});
+    if (c->failed) {
+        // Read whole at the next refresh (another program's lock, a file it cannot read).
+        m_stamp = {};
+    } else {
+        // The rows this connection wrote meanwhile are kept as it wrote them: the check may
+        // have read them before.
+        QVector<qint64> ids;
+        QVector<StockRow> read;
+        for (qint64 id : std::as_const(c->gone))
+            if (!own.contains(id)) ids << id;
+        for (StockRow& r : c->rows)
+            if (!own.contains(r.id)) {
+                ids << r.id;
+                read << std::move(r);
+            }
+        if (!ids.isEmpty()) takeRows(ids, std::move(read));
+        m_seen = c->version;
+    }
+    if (Changed) Changed();
+}
+
 bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     QSqlError unread;
     const LibraryStamp now = readStamp(db, &unread, &m_stampQuery);
@@ -638,13 +817,15 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     }
     // Rows are worked out for the day they are read on (a price dated tomorrow is none).
     const QDate today = QDate::currentDate();
-    if (now.IsValid() && now == m_stamp && today == m_day) return true;
+    const bool othersWrote = now.dataVersion != m_seen;
+    if (now.IsValid() && now == m_stamp && today == m_day && (!othersWrote || m_check)) return true;
     // Only the rows this connection wrote since, as its log names them, when nothing else
-    // can have changed: the same file through the same connection and log, no other
-    // connection's writes, the same day. Where it wrote most of the rows (a deletion of all
-    // of them, say), reading every row costs less than picking them out.
-    const bool changedOnly = m_stamp.IsValid() && now.log && now.log == m_stamp.log && now.source == m_stamp.source &&
-                             now.dataVersion == m_stamp.dataVersion && today == m_day &&
+    // can have changed, or what other connections wrote is left to a check: the same file
+    // through the same connection and log, the same day. Where it wrote most of the rows (a
+    // deletion of all of them, say), reading every row costs less than picking them out.
+    const bool sameLibrary = m_stamp.IsValid() && now.log && now.log == m_stamp.log && now.source == m_stamp.source &&
+                             today == m_day;
+    const bool changedOnly = sameLibrary && (!othersWrote || checkable(db)) &&
                              now.changes - m_stamp.changes <= m_rows.size() / 2 + 64;
     // Read in a transaction of its own: what a command's transaction still open has written
     // may be rolled back, its notes in the log with it, so rows read within one are not kept
@@ -685,13 +866,18 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
     }
     if (changedOnly) {
         takeRows(ids, std::move(rows));
+        ownWritesDuringCheck(ids);
     } else {
+        endCheck();   // every row read now: what it would find is here
         m_rows = std::move(rows);
         indexRows();
+        m_seen = now.dataVersion;
     }
     m_day = today;
     m_stamp = own ? now : LibraryStamp();
     if (own && now.log) forgetLogged(db, now.changes);
+    // What other connections wrote, looked for once this connection's own writes are kept.
+    if (own && changedOnly && othersWrote && !leaveToCheck(db, now.dataVersion)) m_stamp = {};
     return true;
 }
 
@@ -722,30 +908,42 @@ void StockRowCache::indexRows() {
     for (int i = 0; i < m_rows.size(); ++i) m_byId.insert(m_rows[i].id, i);
 }
 
+StockRowCache::Rewritten StockRowCache::Rewritten::Figures(qint64 id, const std::array<QString, 5>& figures,
+                                                           bool workedOut) {
+    Rewritten r{id, {}, workedOut};
+    for (int c = 0; c < 5; ++c) r.cells.push_back({5 + c, figures[size_t(c)]});
+    return r;
+}
+
 void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows) {
     if (!m_stamp.IsValid() || m_stamp.Text() != stampBefore) return;   // not current: read again anyway
     const LibraryStamp now = readStamp(db, nullptr, &m_stampQuery);
-    if (!now.IsValid() || now.source != m_stamp.source || now.dataVersion != m_stamp.dataVersion ||
-        now.log != m_stamp.log) {
+    // Another connection's writes meanwhile are read at the next refresh: all of them in a
+    // small library, by a check in a large one.
+    if (!now.IsValid() || now.source != m_stamp.source || now.log != m_stamp.log ||
+        (now.dataVersion != m_stamp.dataVersion && !checkable(db))) {
         Invalidate();
         return;
     }
     // With a log, only when these rows are all that was written since: else the next
     // Refresh reads what was.
+    QVector<qint64> given;
+    given.reserve(rows.size());
+    for (const Rewritten& w : rows) given << w.id;
     if (now.log) {
         QVector<qint64> written;
         if (!loggedIds(db, m_stamp.changes, now.changes, &written, nullptr)) return;
-        QSet<qint64> given;
-        for (const Rewritten& w : rows) given.insert(w.id);
-        if (std::any_of(written.cbegin(), written.cend(), [&given](qint64 id) { return !given.contains(id); })) return;
+        const QSet<qint64> taken(given.cbegin(), given.cend());
+        if (std::any_of(written.cbegin(), written.cend(), [&taken](qint64 id) { return !taken.contains(id); })) return;
     }
     for (const Rewritten& w : rows) {
         const int i = IndexOf(w.id);
         if (i < 0) continue;
         StockRow& r = m_rows[i];
-        for (int c = 0; c < 5; ++c) r.cells[5 + c] = w.figures[size_t(c)];
-        r.workedOut = w.workedOut;
+        for (const auto& [column, text] : w.cells) r.cells[column] = text;
+        if (w.workedOut) r.workedOut = *w.workedOut;
     }
+    ownWritesDuringCheck(given);
     m_stamp = now;
     if (now.log) forgetLogged(db, now.changes);
 }

@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,6 +22,8 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace library {
@@ -136,6 +140,7 @@ struct StockRow {
     qint64 id = 0;
     QStringList cells;   // twelve
     bool workedOut = true;   // RowWorkedOut
+    quint64 digest = 0;      // of the stored texts the row was read from (StockRowCache)
 };
 
 // Where the library stands: the connection and its file, the count of other connections'
@@ -160,13 +165,28 @@ QString ChangeStamp(QSqlDatabase& db, QSqlError* error = nullptr);
 // portfolio or a change of portfolios and holdings; the rows this connection wrote since (a
 // save, a quote, a re-download, an import, a deletion, a new stock), which the connection's
 // log names whatever command wrote them; and every row when the library is another file or
-// connection, another program wrote it, no log could be kept, or the day changed.
+// connection, no log could be kept, or the day changed. What other connections wrote (another
+// program, another copy of this one) is read at once in a small library; in a large one a
+// check on a thread of its own compares every stored row with the row kept (by a digest of
+// its stored texts), and only the rows that differ, came or went are taken in, on the main
+// thread, when it is done (Changed is called then). Meanwhile the rows are those kept, with
+// this connection's own writes.
 class StockRowCache {
 public:
+    StockRowCache();
+    ~StockRowCache();   // waits for a check under way, which ends at its next step
+    StockRowCache(const StockRowCache&) = delete;
+    StockRowCache& operator=(const StockRowCache&) = delete;
     // False with the error when the library cannot be read; the rows are then as they were.
     bool Refresh(QSqlDatabase& db, QSqlError* error = nullptr);
-    void Invalidate() { m_stamp = {}; }
+    void Invalidate();
     const QVector<StockRow>& Rows() const { return m_rows; }
+    // The library's count of other connections' writes (PRAGMA data_version) that the rows
+    // show: older than the library's while a check of their writes is under way.
+    qint64 SeenVersion() const { return m_seen; }
+    bool Checking() const { return bool(m_check); }
+    // Called on the main thread once a check has taken other connections' writes into the rows.
+    std::function<void()> Changed;
     // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
     QVector<qint64> RowsNotWorkedOut() const;
     // The figures of rows this connection has just rewritten (their text and HighPrice, the
@@ -176,18 +196,32 @@ public:
     // next Refresh reads what was.
     struct Rewritten {
         qint64 id = 0;
-        std::array<QString, 5> figures;   // columns 5 to 9
-        bool workedOut = true;
+        QVector<QPair<int, QString>> cells;   // the cells it changed: (column, text)
+        std::optional<bool> workedOut;        // none: as it was
+        // A row worked out again: its figures, columns 5 to 9.
+        static Rewritten Figures(qint64 id, const std::array<QString, 5>& figures, bool workedOut);
     };
     void TakeRewritten(QSqlDatabase& db, const QString& stampBefore, const QVector<Rewritten>& rows);
     // Index of the row with this ID, -1 when none.
     int IndexOf(qint64 id) const { return m_byId.value(id, -1); }
 
 private:
+    struct Check;
     // The rows of these IDs read again (`read`, in ID order; an ID without one is gone).
     void takeRows(const QVector<qint64>& ids, QVector<StockRow>&& read);
     void indexRows();   // m_byId of m_rows
+    // Whether other connections' writes up to `version` can be left to a check (a large
+    // library on a file), which is started unless one is under way.
+    bool leaveToCheck(QSqlDatabase& db, qint64 version);
+    bool checkable(QSqlDatabase& db) const;   // a check is under way, or could be
+    void ownWritesDuringCheck(const QVector<qint64>& ids);
+    void endCheck();      // a check under way is stopped, and what it found dropped
+    void takeCheck();     // on the main thread: what a finished check found
     LibraryStamp m_stamp;
+    qint64 m_seen = 0;    // SeenVersion
+    std::shared_ptr<Check> m_check;
+    QSet<qint64> m_ownDuringCheck;   // rows this connection wrote while the check ran
+    std::unique_ptr<QObject> m_receiver;   // on the main thread: where a check's end is told
     // The statement that reads where the library stands, prepared once for its connection:
     // a refresh comes with every key typed in the search field.
     std::optional<QSqlQuery> m_stampQuery;

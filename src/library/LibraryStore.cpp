@@ -357,16 +357,31 @@ bool WriteHolding(QSqlDatabase& db, const ShownRow& holding, const QString& name
 bool DeleteStocks(QSqlDatabase& db, const QVector<ShownRow>& stocks, QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    if (!stillShown(db, stocks, changed, err)) return false;
+    // Each row is checked as it is deleted, by what its deletion reads of it: one that does
+    // not hold what was shown undoes every deletion (the transaction is rolled back).
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ?"))) return tx.Fail(err, q.lastError());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ? RETURNING CAST(StockTicker AS BLOB), CAST(Name AS BLOB)")))
+        return tx.Fail(err, q.lastError());
     QSet<qint64> gone;
+    gone.reserve(stocks.size());
+    QStringList found;
     for (const ShownRow& s : stocks) {
+        if (gone.contains(s.id)) continue;
         gone.insert(s.id);
         q.addBindValue(s.id);
         if (!q.exec()) return tx.Fail(err, q.lastError());
+        RowNow now;
+        if (q.next()) now = {true, StoredText(q.value(0)), StoredText(q.value(1)), QString()};
+        if (q.lastError().isValid()) return tx.Fail(err, q.lastError());
+        if (const QString change = RowChange(s, now); !change.isEmpty()) found << change;
     }
     q.finish();
+    if (!found.isEmpty()) {
+        if (changed) *changed = found;
+        if (err) *err = QSqlError();
+        return false;
+    }
     if (!dropLinks(db, [&](qint64 id) { return gone.contains(id); }, {}, err)) return false;
     return tx.Commit(err);
 }

@@ -92,6 +92,13 @@ LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     SetMaximumSize(32000, 32000);
     CreateControls();
     AddMenuHandlers();
+    // Other programs' writes found by the cache's check show in the list as it is now; a
+    // library that cannot be read then is told at the next command.
+    m_cache.Changed = [this] {
+        if (m_opening || !StockLibrary()->Visible()) return;
+        QSqlError unread;
+        RefillList(&unread);
+    };
     // The members open in their creation order, then the window. Their refills wait
     // until all of them are set up, so the library is listed once.
     m_opening = true;
@@ -379,7 +386,7 @@ void LibraryWindow::UpdateLibraryList(const QString& done) {
     // A library that cannot be read (locked by another program, say) is reported once, and
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
-    if (RefillList(&err)) return;
+    if (RefillList(&err) || !m_unreadTold) return;
     const QString written = done.isEmpty() ? m_written : done;
     if (written.isEmpty()) ReportUnreadLibrary(err);
     else MsgBox(UnreadAfterWritingText(written, err));
@@ -451,6 +458,10 @@ bool LibraryWindow::RefillList(QSqlError* err) {
     if (!m_cache.Refresh(db(), err)) return false;
     QVector<const StockRow*> rows;
     const QVector<StockRow>& all = m_cache.Rows();
+    // The count the window shows is that of the rows the library holds now, whoever wrote them.
+    app()->NumberofStocks = int(all.size());
+    // Other programs' writes still being looked for are not yet on show.
+    m_listVersion = m_cache.SeenVersion();
     if (view == View::Library) {
         rows.reserve(all.size());
         for (const StockRow& r : all)
@@ -717,7 +728,9 @@ bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
         return false;
     }
     if (!isDeleteKey(key)) return false;
-    if (!ListsAsShown()) return true;
+    if (const int row = list->ListIndex();
+        !ListsAsShown((row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        return true;
     const int row = list->ListIndex();
     if (row < 0) return false;
     const ShownRow stock = ShownStockRow(row);
@@ -848,8 +861,17 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
         RefreshCheckItems();
         return;   // nothing stored changes with a check mark
     }
-    if (!ListsAsShown()) return;
     const qint64 holding = list->CellTag(row, 1).toLongLong();
+    const QString typed = list->Cell(row, column);
+    if (!ListsAsShown({ShownHoldingRow(row)})) return;
+    // The lists shown anew show the holding as stored, where it is now: it takes what was typed again.
+    if (list->CellTag(row, 1).toLongLong() != holding) {
+        row = -1;
+        for (int r = 0; r < list->ListCount() && row < 0; ++r)
+            if (list->CellTag(r, 1).toLongLong() == holding) row = r;
+        if (row < 0) return;
+    }
+    if (list->Cell(row, column) != typed) list->SetCell(row, column, typed);
     QVector<HoldingCells> rows = HoldingRows();
     // A share count, cost or price (each as the table of typed places declares its column)
     // that is not one whole figure ("1,50", "5 shares", "$5"), a negative one, or one too
@@ -969,10 +991,17 @@ bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
         return true;
     }
     if (!isDeleteKey(key)) return false;
-    if (!ListsAsShown()) return true;
-    int row = -1;
-    for (int r = 0; r < list->ListCount(); ++r)
-        if (list->Selected(r)) row = r;
+    // The last selected holding, in the investment portfolio selected.
+    auto removed = [list] {
+        int row = -1;
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->Selected(r)) row = r;
+        return row;
+    };
+    if (const int row = removed();
+        !ListsAsShown((row >= 0 ? QVector{ShownHoldingRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        return true;
+    const int row = removed();
     if (row < 0) return false;
     if (CurrentView() != View::Investment) return false;
     const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
@@ -1016,6 +1045,7 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
                 rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
         if (q.lastError().isValid()) {
+            if (!m_unreadTold) return;
             if (done.isEmpty()) ReportUnreadLibrary(q.lastError());
             else MsgBox(UnreadAfterWritingText(done, q.lastError()));
             return;
@@ -1138,11 +1168,19 @@ void LibraryWindow::libraryList_Change() {
 }
 
 void LibraryWindow::libraryList_RowTextChanged(int) {
-    if (!ListsAsShown()) return;
     LibraryListbox* side = libraryList();
-    const int row = side->SelectedIndex();
     if (CurrentView() == View::Library) return;
-    const QString name = side->List(row);
+    const QString tag = side->rowTag(side->SelectedIndex()).toString();
+    const QString name = side->List(side->SelectedIndex());
+    if (!ListsAsShown(ViewRow())) return;   // the portfolio renamed
+    // The side list shown anew holds the stored names, the portfolio where it is now.
+    int row = side->SelectedIndex();
+    if (row < 1 || side->rowTag(row).toString() != tag) {
+        row = -1;
+        for (int r = 1; r < side->ListCount() && row < 0; ++r)
+            if (side->rowTag(r).toString() == tag) row = r;
+        if (row < 0) return;
+    }
     // Renamed only while the row's ID still names the portfolio the list showed.
     const ShownRow portfolio = ShownSourceRow(row);
     QSqlError err;
@@ -1153,6 +1191,7 @@ void LibraryWindow::libraryList_RowTextChanged(int) {
         ReportFailedWrite(err, changed, QStringLiteral("The portfolio was not renamed."));
         return;
     }
+    if (side->List(row) != name) side->SetList(row, name);
     m_sourceNames.insert(side->rowTag(row).toString(), name);
 }
 
@@ -1171,21 +1210,23 @@ bool LibraryWindow::libraryList_KeyDown(const QString& key) {
 }
 
 void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
-    if (!ListsAsShown()) return;
     if (!item) return;
     LibraryListbox* side = libraryList();
     const int row = side->RowAt(side->MouseX() - side->Left(), side->MouseY() - side->Top());
+    // The portfolio dropped on, by its tag: the side list may be shown anew.
+    const QString tag = row < 1 || row >= side->ListCount() ? QString() : side->rowTag(row).toString();
+    const QVector<ShownRow> target = tag.isEmpty() ? QVector<ShownRow>() : QVector{ShownSourceOf(tag)};
     // A study file dropped on a portfolio becomes a library stock of that portfolio; on
     // the library row, or below the rows, just a library stock.
     if (item->hasUrls()) {
         const QStringList files = AcceptableDrops(item->urls());
-        if (!files.isEmpty()) ImportSSGFile(files.first(), nullptr, row < 1 ? QString() : side->rowTag(row).toString());
+        if (!files.isEmpty() && ListsAsShown(target)) ImportSSGFile(files.first(), nullptr, tag);
         return;
     }
     // Otherwise only a stock row of the stock list is taken; a holding or other text is
     // not a stock.
     if (!item->hasFormat(StockDragFormat)) return;
-    if (row < 1) return;
+    if (tag.isEmpty()) return;
     bool ok = false;
     const qint64 stock = QString::fromUtf8(item->data(StockDragFormat)).toLongLong(&ok);
     if (!ok) return;
@@ -1195,7 +1236,8 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
         const QStringList lines = QString::fromUtf8(item->data(StockShownFormat)).split(u'\n');
         shown = ShownStock(stock, lines.value(0), lines.value(1));
     }
-    AddShownToTarget(ShownSourceRow(row), shown);
+    if (!ListsAsShown(target + QVector{shown})) return;
+    AddShownToTarget(ShownSourceOf(tag), shown);
 }
 
 bool LibraryWindow::libraryList_DragOver(int, int, const QMimeData* item, int) {
@@ -1534,9 +1576,10 @@ bool LibraryWindow::OthersWrote(bool waitForLock) {
     return now >= 0 && (now != m_listVersion || now != m_sideVersion);
 }
 
-bool LibraryWindow::ShowWritesOfOthers() {
+bool LibraryWindow::ShowWritesOfOthers(bool tellUnread) {
     App* a = app();
     if (!a || m_opening || !db().isOpen()) return false;
+    const QScopedValueRollback<bool> told(m_unreadTold, tellUnread);
     bool opened = false;
     if (OpenFileNowInPlace(&opened)) return true;
     if (!OthersWrote(false)) return false;
@@ -1544,7 +1587,7 @@ bool LibraryWindow::ShowWritesOfOthers() {
     return true;
 }
 
-bool LibraryWindow::ListsAsShown() {
+bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted) {
     App* a = app();
     if (!a || m_opening || !db().isOpen()) return true;
     const QString notDone = QStringLiteral("Nothing was done.");
@@ -1557,18 +1600,11 @@ bool LibraryWindow::ListsAsShown() {
         return false;
     }
     if (!OthersWrote(true)) return true;
-    // Written by another meanwhile: the command goes on only while every row of the list on
-    // show and the view selected still hold what they show (the rows it acts on among them),
-    // the lists then shown as the library holds them, with what the user set on them.
-    QVector<ShownRow> rows;
-    const ListBox* list = ListOnShow();
-    const bool holdings = list == lbInvestments();
-    rows.reserve(list->ListCount() + libraryList()->ListCount());
-    for (int r = 0; r < list->ListCount(); ++r) rows << (holdings ? ShownHoldingRow(r) : ShownStockRow(r));
-    if (libraryList()->SelectedIndex() > 0) rows << ShownSourceRow(libraryList()->SelectedIndex());
+    // Written by another meanwhile: the command goes on while the rows it acts on hold what
+    // the lists show; every other row is shown as the library holds it now.
     QStringList changed;
     QSqlError err;
-    if (!ChangedRows(db(), rows, &changed, &err)) {
+    if (!ChangedRows(db(), acted, &changed, &err)) {
         ReportUnreadLibrary(err);
         return false;
     }
@@ -1578,6 +1614,22 @@ bool LibraryWindow::ListsAsShown() {
     }
     ShowLibraryAsItIs();
     return true;
+}
+
+QVector<ShownRow> LibraryWindow::MarkedRows(unsigned marks) const {
+    const ListBox* list = ListOnShow();
+    const bool holdings = list == lbInvestments();
+    QVector<ShownRow> rows;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (((marks & SelectedRows) && list->Selected(r)) || ((marks & CheckedRows) && list->CellCheck(r, 0)))
+            rows << (holdings ? ShownHoldingRow(r) : ShownStockRow(r));
+    return rows;
+}
+
+QVector<ShownRow> LibraryWindow::ViewRow() const {
+    const int sel = libraryList()->SelectedIndex();
+    if (sel < 1) return {};
+    return {ShownSourceRow(sel)};
 }
 
 void LibraryWindow::ShowLibraryAsItIs() {

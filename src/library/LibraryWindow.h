@@ -206,15 +206,23 @@ public:
     // library since the lists showed it, or another file was put in its place (as a sync tool
     // writes: a new file renamed over the old); if so the lists show the library as it is now,
     // from the file now at its path. Asked when the window becomes active and before a study
-    // is saved; another program's lock is not waited for.
-    bool ShowWritesOfOthers();
+    // is saved; another program's lock is not waited for. `tellUnread` false (before a save): a
+    // library that cannot be read is not told here, as what the save does tells it.
+    bool ShowWritesOfOthers(bool tellUnread = true);
     // Before a command acts on what the lists show, written meanwhile by another: true when
-    // every row of the list on show and the view selected in the side list still hold what
-    // they show (the lists then show the library as it is, what the user set on the rows
-    // kept); else, or when another file was put in the library's place, the lists show the
-    // library as it is now, the user is told that nothing was done (and which rows changed),
-    // and false.
-    bool ListsAsShown();
+    // the rows it acts on (`acted`: the checked or selected rows, the portfolio or holding it
+    // names, the view it files into) still hold what the lists show, the lists then shown as
+    // the library holds them now, what the user set on the rows kept; a change to any other
+    // row refuses nothing. Else, or when another file was put in the library's place, the
+    // lists show the library as it is now, the user is told that nothing was done (and which
+    // of those rows changed), and false.
+    bool ListsAsShown(const QVector<library::ShownRow>& acted);
+    // The rows of the list on show a command takes: its selected rows, its checked rows, or
+    // both, top to bottom.
+    enum Marks : unsigned { SelectedRows = 1, CheckedRows = 2 };
+    QVector<library::ShownRow> MarkedRows(unsigned marks) const;
+    // The portfolio or investment portfolio selected in the side list; none for the library.
+    QVector<library::ShownRow> ViewRow() const;
     static QString ChangedSinceShown(const QStringList& changed);
     void DeleteStocksFromLibrary() {}
 
@@ -444,6 +452,7 @@ private:
     QHash<QString, QString> m_sourceNames;
     // What the command refilling the lists through UpdatePortfolioList wrote, while it does.
     QString m_written;
+    bool m_unreadTold = true;   // false while a refresh leaves a library it cannot read untold
     void ReportDatabaseError(const QSqlError& e);
     void NotInThisBuild(const char* what) const;
     void HookUpOnline();
@@ -473,6 +482,7 @@ private:
         QString text;          // its study at the new price
         ssg::RowFigures figures;
         QVector<QPair<int, QString>> cells;   // the list row's cells it changes: column, text
+        bool workedOut = true;                // a study's row as written (RowWorkedOut)
     };
     // An answer's quotes written while the window answers, with the progress wheel and
     // "Working, please wait..." on show; what the answer tells comes once the last is written.

@@ -238,7 +238,7 @@ void LibraryWindow::WorkOutNextRows() {
             f.yield == figures.yield)
             continue;
         const QStringList lines = ssg::Parse(study.text());
-        written.push_back({id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)});
+        written.push_back(StockRowCache::Rewritten::Figures(id, StockFigures(lines), RowWorkedOut(f.highPrice, lines)));
         m_workOutPending.push_back({study, written.last(), IsUtf8(bytes) ? QByteArray() : bytes});
         m_workOutRowNs = clock.nsecsElapsed() - rowStart;
         m_workOutPendingNs += m_workOutRowNs;
@@ -421,11 +421,10 @@ void LibraryWindow::ShowWorkedOutRows(const QVector<StockRowCache::Rewritten>& r
     for (int r = 0; r < list->ListCount() && !byId.isEmpty(); ++r) {
         const auto it = byId.constFind(list->CellTag(r, 0).toLongLong());
         if (it == byId.constEnd()) continue;
-        for (int c = 0; c < 5; ++c) {
-            const QString& text = (*it)->figures[size_t(c)];
-            if (list->Cell(r, 5 + c) == text) continue;
-            list->SetCell(r, 5 + c, text);
-            m_workOutResort = m_workOutResort || sorted == 5 + c;
+        for (const auto& [column, text] : (*it)->cells) {
+            if (list->Cell(r, column) == text) continue;
+            list->SetCell(r, column, text);
+            m_workOutResort = m_workOutResort || sorted == column;
         }
     }
     // Not while a button is held: a row being dragged keeps the place it was taken from.

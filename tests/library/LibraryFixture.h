@@ -27,6 +27,7 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QFile>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QtTest>
@@ -45,6 +46,27 @@ inline QString makeSSG(const QString& ticker, const QString& name, const QMap<in
     if (l[240 - 1].isEmpty()) l[240 - 1] = QStringLiteral("1/15/2024");
     if (l[94 - 1].isEmpty()) l[94 - 1] = QStringLiteral("2023");   // a data set names its fiscal year
     return l.join(eol) + eol;
+}
+
+// Damages the library file where only a read of the whole list goes: the pages of the long
+// line a stock fills its study with (its line 450, of the letter Z), after the
+// window showed the list. The file's change counter moves on, as any other writer's would, so
+// that the library's connection reads the file again rather than the pages it holds.
+inline bool damageLongLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = file.readAll();
+    const int size = quint8(bytes.at(16)) << 8 | quint8(bytes.at(17));
+    const int pageSize = size == 1 ? 65536 : size;   // as the file's header stores it
+    const qsizetype at = bytes.indexOf(QByteArray(pageSize - 4, 'Z'));
+    if (at < 0) return false;
+    file.seek(at / pageSize * pageSize);
+    file.write(QByteArray(pageSize, '\xff'));
+    QByteArray counter = bytes.mid(24, 4);
+    counter[3] = char(quint8(counter[3]) + 1);
+    file.seek(24);
+    file.write(counter);
+    return file.flush();
 }
 
 struct Stock {

@@ -188,7 +188,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase("second copy");
         TakeDialogLog();
-        QVERIFY(w->ListsAsShown());
+        QVERIFY(w->ListsAsShown({}));
         QStringList shown = LibraryFixture::column(l, 0);
         shown.sort();
         QCOMPARE(shown, (QStringList{"AA", "KO", "PG"}));

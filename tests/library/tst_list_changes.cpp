@@ -232,6 +232,55 @@ private slots:
         }
     }
 
+    // In a large library another connection's writes are found by a check beside the
+    // connection's own work: only the rows it changed, added or deleted are read again, and
+    // the rows then are what a reading of every row gives, this connection's own writes made
+    // while the check ran among them.
+    void checkReadsAgainWhatAnotherWrote() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.rsd");
+        apptest::Peek lib(path);
+        QSqlDatabase db = lib.db();
+        for (const QString& s : LibraryCreateStatements()) QVERIFY(lib.exec(s));
+        constexpr int kRows = 2500;
+        QVERIFY(lib.exec("BEGIN"));
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES (?,?,?,?,?,?,?)");
+        for (int id = 1; id <= kRows; ++id) {
+            const QString ticker = QString("T%1").arg(id);
+            for (const QVariant& v : {QVariant(id), QVariant(ticker), QVariant("Co " + ticker), QVariant("1/15/2024"),
+                                      QVariant("20.00"), QVariant("12/1/2023"), QVariant(makeSSG(ticker, "Co " + ticker))})
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+        QVERIFY(lib.exec("COMMIT"));
+        StockRowCache cache;
+        int changed = 0;
+        cache.Changed = [&changed] { ++changed; };
+        QVERIFY(cache.Refresh(db));
+        const QVector<StockRow> before = cache.Rows();
+        {
+            apptest::Peek other(path);
+            QVERIFY(other.exec("UPDATE Stocks SET Name = 'Elsewhere' WHERE ID = 7"));
+            QVERIFY(other.exec("UPDATE Stocks SET SSG = REPLACE(SSG, '25.00', '26.00') WHERE ID = 1200"));
+            QVERIFY(other.exec("DELETE FROM Stocks WHERE ID = 100"));
+            QVERIFY(other.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, SSG) VALUES (3000, 'NEW', 'New Co', '%1')")
+                                   .arg(makeSSG("NEW", "New Co"))));
+        }
+        QVERIFY(cache.Refresh(db));
+        QVERIFY(cache.Checking());
+        QCOMPARE(cache.Rows().size(), before.size());   // as kept until the check is done
+        // This connection's own writes while the check runs: one of them of a row the other changed.
+        QVERIFY(lib.exec("UPDATE Stocks SET Price = '31.00' WHERE ID = 50"));
+        QVERIFY(lib.exec("UPDATE Stocks SET Name = 'Mine' WHERE ID = 7"));
+        QVERIFY(cache.Refresh(db));
+        QTRY_COMPARE(changed, 1);
+        QVERIFY(!cache.Checking());
+        QVERIFY(cache.Refresh(db));
+        QCOMPARE(rowTexts(cache.Rows()), wholeRead(db));
+        QCOMPARE(ids(readAgain(before, cache)), (QStringList{"7", "50", "1200", "3000"}));
+    }
+
     // Every command that changes the library, one after another, each followed by the list
     // as it was left and every view against what a reading of every row shows.
     void listAgreesWithWholeReadAfterEachChange() {

@@ -63,6 +63,8 @@ QString differsFromFile(LibraryFixture& f) {
     QStringList stored;
     for (const QString& row : p.column("SELECT StockTicker || ' ' || Price FROM Stocks")) stored << row;
     if (sorted(shown) != sorted(stored)) return "list " + shown.join(',') + " for " + stored.join(',');
+    const QString count = QString("%1 stocks in the library").arg(stored.size());
+    if (f.win()->stBottomStatus()->Text() != count) return "count line " + f.win()->stBottomStatus()->Text() + " for " + count;
     return QString();
 }
 
@@ -136,7 +138,7 @@ private slots:
         list->SetListIndex(rowOf(list, "T25"));
         list->SetScrollPosition(rowOf(list, "T21"));
         QCoreApplication::processEvents();
-        const UserSet before = userSet(f);
+        UserSet before = userSet(f);
         QCOMPARE(before.top, QString("T21"));   // the list scrolls: the row in view is a real test
         DialogLog log;
         if (event == "save") {
@@ -157,15 +159,18 @@ private slots:
             activateAgain(f, study);
             QVERIFY(log.shown.isEmpty());
         } else {
-            QVERIFY(apptest::Peek(libraryPath()).exec("UPDATE Stocks SET StockTicker = 'TZZ' WHERE ID = 10"));
+            // A checked row: the command acts on it.
+            QVERIFY(apptest::Peek(libraryPath()).exec("UPDATE Stocks SET StockTicker = 'TZZ' WHERE ID = 22"));
             w->DeleteStockCommand();
             QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("60"));
             QVERIFY2(log.shown.join('\n').contains("Nothing was done. The Stock Library was changed since the list "
                                                    "showed it") &&
-                         log.shown.join('\n').contains("T10 (Company 10) is TZZ (Company 10) now"),
+                         log.shown.join('\n').contains("T22 (Company 22) is TZZ (Company 22) now"),
                      qPrintable(log.shown.join('\n')));
         }
         QCoreApplication::processEvents();
+        // A row whose ID holds another stock now is not the row the user checked.
+        if (event == "refused command") before.checked.removeAll("T22");
         QCOMPARE(userSet(f), before);
         QCOMPARE(differsFromFile(f), QString());
         delete study;
@@ -187,8 +192,16 @@ private slots:
         QTest::newRow("activation, a portfolio renamed") << "activation" << renamed << "1,2,3" << "";
         QTest::newRow("Delete Stock, a stock added") << "Delete Stock" << added << "1,3,4" << "";
         QTest::newRow("Delete Stock, a portfolio renamed") << "Delete Stock" << renamed << "1,3" << "";
-        QTest::newRow("Delete Stock, a stock on show changed")
-            << "Delete Stock" << changed << "1,2,3" << "T01 (Company 1) is ZZZ (Company 1) now";
+        // Only the rows the command acts on (T02, checked) refuse it; the others show as they are now.
+        QTest::newRow("Delete Stock, another stock on show changed") << "Delete Stock" << changed << "1,3" << "";
+        QTest::newRow("Delete Stock, another stock deleted")
+            << "Delete Stock" << "DELETE FROM Stocks WHERE ID = 1" << "3" << "";
+        QTest::newRow("Delete Stock, the stock checked changed")
+            << "Delete Stock" << "UPDATE Stocks SET StockTicker = 'ZZZ' WHERE ID = 2" << "1,2,3"
+            << "T02 (Company 2) is ZZZ (Company 2) now";
+        QTest::newRow("Delete Stock, the stock checked deleted")
+            << "Delete Stock" << "DELETE FROM Stocks WHERE ID = 2" << "1,3"
+            << "T02 (Company 2) is no longer in the Stock Library";
     }
     void othersWritesShowBeforeTheNextCommand() {
         QFETCH(QString, when);
@@ -224,6 +237,70 @@ private slots:
             QVERIFY2(log.shown.join('\n').contains("Nothing was done") && log.shown.join('\n').contains(told),
                      qPrintable(log.shown.join('\n')));
         delete other;
+    }
+
+    // A Save to Library into a library damaged after the list showed it (a page of another
+    // stock's study unreadable) tells one story, that of the save.
+    void aSaveIntoALibraryDamagedMeanwhileShowsOneBox() {
+        LibraryFixture f;
+        addStocks(f, 3);
+        f.addStock({4, "BIG", "Bigco", "", "", {{450, QString(60000, u'Z')}}});
+        ssWindow* study = f.start()->OpenLibraryStock("2");
+        QVERIFY(study);
+        QVERIFY(damageLongLine(libraryPath()));
+        DialogLog log;
+        study->_SaveToLibrary_Action();
+        QVERIFY2(log.shown.size() == 1 && log.shown[0].startsWith("The study of T02 was saved to the Stock Library.") &&
+                     log.shown[0].contains("could not be read again"),
+                 qPrintable(log.shown.join("\n---\n")));
+        delete study;
+    }
+
+    // In a library too large to read again at every command, another program's writes are
+    // looked for beside the window's work: a command whose checked row another program left
+    // as it was goes on at once, and the list then comes to show every row as stored, the
+    // count with it; a command whose checked row another program changed is still refused.
+    void othersWritesInALargeLibrary_data() {
+        QTest::addColumn<bool>("onChecked");
+        QTest::newRow("rows beside the command's") << false;
+        QTest::newRow("the row checked") << true;
+    }
+    void othersWritesInALargeLibrary() {
+        QFETCH(bool, onChecked);
+        constexpr int kStocks = 2500;
+        LibraryFixture f;
+        f.exec("BEGIN");
+        for (int i = 1; i <= kStocks; ++i)
+            f.addStock({i, QString("T%1").arg(i, 4, 10, QChar('0')), QString("Company %1").arg(i), "", "", {}});
+        f.exec("COMMIT");
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.stocks()->ListCount(), kStocks);
+        f.stocks()->SetCellCheck(rowOf(f.stocks(), "T0002"), 0, true);
+        DialogLog log;
+        log.answer = "Yes";
+        {
+            apptest::Peek p(libraryPath());
+            QVERIFY(p.exec(QString("DELETE FROM Stocks WHERE ID = %1").arg(kStocks)));
+            QVERIFY(p.exec(QString("UPDATE Stocks SET StockTicker = 'ZZOTHER' WHERE ID = %1").arg(onChecked ? 2 : kStocks - 1)));
+            QVERIFY(p.exec("UPDATE Stocks SET Price = '77.00', PriceDate = '6/3/2024' WHERE ID = 1000"));
+            QVERIFY(p.exec(QString("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) VALUES "
+                                   "(%1, 'NEWCO', 'New Co', '1/15/2024', '25.00', '12/1/2023', '%2')")
+                               .arg(kStocks + 1)
+                               .arg(makeSSG("NEWCO", "New Co"))));
+        }
+        w->DeleteStockCommand();
+        if (onChecked) {
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 2"), QString("1"));
+            QVERIFY2(log.shown.join('\n').contains("Nothing was done. The Stock Library was changed since the list "
+                                                   "showed it") &&
+                         log.shown.join('\n').contains("T0002 (Company 2) is ZZOTHER (Company 2) now"),
+                     qPrintable(log.shown.join('\n')));
+        } else {
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE ID = 2"), QString("0"));
+            QVERIFY2(!log.shown.join('\n').contains("Nothing was done"), qPrintable(log.shown.join('\n')));
+        }
+        QTRY_COMPARE(differsFromFile(f), QString());
     }
 
     // A library file replaced by another renamed over it while the program has it open (as a

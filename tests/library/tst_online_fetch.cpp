@@ -63,27 +63,6 @@ QString tickerOf(const TestHttpServer::Request& r) {
     return QUrlQuery(QUrl(QString::fromUtf8(r.target)).query()).queryItemValue("ticker", QUrl::FullyDecoded);
 }
 
-// Damages the library file where only a read of the whole list goes: the pages of the long
-// line that stock `marker` fills its study with (its line 450, of the letter Z), after the
-// window showed the list. The file's change counter moves on, as any other writer's would, so
-// that the library's connection reads the file again rather than the pages it holds.
-bool damageLongLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return false;
-    const QByteArray bytes = file.readAll();
-    const int size = quint8(bytes.at(16)) << 8 | quint8(bytes.at(17));
-    const int pageSize = size == 1 ? 65536 : size;   // as the file's header stores it
-    const qsizetype at = bytes.indexOf(QByteArray(pageSize - 4, 'Z'));
-    if (at < 0) return false;
-    file.seek(at / pageSize * pageSize);
-    file.write(QByteArray(pageSize, '\xff'));
-    QByteArray counter = bytes.mid(24, 4);
-    counter[3] = char(quint8(counter[3]) + 1);
-    file.seek(24);
-    file.write(counter);
-    return file.flush();
-}
-
 }  // namespace
 
 class TestLibraryFetch : public QObject {
@@ -309,7 +288,7 @@ private slots:
         QVERIFY(damageLongLine(path));
         // The window has seen the library as it is now (its list not read back) before the
         // command the user then gives.
-        QVERIFY(w->ListsAsShown());
+        QVERIFY(w->ListsAsShown({}));
         Dialogs dialogs;
         const QString stocks = f.value("SELECT COUNT(*) FROM Stocks");
 
