@@ -65,11 +65,16 @@ QString SymbolsPath() {
     return QDir(DocumentsFolder()).filePath(QStringLiteral("StockSymbols.rsd"));
 }
 
-QString ReadOnlyFileName(const QString& path) {
-    // Encoded, so that no "?" or "#" of the path is read as an option.
+namespace {
+// The file at `path` as a URI with the SQLite open mode given ("ro", "rw"). Encoded, so that no
+// "?" or "#" of the path is read as an option.
+QString FileUri(const QString& path, const char* mode) {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=ro");
+           QStringLiteral("?mode=") + QLatin1String(mode);
 }
+}  // namespace
+
+QString ReadOnlyFileName(const QString& path) { return FileUri(path, "ro"); }
 
 QString MakeFileReference(const QString& path) {
     return QString::fromLatin1(QFileInfo(path).absoluteFilePath().toUtf8().toBase64());
@@ -216,6 +221,33 @@ bool CanWriteIn(const QString& folder) {
     return probe.open();
 }
 
+// Why the file at `path` cannot be written, as far as the file system tells it, for a sentence;
+// "" where it may be.
+QString WhyNotWritable(const QString& path) {
+    const QFileInfo info(path);
+    if (!CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
+    QFile file(path);
+    if (info.exists() && !file.open(QIODevice::ReadWrite))
+        return QStringLiteral("it may not be written (") + file.errorString() + u')';
+    return QString();
+}
+
+// SQLITE_READONLY_ROLLBACK: a read-only connection met a write to the file that was cut short.
+constexpr int kCutShortWrite = 776;
+
+// Why a write to the file at `path` that was cut short cannot be rolled back, for a sentence; ""
+// where nothing the file system tells stands in the way. Rolling back writes the file, and
+// removes SQLite's journal beside it, which it reads and may write.
+QString WhyNoRollBack(const QString& path) {
+    if (const QString why = WhyNotWritable(path); !why.isEmpty()) return why;
+    const QString journal = path + QStringLiteral("-journal");
+    QFile file(journal);
+    if (QFileInfo::exists(journal) && !file.open(QIODevice::ReadWrite))
+        return QStringLiteral("the file \"") + QDir::toNativeSeparators(journal) +
+               QStringLiteral("\" beside it may not be written (") + file.errorString() + u')';
+    return QString();
+}
+
 // Why the database cannot be at `path`, for a sentence; "" when a file there may be looked at,
 // or, where there is none, one can be made. A link is never written through: what it leads to
 // may be on a drive that is not there now, and a file made in its place would take the saves
@@ -254,6 +286,12 @@ QString FileFailure(const QString& path, const QSqlError& error, const QString& 
     const int code = PrimaryErrorCode(error);
     // SQLITE_READONLY_DBMOVED: the file the connection has open is no longer at its path.
     if (error.nativeErrorCode().toInt() == 1032) return QStringLiteral("it was moved or removed while in use");
+    // Left so by RollBackCutShortWrite only where the roll-back could not write what it needs.
+    if (error.nativeErrorCode().toInt() == kCutShortWrite) {
+        const QString why = WhyNoRollBack(path);
+        return QStringLiteral("a write to it was cut short, and it cannot be set back because ") +
+               (why.isEmpty() ? QStringLiteral("it could not be written") : why);
+    }
     switch (code) {
     case 5:                                  // SQLITE_BUSY
     case 6: return kInUse;                   // SQLITE_LOCKED
@@ -270,13 +308,34 @@ QString FileFailure(const QString& path, const QSqlError& error, const QString& 
         if (info.exists() && !file.open(QIODevice::ReadOnly))
             return QStringLiteral("it could not be read (") + file.errorString() + u')';
         file.close();
-        if (writing && !CanWriteIn(info.absolutePath())) return QStringLiteral("its folder cannot be written");
-        if (writing && info.exists() && !file.open(QIODevice::ReadWrite))
-            return QStringLiteral("it may not be written (") + file.errorString() + u')';
+        if (writing)
+            if (const QString why = WhyNotWritable(path); !why.isEmpty()) return why;
     }
     const QString why = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     return (writing ? QStringLiteral("it could not be written (") : QStringLiteral("it could not be read (")) + why +
            u')';
+}
+
+bool RollBackCutShortWrite(const QString& path, QSqlError* error) {
+    if (error->nativeErrorCode().toInt() != kCutShortWrite) return false;
+    const QString name = QStringLiteral("RollBack_") + QString::number(++g_connectionSerial);
+    QSqlError failed;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        // A file gone meanwhile is not made again.
+        db.setDatabaseName(FileUri(path, "rw"));
+        // The first read of a connection that may write rolls the write back.
+        if (!db.open()) failed = db.lastError();
+        else Probe(db, failed);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failed.isValid()) return true;
+    // What stopped it is told as such, unless it was the file system's refusal to write the
+    // file, its folder or the journal: the write cut short is then what the user is told of.
+    if (WhyNoRollBack(path).isEmpty()) *error = failed;
+    return false;
 }
 
 namespace {
@@ -429,20 +488,24 @@ bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
 }
 
 // Looks at the file on a read-only connection of its own, so that a file that is not the
-// program's is left exactly as it was: `look` reads it once it is known for a database.
+// program's is left as it was: `look` reads it once it is known for a database. A write to it
+// that was cut short is rolled back first, as by any program that opens the file to write.
 bool LookReadOnly(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& look, QSqlError* error) {
-    const QString name = QStringLiteral("Look_") + QString::number(++g_connectionSerial);
-    bool read = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        db.setDatabaseName(ReadOnlyFileName(path));
-        if (!db.open()) *error = db.lastError();
-        else read = Probe(db, *error) && look(db, error);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return read;
+    const auto lookOnce = [&] {
+        const QString name = QStringLiteral("Look_") + QString::number(++g_connectionSerial);
+        bool read = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            db.setDatabaseName(ReadOnlyFileName(path));
+            if (!db.open()) *error = db.lastError();
+            else read = Probe(db, *error) && look(db, error);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return read;
+    };
+    return lookOnce() || (RollBackCutShortWrite(path, error) && lookOnce());
 }
 
 bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {

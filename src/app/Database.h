@@ -43,6 +43,15 @@ QString StoredReferencePath(const QString& stored);
 // opened with QSQLITE_OPEN_URI (and by ATTACH on one), as the library's is.
 QString ReadOnlyFileName(const QString& path);
 
+// Where `error` is a read-only connection's refusal of the file at `path` because a write to
+// it was cut short (the program or the machine stopped midway, SQLite's journal left beside
+// it, which only a connection that may write can roll back), rolls the write back on a
+// connection of its own, as any program that opens the file to write does: true when it was,
+// and the file may be read again. False for any other error, left as it is, and where the
+// roll-back fails: *error is then why, or stays the refusal where the file, its folder or the
+// journal cannot be written (FileFailure tells that in words).
+bool RollBackCutShortWrite(const QString& path, QSqlError* error);
+
 // Ticker look-up for the ticker fields: up to four characters match the start of the
 // symbol; longer text also matches anywhere in the company name. Values are bound, never
 // spliced into the statement. Returns (symbol, company name as stored) pairs.
@@ -145,11 +154,12 @@ public:
     // midway leaves a file there that is less than a library. A folder there, a link to no
     // file (nothing is made through it) or a place where no file can be made (its folder gone
     // or not writable) is refused with its reason. A file there
-    // is first looked at read-only: another program's database (tables of its own and none of
-    // the library's, or an object of a library table's name that is no table of the library's
-    // columns or gives its rows no number of their own) is refused untouched. A library
-    // lacking tables (an empty file included) gets them in one transaction, or is refused as
-    // it was. False when it is not taken; Reason() then says why.
+    // is first looked at read-only (a write to it cut short rolled back first, as by any
+    // program that opens it: RollBackCutShortWrite): another program's database (tables of its
+    // own and none of the library's, or an object of a library table's name that is no table of
+    // the library's columns or gives its rows no number of their own) is refused untouched. A
+    // library lacking tables (an empty file included) gets them in one transaction, or is
+    // refused as it was. False when it is not taken; Reason() then says why.
     bool Open(const QString& path);
     // Not opened at all, for the reason given: the file at `path` cannot be the library.
     void Refuse(const QString& path, const QString& reason);

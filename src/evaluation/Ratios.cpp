@@ -1,5 +1,7 @@
 #include "evaluation/Ratios.h"
 
+#include "evaluation/EvalCommon.h"
+
 #include <cmath>
 
 namespace evaluation {
@@ -50,18 +52,50 @@ std::optional<double> PriceEarnings(double price, double eps)
     return overPositive(price, eps);
 }
 
+QString PELabel(double pe)
+{
+    return Fmt(pe, QStringLiteral("-#.0"));
+}
+
+namespace {
+// The figure a ratio on a P/E is worked from: the P/E itself, or the P/E as its label
+// shows it. None of a P/E that is none.
+std::optional<double> peFigure(double pe, bool asShown)
+{
+    if (!(pe > 0) || !std::isfinite(pe))
+        return std::nullopt;
+    return asShown ? Val(PELabel(pe)) : pe;
+}
+
+std::optional<double> relativeTo(std::optional<double> pe, double averagePE)
+{
+    return pe ? overPositive(*pe * 100, averagePE) : std::nullopt;
+}
+
+std::optional<double> overGrowth(std::optional<double> pe, double growthPercent)
+{
+    return pe ? overPositive(*pe, growthPercent) : std::nullopt;
+}
+}  // namespace
+
 std::optional<double> RelativeToAverage(double pe, double averagePE)
 {
-    if (!(pe > 0))
-        return std::nullopt;
-    return overPositive(pe * 100, averagePE);
+    return relativeTo(peFigure(pe, false), averagePE);
 }
 
 std::optional<double> PriceEarningsToGrowth(double pe, double growthPercent)
 {
-    if (!(pe > 0))
-        return std::nullopt;
-    return overPositive(pe, growthPercent);
+    return overGrowth(peFigure(pe, false), growthPercent);
+}
+
+std::optional<double> RelativeToAverageAsShown(double pe, double averagePE)
+{
+    return relativeTo(peFigure(pe, true), averagePE);
+}
+
+std::optional<double> PriceEarningsToGrowthAsShown(double pe, double growthPercent)
+{
+    return overGrowth(peFigure(pe, true), growthPercent);
 }
 
 }  // namespace evaluation

@@ -153,11 +153,11 @@ RelativeValue CalculateRV(const QString& currentPrice, const std::array<QString,
         return r;
     r.currentRatio = QStringLiteral("Current PE Ratio Based on Current EPS [$")
                      + Fmt(s, QStringLiteral("-#.00")) + QLatin1Char(']');
-    // A loss over the quarters gives no P/E, and nothing measured by it. What rests on the
-    // P/E is worked from the P/E itself: one below .05 shows ".0" and is still a P/E.
+    // A loss over the quarters gives no P/E, and nothing measured by it. The relative value
+    // is read off the two labels as they show the P/Es.
     r.pe = PriceEarnings(P, s);
-    r.currentPE = r.pe ? Fmt(*r.pe, QStringLiteral("-#.0")) : kNMF;
-    const std::optional<double> rv = r.pe ? RelativeToAverage(*r.pe, Val(avePELabel)) : std::nullopt;
+    r.currentPE = r.pe ? PELabel(*r.pe) : kNMF;
+    const std::optional<double> rv = r.pe ? RelativeToAverageAsShown(*r.pe, Val(avePELabel)) : std::nullopt;
     r.relValue = QStringLiteral("Relative Value = ")
                  + (rv ? Fmt(*rv, QStringLiteral("-#.0")) + QLatin1Char('%') : kNMF);
     return r;

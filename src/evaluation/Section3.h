@@ -68,11 +68,11 @@ PERatio AvePEratio(const QString& aveHighPELabel, const QString& aveLowPELabel);
 // latest quarters (lbQTRdata rows 1..4, column 2) and stAvePE. Without a price (none, a
 // word, 0) or when the quarters add up to 0 there is no current P/E: all three are empty,
 // rather than a P/E of .0 or the figures of an earlier price. A loss over the quarters
-// gives a P/E of "NMF" and no relative value. The relative value (and the PEG ratio) rest
-// on the P/E itself, not on its one-decimal text.
+// gives a P/E of "NMF" and no relative value. The relative value (and the PEG ratio) are
+// read off the P/E's label, as it shows the P/E (RelativeToAverageAsShown).
 struct RelativeValue {
-    QString currentPE;          // stCurrentPE, "-#.0", or "NMF"
-    std::optional<double> pe;   // the P/E, unrounded, when there is one
+    QString currentPE;          // stCurrentPE, PELabel, or "NMF"
+    std::optional<double> pe;   // the P/E, when there is one
     QString currentRatio;       // stCurrentRatio; empty: its blank form
     QString relValue;           // stRelValue; "Relative Value = NMF" without a P/E or an average P/E
 };

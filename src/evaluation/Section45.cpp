@@ -177,7 +177,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // without a price the projected EPS is there, a P/E on it is not.
     const ProjectedPE projected = ProjectedPEAt(P, in.estEPSGrowth, in.quarterEPS);
     if (projected.eps) {
-        const QString pe = projected.pe ? Fmt(*projected.pe, QStringLiteral("#.0")) : hasPrice ? kNMF : QStringLiteral(" ");
+        const QString pe = projected.pe ? PELabel(*projected.pe) : hasPrice ? kNMF : QStringLiteral(" ");
         r.projRatio = QStringLiteral("Projected PE Ratio of [") + pe + QStringLiteral("] Based on Projected EPS [$")
                       + Fmt(*projected.eps, QStringLiteral("#.0")) + QLatin1Char(']');
         const std::optional<double> rv =
@@ -197,16 +197,16 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 15. PEG ratios, each only on a P/E of this run: a P/E that could not be computed (no
     // four quarters, no price) is no P/E of 0, and its PEG no bargain of .00. A P/E that is
-    // "NMF", or a shrinking growth, gives a PEG of "NMF".
+    // "NMF", or a shrinking growth, gives a PEG of "NMF". The PEG ratio is read off the
+    // current P/E's label, as the relative value is; the projected one rests on the
+    // projected P/E itself, as its relative value does.
     if (g != 0) {
-        auto peg = [g](std::optional<double> pe) {
-            const std::optional<double> x = pe ? PriceEarningsToGrowth(*pe, g) : std::nullopt;
-            return x ? Fmt(*x, QStringLiteral("#.00")) : kNMF;
-        };
+        auto peg = [](std::optional<double> x) { return x ? Fmt(*x, QStringLiteral("#.00")) : kNMF; };
         if (!r.rv.currentPE.isEmpty())
-            r.peg = QStringLiteral("PEG Ratio = ") + peg(r.rv.pe);
+            r.peg = QStringLiteral("PEG Ratio = ") + peg(r.rv.pe ? PriceEarningsToGrowthAsShown(*r.rv.pe, g) : std::nullopt);
         if (projected.eps && hasPrice)
-            r.projPeg = QStringLiteral("Proj PEG = ") + peg(projected.pe);
+            r.projPeg = QStringLiteral("Proj PEG = ")
+                        + peg(projected.pe ? PriceEarningsToGrowth(*projected.pe, g) : std::nullopt);
     }
     return r;
 }
@@ -289,7 +289,7 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
     if (WorksFromPrice(P))
         r.pe = PriceEarnings(P, *r.eps);
     if (r.pe)
-        r.line92 = Fmt(*r.pe, QStringLiteral("#.0"));
+        r.line92 = PELabel(*r.pe);
     return r;
 }
 
@@ -328,7 +328,11 @@ QString ZoneOf(double price, const ZoneBounds& zones)
 
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS)
 {
-    const QString high = LineFmt(Val(aveHighPE) * Val(projEPS), QStringLiteral("-#.0"));
+    // A projected loss (or a P/E below 0) makes no price to rise to, not one below 0.
+    const double pe = Val(aveHighPE), eps = Val(projEPS);
+    if (!(pe > 0 && eps > 0))
+        return QString();
+    const QString high = LineFmt(pe * eps, QStringLiteral("-#.0"));
     return Val(high) == 0 ? QString() : high;
 }
 

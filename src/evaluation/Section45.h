@@ -159,7 +159,8 @@ ZoneBounds ZoneBoundsOf(double high, double low, bool thirds);
 QString ZoneOf(double price, const ZoneBounds& zones);
 
 // The forecast high price, average high P/E x projected EPS, "#.0"; empty when the product
-// is no price (a factor missing or 0), so that no high of 0 is shown or stored.
+// is no price (a factor missing, 0 or below 0: a projected loss), so that no high of 0 or
+// below is shown or stored, and nothing is worked out from one.
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS);
 
 // The calculated low price, average low P/E x estimated low EPS, "#.00"; empty when a

@@ -279,9 +279,12 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
     };
     if (!QFileInfo(path).isFile()) return fail(named(path) + QStringLiteral(" cannot be found."));
     // The file is only read: attached read-write, a WAL beside it would be folded into it
-    // when it is let go.
+    // when it is let go. A write to it that was cut short is rolled back first, as by any
+    // program that opens it.
     QSqlError e;
-    if (!attach(library, ReadOnlyFileName(path), &e)) return fail(fileProblem(path, e));
+    if (!attach(library, ReadOnlyFileName(path), &e) &&
+        !(RollBackCutShortWrite(path, &e) && attach(library, ReadOnlyFileName(path), &e)))
+        return fail(fileProblem(path, e));
     // Only a table is copied: a view of that name could yield rows without end (a
     // recursive one of a few bytes fills the disk). Every column a stock is taken by must
     // be there, or nothing is.

@@ -77,11 +77,10 @@ QString pricedLine(const QStringList& lines, int n, const Figure& price) {
 }
 
 // The projected P/E of the stock's Analysis page, which line 92 holds to one decimal: the
-// P/E itself where the line is its text, so that what rests on it (the relative value, the
-// PEG ratio) is worked from the P/E and not from its one-decimal text (one below .05 reads
-// ".0" and is still a P/E); the line's figure where the page's quarters or growth give
-// another (a study as a data service sent it). None without a price to work from; over a
-// projected loss none either, the page showing "NMF" (`none`).
+// P/E itself where the line is its text (one below .05 reads ".0" and is still a P/E); the
+// line's figure where the page's quarters or growth give another (a study as a data
+// service sent it). None without a price to work from; over a projected loss none either,
+// the page showing "NMF" (`none`).
 struct ProjectedPE {
     Figure pe;
     bool none = false;
@@ -230,16 +229,18 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
 
     // Over a projected loss the page shows "NMF" for the P/E and for what rests on it.
     const QString nmf = projected.none ? QStringLiteral("NMF") : QString();
-    c[8] = pad(1, pe ? text(pe, "-#.0") : nmf);
+    // The relative value and the PEG are read off that P/E as it shows, as on the page.
+    c[8] = pad(1, pe ? evaluation::PELabel(*pe) : nmf);
     c[9] = pad(1, shownPrice(lines));
     const PagePEs pes = pagePEsOf(section3PEsOf(lines));
-    c[10] = pe ? text(pes.history ? evaluation::RelativeToAverage(*pe, *pes.history) : std::nullopt, "-#.0") : nmf;
+    c[10] = pe ? text(pes.history ? evaluation::RelativeToAverageAsShown(*pe, *pes.history) : std::nullopt, "-#.0")
+               : nmf;
     c[11] = "High: " + text(pes.high, "-#.0") + kCR + " Ave: " + text(pes.mean, "-#.0") + kCR + " Low: " +
             text(pes.low, "-#.0");
     const Figure growth = line(lines, 126);
     c[12] = pad(1, text(growth ? Figure(*growth * 100) : std::nullopt, "-#.0", "%"));
     if ((pe || projected.none) && growth && *growth != 0) {
-        const Figure peg = pe ? evaluation::PriceEarningsToGrowth(*pe, *growth) : std::nullopt;
+        const Figure peg = pe ? evaluation::PriceEarningsToGrowthAsShown(*pe, *growth) : std::nullopt;
         c[13] = "  " + (peg ? Format(*peg, "-#.0") : QStringLiteral("NMF"));
     }
     if (const QString upDown = evaluation::UpDownText(line133, QStringLiteral("-#.00")); !upDown.isEmpty())
@@ -247,7 +248,10 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
     if (!line197.isEmpty())
         c[15] = "  " + Format(Val(line197), "-#.0");
     c[16] = pad(1, text(line(lines, 110), "-#.0"));
-    c[17] = pad(1, text(line(lines, 151), "-#.0"));
+    // A forecast high of 0 or below (kept by a study saved before such a one was none) is no
+    // price, as on the page.
+    const QString line151 = ssg::Line(lines, 151);
+    c[17] = pad(1, text(evaluation::ForecastSpanOf(line151, QString()).high ? FigureOf(line151) : std::nullopt, "-#.0"));
     return row;
 }
 

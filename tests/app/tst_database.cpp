@@ -1,6 +1,7 @@
 // The stock library and the symbol list: creation, repairs, additions, errors, look-up.
 
 #include "AppFixture.h"
+#include "HotJournal.h"
 #include "LibraryFailure.h"
 #include "LibraryLock.h"
 #include "ReadOnlyFolder.h"
@@ -448,6 +449,64 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
         }
+    }
+
+    // A library a write was cut short in (the program or the machine stopped midway, SQLite's
+    // journal left beside it) opens at the start with every stock as last saved and no box, the
+    // write rolled back and the journal gone. Where the roll-back cannot write what it needs,
+    // the box says so in words and the default library opens instead; once the file can be
+    // written it opens whole.
+    void aWriteCutShortIsRolledBackAtStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");   // why it cannot be set back; "" where it opens
+        QTest::newRow("the default library") << "default" << QString();
+        QTest::newRow("a chosen library") << "chosen" << QString();
+        QTest::newRow("a chosen library, its folder not writable") << "read-only folder" << "its folder cannot be written";
+        QTest::newRow("a chosen library that may not be written")
+            << "read-only file" << "it may not be written (" + qt_error_string(EACCES) + ")";
+    }
+    void aWriteCutShortIsRolledBackAtStart() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        FreshApp a;
+        const QString dir = arbelotest::homePath() + "/chosen";
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const auto cleanUp = qScopeGuard([&] { QDir(dir).removeRecursively(); });
+        // A name SQLite would read as options, were it given as a URI unescaped.
+        const QString path = kind == "default" ? docsFile("StockLibrary.rsd") : dir + "/Mine #1 ?mode=ro.rsd";
+        QString why;
+        const QString saved = arbelotest::MakeLibraryCutShort(path, 150, &why);
+        QVERIFY2(!saved.isEmpty(), qPrintable(why));
+        if (kind != "default") a->dblocation = MakeFileReference(path);
+        std::optional<arbelotest::ReadOnlyFolder> readOnlyFolder;
+        std::optional<arbelotest::HeldMode> readOnlyFile;
+        if (kind == "read-only folder") {
+            readOnlyFolder.emplace(dir);
+            if (!readOnlyFolder->Holds()) QSKIP("This process may write into any folder.");
+        }
+        if (kind == "read-only file") {
+            readOnlyFile.emplace(path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup,
+                                 std::initializer_list<int>{CAP_DAC_OVERRIDE});
+            if (QFile f(path); f.open(QIODevice::ReadWrite)) QSKIP("This process may write any file.");
+        }
+        a->ConnectToDB();
+        readOnlyFolder.reset();
+        readOnlyFile.reset();
+        QVERIFY(!a->Failed());
+        if (!reason.isEmpty()) {
+            QCOMPARE(TakeDialogLog(), QStringList{"message: The library \"" + path + "\" could not be opened: a write to "
+                                                  "it was cut short, and it cannot be set back because " + reason +
+                                                  ".\n\nThe Stock Library \"" + docsFile("StockLibrary.rsd") +
+                                                  "\" was opened instead."});
+            QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(docsFile("StockLibrary.rsd")));
+            a->ConnectToDB();   // the next start, or the library chosen again
+        }
+        QCOMPARE(TakeDialogLog(), QStringList());
+        QCOMPARE(QFileInfo(a->StocksDB.databaseName()), QFileInfo(path));
+        QCOMPARE(a->NumberofStocks, 150);
+        QVERIFY(!QFileInfo::exists(path + "-journal"));
+        QCOMPARE(arbelotest::StocksHeld(path), saved);
     }
 
     // Another program's lock on the symbol list, whatever step meets it (opening it, building

@@ -441,12 +441,13 @@ void TestSection3::calculateRV_data()
     QTest::addColumn<QString>("ratio");
     QTest::addColumn<QString>("relValue");
     const QStringList four{".50", ".55", ".60", ".65"};
-    // The relative value rests on the P/E itself (30 / 2.30 = 13.04), not on its text 13.0.
+    // The relative value is read off the labels: 30 / 2.30 = 13.04 shows 13.0, and
+    // 13.0 x 100 / 20.0 = 65.0 (not the 65.2 of the P/E itself).
     QTest::newRow("normal") << "30" << four << "20.0" << "13.0"
-                            << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.2%";
-    // A P/E below .05 shows ".0" and is a P/E all the same: .05 / 2.90 x 100 / 20.0.
+                            << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = 65.0%";
+    // A P/E below .05 shows ".0" and is a P/E all the same: a relative value of .0, not NMF.
     QTest::newRow("P/E below .05") << ".05" << QStringList{".70", ".70", ".75", ".75"} << "20.0" << ".0"
-                                   << "Current PE Ratio Based on Current EPS [$2.90]" << "Relative Value = .1%";
+                                   << "Current PE Ratio Based on Current EPS [$2.90]" << "Relative Value = .0%";
     QTest::newRow("no average P/E") << "30" << four << ".0" << "13.0"
                                     << "Current PE Ratio Based on Current EPS [$2.30]" << "Relative Value = NMF";
     // No price is no P/E of .0, whatever the field holds instead.

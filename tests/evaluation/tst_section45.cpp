@@ -59,6 +59,8 @@ private slots:
     void averageCaseReturn();
     void highBelowLow();
     void noSelectedLow();
+    void relativeValueAndPEGFromLabels_data();
+    void relativeValueAndPEGFromLabels();
     void pegOnlyOnThisRunsPE_data();
     void pegOnlyOnThisRunsPE();
     void nestedRunShowsLowFromLine110();
@@ -130,9 +132,10 @@ void TestSection45::steadyExample()
     QVERIFY(!r.lowPriceField);  // line 110 empty
 
     // Current P/E of this run: 40 / 2.20 = 18.18, shown 18.2; the relative value and the PEG
-    // rest on the P/E itself: 18.18 / 12.5, 18.18 / 10, projected 16.53 / 10.
+    // are read off its label: 18.2 / 12.5, 18.2 / 10; the projected PEG rests on the
+    // projected P/E itself, 16.53 / 10.
     QCOMPARE(r.rv.currentPE, "18.2");
-    QCOMPARE(r.rv.relValue, "Relative Value = 145.5%");
+    QCOMPARE(r.rv.relValue, "Relative Value = 145.6%");
     QCOMPARE(r.peg, "PEG Ratio = 1.82");
     QCOMPARE(r.projPeg, "Proj PEG = 1.65");
 }
@@ -197,22 +200,21 @@ void TestSection45::priceOutsideRange()
     QTEST(r.zones->recommendation.section(' ', -2, -2), "zone");
 }
 
-// No forecast high (a factor missing, a projected EPS of 0 or a loss): no high of 0 is
-// shown or stored, and nothing that rests on the high: no ratio, no zones, no return
-// to it. The average case, which does not rest on it, is still worked out when there is
-// an average P/E (without an average high P/E there is none).
+// No forecast high (a factor missing, a projected EPS of 0 or a loss): no high of 0 or
+// below is shown or stored, and nothing that rests on the high: no ratio, no zones, no
+// return to it. The average case, which does not rest on it, is still worked out when there
+// is an average P/E (without an average high P/E there is none).
 void TestSection45::forecastHighZero()
 {
     for (const auto& [aveHighPE, projEPS] : {std::pair{"", "4.00"}, std::pair{"15", ""}, std::pair{"15", ".00"},
-                                             std::pair{"15", "-2.00"}}) {
+                                             std::pair{"15", "-2.00"}, std::pair{"19.0", "-1.01"}}) {
         Section45Inputs in = example();
         in.aveHighPE = aveHighPE;
         in.projEPS = projEPS;
         in.lowPrice = "0";
         in.currentPrice = "10";
         const Section45Result r = CompleteSection3(exampleDoc(), in);
-        const QString high = projEPS == QLatin1String("-2.00") ? "-30.0" : "";
-        QCOMPARE(r.highPrice, high);
+        QCOMPARE(r.highPrice, "");
         QVERIFY(r.highPriceChanged);
         QVERIFY(!r.upside);
         QVERIFY(!r.zones);
@@ -223,6 +225,56 @@ void TestSection45::forecastHighZero()
         else
             QVERIFY(r.aveYield.endsWith('%') && Val(r.aveYield) > 0);
     }
+    // Nor is there one over an average high P/E below 0 (a study's line 111), whatever the
+    // sign of the projected EPS.
+    QCOMPARE(ForecastHigh("-15", "4.00"), "");
+    QCOMPARE(ForecastHigh("-15", "-4.00"), "");
+}
+
+// The relative value and the PEG ratio are read off the current P/E's label as it shows
+// the P/E (one decimal), and the average P/E's label: worked out here by hand from the
+// labels, with what the P/E itself would give beside them.
+void TestSection45::relativeValueAndPEGFromLabels_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("quarters");
+    QTest::addColumn<QString>("avePE");
+    QTest::addColumn<QString>("growth");
+    QTest::addColumn<QString>("currentPE");
+    QTest::addColumn<QString>("relValue");
+    QTest::addColumn<QString>("peg");
+    // 40 / 2.20 = 18.18 shows 18.2: 18.2 x 100 / 12.5 = 145.6 (not 145.5), 18.2 / 3 = 6.067
+    // (not 6.06).
+    QTest::newRow("P/E rounded up") << "40" << QStringList{".50", ".55", ".55", ".60"} << "12.5" << "3" << "18.2"
+                                    << "Relative Value = 145.6%" << "PEG Ratio = 6.07";
+    // 30 / 2.30 = 13.04 shows 13.0: 13.0 x 100 / 20.0 = 65.0 (not 65.2), 13.0 / 3 = 4.333
+    // (not 4.35).
+    QTest::newRow("P/E rounded down") << "30" << QStringList{".50", ".55", ".60", ".65"} << "20.0" << "3" << "13.0"
+                                      << "Relative Value = 65.0%" << "PEG Ratio = 4.33";
+    // .05 / 2.90 = .017 shows .0, and is a P/E: .0 x 100 / 20.0 = .0 (not .1), .0 / 1 = .00
+    // (not .02), neither of them "NMF".
+    QTest::newRow("P/E showing .0") << ".05" << QStringList{".70", ".70", ".75", ".75"} << "20.0" << "1" << ".0"
+                                    << "Relative Value = .0%" << "PEG Ratio = .00";
+    // A price over a loss is no P/E, and nothing is read off it.
+    QTest::newRow("P/E over a loss") << "30.02" << QStringList{"-.10", "-.10", "-.10", "-.08"} << "23.7" << "3"
+                                     << "NMF" << "Relative Value = NMF" << "PEG Ratio = NMF";
+}
+
+void TestSection45::relativeValueAndPEGFromLabels()
+{
+    QFETCH(QString, price);
+    QFETCH(QStringList, quarters);
+    Section45Inputs in = example();
+    in.currentPrice = price;
+    in.quarterEPS = {quarters[0], quarters[1], quarters[2], quarters[3]};
+    QFETCH(QString, avePE);
+    in.avePELabel = avePE;
+    QFETCH(QString, growth);
+    in.estEPSGrowth = growth;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QTEST(r.rv.currentPE, "currentPE");
+    QTEST(r.rv.relValue, "relValue");
+    QTEST(r.peg, "peg");
 }
 
 // A forecast high under the selected low gives no zones running downwards: the ratio is
@@ -459,7 +511,7 @@ void TestSection45::notMeaningful()
     if (r.projRatio.contains("NMF"))
         QCOMPARE(r.line92, "");
     if (projEPS.startsWith('-')) {
-        QCOMPARE(r.highPrice, "-30.0");  // the sign survives the mask
+        QCOMPARE(r.highPrice, "");  // no forecast high over a projected loss, not -30.0
         QCOMPARE(r.appreciation, "");
         QCOMPARE(r.aveReturn, "NMF");
         QCOMPARE(r.par, "NMF");

@@ -2,6 +2,7 @@
 // file export and import, and printing the list on show.
 #include "CommandFixture.h"
 #include "FullDisk.h"
+#include "HotJournal.h"
 #include "LibraryFixture.h"
 #include "LibraryFailure.h"
 #include "ReadOnlyFolder.h"
@@ -735,6 +736,47 @@ private slots:
         QCOMPARE(f.value("SELECT Name FROM Stocks WHERE StockTicker = 'WALL'"), QString("Wall Co"));
         QCOMPARE(readBytes(chosen), fileBytes);
         QCOMPARE(readBytes(chosen + "-wal"), walBytes);
+    }
+
+    // A library file a write was cut short in (SQLite's journal left beside it) comes in whole,
+    // the write rolled back as by any program that opens it and the journal gone; where its
+    // folder cannot be written the box says so in words and nothing is added.
+    void importRollsBackAWriteCutShort_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::newRow("its folder writable") << true;
+        QTest::newRow("its folder not writable") << false;
+    }
+    void importRollsBackAWriteCutShort() {
+        QFETCH(bool, folderWritable);
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fullStock(f, 1, "AAA");
+        LibraryWindow* lib = f.start();
+        const QString chosen = dir.filePath("cut #1 ?mode=ro.rsd");
+        QString why;
+        const QString saved = arbelotest::MakeLibraryCutShort(chosen, 120, &why);
+        QVERIFY2(!saved.isEmpty(), qPrintable(why));
+        std::optional<arbelotest::ReadOnlyFolder> readOnly;
+        if (!folderWritable) {
+            readOnly.emplace(dir.path());
+            if (!readOnly->Holds()) QSKIP("This process may write into any folder.");
+        }
+        QStringList* said = answerFiles(chosen);
+        lib->ImportDataBase();
+        readOnly.reset();
+        if (!folderWritable) {
+            const QString eol = EndOfLine();
+            QCOMPARE(*said, QStringList{"Unable to import database" + eol + eol + "The file \"" + chosen +
+                                        "\" cannot be used: a write to it was cut short, and it cannot be set back "
+                                        "because its folder cannot be written. Nothing was added to the Stock Library."});
+            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
+            said = answerFiles(chosen);
+            lib->ImportDataBase();   // once the folder can be written
+        }
+        QVERIFY(said->isEmpty());
+        QCOMPARE(app()->NumberofStocks, 121);
+        QCOMPARE(arbelotest::StocksHeld(apptest::docsFile("StockLibrary.rsd"), 2), saved);
+        QVERIFY(!QFileInfo::exists(chosen + "-journal"));
     }
 
     // An export over a file already there, the program killed between making the new file

@@ -3,6 +3,7 @@
 // re-download) and after any quote; rows an older library stored are worked out once when
 // the library opens them; no column of a new row is left NULL. Against the loopback server.
 #include "../online/OnlineFixture.h"
+#include "AnalysisTestSupport.h"
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
@@ -16,6 +17,7 @@
 #include "framework/Values.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
+#include "review/ReviewData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,6 +28,7 @@
 #include <memory>
 
 using namespace libtest;
+using Changes = QMap<int, QString>;
 
 namespace {
 
@@ -394,6 +397,50 @@ private slots:
         app()->ConnectToDB();
         QVERIFY(!f.win()->WorkingOutRows());
         QCOMPARE(ssgLine(f, id, 197), QString("77.7"));
+    }
+
+    // A study that projects a loss has no forecast high price, as one that projects no
+    // earnings has none: the page shows none, nor the zones, the Up/Down or the returns that
+    // rest on it; a save keeps none, in the row's HighPrice or in line 151, and the review
+    // and the comparison show none of them either.
+    void projectedLossKeepsNoForecastHigh_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::newRow("projected EPS below 0") << Changes{{80, "-0.60"}};   // -.60 grown at 10 %: -.97
+        QTest::newRow("projected EPS of 0") << Changes{{126, "-1"}};        // a growth of -100 %
+    }
+    void projectedLossKeepsNoForecastHigh() {
+        QFETCH(Changes, changes);
+        LibraryFixture f;
+        f.start();
+        DialogLog messages;
+        {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = fixture("steady-grower.ssg", changes);
+            study.OpenFile();
+            app()->streamin.clear();
+            study.TabPanel1()->SetValue(2);
+            const QString projected = study.efProjEPS()->Text();
+            QVERIFY2(HasFigure(projected) && Val(projected) <= 0 && Val(study.efAveHighPE()->Text()) > 0,
+                     qPrintable(projected + " x " + study.efAveHighPE()->Text()));
+            QCOMPARE(study.efHighPrice()->Text(), QString());
+            QCOMPARE(study.ssgdata[151], QString());
+            QCOMPARE(study.stBuyZone()->Text(), QString("Buy Zone= $________"));
+            QCOMPARE(study.stRecommendation()->Text(), QString());
+            for (Label* l : {study.stHighPrice(), study.stUpDown(), study.stAppreciation(), study.stReturn(),
+                             study.stAveYield1()})
+                QCOMPARE(l->Text(), QString());
+            study.SaveSSGtoLibrary();
+        }
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE HighPrice = ''"), QString("1"));
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        for (int n : {133, 151, 197}) QCOMPARE(QString("%1: %2").arg(n).arg(stored[n]), QString("%1: ").arg(n));
+        const QStringList review = review::ReviewRowFor(stored).cells;
+        for (int c : {14, 15, 17}) QCOMPARE(QString("%1: %2").arg(c).arg(review[c]), QString("%1: ").arg(c));
+        const QStringList comparison = review::ComparisonColumnFor(stored);
+        for (int c : {26, 27, 28, 30, 31, 33})
+            QCOMPARE(QString("%1: %2").arg(c).arg(comparison[c]), QString("%1: ").arg(c));
     }
 
     // The rows of another library file opened in the same session are its own: one with the

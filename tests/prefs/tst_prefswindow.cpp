@@ -3,6 +3,7 @@
 
 #include "../library/LibraryFixture.h"
 #include "FullDisk.h"
+#include "HotJournal.h"
 #include "LibraryLock.h"
 #include "PrefsFixture.h"
 #include "ReadOnlyFolder.h"
@@ -1255,6 +1256,27 @@ private slots:
                      QString("Second copy's words Theirs 40.00"));
             QVERIFY(w->TextHasChanged);
         }
+    }
+
+    // A library chosen in the preferences that a write was cut short in (SQLite's journal left
+    // beside it) is taken with every stock as last saved and no box, the write rolled back as it
+    // opens and the journal gone.
+    void aChosenLibraryAWriteWasCutShortInIsTakenWhole() {
+        libtest::LibraryFixture f;
+        f.addStock({1, "KO", "Coca-Cola", "", "", {}});
+        f.start();
+        // A name SQLite would read as options, were it given as a URI unescaped.
+        const QString chosen = docsPath("Cut #1 ?mode=ro.rsd");
+        QString why;
+        const QString saved = arbelotest::MakeLibraryCutShort(chosen, 120, &why);
+        QVERIFY2(!saved.isEmpty(), qPrintable(why));
+        DialogRecorder dialogs;
+        chooseLibrary(dialogs, chosen);
+        QCOMPARE(dialogs.texts("message"), QStringList());
+        QCOMPARE(QFileInfo(app()->StocksDB.databaseName()), QFileInfo(chosen));
+        QCOMPARE(f.stocks()->ListCount(), 120);
+        QVERIFY(!QFileInfo::exists(chosen + "-journal"));
+        QCOMPARE(arbelotest::StocksHeld(chosen), saved);
     }
 
     // A library reached through a link is named by the file it leads to on both sides, the

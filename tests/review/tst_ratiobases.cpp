@@ -197,19 +197,20 @@ private slots:
         for (const QPointF& p : chart.series[0].points) QVERIFY(p.y() > 0);
     }
 
-    // A P/E below .05 shows ".0" and is a P/E all the same: the relative values and the PEG
-    // ratios are worked from it, not from its text, on the page, on paper, in the review and
-    // in the comparison.
+    // A P/E below .05 shows ".0" and is a P/E all the same: the relative value and the PEG
+    // ratio read off its label are .0, not "NMF", on the page, on paper and in the review;
+    // the page's projected relative value rests on the projected P/E itself, and so does the
+    // comparison's PEG.
     void peBelowATwentieth() {
         const QString text = fixture("steady-grower.ssg", {{91, "0.05"}, {214, "0.70"}, {215, "0.70"}, {216, "0.75"},
                                                            {217, "0.75"}});
         Study s(text);
         ssWindow& w = *s.page;
-        const double pe = 0.05 / 2.90, g = Val(w.EstEPSGrowth()->Text()), avePE = Val(w.stAvePE()->Text());
+        const double g = Val(w.EstEPSGrowth()->Text()), avePE = Val(w.stAvePE()->Text());
         QVERIFY(g > 0 && avePE > 0);
         QCOMPARE(w.stCurrentPE()->Text(), QStringLiteral(".0"));
-        const QString rv = "Relative Value = " + fmt(pe * 100 / avePE, "-#.0") + "%";
-        const QString peg = "PEG Ratio = " + fmt(pe / g, "#.00");
+        const QString rv = "Relative Value = .0%";
+        const QString peg = "PEG Ratio = .00";
         QCOMPARE(w.stRelValue()->Text(), rv);
         QCOMPARE(w.stPEG()->Text(), peg);
         const double projPE = 0.05 / (2.90 * (1 + g / 100));
@@ -219,12 +220,12 @@ private slots:
         for (const QString& phrase : {rv, peg, w.stProjRV()->Text()})
             QVERIFY2(findPhrase(back, phrase), qPrintable(phrase));
 
-        // The review's relative value and PEG (over the growth as a fraction), and the
-        // comparison's PEG (over the analysts' growth in percent).
+        // The review's P/E, the projected one, shows .0 as well, and so do its relative value
+        // and PEG; the comparison's PEG (over the analysts' growth in percent).
         const QStringList review = s.review();
-        QCOMPARE(review[8], " " + fmt(projPE, "-#.0"));
-        QCOMPARE(review[10], fmt(projPE * 100 / avePE, "-#.0"));
-        QCOMPARE(review[13], "  " + fmt(projPE / Val(s.saved[126]), "-#.0"));
+        QCOMPARE(review[8], " .0");
+        QCOMPARE(review[10], ".0");
+        QCOMPARE(review[13], "  .0");
         const QStringList car = s.comparison();
         QCOMPARE(car[40], fmt(projPE / (Val(s.saved[229]) * 100), "-#.0"));
     }

@@ -131,6 +131,46 @@ private slots:
         QVERIFY(!row.nameBold);
     }
 
+    // The review's relative value and PE % are read off its P/E as it shows it (one
+    // decimal), as the Analysis page reads its own off the P/E's label: here the projected
+    // P/E the page works out and keeps in line 92 (the price over the four quarters grown
+    // a year at 10 %), over the history's average P/E 15.7 and the growth .1. Worked out by
+    // hand, with what the P/E itself would give beside them.
+    void reviewRatiosFromTheShownPE_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QStringList>("quarters");
+        QTest::addColumn<QString>("line92");
+        QTest::addColumn<QString>("pe");
+        QTest::addColumn<QString>("rv");
+        QTest::addColumn<QString>("pePercent");
+        // 25 / (2.05 x 1.1) = 11.09 shows 11.1: 11.1 x 100 / 15.7 = 70.7 (not 70.6), 11.1 / .1
+        // = 111.0 (not 110.9).
+        QTest::newRow("P/E rounded up") << "25" << QStringList{"0.5", "0.5", "0.5", "0.55"} << "11.1" << " 11.1"
+                                        << "70.7" << "  111.0";
+        // 25 / (2.10 x 1.1) = 10.82 shows 10.8: 68.8 (not 68.9), 108.0 (not 108.2).
+        QTest::newRow("P/E rounded down") << "25" << QStringList{"0.5", "0.5", "0.5", "0.6"} << "10.8" << " 10.8"
+                                          << "68.8" << "  108.0";
+        // .05 / (2.90 x 1.1) = .016 shows .0, and is a P/E: .0 and .0 (not .1 and .2).
+        QTest::newRow("P/E showing .0") << "0.05" << QStringList{"0.70", "0.70", "0.75", "0.75"} << ".0" << " .0"
+                                        << ".0" << "  .0";
+        // Over a projected loss there is no P/E (the page keeps none in line 92).
+        QTest::newRow("P/E over a loss") << "25" << QStringList{"-0.10", "-0.10", "-0.10", "-0.08"} << "" << " NMF"
+                                         << "NMF" << "  NMF";
+    }
+    void reviewRatiosFromTheShownPE() {
+        QFETCH(QString, price);
+        QFETCH(QStringList, quarters);
+        QFETCH(QString, line92);
+        QStringList lines = stockA();
+        lines[91] = price;
+        lines[92] = line92;
+        for (int i = 0; i < 4; ++i) lines[214 + i] = quarters[i];
+        const QStringList c = ReviewRowFor(lines).cells;
+        QTEST(c[8], "pe");
+        QTEST(c[10], "rv");
+        QTEST(c[13], "pePercent");
+    }
+
     void reviewRowOfAnEmptyStudy() {
         // Nothing but a name: no division by zero, no quarter labels made up from "0/00".
         const ReviewRow row = ReviewRowFor(linesOf({{236, "Empty Inc"}}));
