@@ -23,6 +23,7 @@
 #include "library/SearchField.h"
 #include "online/StockQuote.h"
 #include "prefs/PrefsWindow.h"
+#include "Waiting.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,7 +94,7 @@ QPointer<ssWindow> openStudy(const QString& text) {
     app()->streamin = text;
     QPointer<ssWindow> w = qobject_cast<ssWindow*>(NewAnalysisWindow());
     app()->streamin.clear();
-    if (!w || !showActive(w) || !QTest::qWaitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
+    if (!w || !showActive(w) || !arbelotest::waitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
     return w;
 }
 
@@ -105,10 +106,10 @@ bool chooseByMouse(QWidget* window, const QString& item) {
         QAction* action = m->findChild<QAction*>(item);
         if (!action || !m->actions().contains(action)) continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
-        if (!QTest::qWaitFor([m] { return QApplication::activePopupWidget() == m; })) return false;
+        if (!arbelotest::waitFor([m] { return QApplication::activePopupWidget() == m; })) return false;
         if (!action->isEnabled()) return false;
         QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(action).center());
-        return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+        return arbelotest::waitFor([] { return !QApplication::activePopupWidget(); });
     }
     return false;
 }
@@ -483,12 +484,12 @@ private slots:
             auto* bar = lib->findChild<QMenuBar*>();
             QMenu* edit = bar->findChild<QMenu*>("UntitledMenu0");
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
-            QVERIFY(QTest::qWaitFor([edit] { return QApplication::activePopupWidget() == edit; }));
+            QVERIFY(arbelotest::waitFor([edit] { return QApplication::activePopupWidget() == edit; }));
             QAction* copy = edit->findChild<QAction*>("EditCopy");
             QCOMPARE(copy->isEnabled(), copied != "before");
             QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(copy).center());
             if (QApplication::activePopupWidget()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+            QVERIFY(arbelotest::waitFor([] { return !QApplication::activePopupWidget(); }));
         } else {
             press(QKeySequence::Copy);
         }

@@ -16,6 +16,7 @@
 #include "framework/Values.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
+#include "Waiting.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
