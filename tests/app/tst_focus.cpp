@@ -360,6 +360,59 @@ private slots:
         QCOMPARE(w->efTickerSymbol()->Text(), QString("QQ"));
     }
 
+    // A match chosen in the list by Return, Enter or a click, or the list left by Escape,
+    // leaves the keys in the ticker field and fetches nothing, with a service and an
+    // account that Fetch SSG would ask at once.
+    void leavingTheMatchListKeepsTheTicker_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("ticker");
+        QTest::newRow("Return") << "Return" << "QQA";
+        QTest::newRow("Enter") << "Enter" << "QQA";
+        QTest::newRow("click") << "click" << "QQB";
+        QTest::newRow("Escape") << "Escape" << "QQ";
+    }
+    void leavingTheMatchListKeepsTheTicker() {
+        QFETCH(QString, how);
+        QFETCH(QString, ticker);
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", readData("rough.ssg").toUtf8(), 200, "text/plain");
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        a->email = "me";
+        a->password = "pw";
+        QSqlQuery q(a->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        QVERIFY(w->pbFetchSSG()->isVisible() && w->pbFetchSSG()->isDefault());
+        const qsizetype asked = server.requests().size();
+        clickAt(w->efTickerSymbol());
+        press(QKeySequence::SelectAll);
+        type("QQ");
+        ListBox* list = w->Matchlist();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->ListCount(), 2);
+        if (how == "click") {
+            const QRect row = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(w, row.center()));
+        } else {
+            press(Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), list);
+            press(how == "Return" ? Qt::Key_Return : how == "Enter" ? Qt::Key_Enter : Qt::Key_Escape,
+                  how == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        QVERIFY(!list->isVisible());
+        QCOMPARE(w->efTickerSymbol()->Text(), ticker);
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        QVERIFY2(!requestsRunning(w) && m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+        type("z");
+        QCOMPARE(w->efTickerSymbol()->Text(), ticker + "Z");
+        QCOMPARE(server.requests().size(), asked);
+    }
+
     // Edit > Cut, Copy and Paste chosen with the mouse do to the focused field or open cell
     // what their keys do; with no text selected, Copy on the Graph page copies the graph.
     void editMenuEditsTheFocusedField_data() {
