@@ -1329,6 +1329,8 @@ public:
     static QString SupportMailURL(const QString& version);
     // A symbol chosen in the look-up list: into the ticker field and line 237.
     void ChooseSymbol(const QString& symbol);
+    // Closes the look-up list and puts the keys back in the ticker field.
+    void LeaveMatchlist();
     // Fields whose unchanged leave is no edit remember their text on focus-in.
     // Opening steps of Event_Open (Loaddata takes the first two again).
     void ChooseFetchButton();

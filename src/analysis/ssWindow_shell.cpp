@@ -683,6 +683,13 @@ void ssWindow::ChooseSymbol(const QString& symbol) {
         if (TextField* f = efTickerSymbol()) f->SetText(symbol);
         ssg::SetLine(ssgdata, 237, symbol);
     }
+    LeaveMatchlist();
+}
+
+void ssWindow::LeaveMatchlist() {
+    // The ticker field takes the focus before the list goes: a list hidden while it holds
+    // the focus hands it on to the page tabs, where nothing shows it and typing is lost.
+    if (TextField* f = efTickerSymbol()) f->SetFocus();
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
 
@@ -692,14 +699,19 @@ bool ssWindow::Matchlist_CellClick(ListBox* sender, int row, int, int, int) {
 }
 
 bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
+    // Escape and Return end with the list: they are its keys, and nothing else acts on them
+    // (Return would otherwise go on to press the window's fetch button).
     if (key == QLatin1String("\x1b")) {
-        sender->SetVisible(false);
         for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
-    } else if (IsReturnKey(key)) {
+        LeaveMatchlist();
+        return true;
+    }
+    if (IsReturnKey(key)) {
         QString symbol;
         for (int r = 0; r < sender->ListCount() && symbol.isEmpty(); ++r)
             if (sender->Selected(r)) symbol = sender->Cell(r, 0);
         ChooseSymbol(symbol);
+        return true;
     }
     return false;
 }

@@ -16,6 +16,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QFile>
@@ -217,7 +218,7 @@ private slots:
         const QString shown = eps->Text();
         w->show();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         QTest::mouseClick(eps, Qt::LeftButton);
         QTRY_VERIFY(eps->hasFocus());
         TakeDialogLog();
@@ -299,7 +300,7 @@ private slots:
             // The user clicks into the field, types 0 and presses Return.
             w->show();
             w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QVERIFY(arbelotest::waitActive(w.get()));
             f->setFocus();
             QTRY_VERIFY(f->hasFocus());
             typeInto(f, typed);
@@ -559,7 +560,7 @@ private slots:
         PreferredScreen::SetModalHook([&](PreferredScreen& d) {
             d.show();
             d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return void(wrong << "(not shown)");
+            if (!arbelotest::waitActive(&d)) return void(wrong << "(not shown)");
             if (!(d.Income > 0)) wrong << "(no worksheet of the procedure's)";
             // Each line worked out, against the figures the worksheet shows.
             auto check = [&](const QString& after) {
@@ -577,11 +578,11 @@ private slots:
             for (const QString& step : typed) {
                 auto* f = d.findChild<TextField*>(step.section('=', 0, 0));
                 QTest::mouseClick(f, Qt::LeftButton);
-                if (!QTest::qWaitFor([f] { return f->hasFocus(); })) return void(wrong << step + " (no focus)");
+                if (!arbelotest::waitFor([f] { return f->hasFocus(); })) return void(wrong << step + " (no focus)");
                 f->selectAll();
                 QTest::keyClicks(f, step.section('=', 1));
                 QTest::keyClick(f, Qt::Key_Tab);
-                if (!QTest::qWaitFor([f] { return !f->hasFocus(); })) return void(wrong << step + " (not left)");
+                if (!arbelotest::waitFor([f] { return !f->hasFocus(); })) return void(wrong << step + " (not left)");
                 check(step);
             }
             end = QStringList{d.eftaxes()->Text(), d.eftaxrate()->Text(), d.efEarnings()->Text(), d.eftotal()->Text()};
@@ -635,7 +636,7 @@ private slots:
         PreferredScreen::SetModalHook([&](PreferredScreen& d) {
             d.show();
             d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return;
+            if (!arbelotest::waitActive(&d)) return;
             for (const QString& step : typed) {
                 auto* f = d.findChild<TextField*>(step.section('=', 0, 0));
                 QTest::mouseClick(f, Qt::LeftButton);
@@ -704,7 +705,7 @@ private slots:
     void pagePicture() {
         w->SetSize(795, 580);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(arbelotest::waitExposed(w.get()));
         w->efLowPrice()->SetText(QStringLiteral("60.0"));
         w->efLowPrice_LostFocus(w->efLowPrice());
         QApplication::processEvents();

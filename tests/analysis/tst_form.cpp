@@ -16,6 +16,7 @@
 #include "framework/ListBox.h"
 #include "framework/Rectangle.h"
 #include "framework/Timer.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -371,7 +372,7 @@ private slots:
     void scalesWithTheWindowWithoutDrift() {
         auto w = newWindow();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(arbelotest::waitExposed(w.get()));
         struct Probe { QString name; int index; };
         const QList<Probe> probes = {{"efTickerSymbol", -1}, {"lbAnnualData", -1}, {"StaticText23", -1},
                                      {"RadioButton1", 5}, {"stAppreciation", -1}, {"TabPanel1", -1}};

@@ -3,6 +3,7 @@
 #include "AnalysisTestSupport.h"
 
 #include "framework/ListBox.h"
+#include "Waiting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,7 +57,7 @@ class tst_Keys : public QObject {
         w->show();
         w->raise();
         QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        if (!arbelotest::waitActive(w.get())) return nullptr;
         return w;
     }
 
@@ -66,7 +67,7 @@ class tst_Keys : public QObject {
         if (!grid) return nullptr;
         w->TabPanel1()->SetValue(grid->Page());
         grid->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([grid] { return grid->hasFocus(); }) ? grid : nullptr;
+        return arbelotest::waitFor([grid] { return grid->hasFocus(); }) ? grid : nullptr;
     }
 
 private slots:
@@ -97,7 +98,7 @@ private slots:
         QSet<QWidget*> reached;
         for (QWidget* start : stops) {
             start->setFocus(Qt::TabFocusReason);
-            QVERIFY(QTest::qWaitFor([start] { return start->hasFocus(); }));
+            QVERIFY(arbelotest::waitFor([start] { return start->hasFocus(); }));
             QList<QWidget*> walked{start};
             while (QApplication::focusWidget() != tabs) {
                 press(Qt::Key(key), Qt::ShiftModifier);

@@ -6,6 +6,7 @@
 #include "charts/DataGraphs.h"
 #include "charts/GraphCanvas.h"
 #include "framework/ListBox.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -20,7 +21,7 @@ class TestListRows : public QObject {
         m_app->streamin.clear();
         w->show();
         QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        if (!arbelotest::waitActive(w.get())) return nullptr;
         return w;
     }
 
@@ -28,7 +29,7 @@ class TestListRows : public QObject {
     static ListBox* focusList(ssWindow* w, ListBox* list) {
         w->TabPanel1()->SetValue(list->Page());
         list->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([list] { return list->hasFocus(); }) ? list : nullptr;
+        return arbelotest::waitFor([list] { return list->hasFocus(); }) ? list : nullptr;
     }
 
     static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }

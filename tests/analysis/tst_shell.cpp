@@ -19,6 +19,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -175,7 +176,7 @@ private slots:
         auto w = openWindow(fixture("steady-grower.ssg"));
         w->raise();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         TextField* growth = w->EstSalesGrowth();
         for (int page : {1, 2, 3, 4, 1, 5, 6, 7, 1, 0}) {
             w->TabPanel1()->SetValue(page);
@@ -188,7 +189,7 @@ private slots:
 
         auto edited = openWindow(fixture("steady-grower.ssg"));
         edited->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(edited.get()));
+        QVERIFY(arbelotest::waitActive(edited.get()));
         edited->TabPanel1()->SetValue(1);
         QTRY_VERIFY(edited->EstSalesGrowth()->hasFocus());
         edited->EstSalesGrowth()->selectAll();
@@ -338,7 +339,7 @@ private slots:
     void symbolListOnLeaving() {
         auto w = openWindow(QString());
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         TextField* t = w->efTickerSymbol();
         ListBox* m = w->Matchlist();
         for (const char* typed : {"IBK", "IB"}) {
@@ -464,7 +465,7 @@ private slots:
     void typedYearKeepsEveryRowWithinFourDigits() {
         auto w = openWindow(fixture("steady-grower.ssg"));
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         ListBox* lb = w->lbAnnualData();
         auto years = [lb] {
             QStringList c;
@@ -596,7 +597,7 @@ private slots:
         QVERIFY(lb);
         w->TabPanel1()->SetValue(lb->Page());
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         const QString text = lb->Cell(row, column);
         QVERIFY(!text.trimmed().isEmpty());
         const QStringList study = w->ssgdata;
@@ -664,7 +665,7 @@ private slots:
             w->TabPanel1()->SetValue(page);
             auto* lb = w->Find<ListBox>(grid);
             w->activateWindow();
-            if (!lb || !QTest::qWaitForWindowActive(w.get())) return QStringList{"(no grid)"};
+            if (!lb || !arbelotest::waitActive(w.get())) return QStringList{"(no grid)"};
             if (!typeIntoCell(lb, row, column, text)) return QStringList{"(no editor)"};
             return QStringList{lb->Cell(row, column)} + w->ssgdata;
         });
@@ -678,7 +679,7 @@ private slots:
         w->TabPanel1()->SetValue(7);
         auto* lb = w->lbmonthly();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         const QStringList study = w->ssgdata;
         const QString shown = lb->Cell(2, 4), month = lb->Cell(2, 3);
         QVERIFY(!shown.isEmpty());
@@ -719,13 +720,13 @@ private slots:
             d->show();
             d->activateWindow();
             auto* f = d->findChild<TextField*>(field);
-            if (!f || !QTest::qWaitForWindowActive(d.get())) return QStringList{"(no field)"};
+            if (!f || !arbelotest::waitActive(d.get())) return QStringList{"(no field)"};
             f->SetText(QStringLiteral("3.0"));   // the figure it held
             f->setFocus(Qt::MouseFocusReason);
-            if (!QTest::qWaitFor([f] { return f->hasFocus(); })) return QStringList{"(no focus)"};
+            if (!arbelotest::waitFor([f] { return f->hasFocus(); })) return QStringList{"(no focus)"};
             typeInto(f, text);
             QTest::keyClick(f, Qt::Key_Tab);
-            if (!QTest::qWaitFor([f] { return !f->hasFocus(); })) return QStringList{"(not left)"};
+            if (!arbelotest::waitFor([f] { return !f->hasFocus(); })) return QStringList{"(not left)"};
             QStringList texts;
             // A field that keeps the text as typed (the tax rate) shows just that.
             for (TextField* t : d->findChildren<TextField*>())
@@ -852,7 +853,7 @@ private slots:
         w->SetTitle(QStringLiteral("Untitled 1"));
         w->SetSize(795, 580);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         QCOMPARE(w->Title(), QStringLiteral("Untitled 1"));
         QCOMPARE(w->pmExchange()->Text(), QStringLiteral("NASDAQ"));
 

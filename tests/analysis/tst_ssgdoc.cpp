@@ -17,6 +17,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -497,7 +498,7 @@ void TestSSGDoc::positionEditStoresOnlyItsCell() {
     auto w = open(readFixture(fixture));
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(arbelotest::waitActive(w.get()));
     w->TabPanel1()->SetValue(6);
     ListBox* grid = w->lbPosition();
     // Short-term debt (row 4) without a figure is "n/a", as one of 0, and so is its change.
@@ -891,7 +892,7 @@ void TestSSGDoc::pastedLineBreakStaysOnOneLine() {
     auto w = open(fixture("steady-grower.ssg"));
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(arbelotest::waitActive(w.get()));
     TextField* name = w->efCompanyName();
     name->SetFocus();
     name->selectAll();

@@ -8,6 +8,7 @@
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Rectangle.h"
+#include "Waiting.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -41,7 +42,7 @@ private slots:
         w->OpenFile();
         app()->streamin.clear();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(arbelotest::waitExposed(w.get()));
     }
     void cleanupTestCase() {
         w.reset();
@@ -168,7 +169,7 @@ private slots:
         win.OpenFile();
         app()->streamin.clear();
         win.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QVERIFY(arbelotest::waitExposed(&win));
         const auto check = [&] {
             Label* title = win.GraphTitle();
             const QString text = title->Text();

@@ -15,6 +15,7 @@
 #include "framework/Files.h"
 #include "framework/ListBox.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QFile>
@@ -97,7 +98,7 @@ class tst_Viewing : public QObject {
         w->show();
         w->raise();
         w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        if (!arbelotest::waitActive(w.get())) return nullptr;
         return w;
     }
     // A window that opens `text` as the library does a stock whose row keeps `projection`.
@@ -110,7 +111,7 @@ class tst_Viewing : public QObject {
         w->show();
         w->raise();
         w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        if (!arbelotest::waitActive(w.get())) return nullptr;
         w->ParseSSGdata(text);
         w->LoadSSG();
         return w;

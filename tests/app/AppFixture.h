@@ -9,6 +9,7 @@
 #include "framework/Files.h"
 #include "library/LibraryWindow.h"
 #include "framework/Window.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,14 +103,7 @@ public:
     App* operator->() const { return app(); }
 };
 
-// Shows `w` in front and makes it the active window, as the user's click on it does.
-inline bool showActive(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
-}
+using arbelotest::showActive;
 
 // The window shown modally right now.
 inline Window* modalWindow() {
@@ -126,7 +120,7 @@ inline void whenShown(QObject* scope, std::function<void(Window*)> act) {
         Window* w = modalWindow();
         if (!w) return;
         poll->stop();
-        if (QTest::qWaitForWindowActive(w)) act(w);
+        if (arbelotest::waitActive(w)) act(w);
     });
     poll->start(10);
 }

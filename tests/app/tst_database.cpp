@@ -10,6 +10,7 @@
 #include "app/Database.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
+#include "Waiting.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -8,6 +8,7 @@
 #include "app/ElasticWindow.h"
 #include "framework/Dialogs.h"
 #include "web/helpWindowWeb.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ void activate(QWidget* w) {
     w->show();
     w->raise();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(arbelotest::waitActive(w));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "library/SearchField.h"
 #include "online/StockQuote.h"
 #include "prefs/PrefsWindow.h"
+#include "Waiting.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,7 +94,7 @@ QPointer<ssWindow> openStudy(const QString& text) {
     app()->streamin = text;
     QPointer<ssWindow> w = qobject_cast<ssWindow*>(NewAnalysisWindow());
     app()->streamin.clear();
-    if (!w || !showActive(w) || !QTest::qWaitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
+    if (!w || !showActive(w) || !arbelotest::waitFor([w] { return !w || !requestsRunning(w); })) return nullptr;
     return w;
 }
 
@@ -105,10 +106,10 @@ bool chooseByMouse(QWidget* window, const QString& item) {
         QAction* action = m->findChild<QAction*>(item);
         if (!action || !m->actions().contains(action)) continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
-        if (!QTest::qWaitFor([m] { return QApplication::activePopupWidget() == m; })) return false;
+        if (!arbelotest::waitFor([m] { return QApplication::activePopupWidget() == m; })) return false;
         if (!action->isEnabled()) return false;
         QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(action).center());
-        return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+        return arbelotest::waitFor([] { return !QApplication::activePopupWidget(); });
     }
     return false;
 }
@@ -359,6 +360,59 @@ private slots:
         QCOMPARE(w->efTickerSymbol()->Text(), QString("QQ"));
     }
 
+    // A match chosen in the list by Return, Enter or a click, or the list left by Escape,
+    // leaves the keys in the ticker field and fetches nothing, with a service and an
+    // account that Fetch SSG would ask at once.
+    void leavingTheMatchListKeepsTheTicker_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("ticker");
+        QTest::newRow("Return") << "Return" << "QQA";
+        QTest::newRow("Enter") << "Enter" << "QQA";
+        QTest::newRow("click") << "click" << "QQB";
+        QTest::newRow("Escape") << "Escape" << "QQ";
+    }
+    void leavingTheMatchListKeepsTheTicker() {
+        QFETCH(QString, how);
+        QFETCH(QString, ticker);
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", readData("rough.ssg").toUtf8(), 200, "text/plain");
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        a->email = "me";
+        a->password = "pw";
+        QSqlQuery q(a->SymbolsDB);
+        q.exec("DELETE FROM SymbolsList");
+        q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
+        QPointer<ssWindow> w = openStudy(readData("steady-grower.ssg"));
+        QVERIFY(w);
+        QVERIFY(w->pbFetchSSG()->isVisible() && w->pbFetchSSG()->isDefault());
+        const qsizetype asked = server.requests().size();
+        clickAt(w->efTickerSymbol());
+        press(QKeySequence::SelectAll);
+        type("QQ");
+        ListBox* list = w->Matchlist();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->ListCount(), 2);
+        if (how == "click") {
+            const QRect row = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(w, row.center()));
+        } else {
+            press(Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), list);
+            press(how == "Return" ? Qt::Key_Return : how == "Enter" ? Qt::Key_Enter : Qt::Key_Escape,
+                  how == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        QVERIFY(!list->isVisible());
+        QCOMPARE(w->efTickerSymbol()->Text(), ticker);
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        QVERIFY2(!requestsRunning(w) && m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+        type("z");
+        QCOMPARE(w->efTickerSymbol()->Text(), ticker + "Z");
+        QCOMPARE(server.requests().size(), asked);
+    }
+
     // Edit > Cut, Copy and Paste chosen with the mouse do to the focused field or open cell
     // what their keys do; with no text selected, Copy on the Graph page copies the graph.
     void editMenuEditsTheFocusedField_data() {
@@ -483,12 +537,12 @@ private slots:
             auto* bar = lib->findChild<QMenuBar*>();
             QMenu* edit = bar->findChild<QMenu*>("UntitledMenu0");
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
-            QVERIFY(QTest::qWaitFor([edit] { return QApplication::activePopupWidget() == edit; }));
+            QVERIFY(arbelotest::waitFor([edit] { return QApplication::activePopupWidget() == edit; }));
             QAction* copy = edit->findChild<QAction*>("EditCopy");
             QCOMPARE(copy->isEnabled(), copied != "before");
             QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(copy).center());
             if (QApplication::activePopupWidget()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+            QVERIFY(arbelotest::waitFor([] { return !QApplication::activePopupWidget(); }));
         } else {
             press(QKeySequence::Copy);
         }

@@ -27,6 +27,7 @@
 #include "web/ReaderWindow.h"
 #include "web/WebWindow.h"
 #include "web/helpWindowWeb.h"
+#include "Waiting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -731,7 +732,7 @@ private slots:
             choose(menuName, caption);
             if (name == "WindowMenuItem") {
                 const bool toOther = caption.startsWith("Other window");
-                if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == (toOther ? &other : w.data()); }, 1000))
+                if (!arbelotest::waitFor([&] { return QApplication::activeWindow() == (toOther ? &other : w.data()); }))
                     silent << caption;
             } else if (seen() == before) {
                 silent << caption;
@@ -772,7 +773,7 @@ private slots:
             DialogReply reply;
             if (r.kind != "question") return reply;
             // While the box waits for the user the window it shows over comes forward.
-            (void)QTest::qWaitFor([&r] { return QApplication::activeWindow() == r.over; }, 1000);
+            (void)arbelotest::waitFor([&r] { return QApplication::activeWindow() == r.over; });
             asked.append({r.text, r.over, QApplication::activeWindow()});
             reply.answer = DialogAnswer::No;
             return reply;

@@ -23,6 +23,7 @@
 #include "framework/Timer.h"
 
 #include "../printing/PrintTestSupport.h"
+#include "Waiting.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
@@ -230,7 +231,7 @@ struct Arrival {
         w->show();
         if (size.isValid()) w->SetSize(size.width(), size.height());
         ListWindow(w, w->Title());
-        QTest::qWaitFor([w] { return !requestsRunning(w); });
+        (void)arbelotest::waitFor([w] { return !requestsRunning(w); });
         QCoreApplication::processEvents();
         return w;
     }
@@ -241,7 +242,7 @@ struct Arrival {
         if (route == "File > Open") {
             w->raise();
             w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(arbelotest::waitActive(w));
             QCOMPARE(a->FrontWindow(), static_cast<Window*>(w));
             SetDialogHook([&](const DialogRequest& r) {
                 DialogReply reply;
@@ -251,7 +252,7 @@ struct Arrival {
                     QWidget dialog;
                     dialog.show();
                     dialog.activateWindow();
-                    if (!QTest::qWaitForWindowActive(&dialog)) reply.path.clear();
+                    if (!arbelotest::waitActive(&dialog)) reply.path.clear();
                 }
                 return reply;
             });
@@ -259,7 +260,7 @@ struct Arrival {
             arbelotest::restoreDialogHook();
             if (dialogTakesActivation) {
                 w->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(w));
+                QVERIFY(arbelotest::waitActive(w));
             }
         } else if (route == "drop") {
             QMimeData data;
@@ -991,7 +992,7 @@ private slots:
         fresh->TabPanel1()->SetValue(2);
         fresh->raise();
         fresh->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fresh));
+        QVERIFY(arbelotest::waitActive(fresh));
         QCoreApplication::processEvents();
         const QStringList formDiffers = differences(formShown(w), formShown(fresh));
         QVERIFY2(formDiffers.isEmpty(), qPrintable("replaced | fresh:\n" + formDiffers.join('\n')));
@@ -1023,7 +1024,7 @@ private slots:
         QPointer<ssWindow> fresh = in.fresh();
         fresh->raise();
         fresh->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fresh));
+        QVERIFY(arbelotest::waitActive(fresh));
         fresh->TabPanel1()->SetValue(page);
         QCoreApplication::processEvents();
         const QString expected = focusName();
@@ -1035,7 +1036,7 @@ private slots:
         QPointer<ssWindow> w = in.windowOn("steady-grower.ssg");
         w->raise();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         w->TabPanel1()->SetValue(page);
         QCoreApplication::processEvents();
         // The user is in another control of the page when the study comes in (the Reports

@@ -12,6 +12,7 @@
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
 #include "framework/HTTPSocket.h"
+#include "Waiting.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -38,7 +39,7 @@ QPointer<ssWindow> newStudy(App* a) {
     if (w) {
         w->raise();
         w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w)) return nullptr;
+        if (!arbelotest::waitActive(w)) return nullptr;
     }
     return w;
 }

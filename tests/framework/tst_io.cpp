@@ -7,6 +7,7 @@
 #include "framework/Files.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -403,7 +404,7 @@ void TestIO::messageBoxFitsTheScreen() {
                box->rect().contains(button);
     };
     box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(arbelotest::waitExposed(box.get()));
     QVERIFY2(fitsWithItsButton(), qPrintable(QString("%1 x %2").arg(box->width()).arg(box->height())));
     if (!cut) {
         QCOMPARE(box->text(), text);

@@ -5,6 +5,7 @@
 #include "framework/Graphics.h"
 #include "framework/ListBox.h"
 #include "framework/Window.h"
+#include "Waiting.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -266,7 +267,7 @@ void TestListBox::refillPaintsOnce() {
     f.fill({{"IBM", "International Business Machines", "120.50"}, {"KO", "Coca-Cola", "61.25"}});
     f.lb->SetSortedColumn(1);
     f.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QVERIFY(arbelotest::waitExposed(&f.w));
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     const int before = f.lb->ColumnWidthActual(2);
@@ -350,7 +351,7 @@ void TestListBox::longListPaintsAtTheWidthsItKeeps() {
     rows[tickerRow][0] = "WWWWWWWWWW.XX";
     f.lb->AddRows(rows);
     f.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QVERIFY(arbelotest::waitExposed(&f.w));
     QTRY_VERIFY(!paints.widths.isEmpty());
     const QList<int> first = paints.widths.first();
     QTest::qWait(1000);
@@ -846,7 +847,7 @@ void TestListBox::selectedRowStaysLegible() {
             return false;
         };
     f.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QVERIFY(arbelotest::waitExposed(&f.w));
     f.lb->SetListIndex(1);
     const QImage img = f.lb->viewport()->grab().toImage();
     const int h = f.lb->rowHeight(1);
@@ -913,7 +914,7 @@ void TestListBox::narrowHeadingShowsItsStart() {
     f.lb->SetColumnWidths("100,40,*");
     f.lb->SetColumnAlignment(1, align);
     f.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QVERIFY(arbelotest::waitExposed(&f.w));
     // Two headings too wide for the column that end alike and begin differently: their
     // beginnings must show.
     const QString tail = QStringLiteral("EPS Growth % ");

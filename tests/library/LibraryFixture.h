@@ -15,6 +15,7 @@
 #include "framework/Graphics.h"
 #include "library/LibraryListboxList.h"
 #include "printing/ListBoxPrinter.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -256,7 +257,7 @@ inline void printListOnShow(LibraryWindow* w) {
 inline void typeNote(ssWindow* w, const QString& text) {
     w->TabPanel1()->SetValue(0);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(arbelotest::waitActive(w));
     w->efNotes()->setFocus();
     QTRY_VERIFY(w->efNotes()->hasFocus());
     QTest::keyClicks(w->efNotes(), text);

@@ -9,6 +9,7 @@
 
 #include "analysis/ssWindow.h"
 #include "framework/Dialogs.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,11 +33,11 @@ struct MessageBoxes {
                 box.setText(r.text);
                 box.show();
                 box.activateWindow();
-                focusMoved = focusMoved && QTest::qWaitForWindowActive(&box);
+                focusMoved = focusMoved && arbelotest::waitActive(&box);
                 box.close();
                 if (window) {
                     window->activateWindow();
-                    focusMoved = focusMoved && QTest::qWaitForWindowActive(window);
+                    focusMoved = focusMoved && arbelotest::waitActive(window);
                 }
             }
             return DialogReply{};

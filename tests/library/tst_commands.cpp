@@ -15,6 +15,7 @@
 #include "framework/Values.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,6 +16,7 @@
 #include "framework/Values.h"
 #include "library/LibraryFiles.h"
 #include "printing/ListBoxPrinter.h"
+#include "Waiting.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -928,7 +929,7 @@ private slots:
         f.exec("COMMIT");
         LibraryWindow* lib = f.start();
         lib->show();
-        QVERIFY(QTest::qWaitForWindowExposed(lib));
+        QVERIFY(arbelotest::waitExposed(lib));
         const QString pdf = dir.filePath("list.pdf");
         if (older) {
             QFile file(pdf);

@@ -14,6 +14,7 @@
 #include "analysis/ssWindow.h"
 #include "framework/Dialogs.h"
 #include "library/Holdings.h"
+#include "Waiting.h"
 
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ LibraryWindow* start(LibraryFixture& f) {
     if (!f.finishWorkOut()) return nullptr;
     lib->show();
     QApplication::setActiveWindow(lib);
-    return QTest::qWaitForWindowActive(lib) ? lib : nullptr;
+    return arbelotest::waitActive(lib) ? lib : nullptr;
 }
 
 // What the user does before the command (`prepare`), the command (`give`: what the user

@@ -11,6 +11,7 @@
 #include "library/LibraryListbox.h"
 #include "library/LibraryListboxList.h"
 #include "library/LibraryToolbar.h"
+#include "Waiting.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -49,7 +50,7 @@ struct ListHost {
     bool showActive() {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return arbelotest::waitActive(&window);
     }
     LibraryListboxList* canvas() const { return list->LibraryList(); }
     // Middle of row i as drawn, in the drawn list's coordinates, with nothing scrolled.
@@ -512,7 +513,7 @@ private slots:
         Window other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(arbelotest::waitActive(&other));
         QTRY_VERIFY(!h.canvas()->ActiveLook());
     }
 

@@ -7,6 +7,7 @@
 #include "framework/ContextualMenu.h"
 #include "framework/Window.h"
 #include "library/SearchField.h"
+#include "Waiting.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -45,7 +46,7 @@ struct FieldHost {
     bool showFocused() {
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!arbelotest::waitActive(&window))
             return false;
         field->SetFocus();
         return field->HasFocus();
@@ -303,7 +304,7 @@ private slots:
         MenuHook hook;
         h.window.show();
         h.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        QVERIFY(arbelotest::waitActive(&h.window));
         h.window.Content()->setFocus();
         h.clickArrow();   // the first press only focuses the field
         QVERIFY(h.field->HasFocus());
@@ -485,7 +486,7 @@ private slots:
         FieldHost h;
         QVERIFY(h.showFocused());
         QVERIFY(!h.field->CaretShown());   // hidden for the first 800 ms
-        QTRY_VERIFY_WITH_TIMEOUT(h.field->CaretShown(), 1500);
+        QTRY_VERIFY(h.field->CaretShown());
         h.window.Content()->setFocus();
         QVERIFY(!h.field->HasFocus());
         QVERIFY(!h.field->CaretShown());

@@ -10,6 +10,7 @@
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
+#include "Waiting.h"
 
 #include <QtTest>
 
@@ -133,7 +134,7 @@ private slots:
         fetch(w, "MSFT");
         QVERIFY(wheel(w));
         QTRY_COMPARE(targets().size(), 8);
-        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"), 5000);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         QVERIFY(d.messages.isEmpty());
         QVERIFY(!wheel(w));
         QVERIFY(!w->PendingFreeData());
@@ -187,7 +188,7 @@ private slots:
         LibraryWindow* w = open(f);
         Dialogs d;
         fetch(w, "MSFT");
-        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
         QCOMPARE(l.value(194), QString("NA"));                              // no cash flow: not known
         QCOMPARE(l.value(90), QString(".500"));                            // the income page did
@@ -230,7 +231,7 @@ private slots:
         LibraryWindow* w = open(f);
         Dialogs d;
         fetch(w, "MSFT");
-        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         QCOMPARE(d.messages, QStringList{"The quote received for MSFT was not taken: " + told +
                                          " The stock is stored without a price, its date and its 52-week range."});
         const QStringList l = ssgLines(f.value("SELECT SSG FROM Stocks"));
@@ -297,7 +298,7 @@ private slots:
         LibraryWindow* w = open(f);
         Dialogs d;
         fetch(w, "MSFT");
-        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         QTest::qWait(100);
         QCOMPARE(d.messages.size(), 1);
         QCOMPARE(d.messages[0].split('\n'), told);
@@ -327,7 +328,7 @@ private slots:
         LibraryWindow* w = open(f, 800);
         Dialogs d;
         fetch(w, "CA:RY");
-        QTRY_VERIFY_WITH_TIMEOUT(!w->PendingFreeData(), 5000);
+        QTRY_VERIFY(!w->PendingFreeData());
         QTest::qWait(100);
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), stored);
         QCOMPARE(d.messages.size(), 1);
@@ -390,7 +391,7 @@ private slots:
         QTest::qWait(300);
         for (const QString& t : targets()) QVERIFY2(!t.contains("BBB"), qPrintable(t));
 
-        QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"), 5000);
+        QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         QTest::qWait(1500);   // well past the first stock's late pages
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("2"));
         const QStringList aaa = ssgLines(f.value("SELECT SSG FROM Stocks WHERE StockTicker = 'AAA'"));
@@ -453,7 +454,7 @@ private slots:
             QTest::qWait(200);
             QVERIFY(targets().isEmpty());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(rows), 5000);
+            QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(rows));
         }
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(rows));
         QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), portfolio);

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "library/Holdings.h"
+#include "Waiting.h"
 
 #include <QtTest>
 
@@ -34,10 +35,10 @@ LibraryWindow* startWithListFocused(LibraryFixture& f) {
     LibraryWindow* w = f.start();
     w->show();
     QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    if (!arbelotest::waitActive(w)) return nullptr;
     f.stocks()->SetListIndex(-1);
     f.stocks()->setFocus(Qt::TabFocusReason);
-    if (!QTest::qWaitFor([&f] { return f.stocks()->hasFocus(); })) return nullptr;
+    if (!arbelotest::waitFor([&f] { return f.stocks()->hasFocus(); })) return nullptr;
     return w;
 }
 
@@ -106,10 +107,10 @@ private slots:
         qDeleteAll(analysisWindows());
 
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         w->DWSearchField1()->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(QApplication::focusWidget(), "CRB");
-        QVERIFY(QTest::qWaitFor([&f] { return LibraryFixture::column(f.stocks(), 0) == QStringList{"CRB"}; }));
+        QVERIFY(arbelotest::waitFor([&f] { return LibraryFixture::column(f.stocks(), 0) == QStringList{"CRB"}; }));
         f.stocks()->setFocus(Qt::TabFocusReason);
         QVERIFY(f.stocks()->Selected(0));
         press(Qt::Key_Down);
@@ -133,7 +134,7 @@ private slots:
         ssWindow* study = analysisWindows().first();
         study->show();
         QApplication::setActiveWindow(study);
-        QVERIFY(QTest::qWaitForWindowActive(study));
+        QVERIFY(arbelotest::waitActive(study));
         study->efCompanyName()->setFocus();
         QTest::keyClicks(study->efCompanyName(), " Group");
         QTest::keyClick(study->efCompanyName(), Qt::Key_S, Qt::ControlModifier);
@@ -141,9 +142,9 @@ private slots:
         QCOMPARE(f.value("SELECT Name FROM Stocks WHERE StockTicker = 'ONL'"), QString("O'Neil Co Group"));
 
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         f.stocks()->setFocus(Qt::TabFocusReason);
-        QVERIFY(QTest::qWaitFor([&f] { return f.stocks()->hasFocus(); }));
+        QVERIFY(arbelotest::waitFor([&f] { return f.stocks()->hasFocus(); }));
         const int shown = f.stocks()->SelCount() == 1 ? f.stocks()->ListIndex() : -1;
         const int standing = f.stocks()->FocusedRow() >= 0 ? f.stocks()->FocusedRow() : 0;
         press(Qt::Key_Down);
@@ -198,12 +199,12 @@ private slots:
         LibraryWindow* w = f.start();
         w->show();
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         f.side()->SetSelectedIndex(1);
         ListBox* l = f.holdings();
         QVERIFY(l->isVisible());
         l->setFocus(Qt::TabFocusReason);
-        QVERIFY(QTest::qWaitFor([l] { return l->hasFocus(); }));
+        QVERIFY(arbelotest::waitFor([l] { return l->hasFocus(); }));
         press(Qt::Key_Home, Qt::ControlModifier);
         for (int c = 0; c < HQuantity; ++c) press(Qt::Key_Right);
         QCOMPARE(l->currentIndex().column(), int(HQuantity));

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "framework/Dialogs.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QtTest>

@@ -11,6 +11,7 @@
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 #include "review/ReviewData.h"
+#include "Waiting.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -216,7 +217,7 @@ private slots:
         LibraryWindow* w = openLibrary(f);
         w->SetSize(795, 580);
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         f.side()->SetSelectedIndex(f.rowOf("Retirement"));
         ListBox* lb = f.holdings();
         const int row = rowOf(lb, 0, "ENRMS");
@@ -282,7 +283,7 @@ private slots:
         LibraryWindow* w = f.start();
         w->SetSize(850, 600);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         QTRY_VERIFY(!paints.widths.isEmpty());
         ListBox* lb = f.stocks();
         QCOMPARE(lb->ListCount(), 10000);

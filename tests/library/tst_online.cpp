@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QMessageBox>
 #include <QScrollBar>
@@ -323,7 +324,7 @@ private slots:
 
         std::unique_ptr<QMessageBox> box = NewMessageBox(shown[0].text, shown[0].details);
         box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY(arbelotest::waitExposed(box.get()));
         QCOMPARE(box->text(), shown[0].text);
         QCOMPARE(box->detailedText(), shown[0].details);
         QVERIFY2(box->frameGeometry().width() <= 800 && box->frameGeometry().height() <= 600,
@@ -441,7 +442,7 @@ private slots:
         }
         LibraryWindow* w = f.start();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         // Two studies open with a note typed: one whose quote is written before it is saved,
         // one whose quote comes after.
         std::unique_ptr<ssWindow> quotedFirst(w->OpenLibraryStock("3")), savedFirst(w->OpenLibraryStock("21"));
@@ -672,7 +673,7 @@ private slots:
         // Every row filled can be brought into view and clicked, at the usual text size (all
         // rows show) and at a large one (the scroll bar reaches them).
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         for (double size : {10.0, 20.0}) {
             match->SetTextSize(size);
             w->efTickerSymbol()->SetText(QString());

@@ -8,6 +8,7 @@
 #include "analysis/SSGData.h"
 #include "app/App.h"
 #include "framework/Dialogs.h"
+#include "Waiting.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -176,7 +177,7 @@ private slots:
         q.exec("DELETE FROM SymbolsList");
         q.exec("INSERT INTO SymbolsList VALUES ('QQB', 'Second'), ('QQA', 'First')");
         w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         w->efTickerSymbol()->SetFocus();
         QTest::keyClicks(w->efTickerSymbol(), "QQ");
         QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), (QStringList{"QQA", "QQB"}));

@@ -20,6 +20,7 @@
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
 #include "library/Holdings.h"
+#include "Waiting.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -546,7 +547,7 @@ private slots:
             DialogLog messages;
             lib->efTickerSymbol()->SetText("MSFT");
             lib->FetchSSGButton()->Action();
-            QTRY_COMPARE_WITH_TIMEOUT(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"), 5000);
+            QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
             QTest::qWait(100);
             const QStringList l = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
             QCOMPARE(QStringList({ssg::Line(l, 91), ssg::Line(l, 97) + " " + ssg::Line(l, 96), ssg::Line(l, 240)}),

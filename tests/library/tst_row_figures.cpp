@@ -18,6 +18,7 @@
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
 #include "review/ReviewData.h"
+#include "Waiting.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -13,6 +13,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Timer.h"
 #include "library/LibraryStore.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -115,7 +116,7 @@ int rowOf(const ListBox* list, const QString& ticker) { return LibraryFixture::c
 void pressIn(ListBox* list, Qt::Key key) {
     QWidget* window = list->QWidget::window();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(arbelotest::waitActive(window));
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
     QTest::keyClick(list, key);
@@ -208,7 +209,7 @@ class TestShownRows : public QObject {
             w->TimerSaveFreeData()->SetPeriod(800);
             w->efTickerSymbol()->SetText("NEW");
             w->FetchSSGButton()->Action();
-            QTRY_VERIFY_WITH_TIMEOUT(!w->PendingFreeData() && !w->ProgressWheel1()->isVisibleTo(w), 5000);
+            QTRY_VERIFY(!w->PendingFreeData() && !w->ProgressWheel1()->isVisibleTo(w));
         } else if (command == "Open") {
             openFromList(stocks, rowOf(stocks, ticker));
         } else {
@@ -413,7 +414,7 @@ private slots:
         fill([&f](const QString& sql) { f.exec(sql); }, false);
         LibraryWindow* w = f.start();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         ListBox* list = f.stocks();
         clickCheckBox(list, rowOf(list, "AAA"));
         clickCheckBox(list, rowOf(list, "BBB"));

@@ -18,6 +18,7 @@
 #include "framework/Files.h"
 #include "framework/Values.h"
 #include "review/PARwindow.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -213,7 +214,7 @@ private slots:
         // quote's price and date.
         w->TabPanel1()->SetValue(0);
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         w->efYearHigh()->setFocus();
         w->efYearHigh()->selectAll();
         QTest::keyClicks(w->efYearHigh(), "70.00");

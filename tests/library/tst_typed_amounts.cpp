@@ -9,6 +9,7 @@
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "Waiting.h"
 
 #include <QMessageBox>
 #include <QSet>
@@ -28,9 +29,9 @@ using Messages = MessageBoxes;
 bool typeOver(ssWindow* w, TextField* t, const QString& typed) {
     w->TabPanel1()->SetValue(0);
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w)) return false;
+    if (!arbelotest::waitActive(w)) return false;
     t->setFocus(Qt::MouseFocusReason);
-    if (!QTest::qWaitFor([t] { return t->hasFocus(); })) return false;
+    if (!arbelotest::waitFor([t] { return t->hasFocus(); })) return false;
     t->selectAll();
     QTest::keyClicks(t, typed);
     return true;

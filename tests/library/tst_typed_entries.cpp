@@ -19,6 +19,7 @@
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +89,7 @@ int rowOfTicker(const ListBox* list, const QString& ticker) {
 void typeInto(ssWindow* w, TextArea* field, const QString& text) {
     w->TabPanel1()->SetValue(0);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(arbelotest::waitActive(w));
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
     field->selectAll();
@@ -118,7 +119,7 @@ void importSteadyGrower(LibraryFixture& f, Dialogs& dialogs, const QTemporaryDir
 void typeFigure(ssWindow* w, int tab, TextField* field, const QString& text) {
     w->TabPanel1()->SetValue(tab);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(arbelotest::waitActive(w));
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
     field->selectAll();

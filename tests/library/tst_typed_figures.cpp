@@ -18,6 +18,7 @@
 #include "framework/ListBox.h"
 #include "framework/Values.h"
 #include "library/Holdings.h"
+#include "Waiting.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -173,15 +174,15 @@ QStringList checkPlace(Place& p, MessageBoxes& boxes, QStringList& workedOut, QS
 bool showPage(ssWindow* w, int page) {
     if (w->TabPanel1()->Value() != page) w->TabPanel1()->SetValue(page);
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    return arbelotest::waitActive(w);
 }
 
 // A field taken up as the user does: clicked in its active window.
 bool clickInto(QWidget* window, TextField* f) {
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window) || !f->isVisible()) return false;
+    if (!arbelotest::waitActive(window) || !f->isVisible()) return false;
     QTest::mouseClick(f, Qt::LeftButton);
-    return QTest::qWaitFor([f] { return f->hasFocus(); });
+    return arbelotest::waitFor([f] { return f->hasFocus(); });
 }
 
 // Its text selected and typed over, and the field left with Tab.
@@ -191,7 +192,7 @@ bool typeIntoField(TextField* f, const QString& text) {
     if (text.isEmpty()) QTest::keyClick(f, Qt::Key_Delete);
     QTest::keyClicks(f, text);
     QTest::keyClick(f, Qt::Key_Tab);
-    return QTest::qWaitFor([f] { return !f->hasFocus(); });
+    return arbelotest::waitFor([f] { return !f->hasFocus(); });
 }
 
 // A grid cell typed over as the user does: one click opens its editor, the text is typed
@@ -370,7 +371,7 @@ private slots:
             LibraryWindow* lib = f.win();
             lib->show();
             lib->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(lib));
+            QVERIFY(arbelotest::waitActive(lib));
             f.side()->SetSelectedIndex(f.rowOf("Retirement"));
             ListBox* l = f.holdings();
             QCOMPARE(l->ListCount(), 1);
@@ -388,7 +389,7 @@ private slots:
                 p.rule = declared->Rule();
                 p.type = [l, column, lib](const QString& text) {
                     lib->activateWindow();
-                    return QTest::qWaitForWindowActive(lib) && typeIntoCell(l, 0, column, text);
+                    return arbelotest::waitActive(lib) && typeIntoCell(l, 0, column, text);
                 };
                 p.shown = [l, column] { return l->Cell(0, column); };
                 p.state = [l, &f] {
@@ -563,7 +564,7 @@ private slots:
         SplitWindow::SetModalHook([&](SplitWindow& d) {
             d.show();
             d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return;
+            if (!arbelotest::waitActive(&d)) return;
             shown = QStringList{d.efNewShares()->Text(), d.efOldShares()->Text()};
             if (auto* t = d.findChild<TextField*>(field); t && clickInto(&d, t)) {
                 t->selectAll();
@@ -605,7 +606,7 @@ private slots:
             d.setAttribute(Qt::WA_DeleteOnClose, false);
             d.show();
             d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d) || !clickInto(&d, d.efnumshares())) return;
+            if (!arbelotest::waitActive(&d) || !clickInto(&d, d.efnumshares())) return;
             shares = d.efnumshares()->Text();
             total = d.eftotal()->Text();
             d.efnumshares()->selectAll();
@@ -665,7 +666,7 @@ private slots:
             d.show();
             d.activateWindow();
             auto* t = d.findChild<TextField*>(field);
-            if (!QTest::qWaitForWindowActive(&d) || !t || !clickInto(&d, t)) return;
+            if (!arbelotest::waitActive(&d) || !t || !clickInto(&d, t)) return;
             t->selectAll();
             QTest::keyClicks(t, typed);
             entered = t->Text() == typed;

@@ -11,6 +11,7 @@
 #include "library/Holdings.h"
 #include "library/LibraryListboxList.h"
 #include "library/LibraryQuery.h"
+#include "Waiting.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -72,7 +73,7 @@ LibraryWindow* startActiveNoWait(LibraryFixture& f) {
     LibraryWindow* w = f.start();
     w->show();
     QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    if (!arbelotest::waitActive(w)) return nullptr;
     f.exec("PRAGMA busy_timeout = 0");   // no waiting for a lock in a test
     return w;
 }
@@ -1045,7 +1046,7 @@ private slots:
         LibraryWindow* w = f.start();
         w->show();
         QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         auto on = [&](int i) { return w->LibraryToolbar1()->Item(i)->Enabled(); };
         auto state = [&] {
             return QList<bool>{on(LibraryWindow::TbDeleteStock), on(LibraryWindow::TbQuotes), on(LibraryWindow::TbUpdateData)};

@@ -19,6 +19,7 @@
 #include "library/LibraryQuery.h"
 #include "review/CARwindow.h"
 #include "review/PARwindow.h"
+#include "Waiting.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

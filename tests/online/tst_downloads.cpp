@@ -16,6 +16,7 @@
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QBuffer>
 #include <functional>
@@ -331,7 +332,7 @@ private slots:
         w->ssgdata = before;   // the ticker field's own edit is not what is tested here
         w->TextHasChanged = false;
         w->pbFetchSSG()->Push();
-        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 5000);
+        QTRY_VERIFY(!messages.shown.isEmpty());
         QCOMPARE(messages.shown, QStringList{message});
         QCOMPARE(w->ssgdata, before);
         QCOMPARE(w->Title(), QStringLiteral("HBRI.ssg"));
@@ -546,7 +547,7 @@ private slots:
         Messages messages;
         w->pbFreeData()->Push();
         QVERIFY(wheel(w.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!wheel(w.get()), 8000);
+        QTRY_VERIFY(!wheel(w.get()));
         QTest::qWait(50);
         QCOMPARE(w->ssgdata[239], other ? QStringLiteral("OTHER") : QStringLiteral("BI"));
         QCOMPARE(w->pmDataSource()->ListIndex(), other ? 3 : 1);
@@ -581,7 +582,7 @@ private slots:
         const QStringList study = w->ssgdata;
         Messages messages;
         w->pbFreeData()->Push();
-        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty() && !wheel(w.get()), 8000);
+        QTRY_VERIFY(!messages.shown.isEmpty() && !wheel(w.get()));
         QTest::qWait(50);
         QCOMPARE(w->Title().startsWith('*'), !read.isEmpty());
         QCOMPARE(bool(w->TextHasChanged), !read.isEmpty());
@@ -904,7 +905,7 @@ private slots:
         } else {
             w->pbFreeData()->Push();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 8000);
+        QTRY_VERIFY(!messages.shown.isEmpty());
         QTRY_VERIFY(!wheel(w.get()));
         QTest::qWait(50);
         const QString expected =
@@ -951,7 +952,7 @@ private slots:
         auto w = window(dataSet({{237, "RCI.B.TO"}}));
         QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("RCI.B.TO"));
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         w->efTickerSymbol()->SetFocus();
         w->efCompanyName()->SetFocus();
         QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("RCI.B.TO"));
@@ -969,7 +970,7 @@ private slots:
 
         type(w.get(), "");
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         w->efTickerSymbol()->SetFocus();
         QTest::keyClicks(w->efTickerSymbol(), "abcdefghij");
         QCOMPARE(w->efTickerSymbol()->Text(), QStringLiteral("ABCDEFG"));
@@ -983,7 +984,7 @@ private slots:
         m_server->setAnswer("/ssgfile", Answer{200, {}, "Ticker not found"});
         auto w = window();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         Messages messages;
         type(w.get(), "QQQX");
         w->efTickerSymbol()->SetFocus();

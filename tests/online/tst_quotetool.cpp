@@ -5,6 +5,7 @@
 #include "framework/HTTPSocket.h"
 #include "framework/Timer.h"
 #include "online/StockQuote.h"
+#include "Waiting.h"
 
 #include <QtTest>
 

@@ -15,6 +15,7 @@
 #include "framework/Rectangle.h"
 #include "framework/Values.h"
 #include "prefs/PrefsFile.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,9 +156,9 @@ bool typePrice(ssWindow* w, const QString& price) {
     TextField* field = w->efCurrentPrice();
     w->TabPanel1()->SetValue(field->Page());
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w)) return false;
+    if (!arbelotest::waitActive(w)) return false;
     QTest::mouseClick(field, Qt::LeftButton);
-    if (!QTest::qWaitFor([field] { return field->hasFocus(); })) return false;
+    if (!arbelotest::waitFor([field] { return field->hasFocus(); })) return false;
     field->selectAll();
     QTest::keyClicks(field, price);
     QTest::keyClick(field, Qt::Key_Tab);
@@ -169,7 +170,7 @@ quint32 textColor(Label* l) { return ColorToRGB(l->TextColor()); }
 
 void activate(PrefsWindow* w) {
     w->Show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(arbelotest::waitActive(w));
 }
 
 // The darkest grey level of a control as drawn now: its text or frame.
@@ -510,14 +511,14 @@ private slots:
         other->resize(50, 50);
         other->show();
         other->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        QVERIFY(arbelotest::waitActive(other.get()));
         QVERIFY(!w->isActiveWindow());
         QVERIFY2(darkest(c) >= activeDark + 40, qPrintable(QString("%1 -> %2").arg(activeDark).arg(darkest(c))));
         QCOMPARE(tabs->grab().toImage(), activeTabs);
 
         other.reset();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(arbelotest::waitActive(w));
         QCOMPARE(c->grab().toImage(), activeLook);
         w->Cancel()->click();
     }

@@ -8,6 +8,7 @@
 #include "prefs/AboutWindow.h"
 #include "prefs/UpdateCheck.h"
 #include "prefs/UpdateWindow.h"
+#include "Waiting.h"
 
 #include <QTcpServer>
 #include <QTimer>

@@ -13,6 +13,7 @@
 #include "framework/ListBox.h"
 #include "framework/Printing.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QAction>
 #include <QtTest>
@@ -152,7 +153,7 @@ private slots:
         load("steady-grower.ssg");
         w->show();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(arbelotest::waitActive(w.get()));
         w->TabPanel1()->SetValue(1);
         typeInto(w->EstEPSGrowth(), "");
         w->TabPanel1()->SetValue(2);
@@ -522,7 +523,7 @@ private slots:
         load("steady-grower.ssg");
         w->show();
         w->TabPanel1()->SetValue(3);
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(arbelotest::waitExposed(w.get()));
         w->grab();
         w->ssgdata[209] = "1";   // the newest quarter's sales, far below the year before's
         Picture page(576, 756);

@@ -12,6 +12,7 @@
 #include "framework/Window.h"
 #include "printing/ListBoxPrinter.h"
 #include "printing/ReviewPrint.h"
+#include "Waiting.h"
 
 #include <QPointer>
 #include <QProgressDialog>

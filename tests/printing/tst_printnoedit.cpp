@@ -12,6 +12,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QtTest>
@@ -63,7 +64,7 @@ class tst_PrintNoEdit : public QObject {
         w->show();
         w->raise();
         w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        if (!arbelotest::waitActive(w.get())) return nullptr;
         return w;
     }
 

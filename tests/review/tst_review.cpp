@@ -16,6 +16,7 @@
 #include "review/PARwindow.h"
 #include "review/ReviewData.h"
 #include "review/ReviewToolbars.h"
+#include "Waiting.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -459,9 +460,9 @@ class TestReviewWindows : public QObject {
     // The window active with the focus in the list, as Tab leaves it.
     static bool tabbedInto(QWidget* w, ListBox* lb) {
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) return false;
+        if (!arbelotest::waitActive(w)) return false;
         lb->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([lb] { return lb->hasFocus(); });
+        return arbelotest::waitFor([lb] { return lb->hasFocus(); });
     }
 
 private slots:

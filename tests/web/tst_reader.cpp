@@ -12,6 +12,7 @@
 #include "framework/Values.h"
 #include "web/Feeds.h"
 #include "web/ReaderWindow.h"
+#include "Waiting.h"
 
 #include <QDate>
 #include <QDir>
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(w.ParseAndAddFeed(QString(), f.readAll()), QString());
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(arbelotest::waitExposed(&w));
         w.FeedListBox()->SetListIndex(0);
         w.HeadlinesListBox()->SetListIndex(0);
         auto* page = qobject_cast<QTextBrowser*>(w.ItemViewer()->Engine()->Widget());

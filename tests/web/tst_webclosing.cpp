@@ -9,6 +9,7 @@
 #include "WebTestSupport.h"
 #include "framework/Dialogs.h"
 #include "web/WebWindow.h"
+#include "Waiting.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -69,7 +70,7 @@ private slots:
 
         QPointer<WebWindow> w = new WebWindow();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         QTRY_COMPARE_WITH_TIMEOUT(w->urlcache.size(), 1, 30000);   // the start page is in
 
         QStringList messages;
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(asked);
         if (closeAfterMs == 0) closeBox(w);
         else if (closeAfterMs > 0) QTimer::singleShot(closeAfterMs, w, [w] { closeBox(w); });
-        QTRY_VERIFY_WITH_TIMEOUT(closed, 5000);
+        QTRY_VERIFY(closed);
         // Closed, the window waits for its print and goes once it is done.
         QTRY_VERIFY_WITH_TIMEOUT(!w, 60000);
         QTest::qWait(200);   // nothing of the print comes after the window went
@@ -113,7 +114,7 @@ private slots:
         QTemporaryDir dir;
         QPointer<WebWindow> w = new WebWindow();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(arbelotest::waitExposed(w));
         QTRY_COMPARE_WITH_TIMEOUT(w->urlcache.size(), 1, 30000);
 
         QStringList messages, asked;

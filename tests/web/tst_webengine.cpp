@@ -6,6 +6,7 @@
 #include "WebTestSupport.h"
 #include "framework/Controls.h"
 #include "web/WebWindow.h"
+#include "Waiting.h"
 
 #include <QtTest>
 

@@ -14,6 +14,7 @@
 #include "web/WebLinks.h"
 #include "web/WebWindow.h"
 #include "web/helpWindowWeb.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,7 +324,7 @@ private slots:
         for (Window* w : {static_cast<Window*>(web.data()), static_cast<Window*>(help)}) {
             w->show();
             w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(arbelotest::waitActive(w));
             QVERIFY(DispatchMenuCommand(close));
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         }
