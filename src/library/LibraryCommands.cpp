@@ -160,7 +160,7 @@ int LibraryWindow::DoubleClickedRow(const ListBox* list) {
 // its ID is not opened under its name.
 void LibraryWindow::StockLibrary_DoubleClick() {
     ListBox* list = StockLibrary();
-    if (const int row = DoubleClickedRow(list); !ListsAsShown(row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>()))
+    if (const int row = DoubleClickedRow(list); !ListsAsShown(row >= 0 ? QVector<ShownRow>{ShownStockRow(row)} : QVector<ShownRow>()))
         return;
     // Found again: the list may have been shown anew.
     if (const int row = DoubleClickedRow(list);
@@ -171,7 +171,7 @@ void LibraryWindow::StockLibrary_DoubleClick() {
 void LibraryWindow::lbInvestments_DoubleClick() {
     ListBox* list = lbInvestments();
     if (const int row = DoubleClickedRow(list);
-        !ListsAsShown(row >= 0 ? QVector{ShownHoldingRow(row)} : QVector<ShownRow>()))
+        !ListsAsShown(row >= 0 ? QVector<ShownRow>{ShownHoldingRow(row)} : QVector<ShownRow>()))
         return;
     if (const int row = DoubleClickedRow(list);
         row >= 0 && StillOnShow({ShownHoldingRow(row)}, QStringLiteral("Nothing was opened.")))
@@ -326,7 +326,7 @@ void LibraryWindow::OpenAnalysis() {
             if (list->CellCheck(r, 0)) row = r;
         return row;
     };
-    if (const int row = opened(); !ListsAsShown(row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>())) return;
+    if (const int row = opened(); !ListsAsShown(row >= 0 ? QVector<ShownRow>{ShownStockRow(row)} : QVector<ShownRow>())) return;
     StockListRowSelected = false;
     const int row = opened();
     if (row < 0) {
@@ -430,7 +430,7 @@ bool LibraryWindow::_FileExportSSG_Action() {
             if (list->Selected(r)) row = r;
         return row;
     };
-    if (!ListsAsShown(list->ListCount() ? QVector{ShownStockRow(exported())} : QVector<ShownRow>())) return true;
+    if (!ListsAsShown(list->ListCount() ? QVector<ShownRow>{ShownStockRow(exported())} : QVector<ShownRow>())) return true;
     if (list->ListCount() == 0) return true;
     const int row = exported();
     if (StillOnShow({ShownStockRow(row)}, QStringLiteral("Nothing was exported."))) SaveSSGfile(idText(list, row));

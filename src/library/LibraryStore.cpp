@@ -357,31 +357,30 @@ bool WriteHolding(QSqlDatabase& db, const ShownRow& holding, const QString& name
 bool DeleteStocks(QSqlDatabase& db, const QVector<ShownRow>& stocks, QStringList* changed, QSqlError* err) {
     Transaction tx(db);
     if (tx.NotBegun(err)) return false;
-    // Each row is checked as it is deleted, by what its deletion reads of it: one that does
-    // not hold what was shown undoes every deletion (the transaction is rolled back).
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID = ? RETURNING CAST(StockTicker AS BLOB), CAST(Name AS BLOB)")))
-        return tx.Fail(err, q.lastError());
+    if (!stillShown(db, stocks, changed, err)) return false;
+    // A few hundred rows a statement: a deletion of thousands costs no statement a row.
+    constexpr int kChunk = 500;
     QSet<qint64> gone;
     gone.reserve(stocks.size());
-    QStringList found;
-    for (const ShownRow& s : stocks) {
-        if (gone.contains(s.id)) continue;
-        gone.insert(s.id);
-        q.addBindValue(s.id);
+    QVector<qint64> ids;
+    ids.reserve(stocks.size());
+    for (const ShownRow& s : stocks)
+        if (!gone.contains(s.id)) {
+            gone.insert(s.id);
+            ids << s.id;
+        }
+    QSqlQuery q(db);
+    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+        const qsizetype n = std::min<qsizetype>(kChunk, ids.size() - from);
+        if (from == 0 || n < kChunk) {   // prepared once for each size of chunk
+            const QStringList marks(n, QStringLiteral("?"));
+            if (!q.prepare(QStringLiteral("DELETE FROM Stocks WHERE ID IN (%1)").arg(marks.join(u','))))
+                return tx.Fail(err, q.lastError());
+        }
+        for (qsizetype k = from; k < from + n; ++k) q.bindValue(int(k - from), ids[k]);
         if (!q.exec()) return tx.Fail(err, q.lastError());
-        RowNow now;
-        if (q.next()) now = {true, StoredText(q.value(0)), StoredText(q.value(1)), QString()};
-        if (q.lastError().isValid()) return tx.Fail(err, q.lastError());
-        if (const QString change = RowChange(s, now); !change.isEmpty()) found << change;
     }
     q.finish();
-    if (!found.isEmpty()) {
-        if (changed) *changed = found;
-        if (err) *err = QSqlError();
-        return false;
-    }
     if (!dropLinks(db, [&](qint64 id) { return gone.contains(id); }, {}, err)) return false;
     return tx.Commit(err);
 }
@@ -506,7 +505,7 @@ StockOfRow RowStock(const RowState& state) {
 
 bool SameStock(const StockOfRow& a, const StockOfRow& b) {
     auto same = [](const QString& x, const QString& y) {
-        return x.simplified().compare(y.simplified(), Qt::CaseInsensitive) == 0;
+        return x == y || x.simplified().compare(y.simplified(), Qt::CaseInsensitive) == 0;
     };
     if (!a.ticker.trimmed().isEmpty() || !b.ticker.trimmed().isEmpty()) return same(a.ticker, b.ticker);
     return same(a.name, b.name);
@@ -595,11 +594,23 @@ bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow
     // stock of a large library checks them all without a statement a row.
     constexpr int kChunk = 500;
     QVector<RowNow> out(rows.size());
+    // The places of a row shown more than once, each after the one before (-1: no more).
+    QVector<qsizetype> nextPlace(rows.size(), -1);
     for (const ShownRow::Kind kind : {ShownRow::Kind::Stock, ShownRow::Kind::Portfolio, ShownRow::Kind::InvestPortfolio,
                                       ShownRow::Kind::Holding}) {
-        QHash<qint64, QVector<qsizetype>> wanted;   // by ID: its places in `rows`
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows[i].seen && rows[i].kind == kind) wanted[rows[i].id] << i;
+        QHash<qint64, qsizetype> wanted;   // by ID: its first place in `rows`
+        QList<qint64> ids;
+        for (qsizetype i = rows.size() - 1; i >= 0; --i)
+            if (rows[i].seen && rows[i].kind == kind) {
+                auto it = wanted.find(rows[i].id);
+                if (it == wanted.end()) {
+                    wanted.insert(rows[i].id, i);
+                    ids << rows[i].id;
+                } else {
+                    nextPlace[i] = *it;
+                    *it = i;
+                }
+            }
         if (wanted.isEmpty()) continue;
         QString columns, table;
         switch (kind) {
@@ -608,7 +619,6 @@ bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow
         case ShownRow::Kind::InvestPortfolio: columns = "NULL, CAST(PortfolioName AS BLOB), NULL", table = "InvestList"; break;
         case ShownRow::Kind::Holding: columns = "CAST(StockTicker AS BLOB), CAST(Name AS BLOB), SSGid", table = "Investments"; break;
         }
-        const QList<qint64> ids = wanted.keys();
         QSqlQuery q(db);
         q.setForwardOnly(true);
         for (qsizetype from = 0; from < ids.size(); from += kChunk) {
@@ -626,7 +636,7 @@ bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow
             while (q.next()) {
                 RowNow r{true, StoredText(q.value(1)), StoredText(q.value(2)),
                          kind == ShownRow::Kind::Holding ? linkText(q.value(3)) : QString()};
-                for (qsizetype i : wanted.value(q.value(0).toLongLong())) out[i] = r;
+                for (qsizetype i = wanted.value(q.value(0).toLongLong(), -1); i >= 0; i = nextPlace[i]) out[i] = r;
             }
             if (q.lastError().isValid()) {
                 if (err) *err = q.lastError();
@@ -639,11 +649,80 @@ bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow
     return true;
 }
 
-bool ChangedRows(QSqlDatabase& db, const QVector<ShownRow>& rows, QStringList* changed, QSqlError* err) {
-    QVector<RowNow> now;
-    if (!ReadRowsNow(db, rows, &now, err)) return false;
+namespace {
+// The places in `rows` of the stocks shown whose stored ticker or name is not, byte for byte,
+// the text shown, or that are gone, found by SQLite in one statement; every other row shown
+// holds what was shown. Where SQLite has no JSON functions, every stock's place.
+// A text as a JSON string.
+void appendJsonString(QString& json, const QString& text) {
+    json += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            json += u'\\';
+            json += c;
+        } else if (c.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    json += u'"';
+}
+
+bool stocksNotAsShown(QSqlDatabase& db, const QVector<ShownRow>& rows, QSet<qsizetype>* places, QSqlError* err) {
+    // [[id, ticker, name], ...]
+    QString shown;
+    shown.reserve(rows.size() * 40);
+    shown += u'[';
+    QVector<qsizetype> stocks;
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (const QString change = RowChange(rows[i], now[i]); !change.isEmpty() && changed) *changed << change;
+        if (rows[i].seen && rows[i].kind == ShownRow::Kind::Stock) {
+            shown += stocks.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[");
+            shown += QString::number(rows[i].id);
+            shown += u',';
+            appendJsonString(shown, rows[i].ticker);
+            shown += u',';
+            appendJsonString(shown, rows[i].name);
+            shown += u']';
+            stocks << i;
+        }
+    shown += u']';
+    if (stocks.isEmpty()) return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT j.key FROM json_each(?) AS j LEFT JOIN Stocks AS t ON t.ID = j.value ->> 0 WHERE t.ID IS NULL OR "
+            "coalesce(CAST(t.StockTicker AS BLOB), X'') <> CAST(j.value ->> 1 AS BLOB) OR "
+            "coalesce(CAST(t.Name AS BLOB), X'') <> CAST(j.value ->> 2 AS BLOB)"))) {
+        for (qsizetype i : std::as_const(stocks)) places->insert(i);
+        return true;
+    }
+    q.addBindValue(shown);
+    if (!q.exec()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    while (q.next()) places->insert(stocks.value(q.value(0).toLongLong(), -1));
+    if (q.lastError().isValid()) {
+        if (err) *err = q.lastError();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ChangedRows(QSqlDatabase& db, const QVector<ShownRow>& rows, QStringList* changed, QSqlError* err) {
+    // A stock whose stored texts are those shown holds what was shown; the others, and every
+    // row of another kind, are read and compared as the user knows them (StillShown).
+    QSet<qsizetype> differ;
+    if (!stocksNotAsShown(db, rows, &differ, err)) return false;
+    QVector<ShownRow> read;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].kind != ShownRow::Kind::Stock || differ.contains(i)) read << rows[i];
+    QVector<RowNow> now;
+    if (!ReadRowsNow(db, read, &now, err)) return false;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (const QString change = RowChange(read[i], now[i]); !change.isEmpty() && changed) *changed << change;
     return true;
 }
 

@@ -729,7 +729,7 @@ bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
     }
     if (!isDeleteKey(key)) return false;
     if (const int row = list->ListIndex();
-        !ListsAsShown((row >= 0 ? QVector{ShownStockRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownStockRow(row)} : QVector<ShownRow>()) + ViewRow()))
         return true;
     const int row = list->ListIndex();
     if (row < 0) return false;
@@ -999,7 +999,7 @@ bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
         return row;
     };
     if (const int row = removed();
-        !ListsAsShown((row >= 0 ? QVector{ShownHoldingRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownHoldingRow(row)} : QVector<ShownRow>()) + ViewRow()))
         return true;
     const int row = removed();
     if (row < 0) return false;
@@ -1215,7 +1215,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     const int row = side->RowAt(side->MouseX() - side->Left(), side->MouseY() - side->Top());
     // The portfolio dropped on, by its tag: the side list may be shown anew.
     const QString tag = row < 1 || row >= side->ListCount() ? QString() : side->rowTag(row).toString();
-    const QVector<ShownRow> target = tag.isEmpty() ? QVector<ShownRow>() : QVector{ShownSourceOf(tag)};
+    const QVector<ShownRow> target = tag.isEmpty() ? QVector<ShownRow>() : QVector<ShownRow>{ShownSourceOf(tag)};
     // A study file dropped on a portfolio becomes a library stock of that portfolio; on
     // the library row, or below the rows, just a library stock.
     if (item->hasUrls()) {
@@ -1236,7 +1236,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
         const QStringList lines = QString::fromUtf8(item->data(StockShownFormat)).split(u'\n');
         shown = ShownStock(stock, lines.value(0), lines.value(1));
     }
-    if (!ListsAsShown(target + QVector{shown})) return;
+    if (!ListsAsShown(target + QVector<ShownRow>{shown})) return;
     AddShownToTarget(ShownSourceOf(tag), shown);
 }
 

@@ -6,6 +6,7 @@
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
+#include "Waiting.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"

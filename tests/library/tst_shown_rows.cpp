@@ -233,6 +233,60 @@ private slots:
     // library file replaced by another library's (same IDs, other companies) or one row
     // changed by another program between the list's fill and the command, nothing is written
     // or deleted, the user hears which rows changed, and the lists show the library as it is.
+    // A stock holds what the list showed while its ticker (its company where it has none) is
+    // the one shown, letter case and blanks aside, whatever bytes store it: quotes, control
+    // characters, another program's Windows-1252, none at all.
+    void stockRowsHoldWhatWasShown_data() {
+        QTest::addColumn<QByteArray>("ticker");   // as stored; "NULL" for none
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shownTicker");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("quotes and a backslash") << QByteArray("A\"B") << QByteArray("Say \\ \"hi\"") << "A\"B"
+                                                << "Say \\ \"hi\"" << "";
+        QTest::newRow("a tab and a line break") << QByteArray("A\tB") << QByteArray("Two\nlines") << "A\tB"
+                                                << "Two\nlines" << "";
+        QTest::newRow("Windows-1252") << QByteArray("CAFE") << QByteArray("Caf\xe9") << "CAFE" << QString("Caf\u00e9")
+                                      << "";
+        QTest::newRow("beyond the BMP") << QByteArray("SMIL") << QByteArray("\xf0\x9f\x98\x80 Inc") << "SMIL"
+                                        << QString::fromUtf8("\xf0\x9f\x98\x80 Inc") << "";
+        QTest::newRow("none") << QByteArray("NULL") << QByteArray("NULL") << "" << "" << "";
+        QTest::newRow("letter case and blanks") << QByteArray("aaa ") << QByteArray("Alpha") << "AAA" << "Alpha" << "";
+        QTest::newRow("another company, one ticker") << QByteArray("AAA") << QByteArray("Beta") << "AAA" << "Alpha"
+                                                    << "";
+        QTest::newRow("another ticker") << QByteArray("ZZZ") << QByteArray("Alpha") << "AAA" << "Alpha"
+                                        << "AAA (Alpha) is ZZZ (Alpha) now";
+        QTest::newRow("gone") << QByteArray() << QByteArray() << "AAA" << "Alpha"
+                              << "AAA (Alpha) is no longer in the Stock Library";
+    }
+    void stockRowsHoldWhatWasShown() {
+        QFETCH(QByteArray, ticker);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shownTicker);
+        QFETCH(QString, shownName);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        apptest::Peek lib(dir.filePath("shown.rsd"));
+        for (const QString& st : LibraryCreateStatements()) QVERIFY(lib.exec(st));
+        // Row 2 is the one asked about, between two that hold what was shown.
+        QVERIFY(lib.exec("INSERT INTO Stocks (ID, StockTicker, Name) VALUES (1, 'ONE', 'One'), (3, 'THREE', 'Three')"));
+        if (!ticker.isNull()) {
+            QSqlQuery q(lib.db());
+            q.prepare("INSERT INTO Stocks (ID, StockTicker, Name) VALUES (2, CAST(? AS TEXT), CAST(? AS TEXT))");
+            q.addBindValue(ticker == "NULL" ? QVariant() : QVariant(ticker));
+            q.addBindValue(name == "NULL" ? QVariant() : QVariant(name));
+            QVERIFY(q.exec());
+        }
+        const QVector<library::ShownRow> rows{library::ShownStock(1, "ONE", "One"),
+                                              library::ShownStock(2, shownTicker, shownName),
+                                              library::ShownStock(3, "THREE", "Three")};
+        QStringList changed;
+        QSqlError err;
+        QSqlDatabase db = lib.db();
+        QVERIFY(library::ChangedRows(db, rows, &changed, &err));
+        QCOMPARE(changed, told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
     void commandsActOnlyOnWhatWasShown_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("view");
