@@ -989,7 +989,7 @@ static void BM_CommandAfterOthersWrite(benchmark::State& state) {
     ListBox* list = w->StockLibrary();
     const bool others = state.range(0) == 1;
     int round = 0;
-    // A command refused ends at its box (counter refused: how many were).
+    // A command refused ends at its box (label refused: how many were so far).
     int boxes = 0;
     SetDialogHook([&boxes](const DialogRequest&) {
         ++boxes;
@@ -1018,9 +1018,10 @@ static void BM_CommandAfterOthersWrite(benchmark::State& state) {
         const double hold = longestHold([&] { list->DoubleClick(); },
                                         [&] { return painted.paints > 0 || boxes > boxesBefore; }, &total);
         reportHold(state, hold, total);
+        // A label, as reportHold's: a CSV report takes no counter that other benchmarks lack.
+        state.SetLabel("total_ms=" + std::to_string(int(total)) + " refused=" + std::to_string(boxes));
         closeOthers(w);
     }
-    state.counters["refused"] = boxes;
     SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
     QSqlDatabase::removeDatabase("bench_other");
     p.restoreFile();
