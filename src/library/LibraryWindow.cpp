@@ -93,9 +93,11 @@ LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
     CreateControls();
     AddMenuHandlers();
     // Other programs' writes found by the cache's check show in the list as it is now; a
-    // library that cannot be read then is told at the next command.
+    // library that cannot be read then (another program's lock is not waited for: nobody
+    // asked for this refill) is told at the next command.
     m_cache.Changed = [this] {
         if (m_opening || !StockLibrary()->Visible()) return;
+        NoLockWait quick(db());
         QSqlError unread;
         RefillList(&unread);
     };
