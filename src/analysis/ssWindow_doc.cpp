@@ -921,6 +921,12 @@ void ssWindow::SaveSSGtoLibrary() {
     // the library from now on: the save goes there, as the row it finds there allows.
     // A library that cannot be read is told once, by what the save does.
     if (a->L) a->L->ShowWritesOfOthers(false);
+    // Nothing more goes into a library found unusable (damaged, or a file in its place that
+    // is none): the save says so once, and the study stays in its window.
+    if (a->LibraryUnusable()) {
+        ReportUnreadLibrary(UnusableLibraryError(), true, kStudyKept);
+        return;
+    }
     QSqlDatabase& db = a->StocksDB;
     // The row as it is now, before anything of the window is stored: what was changed there
     // since this window read it is not undone without a word.

@@ -13,6 +13,8 @@
 // Colours are quint32 packed as 0xRRGGBB (0 = unset), the same packing as
 // framework/Graphics.h RGBColor()/ColorToRGB(); convert with RGBColor(app()->sColor).
 
+#include "framework/Files.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -134,6 +136,21 @@ public:
     // it was opened: a link to it or its file moved later leaves the name as it was, so that a
     // row and the library name one file by one rule.
     QString LibraryInUse() const;
+    // The library in use found unusable while in use: damaged (what SQLite reads of it makes
+    // no sense), or another file that is no library put in its place. The first failure that
+    // finds it tells it, with what the user may do; from then on nothing is written into it
+    // (every write of the library in use is refused, BeginTransaction), until another library
+    // is taken: one chosen in Preferences, or a copy put in its place.
+    void NoteUnusableLibrary(const QString& why);   // `why` for a sentence; the first one stays
+    // A failure of the library in use, told or not: one that shows it damaged marks it unusable.
+    void NoteLibraryFailure(const QSqlError& error);
+    bool LibraryUnusable() const { return !m_unusable.isEmpty(); }
+    QString UnusableReason() const { return m_unusable; }
+    // Whether the user has been told (UnreadLibraryText says it) since it was found.
+    bool UnusableTold() const { return m_unusableTold; }
+    void SetUnusableTold() { m_unusableTold = LibraryUnusable(); }
+    // The file as it stood when it was found unusable: a copy put back over it shows as a change.
+    FileStamp UnusableFile() const { return m_unusableFile; }
     void UpdateSymbols();
 
     // ---- Start-up steps of Event_Open, callable one by one ----
@@ -172,6 +189,9 @@ private:
     bool m_inQuit = false;
     QPointer<Window> m_front;
     QString m_libraryName, m_libraryConnection;   // LibraryInUse, and the connection it names
+    QString m_unusable;   // LibraryUnusable: why
+    bool m_unusableTold = false;
+    FileStamp m_unusableFile;
     void EndProgram();
     bool OpenLibraryAtStart(OpenedLibrary& library);
     // The default library (and the chosen one, given up in `givenUp`; `givenUpThere` when

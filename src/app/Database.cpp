@@ -676,6 +676,11 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
 }  // namespace
 
 QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting) {
+    // Nothing more goes into a library found unusable: whatever would write there fails here,
+    // and is told as such a library is (UnreadLibraryText).
+    if (const App* a = app();
+        forWriting && a && a->LibraryUnusable() && db.connectionName() == a->StocksDB.connectionName())
+        return UnusableLibraryError();
     // QSqlDatabase::transaction() reports a failed BEGIN without SQLite's code (error 0);
     // the statement's own error carries it, as for a commit.
     QSqlQuery q(db);
@@ -731,16 +736,44 @@ bool IsLockError(const QSqlError& error) {
     return code == 5 || code == 6;   // SQLITE_BUSY, SQLITE_LOCKED
 }
 
+bool IsDamageError(const QSqlError& error) {
+    const int code = PrimaryErrorCode(error);
+    return code == 11 || code == 26;   // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+namespace {
+const QString kUnusableCode = QStringLiteral("unusable");
+const QString kWayOn = QStringLiteral(
+    " Nothing more is written into it: to go on, choose another library in Preferences, or put a whole copy of it "
+    "back in its place.");
+
+// Why the library in use failed, for a sentence; a failure that shows it damaged marks it
+// unusable from now on.
+QString LibraryFailure(App* a, const QString& path, const QSqlError& error, bool writing) {
+    if (a) a->NoteLibraryFailure(error);
+    if (a && a->LibraryUnusable()) return a->UnusableReason();
+    return FileFailure(path, error, kNotLibrary, writing);
+}
+}  // namespace
+
+QSqlError UnusableLibraryError() {
+    return QSqlError(QStringLiteral("the library is not written into"), QString(), QSqlError::StatementError,
+                     kUnusableCode);
+}
+
 QString UnreadLibraryText(const QSqlError& error, bool writing, const QString& kept) {
     // Every command reads and writes inside one transaction that a failure rolls back: what
     // the lock stopped changed nothing.
-    const App* a = app();
+    App* a = app();
     const QString path = a ? a->LibraryInUse() : QString();
     if (IsLockError(error))
         return LibraryInUseText(path) + QStringLiteral(" Nothing was changed. Try again in a moment.");
+    const QString why = LibraryFailure(a, path, error, writing);
+    const bool unusable = a && a->LibraryUnusable();
+    if (unusable) a->SetUnusableTold();
     return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
-           QStringLiteral("\" could not be used: ") + FileFailure(path, error, kNotLibrary, writing) +
-           QStringLiteral(". ") + (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept);
+           QStringLiteral("\" could not be used: ") + why + QStringLiteral(". ") +
+           (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept) + (unusable ? kWayOn : QString());
 }
 
 QString LibraryInUseText(const QString& path) {
@@ -752,14 +785,23 @@ void ReportUnreadLibrary(const QSqlError& error, bool writing, const QString& ke
     MsgBox(UnreadLibraryText(error, writing, kept));
 }
 
-QString UnreadAfterWritingText(const QString& done, const QSqlError& error) {
+void ReportUnreadLibraryOnce(const QSqlError& error) {
     const App* a = app();
+    if (a && a->LibraryUnusable() && a->UnusableTold() && !IsLockError(error)) return;
+    ReportUnreadLibrary(error);
+}
+
+QString UnreadAfterWritingText(const QString& done, const QSqlError& error) {
+    App* a = app();
     const QString path = a ? a->LibraryInUse() : QString();
-    const QString unread = IsLockError(error) ? LibraryInUseText(path)
-                                              : QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
-                                                    QStringLiteral("\" could not be read again: ") +
-                                                    FileFailure(path, error, kNotLibrary, false) + u'.';
-    return done + u' ' + unread + QStringLiteral(" The list of stocks was not brought up to date.");
+    if (IsLockError(error))
+        return done + u' ' + LibraryInUseText(path) + QStringLiteral(" The list of stocks was not brought up to date.");
+    const QString why = LibraryFailure(a, path, error, false);
+    const bool unusable = a && a->LibraryUnusable();
+    if (unusable) a->SetUnusableTold();
+    return done + QStringLiteral(" The Stock Library \"") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\" could not be read again: ") + why +
+           QStringLiteral(". The list of stocks was not brought up to date.") + (unusable ? kWayOn : QString());
 }
 
 namespace {
@@ -944,6 +986,18 @@ void App::DisplayDatabaseError(bool rollback, const QSqlError& error, const QStr
     const QString text = UnreadLibraryText(error.isValid() ? error : StocksDB.lastError(), true, kept);
     if (rollback) StocksDB.rollback();
     MsgBox(text);
+}
+
+void App::NoteUnusableLibrary(const QString& why) {
+    if (LibraryUnusable() || why.isEmpty()) return;
+    m_unusable = why;
+    m_unusableTold = false;
+    m_unusableFile = FileStamp::Of(StocksDB.databaseName());
+}
+
+void App::NoteLibraryFailure(const QSqlError& error) {
+    if (!LibraryUnusable() && IsDamageError(error))
+        NoteUnusableLibrary(FileFailure(LibraryInUse(), error, kNotLibrary, false));
 }
 
 QString App::LibraryInUse() const {
@@ -1164,6 +1218,9 @@ void App::UseLibrary(OpenedLibrary& library) {
     const QString path = StocksDB.databaseName();
     m_libraryName = LibraryName(path);
     m_libraryConnection = StocksDB.connectionName();
+    // Whatever was found of the one before, this one is read anew.
+    m_unusable.clear();
+    m_unusableTold = false;
 
     CreateSymbolsDB();
 
@@ -1172,8 +1229,12 @@ void App::UseLibrary(OpenedLibrary& library) {
     // be written keeps them: the lists and holdings then still show nothing for them.
     {
         QSqlError stale;
-        if (!library::ClearStaleLinks(StocksDB, &stale))
-            qWarning("Stale links kept in %s: %s", qPrintable(path), qPrintable(stale.text()));
+        if (!library::ClearStaleLinks(StocksDB, &stale)) {
+            // A library damaged where they are read (the holdings' pages, say) is told now:
+            // the lists may well show what else it holds.
+            if (IsDamageError(stale)) ReportUnreadLibraryOnce(stale);
+            else qWarning("Stale links kept in %s: %s", qPrintable(path), qPrintable(stale.text()));
+        }
     }
 
     // A library that cannot be counted now cannot be listed either: the list says why.

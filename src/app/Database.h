@@ -60,7 +60,8 @@ QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QSt
 // Begins a transaction; an invalid error on success, otherwise SQLite's own error with
 // its code. One that will write takes the file for writing at once: another program's lock
 // is then waited out at its start, rather than met by a write after a read, which SQLite
-// fails at once. A read-only one takes nothing until it reads.
+// fails at once. A read-only one takes nothing until it reads. One that would write into the
+// library in use once it was found unusable is refused (UnusableLibraryError).
 QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting = true);
 
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
@@ -105,6 +106,14 @@ private:
     QString m_was;   // the cache_size as read, empty when it was left as it was
 };
 
+// Whether the error shows the database damaged: what SQLite read of it makes no sense
+// (SQLITE_CORRUPT), or it is no database (SQLITE_NOTADB).
+bool IsDamageError(const QSqlError& error);
+
+// What a write into the library in use meets once the library was found unusable
+// (App::LibraryUnusable): no statement is run.
+QSqlError UnusableLibraryError();
+
 // SQLite's primary result code of the error (the low byte of the extended code the driver
 // gives), -1 where it gives none.
 int PrimaryErrorCode(const QSqlError& error);
@@ -126,17 +135,23 @@ QString FileFailure(const QString& path, const QSqlError& error, const QString& 
 // command (it clears by itself, the command changed nothing, and it can be given again), any
 // other failure naming the library file and why (FileFailure), then what was kept: `kept`,
 // or "Nothing was changed." (every command reads and writes in one transaction that a
-// failure rolls back).
+// failure rolls back). A library found unusable (damaged, or a file that is no library in
+// its place: App::LibraryUnusable, which a damage error marks) is told by why, what was kept
+// and what the user may do, whatever the error that met it.
 QString UnreadLibraryText(const QSqlError& error, bool writing = false, const QString& kept = QString());
 
 // Another program's lock on the library at `path`, in the words every command and the start
 // use: "The Stock Library "<path>" is in use by another program."
 QString LibraryInUseText(const QString& path);
 void ReportUnreadLibrary(const QSqlError& error, bool writing = false, const QString& kept = QString());
+// For reads nobody asked for by a command (the list shown anew as the user types a search,
+// the side list, the start): a library found unusable is told once, and such a read says
+// nothing more of it. Any other failure is told as ReportUnreadLibrary tells it.
+void ReportUnreadLibraryOnce(const QSqlError& error);
 // What the user is told when the library a command has just written to cannot be read back:
 // what was written (`done`, in a sentence of its own), then why the library could not be
 // read again (another program's lock in the words every command uses), and that the list of
-// stocks was not brought up to date.
+// stocks was not brought up to date; a library found unusable by it, what the user may do.
 QString UnreadAfterWritingText(const QString& done, const QSqlError& error);
 
 // A library file opened on a connection of its own and brought to the current form, while

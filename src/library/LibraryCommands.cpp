@@ -341,7 +341,7 @@ void LibraryWindow::OpenAnalysis() {
 // Deleting
 
 void LibraryWindow::DeletePortfolioCommand() {
-    if (!ListsAsShown(ViewRow())) return;
+    if (!ListsAsShown(ViewRow(), Acting::Writes)) return;
     if (!PortListGotFocus()) return;
     const ShownRow portfolio = ShownSourceRow(libraryList()->SelectedIndex());
     if (!portfolio.seen || portfolio.kind != ShownRow::Kind::Portfolio) return;
@@ -350,7 +350,7 @@ void LibraryWindow::DeletePortfolioCommand() {
 }
 
 void LibraryWindow::DeleteInvestmentsCommand() {
-    if (!ListsAsShown(ViewRow())) return;
+    if (!ListsAsShown(ViewRow(), Acting::Writes)) return;
     if (!PortListGotFocus()) return;
     const ShownRow invest = ShownSourceRow(libraryList()->SelectedIndex());
     if (!invest.seen || invest.kind != ShownRow::Kind::InvestPortfolio) return;
@@ -359,7 +359,7 @@ void LibraryWindow::DeleteInvestmentsCommand() {
 }
 
 void LibraryWindow::DeleteStockCommand() {
-    if (!ListsAsShown(MarkedRows(SelectedRows | CheckedRows) + ViewRow())) return;
+    if (!ListsAsShown(MarkedRows(SelectedRows | CheckedRows) + ViewRow(), Acting::Writes)) return;
     bool anySide = false;
     const QString tag = sideTag(libraryList(), &anySide);
     if (!anySide) return;   // nothing chosen in the side list: nothing to delete from
@@ -394,7 +394,7 @@ void LibraryWindow::DeleteStockCommand() {
 // .ssg files
 
 bool LibraryWindow::_ImportSSG_Action() {
-    if (!ListsAsShown({})) return true;   // a study imported joins no portfolio
+    if (!ListsAsShown({}, Acting::Writes)) return true;   // a study imported joins no portfolio
     const QString path =
         GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/text;application/ssg")));
     if (path.isEmpty()) return false;
@@ -403,7 +403,7 @@ bool LibraryWindow::_ImportSSG_Action() {
 }
 
 void LibraryWindow::Event_DropObject(const QStringList& paths) {
-    if (!ListsAsShown({})) return;
+    if (!ListsAsShown({}, Acting::Writes)) return;
     if (!paths.isEmpty()) ImportSSGFile(paths.first());
 }
 
@@ -498,6 +498,7 @@ void LibraryWindow::ExportDatabase() {
 }
 
 void LibraryWindow::ImportDataBase() {
+    if (!LibraryTakesWrites()) return;
     const QString path = GetOpenFilePath(QString(), FileTypes::DialogFilter(QStringLiteral("application/rsd")));
     if (path.isEmpty()) return;
     QString why;

@@ -192,7 +192,7 @@ void LibraryWindow::HookUpOnline() {
 // Quote update
 
 void LibraryWindow::UpdateQuotes() {
-    if (!ListsAsShown(MarkedRows(CheckedRows))) return;
+    if (!ListsAsShown(MarkedRows(CheckedRows), Acting::Writes)) return;
     ListBox* list = CurrentView() == View::Investment ? lbInvestments() : StockLibrary();
     QStringList tickers;
     bool checked = false;
@@ -834,7 +834,7 @@ bool LibraryWindow::WriteHoldingQuotes(QuoteUpdate& u) {
 void LibraryWindow::FetchSSG_Action() { StartFetch(); }
 
 void LibraryWindow::StartFetch() {
-    if (!ListsAsShown(ViewRow())) return;   // the stock fetched joins the view selected
+    if (!ListsAsShown(ViewRow(), Acting::Writes)) return;   // the stock fetched joins the view selected
     if (app()->DataService == kFree)
         FetchFreeData();   // the free pages assemble the stock instead
     else
@@ -1025,7 +1025,7 @@ void LibraryWindow::HttpStockData_Error(int code) {
 // Re-downloading the checked stocks
 
 void LibraryWindow::BatchUpdateSSGdata() {
-    if (!ListsAsShown(StockLibrary()->Visible() ? MarkedRows(CheckedRows) : QVector<ShownRow>())) return;
+    if (!ListsAsShown(StockLibrary()->Visible() ? MarkedRows(CheckedRows) : QVector<ShownRow>(), Acting::Writes)) return;
     App* a = app();
     if (!ServiceReady(*a)) {
         MsgBox(kAccountMessage);

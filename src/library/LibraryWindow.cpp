@@ -99,7 +99,7 @@ LibraryWindow::LibraryWindow() : CARdata(7), PARdata(257), ssgdata(ssgEmpty()) {
         if (m_opening || !StockLibrary()->Visible()) return;
         NoLockWait quick(db());
         QSqlError unread;
-        RefillList(&unread);
+        if (!RefillList(&unread)) app()->NoteLibraryFailure(unread);
     };
     // The members open in their creation order, then the window. Their refills wait
     // until all of them are set up, so the library is listed once.
@@ -388,9 +388,11 @@ void LibraryWindow::UpdateLibraryList(const QString& done) {
     // A library that cannot be read (locked by another program, say) is reported once, and
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
-    if (RefillList(&err) || !m_unreadTold) return;
+    if (RefillList(&err)) return;
+    // Untold, a library found damaged is still written no more.
+    if (!m_unreadTold) return a->NoteLibraryFailure(err);
     const QString written = done.isEmpty() ? m_written : done;
-    if (written.isEmpty()) ReportUnreadLibrary(err);
+    if (written.isEmpty()) ReportUnreadLibraryOnce(err);
     else MsgBox(UnreadAfterWritingText(written, err));
 }
 
@@ -731,7 +733,7 @@ bool LibraryWindow::StockLibrary_KeyDown(const QString& key) {
     }
     if (!isDeleteKey(key)) return false;
     if (const int row = list->ListIndex();
-        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownStockRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownStockRow(row)} : QVector<ShownRow>()) + ViewRow(), Acting::Writes))
         return true;
     const int row = list->ListIndex();
     if (row < 0) return false;
@@ -865,7 +867,12 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column) {
     }
     const qint64 holding = list->CellTag(row, 1).toLongLong();
     const QString typed = list->Cell(row, column);
-    if (!ListsAsShown({ShownHoldingRow(row)})) return;
+    if (!ListsAsShown({ShownHoldingRow(row)}, Acting::Writes)) {
+        // Not stored, so not left on show either.
+        for (int r = 0; r < list->ListCount(); ++r)
+            if (list->CellTag(r, 1).toLongLong() == holding) ShowStoredHolding(r);
+        return;
+    }
     // The lists shown anew show the holding as stored, where it is now: it takes what was typed again.
     if (list->CellTag(row, 1).toLongLong() != holding) {
         row = -1;
@@ -1001,7 +1008,7 @@ bool LibraryWindow::lbInvestments_KeyDown(const QString& key) {
         return row;
     };
     if (const int row = removed();
-        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownHoldingRow(row)} : QVector<ShownRow>()) + ViewRow()))
+        !ListsAsShown((row >= 0 ? QVector<ShownRow>{ShownHoldingRow(row)} : QVector<ShownRow>()) + ViewRow(), Acting::Writes))
         return true;
     const int row = removed();
     if (row < 0) return false;
@@ -1047,8 +1054,8 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
                 rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
         if (q.lastError().isValid()) {
-            if (!m_unreadTold) return;
-            if (done.isEmpty()) ReportUnreadLibrary(q.lastError());
+            if (!m_unreadTold) return app()->NoteLibraryFailure(q.lastError());
+            if (done.isEmpty()) ReportUnreadLibraryOnce(q.lastError());
             else MsgBox(UnreadAfterWritingText(done, q.lastError()));
             return;
         }
@@ -1174,7 +1181,12 @@ void LibraryWindow::libraryList_RowTextChanged(int) {
     if (CurrentView() == View::Library) return;
     const QString tag = side->rowTag(side->SelectedIndex()).toString();
     const QString name = side->List(side->SelectedIndex());
-    if (!ListsAsShown(ViewRow())) return;   // the portfolio renamed
+    if (!ListsAsShown(ViewRow(), Acting::Writes)) {   // the portfolio renamed
+        // Not stored: the row shows its stored name.
+        for (int r = 1; r < side->ListCount(); ++r)
+            if (side->rowTag(r).toString() == tag && m_sourceNames.contains(tag)) side->SetList(r, m_sourceNames.value(tag));
+        return;
+    }
     // The side list shown anew holds the stored names, the portfolio where it is now.
     int row = side->SelectedIndex();
     if (row < 1 || side->rowTag(row).toString() != tag) {
@@ -1222,7 +1234,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
     // the library row, or below the rows, just a library stock.
     if (item->hasUrls()) {
         const QStringList files = AcceptableDrops(item->urls());
-        if (!files.isEmpty() && ListsAsShown(target)) ImportSSGFile(files.first(), nullptr, tag);
+        if (!files.isEmpty() && ListsAsShown(target, Acting::Writes)) ImportSSGFile(files.first(), nullptr, tag);
         return;
     }
     // Otherwise only a stock row of the stock list is taken; a holding or other text is
@@ -1238,7 +1250,7 @@ void LibraryWindow::libraryList_DropObject(const QMimeData* item, int) {
         const QStringList lines = QString::fromUtf8(item->data(StockShownFormat)).split(u'\n');
         shown = ShownStock(stock, lines.value(0), lines.value(1));
     }
-    if (!ListsAsShown(target + QVector<ShownRow>{shown})) return;
+    if (!ListsAsShown(target + QVector<ShownRow>{shown}, Acting::Writes)) return;
     AddShownToTarget(ShownSourceOf(tag), shown);
 }
 
@@ -1275,6 +1287,7 @@ void LibraryWindow::libraryList_Resized(int delta) {
 }
 
 void LibraryWindow::NewPortfolio() {
+    if (!LibraryTakesWrites()) return;
     QSqlError err;
     if (!NewPortfolioRow(db(), PortfolioTable::Portfolios, nullptr, &err)) {
         ReportDatabaseError(err);
@@ -1284,6 +1297,7 @@ void LibraryWindow::NewPortfolio() {
 }
 
 void LibraryWindow::NewInvestment() {
+    if (!LibraryTakesWrites()) return;
     QSqlError err;
     if (!NewPortfolioRow(db(), PortfolioTable::Investments, nullptr, &err)) {
         ReportDatabaseError(err);
@@ -1552,17 +1566,22 @@ bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
     if (!m_libraryInode || m_stampedLibrary != db().connectionName() + u'|' + db().databaseName()) return false;
     const QString path = db().databaseName();
     const FileStamp there = FileStamp::Of(path);
-    if (!there.exists || (there.device == m_libraryDevice && there.inode == m_libraryInode)) return false;
+    if (!there.exists) return false;
+    const bool another = there.device != m_libraryDevice || there.inode != m_libraryInode;
+    // A copy put back over a library found unusable (in its place, or over the very file).
+    const bool putBack = a->LibraryUnusable() && !(there == a->UnusableFile());
+    if (!another && !putBack) return false;
     OpenedLibrary library;
     *opened = library.Open(path);
     if (*opened) {
         a->UseLibrary(library);
         return true;
     }
-    // Told once: the lists go on showing the file that was open.
+    // Found once: the lists go on showing the file that was open, and nothing more is
+    // written into it.
     m_libraryDevice = there.device;
     m_libraryInode = there.inode;
-    MsgBox(QStringLiteral("Another file was put in the place of the Stock Library. ") + library.NotOpened());
+    a->NoteUnusableLibrary(QStringLiteral("another file was put in its place, which cannot be used: ") + library.Reason());
     return true;
 }
 
@@ -1583,13 +1602,16 @@ bool LibraryWindow::ShowWritesOfOthers(bool tellUnread) {
     if (!a || m_opening || !db().isOpen()) return false;
     const QScopedValueRollback<bool> told(m_unreadTold, tellUnread);
     bool opened = false;
-    if (OpenFileNowInPlace(&opened)) return true;
+    if (OpenFileNowInPlace(&opened)) {
+        if (!opened && tellUnread) ReportUnreadLibraryOnce(UnusableLibraryError());
+        return true;
+    }
     if (!OthersWrote(false)) return false;
     ShowLibraryAsItIs();
     return true;
 }
 
-bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted) {
+bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted, Acting acting) {
     App* a = app();
     if (!a || m_opening || !db().isOpen()) return true;
     const QString notDone = QStringLiteral("Nothing was done.");
@@ -1599,8 +1621,11 @@ bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted) {
             MsgBox(notDone + QStringLiteral(" Another file was put in the place of the Stock Library \"") +
                    QDir::toNativeSeparators(db().databaseName()) +
                    QStringLiteral("\" (by another program): the list shows the Stock Library as it is now."));
+        else
+            ReportUnreadLibrary(UnusableLibraryError(), acting == Acting::Writes, notDone);
         return false;
     }
+    if (acting == Acting::Writes && !LibraryTakesWrites()) return false;
     if (!OthersWrote(true)) return true;
     // Written by another meanwhile: the command goes on while the rows it acts on hold what
     // the lists show; every other row is shown as the library holds it now.
@@ -1616,6 +1641,15 @@ bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted) {
     }
     ShowLibraryAsItIs();
     return true;
+}
+
+bool LibraryWindow::LibraryTakesWrites() {
+    const App* a = app();
+    if (!a || !a->LibraryUnusable()) return true;
+    bool opened = false;
+    if (OpenFileNowInPlace(&opened) && opened) return true;   // a copy put back: whole again
+    ReportUnreadLibrary(UnusableLibraryError(), true, QStringLiteral("Nothing was done."));
+    return false;
 }
 
 QVector<ShownRow> LibraryWindow::MarkedRows(unsigned marks) const {

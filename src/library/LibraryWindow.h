@@ -215,8 +215,14 @@ public:
     // the library holds them now, what the user set on the rows kept; a change to any other
     // row refuses nothing. Else, or when another file was put in the library's place, the
     // lists show the library as it is now, the user is told that nothing was done (and which
-    // of those rows changed), and false.
-    bool ListsAsShown(const QVector<library::ShownRow>& acted);
+    // of those rows changed), and false. A command that `Writes` is refused, and told why
+    // in one box, while the library is found unusable (App::LibraryUnusable), before it
+    // asks or sends anything.
+    enum class Acting { Reads, Writes };
+    bool ListsAsShown(const QVector<library::ShownRow>& acted, Acting acting = Acting::Reads);
+    // Whether a command that writes may go on: false, once the user is told that nothing was
+    // done, while the library is found unusable. For commands that need not look at the lists.
+    bool LibraryTakesWrites();
     // The rows of the list on show a command takes: its selected rows, its checked rows, or
     // both, top to bottom.
     enum Marks : unsigned { SelectedRows = 1, CheckedRows = 2 };
@@ -557,8 +563,10 @@ private:
     // Whether the library was written on another connection since the lists were read;
     // without `waitForLock`, false at once while another program holds it locked.
     bool OthersWrote(bool waitForLock);
-    // Another file at the library's path: opened and taken as the library (*opened), or the
-    // user told why it could not be; false when the file is the one the lists were read from.
+    // Another file at the library's path: opened and taken as the library (*opened), or, when
+    // it cannot be, the library in use found unusable (told by the caller); false when the file
+    // is the one the lists were read from. A library found unusable takes a copy put back over
+    // it as well.
     bool OpenFileNowInPlace(bool* opened);
     bool m_opening = false;
     library::StockRowCache m_cache;

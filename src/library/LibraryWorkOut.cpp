@@ -152,7 +152,8 @@ void LibraryWindow::WorkOutNextRows() {
         WorkOutOlderRows();
         if (m_workOutToQueue) return;   // still locked: the timer is set for the next try
     }
-    if (!WorkingOutRows() || WasClosed() || !d.isOpen()) {
+    // Nothing more goes into a library found unusable: its rows are listed as stored.
+    if (!WorkingOutRows() || WasClosed() || !d.isOpen() || app()->LibraryUnusable()) {
         EndWorkOut();
         return;
     }
@@ -349,6 +350,12 @@ bool LibraryWindow::RunReadyCommands() {
 }
 
 void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
+    // A library found damaged does not mend by itself: told once, it is written no more.
+    if (IsDamageError(failed) || app()->LibraryUnusable()) {
+        ReportUnreadLibraryOnce(failed);
+        EndWorkOut();
+        return;
+    }
     if (!m_workOutFailingSince.isValid()) m_workOutFailingSince.start();
     if (m_workOutFailingSince.elapsed() < m_workOutRetry.giveUpMs) {
         m_workOutTimer->start(NextWorkOutPause());

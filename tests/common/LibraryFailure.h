@@ -22,4 +22,9 @@ inline QString libraryInUse(const QString& path) {
 // What a failed save of an analysis window leaves.
 inline const QString kStudyKept = QStringLiteral("Nothing was saved: the study stays in its window as it is.");
 
+// What a library found unusable (damaged, another file in its place) is told with.
+inline const QString kWrittenNoMore = QStringLiteral(
+    " Nothing more is written into it: to go on, choose another library in Preferences, or put a whole copy of it "
+    "back in its place.");
+
 }  // namespace arbelotest

@@ -49,17 +49,17 @@ inline QString makeSSG(const QString& ticker, const QString& name, const QMap<in
     return l.join(eol) + eol;
 }
 
-// Damages the library file where only a read of the whole list goes: the pages of the long
-// line a stock fills its study with (its line 450, of the letter Z), after the
-// window showed the list. The file's change counter moves on, as any other writer's would, so
-// that the library's connection reads the file again rather than the pages it holds.
-inline bool damageLongLine(const QString& path) {
+// Damages the library file as a disk or a copy cut short does: the page that holds a run of
+// `run` letters `fill` (a page's worth, when -1) is overwritten. The file's change counter
+// moves on, as any other writer's would, so that the library's connection reads the file
+// again rather than the pages it holds.
+inline bool damagePageOf(const QString& path, char fill, int run = -1) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return false;
     const QByteArray bytes = file.readAll();
     const int size = quint8(bytes.at(16)) << 8 | quint8(bytes.at(17));
     const int pageSize = size == 1 ? 65536 : size;   // as the file's header stores it
-    const qsizetype at = bytes.indexOf(QByteArray(pageSize - 4, 'Z'));
+    const qsizetype at = bytes.indexOf(QByteArray(run < 0 ? pageSize - 4 : run, fill));
     if (at < 0) return false;
     file.seek(at / pageSize * pageSize);
     file.write(QByteArray(pageSize, '\xff'));
@@ -69,6 +69,9 @@ inline bool damageLongLine(const QString& path) {
     file.write(counter);
     return file.flush();
 }
+// Where only a read of the whole list goes: the pages of the long line a stock fills its
+// study with (its line 450, of the letter Z).
+inline bool damageLongLine(const QString& path) { return damagePageOf(path, 'Z'); }
 
 struct Stock {
     qint64 id;

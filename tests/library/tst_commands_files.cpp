@@ -607,7 +607,8 @@ private slots:
         const QString failed = arbelotest::libraryFailure(path);
         if (fault == "damaged") {
             f.start();
-            QCOMPARE(said, QStringList{failed + "it is damaged (part of it is missing or unreadable). Nothing was changed."});
+            QCOMPARE(said, QStringList{failed + "it is damaged (part of it is missing or unreadable). Nothing was changed." +
+                                       arbelotest::kWrittenNoMore});
             QVERIFY(!app()->Failed());
             return;
         }
@@ -649,10 +650,10 @@ private slots:
         QCOMPARE(apptest::Peek(path).value("SELECT COUNT(*) FROM Stocks"), QString("120"));
     }
 
-    // A library damaged past its first pages takes a save's row and an import's stocks where
-    // it writes, and its list cannot be read back: the box says what was written (a study
-    // saved, a library file's stocks or a study file imported), then what could not be read.
-    void writesIntoADamagedLibraryAreTold() {
+    // A library found damaged at the start takes nothing more: a study's save, a library
+    // file's import and a study file's import are each refused in one box that names the
+    // library, why, and what the user may do; the file keeps every byte.
+    void writesIntoADamagedLibraryAreRefused() {
         QTemporaryDir dir;
         LibraryFixture f;
         const QString path = apptest::docsFile("StockLibrary.rsd");
@@ -663,6 +664,7 @@ private slots:
             QVERIFY(file.seek((file.size() / 2) / 4096 * 4096));
             file.write(QByteArray(3 * 4096, '\xff'));
         }
+        const QByteArray before = readBytes(path);
         const QString other = dir.filePath("five.rsd");
         {
             apptest::Peek p(other);
@@ -672,18 +674,11 @@ private slots:
                            .arg(i)
                            .arg(makeSSG(QString("F%1").arg(i), QString("Five %1").arg(i))));
         }
-        const QString damaged = "it is damaged (part of it is missing or unreadable).";
+        const QString damaged = arbelotest::libraryFailure(path) + "it is damaged (part of it is missing or unreadable). ";
         QStringList* said = answerFiles(other);
         LibraryWindow* lib = f.start();
-        QCOMPARE(*said, QStringList{arbelotest::libraryFailure(path) + damaged + " Nothing was changed."});
+        QCOMPARE(*said, QStringList{damaged + "Nothing was changed." + arbelotest::kWrittenNoMore});
         said->clear();
-        const QString unread = " The Stock Library \"" + QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
-                               "\" could not be read again: " + damaged + " The list of stocks was not brought up to date.";
-        auto newest = [&f](int n) {
-            return f.value(QString("SELECT group_concat(StockTicker) FROM (SELECT StockTicker FROM Stocks WHERE ID > %1 "
-                                   "ORDER BY ID)").arg(n));
-        };
-
         {
             ssWindow study;
             study.RequestsOff = true;
@@ -691,23 +686,18 @@ private slots:
             study.OpenFile();
             app()->streamin.clear();
             study.SaveSSGtoLibrary();
-            QCOMPARE(*said, QStringList{"The study of NEWT was saved to the Stock Library." + unread});
-            QCOMPARE(newest(120), QString("NEWT"));
-            QVERIFY(!study.TextHasChanged);
+            QCOMPARE(*said, QStringList{damaged + arbelotest::kStudyKept + arbelotest::kWrittenNoMore});
+            QVERIFY(study.Row.FileID().isEmpty());   // no row of the library is the study's
         }
         said->clear();
         lib->ImportDataBase();
-        QCOMPARE(*said, QStringList{"5 stocks of the file \"" + QDir::toNativeSeparators(other) +
-                                    "\" were added to the Stock Library." + unread});
-        QCOMPARE(newest(121), QString("F1,F2,F3,F4,F5"));
-        // A study file imported likewise.
+        QCOMPARE(*said, QStringList{damaged + "Nothing was done." + arbelotest::kWrittenNoMore});
         const QString study = dir.filePath("dial.ssg");
         apptest::writeBytes(study, makeSSG("DIAL", "Dial Corp").toUtf8());
         said = answerFiles(study);
         QVERIFY(lib->_ImportSSG_Action());
-        QCOMPARE(*said, QStringList{"The study in the file \"" + QDir::toNativeSeparators(study) +
-                                    "\" was added to the Stock Library." + unread});
-        QCOMPARE(newest(126), QString("DIAL"));
+        QCOMPARE(*said, QStringList{damaged + "Nothing was done." + arbelotest::kWrittenNoMore});
+        QVERIFY(readBytes(path) == before);
     }
 
     // An imported file is only read: a library in WAL mode, its newest stock still in the WAL

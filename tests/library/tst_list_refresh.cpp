@@ -2,6 +2,7 @@
 // its next command, takes the file another program put in the library's place, and keeps what
 // the user set on the rows of its list (check marks, the selected row, the row in view and the
 // search) through saves, quotes and refreshes.
+#include "LibraryFailure.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -241,7 +242,8 @@ private slots:
     }
 
     // A Save to Library into a library damaged after the list showed it (a page of another
-    // stock's study unreadable) tells one story, that of the save.
+    // stock's study unreadable) tells one story, that of the save: the look at the library
+    // before it finds the damage, and the save writes nothing into a damaged file.
     void aSaveIntoALibraryDamagedMeanwhileShowsOneBox() {
         LibraryFixture f;
         addStocks(f, 3);
@@ -249,11 +251,19 @@ private slots:
         ssWindow* study = f.start()->OpenLibraryStock("2");
         QVERIFY(study);
         QVERIFY(damageLongLine(libraryPath()));
+        QFile file(libraryPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
         DialogLog log;
         study->_SaveToLibrary_Action();
-        QVERIFY2(log.shown.size() == 1 && log.shown[0].startsWith("The study of T02 was saved to the Stock Library.") &&
-                     log.shown[0].contains("could not be read again"),
+        QVERIFY2(log.shown.size() == 1 &&
+                     log.shown[0].startsWith(arbelotest::libraryFailure(libraryPath()) +
+                                             "it is damaged (part of it is missing or unreadable). " +
+                                             arbelotest::kStudyKept),
                  qPrintable(log.shown.join("\n---\n")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
         delete study;
     }
 

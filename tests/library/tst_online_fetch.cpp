@@ -250,27 +250,23 @@ private slots:
         QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("0"));
     }
 
-    // A library damaged where only a read of the whole list goes takes what a command writes,
-    // and the list cannot be read back after it: the box says what was written, then what
-    // could not be read, never that nothing was changed.
-    void writesBeforeAnUnreadListAreTold_data() {
+    // A library found damaged where only a read of the whole list goes (told when the list
+    // could not be read) takes nothing more: each command that would write is refused in one
+    // box, before it asks the service or the user anything, and the file keeps every byte.
+    void writesIntoALibraryFoundDamagedAreRefused_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("written");
-        QTest::newRow("Fetch SSG") << "fetch" << "NEWT (Fresh NEWT) was added to the Stock Library.";
-        QTest::newRow("Fetch SSG into a portfolio")
-            << "fetch into" << "NEWT (Fresh NEWT) was added to the Stock Library and to the portfolio \"Growth\".";
-        QTest::newRow("free data") << "free data" << "FREE (Free Co) was added to the Stock Library.";
-        QTest::newRow("Update Data") << "update" << "AAA was updated.";
-        QTest::newRow("a stored ticker added to a portfolio") << "link" << "CCC was added to the portfolio \"Growth\".";
-        QTest::newRow("delete") << "delete" << "AAA (Alpha) was deleted from the Stock Library.";
-        QTest::newRow("remove from a portfolio")
-            << "remove" << "AAA (Alpha) was removed from the portfolio \"Growth\".";
-        QTest::newRow("new portfolio") << "new portfolio" << "The portfolio \"Untitled\" was made.";
-        QTest::newRow("delete portfolio") << "delete portfolio" << "The portfolio \"Growth\" was deleted.";
+        QTest::newRow("Fetch SSG") << "fetch";
+        QTest::newRow("Fetch SSG into a portfolio") << "fetch into";
+        QTest::newRow("free data") << "free data";
+        QTest::newRow("Update Data") << "update";
+        QTest::newRow("a stored ticker added to a portfolio") << "link";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("remove from a portfolio") << "remove";
+        QTest::newRow("new portfolio") << "new portfolio";
+        QTest::newRow("delete portfolio") << "delete portfolio";
     }
-    void writesBeforeAnUnreadListAreTold() {
+    void writesIntoALibraryFoundDamagedAreRefused() {
         QFETCH(QString, command);
-        QFETCH(QString, written);
         TestHttpServer server;
         server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
         HostsOnServer hosts(server.url());
@@ -287,45 +283,49 @@ private slots:
         QCOMPARE(f.stocks()->ListCount(), portfolio ? 2 : 3);
         const QString path = apptest::docsFile("StockLibrary.rsd");
         QVERIFY(damageLongLine(path));
-        // The window has seen the library as it is now (its list not read back) before the
-        // command the user then gives.
-        QVERIFY(w->ListsAsShown({}));
+        {
+            // Found as the window shows the library again, and told then.
+            Dialogs found;
+            w->ShowWritesOfOthers();
+            QCOMPARE(found.shown.size(), 1);
+            QVERIFY2(found.shown[0].endsWith(arbelotest::kWrittenNoMore), qPrintable(found.shown[0]));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
         Dialogs dialogs;
-        const QString stocks = f.value("SELECT COUNT(*) FROM Stocks");
-
+        bool done = true;
         if (command.startsWith("fetch")) {
             w->efTickerSymbol()->SetText("NEWT");
             w->FetchSSG_Action();
-            QTRY_VERIFY(!dialogs.shown.isEmpty());
-            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'NEWT'"), QString("1"));
         } else if (command == "free data") {
-            QVERIFY(w->SaveDatatoDatabase(ssg::Parse(makeSSG("FREE", "Free Co")), QString()));
-            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'FREE'"), QString("1"));
+            done = w->SaveDatatoDatabase(ssg::Parse(makeSSG("FREE", "Free Co")), QString());
         } else if (command == "update") {
             f.stocks()->SetCellCheck(LibraryFixture::column(f.stocks(), 0).indexOf("AAA"), 0, true);
             w->BatchUpdateSSGdata();
-            QCOMPARE(f.value("SELECT UpdateDate FROM Stocks WHERE ID = 1"), QString("6/30/2025"));
         } else if (command == "link") {
             w->efTickerSymbol()->SetText("CCC");
             w->LinkToSSGinLibrary();
-            QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("1,2,3"));
         } else if (command == "delete") {
             w->DeleteSSGRecords({1});
-            QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString::number(stocks.toInt() - 1));
         } else if (command == "remove") {
             w->DeleteSSGsfromPortfolio("1", {1});
-            QCOMPARE(f.value("SELECT IDlist FROM PortfolioList WHERE ID = 1"), QString("2"));
         } else if (command == "new portfolio") {
             w->NewPortfolio();
-            QCOMPARE(f.value("SELECT group_concat(PortfolioName) FROM PortfolioList"), QString("Growth,Untitled"));
         } else if (command == "delete portfolio") {
             w->DeleteShownPortfolio(w->ShownSourceRow(f.rowOf("Growth")));
-            QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("0"));
         }
-        QCOMPARE(dialogs.shown, QStringList{written + " The Stock Library \"" +
-                                            QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()) +
-                                            "\" could not be read again: it is damaged (part of it is missing or "
-                                            "unreadable). The list of stocks was not brought up to date."});
+        QTest::qWait(100);   // a request sent would be answered by now
+        QVERIFY(server.requests().isEmpty());
+        if (command == "free data") QVERIFY(!done);
+        QVERIFY2(dialogs.shown.size() == 1 &&
+                     dialogs.shown[0].startsWith(arbelotest::libraryFailure(path) +
+                                                 "it is damaged (part of it is missing or unreadable).") &&
+                     dialogs.shown[0].endsWith(arbelotest::kWrittenNoMore),
+                 qPrintable(dialogs.shown.join("\n---\n")));
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QVERIFY(again.readAll() == before);
     }
 
     // Three stocks, the second answered by a web server's error page: one and three take the
