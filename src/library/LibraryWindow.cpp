@@ -487,7 +487,7 @@ void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
     QSqlError err;
     if (!ReadPortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong(), &list, &err) ||
         !m_cache.Refresh(db(), &err)) {
-        ReportUnreadLibrary(err);
+        ReportUnreadLibraryOnce(err);   // a view shown, as the list is shown at every switch
         return;
     }
     QVector<const StockRow*> rows;
