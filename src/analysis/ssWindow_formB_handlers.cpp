@@ -16,6 +16,7 @@
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/DropDownList.h"
 #include "framework/Graphics.h"
 #include "framework/ListBox.h"
 #include "framework/Rectangle.h"
@@ -149,8 +150,9 @@ void ssWindow::BindFormB() {
         c->CellBackgroundPaint = [this, c](Graphics& g, int r, int col) { return Matchlist_CellBackgroundPaint(c, g, r, col); };
         new ListMouseFilter(c, [this, c](int x, int y) { Matchlist_MouseMove(c, x, y); },
                             [this, c] { Matchlist_MouseExit(c); });
-        // It lies over the price fields: a click meant for one of them hides it and gets there.
-        c->HideOnClickElsewhere(efTickerSymbol());
+        // It drops down from the ticker over the price fields: the keys stay in the ticker,
+        // and a click meant for one of the fields hides it and gets there.
+        if (TextField* ticker = efTickerSymbol()) new DropDownList(ticker, c);
     }
     // The small grey hints go under captions whose boxes reach into theirs; drawn from the
     // top of their boxes they would run across those captions, centred they read below them.

@@ -636,13 +636,11 @@ void ssWindow::ShowPage(int page) {
 
 // ---- Ticker entry and symbol look-up ----
 
+// The match list's own keys (the arrows, Return on a highlighted row, Escape) never get
+// here while it shows: the field's drop-down (DropDownList) hands them to the list.
 bool ssWindow::efTickerSymbol_KeyDown(TextField* sender, const QString& key) {
     ListBox* m = Matchlist();
     if (!m) return false;
-    if ((key == QLatin1String("Down") || key == QString(QChar(31))) && m->ListCount() > 0) {
-        m->SetListIndex(0);
-        m->setFocus(Qt::OtherFocusReason);
-    }
     const QString t = sender->Text();
     if (IsTabKey(key) || IsReturnKey(key) || key == QLatin1String("\x1b") || EmptyOrBlank(t) || t.contains(QLatin1Char(':')))
         m->SetVisible(false);
@@ -667,14 +665,10 @@ void ssWindow::efTickerSymbol_TextChange(TextField* sender) {
     if (m->Visible()) m->raise();
 }
 
+// The match list lying over the price fields goes with the focus (the field's drop-down
+// hides it), so that it never covers the field the user moves on to.
 void ssWindow::efTickerSymbol_LostFocus(TextField* sender) {
     if (!entry::Unchanged(sender, false)) ssg::SetLine(ssgdata, 237, sender->Text());
-    // The match list lies over the price fields: once the user moves on to another control
-    // of this window (not into the list itself), it must not stay open and hide them.
-    ListBox* m = Matchlist();
-    QWidget* now = QApplication::focusWidget();
-    if (m && m->Visible() && now && now != m && !m->isAncestorOf(now) && now->window() == sender->QWidget::window())
-        m->SetVisible(false);
 }
 
 void ssWindow::ChooseSymbol(const QString& symbol) {
@@ -687,8 +681,8 @@ void ssWindow::ChooseSymbol(const QString& symbol) {
 }
 
 void ssWindow::LeaveMatchlist() {
-    // The ticker field takes the focus before the list goes: a list hidden while it holds
-    // the focus hands it on to the page tabs, where nothing shows it and typing is lost.
+    // The keys go on in the ticker, where the choice shows (the list never holds them; a
+    // click on a list shown by a text set from elsewhere brings them there).
     if (TextField* f = efTickerSymbol()) f->SetFocus();
     if (ListBox* m = Matchlist()) m->SetVisible(false);
 }
@@ -698,9 +692,10 @@ bool ssWindow::Matchlist_CellClick(ListBox* sender, int row, int, int, int) {
     return false;
 }
 
+// The keys the ticker field hands on to the list while it shows (DropDownList): Return
+// reaches here only with a row highlighted. Escape and Return end with the list and are
+// done with (Return would otherwise go on to press the window's fetch button).
 bool ssWindow::Matchlist_KeyDown(ListBox* sender, const QString& key) {
-    // Escape and Return end with the list: they are its keys, and nothing else acts on them
-    // (Return would otherwise go on to press the window's fetch button).
     if (key == QLatin1String("\x1b")) {
         for (int r = 0; r < sender->ListCount(); ++r) sender->SetSelected(r, false);
         LeaveMatchlist();

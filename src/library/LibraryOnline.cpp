@@ -11,6 +11,7 @@
 #include "evaluation/EvalCommon.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/DropDownList.h"
 #include "framework/Files.h"
 #include "framework/Graphics.h"
 #include "framework/HTTPSocket.h"
@@ -167,8 +168,9 @@ void LibraryWindow::HookUpOnline() {
     match->CellBackgroundPaint = [this](Graphics& g, int r, int c) { return Matchlist_CellBackgroundPaint(g, r, c); };
     match->MouseMove = [this](int x, int y) { Matchlist_MouseMove(x, y); };
     match->viewport()->installEventFilter(new PointerExit(match, [this] { Matchlist_MouseExit(); }));
-    // It lies over the stock list: a click meant for anything else hides it and gets there.
-    match->HideOnClickElsewhere(ticker);
+    // It drops down from the ticker over the stock list: the keys stay in the ticker, and a
+    // click meant for anything else hides it and gets there.
+    new DropDownList(ticker, match);
 
     HTTPSocket* stock = HttpStockData();
     stock->SetTimeout(kDownloadSeconds * 1000);
@@ -880,15 +882,11 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     }
 }
 
+// The match list's own keys (the arrows, Return on a highlighted row, Escape) never get
+// here while it shows: the field's drop-down (DropDownList) hands them to the list. Return
+// here is the field's own, a fetch of the ticker typed.
 bool LibraryWindow::efTickerSymbol_KeyDown(const QString& key) {
     ListBox* match = Matchlist();
-    if (key == QStringLiteral("Down")) {
-        if (match->ListCount() > 0) {
-            match->SetListIndex(0);
-            match->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
     const QString text = efTickerSymbol()->Text();
     const bool finishing = key == QStringLiteral("\t") || key == QStringLiteral("\r") || key == QStringLiteral("\x1b");
     if (finishing || text.isEmpty() || text == QStringLiteral(" ") || text.contains(QLatin1Char(':')))
@@ -904,14 +902,15 @@ void LibraryWindow::ChooseMatch(const QString& symbol) {
     StartFetch();
 }
 
+// The keys the ticker field hands on to the list while it shows (DropDownList). Return
+// with no row highlighted is not the list's: it stays the field's fetch of what was typed.
 bool LibraryWindow::Matchlist_KeyDown(const QString& key) {
     ListBox* match = Matchlist();
     if (key == QStringLiteral("\x1b")) {
         match->SetVisible(false);
         match->SetListIndex(-1);
-    } else if (key == QStringLiteral("\r") || key == QStringLiteral("\n")) {
-        const int r = match->ListIndex();
-        ChooseMatch(r >= 0 ? match->Cell(r, 0) : QString());
+    } else if ((key == QStringLiteral("\r") || key == QStringLiteral("\n")) && match->ListIndex() >= 0) {
+        ChooseMatch(match->Cell(match->ListIndex(), 0));
     }
     return false;
 }

@@ -126,6 +126,9 @@ QStringList LibraryWindow::ssgEmpty() {
 void LibraryWindow::CreateControls() {
     auto* canvas = new Canvas(this, QStringLiteral("Canvas1"));
     canvas->SetBounds(124, 0, 728, 587);
+    // The backdrop of the controls on the right: a click between them takes the keys from
+    // nobody (a canvas that took them would show no sign of it, and swallow the letters).
+    canvas->setFocusPolicy(Qt::NoFocus);
 
     auto* inv = new ListBox(this, QStringLiteral("lbInvestments"));
     inv->SetBounds(124, 39, 728, 548);

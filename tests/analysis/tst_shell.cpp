@@ -335,7 +335,8 @@ private slots:
     }
 
     // The match list covers the price fields: moving to another field of the window closes
-    // it, moving into the list keeps it, as a user does with the mouse or the Down key.
+    // it. The list takes no focus: a focus given to it lands in the ticker, and the list
+    // stays.
     void symbolListOnLeaving() {
         auto w = openWindow(QString());
         w->activateWindow();
@@ -355,8 +356,9 @@ private slots:
         t->SetText(QStringLiteral("IN"));
         QVERIFY(m->Visible());
         m->setFocus(Qt::MouseFocusReason);
-        QVERIFY(m->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), t);
         QVERIFY(m->Visible());
+        QCOMPARE(m->focusPolicy(), Qt::NoFocus);
     }
 
     // Choosing from the list: the symbol reaches the field and line 237; Return with no
@@ -366,7 +368,7 @@ private slots:
         TextField* t = w->efTickerSymbol();
         ListBox* m = w->Matchlist();
         t->SetText(QStringLiteral("IB"));
-        w->efTickerSymbol_KeyDown(t, QStringLiteral("Down"));
+        QTest::keyClick(t, Qt::Key_Down);
         QCOMPARE(m->ListIndex(), 0);
         m->KeyDown(QStringLiteral("\r"));
         QCOMPARE(t->Text(), QStringLiteral("IBKR"));
@@ -863,7 +865,8 @@ private slots:
         QCOMPARE(ticker->Text(), QStringLiteral("IB"));
         QVERIFY(w->Matchlist()->Visible());
         QTest::keyClick(ticker, Qt::Key_Down);
-        QTest::keyClick(w->Matchlist(), Qt::Key_Return);
+        QCOMPARE(w->Matchlist()->ListIndex(), 0);
+        QTest::keyClick(ticker, Qt::Key_Return);
         QCOMPARE(ticker->Text(), QStringLiteral("IBKR"));
         QCOMPARE(w->ssgdata[237], QStringLiteral("IBKR"));
 

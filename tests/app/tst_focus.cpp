@@ -362,7 +362,8 @@ private slots:
 
     // A match chosen in the list by Return, Enter or a click, or the list left by Escape,
     // leaves the keys in the ticker field and fetches nothing, with a service and an
-    // account that Fetch SSG would ask at once.
+    // account that Fetch SSG would ask at once. Down highlights the first match and the keys
+    // stay in the ticker all along.
     void leavingTheMatchListKeepsTheTicker_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("ticker");
@@ -400,7 +401,8 @@ private slots:
             QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(w, row.center()));
         } else {
             press(Qt::Key_Down);
-            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+            QCOMPARE(list->ListIndex(), 0);
             press(how == "Return" ? Qt::Key_Return : how == "Enter" ? Qt::Key_Enter : Qt::Key_Escape,
                   how == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
         }

@@ -707,12 +707,16 @@ private slots:
         QVERIFY(match->Visible());
         w->efTickerSymbol_KeyDown("\t");
         QVERIFY(!match->Visible());
+        // Down in the ticker highlights the first match, Escape there hides the list; the
+        // field keeps the keys.
         w->efTickerSymbol()->SetText("Z");
-        w->efTickerSymbol_KeyDown("Down");
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Down);
         QCOMPARE(match->ListIndex(), 0);
-        w->Matchlist_KeyDown("\x1b");
+        QVERIFY(match->Visible());
+        QTest::keyClick(w->efTickerSymbol(), Qt::Key_Escape);
         QVERIFY(!match->Visible());
         QCOMPARE(match->ListIndex(), -1);
+        QCOMPARE(w->efTickerSymbol()->Text(), QString("Z"));
     }
 };
 

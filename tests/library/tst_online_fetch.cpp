@@ -165,7 +165,8 @@ private slots:
                  QString("/datafeed/download.aspx?username=me&password=secret&ticker=ABT&key=FEEDKEY"));
     }
 
-    // Choosing a match (arrow down, Return in the list) or Return in the field fetches.
+    // Choosing a match (arrow down, Return: the keys stay in the ticker) or Return in the
+    // field fetches.
     void fetchByKeys() {
         TestHttpServer server;
         server.handler = [&](const TestHttpServer::Request& r) { return page(downloaded(tickerOf(r), "6/30/2025")); };
@@ -182,8 +183,9 @@ private slots:
         QTest::keyClicks(w->efTickerSymbol(), "QQ");
         QCOMPARE(LibraryFixture::column(w->Matchlist(), 0), (QStringList{"QQA", "QQB"}));
         QTest::keyClick(w->efTickerSymbol(), Qt::Key_Down);
-        QTRY_VERIFY(w->Matchlist()->hasFocus());
-        QTest::keyClick(w->Matchlist(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->efTickerSymbol());
+        QCOMPARE(w->Matchlist()->ListIndex(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.value("SELECT COUNT(*) FROM Stocks"), QString("1"));
         QCOMPARE(tickerOf(server.requests().value(0)), QString("QQA"));
         QVERIFY(!w->Matchlist()->Visible());

@@ -1,0 +1,409 @@
+// The ticker's list of matches, in the analysis window and in the library window, as a user
+// meets it: it never takes the keys away from the ticker. Every way out of a list on show
+// with a match highlighted (Down) leaves the focus where the user sees it, the next letter
+// landing there; the list is gone whenever the focus has left the ticker; and nothing is
+// fetched but by a choice in the library window, once. Real keys to the widget with the
+// focus and real clicks at a place of a shown, active window.
+
+#include "AppFixture.h"
+#include "TestMain.h"
+#include "../online/OnlineFixture.h"
+#include "../library/LibraryFixture.h"
+
+#include "analysis/ssWindow.h"
+#include "app/AnalysisWindows.h"
+#include "framework/Controls.h"
+#include "framework/HTTPSocket.h"
+#include "framework/ListBox.h"
+#include "library/LibraryWindow.h"
+#include "library/SearchField.h"
+#include "Waiting.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QUrlQuery>
+#include <QWindow>
+#include <QtTest>
+
+using namespace apptest;
+
+namespace {
+
+QString readData(const char* name) {
+    QFile f(arbelotest::dataPath(QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString nameOf(const QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
+
+QString textOf(const QWidget* w) {
+    if (auto* f = qobject_cast<const QLineEdit*>(w)) return f->text();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
+    if (auto* s = qobject_cast<const SearchField*>(w)) return s->Text();
+    return QString();
+}
+
+// A key to the widget with the focus, as the keyboard sends it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (target) QTest::keyClick(target, key, modifiers);
+}
+
+void type(const QString& text) {
+    for (QChar c : text)
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QString(c));
+}
+
+// A click at a place of the window, reaching whatever lies there.
+void clickAt(QWidget* window, const QPoint& at) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+// The point of what the user sees of `target` nearest its middle, where nothing lies over it
+// (the library's search field covers the upper part of its caption), in window coordinates.
+QPoint spotOn(QWidget* target) {
+    QWidget* top = target->window();
+    const QPoint middle = target->rect().center();
+    QPoint best = middle;
+    int bestDistance = -1;
+    const int step = target->width() * target->height() > 20000 ? 4 : 1;
+    for (int y = 0; y < target->height(); y += step)
+        for (int x = 0; x < target->width(); x += step) {
+            const QPoint p(x, y);
+            const int distance = (p - middle).manhattanLength();
+            if ((bestDistance < 0 || distance < bestDistance) && top->childAt(target->mapTo(top, p)) == target) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    return target->mapTo(top, best);
+}
+void clickOn(QWidget* target) { clickAt(target->window(), spotOn(target)); }
+
+// A place of the window where nothing lies but the window or a page: no control, no tabs,
+// clear of the list and of the ticker.
+QPoint blankSpot(Window* w, const QWidget* list) {
+    const QRect avoid(list->mapTo(w, QPoint()), list->size());
+    for (int y = 40; y < w->height() - 10; y += 6)
+        for (int x = 10; x < w->width() - 10; x += 6) {
+            const QPoint p(x, y);
+            if (avoid.adjusted(-8, -8, 8, 8).contains(p)) continue;
+            QWidget* at = w->childAt(p);
+            if (!at) continue;
+            bool blank = true;
+            for (QWidget* c = at; c && c != w && blank; c = c->parentWidget())
+                if ((dynamic_cast<Control*>(c) && !dynamic_cast<TabPanel*>(c)) || qobject_cast<QTabBar*>(c) ||
+                    c->focusPolicy() != Qt::NoFocus || c->inherits("QMenuBar") || c->inherits("QToolBar"))
+                    blank = false;
+            // The spot and its neighbours alike, so that the click is not on an edge.
+            if (blank && w->childAt(p + QPoint(4, 4)) == at && w->childAt(p - QPoint(4, 4)) == at) return p;
+        }
+    return {};
+}
+
+int letters(const QString& text, QChar c) { return int(text.count(c, Qt::CaseInsensitive)); }
+
+QString tickerOf(const TestHttpServer::Request& r) {
+    return QUrlQuery(QUrl(QString::fromUtf8(r.target)).query()).queryItemValue("ticker", QUrl::FullyDecoded);
+}
+
+bool requestsRunning(const Window* w) {
+    for (int i = 0; i < w->ControlCount(); ++i)
+        if (auto* s = dynamic_cast<HTTPSocket*>(w->ControlAt(i)); s && s->IsBusy()) return true;
+    return false;
+}
+
+// Twelve matches of "QQ", more than the list shows at once in the analysis window.
+const QStringList kSymbols = {"QQA", "QQB", "QQC", "QQD", "QQE", "QQF", "QQG", "QQH", "QQI", "QQJ", "QQK", "QQL"};
+
+void fillSymbols(App* a) {
+    QSqlQuery q(a->SymbolsDB);
+    q.exec("DELETE FROM SymbolsList");
+    // Stored out of order: the list sorts them.
+    for (int i = int(kSymbols.size()) - 1; i >= 0; --i)
+        q.exec(QString("INSERT INTO SymbolsList VALUES ('%1', 'Company %1')").arg(kSymbols[i]));
+}
+
+// The ways out of the list, each a run of steps after "QQ" typed and Down pressed: keys by
+// name, "type X", "click caption" / "click blank" / "click field" / "click row N", "hover
+// away" (the pointer over a row, then off the list). Then the focus ("ticker", "field" for
+// the field clicked, "next" and "previous" for where Tab and Shift+Tab go from the ticker
+// without a list), the ticker's text, whether the list shows and with how many rows, and the
+// symbol chosen ("" for none).
+void waysOut(bool library) {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("ticker");
+    QTest::addColumn<int>("rows");   // -1: the list is hidden
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a click on a caption") << "click caption" << "ticker" << "QQ" << -1 << "";
+    QTest::newRow("a click on a blank spot") << "click blank" << "ticker" << "QQ" << -1 << "";
+    QTest::newRow("a click on another field") << "click field" << "field" << "QQ" << -1 << "";
+    QTest::newRow("Tab") << "Tab" << "next" << "QQ" << -1 << "";
+    QTest::newRow("Shift+Tab") << "Backtab" << "previous" << "QQ" << -1 << "";
+    QTest::newRow("Escape") << "Escape" << "ticker" << "QQ" << -1 << "";
+    QTest::newRow("a letter") << "type B" << "ticker" << "QQB" << 1 << "";
+    QTest::newRow("Down, a letter") << "Down, type C" << "ticker" << "QQC" << 1 << "";
+    QTest::newRow("Backspace") << "Backspace" << "ticker" << "Q" << 12 << "";
+    QTest::newRow("End, Return") << "End, Return" << "ticker" << "QQL" << -1 << "QQL";
+    QTest::newRow("Down, Down, Home, Return") << "Down, Down, Home, Return" << "ticker" << "QQA" << -1 << "QQA";
+    QTest::newRow("Page Down, End, Return") << "PgDown, End, Return" << "ticker" << "QQL" << -1 << "QQL";
+    QTest::newRow("Page Down, Home, Return") << "PgDown, Home, Return" << "ticker" << "QQA" << -1 << "QQA";
+    QTest::newRow("Down, Down, Up, Return") << "Down, Down, Up, Return" << "ticker" << "QQB" << -1 << "QQB";
+    QTest::newRow("a click on a row") << "click row 2" << "ticker" << "QQC" << -1 << "QQC";
+    QTest::newRow("Return") << "Return" << "ticker" << "QQA" << -1 << "QQA";
+    QTest::newRow("Enter") << "Enter" << "ticker" << "QQA" << -1 << "QQA";
+    // The highlight gone with the pointer: Return is the field's, as without a list (in
+    // the library window a fetch of the ticker typed).
+    if (library) QTest::newRow("hover away, Return") << "hover away, Return" << "ticker" << "QQ" << -1 << "QQ";
+}
+
+}  // namespace
+
+class TestMatchList : public QObject {
+    Q_OBJECT
+    QStringList m_dialogs;
+
+    // Runs the steps on the list of `ticker`; `caption` and `field` are the window's.
+    // `blank` is what a blank spot of the window shows, when it is a control (a backdrop).
+    void run(const QString& steps, TextField* ticker, ListBox* list, QWidget* caption, QWidget* field,
+             QWidget* blank = nullptr) {
+        Window* w = ticker->Control::window();
+        for (QString step : steps.split(", ")) {
+            if (step.startsWith("type ")) {
+                type(step.mid(5));
+            } else if (step == "click caption") {
+                clickOn(caption);
+            } else if (step == "click field") {
+                clickOn(field);
+            } else if (step == "click blank") {
+                const QPoint p = blank ? spotOn(blank) : blankSpot(w, list);
+                QVERIFY2(!p.isNull(), "no blank spot");
+                clickAt(w, p);
+            } else if (step.startsWith("click row ")) {
+                const QRect r = list->visualRect(list->model()->index(step.mid(10).toInt(), 0));
+                clickAt(w, list->viewport()->mapTo(w, r.center()));
+            } else if (step == "hover away") {
+                const QRect r = list->visualRect(list->model()->index(3, 0));
+                QTest::mouseMove(w->windowHandle(), list->viewport()->mapTo(w, r.center()));
+                QTRY_COMPARE(list->ListIndex(), 3);
+                QTest::mouseMove(w->windowHandle(), blank ? spotOn(blank) : blankSpot(w, list));
+                QTRY_COMPARE(list->ListIndex(), -1);
+            } else {
+                static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+                    {"Down", {Qt::Key_Down, Qt::NoModifier}},       {"Up", {Qt::Key_Up, Qt::NoModifier}},
+                    {"PgDown", {Qt::Key_PageDown, Qt::NoModifier}}, {"Home", {Qt::Key_Home, Qt::NoModifier}},
+                    {"End", {Qt::Key_End, Qt::NoModifier}},         {"Return", {Qt::Key_Return, Qt::NoModifier}},
+                    {"Enter", {Qt::Key_Enter, Qt::KeypadModifier}}, {"Escape", {Qt::Key_Escape, Qt::NoModifier}},
+                    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},         {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+                    {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}}};
+                QVERIFY2(keys.contains(step), qPrintable(step));
+                // Return picks the row highlighted as it is pressed.
+                if (step == "Return" || step == "Enter") m_highlighted = list->ListIndex();
+                press(keys[step].first, keys[step].second);
+                if (QSet<QString>{"Down", "Up", "PgDown", "Home", "End"}.contains(step) && list->isVisible()) {
+                    // The row highlighted is in view; Page Down moves on by what the list shows.
+                    const int row = list->ListIndex();
+                    QVERIFY2(row >= 0, qPrintable(step));
+                    QVERIFY2(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))),
+                             qPrintable(QString("%1: row %2 out of view").arg(step).arg(row)));
+                    if (step == "PgDown") QVERIFY2(row > 1, qPrintable(QString::number(row)));
+                }
+            }
+            // Never over the fields once the keys have left the ticker (for the list itself
+            // with them, see the end).
+            if (QApplication::focusWidget() != ticker && QApplication::focusWidget() != list)
+                QVERIFY2(!list->isVisible(), qPrintable(step + ": the list shows, the focus in " +
+                                                        nameOf(QApplication::focusWidget())));
+        }
+    }
+    int m_highlighted = -2;
+
+    // Where Tab and Shift+Tab take the keys from the ticker holding a text with no match.
+    QStringList neighbours(TextField* ticker, ListBox* list) {
+        QStringList out;
+        for (bool back : {false, true}) {
+            clickOn(ticker);
+            ticker->selectAll();
+            type("QZX");
+            if (list->isVisible()) return {};
+            press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            out << nameOf(QApplication::focusWidget());
+        }
+        clickOn(ticker);
+        ticker->selectAll();
+        press(Qt::Key_Backspace);
+        return out;
+    }
+
+    // What every way out ends with: the focus where the user sees it, the next letter
+    // landing there, the list as it should be, and never the list with the keys.
+    void check(TextField* ticker, ListBox* list, const QString& focusName, const QString& text, int rows,
+               const QString& chosen, bool listHadKeys) {
+        QCOMPARE(nameOf(QApplication::focusWidget()), focusName);
+        QCOMPARE(ticker->Text(), text);
+        QCOMPARE(list->isVisible(), rows >= 0);
+        if (rows >= 0) QCOMPARE(list->ListCount(), rows);
+        if (!chosen.isEmpty() && m_highlighted >= 0) QCOMPARE(chosen, kSymbols.value(m_highlighted));
+        QWidget* focus = QApplication::focusWidget();
+        const QString before = textOf(focus), tickerBefore = ticker->Text();
+        type("z");
+        QCOMPARE(nameOf(QApplication::focusWidget()), focusName);
+        if (focus == ticker)
+            QCOMPARE(ticker->Text(), before + "Z");
+        else if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<SearchField*>(focus))
+            // Into the field moved to (Tab there selects its text, which the letter replaces).
+            QVERIFY2(textOf(focus) != before && letters(textOf(focus), 'z') >= 1, qPrintable(textOf(focus)));
+        if (focus != ticker) QCOMPARE(ticker->Text(), tickerBefore);
+        if (focus != ticker) QVERIFY(!list->isVisible());
+        QVERIFY2(!listHadKeys, "the list took the keys");
+    }
+
+private slots:
+    void init() {
+        arbelotest::endPendingQuit();
+        m_dialogs.clear();
+        m_highlighted = -2;
+        SetDialogHook([this](const DialogRequest& r) {
+            m_dialogs << r.kind + ": " + r.text;
+            DialogReply reply;
+            reply.answer = r.kind == "question" ? DialogAnswer::Cancel : DialogAnswer::OK;
+            return reply;
+        });
+    }
+    void cleanup() { arbelotest::restoreDialogHook(); }
+
+    // The analysis window: a choice puts the symbol in the ticker and its line and fetches
+    // nothing, with a service and an account that Fetch SSG (the default button) would ask.
+    void analysisWindow_data() { waysOut(false); }
+    void analysisWindow() {
+        QFETCH(QString, steps);
+        QFETCH(QString, focus);
+        QFETCH(QString, ticker);
+        QFETCH(int, rows);
+        QFETCH(QString, chosen);
+        TestHttpServer server;
+        server.setAnswer("/ssgfile", readData("rough.ssg").toUtf8(), 200, "text/plain");
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        a->email = "me";
+        a->password = "pw";
+        fillSymbols(app());
+        app()->streamin = readData("steady-grower.ssg");
+        QPointer<ssWindow> w = qobject_cast<ssWindow*>(NewAnalysisWindow());
+        app()->streamin.clear();
+        QVERIFY(w && showActive(w));
+        QVERIFY(arbelotest::waitFor([w] { return !w || !requestsRunning(w); }));
+        QVERIFY(w->pbFetchSSG()->isVisible() && w->pbFetchSSG()->isDefault());
+        TextField* field = w->efTickerSymbol();
+        ListBox* list = w->Matchlist();
+        QCOMPARE(neighbours(field, list), QStringList({"efCompanyName", "TabPanel1_bar"}));
+        const qsizetype asked = server.requests().size();
+        const QString line237 = w->ssgdata[237];
+
+        bool listHadKeys = false;
+        QObject::connect(qApp, &QApplication::focusChanged, list, [&](QWidget*, QWidget* now) {
+            if (now == list) listHadKeys = true;
+        });
+        clickOn(field);
+        field->selectAll();
+        type("QQ");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->ListCount(), 12);
+        press(Qt::Key_Down);
+        QCOMPARE(list->ListIndex(), 0);
+        run(steps, field, list, w->StaticText8(), w->efCompanyName());
+        if (QTest::currentTestFailed()) return;
+        const QString focusName = focus == "ticker" ? "efTickerSymbol"
+                                  : focus == "field" ? "efCompanyName"
+                                  : focus == "next"  ? "efCompanyName"
+                                                     : "TabPanel1_bar";
+        QVERIFY2(!requestsRunning(w) && m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+        check(field, list, focusName, ticker, rows, chosen, listHadKeys);
+        if (QTest::currentTestFailed()) return;
+        // A choice is the study's ticker at once; the ticker keeping the keys writes nothing.
+        if (!chosen.isEmpty()) QCOMPARE(w->ssgdata[237], chosen);
+        else if (focus == "ticker") QCOMPARE(w->ssgdata[237], line237);
+        QTest::qWait(50);
+        QCOMPARE(server.requests().size(), asked);
+        QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+    }
+
+    // The library window: a choice fetches the symbol chosen, once, and the field empties as
+    // the stock is stored; every other way out fetches nothing.
+    void libraryWindow_data() { waysOut(true); }
+    void libraryWindow() {
+        QFETCH(QString, steps);
+        QFETCH(QString, focus);
+        QFETCH(QString, ticker);
+        QFETCH(int, rows);
+        QFETCH(QString, chosen);
+        TestHttpServer server;
+        server.handler = [](const TestHttpServer::Request& r) {
+            TestHttpServer::Answer answer;
+            answer.body = libtest::makeSSG(tickerOf(r), "Fresh " + tickerOf(r), {{1, "61.25"}, {91, "77.00"}, {240, "6/30/2025"}})
+                              .toUtf8();
+            answer.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
+            return answer;
+        };
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        a->email = "me@example.com";
+        a->password = "pw";
+        fillSymbols(app());
+        LibraryWindow* lib = a->L;
+        QVERIFY(lib && showActive(lib));
+        TextField* field = lib->efTickerSymbol();
+        ListBox* list = lib->Matchlist();
+        const QStringList around = neighbours(field, list);
+        QCOMPARE(around.size(), 2);
+        QVERIFY2(!around.contains("efTickerSymbol") && !around.contains("Matchlist"), qPrintable(around.join(", ")));
+
+        bool listHadKeys = false;
+        QObject::connect(qApp, &QApplication::focusChanged, list, [&](QWidget*, QWidget* now) {
+            if (now == list) listHadKeys = true;
+        });
+        clickOn(field);
+        type("QQ");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->ListCount(), 12);
+        press(Qt::Key_Down);
+        QCOMPARE(list->ListIndex(), 0);
+        // The strip's blank spots are its backdrop.
+        run(steps, field, list, lib->SearchStatus(), lib->DWSearchField1(), lib->Canvas1());
+        if (QTest::currentTestFailed()) return;
+        const QString focusName = focus == "ticker" ? "efTickerSymbol"
+                                  : focus == "field" ? "DWSearchField1"
+                                  : focus == "next"  ? around[0]
+                                                     : around[1];
+        if (chosen.isEmpty()) {
+            QVERIFY2(!lib->ProgressWheel1()->Visible() && !requestsRunning(lib), "a fetch started");
+            check(field, list, focusName, ticker, rows, chosen, listHadKeys);
+            if (QTest::currentTestFailed()) return;
+            QTest::qWait(50);
+            QVERIFY(server.requests().isEmpty());
+        } else {
+            // The symbol chosen is fetched and stored; the field empties for the next one.
+            QCOMPARE(field->Text(), ticker);
+            QVERIFY(lib->ProgressWheel1()->Visible());
+            QTRY_VERIFY(!lib->ProgressWheel1()->Visible() && !requestsRunning(lib));
+            QCOMPARE(server.requests().size(), 1);
+            QCOMPARE(tickerOf(server.requests().value(0)), chosen);
+            check(field, list, focusName, QString(), -1, chosen, listHadKeys);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(field->Text(), QString("Z"));
+            QTest::qWait(50);
+            QCOMPARE(server.requests().size(), 1);
+        }
+        QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+    }
+};
+
+ARBELO_TEST(TestMatchList)
+#include "tst_matchlist.moc"
