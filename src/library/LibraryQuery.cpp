@@ -9,13 +9,17 @@
 #include "framework/Files.h"
 #include "framework/Values.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringView>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <deque>
@@ -652,6 +656,12 @@ namespace {
 constexpr qsizetype kReadAtOnce = 2000;
 // Rows a step of a check reads, each step a read of its own: a writer waits for a step at most.
 constexpr int kCheckStep = 1024;
+// The check's connection waits for another program's lock only this long at a time, and
+// looks at its stop between: whoever ends a check never waits for another program.
+constexpr int kCheckLockWaitMs = 20;
+// How long a step waits for another program's lock in all before the check gives up (the
+// rows are then read whole at the next refresh).
+constexpr int kCheckLockPatienceMs = 5000;
 std::atomic<quint64> g_checkSerial{0};
 
 // The file a check can read beside the connection: none for a database in memory.
@@ -681,7 +691,8 @@ struct StockRowCache::Check {
         const QString name = QStringLiteral("StockCheck_") + QString::number(serial);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=") +
+                                 QString::number(kCheckLockWaitMs));
             db.setDatabaseName(ReadOnlyFileName(file));
             failed = !db.open() || !compare(db);
             db.close();
@@ -689,13 +700,72 @@ struct StockRowCache::Check {
         QSqlDatabase::removeDatabase(name);
     }
 
+    // Stops the check and waits for its thread, which ends within a moment: between its
+    // steps, and between its short waits for another program's lock. Once ended, ending it
+    // again does nothing.
+    void end() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+
+    // Every check whose thread may still run is ended before the application is gone: a
+    // thread still reading as the process ends would use Qt SQL while it is taken down.
+    static void watch(const std::shared_ptr<Check>& c) {
+        std::lock_guard<std::mutex> lock(watchedMutex());
+        std::vector<std::weak_ptr<Check>>& all = watched();
+        std::erase_if(all, [](const std::weak_ptr<Check>& w) { return w.expired(); });
+        all.push_back(c);
+        // The quit ends the checks under way; the application's end ends those started after it
+        // (a post routine runs as the application object goes, before Qt SQL does).
+        static QPointer<QCoreApplication> hooked;
+        if (QCoreApplication* app = QCoreApplication::instance(); app && hooked != app) {
+            hooked = app;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &Check::endAll);
+            qAddPostRoutine(&Check::endAll);
+        }
+    }
+
 private:
+    static std::mutex& watchedMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::weak_ptr<Check>>& watched() {
+        static std::vector<std::weak_ptr<Check>> all;
+        return all;
+    }
+    static void endAll() {
+        std::vector<std::shared_ptr<Check>> running;
+        {
+            std::lock_guard<std::mutex> lock(watchedMutex());
+            for (const std::weak_ptr<Check>& w : watched())
+                if (std::shared_ptr<Check> c = w.lock()) running.push_back(std::move(c));
+        }
+        // What they found is dropped with them: their caches read every row at their next refresh.
+        for (const std::shared_ptr<Check>& c : running) c->end();
+    }
+
+    // `attempt` (a statement on `q`) made again while it meets another program's lock, until
+    // the check is stopped or has waited kCheckLockPatienceMs for the lock.
+    template <class Attempt>
+    bool patiently(QSqlQuery& q, Attempt attempt) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (attempt()) return true;
+            if (stop || !IsLockError(q.lastError()) || waited.elapsed() >= kCheckLockPatienceMs) return false;
+            // SQLite tells a lock at once where waiting could deadlock: no turn without a pause.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     bool compare(QSqlDatabase& db) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.prepare(QLatin1String(kRowSelect) + QStringLiteral(" WHERE ID > ? ORDER BY ID LIMIT ") +
-                       QString::number(kCheckStep)))
-            return false;
+        const QString select = QLatin1String(kRowSelect) + QStringLiteral(" WHERE ID > ? ORDER BY ID LIMIT ") +
+                               QString::number(kCheckStep);
+        // Preparing reads the schema, which meets a lock as a step does.
+        if (!patiently(q, [&] { return q.prepare(select); })) return false;
         RowBatch differ;
         differ.today = today;
         qint64 after = std::numeric_limits<qint64>::min();
@@ -704,7 +774,7 @@ private:
         for (;;) {
             if (stop) return false;
             q.bindValue(0, after);
-            if (!q.exec()) return false;
+            if (!patiently(q, [&] { return q.exec(); })) return false;
             int n = 0;
             while (q.next()) {
                 ++n;
@@ -740,8 +810,7 @@ void StockRowCache::Invalidate() {
 
 void StockRowCache::endCheck() {
     if (m_check) {
-        m_check->stop = true;
-        m_check->thread.join();
+        m_check->end();
         m_check.reset();   // a word of its end still on its way finds no check of its serial
     }
     m_ownDuringCheck.clear();
@@ -766,6 +835,7 @@ bool StockRowCache::leaveToCheck(QSqlDatabase& db, qint64 version) {
     const quint64 serial = c->serial;
     Check* raw = c.get();
     m_check = c;
+    Check::watch(c);
     c->thread = std::thread([this, raw, receiver, serial] {
         raw->run();
         // Told on the main thread; a cache gone or a check ended meanwhile takes nothing.
@@ -785,7 +855,7 @@ void StockRowCache::ownWritesDuringCheck(const QVector<qint64>& ids) {
 
 void StockRowCache::takeCheck() {
     const std::shared_ptr<Check> c = std::move(m_check);
-    c->thread.join();   // it has told its end: it is ending
+    c->end();   // it has told its end: it is ending (or the quit ended it already)
     const QSet<qint64> own = std::exchange(m_ownDuringCheck, {});
     if (c->failed) {
         // Read whole at the next refresh (another program's lock, a file it cannot read).
@@ -802,7 +872,10 @@ void StockRowCache::takeCheck() {
                 ids << r.id;
                 read << std::move(r);
             }
-        if (!ids.isEmpty()) takeRows(ids, std::move(read));
+        if (!ids.isEmpty()) {
+            takeRows(ids, std::move(read));
+            ++m_generation;
+        }
         m_seen = c->version;
     }
     if (Changed) Changed();
@@ -871,6 +944,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         endCheck();   // every row read now: what it would find is here
         m_rows = std::move(rows);
         indexRows();
+        ++m_generation;
         m_seen = now.dataVersion;
     }
     m_day = today;
@@ -948,10 +1022,10 @@ void StockRowCache::TakeRewritten(QSqlDatabase& db, const QString& stampBefore, 
     if (now.log) forgetLogged(db, now.changes);
 }
 
-QVector<qint64> StockRowCache::RowsNotWorkedOut() const {
-    QVector<qint64> out;
+QVector<QPair<qint64, quint64>> StockRowCache::RowsNotWorkedOut() const {
+    QVector<QPair<qint64, quint64>> out;
     for (const StockRow& r : m_rows)
-        if (!r.workedOut) out << r.id;
+        if (!r.workedOut) out.push_back({r.id, r.digest});
     return out;
 }
 

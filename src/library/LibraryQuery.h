@@ -170,11 +170,13 @@ QString ChangeStamp(QSqlDatabase& db, QSqlError* error = nullptr);
 // check on a thread of its own compares every stored row with the row kept (by a digest of
 // its stored texts), and only the rows that differ, came or went are taken in, on the main
 // thread, when it is done (Changed is called then). Meanwhile the rows are those kept, with
-// this connection's own writes.
+// this connection's own writes. A check ends within a moment whenever it is ended (another
+// program's lock is waited for a moment at a time), and the quit and the end of the
+// application end every check under way.
 class StockRowCache {
 public:
     StockRowCache();
-    ~StockRowCache();   // waits for a check under way, which ends at its next step
+    ~StockRowCache();   // ends a check under way
     StockRowCache(const StockRowCache&) = delete;
     StockRowCache& operator=(const StockRowCache&) = delete;
     // False with the error when the library cannot be read; the rows are then as they were.
@@ -187,8 +189,13 @@ public:
     bool Checking() const { return bool(m_check); }
     // Called on the main thread once a check has taken other connections' writes into the rows.
     std::function<void()> Changed;
-    // The IDs of the rows that are not worked out (RowWorkedOut), in library order.
-    QVector<qint64> RowsNotWorkedOut() const;
+    // The rows that are not worked out (RowWorkedOut), in library order: their IDs and the
+    // digests of what they were read from, which differ once a row is stored anew.
+    QVector<QPair<qint64, quint64>> RowsNotWorkedOut() const;
+    // Moves on whenever rows other connections may have written are taken into the kept rows
+    // (every row read again, or what a check found), not for this connection's own writes:
+    // whoever looks for rows another program left to work out need look again only then.
+    quint64 Generation() const { return m_generation; }
     // The figures of rows this connection has just rewritten (their text and HighPrice, the
     // columns listed beside them as they were), taken into the kept rows without reading
     // them again. Only when the kept rows were current at `stampBefore`, the ChangeStamp
@@ -228,6 +235,7 @@ private:
     QDate m_day;   // the day the rows were worked out for
     QVector<StockRow> m_rows;
     QHash<qint64, int> m_byId;
+    quint64 m_generation = 0;   // Generation
 };
 
 // ---- Colours and comparison ----

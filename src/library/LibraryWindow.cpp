@@ -462,7 +462,7 @@ bool LibraryWindow::RefillList(QSqlError* err) {
     }
     QString list;
     if (view == View::Portfolio && !ReadPortfolioIDList(db(), PortfolioTable::Portfolios, id, &list, err)) return false;
-    if (!m_cache.Refresh(db(), err)) return false;
+    if (!RefreshRows(err)) return false;
     QVector<const StockRow*> rows;
     const QVector<StockRow>& all = m_cache.Rows();
     // The count the window shows is that of the rows the library holds now, whoever wrote them.
@@ -489,7 +489,7 @@ void LibraryWindow::DisplayPortfolio(const QString& portfolioId) {
     QString list;
     QSqlError err;
     if (!ReadPortfolioIDList(db(), PortfolioTable::Portfolios, portfolioId.toLongLong(), &list, &err) ||
-        !m_cache.Refresh(db(), &err)) {
+        !RefreshRows(&err)) {
         ReportUnreadLibraryOnce(err);   // a view shown, as the list is shown at every switch
         return;
     }

@@ -104,9 +104,10 @@ public:
     // list, the review and the comparison show what a window on it shows. The user's inputs
     // stay; a row that already agrees, a row open in an analysis window (its save stores it
     // worked out) and a row whose text is no study (IsStoredStudy) are left as they are.
-    // Called when the library opens and when a library file is imported, it only queues the
-    // rows: they are worked out a few at a time while the window answers, each step
-    // committed by itself, with the progress wheel and "Working, please wait..." on show. A
+    // Called when the library opens and when a library file is imported (rows read in later,
+    // another program's, are queued as they are read), it only queues the rows: they are
+    // worked out a few at a time while the window answers, each step committed by itself,
+    // with the progress wheel and "Working, please wait..." on show. A
     // row keeps its list cells until its turn; a stop keeps every step done, and the next
     // opening goes on with the rest. Neither the queueing nor a step waits for another
     // program's lock on the library: what meets one is tried again after a pause.
@@ -570,9 +571,17 @@ private:
     bool OpenFileNowInPlace(bool* opened);
     bool m_opening = false;
     library::StockRowCache m_cache;
-    // Rows queued in this session: never again, whatever they give, but for those a run that
-    // could not write the library left.
-    QSet<qint64> m_workedOut;
+    // The rows' refresh (RefillList, DisplayPortfolio): the rows read in that are not worked
+    // out are queued.
+    bool RefreshRows(QSqlError* err);
+    // Queues the kept rows that are not worked out and were not queued as they are stored;
+    // `opening` (the library opened, a file imported): those a run gave up on too.
+    void QueueRowsNotWorkedOut(bool opening);
+    // Rows queued in this session, each with the digest of the stored row queued: not again
+    // while it is stored so, whatever it gave.
+    QHash<qint64, quint64> m_workedOut;
+    QSet<qint64> m_workOutGivenUp;   // left by a run that could not write the library
+    quint64 m_workOutGeneration = 0;   // the kept rows' Generation when they were last looked at
     QString m_workedOutFile;    // the library file they are rows of
     // The work-out of older rows (LibraryWorkOut.cpp): the rows still to do in their order,
     // the commands waiting for some of them, and one hidden window for the whole run.
@@ -595,6 +604,7 @@ private:
     qint64 m_workOutPendingNs = 0;   // the time their working out took
     qint64 m_workOutRowNs = 0;       // that of the last row worked out
     QTimer* m_workOutTimer = nullptr;
+    QTimer* WorkOutTimer();   // made at the first use
     bool m_inWorkOutStep = false;
     bool m_workOutResort = false;   // a figure of the sorted column changed
     WorkOutRetry m_workOutRetry;
@@ -620,6 +630,8 @@ private:
     bool RunReadyCommands();
     // A step that could not read or write: tried again after a pause, or the run given up.
     void WorkOutStepFailed(const QSqlError& failed);
+    // The rows still queued or worked out and unwritten, left for the next opening of the file.
+    void GiveUpQueuedRows();
     // Ends the run; `message`, when given, is shown before the commands waiting for rows run.
     void EndWorkOut(const QString& message = QString(), const QString& details = QString());
     // The stock list's cells of rows just worked out, sorted again when its sorted column

@@ -1,5 +1,6 @@
-// The work-out of rows an older library stored: queued when the library opens or a library
-// file is imported, and worked out a few at a time while the window answers.
+// The work-out of rows an older library stored: queued when the library opens, a library
+// file is imported or the rows read in (another program's) need it, and worked out a few at
+// a time while the window answers.
 #include "library/LibraryWindow.h"
 
 #include "analysis/SSGData.h"
@@ -57,6 +58,7 @@ void LibraryWindow::ForgetWorkOutOfOtherFile() {
     const QString file = db().databaseName();
     if (m_workedOutFile == file) return;
     m_workedOut.clear();
+    m_workOutGivenUp.clear();
     m_workOutQueue.clear();
     m_workOutPending.clear();
     m_workOutPendingNs = 0;
@@ -68,14 +70,18 @@ void LibraryWindow::ForgetWorkOutOfOtherFile() {
     m_workedOutFile = file;
 }
 
-void LibraryWindow::WorkOutOlderRows() {
-    ForgetWorkOutOfOtherFile();
+QTimer* LibraryWindow::WorkOutTimer() {
     if (!m_workOutTimer) {
         m_workOutTimer = new QTimer(this);
         // Set again at the end of each step: a timer that came due during a step goes first.
         m_workOutTimer->setSingleShot(true);
         connect(m_workOutTimer, &QTimer::timeout, this, [this] { WorkOutNextRows(); });
     }
+    return m_workOutTimer;
+}
+
+void LibraryWindow::WorkOutOlderRows() {
+    ForgetWorkOutOfOtherFile();
     // Every read and write of the work-out meets another program's lock without waiting for
     // it (NoLockWait), and is tried again after a pause: the window goes on answering.
     QSqlError unread;
@@ -86,22 +92,49 @@ void LibraryWindow::WorkOutOlderRows() {
     }
     m_workOutToQueue = !read && IsLockError(unread);
     if (m_workOutToQueue) {   // the rows are queued once the lock is gone
-        m_workOutTimer->start(NextWorkOutPause());
+        WorkOutTimer()->start(NextWorkOutPause());
         return;
     }
-    if (!read) return;
-    // Once in a session, whatever the working out gives: a row it cannot make whole is not
-    // queued again at every opening of the list. Rows a run could not write are (EndWorkOut).
+    if (read) QueueRowsNotWorkedOut(true);
+}
+
+bool LibraryWindow::RefreshRows(QSqlError* err) {
+    if (!m_cache.Refresh(db(), err)) return false;
+    // Rows read in that are not worked out (another program's) are queued as an opening
+    // queues them; looked for only when rows were read, not at every key typed.
+    if (m_cache.Generation() != m_workOutGeneration) QueueRowsNotWorkedOut(false);
+    return true;
+}
+
+void LibraryWindow::QueueRowsNotWorkedOut(bool opening) {
+    ForgetWorkOutOfOtherFile();
+    m_workOutGeneration = m_cache.Generation();
+    // Once for each stored version of a row, whatever the working out gives: a row it cannot
+    // make whole is not queued again at every refill, one stored anew is. Rows a run could
+    // not write wait for the next opening (WorkOutStepFailed), or to be stored anew.
     const qsizetype queued = m_workOutQueue.size();
-    for (qint64 id : m_cache.RowsNotWorkedOut())
-        if (!m_workedOut.contains(id)) {
-            m_workedOut.insert(id);
-            m_workOutQueue << id;
+    for (const QPair<qint64, quint64>& row : m_cache.RowsNotWorkedOut()) {
+        const qint64 id = row.first;
+        const quint64 digest = row.second;
+        const auto done = m_workedOut.find(id);
+        if (done != m_workedOut.end()) {
+            if (*done == digest && !(opening && m_workOutGivenUp.contains(id))) continue;
+            *done = digest;
+            // Still to do: its turn reads what it holds now.
+            if (m_workOutQueue.contains(id) ||
+                std::any_of(m_workOutPending.cbegin(), m_workOutPending.cend(),
+                            [id](const PendingRow& p) { return p.figures.id == id; }))
+                continue;
+        } else {
+            m_workedOut.insert(id, digest);
         }
+        m_workOutGivenUp.remove(id);
+        m_workOutQueue << id;
+    }
     if (m_workOutQueue.size() == queued) return;
     // The rows read over several steps are written together: their pages stay at hand.
     if (!m_workOutPageCache) m_workOutPageCache = PageCacheRoom();
-    m_workOutTimer->start(0);
+    WorkOutTimer()->start(0);
     ProgressWheel1()->SetVisible(true);
     STworking()->SetVisible(true);
 }
@@ -152,8 +185,14 @@ void LibraryWindow::WorkOutNextRows() {
         WorkOutOlderRows();
         if (m_workOutToQueue) return;   // still locked: the timer is set for the next try
     }
-    // Nothing more goes into a library found unusable: its rows are listed as stored.
-    if (!WorkingOutRows() || WasClosed() || !d.isOpen() || app()->LibraryUnusable()) {
+    if (!WorkingOutRows() || WasClosed() || !d.isOpen()) {
+        EndWorkOut();
+        return;
+    }
+    // Nothing more goes into a library found unusable: its rows are listed as stored, and
+    // worked out once it is whole again (a copy put back is opened anew).
+    if (app()->LibraryUnusable()) {
+        GiveUpQueuedRows();
         EndWorkOut();
         return;
     }
@@ -353,6 +392,7 @@ void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
     // A library found damaged does not mend by itself: told once, it is written no more.
     if (IsDamageError(failed) || app()->LibraryUnusable()) {
         ReportUnreadLibraryOnce(failed);
+        GiveUpQueuedRows();
         EndWorkOut();
         return;
     }
@@ -363,8 +403,7 @@ void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
     }
     // The library stays unwritable: its rows keep what they have, are listed as stored, and
     // are queued again when the file is opened next.
-    for (qint64 id : std::as_const(m_workOutQueue)) m_workedOut.remove(id);
-    for (const PendingRow& p : std::as_const(m_workOutPending)) m_workedOut.remove(p.figures.id);
+    GiveUpQueuedRows();
     const qsizetype left = m_workOutQueue.size() + m_workOutPending.size();
     const QString eol = EndOfLine();
     const QString stocks = left == 1 ? QStringLiteral("1 stock") : Format(double(left), QStringLiteral("#,##0")) + " stocks";
@@ -376,6 +415,11 @@ void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
                    FileFailure(library, failed, kNotLibrary, true) + QStringLiteral(".") + eol + eol + (left == 1 ? QStringLiteral("It is") : QStringLiteral("They are")) +
                    QStringLiteral(" listed as stored, and will be worked out the next time the library is opened."),
                why);
+}
+
+void LibraryWindow::GiveUpQueuedRows() {
+    for (qint64 id : std::as_const(m_workOutQueue)) m_workOutGivenUp.insert(id);
+    for (const PendingRow& p : std::as_const(m_workOutPending)) m_workOutGivenUp.insert(p.figures.id);
 }
 
 int LibraryWindow::NextWorkOutPause() {

@@ -28,7 +28,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${PROJECT} -B ${BINARY}/pages -G ${G
 if(failed)
   message(FATAL_ERROR "configuring the sanitized page walk failed")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY}/pages --target pages_sanitized closing_sanitized webclosing_sanitized
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY}/pages --target pages_sanitized closing_sanitized checkend_sanitized webclosing_sanitized
                                 fuzz_window --parallel 3
                 RESULT_VARIABLE failed)
 if(failed)

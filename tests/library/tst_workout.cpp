@@ -757,6 +757,97 @@ private slots:
         QVERIFY(!f.column(f.stocks(), 6).contains("1.0"));   // every row listed worked out
     }
 
+    // Rows another program stores as an older library did, while the window is open: a data set
+    // as a service sent it, a study whose figures are not its own at a price of its row's, and
+    // a row this program worked out at the opening stored again so. The window works them out
+    // once it takes them in (a small library reads every row again at its next look, a large
+    // one finds them by a check), and the list then shows for each what a fresh start shows.
+    void rowsAnotherProgramStoresAreWorkedOut_data() {
+        QTest::addColumn<int>("stocks");
+        QTest::newRow("small library") << 3;
+        QTest::newRow("large library") << 2500;
+    }
+    void rowsAnotherProgramStoresAreWorkedOut() {
+        QFETCH(int, stocks);
+        QTemporaryDir dir;
+        const QString path = apptest::docsFile("StockLibrary.rsd"), copy = dir.filePath("fresh.rsd");
+        LibraryFixture f;
+        f.exec("BEGIN");
+        for (int i = 1; i <= stocks; ++i) f.addStock({i, QString("T%1").arg(i), QString("Company %1").arg(i), "", "", {}});
+        f.exec("COMMIT");
+        {
+            apptest::Peek p(path);
+            insertRow(p.db(), 9001, "S9001", olderText("S9001"));
+        }
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        QVERIFY(f.value("SELECT HighPrice FROM Stocks WHERE ID = 9001") != kStaleHigh);
+        {
+            apptest::Peek other(path);
+            QStringList moved = olderText("S9001").split("\r\n");
+            moved[91 - 1] = "140.00";
+            QSqlQuery q(other.db());
+            q.prepare("UPDATE Stocks SET SSG = ?, HighPrice = ? WHERE ID = 9001");
+            q.addBindValue(moved.join("\r\n"));
+            q.addBindValue(kStaleHigh);
+            QVERIFY(q.exec());
+            QStringList dataSet = fixtureText("steady-grower.ssg").split("\r\n");
+            for (int n : {133, 151, 197}) dataSet[n - 1].clear();
+            dataSet[237 - 1] = "S9002";
+            insertRow(other.db(), 9002, "S9002", dataSet.join("\r\n"));
+            insertRow(other.db(), 9003, "S9003", olderText("S9003"));
+            QVERIFY(other.exec("UPDATE Stocks SET HighPrice = NULL WHERE ID = 9002"));
+            QVERIFY(other.exec("UPDATE Stocks SET Price = '95.00', PriceDate = '5/1/2024' WHERE ID = 9003"));
+        }
+        QVERIFY(QFile::copy(path, copy));   // as the other program left it
+        Messages messages;
+        w->UpdateLibraryList();   // as the window's activation shows what others wrote
+        QTRY_VERIFY_WITH_TIMEOUT(rowOfId(f.stocks(), 9003) >= 0, 30000);
+        QVERIFY(f.finishWorkOut());
+        const QMap<qint64, QStringList> shown = figureCells(f.stocks());
+
+        app()->dblocation = MakeFileReference(copy);
+        app()->ConnectToDB();
+        QVERIFY(f.finishWorkOut());
+        const QMap<qint64, QStringList> fresh = figureCells(f.stocks());
+        QStringList inSession, atStart;
+        for (qint64 id : {9001, 9002, 9003}) {
+            QVERIFY(!fresh.value(id).value(0).isEmpty() && !fresh.value(id).value(1).isEmpty());
+            inSession << QString::number(id) + ": " + shown.value(id).join(" | ");
+            atStart << QString::number(id) + ": " + fresh.value(id).join(" | ");
+        }
+        QCOMPARE(inSession.join("\n"), atStart.join("\n"));
+        QCOMPARE(messages.shown, QStringList());
+    }
+
+    // A row the work-out leaves as it is (no study) is queued once for what it holds: a refill
+    // that reads the library again after another program's write elsewhere queues nothing;
+    // once the other program stores the row anew, it is queued again, and left as it is.
+    void rowLeftAsStoredIsQueuedOnceForWhatItHolds() {
+        const QString path = apptest::docsFile("StockLibrary.rsd");
+        LibraryFixture f;
+        f.addStock({1, "T1", "Company 1", "", "", {}});
+        {
+            apptest::Peek p(path);
+            insertRow(p.db(), 2, "NOTE", QString("Please sign in to see this page"));
+        }
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        auto otherWrites = [&](const QString& sql) {
+            apptest::Peek other(path);
+            QVERIFY(other.exec(sql));
+        };
+        otherWrites("UPDATE Stocks SET Name = 'Renamed' WHERE ID = 1");
+        w->UpdateLibraryList();
+        QCOMPARE(f.stocks()->Cell(rowOfId(f.stocks(), 1), 1), QString("Renamed"));
+        QVERIFY(!w->WorkingOutRows());
+        otherWrites("UPDATE Stocks SET SSG = 'Please sign in again' WHERE ID = 2");
+        w->UpdateLibraryList();
+        QVERIFY(w->WorkingOutRows());
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.value("SELECT SSG || ' ' || HighPrice FROM Stocks WHERE ID = 2"), "Please sign in again " + kStaleHigh);
+    }
+
     // A library that stays unwritable (it refuses every change; its disk stays full) ends the
     // work-out with one message however many times it was tried, naming how many stocks were
     // not worked out, which keep their rows as stored; a comparison waiting for its rows
