@@ -747,12 +747,16 @@ const QString kWayOn = QStringLiteral(
     " Nothing more is written into it: to go on, choose another library in Preferences, or put a whole copy of it "
     "back in its place.");
 
-// Why the library in use failed, for a sentence; a failure that shows it damaged marks it
-// unusable from now on.
-QString LibraryFailure(App* a, const QString& path, const QSqlError& error, bool writing) {
+// Why the library in use failed, for a sentence, and, once it is found unusable (a failure
+// that shows it damaged marks it so), what the user may do: told with these words.
+struct LibraryFailure {
+    QString why, wayOn;
+};
+LibraryFailure FailureOfLibrary(App* a, const QString& path, const QSqlError& error, bool writing) {
     if (a) a->NoteLibraryFailure(error);
-    if (a && a->LibraryUnusable()) return a->UnusableReason();
-    return FileFailure(path, error, kNotLibrary, writing);
+    if (!a || !a->LibraryUnusable()) return {FileFailure(path, error, kNotLibrary, writing), QString()};
+    a->SetUnusableTold();
+    return {a->UnusableReason(), kWayOn};
 }
 }  // namespace
 
@@ -768,12 +772,10 @@ QString UnreadLibraryText(const QSqlError& error, bool writing, const QString& k
     const QString path = a ? a->LibraryInUse() : QString();
     if (IsLockError(error))
         return LibraryInUseText(path) + QStringLiteral(" Nothing was changed. Try again in a moment.");
-    const QString why = LibraryFailure(a, path, error, writing);
-    const bool unusable = a && a->LibraryUnusable();
-    if (unusable) a->SetUnusableTold();
+    const LibraryFailure failure = FailureOfLibrary(a, path, error, writing);
     return QStringLiteral("The Stock Library \"") + QDir::toNativeSeparators(path) +
-           QStringLiteral("\" could not be used: ") + why + QStringLiteral(". ") +
-           (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept) + (unusable ? kWayOn : QString());
+           QStringLiteral("\" could not be used: ") + failure.why + QStringLiteral(". ") +
+           (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept) + failure.wayOn;
 }
 
 QString LibraryInUseText(const QString& path) {
@@ -796,12 +798,10 @@ QString UnreadAfterWritingText(const QString& done, const QSqlError& error) {
     const QString path = a ? a->LibraryInUse() : QString();
     if (IsLockError(error))
         return done + u' ' + LibraryInUseText(path) + QStringLiteral(" The list of stocks was not brought up to date.");
-    const QString why = LibraryFailure(a, path, error, false);
-    const bool unusable = a && a->LibraryUnusable();
-    if (unusable) a->SetUnusableTold();
+    const LibraryFailure failure = FailureOfLibrary(a, path, error, false);
     return done + QStringLiteral(" The Stock Library \"") + QDir::toNativeSeparators(path) +
-           QStringLiteral("\" could not be read again: ") + why +
-           QStringLiteral(". The list of stocks was not brought up to date.") + (unusable ? kWayOn : QString());
+           QStringLiteral("\" could not be read again: ") + failure.why +
+           QStringLiteral(". The list of stocks was not brought up to date.") + failure.wayOn;
 }
 
 namespace {

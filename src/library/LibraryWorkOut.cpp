@@ -113,6 +113,10 @@ void LibraryWindow::QueueRowsNotWorkedOut(bool opening) {
     // make whole is not queued again at every refill, one stored anew is. Rows a run could
     // not write wait for the next opening (WorkOutStepFailed), or to be stored anew.
     const qsizetype queued = m_workOutQueue.size();
+    // The rows of a run under way, gathered at the first row seen again: a look per row
+    // stays short however many a run holds.
+    QSet<qint64> underWay;
+    bool underWayGathered = false;
     for (const QPair<qint64, quint64>& row : m_cache.RowsNotWorkedOut()) {
         const qint64 id = row.first;
         const quint64 digest = row.second;
@@ -120,11 +124,13 @@ void LibraryWindow::QueueRowsNotWorkedOut(bool opening) {
         if (done != m_workedOut.end()) {
             if (*done == digest && !(opening && m_workOutGivenUp.contains(id))) continue;
             *done = digest;
+            if (!underWayGathered) {
+                underWay = QSet<qint64>(m_workOutQueue.cbegin(), m_workOutQueue.cend());
+                for (const PendingRow& p : std::as_const(m_workOutPending)) underWay.insert(p.figures.id);
+                underWayGathered = true;
+            }
             // Still to do: its turn reads what it holds now.
-            if (m_workOutQueue.contains(id) ||
-                std::any_of(m_workOutPending.cbegin(), m_workOutPending.cend(),
-                            [id](const PendingRow& p) { return p.figures.id == id; }))
-                continue;
+            if (underWay.contains(id)) continue;
         } else {
             m_workedOut.insert(id, digest);
         }
