@@ -391,8 +391,13 @@ void ssWindow::BindFormA() {
         c->TextChange = [this, c] { efCalcLow_TextChange(c); };
         c->LostFocus = [this, c] { FigureField_LostFocus(c); };
     }
-    for (TextField* c : {efAveLowPrice(), efSevereLow(), efDivSupport(), efPriceVariant()})
-        if (c) c->LostFocus = [this, c] { FigureField_LostFocus(c); };
+    for (int i = 2; i <= 5; ++i)
+        if (TextField* c = LowCandidate(i)) {
+            c->TextChange = [this, i] { LowCandidate_TextChange(i); };
+            c->LostFocus = [this, c] { FigureField_LostFocus(c); };
+        }
+    // The form starts without candidates: no button can be chosen yet.
+    for (int i = 1; i <= 5; ++i) LowCandidate_TextChange(i);
     if (TextField* c = efAveLowPE()) {
         mouse(c).down = [this, c](int x, int y) { return efAveLowPE_MouseDown(c, x, y); };
         mouse(c).exit = [this, c] { efAveLowPE_MouseExit(c); };

@@ -940,6 +940,13 @@ public:
     void efLowPrice_LostFocus(TextField* sender);
     bool efLowPrice_KeyDown(TextField* sender, const QString& key);
     void RadioButton1_Action(RadioButton* sender);
+    // Block B's low-price candidates by the index of the RadioButton1 member that chooses
+    // each: 1 efCalcLow, 2 efAveLowPrice, 3 efSevereLow, 4 efDivSupport, 5 efPriceVariant;
+    // null for any other index.
+    TextField* LowCandidate(int index) const;
+    // After every change of candidate `index`'s text: its button can be chosen only while the
+    // candidate is a low price (evaluation::LowPriceOf).
+    void LowCandidate_TextChange(int index);
     void efHighPrice_TextChange(TextField* sender);
     void efHighPrice_LostFocus(TextField* sender);
     void efHighPrice_Open(TextField* sender);

@@ -797,6 +797,24 @@ bool ssWindow::efLowEPS_KeyDown(TextField* sender, const QString& key) {
 
 void ssWindow::efCalcLow_TextChange(TextField* sender) {
     ssg::SetLine(ssgdata, 145, ev::CalculatedLowLine(sender->Text()));
+    LowCandidate_TextChange(1);
+}
+
+TextField* ssWindow::LowCandidate(int index) const {
+    switch (index) {
+    case 1: return efCalcLow();
+    case 2: return efAveLowPrice();
+    case 3: return efSevereLow();
+    case 4: return efDivSupport();
+    case 5: return efPriceVariant();
+    default: return nullptr;
+    }
+}
+
+// A candidate that is no low price (none, "NMF", a figure of 0 or below) offers nothing to
+// choose: its button is off limits, so that no click selects it.
+void ssWindow::LowCandidate_TextChange(int index) {
+    if (RadioButton* b = RadioButton1(index)) b->SetEnabled(ev::LowPriceOf(TextOf(LowCandidate(index))).has_value());
 }
 
 void ssWindow::efLowPrice_MouseEnter(TextField*) { SetPointer(Pointer::Click); }
@@ -811,12 +829,13 @@ void ssWindow::efLowPrice_TextChange(TextField*) { TextHasChanged = true; }
 
 namespace {
 // A field emptied stays empty instead of becoming a chosen low price of 0, which would zone
-// the stock and store line 110 without the user ever choosing a price. Any other text but a
-// price is refused.
+// the stock and store line 110 without the user ever choosing a price; a 0 typed is no low
+// price either. Any other text but a price is refused.
 void commitLowPrice(ssWindow* w, TextField* f) {
     if (w->RefuseTyped(f)) return;
     const std::optional<double> typed = TypedFigure(f->Text());
-    f->SetText(typed ? Fmt(*typed, "#.0") : QString());
+    const QString low = typed ? Fmt(*typed, "#.0") : QString();
+    f->SetText(ev::LowPriceOf(low) ? low : QString());
     ssg::SetLine(w->ssgdata, 110, f->Text());
     w->CompleteSection3();
     entry::Restart(f);
@@ -854,18 +873,12 @@ bool ssWindow::efLowPrice_KeyDown(TextField* sender, const QString& key) {
 }
 
 void ssWindow::RadioButton1_Action(RadioButton* sender) {
-    TextField* candidate = nullptr;
-    switch (sender->Index()) {
-    case 1: candidate = efCalcLow(); break;
-    case 2: candidate = efAveLowPrice(); break;
-    case 3: candidate = efSevereLow(); break;
-    case 4: candidate = efDivSupport(); break;
-    case 5: candidate = efPriceVariant(); break;
-    default: return;
-    }
-    // A candidate without a figure ("NMF", none) is no low price of 0: choosing it selects none.
+    TextField* candidate = LowCandidate(sender->Index());
+    if (!candidate) return;
+    // A candidate that is no low price ("NMF", none, one of 0 or below) is no low price of 0:
+    // choosing it selects none.
     const QString low = TextOf(candidate);
-    SetTextOf(efLowPrice(), ev::HasFigure(low) ? low : QString());
+    SetTextOf(efLowPrice(), ev::LowPriceOf(low) ? low : QString());
     ssg::SetLine(ssgdata, 110, TextOf(efLowPrice()));
     CompleteSection3();
 }

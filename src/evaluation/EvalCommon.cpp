@@ -32,6 +32,12 @@ bool WorksFromPrice(double price)
     return price > 0 && std::isfinite(price);
 }
 
+std::optional<double> LowPriceOf(const QString& text)
+{
+    const std::optional<double> low = FigureOf(text);
+    return low && WorksFromPrice(*low) ? low : std::nullopt;
+}
+
 QString Fmt(double value, const QString& mask)
 {
     if (!std::isfinite(value))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace evaluation {
 
@@ -35,6 +36,12 @@ using ::HasFigure;
 // upside-downside ratio, a zone verdict, a yield, a return or a P/E. Without one (none, 0,
 // a price below 0) none of them is worked out, wherever the stock's figures are shown.
 bool WorksFromPrice(double price);
+
+// The low price a text holds, when it is one: a figure above 0, as the text shows it. A low
+// of 0 or below (one worked out over a loss, or one a study saved before kept) is no price:
+// it is not offered as a candidate, chosen, stored, shown or zoned from. Every place that
+// works out, offers, shows or zones from a low price asks here.
+std::optional<double> LowPriceOf(const QString& text);
 
 // Format(value, mask) for figures: "NMF" for a value without a finite value, and a
 // negative value keeps its minus under a mask without "-" (the figures are read back from

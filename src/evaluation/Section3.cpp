@@ -11,6 +11,14 @@ namespace evaluation {
 namespace {
 const QString kNMF = QStringLiteral("NMF");
 
+// A low-price candidate as block B offers it: one that works out to a figure that is no
+// low price (0 or below, from lows or a dividend below 0 in the study) is none; "NMF" stays,
+// telling that the figure could not be had.
+QString lowCandidate(const QString& shown)
+{
+    return HasFigure(shown) && !LowPriceOf(shown) ? QString() : shown;
+}
+
 void blankRow(Section3Grid& g, int row)
 {
     for (int c = ColHigh; c <= ColHighYield; ++c)
@@ -290,7 +298,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     for (const QString& low : {Line(d, 20), Line(d, 19), Line(d, 18), f.yearLow})
         if (const std::optional<double> v = FigureOf(low))
             m = std::min(m.value_or(*v), *v);
-    r.severeLow = m ? Fmt(*m, QStringLiteral("#.0")) : QString();
+    r.severeLow = m ? lowCandidate(Fmt(*m, QStringLiteral("#.0"))) : QString();
 
     // Totals and averages of the counted prices.
     r.totalLow = Fmt(lowSum, QStringLiteral("#.0"));
@@ -308,7 +316,7 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     // none (not those of a study shown before), and the user's averages stand.
     setPEAverages(r, g, d);
 
-    r.aveLowPriceField = lowCount ? r.aveLowPrice : QString();
+    r.aveLowPriceField = lowCount ? lowCandidate(r.aveLowPrice) : QString();
 
     // Estimated low EPS: the latest EPS unless the user's differs.
     r.lowEPS = DefaultLowEPS(d);
@@ -322,15 +330,15 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
     for (int row = 0; row < 5; ++row)
         h = std::max(h, Val(g.cell[row][ColHighYield]));
     const double s = h != 0 ? Val(f.latestDividendCell) / h * 100 : 0;
-    if (s != 0)
-        r.divSupport = Fmt(s, QStringLiteral("#.0"));
+    if (const QString support = lowCandidate(Fmt(s, QStringLiteral("#.0"))); !support.isEmpty())
+        r.divSupport = support;
 
     // Price variant from the totals as shown; without a 52-week high or either total there
     // is none (no variant of .0 to choose as the low price).
     const double totalLow = Val(r.totalLow), totalHigh = Val(r.totalHigh), yearHigh = Val(f.yearHigh);
     const double variant = yearHigh * (totalLow / totalHigh);
     r.priceVariant = totalLow != 0 && totalHigh != 0 && yearHigh != 0 && std::isfinite(variant)
-                         ? Fmt(variant, QStringLiteral("#.0"))
+                         ? lowCandidate(Fmt(variant, QStringLiteral("#.0")))
                          : QString();
 
     r.line150 = f.projEPSField;

@@ -105,6 +105,8 @@ struct Section3Result {
     bool userPayout = false;              // line 148 in use: st5YrYield, stAveYield, stAveYield1 turn red
     PEAverage high, low;                  // AveHighPE / AveLowPe of the filled table
     PERatio avePE;                        // AvePEratio at the end of the fill
+    // The low-price candidates (b) to (e): none where one works out to no low price
+    // (LowPriceOf: 0 or below), so that no low of 0 or below is offered.
     QString aveLowPriceField;             // efAveLowPrice (empty when no low price counted)
     QString severeLow;                    // efSevereLow
     std::optional<QString> divSupport;    // efDivSupport, only when computed

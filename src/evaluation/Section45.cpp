@@ -295,7 +295,8 @@ ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::arra
 
 QString SelectedLowPrice(const Lines& d)
 {
-    return HasFigure(Line(d, 110)) ? Fmt(LineValue(d, 110), QStringLiteral("-#.0")) : QString();
+    const QString low = HasFigure(Line(d, 110)) ? Fmt(LineValue(d, 110), QStringLiteral("-#.0")) : QString();
+    return LowPriceOf(low) ? low : QString();
 }
 
 ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)
@@ -303,8 +304,9 @@ ForecastSpan ForecastSpanOf(const QString& highPrice, const QString& lowPrice)
     ForecastSpan s;
     const double H = Val(highPrice);
     s.high = H > 0;
-    // A low of a word ("n/a" in line 110) is no low of 0: no upside or zones from it.
-    s.upside = s.high && HasFigure(lowPrice);
+    // A low of a word ("n/a" in line 110) is no low of 0, and one of 0 or below no low at
+    // all: no upside or zones from either.
+    s.upside = s.high && LowPriceOf(lowPrice);
     s.zones = s.upside && H - Val(lowPrice) > 0;
     return s;
 }
@@ -338,15 +340,18 @@ QString ForecastHigh(const QString& aveHighPE, const QString& projEPS)
 
 QString CalculatedLow(const QString& aveLowPE, const QString& lowEPS)
 {
+    // A loss in the low EPS (or a P/E below 0) makes no price to fall to, not one below 0;
+    // both below 0 make none either, though their product is above it.
     const double pe = Val(aveLowPE), eps = Val(lowEPS);
-    if (pe == 0 || eps == 0)
+    if (!(pe > 0 && eps > 0))
         return QString();
-    return Fmt(pe * eps, QStringLiteral("#.00"));
+    const QString low = Fmt(pe * eps, QStringLiteral("#.00"));
+    return LowPriceOf(low) ? low : QString();
 }
 
 QString CalculatedLowLine(const QString& calcLow)
 {
-    return calcLow.isEmpty() ? QString() : LineFmt(TypedVal(calcLow), QStringLiteral("-#.0"));
+    return LowPriceOf(calcLow) ? LineFmt(TypedVal(calcLow), QStringLiteral("-#.0")) : QString();
 }
 
 ZoningRule ZoningFromPref(const QString& zoningPref)

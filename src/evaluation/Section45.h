@@ -130,7 +130,8 @@ struct ProjectedPE {
 ProjectedPE ProjectedPEAt(double price, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS);
 
 // The selected low price as the Analysis page shows it from line 110 ("-#.0"); empty
-// when the study has none.
+// when the study has none, or one that is no low price (LowPriceOf): a low of 0 or below
+// that a study saved before kept is shown and zoned from nowhere, and left in its line.
 QString SelectedLowPrice(const Lines& ssgdata);
 
 // CompleteSection3: one recomputation of sections 4 and 5 from the fields as they stand.
@@ -141,8 +142,8 @@ Section45Result CompleteSection3(const Lines& ssgdata, const Section45Inputs& in
 
 // What the forecast prices carry, wherever a stock's figures are shown: the returns rest
 // on a forecast high above 0 (none, or one of 0, is no price to rise to); the
-// upside-downside ratio also on a selected low price; the zones and the verdict also on a
-// high above that low, so that they never run downwards.
+// upside-downside ratio also on a selected low price (LowPriceOf: none of 0 or below); the
+// zones and the verdict also on a high above that low, so that they never run downwards.
 struct ForecastSpan {
     bool high = false, upside = false, zones = false;
 };
@@ -163,10 +164,12 @@ QString ZoneOf(double price, const ZoneBounds& zones);
 // below is shown or stored, and nothing is worked out from one.
 QString ForecastHigh(const QString& aveHighPE, const QString& projEPS);
 
-// The calculated low price, average low P/E x estimated low EPS, "#.00"; empty when a
-// factor is missing or 0, so that no low of .00 is shown, stored or selected.
+// The calculated low price, average low P/E x estimated low EPS, "#.00"; empty when the
+// product is no low price (a factor missing, 0 or below 0: a loss in the low EPS), so that
+// no low of .00 or below is shown, stored or selected.
 QString CalculatedLow(const QString& aveLowPE, const QString& lowEPS);
-// Line 145 for a calculated low as shown: "-#.0", empty without one.
+// Line 145 for a calculated low as shown: "-#.0", empty without one or for one that is no
+// low price (a figure typed below 0 or of 0).
 QString CalculatedLowLine(const QString& calcLow);
 
 // The zoning rule of a window: ZoningType, the caption of the menu item DataZoning and the

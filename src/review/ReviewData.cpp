@@ -247,7 +247,9 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         c[14] = "  " + upDown;
     if (!line197.isEmpty())
         c[15] = "  " + Format(Val(line197), "-#.0");
-    c[16] = pad(1, text(line(lines, 110), "-#.0"));
+    // The selected low as the page shows it: none of 0 or below (kept by a study saved
+    // before such a one was none).
+    c[16] = pad(1, evaluation::SelectedLowPrice(lines));
     // A forecast high of 0 or below (kept by a study saved before such a one was none) is no
     // price, as on the page.
     const QString line151 = ssg::Line(lines, 151);

@@ -349,6 +349,7 @@ private slots:
         TextField* field = candidate == 2 ? w->efAveLowPrice() : candidate == 3 ? w->efSevereLow() : w->efPriceVariant();
         if (!typed.isNull()) field->SetText(typed);
         QCOMPARE(field->Text(), typed.isNull() ? QStringLiteral("NMF") : typed);
+        QVERIFY(!w->RadioButton1(candidate)->isEnabled());   // nothing there to click on
         w->RadioButton1(candidate)->SetValue(true);
         QCOMPARE(w->efLowPrice()->Text(), QString());
         QCOMPARE(w->ssgdata[110], QString());

@@ -318,6 +318,8 @@ private slots:
 
     void radioArraysAreSeparateGroups() {
         auto w = newWindow();
+        // A study, so that the low-price choices have candidates to choose.
+        QVERIFY(loadEvaluated(w.get(), "steady-grower.ssg"));
         w->show();
         w->TabPanel1()->SetValue(2);
         QTest::mouseClick(w->RadioButton1(3), Qt::LeftButton);

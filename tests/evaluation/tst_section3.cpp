@@ -13,6 +13,8 @@ using namespace evalfix;
 
 namespace {
 
+using Changes = QMap<int, QString>;
+
 // Five years 2004..2008 of a company growing steadily; P/E values come out exact.
 Lines growerDoc()
 {
@@ -64,6 +66,8 @@ private slots:
     void fewerYearsBlanksStaleRows();
     void noHistory();
     void recentLowSkipsEmptyYears();
+    void noLowCandidateBelowZero_data();
+    void noLowCandidateBelowZero();
     void zeroDividends();
     void latestLossKeepsSign();
     void peDisplayAdjustment_data();
@@ -217,6 +221,50 @@ void TestSection3::recentLowSkipsEmptyYears()
     f.yearLow = "";
     d[18] = "";
     QCOMPARE(FillSection3(d, noneOmitted(), Section3Grid(), f).severeLow, "24.0");
+}
+
+// A candidate low price that works out to 0 or below (from a low, a 52-week figure or a
+// dividend below 0 in the study) is offered as none; the others stand. The candidates
+// (b) to (e): the average low, the recent market low, the dividend support, the price
+// variant.
+void TestSection3::noLowCandidateBelowZero_data()
+{
+    QTest::addColumn<Changes>("lines");
+    QTest::addColumn<QString>("yearHigh");
+    QTest::addColumn<QString>("yearLow");
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QStringList>("candidates");
+    // The lows 12, 15, -3, 24, 30: an average of 15.6 and a variant of 50 x 78 / 153.
+    QTest::newRow("a yearly low below 0") << Changes{{18, "-3"}} << "50" << "28.50" << ".500"
+                                          << QStringList{"15.6", "", "23.8", "25.5"};
+    QTest::newRow("a 52-week low below 0") << Changes{} << "50" << "-2" << ".500"
+                                           << QStringList{"19.8", "", "23.8", "32.4"};
+    QTest::newRow("a 52-week low of 0") << Changes{} << "50" << "0" << ".500"
+                                        << QStringList{"19.8", "", "23.8", "32.4"};
+    QTest::newRow("a dividend below 0") << Changes{} << "50" << "28.50" << "-.500"
+                                        << QStringList{"19.8", "18.0", "none", "32.4"};
+    QTest::newRow("a 52-week high below 0") << Changes{} << "-50" << "28.50" << ".500"
+                                            << QStringList{"19.8", "18.0", "23.8", ""};
+    QTest::newRow("every low below 0")
+        << Changes{{16, "-1"}, {17, "-1"}, {18, "-1"}, {19, "-1"}, {20, "-1"}} << "50" << "-1" << ".500"
+        << QStringList{"", "", "none", ""};
+}
+
+void TestSection3::noLowCandidateBelowZero()
+{
+    QFETCH(Changes, lines);
+    Lines d = growerDoc();
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        set(d, it.key(), it.value());
+    Section3Fields f = fields();
+    QFETCH(QString, yearHigh);
+    f.yearHigh = yearHigh;
+    QFETCH(QString, yearLow);
+    f.yearLow = yearLow;
+    QFETCH(QString, dividend);
+    f.latestDividendCell = dividend;
+    const Section3Result r = FillSection3(d, noneOmitted(), Section3Grid(), f);
+    QTEST((QStringList{r.aveLowPriceField, r.severeLow, r.divSupport.value_or("none"), r.priceVariant}), "candidates");
 }
 
 void TestSection3::noHistory()

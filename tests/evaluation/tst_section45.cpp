@@ -58,6 +58,7 @@ private slots:
     void averageCaseReturn_data();
     void averageCaseReturn();
     void highBelowLow();
+    void noSelectedLow_data();
     void noSelectedLow();
     void relativeValueAndPEGFromLabels_data();
     void relativeValueAndPEGFromLabels();
@@ -296,15 +297,36 @@ void TestSection45::highBelowLow()
     }
 }
 
+// No selected low, or one that is no price (0 or below, as a study saved before may keep in
+// line 110): no Up/Down and no zones, and the field shows no low from the line; the high and
+// the return to it stand.
+void TestSection45::noSelectedLow_data()
+{
+    QTest::addColumn<QString>("line110");
+    QTest::addColumn<QString>("field");   // what the field shows before
+    QTest::newRow("none") << "" << "";
+    QTest::newRow("below 0") << "-8.2" << "-8.2";
+    QTest::newRow("0") << "0" << ".0";
+    QTest::newRow("showing .0") << ".04" << ".0";
+}
+
 void TestSection45::noSelectedLow()
 {
+    QFETCH(QString, line110);
+    QFETCH(QString, field);
     Section45Inputs in = example();
-    in.lowPrice = "";
-    const Section45Result r = CompleteSection3(exampleDoc(), in);
-    QVERIFY(!r.upside);
-    QVERIFY(!r.zones);
-    QCOMPARE(r.highPrice, "60.0");
-    QCOMPARE(r.returnText, "10.1%");
+    in.lowPrice = field;
+    Lines d = exampleDoc();
+    set(d, 110, line110);
+    for (const QString& high : {"60.0", ""}) {   // the forecast high as it was, or a new one read with line 110
+        in.highPrice = high;
+        const Section45Result r = CompleteSection3(d, in);
+        QVERIFY(!r.upside);
+        QVERIFY(!r.zones);
+        QCOMPARE(r.lowPriceField.value_or(""), "");
+        QCOMPARE(r.highPrice, "60.0");
+        QCOMPARE(r.returnText, "10.1%");
+    }
 }
 
 // A PEG ratio is written only on a P/E of this run: without four quarters (or a price)
@@ -535,7 +557,13 @@ void TestSection45::calculatedLow_data()
     QTest::newRow("low P/E of 0") << ".0" << "2.73" << "" << "";
     QTest::newRow("no low EPS") << "12.0" << "" << "" << "";
     QTest::newRow("low EPS of 0") << "12.0" << ".00" << "" << "";
-    QTest::newRow("a loss") << "12.0" << "-1.00" << "-12.00" << "-12.0";
+    // No low below 0 over a loss in the low EPS or a P/E below 0 (nor the price above 0 that
+    // the two of them below 0 multiply to), and none of .00 from a product below a cent.
+    QTest::newRow("a loss") << "12.0" << "-1.00" << "" << "";
+    QTest::newRow("losses for five years") << "10.2" << "-.80" << "" << "";
+    QTest::newRow("low P/E below 0") << "-10.2" << ".80" << "" << "";
+    QTest::newRow("both below 0") << "-10.2" << "-.80" << "" << "";
+    QTest::newRow("below a cent") << ".1" << ".04" << "" << "";
 }
 
 void TestSection45::calculatedLow()

@@ -124,7 +124,7 @@ private slots:
     // A study whose price, 52-week range, dividend, institutional holdings, a quarter's sales
     // and selected low price are negative, or whose price and 52-week low are words, comes from a file imported into the library,
     // from a data set the library fetches and from one the window fetches. The window shows
-    // each figure with its sign (a word as no figure), keeps the lines' bytes, works the
+    // each figure with its sign (a word as no figure, a low below 0 as no low), keeps the lines' bytes, works the
     // Analysis page out at that price, and prints it so on every page; the row's Price, the
     // list's Price column and the list's figures agree with it.
     void figureShowsAsItsStudyHoldsIt_data() {
@@ -136,12 +136,13 @@ private slots:
         const Lines negative{{91, "-5"}, {96, "-3.5"}, {97, "-28.50"}, {93, "-0.50"}, {227, "-98500"}, {209, "-12.5"}, {110, "-200.00"}};
         const Texts negativeShown{{"efCurrentPrice", "-5.00"}, {"efYearHigh", "-3.50"}, {"efYearLow", "-28.50"},
                                   {"efDividend", "-0.50"}, {"efInst", "-98.5"}, {"lbQTRdata 4 1", "-12.50"},
-                                  {"stPresentPrice", "Present Price = -5.00"}};
+                                  {"stPresentPrice", "Present Price = -5.00"},
+                                  // A selected low below 0 is no low price: kept in its line, shown
+                                  // and zoned from nowhere.
+                                  {"efLowPrice", ""}};
         const QStringList negativePrinted{"Current Price = $-5.00", "52 Week Range = $-28.50 to $-3.50",
                                           "Current Price: -5.00", "52 Week High= -3.50", "52 Week Low= -28.50",
-                                          "Current Price: $-5.00", "52-Wk Range: $-28.50 to $-3.50", "-12.50",
-                                          "Buy Zone = $-200.0 to $-124.70", "Hold Zone = $-124.70 to $25.90",
-                                          "$-124.70 To"};
+                                          "Current Price: $-5.00", "52-Wk Range: $-28.50 to $-3.50", "-12.50"};
         const Lines words{{91, "abc"}, {97, "n/a"}};
         const Texts wordsShown{{"efCurrentPrice", ""}, {"efYearLow", ""}, {"efYearHigh", "126.80"},
                                {"stPresentPrice", "Present Price ="}};

@@ -444,6 +444,59 @@ private slots:
             QCOMPARE(QString("%1: %2").arg(c).arg(comparison[c]), QString("%1: ").arg(c));
     }
 
+    // A study whose last five years are losses, with the user's average low P/E of 10.2: its
+    // low EPS, the latest (-.80), gives no calculated low price, as a projected loss gives no
+    // forecast high. Candidate (a) shows none and its button takes no click on the page; no
+    // low of 0 or below is chosen, kept in line 145, stored in the row's LowPrice or shown
+    // by the review. A low an older save kept below 0 is shown and stored nowhere either,
+    // and stays in line 110 as it was read.
+    void lossStudyOffersNoLowBelowZero_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QString>("line110");   // as the save leaves it
+        const Changes loss{{71, ".5"}, {72, ".4"}, {73, ".2"}, {74, "-.3"}, {75, "-.6"}, {76, "-.9"}, {77, "-.4"},
+                           {78, "-.2"}, {79, "-.5"}, {80, "-.8"}, {112, "10.2"}, {124, ""}, {110, ""}};
+        QTest::newRow("no low chosen yet") << loss << "";
+        Changes older = loss;
+        older[110] = "-8.2";
+        older[145] = "-8.2";
+        QTest::newRow("low below 0 an older save kept") << older << "-8.2";
+    }
+    void lossStudyOffersNoLowBelowZero() {
+        QFETCH(Changes, changes);
+        QFETCH(QString, line110);
+        LibraryFixture f;
+        f.start();
+        DialogLog messages;
+        {
+            ssWindow study;
+            study.RequestsOff = true;
+            app()->streamin = fixture("steady-grower.ssg", changes);
+            study.OpenFile();
+            app()->streamin.clear();
+            QVERIFY(arbelotest::showActive(&study));
+            study.TabPanel1()->SetValue(2);
+            QCOMPARE(study.efAveLowPE()->Text(), QString("10.2"));
+            QCOMPARE(study.efLowEPS()->Text(), QString("-.80"));
+            QCOMPARE(study.efCalcLow()->Text(), QString());
+            QCOMPARE(study.ssgdata[145], QString());
+            // The user clicks candidate (a)'s button: nothing is chosen.
+            RadioButton* a = study.RadioButton1(1);
+            QVERIFY(a->isVisible());
+            QTest::mouseClick(a, Qt::LeftButton);
+            QVERIFY(!a->Value());
+            QCOMPARE(study.efLowPrice()->Text(), QString());
+            QCOMPARE(study.ssgdata[110], line110);
+            QCOMPARE(study.stLowPrice()->Text(), QString());
+            study.SaveSSGtoLibrary();
+        }
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE(f.value("SELECT LowPrice FROM Stocks"), QString());
+        const QStringList stored = ssg::Parse(f.value("SELECT SSG FROM Stocks"));
+        QCOMPARE(stored[110], line110);
+        QCOMPARE(stored[145], QString());
+        QCOMPARE(review::ReviewRowFor(stored).cells[16], QString());
+    }
+
     // The rows of another library file opened in the same session are its own: one with the
     // ID of a row worked out in the first file is worked out too, though that row of the
     // first file is open in a window.

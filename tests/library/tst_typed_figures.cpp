@@ -75,8 +75,8 @@ Answer expected(const Typed& t, const entry::FigureRule& rule, const QString& pl
 // Places that show a figure worked out, whatever figure is typed.
 const QStringList kWorkedOutPlaces{"efHighPrice"};
 // Places where 0 is no figure of the user's and the one worked out shows instead (an average
-// P/E of 0 averages nothing).
-const QStringList kZeroIsNone{"efAveHighPE", "efAveLowPE"};
+// P/E of 0 averages nothing), or none (a low price of 0 is no price to fall to).
+const QStringList kZeroIsNone{"efAveHighPE", "efAveLowPE", "efLowPrice"};
 
 // A place the user types a figure into.
 struct Place {

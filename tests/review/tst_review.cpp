@@ -354,6 +354,25 @@ private slots:
         QCOMPARE(row[13], QStringLiteral("  NMF"));
     }
 
+    // A selected low of 0 or below, as a study saved before such a one was none keeps it in
+    // line 110, is no low price in the review and the comparison, as on the Analysis page:
+    // the review shows none, and the comparison no zones, verdict or Up/Down resting on it.
+    void noLowPriceOfZeroOrBelow_data() {
+        QTest::addColumn<QString>("line110");
+        QTest::newRow("below 0") << "-8.2";
+        QTest::newRow("far below 0") << "-60";
+        QTest::newRow("0") << "0";
+    }
+    void noLowPriceOfZeroOrBelow() {
+        QFETCH(QString, line110);
+        QStringList lines = stockA();
+        lines[110] = line110;
+        QCOMPARE(ReviewRowFor(lines).cells[16], QString());
+        const QStringList c = ComparisonColumnFor(lines);
+        for (int cell : {26, 27, 28, 30, 31})
+            QCOMPARE(QString("%1: %2").arg(cell).arg(c[cell]), QString("%1: ").arg(cell));
+    }
+
     // A negative figure keeps its minus sign, in the review and in the comparison.
     void negativeFiguresKeepTheirSign_data() {
         QTest::addColumn<bool>("comparison");
@@ -363,7 +382,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("comparison current pe") << true << 92 << "-14.44" << 24 << "-14.44";
         QTest::newRow("comparison total return") << true << 197 << "-100" << 33 << "-100.0%";
-        QTest::newRow("comparison zone below zero") << true << 110 << "-60" << 26 << "-$60.00 - -$25.00";
         QTest::newRow("comparison payout") << true << 148 << "-3" << 38 << "-3.0";
         QTest::newRow("review current pe") << false << 92 << "-14.44" << 8 << " -14.4";
         QTest::newRow("review return") << false << 197 << "-7.5" << 15 << "  -7.5";
