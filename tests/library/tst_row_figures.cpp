@@ -74,6 +74,15 @@ QString raisedEPS(const QString& text) {
     return lines.join("\r\n");
 }
 
+// A study opened in a window as a document handed over, the window asking the network for
+// nothing.
+void openStudy(ssWindow& study, const QString& text) {
+    study.RequestsOff = true;
+    app()->streamin = text;
+    study.OpenFile();
+    app()->streamin.clear();
+}
+
 QString ssgLine(LibraryFixture& f, qint64 id, int n) {
     return ssg::Line(ssg::Parse(f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id))), n);
 }
@@ -265,10 +274,7 @@ private slots:
             QVERIFY(w->SaveDatatoDatabase(ssg::Parse(text), QString()));
         } else if (path == "library save") {
             ssWindow study;
-            study.RequestsOff = true;
-            app()->streamin = text;
-            study.OpenFile();
-            app()->streamin.clear();
+            openStudy(study, text);
             study.SaveSSGtoLibrary();
         }
         QCOMPARE(messages.shown, QStringList());
@@ -339,10 +345,7 @@ private slots:
         LibraryWindow* w = f.start();
         {
             ssWindow study;
-            study.RequestsOff = true;
-            app()->streamin = studyText();
-            study.OpenFile();
-            app()->streamin.clear();
+            openStudy(study, studyText());
             study.SaveSSGtoLibrary();
         }
         const QString saved = f.value("SELECT group_concat(SSG || HighPrice || LowPrice || Yield, '|') FROM Stocks");
@@ -416,10 +419,7 @@ private slots:
         DialogLog messages;
         {
             ssWindow study;
-            study.RequestsOff = true;
-            app()->streamin = fixture("steady-grower.ssg", changes);
-            study.OpenFile();
-            app()->streamin.clear();
+            openStudy(study, fixture("steady-grower.ssg", changes));
             study.TabPanel1()->SetValue(2);
             const QString projected = study.efProjEPS()->Text();
             QVERIFY2(HasFigure(projected) && Val(projected) <= 0 && Val(study.efAveHighPE()->Text()) > 0,
@@ -469,10 +469,7 @@ private slots:
         DialogLog messages;
         {
             ssWindow study;
-            study.RequestsOff = true;
-            app()->streamin = fixture("steady-grower.ssg", changes);
-            study.OpenFile();
-            app()->streamin.clear();
+            openStudy(study, fixture("steady-grower.ssg", changes));
             QVERIFY(arbelotest::showActive(&study));
             study.TabPanel1()->SetValue(2);
             QCOMPARE(study.efAveLowPE()->Text(), QString("10.2"));
@@ -601,10 +598,7 @@ private slots:
         DialogLog messages;
         {
             ssWindow study;
-            study.RequestsOff = true;
-            app()->streamin = mine.join("\r\n");
-            study.OpenFile();
-            app()->streamin.clear();
+            openStudy(study, mine.join("\r\n"));
             study.efNotes()->SetText("Watch the margins.");
             study.SaveSSGtoLibrary();
         }
