@@ -37,10 +37,10 @@ using ::HasFigure;
 // a price below 0) none of them is worked out, wherever the stock's figures are shown.
 bool WorksFromPrice(double price);
 
-// The low price a text holds, when it is one: a figure above 0, as the text shows it. A low
-// of 0 or below (one worked out over a loss, or one a study saved before kept) is no price:
-// it is not offered as a candidate, chosen, stored, shown or zoned from. Every place that
-// works out, offers, shows or zones from a low price asks here.
+// The low price a text holds, when it is one: the figure it holds, when that is above 0.
+// A low of 0 or below (one worked out over a loss, or one a study saved before kept) is no
+// price: it is not offered as a candidate, chosen, stored, shown or zoned from. Every place
+// that works out, offers, shows or zones from a low price asks here.
 std::optional<double> LowPriceOf(const QString& text);
 
 // Format(value, mask) for figures: "NMF" for a value without a finite value, and a
