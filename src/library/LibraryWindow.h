@@ -118,14 +118,14 @@ public:
     // Runs `then` once those of the rows that are queued are worked out, ahead of the other
     // rows: at once when none of them is. A library file opened meanwhile drops it.
     void WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then);
-    // How the work-out meets a library it cannot write for a while (another program's lock,
-    // a file made read-only, a full disk): the failed step is undone and tried again after a
-    // pause that doubles from `firstPauseMs` up to `longestPauseMs`. A library still
-    // unwritable `giveUpMs` after the first of those failures ends the run: the user is
-    // told once, and the rows left are queued again at the next opening of the file. A
-    // minute outlasts another program's save or a backup copy holding the file, and a disk
-    // the user frees on the system's warning; a pause of at most 4 s takes the work up again
-    // soon after.
+    // How the work-out meets another program's lock on the library, the one failure that
+    // clears by itself: the failed step is undone and tried again after a pause that doubles
+    // from `firstPauseMs` up to `longestPauseMs`. A library still locked `giveUpMs` after the
+    // first of those failures ends the run. A minute outlasts another program's save or a
+    // backup copy holding the file; a pause of at most 4 s takes the work up again soon after.
+    // Any other failure (a file that may not be written, a full disk, an I/O error) ends the
+    // run at the first refused read or write. Either way the user is told once, and the rows
+    // left are listed as stored and queued again at the next opening of the file.
     struct WorkOutRetry {
         int firstPauseMs = 250;
         int longestPauseMs = 4000;
@@ -640,7 +640,8 @@ private:
     bool PendingRowsReadyACommand() const;
     // Runs the commands that wait for no row any more; false when there were none.
     bool RunReadyCommands();
-    // A step that could not read or write: tried again after a pause, or the run given up.
+    // A step that could not read or write: tried again after a pause while another program
+    // holds the library locked, else the run given up.
     void WorkOutStepFailed(const QSqlError& failed);
     // The rows still queued or worked out and unwritten, left for the next opening of the file.
     void GiveUpQueuedRows();
