@@ -137,12 +137,15 @@ public:
     // row and the library name one file by one rule.
     QString LibraryInUse() const;
     // The library in use found unusable while in use: damaged (what SQLite reads of it makes
-    // no sense), or another file that is no library put in its place. The first failure that
-    // finds it tells it, with what the user may do; from then on nothing is written into it
-    // (every write of the library in use is refused, BeginTransaction), until another library
-    // is taken: one chosen in Preferences, or a copy put in its place.
+    // no sense), or another file that is no library put in its place or written over it. The
+    // first failure that finds it tells it, with what the user may do; from then on nothing is
+    // written into it (every write of the library in use is refused, BeginTransaction), until
+    // another library is taken: one chosen in Preferences, or a copy put in its place.
     void NoteUnusableLibrary(const QString& why);   // `why` for a sentence; the first one stays
-    // A failure of the library in use, told or not: one that shows it damaged marks it unusable.
+    // A failure of the library in use, told or not: one that shows it damaged marks it unusable,
+    // and so does any other but another program's lock where the file at its path is no longer
+    // the library (WhyNoLongerTheLibrary: another database copied over it, the file cut to
+    // nothing).
     void NoteLibraryFailure(const QSqlError& error);
     bool LibraryUnusable() const { return !m_unusable.isEmpty(); }
     QString UnusableReason() const { return m_unusable; }

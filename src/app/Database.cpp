@@ -490,13 +490,16 @@ bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
 // Looks at the file on a read-only connection of its own, so that a file that is not the
 // program's is left as it was: `look` reads it once it is known for a database. A write to it
 // that was cut short is rolled back first, as by any program that opens the file to write.
-bool LookReadOnly(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& look, QSqlError* error) {
+// Without `waitForLock`, another program's lock fails the look at once.
+bool LookReadOnly(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& look, QSqlError* error,
+                  bool waitForLock = true) {
     const auto lookOnce = [&] {
         const QString name = QStringLiteral("Look_") + QString::number(++g_connectionSerial);
         bool read = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            db.setConnectOptions(waitForLock ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                             : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
             db.setDatabaseName(ReadOnlyFileName(path));
             if (!db.open()) *error = db.lastError();
             else read = Probe(db, *error) && look(db, error);
@@ -508,8 +511,9 @@ bool LookReadOnly(const QString& path, const std::function<bool(QSqlDatabase&, Q
     return lookOnce() || (RollBackCutShortWrite(path, error) && lookOnce());
 }
 
-bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error) {
-    return LookReadOnly(path, [shape](QSqlDatabase& db, QSqlError* e) { return LookAtTables(db, shape, e); }, error);
+bool LookAtFile(const QString& path, LibraryShape* shape, QSqlError* error, bool waitForLock = true) {
+    return LookReadOnly(path, [shape](QSqlDatabase& db, QSqlError* e) { return LookAtTables(db, shape, e); }, error,
+                        waitForLock);
 }
 
 qint64 RowCount(QSqlDatabase& db, const QString& table) {
@@ -674,6 +678,23 @@ bool BuildSymbolsList(QSqlDatabase& db, const QString& text) {
 }
 
 }  // namespace
+
+QString OtherFileInPlace(const QString& reason) {
+    return QStringLiteral("another file was put in its place, which cannot be used: ") + reason;
+}
+
+QString WhyNoLongerTheLibrary(const QString& path) {
+    LibraryShape shape;
+    QSqlError error;
+    if (!LookAtFile(path, &shape, &error, false))
+        return IsDamageError(error) ? FileFailure(path, error, kNotLibrary, false) : QString();
+    if (shape.foreign) return OtherFileInPlace(kNotLibrary);
+    // The library in use had every table: a file without them is not it (an empty one, a file
+    // cut to nothing), whatever a library made anew there would be.
+    if (shape.lacking.size() == qsizetype(std::size(kLibraryTables))) return OtherFileInPlace(QStringLiteral("it is empty"));
+    if (!shape.lacking.isEmpty()) return OtherFileInPlace(QStringLiteral("it lacks tables of the library"));
+    return QString();
+}
 
 QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting) {
     // Nothing more goes into a library found unusable: whatever would write there fails here,
@@ -982,10 +1003,11 @@ void OpenedLibrary::Drop() {
 
 void App::DisplayDatabaseError(bool rollback, const QSqlError& error, const QString& kept) {
     // The library's own words: a lock is told as every command tells it. Rolled back first,
-    // so that nothing of the command holds the file while the user reads why.
-    const QString text = UnreadLibraryText(error.isValid() ? error : StocksDB.lastError(), true, kept);
+    // so that nothing of the command holds the file while the file is looked at and the user
+    // reads why.
+    const QSqlError failed = error.isValid() ? error : StocksDB.lastError();
     if (rollback) StocksDB.rollback();
-    MsgBox(text);
+    MsgBox(UnreadLibraryText(failed, true, kept));
 }
 
 void App::NoteUnusableLibrary(const QString& why) {
@@ -996,8 +1018,13 @@ void App::NoteUnusableLibrary(const QString& why) {
 }
 
 void App::NoteLibraryFailure(const QSqlError& error) {
-    if (!LibraryUnusable() && IsDamageError(error))
-        NoteUnusableLibrary(FileFailure(LibraryInUse(), error, kNotLibrary, false));
+    // Another program's lock clears by itself; a write refused once the library was found
+    // unusable says nothing new.
+    if (LibraryUnusable() || !error.isValid() || IsLockError(error) ||
+        error.nativeErrorCode() == UnusableLibraryError().nativeErrorCode())
+        return;
+    if (IsDamageError(error)) NoteUnusableLibrary(FileFailure(LibraryInUse(), error, kNotLibrary, false));
+    else NoteUnusableLibrary(WhyNoLongerTheLibrary(StocksDB.databaseName()));
 }
 
 QString App::LibraryInUse() const {

@@ -110,6 +110,18 @@ private:
 // (SQLITE_CORRUPT), or it is no database (SQLITE_NOTADB).
 bool IsDamageError(const QSqlError& error);
 
+// Why the file at the path of the library in use is not that library any more, for a
+// sentence, as a look at it on a connection of its own finds it: another program's database
+// or a file that is no library database put in its place ("another file was put in its place,
+// which cannot be used: it is not a library database"), one without the library's tables (an
+// empty database, a file cut to nothing: "... it is empty"), one damaged where its tables are
+// told of. "" while it holds the library's tables, and where it cannot be looked at now
+// (another program's lock is not waited for). A file put in a library's place, or written over
+// it in place (a copy onto it keeps the file's identity), is judged by this alone.
+QString WhyNoLongerTheLibrary(const QString& path);
+// "another file was put in its place, which cannot be used: <reason>".
+QString OtherFileInPlace(const QString& reason);
+
 // What a write into the library in use meets once the library was found unusable
 // (App::LibraryUnusable): no statement is run.
 QSqlError UnusableLibraryError();

@@ -479,8 +479,9 @@ void LibraryWindow::ExportDatabase() {
         for (const QString& id : checkedIds(StockLibrary())) ids << id.toLongLong();
     QString why;
     QSqlError failed;
+    bool libraryFailed = false;
     const FileStamp before = FileStamp::Of(path);
-    const ExportStatus status = ExportLibraryFile(db(), path, ids, &why, &failed);
+    const ExportStatus status = ExportLibraryFile(db(), path, ids, &why, &failed, &libraryFailed);
     const QString eol = EndOfLine();
     // Which file, why, and what is there now.
     const QString name = QStringLiteral("\"") + QFileInfo(path).fileName() + QStringLiteral("\"");
@@ -489,7 +490,9 @@ void LibraryWindow::ExportDatabase() {
     if (status == ExportStatus::CannotCreate)
         MsgBox(QStringLiteral("Database Error") + eol + eol + QStringLiteral("There was an error when creating the database.") +
                what);
-    else if (status == ExportStatus::Failed && IsLockError(failed))   // the library's stocks could not be read
+    // The library's stocks could not be read: told as every command tells it (another
+    // program's lock, a library found unusable with what the user may do).
+    else if (status == ExportStatus::Failed && (libraryFailed || IsLockError(failed)))
         MsgBox(QStringLiteral("Unable to export database") + eol + eol + UnreadLibraryText(failed) + eol + eol + name +
                QStringLiteral(": ") + left);
     else if (status == ExportStatus::Failed)

@@ -90,8 +90,14 @@ ExportStatus fillExportFile(const QString& file, const QString& libraryFile, con
         if (status == ExportStatus::Done) {
             out.transaction();
             QSqlQuery q(out);
-            q.prepare(copyStatement(" WHERE ID = ?"));
+            // The new file's tables were made here a moment ago: a statement that cannot be
+            // made reads the library (no Stocks there, another program's file in its place).
+            if (!q.prepare(copyStatement(" WHERE ID = ?"))) {
+                fail(ExportStatus::Failed, q.lastError());
+                *fromLibrary = true;
+            }
             for (qint64 id : ids) {
+                if (status != ExportStatus::Done) break;
                 q.addBindValue(id);
                 if (!q.exec()) {
                     fail(ExportStatus::Failed, q.lastError());
@@ -191,7 +197,8 @@ QStringList RowStudy(const StoredStock& stored, ssg::PriceQuote* price) {
 QString SSGFileText(const StoredStock& stored) { return ssg::Join(RowStudy(stored)); }
 
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
-                               QString* error, QSqlError* sqlError) {
+                               QString* error, QSqlError* sqlError, bool* libraryFailed) {
+    if (libraryFailed) *libraryFailed = false;
     const QString libraryFile = library.databaseName();
     // Replacing the library with an export of itself would lose it.
     if (sameFile(path, libraryFile)) {
@@ -209,6 +216,7 @@ ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const
     QSqlError failure;
     bool fromLibrary = false;
     const ExportStatus status = fillExportFile(replacement.Made(), libraryFile, ids, &failure, &fromLibrary);
+    if (libraryFailed) *libraryFailed = status != ExportStatus::Done && fromLibrary;
     if (status != ExportStatus::Done) {
         if (error)
             *error = fromLibrary ? QStringLiteral("the library \"") + QFileInfo(libraryFile).fileName() +

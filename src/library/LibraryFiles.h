@@ -64,10 +64,12 @@ QString SSGFileText(const StoredStock& stored);
 // the given stocks, in the given order, with new IDs from 1. An existing file at `path` is
 // replaced in one step once the new one is complete (FileReplacement); on any failure it is
 // left as it was. The
-// failing statement's error in *sqlError, when one failed (the library's lock among them).
+// failing statement's error in *sqlError, when one failed (the library's lock among them), and
+// in *libraryFailed whether it was the library that could not be read rather than the new
+// file written.
 enum class ExportStatus { Done, CannotCreate, Failed };
 ExportStatus ExportLibraryFile(QSqlDatabase& library, const QString& path, const QVector<qint64>& ids,
-                               QString* error, QSqlError* sqlError = nullptr);
+                               QString* error, QSqlError* sqlError = nullptr, bool* libraryFailed = nullptr);
 
 // Library file import: appends every stock of the library file at `path` with new IDs.
 // Nothing is added when any of it fails; *error then says why, in the user's words (no

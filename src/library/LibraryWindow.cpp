@@ -35,6 +35,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 using namespace library;
@@ -1550,7 +1551,10 @@ bool LibraryWindow::StillOnShow(const QVector<ShownRow>& rows, const QString& no
     return false;
 }
 
-qint64 LibraryWindow::DataVersion() {
+qint64 LibraryWindow::DataVersion(bool waitForLock) {
+    // Without the wait, another program's lock gives -1 at once.
+    std::optional<NoLockWait> quick;
+    if (!waitForLock) quick.emplace(db());
     QSqlQuery q(db());
     return q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
 }
@@ -1562,10 +1566,13 @@ void LibraryWindow::NoteLibraryFile() {
     const FileStamp file = FileStamp::Of(db().databaseName());
     m_libraryDevice = file.exists ? file.device : 0;
     m_libraryInode = file.exists ? file.inode : 0;
+    // Looked at as it was opened (OpenedLibrary): a whole library.
+    m_judgedVersion = DataVersion();
 }
 
-bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
+bool LibraryWindow::OpenFileNowInPlace(bool* opened, bool waitForLock) {
     App* a = app();
+    *opened = false;
     if (!m_libraryInode || m_stampedLibrary != db().connectionName() + u'|' + db().databaseName()) return false;
     const QString path = db().databaseName();
     const FileStamp there = FileStamp::Of(path);
@@ -1573,9 +1580,25 @@ bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
     const bool another = there.device != m_libraryDevice || there.inode != m_libraryInode;
     // A copy put back over a library found unusable (in its place, or over the very file).
     const bool putBack = a->LibraryUnusable() && !(there == a->UnusableFile());
-    if (!another && !putBack) return false;
+    if (!another && !putBack) {
+        // Another file written over the library in place (a copy onto it, a cut to nothing)
+        // keeps its identity: another connection's write shows it. The file is looked at once
+        // for each count of such writes; nothing else is read while no one else writes.
+        if (a->LibraryUnusable()) return false;
+        const qint64 now = DataVersion(waitForLock);
+        if (now < 0 || now == m_judgedVersion) return false;
+        const QString why = WhyNoLongerTheLibrary(path);
+        if (why.isEmpty()) {
+            m_judgedVersion = now;
+            return false;
+        }
+        a->NoteUnusableLibrary(why);
+        return true;
+    }
+    // Only a whole library is taken: a file without the library's tables is not made one.
+    const QString why = WhyNoLongerTheLibrary(path);
     OpenedLibrary library;
-    *opened = library.Open(path);
+    *opened = why.isEmpty() && library.Open(path);
     if (*opened) {
         a->UseLibrary(library);
         return true;
@@ -1584,19 +1607,13 @@ bool LibraryWindow::OpenFileNowInPlace(bool* opened) {
     // written into it.
     m_libraryDevice = there.device;
     m_libraryInode = there.inode;
-    a->NoteUnusableLibrary(QStringLiteral("another file was put in its place, which cannot be used: ") + library.Reason());
+    a->NoteUnusableLibrary(why.isEmpty() ? OtherFileInPlace(library.Reason()) : why);
     return true;
 }
 
 bool LibraryWindow::OthersWrote(bool waitForLock) {
-    qint64 now = -1;
-    if (waitForLock) {
-        now = DataVersion();
-    } else {
-        // Another program's lock is not waited for: what it writes shows at the next look.
-        NoLockWait quick(db());
-        now = DataVersion();
-    }
+    // Without the wait, what another program writes under its lock shows at the next look.
+    const qint64 now = DataVersion(waitForLock);
     return now >= 0 && (now != m_listVersion || now != m_sideVersion);
 }
 
@@ -1605,7 +1622,7 @@ bool LibraryWindow::ShowWritesOfOthers(bool tellUnread) {
     if (!a || m_opening || !db().isOpen()) return false;
     const QScopedValueRollback<bool> told(m_unreadTold, tellUnread);
     bool opened = false;
-    if (OpenFileNowInPlace(&opened)) {
+    if (OpenFileNowInPlace(&opened, false)) {
         if (!opened && tellUnread) ReportUnreadLibraryOnce(UnusableLibraryError());
         return true;
     }
@@ -1619,7 +1636,7 @@ bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted, Acting acting) 
     if (!a || m_opening || !db().isOpen()) return true;
     const QString notDone = QStringLiteral("Nothing was done.");
     bool opened = false;
-    if (OpenFileNowInPlace(&opened)) {
+    if (OpenFileNowInPlace(&opened, true)) {
         if (opened)
             MsgBox(notDone + QStringLiteral(" Another file was put in the place of the Stock Library \"") +
                    QDir::toNativeSeparators(db().databaseName()) +
@@ -1628,7 +1645,7 @@ bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted, Acting acting) 
             ReportUnreadLibrary(UnusableLibraryError(), acting == Acting::Writes, notDone);
         return false;
     }
-    if (acting == Acting::Writes && !LibraryTakesWrites()) return false;
+    if (acting == Acting::Writes && RefuseWriteIntoUnusable()) return false;
     if (!OthersWrote(true)) return true;
     // Written by another meanwhile: the command goes on while the rows it acts on hold what
     // the lists show; every other row is shown as the library holds it now.
@@ -1647,12 +1664,19 @@ bool LibraryWindow::ListsAsShown(const QVector<ShownRow>& acted, Acting acting) 
 }
 
 bool LibraryWindow::LibraryTakesWrites() {
-    const App* a = app();
-    if (!a || !a->LibraryUnusable()) return true;
+    if (!app()) return true;
+    // Another file in the library's place, or written over it, is looked at first: a whole
+    // library (a copy put back) is taken, any other file found unusable.
     bool opened = false;
-    if (OpenFileNowInPlace(&opened) && opened) return true;   // a copy put back: whole again
+    if (!m_opening && OpenFileNowInPlace(&opened, true) && opened) return true;
+    return !RefuseWriteIntoUnusable();
+}
+
+bool LibraryWindow::RefuseWriteIntoUnusable() {
+    const App* a = app();
+    if (!a || !a->LibraryUnusable()) return false;
     ReportUnreadLibrary(UnusableLibraryError(), true, QStringLiteral("Nothing was done."));
-    return false;
+    return true;
 }
 
 QVector<ShownRow> LibraryWindow::MarkedRows(unsigned marks) const {

@@ -118,14 +118,14 @@ public:
     // Runs `then` once those of the rows that are queued are worked out, ahead of the other
     // rows: at once when none of them is. A library file opened meanwhile drops it.
     void WhenWorkedOut(const QVector<qint64>& ids, std::function<void()> then);
-    // How the work-out meets a library it cannot write for a while (another program's lock,
-    // a file made read-only, a full disk): the failed step is undone and tried again after a
-    // pause that doubles from `firstPauseMs` up to `longestPauseMs`. A library still
-    // unwritable `giveUpMs` after the first of those failures ends the run: the user is
-    // told once, and the rows left are queued again at the next opening of the file. A
-    // minute outlasts another program's save or a backup copy holding the file, and a disk
-    // the user frees on the system's warning; a pause of at most 4 s takes the work up again
-    // soon after.
+    // How the work-out meets another program's lock on the library, the one failure that
+    // clears by itself: the failed step is undone and tried again after a pause that doubles
+    // from `firstPauseMs` up to `longestPauseMs`. A library still locked `giveUpMs` after the
+    // first of those failures ends the run. A minute outlasts another program's save or a
+    // backup copy holding the file; a pause of at most 4 s takes the work up again soon after.
+    // Any other failure (a file that may not be written, a full disk, an I/O error) ends the
+    // run at the first refused read or write. Either way the user is told once, and the rows
+    // left are listed as stored and queued again at the next opening of the file.
     struct WorkOutRetry {
         int firstPauseMs = 250;
         int longestPauseMs = 4000;
@@ -222,7 +222,8 @@ public:
     enum class Acting { Reads, Writes };
     bool ListsAsShown(const QVector<library::ShownRow>& acted, Acting acting = Acting::Reads);
     // Whether a command that writes may go on: false, once the user is told that nothing was
-    // done, while the library is found unusable. For commands that need not look at the lists.
+    // done, while the library is found unusable, another file put in its place or written over
+    // it included (OpenFileNowInPlace looks first). For commands that need not look at the lists.
     bool LibraryTakesWrites();
     // The rows of the list on show a command takes: its selected rows, its checked rows, or
     // both, top to bottom.
@@ -559,16 +560,27 @@ private:
     qint64 m_listVersion = -1, m_sideVersion = -1;
     QString m_stampedLibrary;
     quint64 m_libraryDevice = 0, m_libraryInode = 0;
-    qint64 DataVersion();
+    // The count of other connections' writes at which the file was last found to hold the
+    // library (at its opening, or looked at since: OpenFileNowInPlace).
+    qint64 m_judgedVersion = -1;
+    // PRAGMA data_version; -1 when it cannot be read (without `waitForLock`, at once while
+    // another program holds the library locked).
+    qint64 DataVersion(bool waitForLock = true);
     void NoteLibraryFile();
     // Whether the library was written on another connection since the lists were read;
     // without `waitForLock`, false at once while another program holds it locked.
     bool OthersWrote(bool waitForLock);
-    // Another file at the library's path: opened and taken as the library (*opened), or, when
-    // it cannot be, the library in use found unusable (told by the caller); false when the file
-    // is the one the lists were read from. A library found unusable takes a copy put back over
-    // it as well.
-    bool OpenFileNowInPlace(bool* opened);
+    // Another file at the library's path, or another file's bytes written over the library in
+    // place (a copy onto it, a cut to nothing: looked at once another connection's write shows,
+    // WhyNoLongerTheLibrary): a whole library is opened and taken as the library (*opened),
+    // anything else finds the library in use unusable (told by the caller); false when the
+    // file is still the library the lists were read from. A library found unusable takes a
+    // copy put back over it as well. Without `waitForLock`, another program's lock is not
+    // waited for: the file is looked at the next time.
+    bool OpenFileNowInPlace(bool* opened, bool waitForLock);
+    // While the library is found unusable, tells a command that would write so in one box,
+    // and true; the file at its path is not looked at again here (OpenFileNowInPlace is).
+    bool RefuseWriteIntoUnusable();
     bool m_opening = false;
     library::StockRowCache m_cache;
     // The rows' refresh (RefillList, DisplayPortfolio): the rows read in that are not worked
@@ -628,7 +640,8 @@ private:
     bool PendingRowsReadyACommand() const;
     // Runs the commands that wait for no row any more; false when there were none.
     bool RunReadyCommands();
-    // A step that could not read or write: tried again after a pause, or the run given up.
+    // A step that could not read or write: tried again after a pause while another program
+    // holds the library locked, else the run given up.
     void WorkOutStepFailed(const QSqlError& failed);
     // The rows still queued or worked out and unwritten, left for the next opening of the file.
     void GiveUpQueuedRows();

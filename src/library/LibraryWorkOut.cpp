@@ -348,8 +348,12 @@ bool LibraryWindow::WriteWorkedOutRows(bool retry) {
         m_workOutPendingNs = 0;
         return true;
     }
-    if (BeginTransaction(d).isValid()) {
-        if (retry) m_workOutTimer->start(kRetryMs);   // another command's transaction is still open
+    if (const QSqlError begun = BeginTransaction(d); begun.isValid()) {
+        noLockWait.reset();
+        // Another command's transaction still open on the connection (SQLite's plain error)
+        // waits its turn; any other is the library's refusal of the write.
+        if (retry && PrimaryErrorCode(begun) == 1) m_workOutTimer->start(kRetryMs);
+        else if (retry) WorkOutStepFailed(begun);
         return false;
     }
     // A row opened in a window meanwhile is that window's.
@@ -395,20 +399,26 @@ bool LibraryWindow::RunReadyCommands() {
 }
 
 void LibraryWindow::WorkOutStepFailed(const QSqlError& failed) {
-    // A library found damaged does not mend by itself: told once, it is written no more.
-    if (IsDamageError(failed) || app()->LibraryUnusable()) {
+    // Only another program's lock clears by itself: it is waited out, up to a point.
+    if (IsLockError(failed)) {
+        if (!m_workOutFailingSince.isValid()) m_workOutFailingSince.start();
+        if (m_workOutFailingSince.elapsed() < m_workOutRetry.giveUpMs) {
+            m_workOutTimer->start(NextWorkOutPause());
+            return;
+        }
+    }
+    // A library found unusable (damaged, another file in its place) does not mend by itself:
+    // told once, as every read tells it, it is written no more.
+    app()->NoteLibraryFailure(failed);
+    if (app()->LibraryUnusable()) {
         ReportUnreadLibraryOnce(failed);
         GiveUpQueuedRows();
         EndWorkOut();
         return;
     }
-    if (!m_workOutFailingSince.isValid()) m_workOutFailingSince.start();
-    if (m_workOutFailingSince.elapsed() < m_workOutRetry.giveUpMs) {
-        m_workOutTimer->start(NextWorkOutPause());
-        return;
-    }
-    // The library stays unwritable: its rows keep what they have, are listed as stored, and
-    // are queued again when the file is opened next.
+    // Any other refusal (a file that may not be written, a full disk) is told at once: its
+    // rows keep what they have, are listed as stored, and are queued again when the file is
+    // opened next.
     GiveUpQueuedRows();
     const qsizetype left = m_workOutQueue.size() + m_workOutPending.size();
     const QString eol = EndOfLine();
@@ -429,8 +439,8 @@ void LibraryWindow::GiveUpQueuedRows() {
 }
 
 int LibraryWindow::NextWorkOutPause() {
-    // Another program's lock, a file made read-only or a full disk mostly clear within
-    // seconds: the pause grows so that one that lasts is not asked every frame.
+    // Another program's lock mostly clears within seconds: the pause grows so that one that
+    // lasts is not asked every frame.
     m_workOutPauseMs = m_workOutPauseMs == 0 ? m_workOutRetry.firstPauseMs
                                              : std::min(2 * m_workOutPauseMs, m_workOutRetry.longestPauseMs);
     return m_workOutPauseMs;

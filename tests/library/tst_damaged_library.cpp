@@ -1,6 +1,7 @@
 // A library found damaged, or put out of reach by another file in its place, is told once with
 // what the user may do, and nothing more is written into it: each command that would write
 // says so in one box, and the file keeps every byte.
+#include "../online/OnlineFixture.h"
 #include "LibraryFixture.h"
 #include "TestMain.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace libtest;
@@ -51,6 +53,31 @@ void fillLibrary(LibraryFixture& f, const QString& where) {
 QString shownPath() { return QDir::toNativeSeparators(QFileInfo(libraryPath()).canonicalFilePath()); }
 
 const QString kDamaged = QStringLiteral("it is damaged (part of it is missing or unreadable)");
+
+// Every box's text, in order; a file dialog answered with `path`, a question with Yes.
+struct Boxes {
+    QStringList shown;
+    QString path;
+    Boxes() {
+        SetDialogHook([this](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "save" || r.kind == "open") {
+                reply.path = path;
+                return reply;
+            }
+            shown << r.text;
+            reply.answer = DialogAnswer::Yes;
+            return reply;
+        });
+    }
+    ~Boxes() { SetDialogHook({}); }
+};
+
+// Writes `bytes` over the file at `path` in place, as cp does: the file keeps its identity.
+bool writeOver(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
 
 }  // namespace
 
@@ -159,15 +186,144 @@ private slots:
         QVERIFY(digestOf(libraryPath()) == before);
     }
 
-    // Another program's database put in the library's place: a Save to Library, and a Close
-    // answered Yes, each tell it in one box and keep the study in its window.
+    // Another program's database copied over the library in place, or the library cut to
+    // nothing, while the list shows it: the file keeps its identity. Whatever the user does
+    // first finds it, and it is told once with what the user may do: a search shows at most
+    // one box, opening a row, a save, Delete Stock (asked nothing), Update Data, a fetch, a
+    // drop and Export Database (naming the library, not the file exported to) one box each,
+    // and no request is sent. The file keeps every byte; a whole copy of the library written
+    // back over it in place is the library again.
+    void overwrittenInPlace_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QString>("first");
+        for (const char* over : {"another database", "nothing"})
+            for (const char* first : {"search", "open", "save", "delete", "update", "fetch", "drop", "export"})
+                QTest::newRow(qPrintable(QString("%1, %2 first").arg(over, first))) << over << first;
+    }
+    void overwrittenInPlace() {
+        QFETCH(QString, over);
+        QFETCH(QString, first);
+        TestHttpServer server;
+        server.handler = [](const TestHttpServer::Request&) {
+            TestHttpServer::Answer a;
+            a.body = makeSSG("NEWT", "Newt Co").toUtf8();
+            return a;
+        };
+        HostsOnServer hosts(server.url());
+        QTemporaryDir dir;
+        LibraryFixture f;
+        fillLibrary(f, "");
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        useService();
+        ssWindow study;   // a study of its own, which asks the services for nothing
+        study.RequestsOff = true;
+        app()->streamin = makeSSG("NEWT", "Newt Co");
+        study.OpenFile();
+        app()->streamin.clear();
+        const QString path = libraryPath();
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray wholeBytes = whole.readAll();
+        whole.close();
+        QByteArray bytes;
+        if (over == "another database") {
+            const QString other = dir.filePath("other.db");
+            {
+                apptest::Peek p(other);
+                QVERIFY(p.exec("CREATE TABLE Recipes (ID integer PRIMARY KEY, Title varchar)"));
+                QVERIFY(p.exec("INSERT INTO Recipes (Title) VALUES ('Soup')"));
+            }
+            QFile o(other);
+            QVERIFY(o.open(QIODevice::ReadOnly));
+            bytes = o.readAll();
+        }
+        const QString why = "another file was put in its place, which cannot be used: " +
+                            QString(over == "nothing" ? "it is empty" : "it is not a library database") + ".";
+        const auto inode = FileStamp::Of(path).inode;
+        QVERIFY(writeOver(path, bytes));
+        QCOMPARE(FileStamp::Of(path).inode, inode);
+        const QString study2 = dir.filePath("dial.ssg");
+        apptest::writeBytes(study2, makeSSG("DIAL", "Dial Corp").toUtf8());
+
+        Boxes boxes;
+        boxes.path = dir.filePath("exp.rsd");
+        const QString named = arbelotest::libraryFailure(path) + why;
+        std::vector<std::pair<QString, std::function<void()>>> commands{
+            {"search", [&] { QTest::keyClicks(w->DWSearchField1(), "Alph"); }},
+            {"open", [&] { QVERIFY(!openFromList(f.stocks(), 0)); }},
+            {"save", [&] { study.SaveSSGtoLibrary(); }},
+            {"delete",
+             [&] {
+                 f.stocks()->SetCellCheck(0, 0, true);
+                 w->DeleteStockCommand();
+                 f.stocks()->SetCellCheck(0, 0, false);
+             }},
+            {"update",
+             [&] {
+                 f.stocks()->SetCellCheck(0, 0, true);
+                 w->BatchUpdateSSGdata();
+                 f.stocks()->SetCellCheck(0, 0, false);
+             }},
+            {"fetch",
+             [&] {
+                 w->efTickerSymbol()->SetText("NEWT");
+                 w->FetchSSG_Action();
+             }},
+            {"drop", [&] { w->Event_DropObject({study2}); }},
+            {"export", [&] { w->ExportDatabase(); }},
+        };
+        std::rotate(commands.begin(),
+                    std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.first == first; }),
+                    commands.end());
+        bool told = false;
+        for (const auto& [name, run] : commands) {
+            boxes.shown.clear();
+            run();
+            QTest::qWait(50);   // a request sent would be answered by now
+            const QString all = name + ": " + boxes.shown.join("\n---\n");
+            QVERIFY2(server.requests().isEmpty(), qPrintable(all));
+            if (name == "search") {
+                // Once told, the search says nothing more; the first thing done tells it.
+                QVERIFY2(boxes.shown.size() == (told ? 0 : 1), qPrintable(all));
+                w->DWSearchField1()->SetText(QString());
+                if (told) continue;
+            }
+            QVERIFY2(boxes.shown.size() == 1, qPrintable(all));
+            const QString& box = boxes.shown[0];
+            QVERIFY2(box.contains(named + ' ') && box.contains(arbelotest::kWrittenNoMore) && !box.contains("Are you sure"),
+                     qPrintable(all));
+            if (name == "save") QVERIFY2(box.contains(arbelotest::kStudyKept), qPrintable(all));
+            told = true;
+        }
+        QVERIFY(!QFile::exists(dir.filePath("exp.rsd")));
+        QVERIFY(study.Row.FileID().isEmpty());
+        QFile now(path);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QVERIFY(now.readAll() == bytes);
+        now.close();
+
+        // The library written back over it in place is taken again, and takes writes.
+        boxes.shown.clear();
+        QVERIFY(writeOver(path, wholeBytes));
+        w->NewPortfolio();
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.join("\n---\n")));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("2"));
+    }
+
+    // Another program's database put in the library's place, or an empty file (which is not
+    // made a library): a Save to Library, and a Close answered Yes, each tell it in one box and
+    // keep the study in its window.
     void replacedByAForeignDatabase_data() {
         QTest::addColumn<bool>("closing");
-        QTest::newRow("Save to Library") << false;
-        QTest::newRow("Close, Yes") << true;
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("Save to Library") << false << false;
+        QTest::newRow("Close, Yes") << true << false;
+        QTest::newRow("an empty file, Save to Library") << false << true;
     }
     void replacedByAForeignDatabase() {
         QFETCH(bool, closing);
+        QFETCH(bool, empty);
         LibraryFixture f;
         fillLibrary(f, "stocks");
         LibraryWindow* w = f.start();
@@ -175,7 +331,9 @@ private slots:
         QVERIFY(study);
         typeNote(study, "Watch it");
         const QString foreign = libraryPath() + ".other";
-        {
+        if (empty) {
+            apptest::writeBytes(foreign, {});
+        } else {
             apptest::Peek p(foreign);
             QVERIFY(p.exec("CREATE TABLE Recipes (ID integer PRIMARY KEY, Title varchar)"));
             QVERIFY(p.exec("INSERT INTO Recipes (Title) VALUES ('Soup')"));
@@ -192,7 +350,8 @@ private slots:
         }
         const QStringList boxes = closing ? log.shown.mid(1) : log.shown;   // a close asks first
         QVERIFY2(boxes.size() == 1 && boxes[0].contains("another file was put in its place") &&
-                     boxes[0].contains("it is not a library database") && boxes[0].contains(arbelotest::kStudyKept),
+                     boxes[0].contains(empty ? "it is empty" : "it is not a library database") &&
+                     boxes[0].contains(arbelotest::kStudyKept),
                  qPrintable(log.shown.join("\n---\n")));
         QVERIFY(study);
         QVERIFY(study->isVisible() || !closing);

@@ -650,23 +650,20 @@ private slots:
         }
     }
 
-    // Another program's lock (one that lets others read, or not even that), the library
-    // opened read-only and a full disk, each for a second and a half in the middle of the
-    // work-out of 200 rows: nothing is written meanwhile and nothing is said; once it clears,
-    // every row is worked out and listed as a fresh read lists it.
-    void momentTheLibraryCannotBeWrittenDelaysTheWorkOut_data() {
+    // Another program's lock (one that lets others read, or not even that) for a second and
+    // a half in the middle of the work-out of 200 rows: nothing is written meanwhile and
+    // nothing is said; once it clears, every row is worked out and listed as a fresh read
+    // lists it.
+    void lockForAMomentDelaysTheWorkOut_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("another program's write lock") << "write";
         QTest::newRow("another program's exclusive lock") << "exclusive";
-        QTest::newRow("read-only") << "read-only";
-        QTest::newRow("full disk") << "full";
     }
-    void momentTheLibraryCannotBeWrittenDelaysTheWorkOut() {
+    void lockForAMomentDelaysTheWorkOut() {
         QFETCH(QString, fault);
         constexpr int kRows = 200, kHoldMs = 1500;
-        arbelotest::FullDisk disk("8m");
         LibraryFixture f;
-        const QString path = fault == "full" ? disk.file("StockLibrary.rsd") : apptest::docsFile("StockLibrary.rsd");
+        const QString path = apptest::docsFile("StockLibrary.rsd");
         writeOlderRows(path, kRows);
         app()->dblocation = MakeFileReference(path);
         Messages messages;
@@ -678,26 +675,18 @@ private slots:
         const int before = f.value(doneSql()).toInt();
         QProcess holder;
         holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (fault == "write" || fault == "exclusive") {
-            holder.start(QCoreApplication::applicationFilePath(),
-                         arbelotest::childArguments("holdLibraryLocked", {path, fault, QString::number(kHoldMs)}));
-            QVERIFY(holder.waitForReadyRead(10000));
-            QCOMPARE(holder.readAll(), QByteArray("locked\n"));
-        }
-        if (fault == "read-only") f.exec("PRAGMA query_only = 1");
-        if (fault == "full") QVERIFY(disk.Fill(0));
+        holder.start(QCoreApplication::applicationFilePath(),
+                     arbelotest::childArguments("holdLibraryLocked", {path, fault, QString::number(kHoldMs)}));
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll(), QByteArray("locked\n"));
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < kHoldMs - 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QVERIFY(w->WorkingOutRows());
         QCOMPARE(messages.shown, QStringList());
-        if (fault == "write" || fault == "exclusive") {
-            QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
-            QCOMPARE(holder.exitCode(), 0);
-        }
+        QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
+        QCOMPARE(holder.exitCode(), 0);
         QCOMPARE(f.value(doneSql()).toInt(), before);
-        if (fault == "read-only") f.exec("PRAGMA query_only = 0");
-        if (fault == "full") disk.Free();
 
         finishedWhole(f, messages, kRows);
     }
@@ -848,15 +837,17 @@ private slots:
         QCOMPARE(f.value("SELECT SSG || ' ' || HighPrice FROM Stocks WHERE ID = 2"), "Please sign in again " + kStaleHigh);
     }
 
-    // A library that stays unwritable (it refuses every change; its disk stays full) ends the
-    // work-out with one message however many times it was tried, naming how many stocks were
-    // not worked out, which keep their rows as stored; a comparison waiting for its rows
-    // opens with them as stored. The next opening of the file, once it can be written,
-    // works them out. The message, and the commands that waited, meet another program's lock
-    // as every command of the user does: they wait for it.
+    // A library that refuses a write (every change refused; the connection read-only; its
+    // disk full) ends the work-out at the first refused write, not after the wait for
+    // another program's lock, with one message naming how many stocks were not worked out,
+    // which keep their rows as stored; a comparison waiting for its rows opens with them as
+    // stored. The next opening of the file, once it can be written, works them out. The
+    // message, and the commands that waited, meet another program's lock as every command of
+    // the user does: they wait for it.
     void libraryThatStaysUnwritableIsToldOnce_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("refused") << "refused";
+        QTest::newRow("read-only") << "read-only";
         QTest::newRow("full disk") << "full";
     }
     void libraryThatStaysUnwritableIsToldOnce() {
@@ -869,9 +860,11 @@ private slots:
         LibraryWindow* w = f.start();
         const QString userWait = lockWait();
         QVERIFY(userWait.toInt() > 0);
-        w->SetWorkOutRetry({50, 200, 1500});
+        w->SetWorkOutRetry({50, 200, 60000});   // a lock's wait would outlast the test
         if (fault == "refused")
             f.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Stocks BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        else if (fault == "read-only")
+            f.exec("PRAGMA query_only = 1");
         else
             QVERIFY(disk.Fill(0));
         Messages messages;
@@ -881,14 +874,17 @@ private slots:
         w->WhenWorkedOut({1}, [&commandWait] { commandWait = lockWait(); });
         QVERIFY(commandWait.isEmpty());
         QVERIFY(!topWindow<CARwindow>());
-        QVERIFY(f.finishWorkOut());
+        QVERIFY(f.finishWorkOut(10000));
         QVERIFY(topWindow<CARwindow>());
         QCOMPARE(messages.lockWaits, QStringList(userWait));
         QCOMPARE(commandWait, userWait);
         QCOMPARE(messages.shown,
                  QStringList("The figures of 30 stocks in the Stock Library \"" + QFileInfo(path).canonicalFilePath() +
                              "\" could not be brought up to date: " +
-                             (fault == "full" ? "the disk is full" : "it could not be written (locked)") + "." +
+                             (fault == "full"        ? "the disk is full"
+                              : fault == "read-only" ? "it could not be written (attempt to write a readonly database)"
+                                                     : "it could not be written (locked)") +
+                             "." +
                              EndOfLine() + EndOfLine() +
                              "They are listed as stored, and will be worked out the next time the library is opened."));
         QCOMPARE(f.value(doneSql()), QString("0"));
@@ -897,6 +893,7 @@ private slots:
         QVERIFY(!w->STworking()->Visible());
 
         f.exec("DROP TRIGGER IF EXISTS temp.refuse");
+        f.exec("PRAGMA query_only = 0");
         disk.Free();
         app()->ConnectToDB();
         QVERIFY(w->WorkingOutRows());

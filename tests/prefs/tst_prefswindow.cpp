@@ -1,6 +1,7 @@
 // The preferences window: loading from App, the settings written at once and on Save,
 // the preferences file, the colour and file dialogs, and the library reconnection.
 
+#include "../library/CommandFixture.h"
 #include "../library/LibraryFixture.h"
 #include "FullDisk.h"
 #include "HotJournal.h"
@@ -18,9 +19,12 @@
 #include "Waiting.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 
@@ -859,6 +863,53 @@ private slots:
         QCOMPARE(ResolveFileReference(app()->dblocation), chosen);
         QVERIFY(!prefsBytes().endsWith("\r\nDefault\r\n"));
         QCOMPARE(dialogs.asked.size(), 1);
+    }
+
+    // A library chosen in the preferences whose file may not be written is taken, and its
+    // stocks to be worked out are told of at the first refused write, not after the wait for
+    // another program's lock (a minute here): they are listed as stored.
+    void libraryThatMayNotBeWrittenIsToldAtTheFirstRefusedWrite() {
+        libtest::LibraryFixture f;
+        LibraryWindow* w = f.start();
+        w->SetWorkOutRetry({50, 400, 60000});
+        const QString folder = arbelotest::homePath() + "/chosen";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString chosen = folder + "/Kept.rsd";
+        {
+            apptest::Peek other(chosen);
+            for (const QString& sql : LibraryCreateStatements()) QVERIFY(other.exec(sql));
+            QSqlQuery q(other.db());
+            q.prepare("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                      "VALUES (?, ?, 'Kept Co', '1/15/2024', '25.00', '12/1/2023', ?)");
+            // Studies whose figures the library has not worked out yet.
+            QStringList study = libtest::fixtureText("steady-grower.ssg").split("\r\n");
+            for (int id = 1; id <= 12; ++id) {
+                const QString ticker = QString("K%1").arg(id);
+                study[237 - 1] = ticker;
+                for (const QVariant& v : {QVariant(id), QVariant(ticker), QVariant(study.join("\r\n"))}) q.addBindValue(v);
+                QVERIFY(q.exec());
+            }
+        }
+        arbelotest::HeldMode readOnly(chosen, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther,
+                                      {CAP_DAC_OVERRIDE});
+        if (QFile probe(chosen); probe.open(QIODevice::ReadWrite)) QSKIP("This process may write any file.");
+        DialogRecorder dialogs;
+        QElapsedTimer clock;
+        clock.start();
+        chooseLibrary(dialogs, chosen);
+        QCOMPARE(app()->StocksDB.databaseName(), chosen);
+        const QString told = "The figures of 12 stocks in the Stock Library \"" + chosen +
+                             "\" could not be brought up to date: it may not be written (" + qt_error_string(EACCES) +
+                             ").\n\nThey are listed as stored, and will be worked out the next time the library is "
+                             "opened.";
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs.texts("message").contains(told), 5000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(dialogs.texts("message"), QStringList{told});
+        QVERIFY(!w->WorkingOutRows());
+        QVERIFY(!w->STworking()->Visible());
+        QCOMPARE(f.stocks()->ListCount(), 12);
     }
 
     // What may be a library is taken, and given what it lacks: an empty file and a database
