@@ -696,6 +696,8 @@ bool RowsCutShort(const QSqlQuery& q, QSqlError* error) {
     return true;
 }
 
+bool ExecOneRow(QSqlQuery& q) { return q.exec() && (q.next() || !RowsCutShort(q)); }
+
 QSqlError CommitTransaction(QSqlDatabase& db) {
     // QSqlDatabase::commit() keeps only the message of a failed commit; the statement's own
     // error carries SQLite's code as well.
@@ -1314,13 +1316,12 @@ void App::UpdateSymbols() {
         QSqlQuery find(SymbolsDB);
         find.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol)=?"));
         find.addBindValue(symbol);
-        const bool read = find.exec() && (find.next() || !RowsCutShort(find));
-        if (read && find.isValid()) continue;
         // A look that failed has not found the symbol missing: it is not added a second time.
-        if (!read) {
+        if (!ExecOneRow(find)) {
             ReportSymbolsError(SymbolsDB, false, find.lastError(), SymbolsStep::Update);
             return;
         }
+        if (find.isValid()) continue;
         QSqlError failed = BeginTransaction(SymbolsDB);
         if (!failed.isValid()) {
             QSqlQuery add(SymbolsDB);

@@ -73,6 +73,10 @@ QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting = true);
 // written from them or shown as whole. Also true where the statement itself failed. Asked once
 // after the rows, never for each of them.
 bool RowsCutShort(const QSqlQuery& q, QSqlError* error = nullptr);
+// Runs a query that looks for one row: true with the query on that row, or on none where there
+// is none (isValid() false); false where the statement or the read of its row failed (the
+// error in q.lastError()), which tells nothing of whether the row is there.
+bool ExecOneRow(QSqlQuery& q);
 
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
 // error with its code (the transaction is then still open, for the caller to roll back).

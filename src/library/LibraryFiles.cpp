@@ -133,8 +133,7 @@ bool ReadStoredStock(QSqlDatabase& db, qint64 id, StoredStock* stock, QSqlError*
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = ?").arg(QLatin1String(kStoredStockColumns)));
     q.addBindValue(id);
-    const bool read = q.exec() && (q.next() || !RowsCutShort(q));
-    if (!read) {
+    if (!ExecOneRow(q)) {
         if (err) *err = q.lastError();
         return false;
     }

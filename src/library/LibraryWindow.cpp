@@ -1683,7 +1683,7 @@ void LibraryWindow::ReleaseWindowsOfGoneRows() {
         q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(QLatin1String(table)));
         q.addBindValue(id);
         // A row that cannot be read is not taken for gone.
-        return q.exec() && !q.next() && !RowsCutShort(q);
+        return ExecOneRow(q) && !q.isValid();
     };
     for (QWidget* t : QApplication::topLevelWidgets()) {
         auto* w = qobject_cast<ssWindow*>(t);

@@ -256,7 +256,7 @@ void LibraryWindow::WorkOutNextRows() {
         // changed under it would read as someone else's change.
         if (inWindows.contains(id)) continue;
         sel.addBindValue(id);
-        if (!sel.exec() || (!sel.next() && RowsCutShort(sel))) {
+        if (!ExecOneRow(sel)) {
             failed = sel.lastError();
             m_workOutQueue.prepend(taken.takeLast());
             break;
