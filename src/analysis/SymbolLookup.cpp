@@ -1,5 +1,6 @@
 #include "analysis/SymbolLookup.h"
 
+#include "app/Database.h"
 #include "framework/Values.h"
 
 #include <QSqlQuery>
@@ -35,6 +36,8 @@ QVector<SymbolMatch> LookUpSymbols(const QSqlDatabase& db, const QString& typed,
     if (!query.exec()) return out;
     while (out.size() < limit && query.next())
         out.push_back({query.value(0).toString(), UndoubleQuotes(query.value(1).toString())});
+    // Matches cut short are none, as where the list cannot be read at all.
+    if (RowsCutShort(query)) return {};
     std::stable_sort(out.begin(), out.end(),
                      [](const SymbolMatch& a, const SymbolMatch& b) { return a.symbol < b.symbol; });
     return out;

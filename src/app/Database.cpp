@@ -157,6 +157,8 @@ QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QSt
     }
     if (!q.exec()) return found;
     while (q.next()) found.append({q.value(0).toString(), q.value(1).toString()});
+    // Matches cut short are none, as where the list cannot be read at all.
+    if (RowsCutShort(q)) found.clear();
     return found;
 }
 
@@ -197,15 +199,19 @@ bool Probe(QSqlDatabase& db, QSqlError& error) {
     return false;
 }
 
-// Whether the table of the connection has a column of that name, letter case ignored.
-bool HasColumn(QSqlDatabase& db, const QString& table, const QString& column) {
+// Whether the table of the connection has a column of that name, letter case ignored. False,
+// with the error in *error where given, when its columns cannot be read.
+bool HasColumn(QSqlDatabase& db, const QString& table, const QString& column, QSqlError* error = nullptr) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA table_info ('") + QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
-                QStringLiteral("')")))
+                QStringLiteral("')"))) {
+        if (error) *error = q.lastError();
         return false;
+    }
     const QString wanted = column.toLower();
     while (q.next())
         if (q.value(1).toString().toLower() == wanted) return true;
+    RowsCutShort(q, error);
     return false;
 }
 
@@ -415,10 +421,7 @@ bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, boo
                                                                                 Qt::CaseInsensitive) == 0;
         }
     }
-    if (q.lastError().isValid()) {
-        *error = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, error)) return false;
     q.finish();
     // A key declared "integer" is the row's number only in a table that numbers its rows: one
     // WITHOUT ROWID (or a key declared DESC on its column) keeps it in an index of its own and
@@ -430,10 +433,7 @@ bool IsLibraryTable(QSqlDatabase& db, const LibraryTable& table, bool* fits, boo
         }
         while (q.next())
             if (q.value(3).toString() == QLatin1String("pk")) idKey = false;
-        if (q.lastError().isValid()) {
-            *error = q.lastError();
-            return false;
-        }
+        if (RowsCutShort(q, error)) return false;
     }
     *fits = keys == 1 && idKey;
     *lacksLaterColumn = false;
@@ -467,10 +467,7 @@ bool LookAtTables(QSqlDatabase& db, LibraryShape* shape, QSqlError* error) {
         else if (type != QLatin1String("table")) shape->foreign = true;   // an index, view or trigger
         else held.insert(table);
     }
-    if (q.lastError().isValid()) {
-        *error = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, error)) return false;
     q.finish();
     if (held.isEmpty() && others) shape->foreign = true;
     for (const LibraryTable& table : kLibraryTables) {
@@ -561,10 +558,7 @@ bool LookAtSymbols(QSqlDatabase& db, SymbolsShape* shape, QSqlError* error) {
         else if (q.value(0).toString() != QLatin1String("table")) foreign = true;
         else list = true;
     }
-    if (q.lastError().isValid()) {
-        *error = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, error)) return false;
     q.finish();
     if (foreign || (!list && others)) {
         *shape = SymbolsShape::Foreign;
@@ -574,11 +568,16 @@ bool LookAtSymbols(QSqlDatabase& db, SymbolsShape* shape, QSqlError* error) {
         *shape = SymbolsShape::Unbuilt;
         return true;
     }
-    for (const QString& column : DeclaredColumns(QString::fromLatin1(kCreateSymbolsList)))
-        if (!HasColumn(db, QStringLiteral("SymbolsList"), column)) {
-            *shape = SymbolsShape::Foreign;
-            return true;
+    for (const QString& column : DeclaredColumns(QString::fromLatin1(kCreateSymbolsList))) {
+        QSqlError unread;
+        if (HasColumn(db, QStringLiteral("SymbolsList"), column, &unread)) continue;
+        if (unread.isValid()) {
+            *error = unread;
+            return false;
         }
+        *shape = SymbolsShape::Foreign;
+        return true;
+    }
     if (!q.exec(QStringLiteral("SELECT count(*) FROM SymbolsList")) || !q.next()) {
         *error = q.lastError();
         return false;
@@ -708,6 +707,17 @@ QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting) {
     if (q.exec(forWriting ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return QSqlError();
     return q.lastError();
 }
+
+bool RowsCutShort(const QSqlQuery& q, QSqlError* error) {
+    // The driver leaves a failed step's error on the query, where next() then gives false; the
+    // query's next exec or prepare clears it.
+    const QSqlError failed = q.lastError();
+    if (!failed.isValid()) return false;
+    if (error) *error = failed;
+    return true;
+}
+
+bool ExecOneRow(QSqlQuery& q) { return q.exec() && (q.next() || !RowsCutShort(q)); }
 
 QSqlError CommitTransaction(QSqlDatabase& db) {
     // QSqlDatabase::commit() keeps only the message of a failed commit; the statement's own
@@ -1333,7 +1343,12 @@ void App::UpdateSymbols() {
         QSqlQuery find(SymbolsDB);
         find.prepare(QStringLiteral("SELECT * FROM SymbolsList WHERE UPPER(StockSymbol)=?"));
         find.addBindValue(symbol);
-        if (find.exec() && find.next()) continue;
+        // A look that failed has not found the symbol missing: it is not added a second time.
+        if (!ExecOneRow(find)) {
+            ReportSymbolsError(SymbolsDB, false, find.lastError(), SymbolsStep::Update);
+            return;
+        }
+        if (find.isValid()) continue;
         QSqlError failed = BeginTransaction(SymbolsDB);
         if (!failed.isValid()) {
             QSqlQuery add(SymbolsDB);

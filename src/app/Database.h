@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QSqlQuery;
+
 // The four library tables, in creation order.
 extern const char* const kCreateStocks;
 extern const char* const kCreatePortfolioList;
@@ -63,6 +65,18 @@ QVector<QPair<QString, QString>> LookupSymbols(const QSqlDatabase& db, const QSt
 // fails at once. A read-only one takes nothing until it reads. One that would write into the
 // library in use once it was found unusable is refused (UnusableLibraryError).
 QSqlError BeginTransaction(QSqlDatabase& db, bool forWriting = true);
+
+// Whether the rows of a query were cut short: asked once next() has given false, or has given
+// no row where at most one was looked for. True where reading them failed rather than reached
+// their end (a damaged page, a disk that fails, another program's lock), with the error in
+// *error where given; then the rows read before it are not all there are, and nothing is
+// written from them or shown as whole. Also true where the statement itself failed. Asked once
+// after the rows, never for each of them.
+bool RowsCutShort(const QSqlQuery& q, QSqlError* error = nullptr);
+// Runs a query that looks for one row: true with the query on that row, or on none where there
+// is none (isValid() false); false where the statement or the read of its row failed (the
+// error in q.lastError()), which tells nothing of whether the row is there.
+bool ExecOneRow(QSqlQuery& q);
 
 // Commits the open transaction; an invalid error on success, otherwise SQLite's own
 // error with its code (the transaction is then still open, for the caller to roll back).

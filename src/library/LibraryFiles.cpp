@@ -139,8 +139,7 @@ bool ReadStoredStock(QSqlDatabase& db, qint64 id, StoredStock* stock, QSqlError*
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = ?").arg(QLatin1String(kStoredStockColumns)));
     q.addBindValue(id);
-    const bool read = q.exec() && (q.next() || !q.lastError().isValid());
-    if (!read) {
+    if (!ExecOneRow(q)) {
         if (err) *err = q.lastError();
         return false;
     }
@@ -165,10 +164,7 @@ bool ReadStoredStocks(QSqlDatabase& db, const QVector<qint64>& ids, QHash<qint64
         for (int i = 0; i < n; ++i) q.addBindValue(ids[from + i]);
         if (q.exec())
             while (q.next()) out.insert(q.value(0).toLongLong(), storedBytes(q, 1));
-        if (q.lastError().isValid()) {
-            if (err) *err = q.lastError();
-            return false;
-        }
+        if (RowsCutShort(q, err)) return false;
     }
     return true;
 }
@@ -252,9 +248,7 @@ bool readsWhole(QSqlDatabase& db, QSqlError* err) {
         return false;
     }
     while (q.next()) {}
-    if (!q.lastError().isValid()) return true;
-    *err = q.lastError();
-    return false;
+    return !RowsCutShort(q, err);
 }
 
 // The columns a stock is imported by that the file's Stocks table lacks, in their order;
@@ -267,10 +261,7 @@ bool missingColumns(QSqlDatabase& db, QStringList* missing, QSqlError* err) {
     }
     QSet<QString> have;
     while (q.next()) have.insert(q.value(1).toString().toLower());
-    if (q.lastError().isValid()) {
-        *err = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, err)) return false;
     for (const QString& c : QString::fromLatin1(kStockColumns).split(QStringLiteral(", ")))
         if (!have.contains(c.toLower())) *missing << c;
     return true;
@@ -302,7 +293,9 @@ bool ImportLibraryFile(QSqlDatabase& library, const QString& path, int* added, Q
         QStringList missing;
         if (!t.exec(QStringLiteral("SELECT type FROM db2.sqlite_master WHERE lower(name) = 'stocks'")))
             why = fileProblem(path, t.lastError());
-        else if (!t.next() || t.value(0).toString() != QLatin1String("table"))
+        else if (!t.next() && RowsCutShort(t, &e))
+            why = fileProblem(path, e);
+        else if (!t.isValid() || t.value(0).toString() != QLatin1String("table"))
             why = named(path) + QStringLiteral(" has no Stocks table: it holds no library's stocks.");
         else if (!missingColumns(library, &missing, &e))
             why = fileProblem(path, e);

@@ -96,7 +96,7 @@ bool StoredStockID(QSqlDatabase& d, const QString& ticker, qint64* id, QSqlError
     QSqlQuery q(d);
     q.prepare(QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = UPPER(?) ORDER BY ID"));
     q.addBindValue(ticker);
-    if (!q.exec() || (!q.next() && q.lastError().isValid())) {
+    if (!ExecOneRow(q)) {
         if (err) *err = q.lastError();
         return false;
     }

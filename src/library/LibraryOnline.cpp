@@ -596,7 +596,7 @@ bool LibraryWindow::WorkOutStockQuotes(const QElapsedTimer& clock, QSqlError* fa
         const QuoteUpdate::Row& row = run.rows[index];
         if (run.deleted.contains(row.id.toLongLong())) continue;
         sel.bindValue(0, row.id);
-        if (!sel.exec()) {
+        if (!ExecOneRow(sel)) {
             *failed = sel.lastError();
             run.again.prepend(index);
             d.rollback();
@@ -607,7 +607,7 @@ bool LibraryWindow::WorkOutStockQuotes(const QElapsedTimer& clock, QSqlError* fa
         StockQuote q;
         q.index = index;
         RowNow now;
-        if (sel.next()) {
+        if (sel.isValid()) {
             now = {true, StoredText(sel.value(5)), StoredText(sel.value(6)), QString()};
             for (int c = 0; c < kStockQuoteColumns; ++c) q.read << sel.value(c);
         }
@@ -691,8 +691,8 @@ bool LibraryWindow::WriteStockQuotes(QSqlError* failed) {
         const QuoteUpdate::Row& row = run.rows[q.index];
         if (!asRead) {
             sel.bindValue(0, row.id);
-            if (!sel.exec()) return fail(sel);
-            bool same = sel.next();
+            if (!ExecOneRow(sel)) return fail(sel);
+            bool same = sel.isValid();
             for (int c = 0; same && c < kStockQuoteColumns; ++c) same = sel.value(c) == q.read[c];
             sel.finish();
             if (!same) {
@@ -1111,11 +1111,11 @@ void LibraryWindow::BatchUpdateSSGdata() {
             "SELECT CAST(SSG AS BLOB), Price, PriceDate, typeof(SSG) = 'text', CAST(Description AS BLOB), "
             "CAST(Notes AS BLOB), CAST(StockTicker AS BLOB) FROM Stocks WHERE ID = ?"));
         sel.addBindValue(stock.id);
-        if (!sel.exec()) {
+        if (!ExecOneRow(sel)) {
             stopAtLibrary(i, sel.lastError(), false);
             return;
         }
-        if (!sel.next()) {   // deleted while the run waited for its answer
+        if (!sel.isValid()) {   // deleted while the run waited for its answer
             deleted << stock.ticker;
             continue;
         }

@@ -405,7 +405,7 @@ bool loggedIds(QSqlDatabase& db, qint64 from, qint64 to, QVector<qint64>* ids, Q
         return false;
     }
     while (q.next()) *ids << q.value(0).toLongLong();
-    return true;
+    return !RowsCutShort(q, error);
 }
 
 // The notes up to `to` are read: they go.
@@ -635,10 +635,7 @@ bool readRows(QSqlQuery& q, const QDate& today, bool few, QVector<StockRow>* out
             batches.push_back(std::move(b));
         }
     }   // every batch complete
-    if (q.lastError().isValid()) {
-        if (error) *error = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, error)) return false;
     qsizetype total = 0;
     for (const auto& b : batches) total += b->rows.size();
     out->reserve(total);
@@ -788,7 +785,7 @@ private:
                 differ.rows << r;
                 for (QByteArray& field : f) differ.fields << std::move(field);
             }
-            if (q.lastError().isValid()) return false;
+            if (RowsCutShort(q)) return false;
             q.finish();   // the step's read ends: a writer may go on
             if (n < kCheckStep) break;
         }

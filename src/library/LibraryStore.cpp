@@ -90,6 +90,7 @@ bool readList(QSqlDatabase& db, PortfolioTable t, qint64 id, QString* list, bool
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("SELECT IDlist FROM %1 WHERE ID = ?").arg(tableName(t)), {id}, err)) return false;
     *found = q.next();
+    if (!*found && RowsCutShort(q, err)) return false;
     *list = *found ? q.value(0).toString() : QString();
     return true;
 }
@@ -120,7 +121,7 @@ bool readIds(QSqlDatabase& db, const QString& table, QSet<qint64>* ids, QSqlErro
     q.setForwardOnly(true);
     if (!run(q, QStringLiteral("SELECT ID FROM %1").arg(table), {}, err)) return false;
     while (q.next()) ids->insert(q.value(0).toLongLong());
-    return true;
+    return !RowsCutShort(q, err);
 }
 
 // The items of a member list that are IDs for which `gone` holds; other items stay.
@@ -149,6 +150,7 @@ bool dropLinks(QSqlDatabase& db, const std::function<bool(qint64)>& stockGone,
             const QSet<QString> drop = goneItems(list, gone);
             if (!drop.isEmpty()) changed.append({q.value(0).toLongLong(), RemoveFromIDList(list, drop)});
         }
+        if (RowsCutShort(q, err)) return false;
         q.finish();
         for (const auto& [id, list] : changed)
             if (!writeList(db, t, id, list, err)) return false;
@@ -166,6 +168,7 @@ bool dropLinks(QSqlDatabase& db, const std::function<bool(qint64)>& stockGone,
         const qint64 id = link.toLongLong(&ok);
         if (!ok || stockGone(id)) unlinked << q.value(0).toLongLong();
     }
+    if (RowsCutShort(q, err)) return false;
     q.finish();
     if (unlinked.isEmpty()) return true;
     if (!q.prepare(QStringLiteral("UPDATE Investments SET SSGid = '' WHERE ID = ?"))) {
@@ -198,7 +201,8 @@ bool addHolding(QSqlDatabase& db, qint64 investId, qint64 stockId, qint64* holdi
     if (!run(q, QStringLiteral("SELECT CAST(SSG AS BLOB), Price, PriceDate FROM Stocks WHERE ID = ?"), {stockId}, err))
         return false;
     if (!q.next()) {
-        if (err) *err = QSqlError();
+        // Not in the library, unless its row could not be read.
+        if (!RowsCutShort(q, err) && err) *err = QSqlError();
         return false;
     }
     const QStringList lines = ssg::Parse(StoredText(q.value(0)));
@@ -257,6 +261,7 @@ bool PortfolioName(QSqlDatabase& db, PortfolioTable table, qint64 id, QString* n
              err))
         return false;
     if (!q.next()) {
+        if (RowsCutShort(q, err)) return false;
         *name = QString();
         return true;
     }
@@ -386,11 +391,13 @@ bool DeleteStocks(QSqlDatabase& db, const QVector<ShownRow>& stocks, QStringList
 }
 
 bool ClearStaleLinks(QSqlDatabase& db, QSqlError* err) {
+    // Read in the transaction that writes: no stock or holding comes or goes between, and a
+    // read that fails leaves nothing to write.
+    Transaction tx(db);
+    if (tx.NotBegun(err)) return false;
     QSet<qint64> stocks, holdings;
     if (!readIds(db, QStringLiteral("Stocks"), &stocks, err) || !readIds(db, QStringLiteral("Investments"), &holdings, err))
         return false;
-    Transaction tx(db);
-    if (tx.NotBegun(err)) return false;
     if (!dropLinks(db, [&](qint64 id) { return !stocks.contains(id); }, [&](qint64 id) { return !holdings.contains(id); },
                    err))
         return false;
@@ -469,10 +476,7 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
         s.tickerColumn = StoredText(q.value(7));
         s.nameColumn = StoredText(q.value(8));
     }
-    if (q.lastError().isValid()) {
-        if (err) *err = q.lastError();
-        return false;
-    }
+    if (RowsCutShort(q, err)) return false;
     q.finish();
     if (!holdingId.isEmpty()) {
         if (!run(q, QStringLiteral("SELECT Price, PriceDate, SSGid, CAST(StockTicker AS BLOB), CAST(Name AS BLOB) "
@@ -485,10 +489,7 @@ bool ReadRowState(QSqlDatabase& db, const QString& id, const QString& holdingId,
             s.holdingTicker = StoredText(q.value(3));
             s.holdingName = StoredText(q.value(4));
         }
-        if (q.lastError().isValid()) {
-            if (err) *err = q.lastError();
-            return false;
-        }
+        if (RowsCutShort(q, err)) return false;
     }
     *state = std::move(s);
     return true;
@@ -638,10 +639,7 @@ bool ReadRowsNow(QSqlDatabase& db, const QVector<ShownRow>& rows, QVector<RowNow
                          kind == ShownRow::Kind::Holding ? linkText(q.value(3)) : QString()};
                 for (qsizetype i = wanted.value(q.value(0).toLongLong(), -1); i >= 0; i = nextPlace[i]) out[i] = r;
             }
-            if (q.lastError().isValid()) {
-                if (err) *err = q.lastError();
-                return false;
-            }
+            if (RowsCutShort(q, err)) return false;
             q.finish();
         }
     }
@@ -703,11 +701,7 @@ bool stocksNotAsShown(QSqlDatabase& db, const QVector<ShownRow>& rows, QSet<qsiz
         return false;
     }
     while (q.next()) places->insert(stocks.value(q.value(0).toLongLong(), -1));
-    if (q.lastError().isValid()) {
-        if (err) *err = q.lastError();
-        return false;
-    }
-    return true;
+    return !RowsCutShort(q, err);
 }
 }  // namespace
 

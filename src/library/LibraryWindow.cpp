@@ -453,10 +453,7 @@ bool LibraryWindow::RefillList(QSqlError* err) {
                 const qint64 sid = q.value(7).toLongLong(&linked);
                 stockIds << (linked ? QVariant(sid) : QVariant());
             }
-            if (q.lastError().isValid()) {
-                *err = q.lastError();
-                return false;
-            }
+            if (RowsCutShort(q, err)) return false;
         }
         PopulateListBox(rows, holdingIds, stockIds, inPlace);
         return shown();
@@ -1057,7 +1054,7 @@ void LibraryWindow::UpdatePortfolioList(const QString& done) {
             while (q.next())
                 rows->append({StoredText(q.value(1)),
                               invest ? QVariant(q.value(0).toString() + u'i') : QVariant(q.value(0).toLongLong())});
-        if (q.lastError().isValid()) {
+        if (RowsCutShort(q)) {
             if (!m_unreadTold) return app()->NoteLibraryFailure(q.lastError());
             if (done.isEmpty()) ReportUnreadLibraryOnce(q.lastError());
             else MsgBox(UnreadAfterWritingText(done, q.lastError()));
@@ -1709,7 +1706,8 @@ void LibraryWindow::ReleaseWindowsOfGoneRows() {
         QSqlQuery q(db());
         q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(QLatin1String(table)));
         q.addBindValue(id);
-        return q.exec() && !q.next();
+        // A row that cannot be read is not taken for gone.
+        return ExecOneRow(q) && !q.isValid();
     };
     for (QWidget* t : QApplication::topLevelWidgets()) {
         auto* w = qobject_cast<ssWindow*>(t);

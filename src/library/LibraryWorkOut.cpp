@@ -256,12 +256,12 @@ void LibraryWindow::WorkOutNextRows() {
         // changed under it would read as someone else's change.
         if (inWindows.contains(id)) continue;
         sel.addBindValue(id);
-        if (!sel.exec()) {
+        if (!ExecOneRow(sel)) {
             failed = sel.lastError();
             m_workOutQueue.prepend(taken.takeLast());
             break;
         }
-        if (!sel.next()) continue;   // deleted meanwhile
+        if (!sel.isValid()) continue;   // deleted meanwhile
         const bool isText = sel.value(0).toBool();
         const ssg::RowFigures figures{sel.value(1).toString(), sel.value(2).toString(), sel.value(3).toString()};
         const bool nullHigh = sel.value(1).isNull();

@@ -5,7 +5,9 @@
 #include "LibraryFailure.h"
 #include "LibraryLock.h"
 #include "ReadOnlyFolder.h"
+#include "StoppedRead.h"
 #include "TestMain.h"
+#include "analysis/SymbolLookup.h"
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
 #include "framework/Dialogs.h"
@@ -1363,6 +1365,29 @@ private slots:
         QStringList found;
         for (const auto& row : LookupSymbols(a->SymbolsDB, typed)) found << row.first;
         QTEST(found, "symbols");
+    }
+
+    // A look-up whose read of the symbol list fails after a few matches finds none, as one that
+    // cannot read the list at all does: a part of the matches is not shown as all of them.
+    void lookupCutShortFindsNothing_data() {
+        QTest::addColumn<bool>("library");
+        QTest::newRow("library window") << true;
+        QTest::newRow("analysis window") << false;
+    }
+    void lookupCutShortFindsNothing() {
+        QFETCH(bool, library);
+        FreshApp a;
+        a->ConnectToDB();
+        auto found = [&] {
+            return library ? LookupSymbols(a->SymbolsDB, "A").size() : LookUpSymbols(a->SymbolsDB, "A").size();
+        };
+        QVERIFY(found() > 3);
+        arbelotest::StoppedRead stop(a->SymbolsDB, library ? "SELECT * FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? "
+                                                             "ESCAPE '\\'"
+                                                           : SymbolLookupQuery("A"));
+        QVERIFY(stop.Armed());
+        QCOMPARE(found(), 0);
+        QVERIFY(stop.Stopped());
     }
 };
 

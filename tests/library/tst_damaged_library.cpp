@@ -7,7 +7,9 @@
 
 #include "analysis/ssWindow.h"
 #include "library/Holdings.h"
+#include "library/LibraryStore.h"
 #include "LibraryFailure.h"
+#include "StoppedRead.h"
 #include "framework/Dialogs.h"
 #include "library/SearchField.h"
 #include "Waiting.h"
@@ -51,6 +53,39 @@ void fillLibrary(LibraryFixture& f, const QString& where) {
 }
 
 QString shownPath() { return QDir::toNativeSeparators(QFileInfo(libraryPath()).canonicalFilePath()); }
+
+// A library whose tables span many pages: 300 stocks, 20 portfolios, and the investment
+// portfolio Fund of 100 holdings; the members of every portfolio and the stocks of the holdings
+// lie past the middle of each table, and the first portfolio and the first two holdings name a
+// stock that is gone. The stock in the middle has for its name the run of letters the damage
+// goes into (damageMiddle).
+void fillLargeLibrary(LibraryFixture& f) {
+    const QString mark(300, u'Y');
+    f.exec("BEGIN");
+    for (int i = 1; i <= 300; ++i)
+        f.addStock({i, QString("S%1").arg(i), i == 150 ? mark : QString("Stock %1").arg(i), "", "", {}});
+    for (int k = 1; k <= 20; ++k) {
+        QStringList members{QString::number(k)};
+        if (k == 1) members << "999";
+        for (int id = 200 + k; id <= 300; id += 5) members << QString::number(id);
+        f.exec(QString("INSERT INTO PortfolioList VALUES (%1, '%2', '%3')")
+                   .arg(k)
+                   .arg(QString("P%1").arg(k))
+                   .arg(members.join(',')));
+    }
+    QStringList holdings;
+    for (int h = 1; h <= 100; ++h) {
+        f.exec(QString("INSERT INTO Investments VALUES (%1, 'S%2', '%3', '5', '10.00', '12.00', '1/15/2024', '%4')")
+                   .arg(h)
+                   .arg(200 + h)
+                   .arg(QString("Holding %1").arg(h))
+                   .arg(h <= 2 ? 999 : 200 + h));
+        holdings << QString::number(h);
+    }
+    f.exec("INSERT INTO InvestList VALUES (1, 'Fund', '" + holdings.join(',') + "')");
+    f.exec("COMMIT");
+}
+bool damageMiddle(const QString& path) { return damagePageOf(path, 'Y', 300); }
 
 const QString kDamaged = QStringLiteral("it is damaged (part of it is missing or unreadable)");
 
@@ -309,6 +344,117 @@ private slots:
         w->NewPortfolio();
         QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.join("\n---\n")));
         QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("2"));
+    }
+
+    // Damaged before the start in the middle of the stocks, which the start's tidying of links
+    // reads whole: the stocks it did read are not taken for all there are, and nothing is
+    // written. One box tells the damage; showing every portfolio and the holdings tells it no
+    // more, and the file keeps every byte.
+    void damagedPastTheStocksTheStartReads() {
+        LibraryFixture f;
+        fillLargeLibrary(f);
+        const QString path = libraryPath();
+        QVERIFY(damageMiddle(path));
+        const QByteArray before = digestOf(path);
+        DialogLog log;
+        f.start();
+        QCoreApplication::processEvents();
+        QVERIFY2(log.shown.size() == 1 && log.shown[0].contains(kDamaged) && log.shown[0].contains(arbelotest::kWrittenNoMore),
+                 qPrintable(log.shown.join("\n---\n")));
+        QVERIFY(digestOf(path) == before);
+        QCOMPARE(f.side()->ListCount(), 22);
+        for (int i = 1; i < f.side()->ListCount(); ++i) {
+            f.side()->SetSelectedIndex(i);
+            QCoreApplication::processEvents();
+            QVERIFY2(log.shown.size() == 1, qPrintable(f.side()->List(i) + ": " + log.shown.join("\n---\n")));
+            QVERIFY2(digestOf(path) == before, qPrintable(f.side()->List(i)));
+        }
+        f.side()->SetSelectedIndex(f.rowOf("Fund"));
+        QTRY_VERIFY(f.holdings()->Visible());
+        QCOMPARE(f.holdings()->ListCount(), 100);
+    }
+
+    // Each read of the tidying of links stopped after a few rows: the tidying fails with the
+    // read's error and writes nothing, not even for the rows it had read.
+    void tidyingWithAReadCutShort_data() {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("the stocks") << "SELECT ID FROM Stocks";
+        QTest::newRow("the holdings") << "SELECT ID FROM Investments";
+        QTest::newRow("the portfolios' members") << "SELECT ID, IDlist FROM PortfolioList";
+        QTest::newRow("the holdings' stocks") << "SELECT ID, SSGid FROM Investments";
+    }
+    void tidyingWithAReadCutShort() {
+        QFETCH(QString, read);
+        LibraryFixture f;
+        fillLargeLibrary(f);
+        const QString path = libraryPath();
+        const QByteArray before = digestOf(path);
+        apptest::Peek p(path);
+        QSqlDatabase db = p.db();
+        arbelotest::StoppedRead stop(db, read);
+        QVERIFY(stop.Armed());
+        QSqlError err;
+        QVERIFY(!library::ClearStaleLinks(db, &err));
+        QVERIFY(stop.Stopped());
+        QVERIFY(err.isValid());
+        QVERIFY(digestOf(path) == before);
+    }
+
+    // A read stopped after a few rows while the program runs: a deletion whose tidying of links
+    // meets it is undone and told, and a refill of the list keeps the rows it showed, told,
+    // until the rows can be read again. The file keeps every byte.
+    void commandWithAReadCutShort_data() {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete, the portfolios' members") << "SELECT ID, IDlist FROM PortfolioList" << true;
+        QTest::newRow("delete, the holdings' stocks") << "SELECT ID, SSGid FROM Investments" << true;
+        QTest::newRow("list refill, the rows written since")
+            << "SELECT DISTINCT ID FROM temp.arbelo_stock_changes WHERE seq > ? AND seq <= ? ORDER BY ID" << false;
+    }
+    void commandWithAReadCutShort() {
+        QFETCH(QString, read);
+        QFETCH(bool, deleting);
+        LibraryFixture f;
+        fillLargeLibrary(f);
+        LibraryWindow* w = f.start();
+        QVERIFY(f.finishWorkOut());
+        QCOMPARE(f.stocks()->ListCount(), 300);
+        // Rows the program itself takes away, once the list shows every row as stored: the
+        // refill then reads only those written since.
+        if (!deleting) {
+            w->UpdateLibraryList();
+            f.exec("DELETE FROM Stocks WHERE ID > 250");
+        }
+        const QString path = libraryPath();
+        const QByteArray before = digestOf(path);
+        DialogLog log;
+        log.answer = "Yes";
+        {
+            arbelotest::StoppedRead stop(app()->StocksDB, read);
+            QVERIFY(stop.Armed());
+            if (deleting) {
+                const int row = int(LibraryFixture::column(f.stocks(), 0).indexOf("S250"));
+                QVERIFY(row >= 0);
+                f.stocks()->SetCellCheck(row, 0, true);
+                w->DeleteStockCommand();
+            } else {
+                w->UpdateLibraryList();
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(stop.Stopped());
+        }
+        const QStringList boxes = deleting ? log.shown.mid(1) : log.shown;   // a deletion asks first
+        QVERIFY2(boxes.size() == 1 && boxes[0].startsWith(arbelotest::libraryFailure(path)) &&
+                     boxes[0].contains("Nothing was changed."),
+                 qPrintable(log.shown.join("\n---\n")));
+        QVERIFY(digestOf(path) == before);
+        QCOMPARE(f.stocks()->ListCount(), 300);
+        QVERIFY(LibraryFixture::column(f.stocks(), 0).contains("S250"));
+        if (!deleting) {
+            w->UpdateLibraryList();
+            QCOMPARE(f.stocks()->ListCount(), 250);
+            QCOMPARE(log.shown.size(), 1);
+        }
     }
 
     // Another program's database put in the library's place, or an empty file (which is not
