@@ -386,18 +386,22 @@ LibraryWindow::View LibraryWindow::CurrentView(qint64* id) const {
 
 QString LibraryWindow::EscapeSQLData(const QString& text) { return DoubleQuotes(text); }
 
-void LibraryWindow::UpdateLibraryList(const QString& done) {
+bool LibraryWindow::UpdateLibraryList(const QString& done) {
     App* a = app();
-    if (!a || m_opening) return;
+    if (!a || m_opening) return false;
     // A library that cannot be read (locked by another program, say) is reported once, and
     // the list keeps the rows it shows rather than emptying as if the library were empty.
     QSqlError err;
-    if (RefillList(&err)) return;
+    if (RefillList(&err)) return true;
     // Untold, a library found damaged is still written no more.
-    if (!m_unreadTold) return a->NoteLibraryFailure(err);
+    if (!m_unreadTold) {
+        a->NoteLibraryFailure(err);
+        return false;
+    }
     const QString written = done.isEmpty() ? m_written : done;
     if (written.isEmpty()) ReportUnreadLibraryOnce(err);
     else MsgBox(UnreadAfterWritingText(written, err));
+    return false;
 }
 
 bool LibraryWindow::RefillList(QSqlError* err) {
@@ -583,7 +587,9 @@ void LibraryWindow::ShowTotal(const HoldingsTotal& t) {
 
 void LibraryWindow::DWSearchField1_TextChanged(const QString&) {
     if (m_quietSearch) return;
-    UpdateLibraryList();
+    // A search that could not be read leaves the list, and its count, as they were: the rows
+    // shown are not the matches of what was typed.
+    if (!UpdateLibraryList()) return;
     const QString text = DWSearchField1()->Text();
     if (text.isEmpty()) {
         SearchStatus()->SetText(QStringLiteral("Search"));

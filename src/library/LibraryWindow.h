@@ -96,8 +96,9 @@ public:
 
     // ---- Refreshing ----
     // `done`, when a command has just written to the library, says what it wrote: a list that
-    // cannot be read back then tells that first (UnreadAfterWritingText).
-    void UpdateLibraryList(const QString& done = QString());
+    // cannot be read back then tells that first (UnreadAfterWritingText). False when the list
+    // could not be read and keeps the rows it showed.
+    bool UpdateLibraryList(const QString& done = QString());
     // Works out, once, each row the library holds as an older library stored it (a data set
     // as a service sent it, or a text whose forecast high is not its row's): its study goes
     // through the one working out every new row has, and the row is stored whole, so that the

@@ -211,6 +211,10 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(log.shown.size() == 1 && log.shown[0].contains(kDamaged) && log.shown[0].contains(arbelotest::kWrittenNoMore),
                  qPrintable(log.shown.join("\n---\n")));
+        // The list keeps the rows it showed, and its count is not given as the matches of a
+        // search that could not be read.
+        QCOMPARE(f.stocks()->ListCount(), 3);
+        QCOMPARE(w->SearchStatus()->Text(), QString("Search"));
         w->DWSearchField1()->SetText(QString());
         log.shown.clear();
         f.stocks()->SetCellCheck(0, 0, true);
