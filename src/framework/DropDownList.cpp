@@ -17,6 +17,7 @@ DropDownList::DropDownList(TextField* field, ListBox* list) : QObject(list), m_f
     list->setFocusProxy(field);
     field->installEventFilter(this);
     list->HideOnClickElsewhere(field);
+    list->SetHeightFollowsRows(true);
 }
 
 bool DropDownList::Showing() const { return m_list->IsShown(); }

@@ -20,6 +20,9 @@
 // focus goes where that click takes it (nowhere new: a caption, a blank spot). The list
 // hides too as the field loses the focus, but for a pop-up menu over it, which hands the
 // focus back.
+//
+// The list shows only as many rows as it has, up to the height it is given
+// (ListBox::SetHeightFollowsRows): a click below its rows is a click elsewhere.
 
 #include <QObject>
 #include <QPointer>

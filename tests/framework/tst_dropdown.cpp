@@ -1,6 +1,7 @@
 // A list that drops down under a text field (DropDownList): the keys stay in the field, the
 // list's own keys reach the list's handler, everything else the field's, and the list goes
-// with the focus and with a click elsewhere. Real keys and clicks, to a shown, active window.
+// with the focus and with a click elsewhere; it is as tall as its rows. Real keys and clicks,
+// to a shown, active window.
 #include "TestMain.h"
 
 #include "framework/Controls.h"
@@ -28,6 +29,9 @@ public:
         efWord->SetBounds(80, 10, 120, 22);
         efOther = new TextField(this, "efOther");
         efOther->SetBounds(80, 200, 120, 22);
+        // Beneath the list, which is made after it and lies above it, below its first row.
+        efUnder = new TextField(this, "efUnder");
+        efUnder->SetBounds(80, 90, 120, 22);
         lbMatches = new ListBox(this, "lbMatches");
         lbMatches->SetBounds(80, 34, 200, 100);
         lbMatches->SetColumnCount(1);
@@ -65,7 +69,7 @@ public:
         lbMatches->SetVisible(lbMatches->ListCount() > 0);
     }
     Label* caption;
-    TextField *efWord, *efOther;
+    TextField *efWord, *efOther, *efUnder;
     ListBox* lbMatches;
     DropDownList* drop;
     QStringList fieldKeys, listKeys, chosen;
@@ -77,6 +81,7 @@ void click(QWidget* w, QPoint at) {
 }
 
 int pageRows(const ListBox* l) { return l->viewport()->height() / l->rowHeight(0) - 1; }
+
 }  // namespace
 
 class TestDropDownList : public QObject {
@@ -236,6 +241,45 @@ private slots:
         QCOMPARE(w->chosen.join(","), chosen);
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QVERIFY((focus == "efWord" ? w->efWord : w->efOther)->Text().endsWith("7"));
+    }
+
+    // The list is as tall as its rows and its frame, within the room it is given (its Height,
+    // which the window's layout sets): a click below the rows of a short list reaches the
+    // field there, and the list hides as at any click elsewhere.
+    void heightFollowsRows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("reaches");   // a click on the field beneath
+        QTest::newRow("one row") << "w05" << 1 << true;
+        QTest::newRow("ten rows") << "w1" << 10 << false;
+        QTest::newRow("more than the room holds") << "w" << 20 << false;
+    }
+    void heightFollowsRows() {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(bool, reaches);
+        QVERIFY(start());
+        ListBox* l = w->lbMatches;
+        QTest::keyClicks(w->efWord, text.mid(1));
+        QCOMPARE(l->ListCount(), rows);
+        QVERIFY(l->isVisible());
+        const int room = 100, rowsHeight = rows * l->rowHeight(0) + 2 * l->frameWidth();
+        QCOMPARE(l->Height(), room);
+        QCOMPARE(l->height(), qMin(room, rowsHeight));
+        // The room changes with the window's size; what shows follows.
+        l->SetHeight(room + 40);
+        QCOMPARE(l->Height(), room + 40);
+        QCOMPARE(l->height(), qMin(room + 40, rowsHeight));
+        l->SetBounds(l->Left(), l->Top(), l->Width(), room);
+        QCOMPARE(l->Height(), room);
+        QCOMPARE(l->height(), qMin(room, rowsHeight));
+
+        click(w->efUnder, w->efUnder->rect().center());
+        QVERIFY(!l->isVisible());
+        QCOMPARE(QApplication::focusWidget(), reaches ? w->efUnder : w->efWord);
+        QCOMPARE(w->chosen.isEmpty(), reaches);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(w->efUnder->Text(), QString(reaches ? "7" : ""));
     }
 
     // The list goes as the field loses the focus, to another window too; a pop-up menu over
