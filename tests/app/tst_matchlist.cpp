@@ -2,9 +2,9 @@
 // meets it: it never takes the keys away from the ticker. Every way out of a list on show
 // with a match highlighted (Down) leaves the focus where the user sees it, the next letter
 // landing there; the list is gone whenever the focus has left the ticker; and nothing is
-// fetched but by a choice in the library window, once. A short list covers nothing below
-// its rows. Real keys to the widget with the focus and real clicks at a place of a shown,
-// active window.
+// fetched but by a choice in the library window, once. A double click on a match is one
+// choice, and a short list covers nothing below its rows. Real keys to the widget with the
+// focus and real clicks at a place of a shown, active window.
 
 #include "AppFixture.h"
 #include "TestMain.h"
@@ -168,6 +168,12 @@ void waysOut(bool library) {
     // The highlight gone with the pointer: Return is the field's, as without a list (in
     // the library window a fetch of the ticker typed).
     if (library) QTest::newRow("hover away, Return") << "hover away, Return" << "ticker" << "QQ" << -1 << "QQ";
+}
+
+int analysisWindows() {
+    int n = 0;
+    for (QWidget* t : QApplication::topLevelWidgets()) n += qobject_cast<ssWindow*>(t) != nullptr;
+    return n;
 }
 
 // A shown, active window of either kind over a library of twelve stocks, with the symbols
@@ -465,14 +471,56 @@ private slots:
         QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
     }
 
-    // A list of one match is as tall as its row: a click below it reaches what lies there
-    // (the focus goes there, and the list hides), while the matches of a shorter text fill
-    // the list as before.
-    void clickBelowAShortList_data() {
+    // A double click on a match chooses it with its first press; the rest of it reaches
+    // nothing beneath the list that press hid (the 52-week high's field, a row of the stock
+    // list that a double click opens): the keys stay in the ticker, and in the library
+    // window the match is fetched once.
+    void doubleClickOnAMatch_data() {
         QTest::addColumn<bool>("inLibrary");
         QTest::newRow("analysis window") << false;
         QTest::newRow("library window") << true;
     }
+    void doubleClickOnAMatch() {
+        QFETCH(bool, inLibrary);
+        Scene s;
+        QVERIFY(s.open(inLibrary));
+        const QPoint at = s.spotBeneath();
+        QCOMPARE(s.window->childAt(at), s.list->viewport());
+        const int row = s.list->rowAt(s.list->viewport()->mapFrom(s.window, at).y());
+        QVERIFY(row >= 1);
+        const QString chosen = s.list->Cell(row, 0);
+        auto* field = qobject_cast<TextField*>(s.beneath());
+        const QString fieldText = field ? field->Text() : QString();
+        const int windows = analysisWindows();
+
+        QTest::mouseDClick(s.window->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!s.list->isVisible());
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        if (inLibrary) {
+            // Fetched and stored: the ticker empties for the next one.
+            auto* lib = static_cast<LibraryWindow*>(s.window);
+            QTRY_VERIFY(!lib->ProgressWheel1()->Visible() && !requestsRunning(lib));
+            QCOMPARE(s.server.requests().size(), 1);
+            QCOMPARE(tickerOf(s.server.requests().value(0)), chosen);
+            QCOMPARE(s.ticker->Text(), QString());
+        } else {
+            QCOMPARE(s.ticker->Text(), chosen);
+        }
+        const QString before = s.ticker->Text();
+        type("z");
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        QCOMPARE(s.ticker->Text(), before + "Z");
+        if (field) QCOMPARE(field->Text(), fieldText);
+        QCOMPARE(analysisWindows(), windows);
+        QTest::qWait(50);
+        QCOMPARE(s.server.requests().size(), inLibrary ? 1 : 0);
+        QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+    }
+
+    // A list of one match is as tall as its row: a click below it reaches what lies there
+    // (the focus goes there, and the list hides), while the matches of a shorter text fill
+    // the list as before.
+    void clickBelowAShortList_data() { doubleClickOnAMatch_data(); }
     void clickBelowAShortList() {
         QFETCH(bool, inLibrary);
         Scene s;

@@ -1,7 +1,8 @@
 // A list that drops down under a text field (DropDownList): the keys stay in the field, the
 // list's own keys reach the list's handler, everything else the field's, and the list goes
-// with the focus and with a click elsewhere; it is as tall as its rows. Real keys and clicks,
-// to a shown, active window.
+// with the focus and with a click elsewhere; it is as tall as its rows, and the rest of a
+// double click that chose a row reaches nothing beneath it. Real keys and clicks, to a
+// shown, active window.
 #include "TestMain.h"
 
 #include "framework/Controls.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
@@ -82,6 +84,32 @@ void click(QWidget* w, QPoint at) {
 
 int pageRows(const ListBox* l) { return l->viewport()->height() / l->rowHeight(0) - 1; }
 
+// A press and its release at `at` (in the window), `after` ms after the last mouse event, as
+// the window system sends them: Qt makes a double click of two presses as near in time and
+// place as its hints say.
+void pressAndRelease(QWidget* top, QPoint at, int after) {
+    QWindow* win = top->windowHandle();
+    QTest::lastMouseTimestamp += after;
+    const QPointF global = win->mapToGlobal(QPointF(at));
+    qt_handleMouseEvent(win, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(win, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
+// The mouse events a widget is sent.
+class MouseLog : public QObject {
+public:
+    explicit MouseLog(QWidget* w) { w->installEventFilter(this); }
+    QStringList seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) seen << "press";
+        if (e->type() == QEvent::MouseButtonDblClick) seen << "double";
+        if (e->type() == QEvent::MouseButtonRelease) seen << "release";
+        return false;
+    }
+};
 }  // namespace
 
 class TestDropDownList : public QObject {
@@ -241,6 +269,46 @@ private slots:
         QCOMPARE(w->chosen.join(","), chosen);
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QVERIFY((focus == "efWord" ? w->efWord : w->efOther)->Text().endsWith("7"));
+    }
+
+    // A press on a row chooses it and hides the list; the second press of a double click, its
+    // double-click event and its release reach nothing beneath, and the keys stay in the
+    // field. A second click later than a double click's, or away from the first, is a click
+    // of its own and gets where it lands, as does any click after the double click.
+    void doubleClickOnARow_data() {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("away");
+        QTest::newRow("a double click") << false << false;
+        QTest::newRow("a second click later") << true << false;
+        QTest::newRow("a second click away") << false << true;
+    }
+    void doubleClickOnARow() {
+        QFETCH(bool, late);
+        QFETCH(bool, away);
+        QVERIFY(start());
+        ListBox* l = w->lbMatches;
+        // The row over the field beneath.
+        const QPoint at = w->efUnder->mapTo(w.get(), w->efUnder->rect().center());
+        const int row = l->rowAt(l->viewport()->mapFrom(w.get(), at).y());
+        QVERIFY(row >= 1 && w->childAt(at) == l->viewport());
+        MouseLog under(w->efUnder);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        pressAndRelease(w.get(), at, 1);
+        QCOMPARE(w->chosen, QStringList{QString("w%1").arg(row, 2, 10, QChar('0'))});
+        QVERIFY(!l->isVisible());
+        pressAndRelease(w.get(), at + QPoint(away ? hints->mouseDoubleClickDistance() + 4 : 1, 0),
+                        late ? hints->mouseDoubleClickInterval() + 20 : 30);
+        const bool reached = late || away;
+        QCOMPARE(under.seen.join(", "), QString(reached ? "press, release" : ""));
+        QCOMPARE(QApplication::focusWidget(), reached ? w->efUnder : w->efWord);
+        QCOMPARE(w->chosen.size(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(w->efWord->Text(), w->chosen[0] + (reached ? "" : "7"));
+        QCOMPARE(w->efUnder->Text(), QString(reached ? "7" : ""));
+        QVERIFY(!l->isVisible());
+        // The next click is the user's own again.
+        pressAndRelease(w.get(), at, hints->mouseDoubleClickInterval() + 20);
+        QCOMPARE(QApplication::focusWidget(), w->efUnder);
     }
 
     // The list is as tall as its rows and its frame, within the room it is given (its Height,
