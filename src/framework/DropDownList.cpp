@@ -5,10 +5,15 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QWindow>
 
-DropDownList::DropDownList(TextField* field, ListBox* list) : QObject(list), m_field(field), m_list(list) {
+DropDownList::DropDownList(TextField* field, ListBox* list)
+    : QObject(list), m_field(field), m_list(list), m_viewport(list->viewport()) {
     // The keys stay in the field: a list that took them would hand them on to whatever
     // follows it once it hides, and take the letters typed meanwhile.
     list->setFocusPolicy(Qt::NoFocus);
@@ -16,7 +21,9 @@ DropDownList::DropDownList(TextField* field, ListBox* list) : QObject(list), m_f
     list->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     list->setFocusProxy(field);
     field->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     list->HideOnClickElsewhere(field);
+    list->SetHeightFollowsRows(true);
 }
 
 bool DropDownList::Showing() const { return m_list->IsShown(); }
@@ -98,7 +105,59 @@ void DropDownList::act(const QKeyEvent* k) {
     }
 }
 
+void DropDownList::pressedOnList(const QMouseEvent* press) {
+    // The rest of a double click arrives at the window before any widget sees it (and the
+    // focus moves): watched there until the next press.
+    QWindow* window = m_list->QWidget::window()->windowHandle();
+    if (window != m_watched) {
+        stopWatching();
+        m_watched = window;
+        if (window) window->installEventFilter(this);
+    }
+    m_press = Press{press->timestamp(), press->globalPosition(), int(press->button())};
+}
+
+void DropDownList::stopWatching() {
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = nullptr;
+    m_press.reset();
+    m_swallowing = false;
+}
+
+bool DropDownList::restOfDoubleClick(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* m = static_cast<const QMouseEvent*>(e);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const QPointF moved = m_press ? m->globalPosition() - m_press->where : QPointF();
+        // As the platform tells a double click: the same button, soon enough, near enough.
+        m_swallowing = m_press && !m_list->isVisible() && int(m->button()) == m_press->button &&
+                       m->timestamp() - m_press->at < quint64(hints->mouseDoubleClickInterval()) &&
+                       qAbs(moved.x()) <= hints->mouseDoubleClickDistance() &&
+                       qAbs(moved.y()) <= hints->mouseDoubleClickDistance();
+        if (!m_swallowing) stopWatching();
+        m_press.reset();
+        return m_swallowing;
+    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return m_swallowing;
+    case QEvent::MouseButtonRelease: {
+        const bool swallowed = m_swallowing;
+        if (swallowed) stopWatching();
+        return swallowed;
+    }
+    default: return false;
+    }
+}
+
 bool DropDownList::eventFilter(QObject* o, QEvent* e) {
+    // Told by the pointer kept, not asked of the list: the list may be going, and the last
+    // events of its viewport with it.
+    if (o == m_viewport) {
+        if (e->type() == QEvent::MouseButtonPress) pressedOnList(static_cast<QMouseEvent*>(e));
+        return false;
+    }
+    if (o == m_watched) return restOfDoubleClick(e);
     if (o != m_field) return false;
     switch (e->type()) {
     case QEvent::ShortcutOverride: {

@@ -20,12 +20,22 @@
 // focus goes where that click takes it (nowhere new: a caption, a blank spot). The list
 // hides too as the field loses the focus, but for a pop-up menu over it, which hands the
 // focus back.
+//
+// The list shows only as many rows as it has, up to the height it is given
+// (ListBox::SetHeightFollowsRows): a click below its rows is a click elsewhere. A double
+// click on a row chooses it with its first press; the rest of that double click (its second
+// press, within the platform's double-click time and distance of the first) goes nowhere,
+// rather than to what lay beneath the list the choice hid.
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <optional>
 
 class ListBox;
 class QKeyEvent;
+class QMouseEvent;
+class QWindow;
 class TextField;
 
 class DropDownList : public QObject {
@@ -50,6 +60,20 @@ private:
     void act(const QKeyEvent* k);
     void moveTo(int row);
     int rowsPerPage() const;
+    // A press on the list; and whether an event of its window is the rest of the double
+    // click that press began, once it has hidden the list (true: it goes nowhere).
+    void pressedOnList(const QMouseEvent* press);
+    bool restOfDoubleClick(QEvent* e);
+    void stopWatching();
     QPointer<TextField> m_field;
     ListBox* m_list;
+    QObject* m_viewport;   // the list's, where its presses arrive
+    struct Press {
+        quint64 at;
+        QPointF where;   // on the screen
+        int button;
+    };
+    std::optional<Press> m_press;   // the last press on the list, until the next press
+    QPointer<QWindow> m_watched;    // the window the next press arrives at, while watched
+    bool m_swallowing = false;      // from the second press of the double click to its release
 };

@@ -496,7 +496,9 @@ ListBox::ListBox(Window* w, const QString& name, int index)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_editRow >= 0 && m_editor)
             setState(QAbstractItemView::EditingState);
+        followRows();
     });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followRows(); });
     setHorizontalHeader(new ListBoxHeader(Qt::Horizontal, this));
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -656,6 +658,7 @@ void ListBox::applyColumnWidths() {
             m_ownHorizontalPolicy = horizontalScrollBarPolicy();
         m_overflow = !fits;
         setHorizontalScrollBarPolicy(fits ? m_ownHorizontalPolicy : Qt::ScrollBarAsNeeded);
+        followRows();
     }
     m_applyingWidths = false;
 }
@@ -797,6 +800,7 @@ int ListBox::measureHeading(int col) const {
 void ListBox::SetHasHeading(bool on) {
     m_hasHeading = on;
     horizontalHeader()->setVisible(on);
+    followRows();
 }
 
 QString ListBox::Heading(int col) const { return m_model->headings.value(col); }
@@ -877,6 +881,7 @@ void ListBox::setRowHeights(int h) {
     m_settingRowHeights = true;
     verticalHeader()->setDefaultSectionSize(h);
     m_settingRowHeights = false;
+    followRows();
     // Every row moves: laid out again, as a fill is, before the next paint.
     scheduleDelayedItemsLayout();
     scheduleLayout();
@@ -1578,6 +1583,7 @@ void ListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     // known at once. A hidden column is measured when it shows.
     m_measure->SetFont(font());
     m_measure->RowsAdded(start, end, [this](int col) { return columnWidth(col) > 0; }, remembering());
+    followRows();
     scheduleLayout();
 }
 
@@ -1993,4 +1999,49 @@ private:
 
 void ListBox::HideOnClickElsewhere(QWidget* owner) {
     if (QCoreApplication* a = QCoreApplication::instance()) a->installEventFilter(new ClickElsewhere(this, owner));
+}
+
+void ListBox::SetHeightFollowsRows(bool on) {
+    if (on == (m_room >= 0))
+        return;
+    const int room = Height();
+    m_room = on ? room : -1;
+    if (on)
+        followRows();
+    else
+        Control::SetHeight(room);
+}
+
+int ListBox::Height() const { return m_room >= 0 ? m_room : Control::Height(); }
+
+void ListBox::SetHeight(int v) {
+    if (m_room < 0) {
+        Control::SetHeight(v);
+        return;
+    }
+    m_room = qMax(0, v);
+    followRows();
+}
+
+void ListBox::SetBounds(int left, int top, int width, int height) {
+    if (m_room < 0) {
+        Control::SetBounds(left, top, width, height);
+        return;
+    }
+    m_room = qMax(0, height);
+    Control::SetBounds(left, top, width, shownHeight());
+}
+
+int ListBox::shownHeight() const {
+    const int heading = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const Qt::ScrollBarPolicy sideways = horizontalScrollBarPolicy();
+    const int bar = sideways == Qt::ScrollBarAlwaysOn || (sideways == Qt::ScrollBarAsNeeded && m_overflow)
+                        ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                        : 0;
+    return qMin(m_room, 2 * frameWidth() + heading + bar + ListCount() * verticalHeader()->defaultSectionSize());
+}
+
+void ListBox::followRows() {
+    if (m_room >= 0 && height() != shownHeight())
+        Control::SetHeight(shownHeight());
 }

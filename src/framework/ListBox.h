@@ -184,6 +184,13 @@ public:
     // a click anywhere else in its window but in `owner`; the click goes on to what it was
     // aimed at.
     void HideOnClickElsewhere(QWidget* owner);
+    // Such a list covers no more than its rows: its Height (what the layout and the window's
+    // scaling set) is then the room it may take, and it shows as tall as its rows, heading
+    // and frame within that room, so that a click below its rows reaches what lies there.
+    void SetHeightFollowsRows(bool on);
+    int Height() const override;
+    void SetHeight(int v) override;
+    void SetBounds(int left, int top, int width, int height) override;
 
     // Scrolling.
     int ScrollPosition() const;
@@ -296,6 +303,9 @@ private:
     void cellChanging(int row, int col, const QString& before, const QString& after);
     bool m_settingCell = false;
     bool m_overflow = false;
+    int m_room = -1;          // with the height following the rows: the Height given, else -1
+    int shownHeight() const;  // that list's rows, heading and frame, within the room
+    void followRows();
     Qt::ScrollBarPolicy m_ownHorizontalPolicy = Qt::ScrollBarAlwaysOff;
     void finishEdit(bool commit);
     // The keys of a list that is not editing: the focused cell opened for typing; Space

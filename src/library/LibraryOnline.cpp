@@ -873,11 +873,11 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     // No match (no symbol list, or one that cannot be read), no list: an empty one would
     // only cover the stocks under it and take their clicks.
     match->SetVisible(limit > 0);
-    // The matches share the list's height as closely as their text allows, so that every
+    // The matches share the list's room as closely as their text allows, so that every
     // one of them shows; rows are never taller than the list's usual ones.
     if (limit > 0) {
         const int text = QFontMetrics(match->font()).height();
-        const int room = match->height() - 2 * match->frameWidth();
+        const int room = match->Height() - 2 * match->frameWidth();
         match->SetDefaultRowHeight(qBound(text, room / limit, text + 5));
     }
 }

@@ -307,7 +307,8 @@ private slots:
         QVERIFY(w);
         ListBox* list = w->Matchlist();
         QList<TextField*> under;
-        const QRect covered(list->mapTo(w, QPoint()), list->size());
+        // The room the list takes with many matches.
+        const QRect covered(list->mapTo(w, QPoint()), QSize(list->Width(), list->Height()));
         for (TextField* f : w->findChildren<TextField*>())
             if (f->isVisible() && f->isEnabled() && covered.intersects(QRect(f->mapTo(w, QPoint()), f->size()))) under << f;
         QVERIFY(under.size() >= 3);
@@ -573,7 +574,7 @@ private slots:
         QVERIFY(lib && showActive(lib));
         ListBox* list = lib->Matchlist();
         ListBox* stocks = lib->StockLibrary();
-        const QRect covered(list->mapTo(lib, QPoint()), list->size());
+        const QRect covered(list->mapTo(lib, QPoint()), QSize(list->Width(), list->Height()));   // with many matches
         QVERIFY(covered.intersects(QRect(stocks->mapTo(lib, QPoint()), stocks->size())));
         clickAt(lib->efTickerSymbol());
         type("QQ");

@@ -2,7 +2,8 @@
 // meets it: it never takes the keys away from the ticker. Every way out of a list on show
 // with a match highlighted (Down) leaves the focus where the user sees it, the next letter
 // landing there; the list is gone whenever the focus has left the ticker; and nothing is
-// fetched but by a choice in the library window, once. Real keys to the widget with the
+// fetched but by a choice in the library window, once. A double click on a match is one
+// choice, and a short list covers nothing below its rows. Real keys to the widget with the
 // focus and real clicks at a place of a shown, active window.
 
 #include "AppFixture.h"
@@ -109,6 +110,15 @@ QString tickerOf(const TestHttpServer::Request& r) {
     return QUrlQuery(QUrl(QString::fromUtf8(r.target)).query()).queryItemValue("ticker", QUrl::FullyDecoded);
 }
 
+// The data service's answer: the stock of the ticker asked for.
+TestHttpServer::Answer answerTheTicker(const TestHttpServer::Request& r) {
+    TestHttpServer::Answer answer;
+    answer.body = libtest::makeSSG(tickerOf(r), "Fresh " + tickerOf(r), {{1, "61.25"}, {91, "77.00"}, {240, "6/30/2025"}})
+                      .toUtf8();
+    answer.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
+    return answer;
+}
+
 bool requestsRunning(const Window* w) {
     for (int i = 0; i < w->ControlCount(); ++i)
         if (auto* s = dynamic_cast<HTTPSocket*>(w->ControlAt(i)); s && s->IsBusy()) return true;
@@ -159,6 +169,69 @@ void waysOut(bool library) {
     // the library window a fetch of the ticker typed).
     if (library) QTest::newRow("hover away, Return") << "hover away, Return" << "ticker" << "QQ" << -1 << "QQ";
 }
+
+int analysisWindows() {
+    int n = 0;
+    for (QWidget* t : QApplication::topLevelWidgets()) n += qobject_cast<ssWindow*>(t) != nullptr;
+    return n;
+}
+
+// A shown, active window of either kind over a library of twelve stocks, with the symbols
+// above and "QQ" typed into its ticker; every fetch is answered (and counted) by the server.
+struct Scene {
+    TestHttpServer server;
+    std::unique_ptr<HostsOnServer> hosts;
+    std::unique_ptr<libtest::LibraryFixture> library;
+    Window* window = nullptr;
+    TextField* ticker = nullptr;
+    ListBox* list = nullptr;
+    int fullHeight = 0;   // of the list of twelve matches
+
+    bool open(bool inLibrary) {
+        server.handler = answerTheTicker;
+        hosts = std::make_unique<HostsOnServer>(server.url());
+        library = std::make_unique<libtest::LibraryFixture>();
+        for (int i = 0; i < 12; ++i)
+            library->addStock({i + 1, QString("ST%1").arg(QChar('A' + i)), QString("Stock %1").arg(i), {}, {}, {}});
+        LibraryWindow* lib = library->start();
+        libtest::useService();
+        fillSymbols(app());
+        if (inLibrary) {
+            if (!lib || !showActive(lib) || lib->StockLibrary()->ListCount() != 12) return false;
+            window = lib;
+            ticker = lib->efTickerSymbol();
+            list = lib->Matchlist();
+        } else {
+            app()->streamin = readData("steady-grower.ssg");
+            auto* w = qobject_cast<ssWindow*>(NewAnalysisWindow());
+            app()->streamin.clear();
+            if (!w || !showActive(w) || !arbelotest::waitFor([w] { return !requestsRunning(w); })) return false;
+            window = w;
+            ticker = w->efTickerSymbol();
+            list = w->Matchlist();
+        }
+        server.clearRequests();
+        clickOn(ticker);
+        ticker->selectAll();
+        type("QQ");
+        fullHeight = list->height();
+        return list->isVisible() && list->ListCount() == 12 && QApplication::focusWidget() == ticker;
+    }
+    // What lies beneath the list's room (where a list of twelve shows): the 52-week high's
+    // field in the analysis window, the stock list in the library window.
+    QWidget* beneath() const {
+        if (auto* lib = qobject_cast<LibraryWindow*>(window)) return lib->StockLibrary()->viewport();
+        return static_cast<ssWindow*>(window)->efYearHigh();
+    }
+    // A spot of `beneath` under the list's room, well below its first row, in window coordinates.
+    QPoint spotBeneath() const {
+        QWidget* b = beneath();
+        const QRect room(list->parentWidget()->mapTo(window, list->pos()), QSize(list->Width(), list->Height()));
+        const QRect under = QRect(b->mapTo(window, QPoint()), b->size()).intersected(room);
+        const QPoint at(under.center().x(), qMax(under.center().y(), room.center().y()));
+        return under.contains(at) ? at : under.center();
+    }
+};
 
 }  // namespace
 
@@ -343,13 +416,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, chosen);
         TestHttpServer server;
-        server.handler = [](const TestHttpServer::Request& r) {
-            TestHttpServer::Answer answer;
-            answer.body = libtest::makeSSG(tickerOf(r), "Fresh " + tickerOf(r), {{1, "61.25"}, {91, "77.00"}, {240, "6/30/2025"}})
-                              .toUtf8();
-            answer.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
-            return answer;
-        };
+        server.handler = answerTheTicker;
         HostsOnServer hosts(server.url());
         FreshApp a;
         a->ConnectToDB();
@@ -402,6 +469,90 @@ private slots:
             QCOMPARE(server.requests().size(), 1);
         }
         QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+    }
+
+    // A double click on a match chooses it with its first press; the rest of it reaches
+    // nothing beneath the list that press hid (the 52-week high's field, a row of the stock
+    // list that a double click opens): the keys stay in the ticker, and in the library
+    // window the match is fetched once.
+    void doubleClickOnAMatch_data() {
+        QTest::addColumn<bool>("inLibrary");
+        QTest::newRow("analysis window") << false;
+        QTest::newRow("library window") << true;
+    }
+    void doubleClickOnAMatch() {
+        QFETCH(bool, inLibrary);
+        Scene s;
+        QVERIFY(s.open(inLibrary));
+        const QPoint at = s.spotBeneath();
+        QCOMPARE(s.window->childAt(at), s.list->viewport());
+        const int row = s.list->rowAt(s.list->viewport()->mapFrom(s.window, at).y());
+        QVERIFY(row >= 1);
+        const QString chosen = s.list->Cell(row, 0);
+        auto* field = qobject_cast<TextField*>(s.beneath());
+        const QString fieldText = field ? field->Text() : QString();
+        const int windows = analysisWindows();
+
+        QTest::mouseDClick(s.window->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!s.list->isVisible());
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        if (inLibrary) {
+            // Fetched and stored: the ticker empties for the next one.
+            auto* lib = static_cast<LibraryWindow*>(s.window);
+            QTRY_VERIFY(!lib->ProgressWheel1()->Visible() && !requestsRunning(lib));
+            QCOMPARE(s.server.requests().size(), 1);
+            QCOMPARE(tickerOf(s.server.requests().value(0)), chosen);
+            QCOMPARE(s.ticker->Text(), QString());
+        } else {
+            QCOMPARE(s.ticker->Text(), chosen);
+        }
+        const QString before = s.ticker->Text();
+        type("z");
+        QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        QCOMPARE(s.ticker->Text(), before + "Z");
+        if (field) QCOMPARE(field->Text(), fieldText);
+        QCOMPARE(analysisWindows(), windows);
+        QTest::qWait(50);
+        QCOMPARE(s.server.requests().size(), inLibrary ? 1 : 0);
+        QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+    }
+
+    // A list of one match is as tall as its row: a click below it reaches what lies there
+    // (the focus goes there, and the list hides), while the matches of a shorter text fill
+    // the list as before.
+    void clickBelowAShortList_data() { doubleClickOnAMatch_data(); }
+    void clickBelowAShortList() {
+        QFETCH(bool, inLibrary);
+        Scene s;
+        QVERIFY(s.open(inLibrary));
+        type("A");
+        QCOMPARE(s.list->ListCount(), 1);
+        QVERIFY(s.list->isVisible());
+        press(Qt::Key_Backspace);
+        QCOMPARE(s.list->ListCount(), 12);
+        QCOMPARE(s.list->height(), s.fullHeight);
+        type("A");
+        QCOMPARE(s.list->ListCount(), 1);
+
+        const QPoint at = s.spotBeneath();
+        QWidget* target = s.beneath();
+        clickAt(s.window, at);
+        QVERIFY(!s.list->isVisible());
+        if (inLibrary) {
+            ListBox* stocks = static_cast<LibraryWindow*>(s.window)->StockLibrary();
+            QCOMPARE(QApplication::focusWidget(), stocks);
+            QCOMPARE(stocks->ListIndex(), stocks->rowAt(stocks->viewport()->mapFrom(s.window, at).y()));
+            QVERIFY(stocks->ListIndex() >= 1);
+        } else {
+            auto* field = static_cast<TextField*>(target);
+            QCOMPARE(QApplication::focusWidget(), field);
+            const QString before = field->Text();
+            type("7");
+            QCOMPARE(letters(field->Text(), '7'), letters(before, '7') + 1);
+        }
+        QCOMPARE(s.ticker->Text(), QString("QQA"));
+        QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
+        QCOMPARE(s.server.requests().size(), 0);
     }
 };
 

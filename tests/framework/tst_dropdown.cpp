@@ -1,6 +1,8 @@
 // A list that drops down under a text field (DropDownList): the keys stay in the field, the
 // list's own keys reach the list's handler, everything else the field's, and the list goes
-// with the focus and with a click elsewhere. Real keys and clicks, to a shown, active window.
+// with the focus and with a click elsewhere; it is as tall as its rows, and the rest of a
+// double click that chose a row reaches nothing beneath it. Real keys and clicks, to a
+// shown, active window.
 #include "TestMain.h"
 
 #include "framework/Controls.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
@@ -28,6 +31,9 @@ public:
         efWord->SetBounds(80, 10, 120, 22);
         efOther = new TextField(this, "efOther");
         efOther->SetBounds(80, 200, 120, 22);
+        // Beneath the list, which is made after it and lies above it, below its first row.
+        efUnder = new TextField(this, "efUnder");
+        efUnder->SetBounds(80, 90, 120, 22);
         lbMatches = new ListBox(this, "lbMatches");
         lbMatches->SetBounds(80, 34, 200, 100);
         lbMatches->SetColumnCount(1);
@@ -65,7 +71,7 @@ public:
         lbMatches->SetVisible(lbMatches->ListCount() > 0);
     }
     Label* caption;
-    TextField *efWord, *efOther;
+    TextField *efWord, *efOther, *efUnder;
     ListBox* lbMatches;
     DropDownList* drop;
     QStringList fieldKeys, listKeys, chosen;
@@ -77,6 +83,33 @@ void click(QWidget* w, QPoint at) {
 }
 
 int pageRows(const ListBox* l) { return l->viewport()->height() / l->rowHeight(0) - 1; }
+
+// A press and its release at `at` (in the window), `after` ms after the last mouse event, as
+// the window system sends them: Qt makes a double click of two presses as near in time and
+// place as its hints say.
+void pressAndRelease(QWidget* top, QPoint at, int after) {
+    QWindow* win = top->windowHandle();
+    QTest::lastMouseTimestamp += after;
+    const QPointF global = win->mapToGlobal(QPointF(at));
+    qt_handleMouseEvent(win, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(win, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
+// The mouse events a widget is sent.
+class MouseLog : public QObject {
+public:
+    explicit MouseLog(QWidget* w) { w->installEventFilter(this); }
+    QStringList seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) seen << "press";
+        if (e->type() == QEvent::MouseButtonDblClick) seen << "double";
+        if (e->type() == QEvent::MouseButtonRelease) seen << "release";
+        return false;
+    }
+};
 }  // namespace
 
 class TestDropDownList : public QObject {
@@ -236,6 +269,85 @@ private slots:
         QCOMPARE(w->chosen.join(","), chosen);
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QVERIFY((focus == "efWord" ? w->efWord : w->efOther)->Text().endsWith("7"));
+    }
+
+    // A press on a row chooses it and hides the list; the second press of a double click, its
+    // double-click event and its release reach nothing beneath, and the keys stay in the
+    // field. A second click later than a double click's, or away from the first, is a click
+    // of its own and gets where it lands, as does any click after the double click.
+    void doubleClickOnARow_data() {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("away");
+        QTest::newRow("a double click") << false << false;
+        QTest::newRow("a second click later") << true << false;
+        QTest::newRow("a second click away") << false << true;
+    }
+    void doubleClickOnARow() {
+        QFETCH(bool, late);
+        QFETCH(bool, away);
+        QVERIFY(start());
+        ListBox* l = w->lbMatches;
+        // The row over the field beneath.
+        const QPoint at = w->efUnder->mapTo(w.get(), w->efUnder->rect().center());
+        const int row = l->rowAt(l->viewport()->mapFrom(w.get(), at).y());
+        QVERIFY(row >= 1 && w->childAt(at) == l->viewport());
+        MouseLog under(w->efUnder);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        pressAndRelease(w.get(), at, 1);
+        QCOMPARE(w->chosen, QStringList{QString("w%1").arg(row, 2, 10, QChar('0'))});
+        QVERIFY(!l->isVisible());
+        pressAndRelease(w.get(), at + QPoint(away ? hints->mouseDoubleClickDistance() + 4 : 1, 0),
+                        late ? hints->mouseDoubleClickInterval() + 20 : 30);
+        const bool reached = late || away;
+        QCOMPARE(under.seen.join(", "), QString(reached ? "press, release" : ""));
+        QCOMPARE(QApplication::focusWidget(), reached ? w->efUnder : w->efWord);
+        QCOMPARE(w->chosen.size(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(w->efWord->Text(), w->chosen[0] + (reached ? "" : "7"));
+        QCOMPARE(w->efUnder->Text(), QString(reached ? "7" : ""));
+        QVERIFY(!l->isVisible());
+        // The next click is the user's own again.
+        pressAndRelease(w.get(), at, hints->mouseDoubleClickInterval() + 20);
+        QCOMPARE(QApplication::focusWidget(), w->efUnder);
+    }
+
+    // The list is as tall as its rows and its frame, within the room it is given (its Height,
+    // which the window's layout sets): a click below the rows of a short list reaches the
+    // field there, and the list hides as at any click elsewhere.
+    void heightFollowsRows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("reaches");   // a click on the field beneath
+        QTest::newRow("one row") << "w05" << 1 << true;
+        QTest::newRow("ten rows") << "w1" << 10 << false;
+        QTest::newRow("more than the room holds") << "w" << 20 << false;
+    }
+    void heightFollowsRows() {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(bool, reaches);
+        QVERIFY(start());
+        ListBox* l = w->lbMatches;
+        QTest::keyClicks(w->efWord, text.mid(1));
+        QCOMPARE(l->ListCount(), rows);
+        QVERIFY(l->isVisible());
+        const int room = 100, rowsHeight = rows * l->rowHeight(0) + 2 * l->frameWidth();
+        QCOMPARE(l->Height(), room);
+        QCOMPARE(l->height(), qMin(room, rowsHeight));
+        // The room changes with the window's size; what shows follows.
+        l->SetHeight(room + 40);
+        QCOMPARE(l->Height(), room + 40);
+        QCOMPARE(l->height(), qMin(room + 40, rowsHeight));
+        l->SetBounds(l->Left(), l->Top(), l->Width(), room);
+        QCOMPARE(l->Height(), room);
+        QCOMPARE(l->height(), qMin(room, rowsHeight));
+
+        click(w->efUnder, w->efUnder->rect().center());
+        QVERIFY(!l->isVisible());
+        QCOMPARE(QApplication::focusWidget(), reaches ? w->efUnder : w->efWord);
+        QCOMPARE(w->chosen.isEmpty(), reaches);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(w->efUnder->Text(), QString(reaches ? "7" : ""));
     }
 
     // The list goes as the field loses the focus, to another window too; a pop-up menu over
