@@ -389,7 +389,10 @@ public:
             p->translate(r.topLeft());
             Graphics g(p, r.width(), r.height());
             g.SetTextFont(lb->TextFont());
-            g.SetTextSize(lb->TextSize() > 0 ? lb->TextSize() : Control::DefaultTextSize);
+            // The text size the rows were given, smaller than the list's own where they share
+            // its height.
+            g.SetTextSize(lb->m_shareHeight ? lb->font().pixelSize()
+                                            : lb->TextSize() > 0 ? lb->TextSize() : Control::DefaultTextSize);
             g.SetBold(f.bold());
             g.SetForeColor(textColor);
             handled = lb->CellTextPaint(g, row, col, x - r.left(), baseline - r.top());
@@ -1628,7 +1631,9 @@ bool ListBox::viewportEvent(QEvent* e) {
 void ListBox::ApplyFont() {
     Control::ApplyFont();
     horizontalHeader()->setFont(font());
-    if (!m_rowHeightSet)
+    if (m_shareHeight)
+        shareHeight();
+    else if (!m_rowHeightSet)
         setRowHeights(QFontMetrics(font()).height() + 5);
     if (fitsColumns())
         applyColumnWidths();   // what each column needs follows the font
@@ -2017,6 +2022,7 @@ int ListBox::Height() const { return m_room >= 0 ? m_room : Control::Height(); }
 void ListBox::SetHeight(int v) {
     if (m_room < 0) {
         Control::SetHeight(v);
+        shareHeight();
         return;
     }
     m_room = qMax(0, v);
@@ -2026,6 +2032,7 @@ void ListBox::SetHeight(int v) {
 void ListBox::SetBounds(int left, int top, int width, int height) {
     if (m_room < 0) {
         Control::SetBounds(left, top, width, height);
+        shareHeight();
         return;
     }
     m_room = qMax(0, height);
@@ -2041,7 +2048,35 @@ int ListBox::shownHeight() const {
     return qMin(m_room, 2 * frameWidth() + heading + bar + ListCount() * verticalHeader()->defaultSectionSize());
 }
 
+void ListBox::SetRowsShareHeight(bool on) {
+    m_shareHeight = on;
+    if (on)
+        shareHeight();
+    else
+        ApplyFont();
+}
+
+void ListBox::shareHeight() {
+    if (!m_shareHeight || m_sharing)
+        return;
+    m_sharing = true;
+    const QFont usual = ControlFont();
+    const int usualRow = QFontMetrics(usual).height() + 5;
+    const int heading = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int inner = Height() - 2 * frameWidth() - heading;
+    const int count = ListCount();
+    const int row = count > 0 ? qBound(1, inner / count, usualRow) : usualRow;
+    QFont f = usual;
+    while (f.pixelSize() > 1 && QFontMetrics(f).height() > row)
+        f.setPixelSize(f.pixelSize() - 1);
+    if (f != font())
+        setFont(f);
+    setRowHeights(row);
+    m_sharing = false;
+}
+
 void ListBox::followRows() {
+    shareHeight();
     if (m_room >= 0 && height() != shownHeight())
         Control::SetHeight(shownHeight());
 }

@@ -188,6 +188,11 @@ public:
     // scaling set) is then the room it may take, and it shows as tall as its rows, heading
     // and frame within that room, so that a click below its rows reaches what lies there.
     void SetHeightFollowsRows(bool on);
+    // Rows that share the list's height: each shows whole within Height(), as tall as a row
+    // of the list's text size where the height holds them all, else the height shared among
+    // them, its text made smaller to fit (never larger than the text size). Worked out again
+    // as the rows, the height or the text size change.
+    void SetRowsShareHeight(bool on);
     int Height() const override;
     void SetHeight(int v) override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -331,6 +336,9 @@ private:
     QPointer<QLineEdit> m_editor;
     bool m_hierarchical = false;
     bool m_rowHeightSet = false;
+    bool m_shareHeight = false;
+    bool m_sharing = false;   // working the shared row height out
+    void shareHeight();
     bool m_settingRowHeights = false;
     void setRowHeights(int h);
     bool m_applyingWidths = false;

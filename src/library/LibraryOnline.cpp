@@ -158,9 +158,11 @@ void LibraryWindow::HookUpOnline() {
     ListBox* match = Matchlist();
     match->SetHasHeading(false);
     match->SetSortedColumn(0);
+    // No scroll bars: every match it is filled with shows whole in its height, whatever the
+    // window's size, the rows sharing the height where the text as scaled would not fit.
     match->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Rows that its height cannot hold (a large text size) stay within reach.
-    match->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    match->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    match->SetRowsShareHeight(true);
     match->setMouseTracking(true);
     match->viewport()->setMouseTracking(true);
     match->CellClick = [this](int r, int c, int x, int y) { return Matchlist_CellClick(r, c, x, y); };
@@ -873,13 +875,23 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     // No match (no symbol list, or one that cannot be read), no list: an empty one would
     // only cover the stocks under it and take their clicks.
     match->SetVisible(limit > 0);
-    // The matches share the list's room as closely as their text allows, so that every
-    // one of them shows; rows are never taller than the list's usual ones.
-    if (limit > 0) {
-        const int text = QFontMetrics(match->font()).height();
-        const int room = match->Height() - 2 * match->frameWidth();
-        match->SetDefaultRowHeight(qBound(text, room / limit, text + 5));
-    }
+    m_matchRowLimit = MatchRowLimit();
+}
+
+// The rows the list holds follow its height as the window's size changes while it shows:
+// as many as its height gives, the highlight staying on the match it was on.
+void LibraryWindow::Event_Resized() {
+    ListBox* match = Matchlist();
+    const int limit = MatchRowLimit(), rows = match->ListCount();
+    // Filled again only where the new height gives other rows: more of a list the old limit
+    // cut, fewer of one over the new limit.
+    if (!match->Visible() || limit == m_matchRowLimit || (rows < m_matchRowLimit && rows <= limit)) return;
+    const int highlighted = match->ListIndex();
+    const QString symbol = highlighted >= 0 ? match->Cell(highlighted, 0) : QString();
+    efTickerSymbol_TextChange();
+    if (symbol.isEmpty()) return;
+    for (int r = 0; r < match->ListCount(); ++r)
+        if (match->Cell(r, 0) == symbol) match->SetListIndex(r);
 }
 
 // The match list's own keys (the arrows, Return on a highlighted row, Escape) never get

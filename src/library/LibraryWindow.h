@@ -88,6 +88,7 @@ public:
 
     // ---- Window events ----
     void Event_Open() override;
+    void Event_Resized() override;
     void Event_Activate() override;
     bool Event_CancelClose(bool appQuitting) override;
     void Event_EnableMenuItems() override;
@@ -422,6 +423,7 @@ public:
     void Matchlist_MouseExit();
     // How many matches the list shows at its present height.
     int MatchRowLimit() const;
+    int m_matchRowLimit = 0;   // the row limit the match list was last filled with
 
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.
     static const QString StockDragFormat;

@@ -7,6 +7,7 @@
 // focus and real clicks at a place of a shown, active window.
 
 #include "AppFixture.h"
+#include "ClickSeries.h"
 #include "TestMain.h"
 #include "../online/OnlineFixture.h"
 #include "../library/LibraryFixture.h"
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QUrlQuery>
 #include <QWindow>
@@ -471,17 +474,21 @@ private slots:
         QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
     }
 
-    // A double click on a match chooses it with its first press; the rest of it reaches
-    // nothing beneath the list that press hid (the 52-week high's field, a row of the stock
-    // list that a double click opens): the keys stay in the ticker, and in the library
-    // window the match is fetched once.
-    void doubleClickOnAMatch_data() {
+    // A double or triple click on a match chooses it with its first press; the rest of it
+    // reaches nothing beneath the list that press hid (the 52-week high's field, a row of the
+    // stock list that a click selects and a double click opens): the keys stay in the ticker,
+    // and in the library window the match is fetched once.
+    void clicksOnAMatch_data() {
         QTest::addColumn<bool>("inLibrary");
-        QTest::newRow("analysis window") << false;
-        QTest::newRow("library window") << true;
+        QTest::addColumn<int>("presses");
+        QTest::newRow("analysis window, a double click") << false << 2;
+        QTest::newRow("analysis window, a triple click") << false << 3;
+        QTest::newRow("library window, a double click") << true << 2;
+        QTest::newRow("library window, a triple click") << true << 3;
     }
-    void doubleClickOnAMatch() {
+    void clicksOnAMatch() {
         QFETCH(bool, inLibrary);
+        QFETCH(int, presses);
         Scene s;
         QVERIFY(s.open(inLibrary));
         const QPoint at = s.spotBeneath();
@@ -491,11 +498,16 @@ private slots:
         const QString chosen = s.list->Cell(row, 0);
         auto* field = qobject_cast<TextField*>(s.beneath());
         const QString fieldText = field ? field->Text() : QString();
+        ListBox* stocks = inLibrary ? static_cast<LibraryWindow*>(s.window)->StockLibrary() : nullptr;
+        const int stockRow = stocks ? stocks->ListIndex() : -1;
         const int windows = analysisWindows();
 
-        QTest::mouseDClick(s.window->windowHandle(), Qt::LeftButton, {}, at);
+        // The presses 80 ms apart, as a user's quick clicks come.
+        arbelotest::pressAndRelease(s.window, at, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        for (int n = 1; n < presses; ++n) arbelotest::pressAndRelease(s.window, at, 80);
         QVERIFY(!s.list->isVisible());
         QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
+        if (stocks) QCOMPARE(stocks->ListIndex(), stockRow);
         if (inLibrary) {
             // Fetched and stored: the ticker empties for the next one.
             auto* lib = static_cast<LibraryWindow*>(s.window);
@@ -511,6 +523,7 @@ private slots:
         QCOMPARE(nameOf(QApplication::focusWidget()), QString("efTickerSymbol"));
         QCOMPARE(s.ticker->Text(), before + "Z");
         if (field) QCOMPARE(field->Text(), fieldText);
+        if (stocks) QCOMPARE(stocks->ListIndex(), stockRow);
         QCOMPARE(analysisWindows(), windows);
         QTest::qWait(50);
         QCOMPARE(s.server.requests().size(), inLibrary ? 1 : 0);
@@ -520,7 +533,11 @@ private slots:
     // A list of one match is as tall as its row: a click below it reaches what lies there
     // (the focus goes there, and the list hides), while the matches of a shorter text fill
     // the list as before.
-    void clickBelowAShortList_data() { doubleClickOnAMatch_data(); }
+    void clickBelowAShortList_data() {
+        QTest::addColumn<bool>("inLibrary");
+        QTest::newRow("analysis window") << false;
+        QTest::newRow("library window") << true;
+    }
     void clickBelowAShortList() {
         QFETCH(bool, inLibrary);
         Scene s;
@@ -553,6 +570,75 @@ private slots:
         QCOMPARE(s.ticker->Text(), QString("QQA"));
         QVERIFY2(m_dialogs.isEmpty(), qPrintable(m_dialogs.join(", ")));
         QCOMPARE(s.server.requests().size(), 0);
+    }
+
+    // The library's list of matches shows every row it is filled with whole, with no scroll
+    // bar: at the window's first size, at a large one, and as the window is resized while it
+    // shows (the rows then follow the list's new height, as many as that height gives).
+    void libraryMatchesAtEverySize_data() {
+        QTest::addColumn<QSize>("typedAt");   // invalid: as the window opens
+        QTest::addColumn<QSize>("then");      // invalid: not resized while it shows
+        QTest::newRow("the first size") << QSize() << QSize();
+        QTest::newRow("1200 x 1150") << QSize(1200, 1150) << QSize();
+        QTest::newRow("shrunk while shown") << QSize(850, 684) << QSize(800, 664);
+        QTest::newRow("grown while shown") << QSize() << QSize(1200, 1150);
+        QTest::newRow("shrunk to the least") << QSize(1200, 1150) << QSize(1, 1);
+    }
+    void libraryMatchesAtEverySize() {
+        QFETCH(QSize, typedAt);
+        QFETCH(QSize, then);
+        TestHttpServer server;
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        a->DataService = "NAIC";
+        {
+            QSqlQuery q(a->SymbolsDB);
+            q.exec("DELETE FROM SymbolsList");
+            for (int i = 0; i < 40; ++i)
+                q.exec(QString("INSERT INTO SymbolsList VALUES ('HAND%1%2', 'Handy Company %3')")
+                           .arg(QChar('A' + i / 26)).arg(QChar('A' + i % 26)).arg(i));
+        }
+        LibraryWindow* lib = a->L;
+        QVERIFY(lib && showActive(lib));
+        if (typedAt.isValid()) {
+            lib->resize(typedAt);
+            QTRY_COMPARE(lib->size(), typedAt);
+        }
+        ListBox* list = lib->Matchlist();
+        clickOn(lib->efTickerSymbol());
+        type("HAND");
+        if (then.isValid()) {
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            QCOMPARE(list->ListIndex(), 1);
+            lib->resize(then);
+            QTRY_COMPARE(lib->size(), then.expandedTo(lib->minimumSize()));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(list->isVisible());
+        // As many rows as the list's height gives, of the 40 that match.
+        const int rows = qMin(40, int(std::floor((list->Height() - 144) / 15.0 - 1)) + 13);
+        QVERIFY(rows >= 12);
+        QCOMPARE(list->ListCount(), rows);
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(list->height() <= list->Height());
+        const QRect shown = list->viewport()->rect();
+        const int textHeight = QFontMetrics(list->font()).height();
+        for (int r = 0; r < rows; ++r) {
+            const QRect row = list->visualRect(list->model()->index(r, 0));
+            QVERIFY2(shown.contains(row), qPrintable(QString("row %1 of %2 at %3-%4, the list %5 high")
+                                                         .arg(r + 1).arg(rows).arg(row.top()).arg(row.bottom())
+                                                         .arg(shown.height())));
+            QVERIFY2(textHeight <= row.height(), qPrintable(QString("text %1 high in a row %2 high")
+                                                                .arg(textHeight).arg(row.height())));
+        }
+        // The highlight stays on the match it was on.
+        if (then.isValid()) QCOMPARE(list->Cell(list->ListIndex(), 0), QString("HANDAB"));
+        // What was scaled stays legible: never under two thirds of the list's text size.
+        QVERIFY2(list->font().pixelSize() * 3 >= qRound(list->TextSize()) * 2,
+                 qPrintable(QString("%1 px of %2").arg(list->font().pixelSize()).arg(list->TextSize())));
     }
 };
 

@@ -670,8 +670,8 @@ private slots:
         QStringList expected;
         for (int i = 39; i >= 28; --i) expected.prepend(QString("Z%1").arg(i));
         QCOMPARE(LibraryFixture::column(match, 0), expected);
-        // Every row filled can be brought into view and clicked, at the usual text size (all
-        // rows show) and at a large one (the scroll bar reaches them).
+        // Every row filled shows whole and can be clicked, with no scroll bar, at the usual
+        // text size and at a large one (the rows' text then gives way to fit their height).
         w->show();
         QVERIFY(arbelotest::waitExposed(w));
         for (double size : {10.0, 20.0}) {
@@ -681,13 +681,10 @@ private slots:
             QCOMPARE(match->ListCount(), 12);
             QCoreApplication::processEvents();   // the scroll bar settles with the layout
             QScrollBar* bar = match->verticalScrollBar();
-            QCOMPARE(bar->isVisible(), size > 10);
+            QVERIFY(!bar->isVisible());
             for (int r = match->ListCount() - 1; r >= 0; --r) {
                 const QModelIndex index = match->model()->index(r, 0);
-                auto seen = [&] { return match->viewport()->rect().contains(match->visualRect(index)); };
-                while (!seen() && bar->value() > bar->minimum()) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-                while (!seen() && bar->value() < bar->maximum()) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                QVERIFY2(seen(), qPrintable(QString("row %1").arg(r)));
+                QVERIFY2(match->viewport()->rect().contains(match->visualRect(index)), qPrintable(QString("row %1").arg(r)));
                 QStringList clicked;
                 match->CellClick = [&](int row, int, int, int) {
                     clicked << match->Cell(row, 0);
