@@ -107,7 +107,7 @@ void DropDownList::act(const QKeyEvent* k) {
 
 void DropDownList::pressedOnList(const QMouseEvent* press) {
     // The rest of a double click arrives at the window before any widget sees it (and the
-    // focus moves): watched there until the next press.
+    // focus moves): watched there until a press that is not the series' next.
     QWindow* window = m_list->QWidget::window()->windowHandle();
     if (window != m_watched) {
         stopWatching();
@@ -124,26 +124,32 @@ void DropDownList::stopWatching() {
     m_swallowing = false;
 }
 
-bool DropDownList::restOfDoubleClick(QEvent* e) {
+bool DropDownList::restOfClickSeries(QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         const auto* m = static_cast<const QMouseEvent*>(e);
         const QStyleHints* hints = QGuiApplication::styleHints();
         const QPointF moved = m_press ? m->globalPosition() - m_press->where : QPointF();
-        // As the platform tells a double click: the same button, soon enough, near enough.
+        // As the platform tells a double click: the same button, soon enough after the press
+        // before, near enough to it. A triple click is the same series one press longer.
         m_swallowing = m_press && !m_list->isVisible() && int(m->button()) == m_press->button &&
                        m->timestamp() - m_press->at < quint64(hints->mouseDoubleClickInterval()) &&
                        qAbs(moved.x()) <= hints->mouseDoubleClickDistance() &&
                        qAbs(moved.y()) <= hints->mouseDoubleClickDistance();
-        if (!m_swallowing) stopWatching();
-        m_press.reset();
-        return m_swallowing;
+        if (!m_swallowing) {
+            stopWatching();
+            return false;
+        }
+        m_press = Press{m->timestamp(), m->globalPosition(), int(m->button())};
+        return true;
     }
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: return m_swallowing;
     case QEvent::MouseButtonRelease: {
+        // Watched on: the next press may be the series' next. The pointer's moves from here
+        // on are what they land on.
         const bool swallowed = m_swallowing;
-        if (swallowed) stopWatching();
+        m_swallowing = false;
         return swallowed;
     }
     default: return false;
@@ -157,7 +163,7 @@ bool DropDownList::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress) pressedOnList(static_cast<QMouseEvent*>(e));
         return false;
     }
-    if (o == m_watched) return restOfDoubleClick(e);
+    if (o == m_watched) return restOfClickSeries(e);
     if (o != m_field) return false;
     switch (e->type()) {
     case QEvent::ShortcutOverride: {

@@ -23,9 +23,9 @@
 //
 // The list shows only as many rows as it has, up to the height it is given
 // (ListBox::SetHeightFollowsRows): a click below its rows is a click elsewhere. A double
-// click on a row chooses it with its first press; the rest of that double click (its second
-// press, within the platform's double-click time and distance of the first) goes nowhere,
-// rather than to what lay beneath the list the choice hid.
+// click on a row chooses it with its first press; the rest of that double or triple click
+// (every further press within the platform's double-click time and distance of the press
+// before) goes nowhere, rather than to what lay beneath the list the choice hid.
 
 #include <QObject>
 #include <QPointF>
@@ -60,10 +60,11 @@ private:
     void act(const QKeyEvent* k);
     void moveTo(int row);
     int rowsPerPage() const;
-    // A press on the list; and whether an event of its window is the rest of the double
-    // click that press began, once it has hidden the list (true: it goes nowhere).
+    // A press on the list; and whether an event of its window is the rest of the click
+    // series (double, triple) that press began, once it has hidden the list (true: it goes
+    // nowhere).
     void pressedOnList(const QMouseEvent* press);
-    bool restOfDoubleClick(QEvent* e);
+    bool restOfClickSeries(QEvent* e);
     void stopWatching();
     QPointer<TextField> m_field;
     ListBox* m_list;
@@ -73,7 +74,7 @@ private:
         QPointF where;   // on the screen
         int button;
     };
-    std::optional<Press> m_press;   // the last press on the list, until the next press
+    std::optional<Press> m_press;   // the last press of the series begun on the list
     QPointer<QWindow> m_watched;    // the window the next press arrives at, while watched
-    bool m_swallowing = false;      // from the second press of the double click to its release
+    bool m_swallowing = false;      // from a later press of the series to its release
 };

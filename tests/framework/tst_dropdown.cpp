@@ -3,6 +3,7 @@
 // with the focus and with a click elsewhere; it is as tall as its rows, and the rest of a
 // double click that chose a row reaches nothing beneath it. Real keys and clicks, to a
 // shown, active window.
+#include "ClickSeries.h"
 #include "TestMain.h"
 
 #include "framework/Controls.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+using arbelotest::pressAndRelease;
 
 namespace {
 class DropWindow : public Window {
@@ -83,20 +86,6 @@ void click(QWidget* w, QPoint at) {
 }
 
 int pageRows(const ListBox* l) { return l->viewport()->height() / l->rowHeight(0) - 1; }
-
-// A press and its release at `at` (in the window), `after` ms after the last mouse event, as
-// the window system sends them: Qt makes a double click of two presses as near in time and
-// place as its hints say.
-void pressAndRelease(QWidget* top, QPoint at, int after) {
-    QWindow* win = top->windowHandle();
-    QTest::lastMouseTimestamp += after;
-    const QPointF global = win->mapToGlobal(QPointF(at));
-    qt_handleMouseEvent(win, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                        QTest::lastMouseTimestamp);
-    qt_handleMouseEvent(win, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                        QTest::lastMouseTimestamp);
-    QCoreApplication::processEvents();
-}
 
 // The mouse events a widget is sent.
 class MouseLog : public QObject {
@@ -271,18 +260,24 @@ private slots:
         QVERIFY((focus == "efWord" ? w->efWord : w->efOther)->Text().endsWith("7"));
     }
 
-    // A press on a row chooses it and hides the list; the second press of a double click, its
-    // double-click event and its release reach nothing beneath, and the keys stay in the
-    // field. A second click later than a double click's, or away from the first, is a click
-    // of its own and gets where it lands, as does any click after the double click.
-    void doubleClickOnARow_data() {
-        QTest::addColumn<bool>("late");
-        QTest::addColumn<bool>("away");
-        QTest::newRow("a double click") << false << false;
-        QTest::newRow("a second click later") << true << false;
-        QTest::newRow("a second click away") << false << true;
+    // A press on a row chooses it and hides the list; every later press of the click series
+    // (a double or a triple click), its double-click event and its release reach nothing
+    // beneath, and the keys stay in the field. A press later than the series allows after the
+    // one before, or away from it, is a click of its own and gets where it lands, as does any
+    // click after the series.
+    void clickSeriesOnARow_data() {
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("late");   // the last press
+        QTest::addColumn<bool>("away");   // the last press
+        QTest::newRow("a double click") << 2 << false << false;
+        QTest::newRow("a triple click") << 3 << false << false;
+        QTest::newRow("a second click later") << 2 << true << false;
+        QTest::newRow("a second click away") << 2 << false << true;
+        QTest::newRow("a double click, a third click later") << 3 << true << false;
+        QTest::newRow("a double click, a third click away") << 3 << false << true;
     }
-    void doubleClickOnARow() {
+    void clickSeriesOnARow() {
+        QFETCH(int, presses);
         QFETCH(bool, late);
         QFETCH(bool, away);
         QVERIFY(start());
@@ -296,8 +291,14 @@ private slots:
         pressAndRelease(w.get(), at, 1);
         QCOMPARE(w->chosen, QStringList{QString("w%1").arg(row, 2, 10, QChar('0'))});
         QVERIFY(!l->isVisible());
-        pressAndRelease(w.get(), at + QPoint(away ? hints->mouseDoubleClickDistance() + 4 : 1, 0),
-                        late ? hints->mouseDoubleClickInterval() + 20 : 30);
+        // Each press a little way from the one before: the series is told press by press.
+        QPoint last = at;
+        for (int n = 2; n < presses; ++n) {
+            last += QPoint(hints->mouseDoubleClickDistance() / 2 + 1, 0);
+            pressAndRelease(w.get(), last, hints->mouseDoubleClickInterval() * 2 / 3);
+        }
+        pressAndRelease(w.get(), last + QPoint(away ? hints->mouseDoubleClickDistance() + 4 : 1, 0),
+                        late ? hints->mouseDoubleClickInterval() + 20 : hints->mouseDoubleClickInterval() * 2 / 3);
         const bool reached = late || away;
         QCOMPARE(under.seen.join(", "), QString(reached ? "press, release" : ""));
         QCOMPARE(QApplication::focusWidget(), reached ? w->efUnder : w->efWord);
