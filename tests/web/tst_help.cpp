@@ -3,19 +3,31 @@
 
 #include "TestMain.h"
 #include "WebTestSupport.h"
+#include "../library/LibraryFixture.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Files.h"
 #include "framework/ListBox.h"
+#include "prefs/PrefsWindow.h"
+#include "review/CARwindow.h"
+#include "review/PARwindow.h"
 #include "web/helpWindowWeb.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QMap>
+#include <QSet>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -39,6 +51,70 @@ QString selected(helpWindowWeb& w) {
 }
 QString shownTitle(helpWindowWeb& w) {
     return qobject_cast<QTextBrowser*>(w.hViewer()->Engine()->Widget())->documentTitle();
+}
+
+// The help pages we ship, by file name.
+QVector<std::pair<QString, QString>> shippedPages() {
+    QVector<std::pair<QString, QString>> pages;
+    QDirIterator it(QStringLiteral(ARBELO_RESOURCES) + "/helpfiles", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        pages.append({QFileInfo(path).fileName(), helpWindowWeb::helpReadFile(path)});
+    }
+    return pages;
+}
+QString shippedPage(const QString& name) {
+    for (const auto& [file, html] : shippedPages())
+        if (file == name) return html;
+    return QString();
+}
+// The paragraph, list item or table cell of a page that holds `what`, its white space
+// made single; empty when there is none.
+QString paragraphWith(const QString& html, const QString& what) {
+    static const QRegularExpression block("<(p|li|td)\\b[^>]*>(.*?)</\\1>", QRegularExpression::DotMatchesEverythingOption);
+    for (auto m = block.globalMatch(html); m.hasNext();) {
+        const QString text = m.next().captured(2).simplified();
+        if (text.contains(what)) return text;
+    }
+    return QString();
+}
+
+// What the program's windows offer, as their menu bars, toolbars and buttons show it.
+struct Offered {
+    QMap<QString, QSet<QString>> items;   // "File > Open..." -> the shortcuts it shows ("" for none)
+    QSet<QString> itemCaptions, menus, buttons;
+};
+// A caption as the user reads it: without its Alt letter's mark or its shortcut.
+QString readCaption(const QString& text) {
+    QString t = text.section('\t', 0, 0);
+    return t.replace("&&", QChar(1)).remove('&').replace(QChar(1), '&');
+}
+void collect(QMainWindow* w, Offered& out) {
+    for (QAction* top : w->menuBar()->actions()) {
+        QMenu* m = top->menu();
+        if (!m) continue;
+        emit m->aboutToShow();   // the captions and shortcuts as the menu opens with them
+        const QString title = readCaption(top->text());
+        out.menus << title;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            out.items[title + " > " + readCaption(a->text())] << a->text().section('\t', 1);
+            out.itemCaptions << readCaption(a->text());
+        }
+    }
+    for (QToolBar* t : w->findChildren<QToolBar*>())
+        for (QAction* a : t->actions()) out.buttons << readCaption(a->text());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) out.buttons << readCaption(b->text());
+    for (QTabBar* t : w->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i) out.buttons << readCaption(t->tabText(i));
+}
+// The library window as the program starts it, then an analysis window, the review and the
+// comparison: the library's bar first, before another window changes the shared captions.
+Offered offeredBy(libtest::LibraryFixture& f) {
+    Offered out;
+    collect(f.start(), out);
+    for (Window* w : std::initializer_list<Window*>{new ssWindow(), new PARwindow(), new CARwindow()}) collect(w, out);
+    return out;
 }
 }
 
@@ -309,31 +385,115 @@ private slots:
         QCOMPARE(w.Pages().size(), files);
     }
 
-    // Every menu command the pages name ("<b>File &gt; Open...</b>") is one of the menu bars,
-    // and a shortcut given with it is the one that item has here.
+    // What the pages say of the program's commands holds in its real menus, and each such
+    // sentence is one a test can check: a menu command is written "<b>Menu &gt; Item</b>",
+    // a shortcut only right after one, and a sentence that tells what a menu holds names
+    // those items. Every path must be an item of that menu in a window's menu bar, and its
+    // shortcut the one that item shows there.
     void shippedPagesNameRealCommands() {
-        QMap<QString, QString> commands;   // "File > Open..." -> "Ctrl+O"
-        for (MenuBar* bar : {static_cast<MenuBar*>(menu()), static_cast<MenuBar*>(menuPAR())})
-            for (int m = 0; m < bar->Count(); ++m)
-                for (int i = 0; i < bar->Item(m)->Count(); ++i) {
-                    const MenuItem* item = bar->Item(m)->Item(i);
-                    const QString name = QString(bar->Item(m)->Text() + " > " + item->Text()).remove('&');
-                    commands[name] = item->KeySequence().toString(QKeySequence::PortableText);
-                }
-        static const QRegularExpression named("<b>([A-Z][^<]*?) &gt; ([^<]+)</b>(?: \\(([^)]+)\\))?");
-        int seen = 0;
-        QDirIterator it(QStringLiteral(ARBELO_RESOURCES) + "/helpfiles", QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            for (auto m = named.globalMatch(helpWindowWeb::helpReadFile(path)); m.hasNext(); ++seen) {
+        libtest::LibraryFixture f;
+        const Offered offered = offeredBy(f);
+        QVERIFY(offered.items.contains("File > Export Database..."));
+        static const QRegularExpression path("<b>([^<]+?) &gt; ([^<]+?)</b>(?:\\s*\\(([^)]*)\\))?");
+        static const QRegularExpression bold("<b>([^<]+)</b>");
+        static const QRegularExpression menuNamed("<b>([^<]+)</b> menu");
+        static const QRegularExpression sentenceEnd("(?<=[.;])(?<!&gt;)\\s+|</?(?:p|li|td|tr|h1|h2|ul|ol|table)\\b[^>]*>");
+        QStringList wrong;
+        int paths = 0;
+        for (const auto& [file, html] : shippedPages()) {
+            const QString body = html.mid(html.indexOf("<body>"));
+            int checkedKeys = 0, pathsHere = 0;
+            for (auto m = path.globalMatch(body); m.hasNext(); ++pathsHere) {
                 const QRegularExpressionMatch hit = m.next();
                 const QString name = hit.captured(1) + " > " + hit.captured(2);
-                QVERIFY2(commands.contains(name), qPrintable(QFileInfo(path).fileName() + ": " + name));
-                if (hit.hasCaptured(3))
-                    QCOMPARE(hit.captured(3), commands.value(name));
+                if (!offered.items.contains(name)) wrong << file + ": no menu item " + name;
+                if (hit.captured(3).startsWith("Ctrl+")) {
+                    ++checkedKeys;
+                    if (!offered.items.value(name).contains(hit.captured(3)))
+                        wrong << file + ": " + name + " has no shortcut " + hit.captured(3);
+                }
             }
+            paths += pathsHere;
+            if (body.count("&gt;") != pathsHere) wrong << file + ": a path not written <b>Menu &gt; Item</b>";
+            if (body.count("Ctrl+") != checkedKeys) wrong << file + ": a shortcut not right after its menu path";
+            for (auto m = bold.globalMatch(body); m.hasNext();) {
+                const QString named = m.next().captured(1);
+                if (!named.contains("&gt;") && offered.itemCaptions.contains(named) && !offered.buttons.contains(named))
+                    wrong << file + ": " + named + " named without its menu";
+            }
+            for (const QString& sentence : body.split(sentenceEnd))
+                for (auto m = menuNamed.globalMatch(sentence); m.hasNext();) {
+                    const QString title = m.next().captured(1);
+                    if (offered.menus.contains(title) && !sentence.contains("<b>" + title + " &gt; "))
+                        wrong << file + ": the " + title + " menu told of without its items: " + sentence.simplified();
+                }
         }
-        QVERIFY(seen >= 10);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        QVERIFY(paths >= 20);
+    }
+
+    // Export Database of a library with portfolios and holdings, and Import Database of such a
+    // file, as the commands do them, against what the page says of them; and the page says
+    // where a backup of the whole library comes from, the file Preferences shows.
+    void shippedPagesSayWhatALibraryFileHolds() {
+        libtest::LibraryFixture f;
+        f.addStock({1, "AAA", "Alpha Corp", "", "25.00", {}});
+        f.addStock({2, "BBB", "Beta Inc", "", "30.00", {}});
+        f.addStock({3, "CCC", "Gamma Ltd", "", "12.00", {}});
+        f.exec("INSERT INTO PortfolioList VALUES (1, 'Watch', '1,2,3')");
+        f.exec("INSERT INTO InvestList VALUES (1, 'Retirement', '1,2')");
+        f.exec("INSERT INTO Investments VALUES (1, 'AAA', 'Alpha Corp', '100', '20', '25', '1/1/2024', '1')");
+        f.exec("INSERT INTO Investments VALUES (2, 'BBB', 'Beta Inc', '50', '28', '30', '1/1/2024', '2')");
+        LibraryWindow* lib = f.start();
+        for (int r = 0; r < f.stocks()->ListCount(); ++r) f.stocks()->SetCellCheck(r, 0, f.stocks()->Cell(r, 0) != "CCC");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("backup.rsd");
+        QStringList said;
+        SetDialogHook([&](const DialogRequest& r) {
+            DialogReply reply;
+            if (r.kind == "save" || r.kind == "open") reply.path = file;
+            else said << r.text;
+            return reply;
+        });
+        RefreshMenus(menu(), lib);
+        QVERIFY(menu()->FindItem("FileExportDatabase")->Enabled());
+        QVERIFY(lib->HandleMenu("FileExportDatabase"));
+        int portfolios = 0, holdings = 0;
+        {
+            apptest::Peek out(file);
+            QCOMPARE(out.column("SELECT StockTicker FROM Stocks ORDER BY ID"), (QStringList{"AAA", "BBB"}));
+            portfolios = out.value("SELECT COUNT(*) FROM PortfolioList").toInt() + out.value("SELECT COUNT(*) FROM InvestList").toInt();
+            holdings = out.value("SELECT COUNT(*) FROM Investments").toInt();
+            // The file another library made may hold portfolios: none of them comes in.
+            QVERIFY(out.exec("INSERT INTO PortfolioList VALUES (1, 'Theirs', '1')"));
+            QVERIFY(out.exec("INSERT INTO Investments VALUES (1, 'AAA', 'Alpha Corp', '7', '1', '1', '1/1/2024', '1')"));
+        }
+        QVERIFY(lib->HandleMenu("FileImportDatabase"));
+        arbelotest::restoreDialogHook();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'AAA'"), QString("2"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM PortfolioList"), QString("1"));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM Investments"), QString("2"));
+
+        const QString text = shippedPage("03-import-export.html");
+        const QString exported = paragraphWith(text, "<b>File &gt; Export Database...</b>");
+        const QString imported = paragraphWith(text, "<b>File &gt; Import Database...</b>");
+        QVERIFY2(exported.contains("checked stocks"), qPrintable(exported));
+        QCOMPARE(exported.contains(QRegularExpression("\\bno portfolios\\b")), portfolios == 0);
+        QCOMPARE(exported.contains(QRegularExpression("\\bno\\b[^.]*\\bholdings\\b")), holdings == 0);
+        QVERIFY2(!exported.contains("with your portfolios") && !exported.contains("for a backup"), qPrintable(exported));
+        QVERIFY2(imported.contains("new stock") && imported.contains("twice") && imported.contains("not read"), qPrintable(imported));
+
+        // The whole library is the one file Preferences names; the page sends the user there.
+        const QString library = app()->StocksDB.databaseName();
+        QCOMPARE(QFileInfo(library).absolutePath(), QFileInfo(DocumentsFolder()).absoluteFilePath());
+        auto* prefs = new PrefsWindow();
+        const QString shown = prefs->findChild<QLabel*>("StaticText1")->text();
+        delete prefs;
+        QVERIFY2(shown.endsWith("/Documents/" + QFileInfo(library).fileName()), qPrintable(shown));
+        const QString backup = paragraphWith(text, "a backup is a copy of that file");
+        QVERIFY2(backup.contains(QFileInfo(library).fileName() + " in your Documents folder"), qPrintable(backup));
+        QVERIFY2(backup.contains("Preferences") && backup.contains("Database Location"), qPrintable(backup));
     }
 };
 
