@@ -13,6 +13,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 QString ScreenFontFamily(const QString& family) {
@@ -524,6 +525,32 @@ double Graphics::StringWidth(const QString& text) const {
     for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n'))
         w = qMax(w, fm.horizontalAdvance(line));
     return w;
+}
+
+Graphics::Ink Graphics::InkExtent(const QString& text) const {
+    const QFont font = CurrentFont();
+    // A glyph's box comes in whole pixels of the font's size, a whole point of a printed
+    // letter: it is read at 200 pixels, and what the ink takes beyond the advance is scaled
+    // from there and added to the advance at the font's own size, as the text is laid out.
+    constexpr int kLarge = 200;
+    QFont large(font);
+    large.setPixelSize(kLarge);
+    const QFontMetricsF fm(font), lm(large);
+    const double scale = double(font.pixelSize()) / kLarge;
+    Ink ink{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+        // A blank has an empty box that would still count where it stands.
+        qsizetype from = 0, to = line.size();
+        while (from < to && line[from].isSpace()) ++from;
+        while (to > from && line[to - 1].isSpace()) --to;
+        if (from == to) continue;
+        const QString inked = line.mid(from, to - from);
+        const QRectF box = lm.tightBoundingRect(inked);
+        const double at = from > 0 ? fm.horizontalAdvance(line.left(from)) : 0;
+        ink.left = qMin(ink.left, at + box.left() * scale);
+        ink.right = qMax(ink.right, at + fm.horizontalAdvance(inked) + (box.right() - lm.horizontalAdvance(inked)) * scale);
+    }
+    return ink.left <= ink.right ? ink : Ink{};
 }
 
 double Graphics::StringHeight(const QString& text, double wrapWidth) const {

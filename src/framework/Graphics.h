@@ -143,6 +143,14 @@ public:
     // date stays whole with the head, and the words after it give way first.
     QString FittedDateLine(const QString& head, const QString& text, double room) const;
     double StringWidth(const QString& text) const;
+    // How far the ink of text drawn at x reaches to either side of x, line by line as
+    // DrawString draws it: the glyphs' outlines, an italic's overhang beyond its advance and
+    // a letter's bearing included, blanks leaving none. {0, 0} for a text of blanks.
+    struct Ink {
+        double left = 0, right = 0;
+        double Width() const { return right - left; }
+    };
+    Ink InkExtent(const QString& text) const;
     double StringHeight(const QString& text, double wrapWidth) const;
     double TextHeight() const;      // line height
     double TextAscent() const;

@@ -62,59 +62,90 @@ QStringList cellLines(const QString& text) {
     return text.split(lineBreak);
 }
 
-// The widest line of a cell's text.
-double widestLine(Graphics& g, const QString& text) {
-    if (text.isEmpty()) return 0;
-    double w = 0;
-    for (const QString& line : cellLines(text)) w = std::max(w, g.StringWidth(line));
-    return w;
+// The ink of a cell's texts keeps this far from the ink of the rules on either side, whose
+// pen is kRulePen wide: clear of them on paper and at any resolution a page is drawn at.
+constexpr int kRulePen = 1;
+constexpr double kClearance = 1;
+
+// Where the ink of a text in a column may reach.
+struct Room {
+    double left, right;
+    double width() const { return right - left; }
+};
+
+Room roomOf(const Graphics& g, int column) {
+    const double next = column + 1 < int(kRuleX.size()) ? kRuleX[size_t(column) + 1] : g.Width() - 5;
+    const double off = kRulePen / 2.0 + kClearance;
+    return {kRuleX[size_t(column)] + off, next - off};
 }
 
-// A cell's text at its column's place; a text too wide to end before the next rule moves
-// left to end there, and one wider than the column is set smaller, so that no figure
-// runs into the next column ("331.61" beside an RV of "103.5"). Every column but the name
-// holds figures and dates, which print whole however small that takes.
-void drawInColumn(Graphics& g, QString text, int column, int y) {
-    const int left = kRuleX[size_t(column)] + 1;
-    const int right = (column + 1 < int(kRuleX.size()) ? kRuleX[size_t(column) + 1] : g.Width() - 5) - 1;
+// x moved the least for the ink to lie in the room (its left side first where it is wider).
+double placed(double x, const Graphics::Ink& ink, const Room& room) {
+    return std::max(std::min(x, room.right - ink.right), room.left - ink.left);
+}
+
+// A cell's text at x in its column (the cell's place, or a heading's); a text whose ink
+// would reach the next rule moves left to end before it, and one wider than the column is
+// set smaller, so that no figure runs into the next column ("331.61" beside an RV of
+// "103.5") or under a rule. Every column but the name holds figures and dates, which print
+// whole however small that takes.
+void drawInColumn(Graphics& g, QString text, int column, double x, int y) {
+    const Room room = roomOf(g, column);
+    Graphics::Ink ink = g.InkExtent(text);
     // Blanks that place a figure on screen give way first.
-    double w = widestLine(g, text);
-    if (w > right - kCellX[size_t(column)]) {
+    if (x + ink.right > room.right) {
         text = text.trimmed();
-        w = widestLine(g, text);
+        ink = g.InkExtent(text);
     }
-    const double size = g.TextSize(), room = right - left;
+    const double size = g.TextSize();
     // Far too wide: straight to about the size it fits at, then down to the first that does.
-    if (w > 1.5 * room) {
-        g.SetTextSize(std::max(1.0, std::ceil(size * room / w) + 1));
-        w = widestLine(g, text);
+    if (ink.Width() > 1.5 * room.width()) {
+        g.SetTextSize(std::max(1.0, std::ceil(size * room.width() / ink.Width()) + 1));
+        ink = g.InkExtent(text);
     }
-    while (w > room && g.TextSize() > 1) {
+    while (ink.Width() > room.width() && g.TextSize() > 1) {
         g.SetTextSize(std::max(1.0, g.TextSize() - 0.5));
-        w = widestLine(g, text);
+        ink = g.InkExtent(text);
     }
     // Too wide even at the smallest size a text can take (a line of a thousand letters):
-    // each line shortened to the column.
-    if (w > room) {
-        QStringList lines = cellLines(text);
-        for (QString& line : lines) line = g.ElidedString(line, room);
+    // each line shortened to the column. What its ink takes beyond its advance (the
+    // ellipsis' overhang, the first letter's bearing) is the same at any cut.
+    if (ink.Width() > room.width()) {
+        QStringList lines;
+        for (const QString& line : cellLines(text)) {
+            QString cut = g.ElidedString(line, room.width());
+            const double beyond = g.InkExtent(cut).Width() - g.StringWidth(cut);
+            if (beyond > 0) cut = g.ElidedString(line, room.width() - beyond);
+            lines << cut;
+        }
         text = lines.join(QLatin1Char('\n'));
-        w = widestLine(g, text);
+        ink = g.InkExtent(text);
     }
-    const int x = w > right - kCellX[size_t(column)] ? std::max(left, int(std::ceil(right - w))) : kCellX[size_t(column)];
-    g.DrawString(text, x, y);
+    g.DrawString(text, placed(x, ink, room), y);
     g.SetTextSize(size);
 }
 
 // The company name, wrapped in its column over at most the three lines of its row's band:
 // a name that would take a fourth line is set smaller instead of running into the row
 // below, or under the frame's foot on a page's last row; one too long even so is shortened.
+// Lines are wrapped by their letters' advances, narrower where their ink reaches further.
 void drawName(Graphics& g, const QString& text, int y) {
-    constexpr double kNameWidth = 59;
+    constexpr double kNameX = 36;
+    const Room room = roomOf(g, 1);
     const double size = g.TextSize();
-    // Only whether a fourth line is needed is asked, not how many a long name would take.
-    while (g.WrapLines(text, kNameWidth, 4).size() > 3 && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
-    g.DrawLines(g.WrapLines(text, kNameWidth, 3), 36, y);
+    double width = room.right - kNameX;
+    QStringList lines;
+    Graphics::Ink ink;
+    for (;;) {
+        // Only whether a fourth line is needed is asked, not how many a long name would take.
+        while (g.WrapLines(text, width, 4).size() > 3 && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
+        lines = g.WrapLines(text, width, 3);
+        ink = g.InkExtent(lines.join(QLatin1Char('\n')));
+        const double over = kNameX + ink.right - room.right;
+        if (over <= 0 || width <= 1) break;
+        width -= over;
+    }
+    g.DrawLines(lines, placed(kNameX, ink, room), y);
     g.SetTextSize(size);
 }
 
@@ -135,22 +166,22 @@ void PrintForm(Graphics& g, const ListBox* lbPAR, bool keyVisible, std::array<in
     g.SetBold(false);
     g.SetTextSize(9);
     for (int c = 0; c < 3; ++c)
-        g.DrawString(lbPAR && c < lbPAR->ColumnCount() ? lbPAR->Heading(c) : QString(), TT[size_t(c)], 80);
-    for (const HeadingText& h : kHeadings) g.DrawString(h.text, TT[size_t(h.column)] + h.dx, h.y);
+        drawInColumn(g, lbPAR && c < lbPAR->ColumnCount() ? lbPAR->Heading(c) : QString(), c, TT[size_t(c)], 80);
+    for (const HeadingText& h : kHeadings) drawInColumn(g, h.text, h.column, TT[size_t(h.column)] + h.dx, h.y);
     page::DrawRight(g, page::ShortDateToday(), W - 5, 41);
 
     // The frame's foot stands 30 points above the page's, but never across the last row:
     // on a Letter page that would cut through its third line. The letters keep their 9
     // points under it.
     const int foot = std::max(H - 30, kLastBandFoot);
-    g.SetPenHeight(1);
+    g.SetPenHeight(kRulePen);
     g.DrawLine(12, 51, W - 5, 51);
     g.DrawLine(12, 51, 12, foot);
     g.DrawLine(W - 5, 51, W - 5, foot);
     g.DrawLine(12, foot, W - 5, foot);
     g.SetPenHeight(2);
     g.DrawLine(12, 94, W - 5, 94);
-    g.SetPenHeight(1);
+    g.SetPenHeight(kRulePen);
     for (size_t c = 1; c < kRuleX.size(); ++c) g.DrawLine(kRuleX[c], 51, kRuleX[c], foot);
     g.SetForeColor(QColor(150, 150, 150));
     for (int i = 0; i < kRowsPerPage - 1; ++i) g.DrawLine(12, 128 + kRowPitch * i, W - 5, 128 + kRowPitch * i);
@@ -176,7 +207,7 @@ void PrintReport(Graphics& g, const ListBox* lbPAR, int fileCount, bool keyVisib
                 if (c == 1) {
                     drawName(g, text, y);
                 } else {
-                    drawInColumn(g, text, c, y);
+                    drawInColumn(g, text, c, kCellX[size_t(c)], y);
                 }
             }
         }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -216,6 +218,77 @@ inline QVector<QImage> pagesWithoutTime(const PdfFolder& folder) {
         pages << page;
     }
     return pages;
+}
+
+// Every page of a PDF drawn at `dpi` into `folder`, in page order.
+inline QVector<QImage> pageImagesAt(const QString& pdf, const QString& folder, int dpi) {
+    const QString stem = QStringLiteral("%1/dpi%2").arg(folder).arg(dpi);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, stem});
+    p.waitForFinished(120000);
+    QVector<QImage> pages;
+    const QString name = QFileInfo(stem).fileName();
+    for (const QFileInfo& f : QDir(folder).entryInfoList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(f.absoluteFilePath()).convertToFormat(QImage::Format_RGB32);
+    return pages;
+}
+
+// Where a text's ink stands on a rule or touches one, on a page drawn at `pixelsPerPoint`,
+// looked for from `top` (points) down. Ink is a pixel of another colour than every colour of
+// `grounds` (the paper, the fills); a rule is ink in a straight run, down or across, longer
+// than `longest` points, which no letter is; the rest of the ink is text. A text's pixel on
+// a rule, or beside one (diagonally too) with no clear pixel between, is a contact; the
+// first `most` are given as "(x, y)" in points from the page's corner.
+inline QStringList textOnRules(const QImage& page, double pixelsPerPoint, double top, double longest,
+                               const QVector<QRgb>& grounds, int most = 8) {
+    const int w = page.width(), h = page.height();
+    const int y0 = std::clamp(int(top * pixelsPerPoint), 0, h);
+    const int run = int(std::ceil(longest * pixelsPerPoint));
+    // 1 ink, 2 down a rule, 4 across a rule
+    QVector<quint8> at(qsizetype(w) * h, 0);
+    const auto cell = [&](int x, int y) -> quint8& { return at[qsizetype(y) * w + x]; };
+    for (int y = y0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            bool ground = false;
+            for (const QRgb g : grounds)
+                ground = ground || std::max({qAbs(qRed(line[x]) - qRed(g)), qAbs(qGreen(line[x]) - qGreen(g)),
+                                             qAbs(qBlue(line[x]) - qBlue(g))}) <= 32;
+            cell(x, y) = ground ? 0 : 1;
+        }
+    }
+    const auto markRuns = [&](int lines, int length, quint8 mark, auto pixel) {
+        for (int i = 0; i < lines; ++i)
+            for (int j = 0; j < length;) {
+                int k = j;
+                while (k < length && (pixel(i, k) & 1)) ++k;
+                if (k - j > run)
+                    for (int m = j; m < k; ++m) pixel(i, m) |= mark;
+                j = k + 1;
+            }
+    };
+    markRuns(w, h - y0, 2, [&](int x, int k) -> quint8& { return cell(x, y0 + k); });
+    markRuns(h - y0, w, 4, [&](int y, int x) -> quint8& { return cell(x, y0 + y); });
+    QStringList contacts;
+    QVector<QPointF> places;
+    for (int y = y0; y < h && contacts.size() < most; ++y)
+        for (int x = 0; x < w && contacts.size() < most; ++x) {
+            if (cell(x, y) != 1) continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    touches = nx >= 0 && nx < w && ny >= y0 && ny < h && (cell(nx, ny) & 2);
+                }
+            if (!touches) continue;
+            // One a place: a letter on a rule touches it with many pixels.
+            const QPointF pt(x / pixelsPerPoint, y / pixelsPerPoint);
+            if (std::any_of(places.cbegin(), places.cend(), [&](const QPointF& q) { return (q - pt).manhattanLength() < 6; }))
+                continue;
+            places << pt;
+            contacts << QStringLiteral("(%1, %2)").arg(pt.x(), 0, 'f', 1).arg(pt.y(), 0, 'f', 1);
+        }
+    return contacts;
 }
 
 // Where two printouts differ: "" when their pages are the same, else the first page that
