@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
@@ -112,6 +113,23 @@ inline std::optional<Word> findPhraseAt(const QVector<Word>& words, const QStrin
         if (!w) return std::nullopt;
         if (qAbs(baselineOf(*w) - y) < 1.5) return w;
     }
+}
+
+// How often a phrase is printed.
+inline int printed(const QVector<Word>& words, const QString& phrase) {
+    int n = 0;
+    while (findPhrase(words, phrase, -1, n)) ++n;
+    return n;
+}
+
+// The texts printed fewer times than the cells that hold them, each as "text printed n of m
+// times": a text cut or run into another is not found whole.
+inline QStringList notPrintedWhole(const QVector<Word>& words, const QMap<QString, int>& whole) {
+    QStringList cut;
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it)
+        if (const int n = printed(words, it.key()); n < it.value())
+            cut << QStringLiteral("%1 printed %2 of %3 times").arg(it.key()).arg(n).arg(it.value());
+    return cut;
 }
 
 inline bool overlap(const Word& a, const Word& b) {

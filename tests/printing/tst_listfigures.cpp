@@ -62,13 +62,6 @@ QStringList linesOf(const QString& cell) {
     return out;
 }
 
-// How often a phrase is printed.
-int printed(const QVector<Word>& words, const QString& phrase) {
-    int n = 0;
-    while (findPhrase(words, phrase, -1, n)) ++n;
-    return n;
-}
-
 }  // namespace
 
 class tst_ListFigures : public QObject {
@@ -159,10 +152,7 @@ private slots:
         QCOMPARE(folder.count(), 1);
         const QString pdf = folder.newest();
         const QVector<Word> words = pdfWords(pdf);
-        QStringList cut;
-        for (auto it = whole.cbegin(); it != whole.cend(); ++it)
-            if (const int n = printed(words, it.key()); n < it.value())
-                cut << QStringLiteral("%1 printed %2 of %3 times").arg(it.key()).arg(n).arg(it.value());
+        const QStringList cut = notPrintedWhole(words, whole);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         // Within their room: none over another text, none off the page.
         QSet<QString> parts;

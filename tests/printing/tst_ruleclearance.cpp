@@ -36,13 +36,6 @@ double tallestWord(const QVector<Word>& words, double top) {
     return most;
 }
 
-// How often a phrase is printed.
-int printed(const QVector<Word>& words, const QString& phrase) {
-    int n = 0;
-    while (findPhrase(words, phrase, -1, n)) ++n;
-    return n;
-}
-
 // A figure of n digits: a price of twelve digits at the most, in the form's widths.
 QString figure(int n, bool negative) {
     const QString digits = QStringLiteral("905639598910").left(n);
@@ -121,10 +114,7 @@ private slots:
         const QString pdf = folder.newest();
         QCOMPARE(pageCount(pdf), 2);
         const QVector<Word> words = pdfWords(pdf);
-        QStringList cut;
-        for (auto it = whole.cbegin(); it != whole.cend(); ++it)
-            if (const int n = printed(words, it.key()); n < it.value())
-                cut << QStringLiteral("%1 printed %2 of %3 times").arg(it.key()).arg(n).arg(it.value());
+        const QStringList cut = notPrintedWhole(words, whole);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         // From the frame's top down: the headings, the rows and the foot.
         const QStringList contacts = contactsOf(pdf, folder.path(), kMargin + 50, {qRgb(255, 255, 255)});
