@@ -336,6 +336,11 @@ std::shared_ptr<TextWidths::Font> fontWidths(const QFont& font) {
     fonts.insert(key, made);
     return made;
 }
+
+// A text's lines as they are drawn: a line ends at each CR LF, CR or LF.
+QStringList textLines(const QString& text) {
+    return QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+}
 }  // namespace
 
 TextWidths::TextWidths(const QFont& font) : m_font(fontWidths(font)) {}
@@ -420,7 +425,7 @@ QStringList Graphics::WrapLines(const QString& text, double wrapWidth, int maxLi
     };
     // Once a line beyond maxLines shows something, the rest changes nothing.
     const auto enough = [&] { return maxLines > 0 && shown > maxLines; };
-    const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+    const QStringList paragraphs = textLines(text);
     for (const QString& para : paragraphs) {
         if (enough()) break;
         if (wrapWidth <= 0 || fm.horizontalAdvance(para) <= wrapWidth) {
@@ -522,7 +527,7 @@ QString Graphics::FittedDateLine(const QString& head, const QString& text, doubl
 double Graphics::StringWidth(const QString& text) const {
     QFontMetricsF fm(CurrentFont());
     double w = 0;
-    for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n'))
+    for (const QString& line : textLines(text))
         w = qMax(w, fm.horizontalAdvance(line));
     return w;
 }
@@ -538,7 +543,7 @@ Graphics::Ink Graphics::InkExtent(const QString& text) const {
     const QFontMetricsF fm(font), lm(large);
     const double scale = double(font.pixelSize()) / kLarge;
     Ink ink{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
-    for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+    for (const QString& line : textLines(text)) {
         // A blank has an empty box that would still count where it stands.
         qsizetype from = 0, to = line.size();
         while (from < to && line[from].isSpace()) ++from;

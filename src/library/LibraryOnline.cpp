@@ -891,7 +891,10 @@ void LibraryWindow::Event_Resized() {
     efTickerSymbol_TextChange();
     if (symbol.isEmpty()) return;
     for (int r = 0; r < match->ListCount(); ++r)
-        if (match->Cell(r, 0) == symbol) match->SetListIndex(r);
+        if (match->Cell(r, 0) == symbol) {
+            match->SetListIndex(r);
+            break;
+        }
 }
 
 // The match list's own keys (the arrows, Return on a highlighted row, Escape) never get

@@ -136,7 +136,9 @@ void drawName(Graphics& g, const QString& text, int y) {
     double width = room.right - kNameX;
     QStringList lines;
     Graphics::Ink ink;
-    for (;;) {
+    // An italic's overhang is about the same at any width: a pass or two narrows the lines
+    // enough, and placing them moves what is left over inside the column.
+    for (int pass = 0; pass < 4; ++pass) {
         // Only whether a fourth line is needed is asked, not how many a long name would take.
         while (g.WrapLines(text, width, 4).size() > 3 && g.TextSize() > 6) g.SetTextSize(g.TextSize() - 0.5);
         lines = g.WrapLines(text, width, 3);
