@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Database.h"
 #include "evaluation/EvalCommon.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/DropDownList.h"
@@ -242,7 +243,7 @@ struct LibraryWindow::AnswerReading {
     enum class Why { NoPrice, Refused, Older };
     struct NotTaken { int row; Why why; QString told; };
     QVector<NotTaken> notTaken;   // in the answer's order
-    const QDate today = QDate::currentDate();   // read once: the clock is not cheap
+    const QDate today = Today();   // read once: the clock is not cheap
     QStringList unnamed;          // lines that could not be read and name no symbol
     QVector<QuoteUpdate::Row> apply;
 
@@ -857,7 +858,12 @@ int LibraryWindow::MatchRowLimit() const {
     return int(std::floor((Matchlist()->Height() - 144) / 15.0 - 1)) + 13;
 }
 
-void LibraryWindow::efTickerSymbol_TextChange() {
+void LibraryWindow::efTickerSymbol_TextChange() { FillMatches(QString()); }
+
+// The rows are the first matches the symbol list gives, as many as the list's height holds.
+// Where `kept` is a match past them, they are the run of as many that ends with it, as a list
+// scrolled just far enough to show it would; it is highlighted wherever it is.
+void LibraryWindow::FillMatches(const QString& kept) {
     ListBox* match = Matchlist();
     match->DeleteAllRows();
     const QString text = efTickerSymbol()->Text();
@@ -867,19 +873,33 @@ void LibraryWindow::efTickerSymbol_TextChange() {
     }
     const QVector<QPair<QString, QString>> found = LookupSymbols(app()->SymbolsDB, text);
     const int limit = qMin(MatchRowLimit(), int(found.size()));
+    int first = 0;
+    if (!kept.isEmpty() && limit > 0)
+        for (int n = limit; n < found.size(); ++n)
+            if (found[n].first == kept) {
+                first = n - limit + 1;
+                break;
+            }
     QVector<QStringList> rows;
-    rows.reserve(limit);
-    for (int n = 0; n < limit; ++n) rows.append({found[n].first, found[n].second});
+    rows.reserve(qMax(limit, 0));
+    for (int n = first; n < first + limit; ++n) rows.append({found[n].first, found[n].second});
     match->AddRows(rows);
     match->Sort();
     // No match (no symbol list, or one that cannot be read), no list: an empty one would
     // only cover the stocks under it and take their clicks.
     match->SetVisible(limit > 0);
     m_matchRowLimit = MatchRowLimit();
+    if (!kept.isEmpty())
+        for (int r = 0; r < match->ListCount(); ++r)
+            if (match->Cell(r, 0) == kept) {
+                match->SetListIndex(r);
+                break;
+            }
 }
 
 // The rows the list holds follow its height as the window's size changes while it shows:
-// as many as its height gives, the highlight staying on the match it was on.
+// as many as its height gives, the highlighted match among them and still highlighted, so
+// that Return fetches what the user picked.
 void LibraryWindow::Event_Resized() {
     ListBox* match = Matchlist();
     const int limit = MatchRowLimit(), rows = match->ListCount();
@@ -887,14 +907,7 @@ void LibraryWindow::Event_Resized() {
     // cut, fewer of one over the new limit.
     if (!match->Visible() || limit == m_matchRowLimit || (rows < m_matchRowLimit && rows <= limit)) return;
     const int highlighted = match->ListIndex();
-    const QString symbol = highlighted >= 0 ? match->Cell(highlighted, 0) : QString();
-    efTickerSymbol_TextChange();
-    if (symbol.isEmpty()) return;
-    for (int r = 0; r < match->ListCount(); ++r)
-        if (match->Cell(r, 0) == symbol) {
-            match->SetListIndex(r);
-            break;
-        }
+    FillMatches(highlighted >= 0 ? match->Cell(highlighted, 0) : QString());
 }
 
 // The match list's own keys (the arrows, Return on a highlighted row, Escape) never get

@@ -423,6 +423,9 @@ public:
     void Matchlist_MouseExit();
     // How many matches the list shows at its present height.
     int MatchRowLimit() const;
+    // Fills the list with the matches of the ticker's text, as many as its height gives; a
+    // match named by `kept` stays on show and highlighted (see the definition).
+    void FillMatches(const QString& kept);
     int m_matchRowLimit = 0;   // the row limit the match list was last filled with
 
     // Drag formats of the two lists: a stock row carries its ID, a holding its ticker.

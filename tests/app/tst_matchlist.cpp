@@ -139,6 +139,16 @@ void fillSymbols(App* a) {
         q.exec(QString("INSERT INTO SymbolsList VALUES ('%1', 'Company %1')").arg(kSymbols[i]));
 }
 
+// Forty matches of "HAND", HANDAA to HANDBN in the symbol list's order: more than the
+// library window's list holds at any size.
+void fillHandSymbols(App* a) {
+    QSqlQuery q(a->SymbolsDB);
+    q.exec("DELETE FROM SymbolsList");
+    for (int i = 0; i < 40; ++i)
+        q.exec(QString("INSERT INTO SymbolsList VALUES ('HAND%1%2', 'Handy Company %3')")
+                   .arg(QChar('A' + i / 26)).arg(QChar('A' + i % 26)).arg(i));
+}
+
 // The ways out of the list, each a run of steps after "QQ" typed and Down pressed: keys by
 // name, "type X", "click caption" / "click blank" / "click field" / "click row N", "hover
 // away" (the pointer over a row, then off the list). Then the focus ("ticker", "field" for
@@ -592,13 +602,7 @@ private slots:
         FreshApp a;
         a->ConnectToDB();
         a->DataService = "NAIC";
-        {
-            QSqlQuery q(a->SymbolsDB);
-            q.exec("DELETE FROM SymbolsList");
-            for (int i = 0; i < 40; ++i)
-                q.exec(QString("INSERT INTO SymbolsList VALUES ('HAND%1%2', 'Handy Company %3')")
-                           .arg(QChar('A' + i / 26)).arg(QChar('A' + i % 26)).arg(i));
-        }
+        fillHandSymbols(app());
         LibraryWindow* lib = a->L;
         QVERIFY(lib && showActive(lib));
         if (typedAt.isValid()) {
@@ -639,6 +643,65 @@ private slots:
         // What was scaled stays legible: never under two thirds of the list's text size.
         QVERIFY2(list->font().pixelSize() * 3 >= qRound(list->TextSize()) * 2,
                  qPrintable(QString("%1 px of %2").arg(list->font().pixelSize()).arg(list->TextSize())));
+    }
+
+    // A match highlighted near the end of a full list stays highlighted and on show, a row
+    // whole in the list, through every resize while the list shows: a shrink to fewer rows
+    // than its place, a grow, and shrinks and grows in turn. Return then fetches it, once,
+    // and the keys never left the ticker.
+    void highlightThroughResizes() {
+        TestHttpServer server;
+        server.handler = answerTheTicker;
+        HostsOnServer hosts(server.url());
+        FreshApp a;
+        a->ConnectToDB();
+        libtest::useService();
+        fillHandSymbols(app());
+        LibraryWindow* lib = a->L;
+        QVERIFY(lib && showActive(lib));
+        lib->resize(1200, 1150);
+        QTRY_COMPARE(lib->size(), QSize(1200, 1150));
+        ListBox* list = lib->Matchlist();
+        TextField* ticker = lib->efTickerSymbol();
+        clickOn(ticker);
+        type("HAND");
+        QVERIFY(list->isVisible());
+        const int fullRows = list->ListCount();
+        QVERIFY(fullRows >= 18);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QCOMPARE(list->ListIndex(), fullRows - 2);
+        const QString picked = list->Cell(list->ListIndex(), 0);
+        server.clearRequests();
+
+        for (const QSize size : {QSize(800, 640), QSize(1200, 1150), QSize(850, 684), QSize(800, 664),
+                                 QSize(1918, 1175), QSize(1, 1), QSize(1000, 900)}) {
+            lib->resize(size);
+            QTRY_COMPARE(lib->size(), size.expandedTo(lib->minimumSize()));
+            QCoreApplication::processEvents();
+            const QString at = QString("at %1 x %2").arg(lib->width()).arg(lib->height());
+            QVERIFY2(list->isVisible(), qPrintable(at));
+            QVERIFY2(list->ListIndex() >= 0, qPrintable(at + ": nothing highlighted"));
+            QCOMPARE(list->Cell(list->ListIndex(), 0), picked);
+            const QRect row = list->visualRect(list->model()->index(list->ListIndex(), 0));
+            QVERIFY2(list->viewport()->rect().contains(row), qPrintable(at + ": the highlighted row out of view"));
+            QVERIFY(!list->verticalScrollBar()->isVisible());
+            // As many rows as the height gives, none twice.
+            const int rows = qMin(40, int(std::floor((list->Height() - 144) / 15.0 - 1)) + 13);
+            QCOMPARE(list->ListCount(), rows);
+            QSet<QString> symbols;
+            for (int r = 0; r < list->ListCount(); ++r) symbols.insert(list->Cell(r, 0));
+            QCOMPARE(int(symbols.size()), rows);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ticker));
+        }
+        QCOMPARE(server.requests().size(), 0);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(server.requests().size(), 1);
+        QCOMPARE(tickerOf(server.requests().first()), picked);
+        QCOMPARE(ticker->Text(), picked);
+        QTRY_VERIFY(!requestsRunning(lib));
+        QTest::qWait(50);
+        QCOMPARE(server.requests().size(), 1);
     }
 };
 
