@@ -99,7 +99,9 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
 
     // 5. Average five-year yield: the latest counted EPS grown three years at the estimate,
     // times the payout, over the price. Without one of them there is none, rather than one
-    // kept from an earlier run or one of 0 (no EPS year at all).
+    // kept from an earlier run or one of 0 (no EPS year at all). Nor is there one on earnings
+    // of 0 or a loss to come: no dividend is paid out of a loss, and a yield below 0 means
+    // nothing to an investor.
     double E5 = 0;
     double Y5 = 0;  // computed in this run, else 0
     if (hasGrowth) {
@@ -107,10 +109,10 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         E5 = in.eYvalue.value(Y) * std::pow(1 + g / 100, 3);
         if (!std::isfinite(E5))
             E5 = 0;
-        if (hasPrice && Y > 0) {
+        if (hasPrice && Y > 0 && E5 > 0) {
             if (Val(in.avePayoutLabel) == 0) {
                 r.pr5YrYield = 0;
-            } else if (const double y5 = E5 * pay / P; std::isfinite(y5)) {
+            } else if (const double y5 = E5 * pay / P; std::isfinite(y5) && y5 >= 0) {
                 Y5 = y5;
                 r.pr5YrYield = y5;
                 r.fiveYrYield = QStringLiteral("Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (")
@@ -137,9 +139,10 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
                          + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
     // 8. Average-case yield: without an average P/E (of both fields) or an average EPS to
-    // come (no growth estimate) there is none, rather than one of 0.
+    // come (no growth estimate) there is none, rather than one of 0; nor on a loss to come,
+    // as in step 5.
     const double PEavg = AveragePEOf(in.aveHighPE, in.aveLowPE).value_or(0);
-    if (PEavg != 0 && E5 != 0)
+    if (PEavg != 0 && E5 > 0)
         r.aveYield = percent(pay / PEavg);
 
     // 9. Current yield; without a price there is none: the formula line shows its blank form

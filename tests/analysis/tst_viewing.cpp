@@ -5,6 +5,7 @@
 // to the same bytes; an empty year, a missing forecast high or P/E shows and stores no zero.
 #include "AnalysisTestSupport.h"
 #include "SaveRounds.h"
+#include "../printing/PrintTestSupport.h"
 
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
@@ -851,6 +852,69 @@ private slots:
         w->TabPanel1()->SetValue(2);
         QCOMPARE(w->st5YrYield()->Text(), ssWindow::FormCaption(w->st5YrYield()));
         QCOMPARE(storedYield(), QString());
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    // No five-year yield is worked out of earnings of 0 or a loss to come: the Analysis page
+    // shows the line's blank form, no total return and no average-case yield on it, the back
+    // page prints no yield, and the library stores none. A profit to come keeps its yield,
+    // worked out here from the study's lines, alike on the page, on paper and in the library.
+    void noFiveYearYieldOfALoss_data() {
+        QTest::addColumn<QString>("latestEPS");
+        QTest::newRow("a loss to come") << "-0.50";
+        QTest::newRow("no earnings to come") << "0";
+        QTest::newRow("a profit to come") << "2.73";
+    }
+    void noFiveYearYieldOfALoss() {
+        QFETCH(QString, latestEPS);
+        Answers answers;
+        const QString text = fixture("steady-grower.ssg", {{80, latestEPS}});
+        const QStringList lines = ssg::Parse(text);
+        auto w = openActive(text);
+        QVERIFY(w);
+        w->TabPanel1()->SetValue(2);
+        QCoreApplication::processEvents();
+        const bool profit = Val(latestEPS) > 0;
+
+        // The yield as the study's lines give it: the latest EPS grown three years at the
+        // estimate, times the payout in use (line 148), over the price.
+        const double E5 = Val(latestEPS) * std::pow(1 + Val(lines[126]), 3);
+        const double yield = E5 * Val(lines[148]) / Val(lines[91]);
+        const QString shown = w->st5YrYield()->Text();
+        if (profit) {
+            QCOMPARE(shown, "Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (" +
+                                Format(E5, "-#.00") + " * " + lines[148] + ")/" + Format(Val(lines[91]), "#.0") +
+                                " = " + Format(yield, "-#.0") + "%");
+            QVERIFY(w->stAveTotReturn()->Text().startsWith("Average Total Return = "));
+            QVERIFY(!w->stAveYield()->Text().isEmpty());
+        } else {
+            QCOMPARE(shown, ssWindow::FormCaption(w->st5YrYield()));
+            QCOMPARE(w->stAveTotReturn()->Text(), ssWindow::FormCaption(w->stAveTotReturn()));
+            QCOMPARE(w->stAveYield()->Text(), QString());
+        }
+
+        // On paper: the line as the page shows it, and no figure below 0 after it.
+        printtest::PdfFolder folder;
+        w->_FilePrintPage_Action();
+        QCOMPARE(folder.count(), 1);
+        const QVector<printtest::Word> back = printtest::pdfWords(folder.newest());
+        const auto line = printtest::findPhrase(back, shown);
+        static const QRegularExpression belowZero(QStringLiteral("(^|\\()-[.\\d]"));
+        QVERIFY2(line, qPrintable(shown));
+        for (const printtest::Word& word : back)
+            if (word.page == line->page && qAbs(printtest::baselineOf(word) - printtest::baselineOf(*line)) < 1.5)
+                QVERIFY2(!belowZero.match(word.text).hasMatch(), qPrintable(word.text));
+
+        // In the library: the yield worked out, or none.
+        w->SaveSSGtoLibrary();
+        QSqlQuery q(m_app->StocksDB);
+        q.prepare(QStringLiteral("SELECT Yield FROM Stocks WHERE ID = ?"));
+        q.addBindValue(w->Row.FileID());
+        QVERIFY(q.exec() && q.next());
+        if (profit)
+            QVERIFY2(qAbs(q.value(0).toDouble() - yield) < 1e-9, qPrintable(q.value(0).toString()));
+        else
+            QCOMPARE(q.value(0).toString(), QString());
         QVERIFY(answers.messages.isEmpty());
     }
 

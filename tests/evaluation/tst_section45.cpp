@@ -72,6 +72,8 @@ private slots:
     void noGrowthEstimate();
     void allYearsOmitted();
     void noPayoutNoYield();
+    void noYieldOfALoss_data();
+    void noYieldOfALoss();
     void notMeaningful_data();
     void notMeaningful();
     void zoningRule();
@@ -480,6 +482,35 @@ void TestSection45::noPayoutNoYield()
     QCOMPARE(r.fiveYrYield, "5 Yr. Yield = 0.0%");
     QCOMPARE(r.pr5YrYield, std::optional<double>(0.0));
     QCOMPARE(r.aveTotReturn, "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 10.0 %");
+}
+
+// Earnings of 0 or a loss to come, or a payout below 0, make no five-year yield (not one of
+// 0 or below 0), no total return on it and no average-case yield, with the payout in use or
+// without one; the rest of the section stays as it is.
+void TestSection45::noYieldOfALoss_data()
+{
+    QTest::addColumn<double>("latestEPS");
+    QTest::addColumn<QString>("payout");   // in use; the computed average stays 25.0
+    QTest::newRow("a loss to come") << -0.82 << "25.0";
+    QTest::newRow("no earnings to come") << 0.0 << "25.0";
+    QTest::newRow("a loss to come, no payout") << -0.82 << "0.0";
+    QTest::newRow("a payout below 0") << 2.0 << "-5.0";
+}
+
+void TestSection45::noYieldOfALoss()
+{
+    QFETCH(double, latestEPS);
+    QFETCH(QString, payout);
+    Section45Inputs in = example();
+    in.eYvalue[10] = latestEPS;
+    in.avePayoutField = payout;
+    const Section45Result r = CompleteSection3(exampleDoc(), in);
+    QCOMPARE(r.fiveYrYield, "");
+    QVERIFY(!r.pr5YrYield);
+    QCOMPARE(r.aveTotReturn, "");
+    if (latestEPS <= 0) QCOMPARE(r.aveYield, "");
+    QCOMPARE(r.priceTarget, "Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = 10.0 %");
+    QCOMPARE(r.currentYield, CompleteSection3(exampleDoc(), example()).currentYield);
 }
 
 void TestSection45::notMeaningful_data()
