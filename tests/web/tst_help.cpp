@@ -4,6 +4,10 @@
 #include "TestMain.h"
 #include "WebTestSupport.h"
 #include "../library/LibraryFixture.h"
+#include "../printing/PrintTestSupport.h"
+#include "analysis/ssWindow.h"
+#include "analysis/ARBtoolbar.h"
+#include "framework/Toolbar.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
 #include "framework/Controls.h"
@@ -494,6 +498,66 @@ private slots:
         const QString backup = paragraphWith(text, "a backup is a copy of that file");
         QVERIFY2(backup.contains(QFileInfo(library).fileName() + " in your Documents folder"), qPrintable(backup));
         QVERIFY2(backup.contains("Preferences") && backup.contains("Database Location"), qPrintable(backup));
+    }
+
+    // Where the pages say Print prints nothing in an analysis window, that is so, and only
+    // there: page by page, Print from the File menu (when it can be chosen) and from the
+    // toolbar print nothing on exactly the pages every such sentence names, and something on
+    // every other page.
+    void shippedPagesSayWherePrintPrintsNothing() {
+        libtest::LibraryFixture f;
+        f.start();
+        QFile study(arbelotest::dataPath("steady-grower.ssg"));
+        QVERIFY(study.open(QIODevice::ReadOnly));
+        app()->streamin = QString::fromUtf8(study.readAll());
+        std::unique_ptr<ssWindow> w(new ssWindow());
+        app()->streamin.clear();
+        w->show();
+        TabPanel* tabs = w->TabPanel1();
+        ToolItem* toolbarPrint = w->ARBtoolbar1()->ItemNamed("PrintButton");
+        QVERIFY(tabs && toolbarPrint);
+        QSet<QString> silent;
+        QStringList printing;
+        for (int p = 0; p < tabs->PageCount(); ++p) {
+            tabs->SetValue(p);
+            QCoreApplication::processEvents();
+            printtest::PdfFolder folder;
+            RefreshMenus(menu(), w.get());
+            const bool canChoose = menu()->FindItem("FilePrintPage")->Enabled();
+            if (canChoose) w->HandleMenu("FilePrintPage");
+            const int byMenu = folder.count();
+            toolbarPrint->action()->trigger();
+            const int byToolbar = folder.count() - byMenu;
+            QCOMPARE(byMenu, byToolbar);   // the two are one command
+            if (byMenu == 0) silent.insert(tabs->Caption(p));
+            else printing << tabs->Caption(p);
+        }
+        QVERIFY2(printing.size() >= 4, qPrintable(printing.join(", ")));
+        QVERIFY(!silent.isEmpty());
+
+        // Every sentence of the analysis window's pages that says Print prints nothing names
+        // its pages "the X, Y and Z pages" (or "this page", "Neither page" on a page of them).
+        static const QRegularExpression sentenceEnd("(?<=[.;])\\s+|</?p\\b[^>]*>");
+        static const QRegularExpression named("[Oo]n the ([A-Z][A-Za-z ]*?(?:, [A-Z][A-Za-z ]*?)*(?: and [A-Z][A-Za-z ]*?)?) pages?\\b");
+        int told = 0;
+        for (const char* name : {"01-analysis-window.html", "07-printing.html"}) {
+            const QString html = shippedPage(QString::fromLatin1(name));
+            QVERIFY2(!html.isEmpty(), name);
+            for (const QString& sentence : html.mid(html.indexOf("<body>")).split(sentenceEnd)) {
+                const QString plain = sentence.simplified();
+                if (!plain.contains("prints nothing")) continue;
+                const QRegularExpressionMatch m = named.match(plain);
+                QVERIFY2(m.hasMatch(), qPrintable(QString(name) + ": " + plain));
+                QString list = m.captured(1);
+                const QStringList pages = list.replace(" and ", ", ").split(", ");
+                QCOMPARE(QSet<QString>(pages.begin(), pages.end()), silent);
+                ++told;
+            }
+        }
+        QCOMPARE(told, 2);
+        // The pages that print nothing say so of themselves.
+        for (const char* name : {"07-reports.html", "08-position.html"})
+            QVERIFY2(!paragraphWith(shippedPage(QString::fromLatin1(name)), "prints nothing").isEmpty(), name);
     }
 };
 
