@@ -7,6 +7,8 @@
 // element 0 is never used and element 538 only receives the 538th line of an oversized
 // text. Functions here accept shorter arrays and grow them as needed.
 
+#include "framework/Clock.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
@@ -131,7 +133,7 @@ struct PriceQuote {
 // stored one), dated after `today` is taken as undated: it never keeps out one had since. A
 // price that is empty is none: it never wins over one that is not.
 const PriceQuote& NewerQuote(const PriceQuote& earlier, const PriceQuote& later,
-                             const QDate& today = QDate::currentDate());
+                             const QDate& today = Today());
 
 // The figures a library row keeps beside its study, as the study works them out: the
 // forecast high and low prices and the average five-year yield (empty when it has none).

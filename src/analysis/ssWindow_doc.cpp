@@ -13,6 +13,7 @@
 #include "app/Database.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -588,7 +589,7 @@ void ssWindow::SSGdataToYrPRT() {
 void ssWindow::SSGdataToMonthly() {
     ListBox* lb = lbmonthly();
     if (lb) {
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         int m = today.month(), y = today.year();
         auto back = [&] {
             if (m == 1) {

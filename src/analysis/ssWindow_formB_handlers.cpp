@@ -13,6 +13,7 @@
 #include "app/Resources.h"
 #include "charts/GraphCanvas.h"
 #include "evaluation/Section45.h"
+#include "framework/Clock.h"
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -330,7 +331,7 @@ void ssWindow::pbFreeData_Open(PushButton*) {}
 
 // pbFetchSSG_Action and pbFreeData_Action send the window's downloads: ssWindow_online.cpp.
 
-void ssWindow::stDate_Open(Label* sender) { sender->SetText(DateMMDDYYYY(QDate::currentDate())); }
+void ssWindow::stDate_Open(Label* sender) { sender->SetText(DateMMDDYYYY(Today())); }
 
 void ssWindow::efSector_Open(TextField* sender) { sender->SetText(ssg::Line(ssgdata, 401)); }
 

@@ -6,6 +6,7 @@
 #include "evaluation/EvalCommon.h"
 #include "evaluation/Section3.h"
 #include "evaluation/Section45.h"
+#include "framework/Clock.h"
 #include "framework/Files.h"
 #include "framework/Values.h"
 
@@ -293,7 +294,7 @@ ssg::PriceQuote RowPrice(const ssg::PriceQuote& columns, const QString& line91, 
     if (columns.price.isEmpty()) return {line91, line240};
     // Both are stored: a date of a day still to come is none, on either side. (The clock is
     // read only here: for many rows, on many threads, it is not cheap.)
-    if (!today.isValid()) today = QDate::currentDate();
+    if (!today.isValid()) today = Today();
     auto day = [&today](const QString& date) {
         const QDate d = ParseDate(date);
         return d > today ? QDate() : d;
@@ -886,7 +887,7 @@ bool StockRowCache::Refresh(QSqlDatabase& db, QSqlError* error) {
         return false;
     }
     // Rows are worked out for the day they are read on (a price dated tomorrow is none).
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     const bool othersWrote = now.dataVersion != m_seen;
     if (now.IsValid() && now == m_stamp && today == m_day && (!othersWrote || m_check)) return true;
     // Only the rows this connection wrote since, as its log names them, when nothing else

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Menus.h"
 #include "app/Resources.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -628,7 +629,7 @@ bool LibraryWindow::StockLibrary_CellTextPaint(Graphics& g, int row, int column,
     const QString text = StockLibrary()->Cell(row, column);
     QColor c;
     switch (column) {
-    case 2: c = ArbDateColor(text, QDate::currentDate()); break;
+    case 2: c = ArbDateColor(text, Today()); break;
     case 5: c = UpDownColor(Val(text)); break;
     case 6:
     case 7:

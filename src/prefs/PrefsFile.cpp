@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 
+#include "framework/Clock.h"
 #include "framework/Files.h"
 #include "framework/Values.h"
 
@@ -104,7 +105,7 @@ PrefsFileValues HeldValues(const App& a, const QDate& today) {
 
 bool SaveLocation(const App& a, QString* error) {
     const QString path = FilePath();
-    if (path.isEmpty() || !QFileInfo::exists(path)) return Write(path, Text(HeldValues(a, QDate::currentDate())), error);
+    if (path.isEmpty() || !QFileInfo::exists(path)) return Write(path, Text(HeldValues(a, Today())), error);
     QString text;
     if (!ReadTextFile(path, text)) {
         if (error) *error = QStringLiteral("it could not be read");

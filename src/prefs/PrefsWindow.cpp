@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Database.h"
 #include "app/FileTypes.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -538,7 +539,7 @@ PrefsFileValues PrefsWindow::FileValues(const QDate& today) const {
 void PrefsWindow::Apply_Action() {
     App* a = app();
     if (!a) return;
-    const PrefsFileValues v = FileValues(QDate::currentDate());
+    const PrefsFileValues v = FileValues(Today());
     // A newly chosen library is opened before anything is taken over. One that cannot be
     // (another program holds it, it is no database, it cannot be made) is not taken: the
     // library in use stays, with every save that goes to it, and so do the preferences that

@@ -1,5 +1,6 @@
 #include "printing/PageText.h"
 
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
 #include "framework/Values.h"
@@ -45,6 +46,6 @@ QString Text(const TextArea* c) { return c ? c->Text() : QString(); }
 QString Text(const PopupMenu* c) { return c ? c->Text() : QString(); }
 
 QString ShortTimeNow() { return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat); }
-QString ShortDateToday() { return ShortDate(QDate::currentDate()); }
+QString ShortDateToday() { return ShortDate(Today()); }
 
 }  // namespace page

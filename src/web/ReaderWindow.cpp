@@ -2,6 +2,7 @@
 
 #include "app/Menus.h"
 #include "app/Resources.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -197,7 +198,7 @@ QString ReaderWindow::ItemPagePath() { return OwnTempFile(this, QStringLiteral("
 void ReaderWindow::ViewItem(int feed, int item) {
     QString page;
     if (feed >= 0 && feed < m_feeds.size() && item >= 0 && item < m_feeds[feed].items.size())
-        page = feeds::ItemPage(itemTemplate(), m_feeds[feed].items[item], QDate::currentDate());
+        page = feeds::ItemPage(itemTemplate(), m_feeds[feed].items[item], Today());
     else
         page = blankTemplate();
     const QString path = ItemPagePath();

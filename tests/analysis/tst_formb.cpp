@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/Menus.h"
 #include "charts/GraphCanvas.h"
+#include "framework/Clock.h"
 #include "framework/ContextualMenu.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -162,7 +163,7 @@ private slots:
     }
 
     void todaysDate() {
-        QCOMPARE(w->stDate()->Text(), DateMMDDYYYY(QDate::currentDate()));
+        QCOMPARE(w->stDate()->Text(), DateMMDDYYYY(Today()));
         QCOMPARE(DateMMDDYYYY(QDate(2010, 3, 5)), QStringLiteral("03/05/2010"));
     }
 

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "framework/Clock.h"
 #include "framework/Dialogs.h"
 
 #include <QApplication>
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     KeepDialogLog(true);   // the tests read what each dialog said
 
     QStringList args = app.arguments();
+    // A test child sees the day its parent holds.
+    if (const QDate held = QDate::fromString(qEnvironmentVariable("ARBELO_TEST_TODAY"), Qt::ISODate); held.isValid())
+        HoldToday(held);
     if (const int child = int(args.indexOf("-child")); child >= 0 && child + 1 < args.size()) {
         const auto it = arbelotest::children().find(args[child + 1]);
         return it == arbelotest::children().end() ? 2 : it->second(args.mid(child + 2));
@@ -113,8 +117,15 @@ int main(int argc, char** argv) {
         ++index;
         if (!only.isEmpty() && only != e.name) continue;
         if (only.isEmpty() && index % shards != shard) continue;
+        // Every class sees one day from its start to its end, the program and the test alike:
+        // what two windows, prints or files made either side of midnight show is compared as
+        // made on one day. Today() is that day; the clock's time of day runs on.
+        const QDate today = QDate::currentDate();
+        HoldToday(today);
+        qputenv("ARBELO_TEST_TODAY", today.toString(Qt::ISODate).toUtf8());
         auto obj = e.factory();
         failed += QTest::qExec(obj.get(), args);
+        HoldToday(QDate());
     }
     return failed == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "app/App.h"
+#include "framework/Clock.h"
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Values.h"
@@ -368,7 +369,7 @@ private slots:
                          200, "text/csv");
         HostsOnServer hosts(server.url());
         LibraryFixture f;
-        const QString ahead = QDate::currentDate().addYears(36).toString("MM/dd/yyyy");
+        const QString ahead = Today().addYears(36).toString("MM/dd/yyyy");
         const struct {
             const char* ticker;
             QString date;

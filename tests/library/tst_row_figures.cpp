@@ -12,6 +12,7 @@
 #include "analysis/ssWindow.h"
 #include "app/App.h"
 #include "app/Database.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Values.h"
@@ -300,7 +301,7 @@ private slots:
 
         // A new price (today's: newer than any data set) moves the figures as the window
         // moves them.
-        const QString today = QDate::currentDate().toString("M/d/yyyy");
+        const QString today = Today().toString("M/d/yyyy");
         quote(f, w, server, id, set.price, today);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(messages.shown, QStringList());
@@ -540,7 +541,7 @@ private slots:
         QTest::newRow("data set newer") << "05/01/2024" << "6/3/2024" << "54.80" << "6/3/2024" << "6/3/2024";
         QTest::newRow("data set newer, of a two-digit year")
             << "05/01/2024" << "12/10/26" << "54.80" << "12/10/2026" << "12/10/2026";
-        QTest::newRow("quote dated ahead") << QDate::currentDate().addYears(36).toString("MM/dd/yyyy") << "2012-02-15"
+        QTest::newRow("quote dated ahead") << Today().addYears(36).toString("MM/dd/yyyy") << "2012-02-15"
                                            << "54.80" << "02/15/2012" << "02/15/2012";
     }
     void redownloadKeepsTheNewerPrice() {

@@ -6,6 +6,7 @@
 
 #include "analysis/ssWindow.h"
 #include "app/Menus.h"
+#include "framework/Clock.h"
 #include "framework/Dialogs.h"
 #include "framework/HTTPSocket.h"
 #include "library/Holdings.h"
@@ -298,7 +299,7 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");   // "" = the list's own
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         auto mdy = [](const QDate& d) { return QString("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); };
         QTest::newRow("date 120 days old") << 2 << mdy(today.addDays(-120)) << "#000000";
         QTest::newRow("date 121 days old") << 2 << mdy(today.addDays(-121)) << "#ff0000";
@@ -341,7 +342,7 @@ private slots:
     // first, and the ARB Date is red by that day. A text that is no date sorts before every
     // date, as an empty one does.
     void datesSortAndColourByTheirDay() {
-        const QDate today = QDate::currentDate();
+        const QDate today = Today();
         struct Dated { QString text; std::optional<int> days; };
         QVector<Dated> dates;
         for (const auto& [form, days] : {std::pair{"yyyy-MM-dd", -2}, {"MM/dd/yy", -5}, {"M/d/yyyy", -10},

@@ -9,6 +9,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/App.h"
+#include "framework/Clock.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -537,7 +538,7 @@ private slots:
         m_app->DataService = "Free";
         if (served == "every page") serveFreePages(*m_server);
         else if (served == "/d/quotes.csv")
-            m_server->setAnswer(served, ("0,28.50,40.00," + DateMDY(QDate::currentDate()) + "\r\n").toUtf8(), 200,
+            m_server->setAnswer(served, ("0,28.50,40.00," + DateMDY(Today()) + "\r\n").toUtf8(), 200,
                                 "text/csv");
         else if (served == "/q/ce") m_server->setFileAnswer(served, arbelotest::dataPath("online/events.html"));
         else if (served == "/profile.php") m_server->setFileAnswer(served, arbelotest::dataPath("online/ratios.html"));
@@ -698,7 +699,7 @@ private slots:
         m_app->DataService = "Free";
         serveFreePages(*m_server);
         // Dated today: an older quote would leave the study's own price as it is anyway.
-        const QString today = DateMDY(QDate::currentDate());
+        const QString today = DateMDY(Today());
         m_server->setAnswer("/d/quotes.csv", (quote + "," + today + "\r\n").toUtf8(), 200, "text/csv");
         for (const FreePage& p : freePages())
             if (unread == QLatin1String(p.name)) m_server->setAnswer(p.target, Answer{500, {}, onlinePage(p.file)});
@@ -708,7 +709,7 @@ private slots:
         const QString price = quote.section(',', 0, 0);
         if (HasFigure(price) && Val(price) > 0) {   // taken: its price and date, not its range
             expected[0] = expected[4] = price;
-            expected[3] = QDate::currentDate().toString("MM/dd/yyyy");
+            expected[3] = Today().toString("MM/dd/yyyy");
         }
         Messages messages;
         w->pbFreeData()->Push();
@@ -1058,7 +1059,7 @@ private slots:
         m_app->updatequote = false;
         QVERIFY(openNewLibrary(m_app->StocksDB, "noquotelib", "noquote.rsd"));
         auto w = window(dataSet({{91, ""}, {237, "NOQ"}}));
-        w->efSourceDate()->SetText(DateMMDDYYYY(QDate::currentDate()));
+        w->efSourceDate()->SetText(DateMMDDYYYY(Today()));
         QVERIFY(w->efQuoteDate()->Text().isEmpty());
         w->SaveSSGtoLibrary();
         auto w2 = window(dataSet({{91, "35.12"}, {240, "6/30/2023"}, {237, "HASQ"}}));

@@ -12,6 +12,7 @@
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "app/Database.h"
+#include "framework/Clock.h"
 #include "framework/Graphics.h"
 #include "framework/Rectangle.h"
 #include "framework/Values.h"
@@ -204,7 +205,7 @@ private slots:
         StartedApp a;
         QString location = QStringLiteral("Default");
         QString expected;
-        const QString date = ShortDate(QDate::currentDate());
+        const QString date = ShortDate(Today());
         if (!filled) {
             expected = "\r\n\r\n\r\n25\r\n0\r\nNAIC\r\nNoUpdates\r\n" + date +
                        "\r\n0,124,0\r\n9,43,213\r\n245,120,30\r\n126,126,126\r\nSolid\r\nNoPlotCashFlow\r\n"
