@@ -16,6 +16,12 @@ QString percent(double value)
     return std::isfinite(value) ? Fmt(value, QStringLiteral("-#.0")) + QLatin1Char('%') : kNMF;
 }
 
+// A payout below 0 pays no dividend: no yield is worked out on it, nor added to a return.
+bool PaysOut(double payout)
+{
+    return payout >= 0;
+}
+
 // Compound yearly growth over five years, in percent.
 double fifthRootGrowth(double ratio)
 {
@@ -112,7 +118,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         if (hasPrice && Y > 0 && E5 > 0) {
             if (Val(in.avePayoutLabel) == 0) {
                 r.pr5YrYield = 0;
-            } else if (const double y5 = E5 * pay / P; std::isfinite(y5) && y5 >= 0) {
+            } else if (const double y5 = E5 * pay / P; std::isfinite(y5) && PaysOut(pay)) {
                 Y5 = y5;
                 r.pr5YrYield = y5;
                 r.fiveYrYield = QStringLiteral("Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (")
@@ -142,7 +148,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     // come (no growth estimate) there is none, rather than one of 0; nor on a loss to come,
     // as in step 5.
     const double PEavg = AveragePEOf(in.aveHighPE, in.aveLowPE).value_or(0);
-    if (PEavg != 0 && E5 > 0)
+    if (PEavg != 0 && E5 > 0 && PaysOut(pay))
         r.aveYield = percent(pay / PEavg);
 
     // 9. Current yield; without a price there is none: the formula line shows its blank form
@@ -157,7 +163,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     r.line354 = atPrice.line354;
 
     // 10. High-case yield.
-    if (hasHigh)
+    if (hasHigh && PaysOut(pay))
         r.aveYield1 = percent(Yh);
 
     // 11. and 12. Compound appreciation to the forecast high price, and the compounded
@@ -234,8 +240,8 @@ QString UpDownText(const QString& line133, const QString& mask)
 
 double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice)
 {
-    const double H = Val(highPrice);
-    return H == 0 ? 0 : Val(payout) * Val(projEPS) / H;
+    const double H = Val(highPrice), pay = Val(payout);
+    return H == 0 || !PaysOut(pay) ? 0 : pay * Val(projEPS) / H;
 }
 
 PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& lowPrice, double Yh,

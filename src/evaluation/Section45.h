@@ -96,7 +96,8 @@ QString UpDownText(std::optional<double> ratio, bool upside, const QString& mask
 QString UpDownText(const QString& line133, const QString& mask);
 
 // The high-case yield (stAveYield1): the payout in use times the projected EPS over the
-// forecast high price, 0 without a high. The price plays no part in it.
+// forecast high price, 0 without a high or on a payout below 0 (none is paid). The price
+// plays no part in it.
 double HighCaseYield(const QString& payout, const QString& projEPS, const QString& highPrice);
 
 // The figures of sections 4 and 5 that move with the price, from the forecast prices and the

@@ -693,6 +693,7 @@ private slots:
             for (int r = 0; r < list->ListCount(); ++r) symbols.insert(list->Cell(r, 0));
             QCOMPARE(int(symbols.size()), rows);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ticker));
+            QCOMPARE(ticker->Text(), QString("HAND"));
         }
         QCOMPARE(server.requests().size(), 0);
         press(Qt::Key_Return);

@@ -486,7 +486,7 @@ void TestSection45::noPayoutNoYield()
 
 // Earnings of 0 or a loss to come, or a payout below 0, make no five-year yield (not one of
 // 0 or below 0), no total return on it and no average-case yield, with the payout in use or
-// without one; the rest of the section stays as it is.
+// without one; a payout below 0 makes no high-case yield either. The rest stays as it is.
 void TestSection45::noYieldOfALoss_data()
 {
     QTest::addColumn<double>("latestEPS");
@@ -508,7 +508,15 @@ void TestSection45::noYieldOfALoss()
     QCOMPARE(r.fiveYrYield, "");
     QVERIFY(!r.pr5YrYield);
     QCOMPARE(r.aveTotReturn, "");
-    if (latestEPS <= 0) QCOMPARE(r.aveYield, "");
+    if (latestEPS <= 0 || Val(payout) < 0) QCOMPARE(r.aveYield, "");
+    // A payout below 0 pays nothing: no high-case yield, and the return is the growth alone
+    // ((60 / 40)^0.2 - 1 = 8.4 %).
+    if (Val(payout) < 0) {
+        QCOMPARE(r.aveYield1, "");
+        QCOMPARE(r.returnText, "8.4%");
+        QCOMPARE(r.line197, "8.4");
+        QCOMPARE(r.par, "4.6%");
+    }
     QCOMPARE(r.priceTarget, "Price Appreciation = ((100*Projected High Price÷Current Price)-100)÷5 = 10.0 %");
     QCOMPARE(r.currentYield, CompleteSection3(exampleDoc(), example()).currentYield);
 }
