@@ -6,6 +6,7 @@
 //                      stored them (a forecast column that is not their study's)
 //   BM_ListFeed30000:  a feed's text parsed, its row added and its headlines listed
 //   BM_SwitchFeed30000: choosing the other of two such feeds (the list emptied and refilled)
+#include "BenchCannotMeasure.h"
 #include "BenchLibrary.h"
 #include "framework/HTTPSocket.h"
 #include "framework/ListBox.h"
@@ -119,7 +120,7 @@ static void BM_QuoteAnswer500(benchmark::State& state) {
         showLastAnswer(state);
         applyAnswer(lib.window, lib.answer);
     }
-    if (lib.window->StockLibrary()->Cell(0, 4).isEmpty()) state.SkipWithError("not applied");
+    if (lib.window->StockLibrary()->Cell(0, 4).isEmpty()) benchfail::cannotMeasure(__func__, "not applied");
 }
 BENCHMARK(BM_QuoteAnswer500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -138,14 +139,14 @@ static void BM_QuoteAnswer500With50Unfigured(benchmark::State& state) {
     }
     QSqlQuery q(app()->StocksDB);
     if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE HighPrice = '1'") || !q.next() || q.value(0).toInt() != 0)
-        state.SkipWithError("studies not worked out");
+        benchfail::cannotMeasure(__func__, "studies not worked out");
 }
 BENCHMARK(BM_QuoteAnswer500With50Unfigured)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_ListFeed30000(benchmark::State& state) {
     const QByteArray text = feedText("Bull of the Day");
     // A feed the reader would take: within what a download may bring.
-    if (text.size() > HTTPSocket::DefaultMaxBodySize) state.SkipWithError("feed over the download cap");
+    if (text.size() > HTTPSocket::DefaultMaxBodySize) benchfail::cannotMeasure(__func__, "feed over the download cap");
     for (auto _ : state) {
         state.PauseTiming();
         ReaderWindow* w = newReader();
@@ -154,7 +155,7 @@ static void BM_ListFeed30000(benchmark::State& state) {
         w->FeedListBox()->SetListIndex(0);
         QApplication::processEvents();
         state.PauseTiming();
-        if (w->HeadlinesListBox()->ListCount() < kItems / 2) state.SkipWithError("not listed");
+        if (w->HeadlinesListBox()->ListCount() < kItems / 2) benchfail::cannotMeasure(__func__, "not listed");
         delete w;
         state.ResumeTiming();
     }

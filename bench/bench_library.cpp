@@ -51,6 +51,7 @@
 //                         stock and renamed the one before it
 //   BM_SaveAfterUpdateQuotes  the first Save to Library after Update $ of all 10,000 stocks,
 //                         in an analysis window opened on a stock, to the list painted again
+#include "BenchCannotMeasure.h"
 #include "BenchLibrary.h"
 
 #include "analysis/ssWindow.h"
@@ -232,8 +233,9 @@ void closeOthers(LibraryWindow* keep) {
 }
 
 // Each iteration the library window gone, then opened as the program opens it to a painted
-// list, timed; check looks at the window opened.
-void timeOpening(benchmark::State& state, const std::function<void(LibraryWindow*)>& check) {
+// list, timed; check looks at the window opened and says what is wrong with it (empty: nothing).
+void timeOpening(benchmark::State& state, const char* benchmark,
+                 const std::function<std::string(LibraryWindow*)>& check) {
     Program& p = program();
     PaintsElsewhere painted(nullptr);
     for (auto _ : state) {
@@ -243,8 +245,8 @@ void timeOpening(benchmark::State& state, const std::function<void(LibraryWindow
         state.ResumeTiming();
         LibraryWindow* w = p.openLibrary();
         state.PauseTiming();
-        check(w);
-        if (painted.paints == 0) state.SkipWithError("the library window did not paint");
+        if (const std::string wrong = check(w); !wrong.empty()) benchfail::cannotMeasure(benchmark, wrong);
+        if (painted.paints == 0) benchfail::cannotMeasure(benchmark, "the library window did not paint");
         state.ResumeTiming();
     }
 }
@@ -252,8 +254,8 @@ void timeOpening(benchmark::State& state, const std::function<void(LibraryWindow
 }  // namespace
 
 static void BM_OpenFilled(benchmark::State& state) {
-    timeOpening(state, [&](LibraryWindow* w) {
-        if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("not filled");
+    timeOpening(state, __func__, [](LibraryWindow* w) {
+        return std::string(w->StockLibrary()->ListCount() != kStocks ? "not filled" : "");
     });
 }
 BENCHMARK(BM_OpenFilled)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -278,7 +280,7 @@ static void BM_SearchKeystroke(benchmark::State& state) {
         state.PauseTiming();
         // A label, not a counter: a CSV report needs every benchmark of the program to carry the same counters.
         state.SetLabel("rows=" + std::to_string(w->StockLibrary()->ListCount()));
-        if (painted.paints == 0) state.SkipWithError("nothing painted");
+        if (painted.paints == 0) benchfail::cannotMeasure(__func__, "nothing painted");
         state.ResumeTiming();
     }
     field->SetText(QString());
@@ -312,7 +314,7 @@ static void BM_SearchKeystrokeLongText(benchmark::State& state) {
         else key(field, 0, letter);
         paint();
         state.PauseTiming();
-        if (painted.paints == 0) state.SkipWithError("nothing painted");
+        if (painted.paints == 0) benchfail::cannotMeasure(__func__, "nothing painted");
         state.ResumeTiming();
     }
     field->SetText(QString());
@@ -327,12 +329,12 @@ static void BM_BackFromPortfolio(benchmark::State& state) {
         state.PauseTiming();
         side->SetSelectedIndex(1);
         paint();
-        if (w->StockLibrary()->ListCount() != kPortfolio) state.SkipWithError("portfolio not shown");
+        if (w->StockLibrary()->ListCount() != kPortfolio) benchfail::cannotMeasure(__func__, "portfolio not shown");
         state.ResumeTiming();
         side->SetSelectedIndex(0);
         paint();
     }
-    if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("library not shown");
+    if (w->StockLibrary()->ListCount() != kStocks) benchfail::cannotMeasure(__func__, "library not shown");
 }
 BENCHMARK(BM_BackFromPortfolio)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -351,13 +353,14 @@ static void BM_SortColumn(benchmark::State& state) {
 BENCHMARK(BM_SortColumn)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Times `open` to a painted analysis window, which is closed again outside the timing.
-static void timeNewWindow(benchmark::State& state, LibraryWindow* w, const std::function<void()>& open) {
+static void timeNewWindow(benchmark::State& state, const char* benchmark, LibraryWindow* w,
+                          const std::function<void()>& open) {
     PaintsElsewhere painted(w);
     for (auto _ : state) {
         open();
         paint();
         state.PauseTiming();
-        if (painted.paints == 0) state.SkipWithError("the analysis window did not paint");
+        if (painted.paints == 0) benchfail::cannotMeasure(benchmark, "the analysis window did not paint");
         painted.paints = 0;
         closeOthers(w);
         state.ResumeTiming();
@@ -368,7 +371,7 @@ static void BM_OpenStock(benchmark::State& state) {
     LibraryWindow* w = program().library();
     ListBox* list = w->StockLibrary();
     int row = 0;
-    timeNewWindow(state, w, [&] {
+    timeNewWindow(state, __func__, w, [&] {
         list->SetListIndex(row++ % 50);
         list->DoubleClick();
     });
@@ -397,10 +400,7 @@ static void BM_SaveToLibrary(benchmark::State& state) {
     LibraryWindow* w = program().library();
     ListBox* list = w->StockLibrary();
     ssWindow* study = openRow7(list);
-    if (!study) {
-        state.SkipWithError("no analysis window opened");
-        return;
-    }
+    if (!study) benchfail::cannotMeasure(__func__, "no analysis window opened");
     PaintsElsewhere painted(nullptr);
     int round = 0;
     for (auto _ : state) {
@@ -412,8 +412,8 @@ static void BM_SaveToLibrary(benchmark::State& state) {
         study->_SaveToLibrary_Action();
         paint();
         state.PauseTiming();
-        if (painted.paints == 0) state.SkipWithError("nothing painted");
-        if (list->ListCount() != kStocks) state.SkipWithError("the list lost rows");
+        if (painted.paints == 0) benchfail::cannotMeasure(__func__, "nothing painted");
+        if (list->ListCount() != kStocks) benchfail::cannotMeasure(__func__, "the list lost rows");
         state.ResumeTiming();
     }
     closeOthers(w);
@@ -421,7 +421,7 @@ static void BM_SaveToLibrary(benchmark::State& state) {
 BENCHMARK(BM_SaveToLibrary)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_FileNew(benchmark::State& state) {
-    timeNewWindow(state, program().library(), [] { app()->_FileNew_Action(); });
+    timeNewWindow(state, __func__, program().library(), [] { app()->_FileNew_Action(); });
 }
 BENCHMARK(BM_FileNew)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -436,7 +436,7 @@ static void BM_Review(benchmark::State& state) {
         int rows = 0;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (auto* r = qobject_cast<PARwindow*>(t)) rows = r->lbPAR()->ListCount();
-        if (rows != kStocks) state.SkipWithError("review not filled");
+        if (rows != kStocks) benchfail::cannotMeasure(__func__, "review not filled");
         closeOthers(w);
         state.ResumeTiming();
     }
@@ -459,7 +459,7 @@ static void BM_DeleteChecked(benchmark::State& state) {
         w->DeleteStockCommand();
         paint();
         state.PauseTiming();
-        if (w->StockLibrary()->ListCount() != kStocks - n) state.SkipWithError("not deleted");
+        if (w->StockLibrary()->ListCount() != kStocks - n) benchfail::cannotMeasure(__func__, "not deleted");
         state.ResumeTiming();
     }
     p.restoreFile();
@@ -512,7 +512,7 @@ static void BM_HugeName(benchmark::State& state) {
             w->Event_DropObject({path});
             paint();
             state.PauseTiming();
-            if (list->ListCount() != kStocks + 1) state.SkipWithError("not imported");
+            if (list->ListCount() != kStocks + 1) benchfail::cannotMeasure(__func__, "not imported");
             removeHuge(w);
             state.ResumeTiming();
         }
@@ -525,7 +525,7 @@ static void BM_HugeName(benchmark::State& state) {
         clickRow(list, 1 + k++ % 5);
         paint();
     }
-    if (list->Cell(0, 1).size() != mb * 1024 * 1024) state.SkipWithError("name not listed whole");
+    if (list->Cell(0, 1).size() != mb * 1024 * 1024) benchfail::cannotMeasure(__func__, "name not listed whole");
     removeHuge(w);
 }
 BENCHMARK(BM_HugeName)->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMillisecond)
@@ -539,13 +539,13 @@ static void BM_FirstClickAfterImport(benchmark::State& state) {
     for (auto _ : state) {
         w->Event_DropObject({path});
         paint();
-        if (list->ListCount() != kStocks + 1) state.SkipWithError("not imported");
+        if (list->ListCount() != kStocks + 1) benchfail::cannotMeasure(__func__, "not imported");
         QElapsedTimer clock;
         clock.start();
         clickRow(list, 1);
         paint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (list->ListIndex() != 1) state.SkipWithError("the row was not selected");
+        if (list->ListIndex() != 1) benchfail::cannotMeasure(__func__, "the row was not selected");
         removeHuge(w);
     }
 }
@@ -584,10 +584,10 @@ QString wideLibrary() {
 static void BM_OpenWideFigures(benchmark::State& state) {
     Program& p = program();
     p.replaceFile(wideLibrary());
-    timeOpening(state, [&](LibraryWindow* w) {
+    timeOpening(state, __func__, [](LibraryWindow* w) {
         ListBox* list = w->StockLibrary();
-        if (list->ListCount() != kStocks) state.SkipWithError("not filled");
-        if (list->Cell(0, 3).size() < 15) state.SkipWithError("no figure of twelve digits");
+        if (list->ListCount() != kStocks) return std::string("not filled");
+        return std::string(list->Cell(0, 3).size() < 15 ? "no figure of twelve digits" : "");
     });
     p.restoreFile();
 }
@@ -662,8 +662,8 @@ static void BM_OpenToAnswer(benchmark::State& state) {
         while (!key.taken) QCoreApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         w->DWSearchField1()->removeEventFilter(&key);
-        if (w->StockLibrary()->ListCount() == 0) state.SkipWithError("not listed");
-        if (!w->WorkingOutRows()) state.SkipWithError("no rows left to work out when the window answered");
+        if (w->StockLibrary()->ListCount() == 0) benchfail::cannotMeasure(__func__, "not listed");
+        if (!w->WorkingOutRows()) benchfail::cannotMeasure(__func__, "no rows left to work out when the window answered");
     }
     p.restoreFile();
 }
@@ -676,14 +676,14 @@ static void BM_WorkOutRow(benchmark::State& state) {
     for (auto _ : state) {
         p.replaceFile(older);
         LibraryWindow* w = p.openLibrary();
-        if (!w->WorkingOutRows()) state.SkipWithError("nothing to work out");
+        if (!w->WorkingOutRows()) benchfail::cannotMeasure(__func__, "nothing to work out");
         QElapsedTimer clock;
         clock.start();
         while (w->WorkingOutRows()) QCoreApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9 / kRun);
         QSqlQuery q(app()->StocksDB);
         if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE HighPrice = '88.0'") || !q.next() || q.value(0).toInt() != 0)
-            state.SkipWithError("rows left as they were");
+            benchfail::cannotMeasure(__func__, "rows left as they were");
     }
     p.restoreFile();
 }
@@ -818,8 +818,8 @@ static void BM_KeyWaitDuringWorkOut(benchmark::State& state) {
         field->removeEventFilter(&keys);
         QCoreApplication::removePostedEvents(field, QEvent::KeyPress);
         QCoreApplication::removePostedEvents(field, QEvent::KeyRelease);
-        if (keys.taken < kKeys) state.SkipWithError("keys not taken");
-        if (!working) state.SkipWithError("the rows were worked out before the keys were typed");
+        if (keys.taken < kKeys) benchfail::cannotMeasure(__func__, "keys not taken");
+        if (!working) benchfail::cannotMeasure(__func__, "the rows were worked out before the keys were typed");
         std::vector<double> waits;
         for (int i = 0; i < keys.taken; ++i) waits.push_back(ms(keys.at[size_t(i)] - posted[size_t(i)]));
         state.SetIterationTime(percentile(waits, 0.95) / 1000);
@@ -867,8 +867,8 @@ double longestHold(const std::function<void()>& command, const std::function<boo
     return started && done() ? longest : -1;
 }
 
-void reportHold(benchmark::State& state, double hold, double total) {
-    if (hold < 0) state.SkipWithError("not done within two minutes");
+void reportHold(benchmark::State& state, const char* benchmark, double hold, double total) {
+    if (hold < 0) benchfail::cannotMeasure(benchmark, "not done within two minutes");
     state.SetIterationTime(std::max(0.0, hold) / 1000);
     // A label, not a counter: a CSV report needs every benchmark of the program to carry the same counters.
     state.SetLabel("total_ms=" + std::to_string(int(total)));
@@ -885,11 +885,11 @@ static void BM_PrintListHold(benchmark::State& state) {
     for (auto _ : state) {
         double total = 0;
         const double hold = longestHold([&] { w->_FilePrintPage_Action(); }, printed, &total);
-        reportHold(state, hold, total);
+        reportHold(state, __func__, hold, total);
         for (const QString& f : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(f));
     }
     qunsetenv("ARBELO_PRINT_PDF");
-    if (w->StockLibrary()->ListCount() != kStocks) state.SkipWithError("the list lost rows");
+    if (w->StockLibrary()->ListCount() != kStocks) benchfail::cannotMeasure(__func__, "the list lost rows");
 }
 BENCHMARK(BM_PrintListHold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -923,10 +923,10 @@ static void BM_UpdateQuotesHold(benchmark::State& state) {
         const double hold = longestHold([&] { w->QuoteUpdateSocket_PageReceived(content); },
                                         [&] { return !w->ProgressWheel1()->Visible() && list->Cell(lastRow, 3) == lastPrice; },
                                         &total);
-        reportHold(state, hold, total);
+        reportHold(state, __func__, hold, total);
         QSqlQuery q(app()->StocksDB);
         if (!q.exec("SELECT COUNT(*) FROM Stocks WHERE PriceDate = '01/05/2025'") || !q.next() || q.value(0).toInt() != kStocks)
-            state.SkipWithError("not every stock took its quote");
+            benchfail::cannotMeasure(__func__, "not every stock took its quote");
     }
     p.restoreFile();
 }
@@ -935,13 +935,10 @@ BENCHMARK(BM_UpdateQuotesHold)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // Save to Library of a new price (its text from `round`) in an analysis window opened on a
 // stock of the list: the longest the window waited from the command to the list painted
-// again, reported. False, the run marked, when no window opened.
-static bool saveHold(benchmark::State& state, ListBox* list, int round) {
+// again, reported.
+static void saveHold(benchmark::State& state, const char* benchmark, ListBox* list, int round) {
     ssWindow* study = openRow7(list);
-    if (!study) {
-        state.SkipWithError("no analysis window opened");
-        return false;
-    }
+    if (!study) benchfail::cannotMeasure(benchmark, "no analysis window opened");
     newPrice(study, round);   // a save that changes the row the list shows
     paint();
     PaintsElsewhere painted(nullptr);
@@ -954,8 +951,7 @@ static bool saveHold(benchmark::State& state, ListBox* list, int round) {
             painted.paints = 0;
         },
         [&] { return saved && painted.paints > 0; }, &total);
-    reportHold(state, hold, total);
-    return true;
+    reportHold(state, benchmark, hold, total);
 }
 
 // The first Save to Library after the library opened, in an analysis window opened on a
@@ -968,8 +964,8 @@ static void BM_FirstSaveHold(benchmark::State& state) {
         p.useFile(from);
         LibraryWindow* w = p.library();
         ListBox* list = w->StockLibrary();
-        if (!saveHold(state, list, 1)) break;
-        if (list->ListCount() != stocks) state.SkipWithError("the list lost rows");
+        saveHold(state, __func__, list, 1);
+        if (list->ListCount() != stocks) benchfail::cannotMeasure(__func__, "the list lost rows");
         closeOthers(w);
     }
     p.restoreFile();
@@ -1017,7 +1013,7 @@ static void BM_CommandAfterOthersWrite(benchmark::State& state) {
         const int boxesBefore = boxes;
         const double hold = longestHold([&] { list->DoubleClick(); },
                                         [&] { return painted.paints > 0 || boxes > boxesBefore; }, &total);
-        reportHold(state, hold, total);
+        reportHold(state, __func__, hold, total);
         // A label, as reportHold's: a CSV report takes no counter that other benchmarks lack.
         state.SetLabel("total_ms=" + std::to_string(int(total)) + " refused=" + std::to_string(boxes));
         closeOthers(w);
@@ -1042,12 +1038,10 @@ static void BM_SaveAfterUpdateQuotes(benchmark::State& state) {
         const QString answer = quoteOfEveryStock(++round);
         double unused = 0;
         if (longestHold([&] { w->QuoteUpdateSocket_PageReceived(answer); },
-                        [&] { return !w->ProgressWheel1()->Visible(); }, &unused) < 0) {
-            state.SkipWithError("Update $ not done");
-            break;
-        }
+                        [&] { return !w->ProgressWheel1()->Visible(); }, &unused) < 0)
+            benchfail::cannotMeasure(__func__, "Update $ not done");
         w->CheckOrClearAll();   // every row cleared again
-        if (!saveHold(state, list, round)) break;
+        saveHold(state, __func__, list, round);
         closeOthers(w);
     }
     p.restoreFile();

@@ -30,6 +30,8 @@
 
 #include <functional>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -41,7 +43,6 @@
 #include <fstream>
 #include <string>
 #include <utility>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,11 +57,31 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void settle() {
+const std::string kWaited = " after " + std::to_string(benchchild::kStepWaitMs / 60000) + " minutes";
+
+// Child: the events the program posted handled until `done` holds, up to the step's deadline
+// (benchchild::kStepWaitMs); whether it holds. Sleeps while nothing comes, looking again at
+// least every 20 ms.
+bool waitUntil(const std::function<bool()>& done) {
+    if (done()) return true;
+    const QDeadlineTimer deadline(benchchild::kStepWaitMs);
+    QTimer look;
+    look.start(20);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Child: what the step just taken posted handled (three rounds, each taking what the one
+// before posted: a window shown is painted), then waitUntil(done).
+bool settle(const std::function<bool()>& done = [] { return true; }) {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+    return waitUntil(done);
 }
 
 // The mode of the child, handed down in the environment (no ARBELO_ name: those are not).
@@ -71,31 +92,63 @@ constexpr int kPreferences = 200;
 constexpr int kChangeRounds = 10;
 constexpr int kQuoted = 10;
 
-// Child: opens the stock in row `row` of the library list and closes its window again.
-bool openAndClose(ListBox* list, int row) {
+// Child: the analysis windows on show, and the one of them not in `known` (null when none).
+int studiesOnShow(const QVector<ssWindow*>& known = {}, ssWindow** other = nullptr) {
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible()) {
+            ++open;
+            if (other && !known.contains(s)) *other = s;
+        }
+    return open;
+}
+
+// Child: the stock in row `row` opened by a double click on it, its window in *opened; why
+// not, when it did not open.
+std::string openStudy(ListBox* list, int row, const QVector<ssWindow*>& known, ssWindow** opened) {
     list->SetListIndex(row);
     list->DoubleClick();
-    settle();
+    *opened = nullptr;
+    if (!settle([&] {
+            studiesOnShow(known, opened);
+            return *opened != nullptr;
+        }))
+        return "the double click on row " + std::to_string(row) + " opened no analysis window" + kWaited;
+    return {};
+}
+
+// Child: `window` closed, and gone (deleted, as its close asks: the deferred deletes are sent
+// here, where the child runs inside a round of the event loop, which leaves them).
+template <class W>
+std::string closeWindow(W* window, const char* what) {
+    const QPointer<W> closing(window);
+    if (!window->close()) return std::string("the ") + what + " refused to close";
+    if (!settle([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closing.isNull();
+        }))
+        return std::string("the ") + what + " closed but was not deleted" + kWaited;
+    return {};
+}
+
+// Child: opens the stock in row `row` of the library list and closes its window again.
+std::string openAndClose(ListBox* list, int row) {
     ssWindow* opened = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible()) opened = s;
-    if (!opened || !opened->close()) return false;
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
+    if (std::string why = openStudy(list, row, {}, &opened); !why.empty()) return why;
+    return closeWindow(opened, "analysis window");
 }
 
 // Child: the Preferences command's window, shown and closed again.
-bool openAndClosePreferences() {
+std::string openAndClosePreferences() {
     app()->_Preferences_Action();
-    settle();
     PrefsWindow* opened = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PrefsWindow*>(w); p && p->isVisible()) opened = p;
-    if (!opened || !opened->close()) return false;
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
+    const auto shown = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PrefsWindow*>(w); p && p->isVisible()) opened = p;
+        return opened != nullptr;
+    };
+    if (!settle(shown)) return "the Preferences command showed no preferences window" + kWaited;
+    return closeWindow(opened, "preferences window");
 }
 
 double trimmedResidentMB() {
@@ -104,39 +157,39 @@ double trimmedResidentMB() {
 }
 
 // Child: the program's start with its library of benchlib::kStocks listed, then `measure`,
-// which returns the two resident sizes to report (or an exit code of its own); writes
-// them to fd.
+// which gives the two resident sizes to report, or says why it could not; sends them, or
+// why not, to fd.
 int runMeasuringChild(int argc, char** argv, int fd,
-                      std::function<int(ListBox* list, double mb[2])> measure) {
+                      std::function<std::string(ListBox* list, double mb[2])> measure) {
     QApplication qa(argc, argv);
     StartArbelo(QStringList{qa.arguments().first()});
     app()->StartPauseTicks = 0;
     QTimer::singleShot(0, [fd, measure] {
         App* a = app();
-        if (!a || !a->L) std::_Exit(2);
-        settle();
+        if (!a || a->Failed() || !a->L) benchchild::cannotMeasureHere(fd, "the program did not start: no library window");
         ListBox* list = a->L->StockLibrary();
-        if (list->ListCount() != benchlib::kStocks) std::_Exit(3);
+        if (!settle([list] { return list->ListCount() == benchlib::kStocks; }))
+            benchchild::cannotMeasureHere(fd, "the library listed " + std::to_string(list->ListCount()) + " of " +
+                                                  std::to_string(benchlib::kStocks) + " stocks" + kWaited);
         double mb[2] = {};
-        if (const int failed = measure(list, mb)) std::_Exit(failed);
-        (void)!write(fd, mb, sizeof mb);
-        close(fd);
-        std::_Exit(0);
+        if (const std::string why = measure(list, mb); !why.empty()) benchchild::cannotMeasureHere(fd, why);
+        benchchild::measured(fd, mb, sizeof mb);
     });
     return qa.exec();
 }
 
 // Child: `count` windows opened and closed by `openAndClose` (given their number) after
 // kWarmUp more; the resident sizes before and after the `count`.
-int runOpenCloseChild(int argc, char** argv, int fd, int count, std::function<bool(ListBox*, int)> openAndClose) {
+int runOpenCloseChild(int argc, char** argv, int fd, int count,
+                      std::function<std::string(ListBox*, int)> openAndClose) {
     return runMeasuringChild(argc, argv, fd, [count, openAndClose](ListBox* list, double mb[2]) {
         for (int i = 0; i < kWarmUp; ++i)
-            if (!openAndClose(list, i)) return 4;
+            if (std::string why = openAndClose(list, i); !why.empty()) return why;
         mb[0] = trimmedResidentMB();
         for (int i = kWarmUp; i < kWarmUp + count; ++i)
-            if (!openAndClose(list, i)) return 4;
+            if (std::string why = openAndClose(list, i); !why.empty()) return why;
         mb[1] = trimmedResidentMB();
-        return 0;
+        return std::string();
     });
 }
 
@@ -145,17 +198,17 @@ int runOpenCloseChild(int argc, char** argv, int fd, int count, std::function<bo
 int runChild(int argc, char** argv, int fd) {
     return runMeasuringChild(argc, argv, fd, [](ListBox* list, double mb[2]) {
         mb[0] = residentMB();
+        QVector<ssWindow*> windows;
         for (int i = 0; i < kWindows; ++i) {
-            list->SetListIndex(i * 997 % list->ListCount());
-            list->DoubleClick();
-            settle();
+            ssWindow* opened = nullptr;
+            if (std::string why = openStudy(list, i * 997 % list->ListCount(), windows, &opened); !why.empty())
+                return why;
+            windows << opened;
         }
-        int open = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<ssWindow*>(w) && w->isVisible()) ++open;
-        if (open != kWindows) return 4;
+        if (const int open = studiesOnShow(); open != kWindows)
+            return std::to_string(open) + " analysis windows on show, not " + std::to_string(kWindows);
         mb[1] = residentMB();
-        return 0;
+        return std::string();
     });
 }
 
@@ -168,18 +221,23 @@ int runChangesChild(int argc, char** argv, int fd) {
         SetDialogHook([](const DialogRequest&) { return DialogReply{DialogAnswer::Yes, {}, 0}; });
         QVector<ssWindow*> windows;
         for (int i = 0; i < kWindows; ++i) {
-            list->SetListIndex(i * 997 % list->ListCount());
-            list->DoubleClick();
-            settle();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible() && !windows.contains(s)) windows << s;
+            ssWindow* opened = nullptr;
+            if (std::string why = openStudy(list, i * 997 % list->ListCount(), windows, &opened); !why.empty())
+                return why;
+            windows << opened;
         }
-        if (windows.size() != kWindows) return 4;
         mb[0] = residentMB();
         LibraryWindow* library = app()->L;
         for (int round = 0; round < kChangeRounds; ++round) {
-            windows[round % kWindows]->_SaveToLibrary_Action();
-            settle();
+            const std::string inRound = " in round " + std::to_string(round + 1);
+            // Taken once the window has read back the row it stored (the row it read before
+            // stays when the save fails).
+            ssWindow* saving = windows[round % kWindows];
+            const library::RowState* before = saving->Row.AsRead();
+            saving->_SaveToLibrary_Action();
+            if (!settle([&] { return saving->Row.AsRead() != before && !saving->TextHasChanged; }))
+                return "the Save to Library from the window of " + saving->Title().toStdString() + inRound +
+                       " was not taken" + kWaited;
             // Ten stocks spread over the list checked, and a quote of a newer day for each.
             QString answer;
             QHash<int, QString> prices;   // by row
@@ -189,35 +247,44 @@ int runChangesChild(int argc, char** argv, int fd) {
                 prices.insert(row, QString::number(20.0 + round + k * 0.25, 'f', 2));
                 answer += QStringLiteral("\"%1\",%2,\"12/%3/2026\"\r\n").arg(list->Cell(row, 0), prices[row]).arg(round + 1);
             }
+            // The answer's quotes are written in steps while the window answers, a short
+            // answer's at once on a quiet machine.
             library->QuoteUpdateSocket_PageReceived(answer);
-            for (auto it = prices.cbegin(); it != prices.cend(); ++it)
-                if (list->Cell(it.key(), 3) != it.value()) return 6;   // the quote was not taken
+            int shown = 0;
+            const auto taken = [&] {
+                if (library->WritingQuotes()) return false;
+                shown = 0;
+                for (auto it = prices.cbegin(); it != prices.cend(); ++it) shown += list->Cell(it.key(), 3) == it.value();
+                return shown == kQuoted;
+            };
+            if (!waitUntil(taken))
+                return (library->WritingQuotes() ? std::string("the quotes were still being written")
+                                                 : std::to_string(shown) + " of " + std::to_string(kQuoted) +
+                                                       " stocks took their quotes") +
+                       inRound + kWaited;
             for (int r = 0; r < list->ListCount(); ++r)
                 if (list->CellCheck(r, 0)) list->SetCellCheck(r, 0, false);
             settle();
         }
-        if (list->ListCount() != benchlib::kStocks) return 5;
+        if (list->ListCount() != benchlib::kStocks)
+            return "the library listed " + std::to_string(list->ListCount()) + " of " +
+                   std::to_string(benchlib::kStocks) + " stocks after the changes";
         mb[1] = residentMB();
-        return 0;
+        return std::string();
     });
 }
 
 // The child's two resident sizes (MB): with the library window alone and with the five
-// windows, or before and after the studies opened and closed; -1 on failure.
-std::pair<double, double> measure(const std::string& home) {
-    int fd = -1;
-    const pid_t pid = benchchild::spawnChild(home, &fd);
-    if (!pid) return {-1, -1};
+// windows, or before and after the studies opened and closed (or the changes). A child that
+// cannot measure is started again; when none can, the program ends saying why.
+std::pair<double, double> measure(const char* benchmark, const std::string& home) {
     double mb[2] = {-1, -1};
-    if (read(fd, mb, sizeof mb) != sizeof mb) mb[0] = mb[1] = -1;
-    close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    benchchild::untilMeasured(benchmark, [&] { return benchchild::runChild(home, mb, sizeof mb); }, home);
     return {mb[0], mb[1]};
 }
 
 // A throw-away HOME whose library holds the bench stocks, its symbol list built.
-std::string preparedHome() {
+std::string preparedHome(const char* benchmark) {
     char tmpl[] = "/tmp/arbelo-bench-XXXXXX";
     const std::string home = mkdtemp(tmpl);
     std::filesystem::create_directories(home + "/Documents");
@@ -230,20 +297,14 @@ std::string preparedHome() {
     }
     QSqlDatabase::removeDatabase("bench_memory");
     unsetenv(kModeVariable);
-    measure(home);   // the first start builds the symbol list
+    measure(benchmark, home);   // the first start builds the symbol list
     return home;
 }
 
 void BM_ResidentWithFiveWindows(benchmark::State& state) {
-    const std::string home = preparedHome();
+    const std::string home = preparedHome(__func__);
     std::pair<double, double> mb;
-    for (auto _ : state) {
-        mb = measure(home);
-        if (mb.second < 0) {
-            state.SkipWithError("the program did not start, list its stocks or open the windows");
-            break;
-        }
-    }
+    for (auto _ : state) mb = measure(__func__, home);
     // Both memory benchmarks report the same counters (a CSV report needs one set):
     // before = the library window alone, after = with the five windows.
     state.counters["Before_MB"] = mb.first;
@@ -254,17 +315,11 @@ void BM_ResidentWithFiveWindows(benchmark::State& state) {
 
 // The child in `mode` opens and closes `count` windows (or makes `count` changes); the
 // growth per one.
-void measureOpenClose(benchmark::State& state, const char* mode, int count, const char* failure) {
-    const std::string home = preparedHome();
+void measureOpenClose(benchmark::State& state, const char* benchmark, const char* mode, int count) {
+    const std::string home = preparedHome(benchmark);
     setenv(kModeVariable, mode, 1);
     std::pair<double, double> mb;
-    for (auto _ : state) {
-        mb = measure(home);
-        if (mb.second < 0) {
-            state.SkipWithError(failure);
-            break;
-        }
-    }
+    for (auto _ : state) mb = measure(benchmark, home);
     unsetenv(kModeVariable);
     state.counters["Before_MB"] = mb.first;
     state.counters["After_MB"] = mb.second;
@@ -272,19 +327,12 @@ void measureOpenClose(benchmark::State& state, const char* mode, int count, cons
     std::filesystem::remove_all(home);
 }
 
-void BM_OpenCloseStudies(benchmark::State& state) {
-    measureOpenClose(state, "openclose", kOpenClose,
-                     "the program did not start, list its stocks or open and close the studies");
-}
+void BM_OpenCloseStudies(benchmark::State& state) { measureOpenClose(state, __func__, "openclose", kOpenClose); }
 
-void BM_OpenClosePreferences(benchmark::State& state) {
-    measureOpenClose(state, "preferences", kPreferences,
-                     "the program did not start, or a preferences window did not open or close");
-}
+void BM_OpenClosePreferences(benchmark::State& state) { measureOpenClose(state, __func__, "preferences", kPreferences); }
 
 void BM_ResidentAfterChanges(benchmark::State& state) {
-    measureOpenClose(state, "changes", 2 * kChangeRounds,
-                     "the program did not start, list its stocks, open the windows or take the changes");
+    measureOpenClose(state, __func__, "changes", 2 * kChangeRounds);
 }
 
 }  // namespace

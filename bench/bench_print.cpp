@@ -3,6 +3,8 @@
 // Texts of free length laid out for paper: wrapped alone, in the company data report and in
 // the review print, written with spaces or without (as Chinese and Japanese are); their time
 // grows with the text's length, not its square or cube.
+#include "BenchCannotMeasure.h"
+
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
@@ -64,10 +66,7 @@ void timePrints(benchmark::State& state, PdfFolder& folder, Print print) {
 // printing loads on first use; the second is the first print of each new window.
 static void BM_FirstPrintBoth(benchmark::State& state) {
     const QString text = fixture("steady-grower.ssg");
-    if (text.isEmpty()) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
+    if (text.isEmpty()) benchfail::cannotMeasure(__func__, "fixture missing");
     PdfFolder folder;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,7 @@
 // Opening a stock must feel instant: parsing and joining one SSG text, and the whole
 // load of a document into an offscreen analysis window.
+#include "BenchCannotMeasure.h"
+
 #include "analysis/SSGData.h"
 #include "analysis/ssWindow.h"
 #include "framework/Controls.h"
@@ -20,10 +22,7 @@ QString fixture(const char* name) {
 
 static void BM_ParseJoin(benchmark::State& state) {
     const QString text = fixture("steady-grower.ssg");
-    if (text.isEmpty()) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
+    if (text.isEmpty()) benchfail::cannotMeasure(__func__, "fixture missing");
     for (auto _ : state) {
         QStringList lines = ssg::Parse(text);
         QString out = ssg::Join(lines);

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +42,7 @@ public:
         }
         return false;
     }
+    bool painted() const { return m_fd < 0; }
 private:
     int m_fd;
 };
@@ -53,31 +53,31 @@ int runChild(int argc, char** argv, int fd) {
     app()->StartPauseTicks = 0;   // the fixed pause is not part of what is measured
     FirstPaint watcher(fd);
     // Runs right after Event_Open, which shows the library window.
-    QTimer::singleShot(0, [&watcher] {
+    QTimer::singleShot(0, [&watcher, fd] {
         if (App* a = app(); a && a->L) {
             a->L->installEventFilter(&watcher);
             a->L->Content()->installEventFilter(&watcher);
             a->L->update();
         } else {
-            std::_Exit(2);
+            benchchild::cannotMeasureHere(fd, "the program did not start: no library window");
         }
+    });
+    QTimer::singleShot(benchchild::kStepWaitMs, [&watcher, fd] {
+        if (!watcher.painted())
+            benchchild::cannotMeasureHere(fd, "the library window was not painted after " +
+                                                  std::to_string(benchchild::kStepWaitMs / 60000) + " minutes");
     });
     return qa.exec();
 }
 
-// One start; returns seconds from spawn to the first paint.
-double timedStart(const std::string& home) {
+// One start: the seconds from spawn to the first paint in *seconds; empty, or why there was
+// none.
+std::string timedStart(const std::string& home, double* seconds) {
     const long long start = nowNs();
-    int fd = -1;
-    const pid_t pid = benchchild::spawnChild(home, &fd);
-    if (!pid) return -1;
     long long shown = 0;
-    const ssize_t got = read(fd, &shown, sizeof shown);
-    close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != sizeof shown) return -1;
-    return double(shown - start) / 1e9;
+    const std::string why = benchchild::runChild(home, &shown, sizeof shown);
+    if (why.empty()) *seconds = double(shown - start) / 1e9;
+    return why;
 }
 
 std::string freshHome() {
@@ -89,29 +89,23 @@ std::string freshHome() {
 
 void BM_FirstStart(benchmark::State& state) {
     for (auto _ : state) {
-        const std::string home = freshHome();
-        const double s = timedStart(home);
-        std::filesystem::remove_all(home);
-        if (s < 0) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
+        double s = 0;
+        benchchild::untilMeasured(__func__, [&] {
+            const std::string home = freshHome();
+            const std::string why = timedStart(home, &s);
+            std::filesystem::remove_all(home);
+            return why;
+        });
         state.SetIterationTime(s);
     }
 }
 
 void BM_Start(benchmark::State& state) {
     const std::string home = freshHome();
-    if (timedStart(home) < 0) {   // creates the databases
-        state.SkipWithError("the program did not start");
-        return;
-    }
+    double s = 0;
+    benchchild::untilMeasured(__func__, [&] { return timedStart(home, &s); }, home);   // creates the databases
     for (auto _ : state) {
-        const double s = timedStart(home);
-        if (s < 0) {
-            state.SkipWithError("the program did not start");
-            break;
-        }
+        benchchild::untilMeasured(__func__, [&] { return timedStart(home, &s); }, home);
         state.SetIterationTime(s);
     }
     std::filesystem::remove_all(home);

@@ -32,6 +32,18 @@ bool WorksFromPrice(double price)
     return price > 0 && std::isfinite(price);
 }
 
+std::optional<double> DividendYield(double price, const QString& dividend)
+{
+    if (!WorksFromPrice(price))
+        return std::nullopt;
+    if (!HasFigure(dividend))
+        return 0.0;
+    const double paid = Val(dividend);
+    if (!(paid >= 0))
+        return std::nullopt;
+    return paid == 0 ? 0 : paid / price;
+}
+
 std::optional<double> LowPriceOf(const QString& text)
 {
     const std::optional<double> low = FigureOf(text);

@@ -37,6 +37,13 @@ using ::HasFigure;
 // a price below 0) none of them is worked out, wherever the stock's figures are shown.
 bool WorksFromPrice(double price);
 
+// The yield of a dividend at a price, a fraction: the dividend's figure over the price. None
+// without a price to work from (WorksFromPrice), nor on a dividend below 0, which pays
+// nothing; 0 without a dividend figure, as a dividend of 0 gives. The current yield (the
+// current dividend, line 93, at the current price) and each year's high yield (its dividend
+// at its low price) are this; every place that shows one, or adds one to a return, asks it.
+std::optional<double> DividendYield(double price, const QString& dividend);
+
 // The low price a text holds, when it is one: the figure it holds, when that is above 0.
 // A low of 0 or below (one worked out over a loss, or one a study saved before kept) is no
 // price: it is not offered as a candidate, chosen, stored, shown or zoned from. Every place

@@ -287,9 +287,11 @@ Section3Result FillSection3(const Lines& d, const OmitFlags& dontPlot, const Sec
                                  : HasFigure(eps)    ? kNMF
                                                      : Section3Grid::emptyCell(ColPayout);
 
-        const double lowValue = Val(low);
-        g.cell[row][ColHighYield] = lowValue != 0 ? Fmt(Val(div) / lowValue * 100, QStringLiteral("#.0"))
-                                                  : Section3Grid::emptyCell(ColHighYield);
+        // The year's dividend at its low price; none at no low price (0 or below) or on a
+        // dividend below 0, which pays nothing.
+        const std::optional<double> highYield = DividendYield(Val(low), div);
+        g.cell[row][ColHighYield] = highYield ? Fmt(*highYield * 100, QStringLiteral("#.0"))
+                                              : Section3Grid::emptyCell(ColHighYield);
     }
 
     // Recent market low: the lowest of the three latest yearly lows and the 52-week low that

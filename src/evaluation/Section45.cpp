@@ -103,26 +103,25 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         }
     }
 
-    // 5. Average five-year yield: the latest counted EPS grown three years at the estimate,
-    // times the payout, over the price. Without one of them there is none, rather than one
-    // kept from an earlier run or one of 0 (no EPS year at all). Nor is there one on earnings
-    // of 0 or a loss to come: no dividend is paid out of a loss, and a yield below 0 means
+    // 5. Average five-year yield: the average EPS of the next five years times the payout,
+    // over the price. Without one of them there is none, rather than one kept from an
+    // earlier run or one of 0 (no EPS year at all). Nor is there one without a profit to
+    // come (AverageEPSToCome): no dividend is paid out of a loss, and a yield below 0 means
     // nothing to an investor.
-    double E5 = 0;
+    std::optional<double> E5;
     double Y5 = 0;  // computed in this run, else 0
     if (hasGrowth) {
         const int Y = LatestCountedYear(in.dontPlot);
-        E5 = in.eYvalue.value(Y) * std::pow(1 + g / 100, 3);
-        if (!std::isfinite(E5))
-            E5 = 0;
-        if (hasPrice && Y > 0 && E5 > 0) {
+        if (Y > 0)
+            E5 = AverageEPSToCome(in.eYvalue.value(Y), g);
+        if (hasPrice && E5) {
             if (Val(in.avePayoutLabel) == 0) {
                 r.pr5YrYield = 0;
-            } else if (const double y5 = E5 * pay / P; std::isfinite(y5) && PaysOut(pay)) {
+            } else if (const double y5 = *E5 * pay / P; std::isfinite(y5) && PaysOut(pay)) {
                 Y5 = y5;
                 r.pr5YrYield = y5;
                 r.fiveYrYield = QStringLiteral("Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (")
-                                + Fmt(E5, QStringLiteral("-#.00")) + QStringLiteral(" * ") + in.avePayoutField
+                                + Fmt(*E5, QStringLiteral("-#.00")) + QStringLiteral(" * ") + in.avePayoutField
                                 + QStringLiteral(")/") + Fmt(P, QStringLiteral("#.0")) + QStringLiteral(" = ")
                                 + Fmt(y5, QStringLiteral("-#.0")) + QLatin1Char('%');
             }
@@ -144,21 +143,21 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
         r.aveTotReturn = QStringLiteral("Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = ")
                          + Fmt(T, QStringLiteral("-#.0")) + QStringLiteral(" %");
 
-    // 8. Average-case yield: without an average P/E (of both fields) or an average EPS to
-    // come (no growth estimate) there is none, rather than one of 0; nor on a loss to come,
-    // as in step 5.
+    // 8. Average-case yield: without an average P/E above 0 (of both fields; one below 0 is
+    // no price to earn at, as for the forecast high) or an average EPS to come (no growth
+    // estimate) there is none, rather than one of 0; nor without a profit to come, as in step 5.
     const double PEavg = AveragePEOf(in.aveHighPE, in.aveLowPE).value_or(0);
-    if (PEavg != 0 && E5 > 0 && PaysOut(pay))
+    if (PEavg > 0 && E5 && PaysOut(pay))
         r.aveYield = percent(pay / PEavg);
 
-    // 9. Current yield; without a price there is none: the formula line shows its blank form
-    // and line 354 holds none.
-    const double Yc = atPrice.currentYield;
+    // 9. Current yield; without a price, or on a dividend below 0, there is none: the formula
+    // line shows its blank form and line 354 holds none.
+    const std::optional<double> Yc = atPrice.currentYield;
     if (atPrice.dividend)
         r.currentYield = QStringLiteral("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
                          + Fmt(LineValue(d, 93), QStringLiteral("-#.00")) + QStringLiteral(" / ")
-                         + Fmt(P, QStringLiteral("-#.0")) + QStringLiteral(" = ") + Fmt(Yc, QStringLiteral("-#.0%"));
-    if (hasPrice && Yc == 0)
+                         + Fmt(P, QStringLiteral("-#.0")) + QStringLiteral(" = ") + Fmt(*Yc, QStringLiteral("-#.0%"));
+    if (Yc == 0.0)
         r.currentYield = QStringLiteral("Current Yield = 0.00%");
     r.line354 = atPrice.line354;
 
@@ -178,7 +177,7 @@ Section45Result CompleteSection3(const Lines& d, const Section45Inputs& in)
     if (hasPrice && E != 0 && PEavg != 0) {
         const double Ga = fifthRootGrowth(PEavg * E / P);
         r.aveReturn = percent(Ga);
-        r.par = percent(Yc != 0 ? Ga + Val(r.aveYield) : Ga);
+        r.par = percent(Yc.value_or(0) != 0 ? Ga + Val(r.aveYield) : Ga);
     }
 
     // 13. Projected P/E on the trailing EPS grown one year. Without a growth estimate or
@@ -265,14 +264,10 @@ PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& l
         }
     }
 
-    // The current yield. A stock with a price but no dividend figure pays none: its yield is
-    // 0, as a dividend of 0 gives.
-    if (HasFigure(dividend)) {
-        f.dividend = true;
-        const double Dv = Val(dividend);
-        f.currentYield = Dv == 0 ? 0 : Dv / P;
-    }
-    f.line354 = LineFmt(f.currentYield, QStringLiteral("#.000"));
+    f.currentYield = DividendYield(P, dividend);
+    f.dividend = f.currentYield && HasFigure(dividend);
+    if (f.currentYield)
+        f.line354 = LineFmt(*f.currentYield, QStringLiteral("#.000"));
 
     // The compound growth to the forecast high, and with the high-case yield the return.
     if (span.high) {
@@ -281,6 +276,15 @@ PriceFigures FiguresAtPrice(double P, const QString& highPrice, const QString& l
         f.line197 = LineFmt(*f.total, QStringLiteral("-#.0"));
     }
     return f;
+}
+
+std::optional<double> AverageEPSToCome(double latestEPS, double growth)
+{
+    const double rate = 1 + growth / 100;
+    if (!(latestEPS > 0 && rate > 0))
+        return std::nullopt;
+    const double eps = latestEPS * std::pow(rate, 3);
+    return std::isfinite(eps) && eps > 0 ? std::optional<double>(eps) : std::nullopt;
 }
 
 ProjectedPE ProjectedPEAt(double P, const QString& estEPSGrowth, const std::array<QString, 4>& quarterEPS)

@@ -59,8 +59,9 @@ struct Section45Result {
     QString calcLow, line145;
     std::optional<Upside> upside;               // step 4
     std::optional<Zones> zones;                 // step 4
-    // Step 5: the average five-year yield, only from a growth estimate, a price and a latest
-    // counted EPS of this run (a payout of 0 gives 0); none otherwise, not an earlier run's.
+    // Step 5: the average five-year yield, only from a growth estimate, a price and a profit
+    // to come (AverageEPSToCome) of this run (a payout of 0 gives 0); none otherwise, not an
+    // earlier run's.
     QString fiveYrYield;                        // st5YrYield; empty: its blank form
     std::optional<double> pr5YrYield;           // the window's pr5YrYield, the library's Yield
     // The figures that rest on the forecast high price or on the current price are empty
@@ -68,9 +69,9 @@ struct Section45Result {
     // lines 133, 197 and 354 are empty.
     QString priceTarget;                        // stPriceTarget
     QString aveTotReturn;                       // stAveTotReturn, also empty without a five-year yield
-    QString aveYield;                           // stAveYield, empty without an average P/E or growth estimate
-    QString currentYield;                       // stCurrentYield, empty without a price (0.00% without a dividend figure)
-    QString line354;                            // line 354, likewise empty without a price
+    QString aveYield;                           // stAveYield, empty without an average P/E above 0, a profit to come or a payout
+    QString currentYield;                       // stCurrentYield, empty without a price or on a dividend below 0 (0.00% without a dividend figure)
+    QString line354;                            // line 354, likewise empty without a price or a yield
     QString aveYield1;                          // stAveYield1
     QString appreciation;                       // stAppreciation
     QString returnText;                         // stReturn
@@ -109,10 +110,10 @@ struct PriceFigures {
     bool upside = false;
     std::optional<double> ratio;
     QString line133;
-    // The current yield, the dividend (line 93) over the price; 0 without a dividend figure.
-    double currentYield = 0;
+    // The current yield: DividendYield of the dividend at the price; none on a dividend below 0.
+    std::optional<double> currentYield;
     bool dividend = false;        // a dividend figure to show the yield's formula with
-    QString line354;              // "#.000"
+    QString line354;              // "#.000", empty without a yield
     // With a forecast high: the compound growth to it in five years, and the return, that
     // growth plus the high-case yield, both in percent.
     std::optional<double> growth, total;
@@ -120,6 +121,12 @@ struct PriceFigures {
 };
 PriceFigures FiguresAtPrice(double price, const QString& highPrice, const QString& lowPrice, double highCaseYield,
                             const QString& dividend);
+
+// The average EPS of the next five years (step 5): the latest counted EPS grown three years
+// at the estimate (in percent). None without a profit to come: where the latest EPS is a
+// loss or 0 (grown at any rate it is no profit, though the cube of a loss shrunk below
+// -100 % is above 0), or where the estimate is -100 % or below and leaves no earnings to grow.
+std::optional<double> AverageEPSToCome(double latestEPS, double growth);
 
 // Step 13, the projected P/E: the price over the trailing four quarters' EPS grown one year at
 // the estimate. Nothing without a growth estimate or quarters; without a price no P/E.

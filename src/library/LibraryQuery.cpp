@@ -191,15 +191,21 @@ RowLines figureLines(const QByteArray& text) {
     return out;
 }
 
-QString percentUnlessZero(const QString& line) {
+// The figure of a line as a percentage; none for an empty line or 0, nor below 0 where
+// `belowZero` is false.
+QString percentUnlessZero(const QString& line, bool belowZero = true) {
     if (line.isEmpty()) return {};
     const double v = Val(line);
-    return v == 0 ? QString() : Format(v, QStringLiteral("-#.0%"));
+    return v == 0 || (v < 0 && !belowZero) ? QString() : Format(v, QStringLiteral("-#.0%"));
 }
+
+// The current yield of line 354; none below 0 either, which a study saved by an earlier
+// version may keep from a dividend below 0 (a yield is only of a payment).
+QString yieldCell(const QString& l354) { return percentUnlessZero(l354, false); }
 
 // Up/Down, Proj. Rtn and Yield: the cells that move with the price.
 std::array<QString, 3> priceCells(const QString& l133, const QString& l197, const QString& l354) {
-    return {l133, entry::Shown(l197, QStringLiteral("-#.0")), percentUnlessZero(l354)};
+    return {l133, entry::Shown(l197, QStringLiteral("-#.0")), yieldCell(l354)};
 }
 
 std::array<QString, 5> figureCells(const QString& l126, const QString& l133, const QString& l197, const QString& l229,

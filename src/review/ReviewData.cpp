@@ -185,10 +185,9 @@ ReviewRow ReviewRowFor(const QStringList& lines) {
         name = name.left(LettersEnd(name, 23)) + "...";
     c[1] = name;
     row.nameBold = line133.isEmpty();
-    // A stock with a price but no dividend figure pays none: a yield of 0, as on its
-    // Analysis page.
-    if (price)
-        c[2] = Format(div.value_or(0) * 100 / *price, "-#.00");
+    // The current yield as on its Analysis page: none without a price or on a dividend below 0.
+    if (const Figure yield = evaluation::DividendYield(price.value_or(0), ssg::Line(lines, 93)))
+        c[2] = Format(*yield * 100, "-#.00");
     c[3] = HeldFigure(ssg::Line(lines, 141));
 
     QString label, labelAgo;
@@ -452,20 +451,21 @@ QStringList ComparisonColumnFor(const QStringList& lines) {
         c[31] = evaluation::UpDownText(at.ratio, at.upside, QStringLiteral("-#.0"));
     }
 
-    // As on the Analysis page: without a price no yield; without a dividend figure a yield of 0.
-    if (price)
-        c[32] = Format(v(lines, 93) * 100 / *price, "-#.00") + "%";
+    // The current yield as on the Analysis page: none without a price or on a dividend below 0.
+    const Figure yield = evaluation::DividendYield(price.value_or(0), ssg::Line(lines, 93));
+    if (yield)
+        c[32] = Format(*yield * 100, "-#.00") + "%";
     if (const double total = Val(pricedLine(lines, 197, price)); total != 0)
         c[33] = Format(total, "-#.0") + "%";
     c[36] = text(line(lines, 98), "-#.0");
     c[37] = text(line(lines, 103), "-#.0");
     c[38] = comparisonPayout(lines, s3);
     // As the Analysis page's compounded return: it grows from a price to the projected EPS
-    // at the average P/E, and needs all three; a stock without a dividend adds no yield.
+    // at the average P/E, and needs all three; a stock without a current yield adds none.
     const double projEPS = v(lines, 150), avePE = v(lines, 132);
     if (price && projEPS != 0 && avePE != 0) {
         const double p = *price, f = projEPS * avePE;
-        c[39] = Format(v(lines, 93) * 100 / p + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100, "-#.0");
+        c[39] = Format(yield.value_or(0) * 100 + (std::pow(1 + (f - p) / p, 0.2) - 1) * 100, "-#.0");
     }
     // Over a projected loss "NMF", as the page's projected PEG.
     if ((pe && *pe != 0) || (!pe && projected.none)) {

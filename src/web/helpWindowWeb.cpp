@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QTextDocument>
 
 helpWindowWeb::helpWindowWeb() {
     Layout();
@@ -225,10 +225,12 @@ QString helpWindowWeb::helpReturnTitle(const QString& text, const QString& fallb
 }
 
 QString helpWindowWeb::helpStripHTML(const QString& text) {
-    static const QRegularExpression tag(QStringLiteral("<.+?>"));
-    QString out = text;
-    out.remove(tag);
-    return out;
+    // The text the page shows, read as the viewer reads the page: no markup, nothing of its
+    // style or script blocks or its head, each character reference as the character it
+    // shows, and its white space run together as it shows.
+    QTextDocument shown;
+    shown.setHtml(text);
+    return shown.toPlainText();
 }
 
 void helpWindowWeb::helpDisplayTopics() {

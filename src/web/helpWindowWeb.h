@@ -47,6 +47,7 @@ public:
     // The text between the first <title> and </title> (any letter case); without both,
     // fallback (the page's file name).
     static QString helpReturnTitle(const QString& text, const QString& fallback = QString());
+    // What the find looks in: the text a page shows, without its markup, style or script.
     static QString helpStripHTML(const QString& text);
     void helpDisplayTopics();
     int helpReturnIndex(const QString& title) const;

@@ -3,6 +3,7 @@
 // re-download) and after any quote; rows an older library stored are worked out once when
 // the library opens them; no column of a new row is left NULL. Against the loopback server.
 #include "../online/OnlineFixture.h"
+#include "../printing/PrintTestSupport.h"
 #include "AnalysisTestSupport.h"
 #include "CommandFixture.h"
 #include "LibraryFixture.h"
@@ -443,6 +444,168 @@ private slots:
         const QStringList comparison = review::ComparisonColumnFor(stored);
         for (int c : {26, 27, 28, 30, 31, 33})
             QCOMPARE(QString("%1: %2").arg(c).arg(comparison[c]), QString("%1: ").arg(c));
+    }
+
+    // No yield is worked out where nothing can be paid: a loss grown at any rate (below -100 %
+    // its cube is above 0) or earnings grown by -100 % or less give no five-year or
+    // average-case yield, an average P/E below 0 (in the study or typed) no average-case
+    // yield, a current dividend below 0 no current yield, and dividends below 0 none at all.
+    // None shows on the Analysis page (the lines' blank forms) or on the printed back page,
+    // none is stored or listed, and the review and the comparison show none, a return then
+    // being the growth alone. A study with a profit to come keeps every yield, each checked
+    // against the figures worked out here from its own lines.
+    void noYieldWhereNothingIsPaid_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QString>("typedHighPE");   // typed into the page's field, or none
+        QTest::addColumn<bool>("fiveYear");
+        QTest::addColumn<bool>("averageCase");
+        QTest::addColumn<bool>("current");
+        QTest::newRow("a profit to come") << Changes{} << "" << true << true << true;
+        QTest::newRow("a loss grown at -300 %") << Changes{{80, "-0.60"}, {126, "-3.00"}} << "" << false << false << true;
+        QTest::newRow("a loss grown at -150 %") << Changes{{80, "-0.60"}, {126, "-1.50"}} << "" << false << false << true;
+        QTest::newRow("earnings grown at -100 %") << Changes{{126, "-1.00"}} << "" << false << false << true;
+        QTest::newRow("an average high P/E below 0") << Changes{{111, "-19.0"}} << "" << true << false << true;
+        QTest::newRow("an average high P/E typed below 0") << Changes{} << "-19" << true << false << true;
+        QTest::newRow("a current dividend below 0") << Changes{{93, "-0.76"}} << "" << true << true << false;
+        Changes paidBelowZero{{93, "-0.76"}, {148, ""}};
+        for (int n = 81; n <= 90; ++n) paidBelowZero[n] = "-0.50";
+        QTest::newRow("dividends below 0") << paidBelowZero << "" << false << false << false;
+    }
+    void noYieldWhereNothingIsPaid() {
+        QFETCH(Changes, changes);
+        QFETCH(QString, typedHighPE);
+        QFETCH(bool, fiveYear);
+        QFETCH(bool, averageCase);
+        QFETCH(bool, current);
+        LibraryFixture f;
+        LibraryWindow* w = f.start();
+        DialogLog messages;
+        const QStringList lines = ssg::Parse(fixture("steady-grower.ssg", changes));
+        auto v = [&](int n) { return Val(lines[n]); };
+        // The yields as the study's lines give them: the latest EPS grown three years at the
+        // estimate, times the payout in use (line 148), over the price; the payout over the
+        // average P/E; the current dividend over the price.
+        const double fiveYearYield = v(80) * std::pow(1 + v(126), 3) * v(148) / v(91);
+        const double averageCaseYield = v(148) / ((v(111) + v(112)) / 2);
+        const double currentYield = v(93) / v(91) * 100;
+        QString shownFiveYear, shownCurrent;
+        {
+            ssWindow study;
+            openStudy(study, fixture("steady-grower.ssg", changes));
+            QVERIFY(arbelotest::showActive(&study));
+            study.TabPanel1()->SetValue(2);
+            if (!typedHighPE.isEmpty()) {
+                TextField* pe = study.efAveHighPE();
+                pe->setFocus();
+                QTRY_VERIFY(pe->hasFocus());
+                typeInto(pe, typedHighPE);
+                QTest::keyClick(pe, Qt::Key_Return);
+                QCOMPARE(Val(study.ssgdata[111]), Val(typedHighPE));
+            }
+            shownFiveYear = study.st5YrYield()->Text();
+            shownCurrent = study.stCurrentYield()->Text();
+            if (fiveYear)
+                QCOMPARE(shownFiveYear, "Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (" +
+                                            Format(fiveYearYield * v(91) / v(148), "-#.00") + " * " + lines[148] +
+                                            ")/" + Format(v(91), "#.0") + " = " + Format(fiveYearYield, "-#.0") + "%");
+            else
+                QCOMPARE(shownFiveYear, ssWindow::FormCaption(study.st5YrYield()));
+            if (!fiveYear) QCOMPARE(study.stAveTotReturn()->Text(), ssWindow::FormCaption(study.stAveTotReturn()));
+            QCOMPARE(study.stAveYield()->Text(), averageCase ? Format(averageCaseYield, "-#.0") + "%" : QString());
+            if (current)
+                QVERIFY2(shownCurrent.endsWith(" = " + Format(currentYield, "-#.0") + "%"), qPrintable(shownCurrent));
+            else
+                QCOMPARE(shownCurrent, ssWindow::FormCaption(study.stCurrentYield()));
+            static const QRegularExpression belowZero(QStringLiteral("(^|[(= ])-[.\\d]"));
+            for (Label* l : {study.st5YrYield(), study.stAveYield(), study.stAveYield1(), study.stCurrentYield()})
+                QVERIFY2(!belowZero.match(l->Text().section('=', -1)).hasMatch(), qPrintable(l->Text()));
+            QCOMPARE(study.ssgdata[354], current ? Format(currentYield / 100, "#.000") : QString());
+            // Each year's high yield, its dividend (lines 86-90) at its low price (16-20).
+            QStringList highYields, expectedHighYields;
+            for (int r = 0; r < 5; ++r) {
+                highYields << study.ssGrid()->Cell(r, 8).trimmed();
+                const double paid = v(86 + r);
+                expectedHighYields << (paid >= 0 ? Format(paid / v(16 + r) * 100, "#.0") : QString());
+            }
+            QCOMPARE(highYields, expectedHighYields);
+
+            // On paper: each yield line as the page shows it, and no figure below 0 after it.
+            printtest::PdfFolder folder;
+            study._FilePrintPage_Action();
+            QCOMPARE(folder.count(), 1);
+            const QVector<printtest::Word> back = printtest::pdfWords(folder.newest());
+            // The high yields printed in their column, between its heading and the totals.
+            const auto heading = printtest::findPhrase(back, "High Yield");
+            const auto total = printtest::findPhrase(back, "TOTAL");
+            QVERIFY(heading && total);
+            QStringList printedYields;
+            for (const printtest::Word& word : back)
+                if (word.page == heading->page && word.yMin > heading->yMax && word.yMax < total->yMin &&
+                    word.xMin > heading->xMin - 10 && word.xMax < heading->xMax + 10)
+                    printedYields << word.text;
+            QStringList shownYields = highYields;
+            shownYields.removeAll(QString());
+            QCOMPARE(printedYields, shownYields);
+            for (const QString& shown : {shownFiveYear, shownCurrent}) {
+                const auto line = printtest::findPhrase(back, shown);
+                QVERIFY2(line, qPrintable(shown));
+                for (const printtest::Word& word : back)
+                    if (word.page == line->page && word.xMin > line->xMin &&
+                        qAbs(printtest::baselineOf(word) - printtest::baselineOf(*line)) < 1.5)
+                        QVERIFY2(!word.text.startsWith('-') && !word.text.startsWith("(-"), qPrintable(word.text));
+            }
+            study.SaveSSGtoLibrary();
+        }
+        QCOMPARE(messages.shown, QStringList());
+
+        // The library: the five-year yield stored, the current yield listed.
+        const qint64 id = f.value("SELECT MAX(ID) FROM Stocks").toLongLong();
+        const QString stored = f.value(QString("SELECT Yield FROM Stocks WHERE ID = %1").arg(id));
+        if (fiveYear)
+            QVERIFY2(qAbs(Val(stored) - fiveYearYield) < 1e-9, qPrintable(stored));
+        else
+            QCOMPARE(stored, QString());
+        w->UpdateLibraryList();
+        ListBox* list = f.stocks();
+        const int row = rowOfId(list, id);
+        QVERIFY(row >= 0);
+        QCOMPARE(list->Cell(row, 9), current ? Format(currentYield, "-#.0") + "%" : QString());
+
+        // The review's Yld, the comparison's current yield and expected annual return, in
+        // their windows: the return is the growth to the average case's price, plus the
+        // current yield where there is one.
+        for (int r = 0; r < list->ListCount(); ++r) list->SetCellCheck(r, 0, r == row);
+        w->OpenPARdata();
+        std::unique_ptr<PARwindow> review(openWindow<PARwindow>());
+        QVERIFY(review);
+        QCOMPARE(review->lbPAR()->Cell(0, 2), current ? Format(currentYield, "-#.00") : QString());
+        review.reset();
+        w->OpenCARdata();
+        std::unique_ptr<CARwindow> comparison(openWindow<CARwindow>());
+        QVERIFY(comparison);
+        QCOMPARE(comparison->lbCAR()->Cell(32, 0), QString("(22) Current Yield"));
+        QCOMPARE(comparison->lbCAR()->Cell(32, 1), current ? Format(currentYield, "-#.00") + "%" : QString());
+        const QStringList saved = ssg::Parse(f.value(QString("SELECT SSG FROM Stocks WHERE ID = %1").arg(id)));
+        QCOMPARE(comparison->lbCAR()->Cell(39, 0), QString("(27) Expected Annual Return"));
+        const QString annual = comparison->lbCAR()->Cell(39, 1);
+        if (Val(saved[150]) > 0) {   // a projected EPS (line 150) to grow to, at the average P/E (132)
+            const double growth = (std::pow(Val(saved[150]) * Val(saved[132]) / v(91), 0.2) - 1) * 100;
+            QVERIFY2(qAbs(Val(annual) - (growth + (current ? currentYield : 0))) < 0.051, qPrintable(annual));
+        } else {
+            QCOMPARE(annual, QString());
+        }
+    }
+
+    // A current yield below 0 that a study saved by an earlier version keeps in line 354 is
+    // listed as none; one above 0 is listed as kept.
+    void storedYieldBelowZeroIsListedAsNone() {
+        LibraryFixture f;
+        f.addStock({1, "PAYS", "Pays", "", "25.00", {{93, "0.75"}, {133, "2.0"}, {354, ".030"}}});
+        f.addStock({2, "OWES", "Owes", "", "25.00", {{93, "-0.75"}, {133, "2.0"}, {354, "-.030"}}});
+        f.start();
+        ListBox* list = f.stocks();
+        QCOMPARE(list->Cell(rowOfId(list, 1), 9), QString("3.0%"));
+        QCOMPARE(list->Cell(rowOfId(list, 2), 9), QString());
     }
 
     // A study whose last five years are losses, with the user's average low P/E of 10.2: its

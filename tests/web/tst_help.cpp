@@ -247,8 +247,8 @@ private slots:
         // Going on after the selected topic, not after its row number.
         QTest::newRow("after the page on show") << "H1" << "needle" << "A";
         QTest::newRow("only the page on show") << "B" << "bee" << "B";
-        QTest::newRow("entities as written") << "A" << "amp" << "G3";
-        QTest::newRow("tag broken over lines") << "A" << "broken" << "H2";
+        QTest::newRow("an entity as the character it shows") << "A" << "three & more" << "G3";
+        QTest::newRow("a tag broken over lines") << "A" << "last tag" << "H2";
         QTest::newRow("title text") << "A" << "H1" << "H1";
     }
     void find() {
@@ -287,6 +287,79 @@ private slots:
         none.findEdit()->SetText("x");
         none.findButton_Action();
         QCOMPARE(TakeDialogLog().size(), 1);
+    }
+
+    // The search looks in what a page shows: not in its markup, its style or script blocks,
+    // and a character reference is the character it shows. Each hit shows the text.
+    void findLooksInWhatPagesShow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");   // empty: no page shows it
+        QTest::newRow("style block") << "teal" << "";
+        QTest::newRow("font in the style block") << "sans-serif" << "";
+        QTest::newRow("script block") << "hidden" << "";
+        QTest::newRow("inside a tag") << "href" << "";
+        QTest::newRow("an entity's name") << "gt;" << "";
+        QTest::newRow("a named entity") << "File > Print" << "Shown";
+        QTest::newRow("named and numbered references") << "été ☺" << "Shown";
+        QTest::newRow("white space as it shows") << "one two three" << "Shown";
+        QTest::newRow("the page's own words") << "arial" << "Words";
+    }
+    void findLooksInWhatPagesShow() {
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString style = "<style>body { color: teal; font-family: Arial, sans-serif; }</style>";
+        page(d, "1.html", t("First") + style, "<h1>First</h1>");
+        page(d, "2.html", t("Shown") + style,
+             "<p><a href=\"1.html\">Menus</a>: <b>File &gt; Print</b>, ét&eacute; &#x263A;</p>"
+             "<p>one\n   two <i>three</i></p><script>var hidden = 1;</script>");
+        page(d, "3.html", t("Words") + style, "<p>Arial is a font.</p>");
+        helpWindowWeb w;
+        w.helpShow(d.path());
+        w.findEdit()->SetText(text);
+        w.findButton_Action();
+        if (found.isEmpty()) {
+            QCOMPARE(TakeDialogLog().size(), 1);
+            QCOMPARE(selected(w), QString("First"));
+            return;
+        }
+        QVERIFY(TakeDialogLog().isEmpty());
+        QCOMPARE(selected(w), found);
+        QCOMPARE(shownTitle(w), found);
+        auto* browser = qobject_cast<QTextBrowser*>(w.hViewer()->Engine()->Widget());
+        QVERIFY(browser->toPlainText().simplified().contains(text, Qt::CaseInsensitive));
+    }
+
+    // In the pages we ship: what stands only in every page's style block is found nowhere,
+    // and every page that shows "File > Print" is found, one after another, and no other.
+    void shippedPagesAreSearchedAsShown() {
+        helpWindowWeb w;
+        w.helpShow(QStringLiteral(ARBELO_RESOURCES) + "/helpfiles");
+        auto* browser = qobject_cast<QTextBrowser*>(w.hViewer()->Engine()->Widget());
+        for (const QString& word : {"color", "font-size", "Arial", "1f3f6f"}) {
+            w.findEdit()->SetText(word);
+            w.findButton_Action();
+            QVERIFY2(TakeDialogLog().size() == 1, qPrintable(word + " found in " + selected(w)));
+        }
+        // The pages that show it, as the viewer shows each one.
+        const QString text = "File > Print";
+        QSet<QString> showing;
+        for (const auto& p : w.Pages()) {
+            w.hViewer()->LoadFile(p.file);
+            if (browser->toPlainText().simplified().contains(text)) showing << p.title;
+        }
+        QVERIFY(showing.size() >= 4);
+        w.topicsList()->SetListIndex(0);
+        w.findEdit()->SetText(text);
+        QSet<QString> hits;
+        for (int i = 0; i < int(showing.size()) + 1; ++i) {
+            w.findButton_Action();
+            QVERIFY(TakeDialogLog().isEmpty());
+            QVERIFY2(browser->toPlainText().simplified().contains(text), qPrintable(selected(w)));
+            hits << selected(w);
+        }
+        QCOMPARE(hits, showing);
     }
 
     void keysAndSplitter() {
